@@ -116,7 +116,24 @@ void TCloudManagerForm::BuildLayout()
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
+    BuildLeftPane(row);
 
+    plLine = new QWidget(this);
+    plLine->setFixedWidth(1);
+    plLine->setAutoFillBackground(true);
+    row->addWidget(plLine);
+
+    plRight = new QWidget(this);
+    plRight->setAutoFillBackground(true);
+    new QStackedLayout(plRight);
+    row->addWidget(plRight, 1);
+    BuildPrivateCloudAd();
+    BuildPopupMenu();
+}
+
+// The left pane: the filter, the clouds' tree, the new-server link and Close.
+void TCloudManagerForm::BuildLeftPane(QHBoxLayout *row)
+{
     auto *plLeft = new QWidget(this);
     plLeft->setFixedWidth(ScaleValue(240));
     auto *left = new QVBoxLayout(plLeft);
@@ -159,17 +176,12 @@ void TCloudManagerForm::BuildLayout()
     closeRow->addWidget(btClose);
     left->addLayout(closeRow);
     row->addWidget(plLeft);
+}
 
-    plLine = new QWidget(this);
-    plLine->setFixedWidth(1);
-    plLine->setAutoFillBackground(true);
-    row->addWidget(plLine);
-
-    plRight = new QWidget(this);
-    plRight->setAutoFillBackground(true);
-    new QStackedLayout(plRight);
-    row->addWidget(plRight, 1);
-
+// The page shown on the right while no cloud is picked: what a private cloud
+// offers, Learn More, and the new-server link.
+void TCloudManagerForm::BuildPrivateCloudAd()
+{
     plPrivateCloudAd = new QWidget(plRight);
     auto *ad = new QVBoxLayout(plPrivateCloudAd);
     ad->addStretch(1);
@@ -197,7 +209,10 @@ void TCloudManagerForm::BuildLayout()
     ad->addStretch(2);
     plRight->layout()->addWidget(plPrivateCloudAd);
     plPrivateCloudAd->hide();
+}
 
+void TCloudManagerForm::BuildPopupMenu()
+{
     PopupMenuCloud = new QMenu(this);
     for (const char *name : MenuItems) {
         const QString key = QLatin1String(name);

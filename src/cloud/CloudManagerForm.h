@@ -19,6 +19,7 @@
 #include <QHash>
 #include <QList>
 
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -91,6 +92,9 @@ protected:
 
 private:
     void BuildLayout();
+    void BuildLeftPane(QHBoxLayout *row);
+    void BuildPrivateCloudAd();
+    void BuildPopupMenu();
     void SetLocalization();
     void LayoutPrivateCloudAd();
     void ShowCloudPanel(QTreeWidgetItem *node);

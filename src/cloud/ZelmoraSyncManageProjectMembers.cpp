@@ -255,22 +255,39 @@ void TZelmoraSyncManageProjectMembersForm::FormActivate()
     btAddMembers->setEnabled(false);
     FEEMembersInfo->setEnabled(false);
     cbRights->setEnabled(false);
+    if (!CloudSessionReady())
+        return;
+    StartFetchingMembers(formID, project, userUUID, needFetchCandidate);
+}
+
+// Without a signed-in session, under maintenance or with the session expired
+// there is nothing to load: the loading line says why.
+bool TZelmoraSyncManageProjectMembersForm::CloudSessionReady()
+{
     const QString instance = FCMCloud->FCloudInstanceUUID_Cache;
     if (!CoreFacade || !ThreadCenter || !CoreFacade->zelmoraSyncIsSignedIn(instance)) {
         FLoadingTimer.stop();
         FLoadingLabel->clear();
-        return;
+        return false;
     }
     if (CoreFacade->zelmoraSyncIsUnderMaintenance(instance)) {
         FLoadingTimer.stop();
         FLoadingLabel->setText(Localization::rsProjMaintenance);
-        return;
+        return false;
     }
     if (CoreFacade->zelmoraSyncIsExpired(instance)) {
         FLoadingTimer.stop();
         FLoadingLabel->setText(Localization::rsProjSessionExpired);
-        return;
+        return false;
     }
+    return true;
+}
+
+// On a worker: the members, then (on a public cloud, for a member who may
+// modify) the candidates; each result goes to the dialog while it exists.
+void TZelmoraSyncManageProjectMembersForm::StartFetchingMembers(quint32 formID, void *project, const QString &userUUID,
+                                                                 bool needFetchCandidate)
+{
     QPointer<TZelmoraSyncManageProjectMembersForm> self = this;
     ThreadCenter->StartThread([=] {
         QList<STCloudProjectMemberInfo> members;
@@ -285,59 +302,82 @@ void TZelmoraSyncManageProjectMembersForm::FormActivate()
         ThreadCenter->Queue([=] {
             if (!IsFormAlive(formID) || !self)
                 return;
-            if (!fetched) {
-                self->FLoadingTimer.stop();
-                self->FLoadingLabel->setText(Localization::rsProjFetchMembersFailed);
-                return;
-            }
-            for (const STCloudProjectMemberInfo &member : members)
-                self->AddMemberInfo(member, true);
-            self->UpdateMemberView();
+            self->ShowFetchedMembers(fetched, members);
         });
         if (!fetched)
             return;
-        if (needFetchCandidate && canModify) {
-            QList<STCloudProjectMemberCandidateInfo> candidates;
-            const bool ok = CoreFacade->zelmoraSyncProjectMemberFetchCandidatesCached(project, 500, candidates);
-            if (ok)
-                std::stable_sort(candidates.begin(), candidates.end(),
-                                 [](const STCloudProjectMemberCandidateInfo &a, const STCloudProjectMemberCandidateInfo &b) {
-                                     return NaturalCompareStr(a.userID, b.userID) < 0;
-                                 });
-            ThreadCenter->Queue([=] {
-                if (!IsFormAlive(formID) || !self)
-                    return;
-                self->FCandidateInfoList.clear();
-                if (self->FCodeCompleteListBox)
-                    self->FCodeCompleteListBox->ItemListClearAndFreeAll();
-                if (!ok)
-                    return;
-                for (const STCloudProjectMemberCandidateInfo &candidate : candidates)
-                    self->AddCandidateInfo(candidate.userUUID, candidate.userID, candidate.avatarImagePath);
-                self->LoadUserAvatarsInCodeComplete(nullptr);
-            });
-        }
+        if (needFetchCandidate && canModify)
+            FetchCandidates(formID, self, project);
         ThreadCenter->Queue([=] {
             if (!IsFormAlive(formID) || !self)
                 return;
-            self->btAddMembers->setEnabled(self->CanModifyMembers());
-            self->btApply->setEnabled(true);
-            self->FEEMembersInfo->setEnabled(true);
-            self->cbRights->setEnabled(true);
-            if (self->FMode == fmLoadingThenAdd) {
-                if (!self->btAddMembers->isEnabled()) {
-                    self->FMode = fmDefault;
-                } else if (self->IsPublicCloud()) {
-                    self->FMode = fmAdd;
-                    self->ShowAddMembersPanel();
-                } else {
-                    self->ShowAddProjectMembersDialog();
-                }
-            }
-            self->FLoadingTimer.stop();
-            self->FLoadingLabel->hide();
+            self->FinishLoadingMembers();
         });
     });
+}
+
+void TZelmoraSyncManageProjectMembersForm::ShowFetchedMembers(bool fetched, const QList<STCloudProjectMemberInfo> &members)
+{
+    if (!fetched) {
+        FLoadingTimer.stop();
+        FLoadingLabel->setText(Localization::rsProjFetchMembersFailed);
+        return;
+    }
+    for (const STCloudProjectMemberInfo &member : members)
+        AddMemberInfo(member, true);
+    UpdateMemberView();
+}
+
+// On the worker: the cached candidates in natural order of their IDs.
+void TZelmoraSyncManageProjectMembersForm::FetchCandidates(quint32 formID,
+                                                            const QPointer<TZelmoraSyncManageProjectMembersForm> &self,
+                                                            void *project)
+{
+    QList<STCloudProjectMemberCandidateInfo> candidates;
+    const bool ok = CoreFacade->zelmoraSyncProjectMemberFetchCandidatesCached(project, 500, candidates);
+    if (ok)
+        std::stable_sort(candidates.begin(), candidates.end(),
+                         [](const STCloudProjectMemberCandidateInfo &a, const STCloudProjectMemberCandidateInfo &b) {
+                             return NaturalCompareStr(a.userID, b.userID) < 0;
+                         });
+    ThreadCenter->Queue([=] {
+        if (!IsFormAlive(formID) || !self)
+            return;
+        self->ShowCandidates(ok, candidates);
+    });
+}
+
+void TZelmoraSyncManageProjectMembersForm::ShowCandidates(bool ok, const QList<STCloudProjectMemberCandidateInfo> &candidates)
+{
+    FCandidateInfoList.clear();
+    if (FCodeCompleteListBox)
+        FCodeCompleteListBox->ItemListClearAndFreeAll();
+    if (!ok)
+        return;
+    for (const STCloudProjectMemberCandidateInfo &candidate : candidates)
+        AddCandidateInfo(candidate.userUUID, candidate.userID, candidate.avatarImagePath);
+    LoadUserAvatarsInCodeComplete(nullptr);
+}
+
+// The members are in: the controls open, and a pending add goes on.
+void TZelmoraSyncManageProjectMembersForm::FinishLoadingMembers()
+{
+    btAddMembers->setEnabled(CanModifyMembers());
+    btApply->setEnabled(true);
+    FEEMembersInfo->setEnabled(true);
+    cbRights->setEnabled(true);
+    if (FMode == fmLoadingThenAdd) {
+        if (!btAddMembers->isEnabled()) {
+            FMode = fmDefault;
+        } else if (IsPublicCloud()) {
+            FMode = fmAdd;
+            ShowAddMembersPanel();
+        } else {
+            ShowAddProjectMembersDialog();
+        }
+    }
+    FLoadingTimer.stop();
+    FLoadingLabel->hide();
 }
 
 void TZelmoraSyncManageProjectMembersForm::LoadingTick()

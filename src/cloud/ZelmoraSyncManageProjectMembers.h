@@ -20,6 +20,7 @@
 
 #include <QList>
 #include <QPixmap>
+#include <QPointer>
 #include <QTimer>
 
 #include <functional>
@@ -137,6 +138,13 @@ private:
     using TApplyStep = std::function<void(TZelmoraSyncManageProjectMembersForm &)>;
     void SendChange(std::function<TApplyStep()> work);
     void FormActivate();
+    bool CloudSessionReady();
+    void StartFetchingMembers(quint32 formID, void *project, const QString &userUUID, bool needFetchCandidate);
+    void ShowFetchedMembers(bool fetched, const QList<libkorInterface::STCloudProjectMemberInfo> &members);
+    static void FetchCandidates(quint32 formID, const QPointer<TZelmoraSyncManageProjectMembersForm> &self,
+                                void *project);
+    void ShowCandidates(bool ok, const QList<libkorInterface::STCloudProjectMemberCandidateInfo> &candidates);
+    void FinishLoadingMembers();
     void SetLocalization();
     void AddMemberRow();
     void DeleteLastMemberRow();

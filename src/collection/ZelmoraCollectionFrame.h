@@ -406,6 +406,9 @@ private:
     bool DragAccepted() const;
     bool HasDragOption() const;
     bool IsViewFull(int viewIndex) const;
+    void FindDropSlot(int i, int P, bool horizontal, bool onItemMode, int &j, bool &insert) const;
+    void PlaceInsertIndicator(const STDragCollectionItemInfo &lead, bool horizontal);
+    void ShowDropViewState(int i, const STDragCollectionItemInfo &lead);
     void SetItemDragOver(int viewIndex, int itemIndex, bool value);
     void HideInsertIndicator();
     void HookExternalDropTargets();

@@ -459,23 +459,9 @@ void TZelmoraCollectionFrame::ScrollBoxDragOver(QObject *, TShiftState, QPoint P
     const bool horizontal = FOrientation == cfHorizontal;
     const bool onItemMode = HasOption(FDragDropOptions, cfDragDropOnItem) && data.size() <= 1;
     const int P = horizontal ? Point.x() : Point.y();
-    const QList<TZelmoraCollectionItem *> &items = FCollectionItems[i];
-    int j = int(items.size());
+    int j = 0;
     bool insert = true;
-    for (int k = 0; k < items.size(); ++k) {
-        const int L = horizontal ? items[k]->x() : items[k]->y();
-        const int E = horizontal ? items[k]->width() : items[k]->height();
-        if (!onItemMode && P <= L + E / 2) {
-            j = k;
-            insert = true;
-            break;
-        }
-        if (onItemMode && P <= L + E) {
-            j = k;
-            insert = P < L;
-            break;
-        }
-    }
+    FindDropSlot(i, P, horizontal, onItemMode, j, insert);
 
     STDragCollectionItemInfo &lead = FDragCollectionItemInfos.first();
     if (!lead.IsInsert && (insert || i != lead.CurrentListIndex || j != lead.CurrentIndex) &&
@@ -510,38 +496,75 @@ void TZelmoraCollectionFrame::ScrollBoxDragOver(QObject *, TShiftState, QPoint P
             visible = lead.OldListIndex == i;
         else
             visible = !pastTrailing;
-        if (visible) {
-            TZelmoraCollectionScrollBox *box = FScrollBoxList[lead.CurrentListIndex];
-            const QList<TZelmoraCollectionItem *> &target = FCollectionItems[lead.CurrentListIndex];
-            const QMargins &pad = FCollectionItemPadding;
-            int at;
-            if (lead.CurrentIndex < 1)
-                at = FCollectionInvisiblePadding + (horizontal ? pad.left() : pad.top()) / 2;
-            else if (lead.CurrentIndex < target.size()) {
-                const TZelmoraCollectionItem *before = target[lead.CurrentIndex - 1];
-                at = (horizontal ? before->x() + before->width() : before->y() + before->height()) +
-                     FCollectionItemSpacing / 2;
-            } else {
-                const TZelmoraCollectionItem *lastItem = target.last();
-                at = (horizontal ? lastItem->x() + lastItem->width() : lastItem->y() + lastItem->height()) +
-                     (horizontal ? pad.right() : pad.bottom()) / 2;
-            }
-            if (FInsertIndicator->parentWidget() != box->Client())
-                FInsertIndicator->setParent(box->Client());
-            if (horizontal)
-                FInsertIndicator->move(at, FInsertIndicator->y());
-            else
-                FInsertIndicator->move(FInsertIndicator->x(), at);
-            FInsertIndicator->raise();
-            FInsertIndicator->show();
-        } else {
+        if (visible)
+            PlaceInsertIndicator(lead, horizontal);
+        else
             FInsertIndicator->hide();
-        }
     }
 
     if (!lead.IsInsert && lead.CurrentListIndex >= 0 && lead.CurrentIndex >= 0)
         SetItemDragOver(lead.CurrentListIndex, lead.CurrentIndex, true);
 
+    ShowDropViewState(i, lead);
+
+    Effect |= lead.OldListIndex >= 0 ? DROPEFFECT_MOVE : DROPEFFECT_COPY;
+}
+
+// Where a drop at P lands in view i: before item j (insert), or on item j when
+// single items drop onto items; past the last item by default.
+void TZelmoraCollectionFrame::FindDropSlot(int i, int P, bool horizontal, bool onItemMode, int &j, bool &insert) const
+{
+    const QList<TZelmoraCollectionItem *> &items = FCollectionItems[i];
+    j = int(items.size());
+    insert = true;
+    for (int k = 0; k < items.size(); ++k) {
+        const int L = horizontal ? items[k]->x() : items[k]->y();
+        const int E = horizontal ? items[k]->width() : items[k]->height();
+        if (!onItemMode && P <= L + E / 2) {
+            j = k;
+            insert = true;
+            break;
+        }
+        if (onItemMode && P <= L + E) {
+            j = k;
+            insert = P < L;
+            break;
+        }
+    }
+}
+
+// The insert line between the items where the drop would land.
+void TZelmoraCollectionFrame::PlaceInsertIndicator(const STDragCollectionItemInfo &lead, bool horizontal)
+{
+    TZelmoraCollectionScrollBox *box = FScrollBoxList[lead.CurrentListIndex];
+    const QList<TZelmoraCollectionItem *> &target = FCollectionItems[lead.CurrentListIndex];
+    const QMargins &pad = FCollectionItemPadding;
+    int at;
+    if (lead.CurrentIndex < 1)
+        at = FCollectionInvisiblePadding + (horizontal ? pad.left() : pad.top()) / 2;
+    else if (lead.CurrentIndex < target.size()) {
+        const TZelmoraCollectionItem *before = target[lead.CurrentIndex - 1];
+        at = (horizontal ? before->x() + before->width() : before->y() + before->height()) +
+             FCollectionItemSpacing / 2;
+    } else {
+        const TZelmoraCollectionItem *lastItem = target.last();
+        at = (horizontal ? lastItem->x() + lastItem->width() : lastItem->y() + lastItem->height()) +
+             (horizontal ? pad.right() : pad.bottom()) / 2;
+    }
+    if (FInsertIndicator->parentWidget() != box->Client())
+        FInsertIndicator->setParent(box->Client());
+    if (horizontal)
+        FInsertIndicator->move(at, FInsertIndicator->y());
+    else
+        FInsertIndicator->move(FInsertIndicator->x(), at);
+    FInsertIndicator->raise();
+    FInsertIndicator->show();
+}
+
+// The view's border and error state while a drop would insert, and the cursor
+// that says whether it may.
+void TZelmoraCollectionFrame::ShowDropViewState(int i, const STDragCollectionItemInfo &lead)
+{
     TZelmoraCollectionView *view = FCollectionViewList[i];
     if (lead.IsInsert && !view->FShowBorder) {
         view->SetShowBorder(true);
@@ -557,8 +580,6 @@ void TZelmoraCollectionFrame::ScrollBoxDragOver(QObject *, TShiftState, QPoint P
         SetDragCursor(crCollectionNotDroppable);
     else if (!lead.IsInsert || !view->FIsError)
         SetDragCursor(ObtainDroppableCursorImage ? crCollectionCustomDroppable : crCollectionDroppable);
-
-    Effect |= lead.OldListIndex >= 0 ? DROPEFFECT_MOVE : DROPEFFECT_COPY;
 }
 
 void TZelmoraCollectionFrame::ScrollBoxDragLeave(QObject *)

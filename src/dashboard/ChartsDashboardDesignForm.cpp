@@ -504,22 +504,8 @@ void TChartsDashboardDesignForm::PrepareShow(TVFContext *VFContext, void *VFDiag
                 zoomFit = *stored != 0;
     }
 
-    if (VFContext) {
-        FVFView = new TVFView(plDiagram, VFContext);
-        FVFView->SetAlign(alClient);
-        FVFView->OnZoomRatioChanged = [this](TVFView *) { ViewZoomRatioChanged(); };
-        FVFView->OnVFCursorToCursor = DVCursorToCursor;
-        FVFView->OnInputValue = InputValue;
-        FVFView->OnRightClickMenu = [this](TVFControl *, const TVFDiagramRightClickParam &param) {
-            CanvasRightClick(param);
-        };
-        FVFView->show();
-        FDragDropTargetDiagram->Register(FVFView);
-        FMemo->raise();
-        if (meru::vf_contextSetActiveDiagram)
-            meru::vf_contextSetActiveDiagram(VFContext->VFContextHandle(), FVFView->VFControlHandle(),
-                                             VFDiagramHandle);
-    }
+    if (VFContext)
+        CreateDiagramView(VFContext, VFDiagramHandle);
     FDashboardHandle = DashboardHandle;
     FWorkspaceDesignFormHandle = WorkspaceDesignFormHandle;
     FDashboardDiagramHandle = VFDiagramHandle;
@@ -545,44 +531,8 @@ void TChartsDashboardDesignForm::PrepareShow(TVFContext *VFContext, void *VFDiag
                                                                                DashboardHandle));
     }
 
-    if (NotificationCenter) {
-        void *objectList = nullptr;
-        if (CoreFacade && kor::objectReadInterface)
-            if (void *form = CoreFacade->obtainFormServiceCMFormRef(WorkspaceDesignFormHandle)) {
-                void *accessor = CoreFacade->beginReadAccess(form);
-                if (accessor) {
-                    objectList = kor::objectReadInterface(accessor, 0, -1);
-                    CoreFacade->endAccess(accessor);
-                }
-            }
-        const std::pair<const char *, void *> observed[] = {
-            {"ChartsObjectValidityChanged", DashboardHandle},
-            {"ChartsObjectPropertyChanged", DashboardHandle},
-            {"ChartsDashboardCompatibleStateChanged", DashboardHandle},
-            {"ChartsDashboardEditSourceChart", DashboardHandle},
-            {"ChartsDashboardPageDiagramListChanged", DashboardHandle},
-            {"ChartsDashboardRefreshChartListRequired", DashboardHandle},
-            {"ChartsDashboardSwitchPageRequired", DashboardHandle},
-            {"ChartsObjectRelationFetched", DashboardHandle},
-            {"ChartsObjectListFetched", objectList},
-            {"ChartsControlFrameShowEditor", DashboardHandle},
-            {"ChartsObjectNameChanged", nullptr},
-            {"ChartsObjectAdded", nullptr},
-            {"ChartsObjectCopied", nullptr},
-            {"ChartsObjectDeleted", nullptr},
-            {"ChartsObjectPasted", nullptr},
-            {"ChartsObjectSnapshotted", nullptr},
-            {"ChartsDashboardPaperSizeChanged", nullptr},
-            {"ChartsDashboardObjectListChanged", nullptr},
-            {"ChartsDashboardObjectListPropertyChanged", nullptr},
-            {"ChartsDashboardObjectListSpotlightChanged", nullptr},
-        };
-        for (const auto &[name, subject] : observed) {
-            const QString notification = QString::fromLatin1(name);
-            NotificationCenter->addObserver(this, this, QStringLiteral("On") + notification, notification, subject,
-                                            nullptr);
-        }
-    }
+    if (NotificationCenter)
+        SubscribeNotifications(DashboardHandle, WorkspaceDesignFormHandle);
 
     SetupControls();
     LoadPaneSizes();
@@ -592,6 +542,75 @@ void TChartsDashboardDesignForm::PrepareShow(TVFContext *VFContext, void *VFDiag
 
     BeginRefreshBusy();
     FOpening = true;
+    StartOpeningDesign(WorkspaceDesignFormHandle, DashboardHandle);
+}
+
+// The canvas: the charts library's view of the dashboard's diagram, made active
+// in its context.
+void TChartsDashboardDesignForm::CreateDiagramView(TVFContext *VFContext, void *VFDiagramHandle)
+{
+    FVFView = new TVFView(plDiagram, VFContext);
+    FVFView->SetAlign(alClient);
+    FVFView->OnZoomRatioChanged = [this](TVFView *) { ViewZoomRatioChanged(); };
+    FVFView->OnVFCursorToCursor = DVCursorToCursor;
+    FVFView->OnInputValue = InputValue;
+    FVFView->OnRightClickMenu = [this](TVFControl *, const TVFDiagramRightClickParam &param) {
+        CanvasRightClick(param);
+    };
+    FVFView->show();
+    FDragDropTargetDiagram->Register(FVFView);
+    FMemo->raise();
+    if (meru::vf_contextSetActiveDiagram)
+        meru::vf_contextSetActiveDiagram(VFContext->VFContextHandle(), FVFView->VFControlHandle(),
+                                         VFDiagramHandle);
+}
+
+// The notifications about this dashboard, its workspace's object list and the
+// objects of any dashboard.
+void TChartsDashboardDesignForm::SubscribeNotifications(void *DashboardHandle, void *WorkspaceDesignFormHandle)
+{
+    void *objectList = nullptr;
+    if (CoreFacade && kor::objectReadInterface)
+        if (void *form = CoreFacade->obtainFormServiceCMFormRef(WorkspaceDesignFormHandle)) {
+            void *accessor = CoreFacade->beginReadAccess(form);
+            if (accessor) {
+                objectList = kor::objectReadInterface(accessor, 0, -1);
+                CoreFacade->endAccess(accessor);
+            }
+        }
+    const std::pair<const char *, void *> observed[] = {
+        {"ChartsObjectValidityChanged", DashboardHandle},
+        {"ChartsObjectPropertyChanged", DashboardHandle},
+        {"ChartsDashboardCompatibleStateChanged", DashboardHandle},
+        {"ChartsDashboardEditSourceChart", DashboardHandle},
+        {"ChartsDashboardPageDiagramListChanged", DashboardHandle},
+        {"ChartsDashboardRefreshChartListRequired", DashboardHandle},
+        {"ChartsDashboardSwitchPageRequired", DashboardHandle},
+        {"ChartsObjectRelationFetched", DashboardHandle},
+        {"ChartsObjectListFetched", objectList},
+        {"ChartsControlFrameShowEditor", DashboardHandle},
+        {"ChartsObjectNameChanged", nullptr},
+        {"ChartsObjectAdded", nullptr},
+        {"ChartsObjectCopied", nullptr},
+        {"ChartsObjectDeleted", nullptr},
+        {"ChartsObjectPasted", nullptr},
+        {"ChartsObjectSnapshotted", nullptr},
+        {"ChartsDashboardPaperSizeChanged", nullptr},
+        {"ChartsDashboardObjectListChanged", nullptr},
+        {"ChartsDashboardObjectListPropertyChanged", nullptr},
+        {"ChartsDashboardObjectListSpotlightChanged", nullptr},
+    };
+    for (const auto &[name, subject] : observed) {
+        const QString notification = QString::fromLatin1(name);
+        NotificationCenter->addObserver(this, this, QStringLiteral("On") + notification, notification, subject,
+                                        nullptr);
+    }
+}
+
+// The design opens on a worker, which then fetches the objects' relations and
+// the interval refresh lists; the window completes the opening after it.
+void TChartsDashboardDesignForm::StartOpeningDesign(void *WorkspaceDesignFormHandle, void *DashboardHandle)
+{
     const quint32 formID = FormID();
     void *workspace = WorkspaceDesignFormHandle;
     void *dashboard = DashboardHandle;

@@ -413,6 +413,9 @@ private:
     // From a thread of the open: the interval choices and time units.
     static void ObtainIntervalRefreshLists(TChartsDashboardDesignForm *Window, quint32 FormID);
     void OpenCompleted();
+    void CreateDiagramView(TVFContext *VFContext, void *VFDiagramHandle);
+    void SubscribeNotifications(void *DashboardHandle, void *WorkspaceDesignFormHandle);
+    void StartOpeningDesign(void *WorkspaceDesignFormHandle, void *DashboardHandle);
     void FocusCanvasView();
 
     // ---- pages
@@ -458,6 +461,10 @@ private:
 
     // ---- canvas and object list
     void CreateCanvasEditing();
+    void CreateCanvasToolStrip();
+    void PickShapeToAdd();
+    void CreateTextEditor();
+    void CreateCanvasDropTarget();
     void CreateMenus();
     // The steps of CreateMenus.
     struct TMenuCommands;

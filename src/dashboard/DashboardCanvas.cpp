@@ -95,8 +95,18 @@ std::function<QStringList(QWidget *, const QString &)> TChartsDashboardDesignFor
 
 void TChartsDashboardDesignForm::CreateCanvasEditing()
 {
-    // The tool strip above the canvas: the object list, the add tools,
-    // Present and the focus mode.
+    CreateCanvasToolStrip();
+    CreateTextEditor();
+
+    // The canvas menu is the charts library's; it starts empty.
+    FPopupMenuObject = new QMenu(this);
+    CreateCanvasDropTarget();
+}
+
+// The tool strip above the canvas: the object list, the add tools,
+// Present and the focus mode.
+void TChartsDashboardDesignForm::CreateCanvasToolStrip()
+{
     plHeaderView = new QWidget(plClientRight);
     plHeaderView->setObjectName(QStringLiteral("plHeaderView"));
     plHeaderView->setFixedHeight(ScaleValue(28));
@@ -122,26 +132,7 @@ void TChartsDashboardDesignForm::CreateCanvasEditing()
         SetDiagramMode(ModeAddImage);
         SetDiagramMode(ModeSelection);
     };
-    FInfoStatusPanel->OnToggleAddShape = [this](QObject *) {
-        FToggleAddShapeButton->setChecked(false);
-        ShowChartList(false);
-        FToggleAddChartButton->setChecked(false);
-        SetDiagramMode(ModeSelection);
-        QMenu picker(this);
-        for (const ShapeEntry &entry : ShapePicker) {
-            if (!entry.caption) {
-                picker.addSeparator();
-                continue;
-            }
-            QAction *item = picker.addAction(*entry.caption);
-            item->setData(entry.mode);
-        }
-        const QPoint below = FToggleAddShapeButton->mapToGlobal(QPoint(0, FToggleAddShapeButton->height() + 4));
-        const QPoint centred(below.x() + FToggleAddShapeButton->width() / 2 - picker.sizeHint().width() / 2,
-                             below.y());
-        if (QAction *chosen = picker.exec(centred))
-            SelectItemCallback(chosen->data().toInt());
-    };
+    FInfoStatusPanel->OnToggleAddShape = [this](QObject *) { PickShapeToAdd(); };
     FInfoStatusPanel->OnToggleAddTileLayer = [this](QObject *) {
         ToggleAddTileLayer(FToggleAddTileLayerButton->isChecked());
     };
@@ -159,8 +150,34 @@ void TChartsDashboardDesignForm::CreateCanvasEditing()
     FInfoStatusPanel->UpdatePendingApplyStatus(QString(), false, false);
     // The object list starts shown.
     FInfoStatusPanel->ToggleObjectListButton()->setChecked(true);
+}
 
-    // The in-place editor of text objects.
+// The shape tool: its button does not stay down; a menu under it picks the shape.
+void TChartsDashboardDesignForm::PickShapeToAdd()
+{
+    FToggleAddShapeButton->setChecked(false);
+    ShowChartList(false);
+    FToggleAddChartButton->setChecked(false);
+    SetDiagramMode(ModeSelection);
+    QMenu picker(this);
+    for (const ShapeEntry &entry : ShapePicker) {
+        if (!entry.caption) {
+            picker.addSeparator();
+            continue;
+        }
+        QAction *item = picker.addAction(*entry.caption);
+        item->setData(entry.mode);
+    }
+    const QPoint below = FToggleAddShapeButton->mapToGlobal(QPoint(0, FToggleAddShapeButton->height() + 4));
+    const QPoint centred(below.x() + FToggleAddShapeButton->width() / 2 - picker.sizeHint().width() / 2,
+                         below.y());
+    if (QAction *chosen = picker.exec(centred))
+        SelectItemCallback(chosen->data().toInt());
+}
+
+// The in-place editor of text objects.
+void TChartsDashboardDesignForm::CreateTextEditor()
+{
     FMemo = new QPlainTextEdit(plDiagram);
     FMemo->setObjectName(QStringLiteral("FMemo"));
     FMemo->hide();
@@ -173,11 +190,11 @@ void TChartsDashboardDesignForm::CreateCanvasEditing()
         if (!FMemoChanging)
             MemoTextChanged();
     });
+}
 
-    // The canvas menu is the charts library's; it starts empty.
-    FPopupMenuObject = new QMenu(this);
-
-    // Charts dragged from the chart list land on the canvas.
+// Charts dragged from the chart list land on the canvas.
+void TChartsDashboardDesignForm::CreateCanvasDropTarget()
+{
     FDragDropTargetDiagram = new TCustomDropTarget(this);
     FDragDropTargetDiagram->GetDataOnEnter = true;
     FChartListFrame->AddDropTarget(

@@ -513,6 +513,9 @@ private:
     void drawStateImage(const QRect &rect, TField *field);
     void drawBlobImage(const QRect &rect, TField *field);
     void drawFormattedValue(const QRect &rect, TField *field, TColumn *column);
+    void SetColumnCellColors(const QRect &rect, int dataCol, TColumn *column, TGridDrawState state, int recNo);
+    bool DrawPlaceholderCell(const QRect &rect, TColumn *column, int recNo, bool &isNull);
+    void DrawCellValue(const QRect &rect, TColumn *column, int recNo, bool isNull);
 
     // Multi-cell editing: the target cells, per column.
     struct TMultiEditTarget {

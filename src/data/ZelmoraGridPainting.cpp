@@ -257,13 +257,33 @@ void TZelmoraGrid::DrawColumnCell(const QRect &rect, int dataCol, TColumn *colum
         canvas.FillRect(rect);
         return;
     }
-    TDataSet *dataSet = DataSet();
-    TCCDataset *cc = ccDataset();
-    const int recNo = dataSet->RecNo();
-    const int fieldNo = field->FieldNo;
-    const bool focused = LogicallyFocused();
+    const int recNo = DataSet()->RecNo();
 
     // Colours.
+    SetColumnCellColors(rect, dataCol, column, state, recNo);
+
+    // Content.
+    const int tag = field->Tag;
+    if ((tag & FieldTagCustomDrawn) && OnDrawColumnCell) {
+        OnDrawColumnCell(this, rect, dataCol, column, state);
+        return;
+    }
+    bool isNull = false;
+    if (DrawPlaceholderCell(rect, column, recNo, isNull))
+        return;
+    DrawCellValue(rect, column, recNo, isNull);
+}
+
+// The cell's brush and font: its own background, the selection, a deleted
+// record, the custom bold and colour, the highlighted row and the focused cell.
+void TZelmoraGrid::SetColumnCellColors(const QRect &rect, int dataCol, TColumn *column, TGridDrawState state,
+                                       int recNo)
+{
+    TGridCanvas &canvas = Canvas();
+    TField *field = column->Field;
+    TCCDataset *cc = ccDataset();
+    const int fieldNo = field->FieldNo;
+    const bool focused = LogicallyFocused();
     TColor background = GetCellBackgroundColor(recNo, fieldNo);
     const bool highlight = ((state & gdSelected) && ((Options() & dgAlwaysShowSelection) || GridFocused()))
                                ? true
@@ -305,27 +325,42 @@ void TZelmoraGrid::DrawColumnCell(const QRect &rect, int dataCol, TColumn *colum
         canvas.BrushColor = HighlightColor;
         canvas.FontColor = HighlightFontColor;
     }
+}
 
-    // Content.
-    const int tag = field->Tag;
-    if ((tag & FieldTagCustomDrawn) && OnDrawColumnCell) {
-        OnDrawColumnCell(this, rect, dataCol, column, state);
-        return;
-    }
+// A cell without a value of its own says why, in the NULL colour: no data,
+// the default of a new record, an error, or NULL; false for any other cell,
+// which gives whether its field is NULL.
+bool TZelmoraGrid::DrawPlaceholderCell(const QRect &rect, TColumn *column, int recNo, bool &isNull)
+{
+    TGridCanvas &canvas = Canvas();
+    TField *field = column->Field;
+    TCCDataset *cc = ccDataset();
+    const int fieldNo = field->FieldNo;
     auto nullLike = [&](const QString &text) {
         canvas.FontColor = NullFontColor;
         writeCellText(rect, field, column, text);
+        return true;
     };
     if (cc && !cc->GetCellDataIsExist(fieldNo, recNo))
         return nullLike(QStringLiteral("(N/A)"));
-    const bool isNull = field->IsNull();
+    isNull = field->IsNull();
     if (isNull && cc && cc->GetRecordStatus(recNo) == drsInsert && !cc->GetCellIsChanged(fieldNo, recNo))
         return nullLike(QStringLiteral("(Default)"));
     if (cc && !cc->GetCellDataIsValid(fieldNo, recNo))
         return nullLike(QStringLiteral("(Error)"));
     if (isNull && ShowNull)
         return nullLike(NullDisplayStr.isEmpty() ? QStringLiteral("(NULL)") : NullDisplayStr);
+    return false;
+}
 
+// The value by its kind: masked text, text (numbers grouped, dates formatted),
+// binary as text, a state picture, an image, a check box, or formatted.
+void TZelmoraGrid::DrawCellValue(const QRect &rect, TColumn *column, int recNo, bool isNull)
+{
+    TField *field = column->Field;
+    TCCDataset *cc = ccDataset();
+    const int fieldNo = field->FieldNo;
+    const int tag = field->Tag;
     auto *wideString = dynamic_cast<TWideStringField *>(field);
     if (wideString && (tag & FieldTagMasked)) {
         const qsizetype characters = field->AsString().toUcs4().size();

@@ -37,6 +37,7 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 class QMenu;
+class QMimeData;
 class QSplitter;
 class QTabBar;
 class TBreadCrumbScroller;
@@ -840,9 +841,17 @@ private:
     QAction *FFilterClearAction = nullptr;
     bool FFillingColumnList = false;
     void addCellValueActions(QMenu *menu, libkorInterface::TCMDatasetValueType valueType);
+    QAction *addMenuAction(QMenu *menu, const QString &caption, bool enabled, TPopupMenuAction action);
+    void addUuidActions(QMenu *menu, TCCDataset *dataset, TViewMode mode, bool mongo, TField *field, bool setRule);
+    void addValueTypeMenu(QMenu *menu, libkorInterface::TCMDatasetValueType valueType, bool typeRule);
     void addDocumentActions(QMenu *menu, bool cellMenu);
     libkorInterface::TCMDatasetValueType selectionValueType();
     bool pasteRows(bool checking, const TPasteSource &source, const TPasteTarget &target);
+    void deleteSelectedRecords(TCCDataset *dataset);
+    bool confirmRecordDelete(TCCDataset *dataset);
+    bool readPasteSource(const QMimeData *mime, TPasteSource &source);
+    TPasteTarget pasteTargetFor(TCCDataset *dataset, const TPasteSource &source, int offset);
+    void pasteOneValue(TCCDataset *dataset, const QMimeData *mime, const TPasteSource &source);
     // Find and replace.
     void buildSearchBar();
     // The handler of the showing view, attached and set up; nil in the tree view.

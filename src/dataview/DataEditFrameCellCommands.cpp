@@ -254,18 +254,6 @@ void TDataEditFrame::DeleteRecords()
         QApplication::restoreOverrideCursor();
     };
 
-    auto deleteSelected = [&] {
-        // Copied first: deleting moves the dataset, which may touch the list.
-        std::vector<TBookmark> marks;
-        for (int i = 0; i < NGrid->SelectedRows().Count(); ++i)
-            marks.push_back(NGrid->SelectedRows().Item(i));
-        for (const TBookmark &mark : marks) {
-            if (!dataset->BookmarkValid(mark))
-                continue;
-            dataset->GotoBookmark(mark);
-            dataset->Delete();
-        }
-    };
     const TSelectedCellsCoordinate c = NGrid->SelectedCellsCoordinate;
     const bool rangeOfRecords = NGrid->SelectedRows().Count() <= 1 && c[0] != -1 && c[1] < c[3];
     int selectedAbove = 0;
@@ -274,7 +262,7 @@ void TDataEditFrame::DeleteRecords()
             int index = -1;
             if (NGrid->SelectedRows().Find(bookmark, index) && index > 0)
                 selectedAbove = NGrid->SelectedRows().Count();
-            deleteSelected();
+            deleteSelectedRecords(dataset);
         } else if (rangeOfRecords) {
             NGrid->SelectedRows().Clear();
             dataset->GotoMyBookmark(c[1]);
@@ -283,31 +271,12 @@ void TDataEditFrame::DeleteRecords()
                 if (r != c[3])
                     dataset->Next();
             }
-            deleteSelected();
+            deleteSelectedRecords(dataset);
         } else {
-            const bool commitMode = ObtainNeedCommitRollback && ObtainNeedCommitRollback();
-            if (!commitMode && DataEditOptionAutoApplyChanges() && FCanPostAll) {
-                QString okCaption = Localization::rsDEDeleteARecord;
-                QString message = Localization::rsDEConfirmDeleteRecord;
-                if (dataset->ConnType() == ccMONGODB) {
-                    if (FCCDatasets.size() > 1) {
-                        okCaption = Localization::rsDEDeleteAnElement;
-                        message = Localization::rsDEConfirmDeleteElement;
-                    } else if (deletesByMetaField()) {
-                        okCaption = Localization::rsDelete;
-                        message = Localization::rsDEConfirmDeleteMetaField;
-                    } else {
-                        TField *id = dataset->FindField(QStringLiteral("_id"));
-                        okCaption = Localization::rsDEDeleteADocument;
-                        message = QString(Localization::rsDEConfirmDeleteDocument)
-                                      .replace(QStringLiteral("%s"), id ? id->AsString() : QString());
-                    }
-                }
-                if (ConfirmWarning(Localization::rsConfirmDelete, okCaption, message, false) != 1) {
-                    cleanUp();
-                    putBackDone();
-                    return;
-                }
+            if (!confirmRecordDelete(dataset)) {
+                cleanUp();
+                putBackDone();
+                return;
             }
             if (NGrid->SelectedRows().Count() == 1)
                 dataset->GotoBookmark(NGrid->SelectedRows().Item(0));
@@ -329,6 +298,48 @@ void TDataEditFrame::DeleteRecords()
         NGrid->CUDeleteRecordsInDataset(false);
     else
         putBackDone();
+}
+
+void TDataEditFrame::deleteSelectedRecords(TCCDataset *dataset)
+{
+    // Copied first: deleting moves the dataset, which may touch the list.
+    std::vector<TBookmark> marks;
+    for (int i = 0; i < NGrid->SelectedRows().Count(); ++i)
+        marks.push_back(NGrid->SelectedRows().Item(i));
+    for (const TBookmark &mark : marks) {
+        if (!dataset->BookmarkValid(mark))
+            continue;
+        dataset->GotoBookmark(mark);
+        dataset->Delete();
+    }
+}
+
+// Asks before one record goes when the deletion applies at once (outside a
+// transaction); true to go on.
+bool TDataEditFrame::confirmRecordDelete(TCCDataset *dataset)
+{
+    const bool commitMode = ObtainNeedCommitRollback && ObtainNeedCommitRollback();
+    if (!commitMode && DataEditOptionAutoApplyChanges() && FCanPostAll) {
+        QString okCaption = Localization::rsDEDeleteARecord;
+        QString message = Localization::rsDEConfirmDeleteRecord;
+        if (dataset->ConnType() == ccMONGODB) {
+            if (FCCDatasets.size() > 1) {
+                okCaption = Localization::rsDEDeleteAnElement;
+                message = Localization::rsDEConfirmDeleteElement;
+            } else if (deletesByMetaField()) {
+                okCaption = Localization::rsDelete;
+                message = Localization::rsDEConfirmDeleteMetaField;
+            } else {
+                TField *id = dataset->FindField(QStringLiteral("_id"));
+                okCaption = Localization::rsDEDeleteADocument;
+                message = QString(Localization::rsDEConfirmDeleteDocument)
+                              .replace(QStringLiteral("%s"), id ? id->AsString() : QString());
+            }
+        }
+        if (ConfirmWarning(Localization::rsConfirmDelete, okCaption, message, false) != 1)
+            return false;
+    }
+    return true;
 }
 
 void TDataEditFrame::DeleteCells()

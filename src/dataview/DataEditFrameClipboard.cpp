@@ -417,82 +417,20 @@ void TDataEditFrame::PasteIntoDataset()
     try {
         // Source: the private block when it reads cleanly, else the text.
         TPasteSource source;
-        const QString format = TZelmoraGrid::GridClipboardFormat();
-        TZelmoraGrid::TGridCopyBlockCells block;
-        if (mime->hasFormat(format) &&
-            TZelmoraGrid::ReadGridCopyBlock(mime->data(format), block,
-                                            mime->data(TZelmoraGrid::GridClipboardNullsFormat()),
-                                            mime->data(TZelmoraGrid::GridClipboardKindsFormat()))) {
-            source.FromBlock = true;
-            source.Rows = block.Rows;
-            source.Columns = block.Columns;
-            source.Cells = std::move(block.Cells);
-            source.Kinds = std::move(block.Kinds);
-        } else {
-            QString text = mime->text();
-            text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-            QStringList lines = text.split(QLatin1Char('\n'));
-            // A copy ends its last line with a break; that makes no row.
-            if (!lines.isEmpty() && lines.last().isEmpty())
-                lines.removeLast();
-            if (lines.isEmpty()) {
-                cleanUp();
-                return;
-            }
-            source.Lines = lines;
-            source.Rows = qint32(lines.size());
-            source.Columns = qint32(lines.first().split(QLatin1Char('\t')).size());
+        if (!readPasteSource(mime, source)) {
+            cleanUp();
+            return;
         }
 
         // Target.
         const int offset = NGrid->IndicatorOffset();
-        const int records = dataset->RecordCount();
-        const TSelectedCellsCoordinate c = NGrid->SelectedCellsCoordinate;
-        TPasteTarget target;
-        if (NGrid->SelectedRows().Count() > 0) {
-            target = {1, 0, NGrid->SelectedRows().Count(), NGrid->ColumnCount()};
-        } else if (!NGrid->SelectedCols().isEmpty()) {
-            const int cols = int(NGrid->SelectedCols().size());
-            target = {1, 0, records == 0 && cols == 1 ? source.Rows : records, cols};
-        } else if (c[0] != -1 && c[1] == -1) {
-            const bool single = c[0] == c[2] && c[1] == c[3];
-            target = {records + 1, c[0] - offset, single ? source.Rows : c[3] - c[1] + 1, c[2] - c[0] + 1};
-        } else if (c[0] != -1) {
-            target = {c[1], c[0] - offset, c[3] - c[1] + 1, c[2] - c[0] + 1};
-        } else if (dataset->State() == dsInsert) {
-            // The new row being added: the paste fills it and appends after it.
-            target = {records + 1, NGrid->Col() - offset, source.Rows, NGrid->ColumnCount()};
-        } else {
-            const int current = dataset->RecNo();
-            target = {current <= 0 ? records + 1 : current, NGrid->Col() - offset, source.Rows, source.Columns};
-        }
+        const TPasteTarget target = pasteTargetFor(dataset, source, offset);
 
         const bool singleSource = source.Rows == 1 && source.Columns == 1;
         const bool singleTarget = target.Rows == 1 && target.Columns == 1;
         if (singleSource || (singleTarget && !source.FromBlock)) {
             // One value into every selected cell.
-            if (gridSelectedField()) {
-                if (dataset->State() != dsEdit && dataset->State() != dsInsert)
-                    dataset->Edit();
-                std::optional<QString> value;
-                if (source.FromBlock)
-                    value = source.Cells.value(0).value(0);
-                else
-                    value = mime->text();
-                const std::optional<quint8> kind =
-                    dataset->ConnType() == ccMONGODB ? source.Kind(0, 0) : std::nullopt;
-                // The multi-cell edit reads the word (NULL) as NULL.
-                const QString text = value.value_or(QStringLiteral("(NULL)"));
-                // A field the copied document lacks writes nothing.
-                if (kind != TZelmoraGrid::GridCopyAbsentKind) {
-                    if (!NGrid->ValidCharsAndAllowSetValueForCUMultiEditFields(text, false))
-                        QApplication::beep();
-                    else if (kind && value)
-                        NGrid->UpdateSelectedCellsWithValueType(*value, TCMDatasetValueType(*kind));
-                    else
-                        NGrid->UpdateSelectedCellsForCUMultiEdit(text, false, false);
-                }
-            }
+            pasteOneValue(dataset, mime, source);
         } else {
             if (!pasteRows(true, source, target)) {
                 QApplication::beep();
@@ -516,4 +454,88 @@ void TDataEditFrame::PasteIntoDataset()
     }
     cleanUp();
     NGrid->viewport()->update();
+}
+
+// The clipboard's private block when it reads cleanly, else its text split in
+// lines; false when the text holds no line.
+bool TDataEditFrame::readPasteSource(const QMimeData *mime, TPasteSource &source)
+{
+    const QString format = TZelmoraGrid::GridClipboardFormat();
+    TZelmoraGrid::TGridCopyBlockCells block;
+    if (mime->hasFormat(format) &&
+        TZelmoraGrid::ReadGridCopyBlock(mime->data(format), block,
+                                        mime->data(TZelmoraGrid::GridClipboardNullsFormat()),
+                                        mime->data(TZelmoraGrid::GridClipboardKindsFormat()))) {
+        source.FromBlock = true;
+        source.Rows = block.Rows;
+        source.Columns = block.Columns;
+        source.Cells = std::move(block.Cells);
+        source.Kinds = std::move(block.Kinds);
+    } else {
+        QString text = mime->text();
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        QStringList lines = text.split(QLatin1Char('\n'));
+        // A copy ends its last line with a break; that makes no row.
+        if (!lines.isEmpty() && lines.last().isEmpty())
+            lines.removeLast();
+        if (lines.isEmpty())
+            return false;
+        source.Lines = lines;
+        source.Rows = qint32(lines.size());
+        source.Columns = qint32(lines.first().split(QLatin1Char('\t')).size());
+    }
+    return true;
+}
+
+// Where the paste goes: the selected rows or columns, the selected cells, the
+// row being inserted, or from the current cell on.
+TPasteTarget TDataEditFrame::pasteTargetFor(TCCDataset *dataset, const TPasteSource &source, int offset)
+{
+    const int records = dataset->RecordCount();
+    const TSelectedCellsCoordinate c = NGrid->SelectedCellsCoordinate;
+    TPasteTarget target;
+    if (NGrid->SelectedRows().Count() > 0) {
+        target = {1, 0, NGrid->SelectedRows().Count(), NGrid->ColumnCount()};
+    } else if (!NGrid->SelectedCols().isEmpty()) {
+        const int cols = int(NGrid->SelectedCols().size());
+        target = {1, 0, records == 0 && cols == 1 ? source.Rows : records, cols};
+    } else if (c[0] != -1 && c[1] == -1) {
+        const bool single = c[0] == c[2] && c[1] == c[3];
+        target = {records + 1, c[0] - offset, single ? source.Rows : c[3] - c[1] + 1, c[2] - c[0] + 1};
+    } else if (c[0] != -1) {
+        target = {c[1], c[0] - offset, c[3] - c[1] + 1, c[2] - c[0] + 1};
+    } else if (dataset->State() == dsInsert) {
+        // The new row being added: the paste fills it and appends after it.
+        target = {records + 1, NGrid->Col() - offset, source.Rows, NGrid->ColumnCount()};
+    } else {
+        const int current = dataset->RecNo();
+        target = {current <= 0 ? records + 1 : current, NGrid->Col() - offset, source.Rows, source.Columns};
+    }
+    return target;
+}
+
+void TDataEditFrame::pasteOneValue(TCCDataset *dataset, const QMimeData *mime, const TPasteSource &source)
+{
+    if (gridSelectedField()) {
+        if (dataset->State() != dsEdit && dataset->State() != dsInsert)
+            dataset->Edit();
+        std::optional<QString> value;
+        if (source.FromBlock)
+            value = source.Cells.value(0).value(0);
+        else
+            value = mime->text();
+        const std::optional<quint8> kind =
+            dataset->ConnType() == ccMONGODB ? source.Kind(0, 0) : std::nullopt;
+        // The multi-cell edit reads the word (NULL) as NULL.
+        const QString text = value.value_or(QStringLiteral("(NULL)"));
+        // A field the copied document lacks writes nothing.
+        if (kind != TZelmoraGrid::GridCopyAbsentKind) {
+            if (!NGrid->ValidCharsAndAllowSetValueForCUMultiEditFields(text, false))
+                QApplication::beep();
+            else if (kind && value)
+                NGrid->UpdateSelectedCellsWithValueType(*value, TCMDatasetValueType(*kind));
+            else
+                NGrid->UpdateSelectedCellsForCUMultiEdit(text, false, false);
+        }
+    }
 }

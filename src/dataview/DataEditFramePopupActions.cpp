@@ -257,19 +257,36 @@ void TDataEditFrame::addCellValueActions(QMenu *menu, TCMDatasetValueType valueT
         }));
         menu->addAction(CreateMenuItem(menu, QStringLiteral("-")));
     }
-    auto add = [&](const QString &caption, bool enabled, TPopupMenuAction action) {
-        QAction *item = CreateActionMenuItem(menu, caption, std::move(action));
-        item->setEnabled(enabled);
-        menu->addAction(item);
-        return item;
-    };
     if (CCConnType() != ccORA && valueModes)
-        add(Localization::rsDESetToEmptyString, setRule, [this](QObject *) { SetEmptyString(); });
+        addMenuAction(menu, Localization::rsDESetToEmptyString, setRule, [this](QObject *) { SetEmptyString(); });
     if (valueModes)
-        add(Localization::rsDESetToNull, setRule, [this](QObject *) { SetNull(); });
+        addMenuAction(menu, Localization::rsDESetToNull, setRule, [this](QObject *) { SetNull(); });
+    addUuidActions(menu, dataset, mode, mongo, field, setRule);
 
-    // UUID: one item where the cells hold UUIDs, a submenu of formats
-    // where they hold text.
+    if (mongo && (mode == vmGrid || mode == vmTree)) {
+        addValueTypeMenu(menu, valueType, typeRule);
+        addMenuAction(menu, Localization::rsDEDeleteValue, deleteValueRule, [this](QObject *) { DeleteData(); });
+    }
+    addMenuAction(menu, Localization::rsDEEditInCellEditor, true, [this](QObject *) {
+        if (OnAssistantEditorShow)
+            OnAssistantEditorShow(true, 255);
+        FocusActiveEditor();
+    });
+}
+
+QAction *TDataEditFrame::addMenuAction(QMenu *menu, const QString &caption, bool enabled, TPopupMenuAction action)
+{
+    QAction *item = CreateActionMenuItem(menu, caption, std::move(action));
+    item->setEnabled(enabled);
+    menu->addAction(item);
+    return item;
+}
+
+// UUID: one item where the cells hold UUIDs, a submenu of formats
+// where they hold text.
+void TDataEditFrame::addUuidActions(QMenu *menu, TCCDataset *dataset, TViewMode mode, bool mongo, TField *field,
+                                    bool setRule)
+{
     enum { NoUuid, UuidItem, UuidMenu } uuid = NoUuid;
     if (mongo) {
         if (mode == vmGrid && dataset) {
@@ -285,7 +302,7 @@ void TDataEditFrame::addCellValueActions(QMenu *menu, TCMDatasetValueType valueT
                                                                                     : NoUuid;
     }
     if (uuid == UuidItem) {
-        add(Localization::rsDEGenerateUUID, setRule, [this](QObject *) { SetGUID(); });
+        addMenuAction(menu, Localization::rsDEGenerateUUID, setRule, [this](QObject *) { SetGUID(); });
     } else if (uuid == UuidMenu) {
         QMenu *sub = new QMenu(Localization::rsDEGenerateUUID, menu);
         struct Form {
@@ -300,51 +317,47 @@ void TDataEditFrame::addCellValueActions(QMenu *menu, TCMDatasetValueType valueT
         sub->menuAction()->setEnabled(setRule);
         menu->addMenu(sub);
     }
+}
 
-    if (mongo && (mode == vmGrid || mode == vmTree)) {
-        QMenu *sub = new QMenu(Localization::rsDEValueType, menu);
-        const ValueTypeItem first[] = {
-            {&Localization::rsDEValueTypeArray, DatasetValueTypeArray},
-            {&Localization::rsDEValueTypeBinary, DatasetValueTypeBinary},
-            {&Localization::rsDEValueTypeBoolean, DatasetValueTypeBool},
-            {&Localization::rsDEValueTypeDateTime, DatasetValueTypeDateTime},
-            {&Localization::rsDEValueTypeDocument, DatasetValueTypeDocument},
-            {&Localization::rsDEValueTypeDouble, DatasetValueTypeDouble},
-            {&Localization::rsDEValueTypeInt32, DatasetValueTypeInt32},
-            {&Localization::rsDEValueTypeInt64, DatasetValueTypeInt64},
-            {&Localization::rsDEValueTypeObjectID, DatasetValueTypeOID},
-            {&Localization::rsDEValueTypeString, DatasetValueTypeString}};
-        const ValueTypeItem second[] = {
-            {&Localization::rsDEValueTypeCode, DatasetValueTypeCode},
-            {&Localization::rsDEValueTypeCodeWithScope, DatasetValueTypeCodeWScope},
-            {&Localization::rsDEValueTypeDecimal128, DatasetValueTypeDecimal128},
-            {&Localization::rsDEValueTypeFunction, DatasetValueTypeFunction},
-            {&Localization::rsDEValueTypeMaxKey, DatasetValueTypeMaxKey},
-            {&Localization::rsDEValueTypeMD5, DatasetValueTypeMD5},
-            {&Localization::rsDEValueTypeMinKey, DatasetValueTypeMinKey},
-            {&Localization::rsDEValueTypeRegularExpression, DatasetValueTypeRegex},
-            {&Localization::rsDEValueTypeUser, DatasetValueTypeUser},
-            {&Localization::rsDEValueTypeUUID, DatasetValueTypeUUID}};
-        auto addType = [&](const ValueTypeItem &v) {
-            QAction *item = CreateActionMenuItem(sub, *v.caption, [this, t = v.type](QObject *) { ChangeCellType(t); });
-            item->setCheckable(true);
-            item->setChecked(valueType == v.type);
-            sub->addAction(item);
-        };
-        for (const ValueTypeItem &v : first)
-            addType(v);
-        sub->addSeparator();
-        for (const ValueTypeItem &v : second)
-            addType(v);
-        sub->menuAction()->setEnabled(typeRule);
-        menu->addMenu(sub);
-        add(Localization::rsDEDeleteValue, deleteValueRule, [this](QObject *) { DeleteData(); });
-    }
-    add(Localization::rsDEEditInCellEditor, true, [this](QObject *) {
-        if (OnAssistantEditorShow)
-            OnAssistantEditorShow(true, 255);
-        FocusActiveEditor();
-    });
+// The value types a document's cell can be changed to, the current one checked.
+void TDataEditFrame::addValueTypeMenu(QMenu *menu, TCMDatasetValueType valueType, bool typeRule)
+{
+    QMenu *sub = new QMenu(Localization::rsDEValueType, menu);
+    const ValueTypeItem first[] = {
+        {&Localization::rsDEValueTypeArray, DatasetValueTypeArray},
+        {&Localization::rsDEValueTypeBinary, DatasetValueTypeBinary},
+        {&Localization::rsDEValueTypeBoolean, DatasetValueTypeBool},
+        {&Localization::rsDEValueTypeDateTime, DatasetValueTypeDateTime},
+        {&Localization::rsDEValueTypeDocument, DatasetValueTypeDocument},
+        {&Localization::rsDEValueTypeDouble, DatasetValueTypeDouble},
+        {&Localization::rsDEValueTypeInt32, DatasetValueTypeInt32},
+        {&Localization::rsDEValueTypeInt64, DatasetValueTypeInt64},
+        {&Localization::rsDEValueTypeObjectID, DatasetValueTypeOID},
+        {&Localization::rsDEValueTypeString, DatasetValueTypeString}};
+    const ValueTypeItem second[] = {
+        {&Localization::rsDEValueTypeCode, DatasetValueTypeCode},
+        {&Localization::rsDEValueTypeCodeWithScope, DatasetValueTypeCodeWScope},
+        {&Localization::rsDEValueTypeDecimal128, DatasetValueTypeDecimal128},
+        {&Localization::rsDEValueTypeFunction, DatasetValueTypeFunction},
+        {&Localization::rsDEValueTypeMaxKey, DatasetValueTypeMaxKey},
+        {&Localization::rsDEValueTypeMD5, DatasetValueTypeMD5},
+        {&Localization::rsDEValueTypeMinKey, DatasetValueTypeMinKey},
+        {&Localization::rsDEValueTypeRegularExpression, DatasetValueTypeRegex},
+        {&Localization::rsDEValueTypeUser, DatasetValueTypeUser},
+        {&Localization::rsDEValueTypeUUID, DatasetValueTypeUUID}};
+    auto addType = [&](const ValueTypeItem &v) {
+        QAction *item = CreateActionMenuItem(sub, *v.caption, [this, t = v.type](QObject *) { ChangeCellType(t); });
+        item->setCheckable(true);
+        item->setChecked(valueType == v.type);
+        sub->addAction(item);
+    };
+    for (const ValueTypeItem &v : first)
+        addType(v);
+    sub->addSeparator();
+    for (const ValueTypeItem &v : second)
+        addType(v);
+    sub->menuAction()->setEnabled(typeRule);
+    menu->addMenu(sub);
 }
 
 void TDataEditFrame::addDocumentActions(QMenu *menu, bool cellMenu)

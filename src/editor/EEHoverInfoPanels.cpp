@@ -262,7 +262,6 @@ void TEEHoverInfoIdentifierPanel::UpdateSuggestedWidth(const QWidget *Control)
 
 void TEEHoverInfoIdentifierPanel::SetupControls(const TEEIdentifier &Identifier, bool DDLExpanded)
 {
-    int y = 0;
     FSuggestedWidth = Scaled(NarrowWidth);
     setFrameShape(QFrame::NoFrame);
     setFixedWidth(FSuggestedWidth);
@@ -277,7 +276,20 @@ void TEEHoverInfoIdentifierPanel::SetupControls(const TEEIdentifier &Identifier,
     FIconName = type.Icon;
     FImage->setGeometry(Scaled(16), Scaled(16), Scaled(16), Scaled(16));
     showIcon(this, FImage, type.Icon);
+    int y = SetupTitle(Identifier, type);
+    y = SetupComment(fromUtf8(Identifier.comment_tmp), y);
+    y = SetupPath(Identifier, connType, y);
+    y = SetupDDL(Identifier, connType, y);
 
+    setFixedWidth(FSuggestedWidth);
+    setFixedHeight(y);
+    if (DDLExpanded && !FDDLLabel->isHidden())
+        OnDDLLabelClicked(FDDLLabel);
+}
+
+// The name in bold and its kind after it; gives the top of what follows.
+int TEEHoverInfoIdentifierPanel::SetupTitle(const TEEIdentifier &Identifier, const THoverIdentifierType &type)
+{
     QFont bold = FNameLabel->font();
     bold.setBold(true);
     FNameLabel->setFont(bold);
@@ -285,7 +297,7 @@ void TEEHoverInfoIdentifierPanel::SetupControls(const TEEIdentifier &Identifier,
     FNameLabel->adjustSize();
     FNameLabel->move(FImage->geometry().right() + 1 + Scaled(8), FImage->y());
     SetControlFontColor(FNameLabel, FDarkTheme ? 0xF0F0F0 : clWindowText);
-    y = FNameLabel->geometry().bottom() + 1 + Scaled(12);
+    const int y = FNameLabel->geometry().bottom() + 1 + Scaled(12);
     UpdateSuggestedWidth(FNameLabel);
 
     FTypeLabel->setText(QStringLiteral(" - ") + type.Caption);
@@ -293,8 +305,13 @@ void TEEHoverInfoIdentifierPanel::SetupControls(const TEEIdentifier &Identifier,
     FTypeLabel->move(FNameLabel->geometry().right() + 1, FImage->y());
     SetControlFontColor(FTypeLabel, FDarkTheme ? 0x909090 : clGrayText);
     UpdateSuggestedWidth(FTypeLabel);
+    return y;
+}
 
-    const QString comment = fromUtf8(Identifier.comment_tmp);
+// The identifier's comment under the name, wrapped past the wide width and at
+// most ten lines high; gives the top of what follows.
+int TEEHoverInfoIdentifierPanel::SetupComment(const QString &comment, int y)
+{
     if (!comment.isEmpty()) {
         FCommentMemo->setReadOnly(true);
         FCommentMemo->setFrameShape(QFrame::NoFrame);
@@ -326,7 +343,13 @@ void TEEHoverInfoIdentifierPanel::SetupControls(const TEEIdentifier &Identifier,
     } else {
         FCommentMemo->hide();
     }
+    return y;
+}
 
+// The path to the object, one label per element with slashes between; gives
+// the top of what follows.
+int TEEHoverInfoIdentifierPanel::SetupPath(const TEEIdentifier &Identifier, TCCConnType connType, int y)
+{
     int x = FNameLabel->x();
     TImageLabel *last = nullptr;
     for (std::int64_t i = 0; i < Identifier.pathCount; ++i) {
@@ -356,7 +379,13 @@ void TEEHoverInfoIdentifierPanel::SetupControls(const TEEIdentifier &Identifier,
         y = last->geometry().bottom() + 1 + Scaled(12);
         UpdateSuggestedWidth(last);
     }
+    return y;
+}
 
+// The DDL link and the hidden panel its editor opens in, for an object the path
+// names; gives the top of what follows.
+int TEEHoverInfoIdentifierPanel::SetupDDL(const TEEIdentifier &Identifier, TCCConnType connType, int y)
+{
     if (Identifier.pathCount > 0 && Identifier.pathRefs) {
         FObjectHandle = Identifier.pathRefs[Identifier.pathCount - 1];
         FIdentStartPos = Identifier.start;
@@ -398,11 +427,7 @@ void TEEHoverInfoIdentifierPanel::SetupControls(const TEEIdentifier &Identifier,
         FDDLLabel->hide();
         FDDLPanel->hide();
     }
-
-    setFixedWidth(FSuggestedWidth);
-    setFixedHeight(y);
-    if (DDLExpanded && !FDDLLabel->isHidden())
-        OnDDLLabelClicked(FDDLLabel);
+    return y;
 }
 
 void TEEHoverInfoIdentifierPanel::OnPathLabelClicked(TImageLabel *Sender)

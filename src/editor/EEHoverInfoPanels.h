@@ -122,6 +122,10 @@ public:
 private:
     void UpdateSuggestedWidth(const QWidget *Control);
     int Scaled(int Value) const;
+    int SetupTitle(const TEEIdentifier &Identifier, const THoverIdentifierType &type);
+    int SetupComment(const QString &comment, int y);
+    int SetupPath(const TEEIdentifier &Identifier, libkorInterface::TCCConnType connType, int y);
+    int SetupDDL(const TEEIdentifier &Identifier, libkorInterface::TCCConnType connType, int y);
 
     TEEAutoCompleteMemo *FEEMemo;
     bool FDarkTheme = false;

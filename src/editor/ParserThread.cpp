@@ -109,42 +109,13 @@ void TParserThread::run()
     const std::shared_ptr<TShared> shared = FShared;
     const QPointer<TEEAutoCompleteMemo> memo = FEEMemo;
     while (!shared->Terminated.load()) {
-        {
-            QMutexLocker locker(&shared->ParserRefLock);
-            if (FRecreateParser.load()) {
-                shared->Context.reset();
-                shared->ParseResult = nullptr;
-                shared->ReparseFromStart = true;
-                FRecreateParser = false;
-            }
-            const TCCConnType connType = FParserConnType.load();
-            if (!shared->Context && ParserReadsConnType(connType) && FOps.Create)
-                if (void *context = FOps.Create(connType)) {
-                    const auto remove = FOps.Delete;
-                    shared->Context = std::shared_ptr<void>(context, [remove](void *raw) {
-                        if (remove)
-                            remove(raw);
-                    });
-                    ++FContextsCreated;
-                }
-        }
+        EnsureParserContext(*shared);
         if (FPaused.load()) {
             shared->SleepEvent.WaitFor(-1);
             shared->SleepEvent.ResetEvent();
             continue;
         }
-        // The snapshot of the previous pass no longer counts; only then does
-        // the new pass begin, so that a waiting caller takes its snapshot
-        // for this one.
-        shared->FetchedEvent.ResetEvent();
-        {
-            // A pass that starts after a change of target or type is no
-            // longer the one that change aborts.
-            QMutexLocker locker(&shared->PassLock);
-            FAbortCurrentPass = false;
-            ++shared->PassNumber;
-            shared->PassStarted.wakeAll();
-        }
+        BeginPass(*shared);
         if (ThreadCenter)
             ThreadCenter->Queue([shared, memo] {
                 if (!shared->Terminated.load() && memo && !memo->IsRecreating())
@@ -157,42 +128,7 @@ void TParserThread::run()
             if (shared->SQL.size() > limit) {
                 FIsResultValid = false;
             } else {
-                if (!shared->SQL.isNull() && !FAbortCurrentPass.load()) {
-                    void *target = FCurrentTargetRef.load();
-                    std::shared_ptr<void> context;
-                    TSharedParseResult previous;
-                    {
-                        QMutexLocker locker(&shared->ParserRefLock);
-                        context = shared->Context;
-                        previous = shared->ParseResult;
-                    }
-                    if (FParserConnType.load() == ccMONGODB) {
-                        VariablesStep(shared->SQL);
-                    } else if (context && target && !FAbortCurrentPass.load() && FOps.ParseQuery) {
-                        shared->ReparseFromStart = false;
-                        FLastIncrParsePos = shared->IncrParsePos;
-                        TSharedParseResult result =
-                            FOps.ParseQuery(context.get(), shared->SQL.constData(), shared->SQL.size(), target,
-                                            shared->IncrParsePos, previous);
-                        {
-                            QMutexLocker locker(&shared->ParserRefLock);
-                            shared->ParseResult = result;
-                        }
-                        ++FPassesParsed;
-                        if (ThreadCenter)
-                            ThreadCenter->Queue([shared, memo] {
-                                if (shared->Terminated.load() || !memo || memo->IsRecreating())
-                                    return;
-                                TSharedParseResult current;
-                                {
-                                    QMutexLocker locker(&shared->ParserRefLock);
-                                    current = shared->ParseResult;
-                                }
-                                memo->SetParseResult(current);
-                            });
-                    }
-                    FIsResultValid = true;
-                }
+                ParseSnapshot(shared, memo);
                 FAbortCurrentPass = false;
             }
             sqlLocker.unlock();
@@ -204,6 +140,88 @@ void TParserThread::run()
     QMutexLocker locker(&shared->ParserRefLock);
     shared->ParseResult = nullptr;
     shared->Context.reset();
+}
+
+// A parser context for the connection's kind, made again when asked to; the
+// kinds without a parser have none.
+void TParserThread::EnsureParserContext(TShared &Shared)
+{
+    QMutexLocker locker(&Shared.ParserRefLock);
+    if (FRecreateParser.load()) {
+        Shared.Context.reset();
+        Shared.ParseResult = nullptr;
+        Shared.ReparseFromStart = true;
+        FRecreateParser = false;
+    }
+    const TCCConnType connType = FParserConnType.load();
+    if (!Shared.Context && ParserReadsConnType(connType) && FOps.Create)
+        if (void *context = FOps.Create(connType)) {
+            const auto remove = FOps.Delete;
+            Shared.Context = std::shared_ptr<void>(context, [remove](void *raw) {
+                if (remove)
+                    remove(raw);
+            });
+            ++FContextsCreated;
+        }
+}
+
+void TParserThread::BeginPass(TShared &Shared)
+{
+    // The snapshot of the previous pass no longer counts; only then does
+    // the new pass begin, so that a waiting caller takes its snapshot
+    // for this one.
+    Shared.FetchedEvent.ResetEvent();
+    {
+        // A pass that starts after a change of target or type is no
+        // longer the one that change aborts.
+        QMutexLocker locker(&Shared.PassLock);
+        FAbortCurrentPass = false;
+        ++Shared.PassNumber;
+        Shared.PassStarted.wakeAll();
+    }
+}
+
+// One pass over the snapshot taken: MongoDB scripts give their variables, the
+// others are parsed (on from where the last pass stopped) and the result goes
+// to the editor.
+void TParserThread::ParseSnapshot(const std::shared_ptr<TShared> &shared, const QPointer<TEEAutoCompleteMemo> &memo)
+{
+    if (!shared->SQL.isNull() && !FAbortCurrentPass.load()) {
+        void *target = FCurrentTargetRef.load();
+        std::shared_ptr<void> context;
+        TSharedParseResult previous;
+        {
+            QMutexLocker locker(&shared->ParserRefLock);
+            context = shared->Context;
+            previous = shared->ParseResult;
+        }
+        if (FParserConnType.load() == ccMONGODB) {
+            VariablesStep(shared->SQL);
+        } else if (context && target && !FAbortCurrentPass.load() && FOps.ParseQuery) {
+            shared->ReparseFromStart = false;
+            FLastIncrParsePos = shared->IncrParsePos;
+            TSharedParseResult result =
+                FOps.ParseQuery(context.get(), shared->SQL.constData(), shared->SQL.size(), target,
+                                shared->IncrParsePos, previous);
+            {
+                QMutexLocker locker(&shared->ParserRefLock);
+                shared->ParseResult = result;
+            }
+            ++FPassesParsed;
+            if (ThreadCenter)
+                ThreadCenter->Queue([shared, memo] {
+                    if (shared->Terminated.load() || !memo || memo->IsRecreating())
+                        return;
+                    TSharedParseResult current;
+                    {
+                        QMutexLocker locker(&shared->ParserRefLock);
+                        current = shared->ParseResult;
+                    }
+                    memo->SetParseResult(current);
+                });
+        }
+        FIsResultValid = true;
+    }
 }
 
 void TParserThread::VariablesStep(const QByteArray &Script)

@@ -100,6 +100,9 @@ private:
     // Main thread: copies the editor's text as the snapshot of the pass.
     static void TakeSnapshot(TShared &Shared, TEEAutoCompleteMemo *Memo);
     void VariablesStep(const QByteArray &Script);
+    void EnsureParserContext(TShared &Shared);
+    void BeginPass(TShared &Shared);
+    void ParseSnapshot(const std::shared_ptr<TShared> &shared, const QPointer<TEEAutoCompleteMemo> &memo);
 
     TParserOps FOps;
     QPointer<TEEAutoCompleteMemo> FEEMemo;

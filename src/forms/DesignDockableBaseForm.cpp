@@ -140,17 +140,7 @@ void TDesignDockableBaseForm::PrepareShowLibkor(libkorInterface::TCCConnType con
                                         QStringLiteral("CMDesignFormModified"),
                                         CoreFacade->obtainFormServiceCMFormRef(FCSFormHandle), nullptr);
 
-    bool inModel = false;
-    if (objectHandle) {
-        if (TCMBase *object = ObtainCMBaseByHandle(objectHandle, true))
-            inModel = object->IsStructureObjectInModel();
-        if (isDuplicate)
-            CoreFacade->designFormPrepareDuplicateObject(FCSFormHandle, objectHandle);
-        else
-            CoreFacade->designFormPrepareExistingObject(FCSFormHandle, objectHandle);
-    } else {
-        CoreFacade->designFormPrepareNewObject(FCSFormHandle, job->ParentHandle, GetDesignObjectType());
-    }
+    const bool inModel = PrepareDesignObject(objectHandle, job->ParentHandle, isDuplicate);
     ObtainGeneralProperties();
     DoPrepareObject(objectHandle, job->ParentHandle, JumpFollowUpInfoHandle);
     if (!FIsControlsSetup)
@@ -168,71 +158,7 @@ void TDesignDockableBaseForm::PrepareShowLibkor(libkorInterface::TCCConnType con
         DisableUI(job->Bookmark.get());
         FPrepareShowEvent->Reset();
         FThreadOpened = true;
-        ThreadCenter->StartThread(
-            [job](void *) {
-                job->PrepareShowEvent->Wait();
-                bool abort = true;
-                synchronize([&] {
-                    if (!IsFormAlive(job->FormID))
-                        return;
-                    abort = job->Form->FCloseAfterSave;
-                    // A window closed before its first show: the job ends
-                    // here, and must not leave it unable to close.
-                    if (abort)
-                        job->Form->EndPrepareJob();
-                });
-                if (abort)
-                    return;
-                bool alive = false;
-                const auto obtainHandles = [&] {
-                    alive = IsFormAlive(job->FormID);
-                    if (!alive)
-                        return;
-                    job->DirtyHandle = job->Form->GetDirtyObjectHandle();
-                    job->FormService = job->Form->CSFormHandle();
-                    job->MiscProc = job->Form->ObtainMiscProc(job->DirtyHandle, job->FormID);
-                };
-                synchronize(obtainHandles);
-                if (!alive)
-                    return;
-                CoreFacade->openFormService(job->FormService);
-                job->Form->ObtainShortCutSheet();
-                if (job->ProjectHandle && !WaitForObjectReady(job->ParentHandle)) {
-                    synchronize([&] { job->Form->HandlePrepareShowError(job); });
-                    return;
-                }
-                bool cancelled = false;
-                synchronize([&] {
-                    if (IsFormAlive(job->FormID))
-                        cancelled = job->Form->IsWizardCancelled();
-                });
-                synchronize([&] {
-                    if (IsFormAlive(job->FormID))
-                        job->Form->HandlePrepareShowWizardCancelled();
-                });
-                if (cancelled) {
-                    // The wizard may have changed its mind meanwhile: the job
-                    // ends all the same.
-                    synchronize([&] {
-                        if (IsFormAlive(job->FormID))
-                            job->Form->EndPrepareJob();
-                    });
-                    return;
-                }
-                if (job->ObjectHandle) {
-                    if (!CoreFacade->designFormFetch(job->FormService)) {
-                        synchronize([&] { job->Form->HandlePrepareShowError(job); });
-                        return;
-                    }
-                    synchronize(obtainHandles);
-                }
-                if (job->MiscProc)
-                    job->MiscProc();
-                const TCCZelmora::TPropertySet properties =
-                    CoreFacade->designFormObtainProperties_ObjectRelated(job->FormService, job->DirtyHandle);
-                synchronize([&] { job->Form->HandlePrepareShowSuccess(job, properties); });
-            },
-            job->Bookmark.get());
+        ThreadCenter->StartThread([job](void *) { RunPrepareJob(job); }, job->Bookmark.get());
     }
 
     if (objectHandle && !FIsDesignFormUnderModel && !IsFocusMode()) {
@@ -240,6 +166,92 @@ void TDesignDockableBaseForm::PrepareShowLibkor(libkorInterface::TCCConnType con
         if (!key.isEmpty())
             LoadFormPlacement(key + QStringLiteral("\\Pos"), this, true);
     }
+}
+
+// The form service prepares the object: an existing one, its duplicate, or a
+// new one under the parent; true when the object is one of a model's.
+bool TDesignDockableBaseForm::PrepareDesignObject(void *objectHandle, void *parentHandle, bool isDuplicate)
+{
+    bool inModel = false;
+    if (objectHandle) {
+        if (TCMBase *object = ObtainCMBaseByHandle(objectHandle, true))
+            inModel = object->IsStructureObjectInModel();
+        if (isDuplicate)
+            CoreFacade->designFormPrepareDuplicateObject(FCSFormHandle, objectHandle);
+        else
+            CoreFacade->designFormPrepareExistingObject(FCSFormHandle, objectHandle);
+    } else {
+        CoreFacade->designFormPrepareNewObject(FCSFormHandle, parentHandle, GetDesignObjectType());
+    }
+    return inModel;
+}
+
+// On a worker, once the window first shows: opens the form service, waits for
+// the object to be ready, lets a wizard cancel, fetches an existing object and
+// hands its properties to the window; each step only while the window lives.
+void TDesignDockableBaseForm::RunPrepareJob(const std::shared_ptr<TPrepareJob> &job)
+{
+    job->PrepareShowEvent->Wait();
+    bool abort = true;
+    synchronize([&] {
+        if (!IsFormAlive(job->FormID))
+            return;
+        abort = job->Form->FCloseAfterSave;
+        // A window closed before its first show: the job ends
+        // here, and must not leave it unable to close.
+        if (abort)
+            job->Form->EndPrepareJob();
+    });
+    if (abort)
+        return;
+    bool alive = false;
+    const auto obtainHandles = [&] {
+        alive = IsFormAlive(job->FormID);
+        if (!alive)
+            return;
+        job->DirtyHandle = job->Form->GetDirtyObjectHandle();
+        job->FormService = job->Form->CSFormHandle();
+        job->MiscProc = job->Form->ObtainMiscProc(job->DirtyHandle, job->FormID);
+    };
+    synchronize(obtainHandles);
+    if (!alive)
+        return;
+    CoreFacade->openFormService(job->FormService);
+    job->Form->ObtainShortCutSheet();
+    if (job->ProjectHandle && !WaitForObjectReady(job->ParentHandle)) {
+        synchronize([&] { job->Form->HandlePrepareShowError(job); });
+        return;
+    }
+    bool cancelled = false;
+    synchronize([&] {
+        if (IsFormAlive(job->FormID))
+            cancelled = job->Form->IsWizardCancelled();
+    });
+    synchronize([&] {
+        if (IsFormAlive(job->FormID))
+            job->Form->HandlePrepareShowWizardCancelled();
+    });
+    if (cancelled) {
+        // The wizard may have changed its mind meanwhile: the job
+        // ends all the same.
+        synchronize([&] {
+            if (IsFormAlive(job->FormID))
+                job->Form->EndPrepareJob();
+        });
+        return;
+    }
+    if (job->ObjectHandle) {
+        if (!CoreFacade->designFormFetch(job->FormService)) {
+            synchronize([&] { job->Form->HandlePrepareShowError(job); });
+            return;
+        }
+        synchronize(obtainHandles);
+    }
+    if (job->MiscProc)
+        job->MiscProc();
+    const TCCZelmora::TPropertySet properties =
+        CoreFacade->designFormObtainProperties_ObjectRelated(job->FormService, job->DirtyHandle);
+    synchronize([&] { job->Form->HandlePrepareShowSuccess(job, properties); });
 }
 
 void TDesignDockableBaseForm::HandlePrepareShowSuccess(const std::shared_ptr<TPrepareJob> &AJob,

@@ -130,6 +130,8 @@ private:
     bool CheckName();
     void HandlePrepareShowSuccess(const std::shared_ptr<TPrepareJob> &AJob, const TCCZelmora::TPropertySet &AProperties);
     void HandlePrepareShowError(const std::shared_ptr<TPrepareJob> &AJob);
+    bool PrepareDesignObject(void *objectHandle, void *parentHandle, bool isDuplicate);
+    static void RunPrepareJob(const std::shared_ptr<TPrepareJob> &job);
     void HandlePrepareShowWizardCancelled();
     // Every end of a preparation job: the window may close and prepare anew.
     void EndPrepareJob();

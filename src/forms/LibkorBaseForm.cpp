@@ -69,9 +69,16 @@ void synchronize(const std::function<void()> &step)
         center->Synchronize(step);
 }
 
+QString statusText(const QString &status)
+{
+    return status + QStringLiteral(" - ");
+}
+
+} // namespace
+
 // What the loading and saving threads carry: only handles and the window's
 // identifier; the window itself is touched on the main thread while alive.
-struct TFormJob {
+struct TLibkorBaseForm::TFormJob {
     TLibkorBaseForm *Form = nullptr;
     quint32 FormID = 0;
     void *FormService = nullptr;
@@ -81,13 +88,6 @@ struct TFormJob {
     std::shared_ptr<TAutoResetEvent> PrepareShowEvent;
     std::unique_ptr<TEnableDisableBookmark> Bookmark;
 };
-
-QString statusText(const QString &status)
-{
-    return status + QStringLiteral(" - ");
-}
-
-} // namespace
 
 bool WaitForObjectReady(void *AHandle)
 {
@@ -375,72 +375,78 @@ void TLibkorBaseForm::PrepareShowLibkor_HolderDesign(TCCConnType connType, void 
     job->PrepareShowEvent = FPrepareShowEvent;
     FPrepareShowEvent->Reset();
 
-    const auto alive = [job] { return IsFormAlive(job->FormID); };
-    const auto failure = [job] {
-        TLibkorBaseForm *form = job->Form;
-        job->Bookmark.reset();
-        form->FCanClose = true;
-        form->BuildTitleCaption();
-        form->FStatusCap = statusText(Localization::rsError);
-        form->UpdateCaption();
-        form->FThreadOpened = false;
-    };
-    const auto success = [job](const TCCZelmora::TPropertySet &properties) {
-        TLibkorBaseForm *form = job->Form;
-        form->EnableUI(job->Bookmark.get());
-        job->Bookmark.reset();
-        form->FPropertySet_ObjectRelated = properties;
-        form->AttachServiceWorkingCopy();
-        form->ObjectToControl();
-        form->FCanClose = true;
-        form->BuildTitleCaption();
-        form->FStatusCap.clear();
-        form->UpdateCaption();
-        form->setEnabled(true);
-        form->DoPrepareShowDone();
-    };
+    ThreadCenter->StartThread([job](void *) { RunHolderDesignJob(job); }, job->Bookmark.get());
+}
 
-    ThreadCenter->StartThread(
-        [job, alive, failure, success](void *) {
-            job->PrepareShowEvent->Wait();
-            TCCZelmora *facade = CoreFacade;
-            if (!facade)
-                return;
-            facade->openFormService(job->FormService);
-            // The sheet is built on the main thread, so that the overlay
-            // never reads a half-built one.
+// On a worker, once the window first shows: opens the service, fetches an
+// existing object and hands its properties to the window while it lives.
+void TLibkorBaseForm::RunHolderDesignJob(const std::shared_ptr<TFormJob> &job)
+{
+    const auto alive = [job] { return IsFormAlive(job->FormID); };
+    job->PrepareShowEvent->Wait();
+    TCCZelmora *facade = CoreFacade;
+    if (!facade)
+        return;
+    facade->openFormService(job->FormService);
+    // The sheet is built on the main thread, so that the overlay
+    // never reads a half-built one.
+    synchronize([&] {
+        if (alive())
+            job->Form->ObtainShortCutSheet();
+    });
+    if (job->ObjectHandle) {
+        if (!facade->designFormFetch(job->FormService)) {
             synchronize([&] {
                 if (alive())
-                    job->Form->ObtainShortCutSheet();
+                    HolderDesignFailed(*job);
             });
-            if (job->ObjectHandle) {
-                if (!facade->designFormFetch(job->FormService)) {
-                    synchronize([&] {
-                        if (alive())
-                            failure();
-                    });
-                    return;
-                }
-                synchronize([&] {
-                    if (alive())
-                        job->DirtyObjectHandle = job->Form->GetDirtyObjectHandle();
-                });
-            }
-            TMiscProc misc;
-            synchronize([&] {
-                if (alive())
-                    misc = job->Form->ObtainMiscProc(job->DirtyObjectHandle, job->FormID);
-            });
-            if (misc)
-                misc();
-            const TCCZelmora::TPropertySet properties =
-                facade->designFormObtainProperties_ObjectRelated(job->FormService, job->DirtyObjectHandle);
-            synchronize([&] {
-                if (alive())
-                    success(properties);
-            });
-        },
-        job->Bookmark.get());
+            return;
+        }
+        synchronize([&] {
+            if (alive())
+                job->DirtyObjectHandle = job->Form->GetDirtyObjectHandle();
+        });
+    }
+    TMiscProc misc;
+    synchronize([&] {
+        if (alive())
+            misc = job->Form->ObtainMiscProc(job->DirtyObjectHandle, job->FormID);
+    });
+    if (misc)
+        misc();
+    const TCCZelmora::TPropertySet properties =
+        facade->designFormObtainProperties_ObjectRelated(job->FormService, job->DirtyObjectHandle);
+    synchronize([&] {
+        if (alive())
+            HolderDesignSucceeded(*job, properties);
+    });
+}
+
+void TLibkorBaseForm::HolderDesignFailed(TFormJob &job)
+{
+    TLibkorBaseForm *form = job.Form;
+    job.Bookmark.reset();
+    form->FCanClose = true;
+    form->BuildTitleCaption();
+    form->FStatusCap = statusText(Localization::rsError);
+    form->UpdateCaption();
+    form->FThreadOpened = false;
+}
+
+void TLibkorBaseForm::HolderDesignSucceeded(TFormJob &job, const TCCZelmora::TPropertySet &properties)
+{
+    TLibkorBaseForm *form = job.Form;
+    form->EnableUI(job.Bookmark.get());
+    job.Bookmark.reset();
+    form->FPropertySet_ObjectRelated = properties;
+    form->AttachServiceWorkingCopy();
+    form->ObjectToControl();
+    form->FCanClose = true;
+    form->BuildTitleCaption();
+    form->FStatusCap.clear();
+    form->UpdateCaption();
+    form->setEnabled(true);
+    form->DoPrepareShowDone();
 }
 
 void TLibkorBaseForm::UpdateCaption()

@@ -265,5 +265,10 @@ protected:
     void AttachServiceWorkingCopy();
 
 private:
+    struct TFormJob;
+
     void SetRowTop(QWidget *AControl);
+    static void RunHolderDesignJob(const std::shared_ptr<TFormJob> &job);
+    static void HolderDesignFailed(TFormJob &job);
+    static void HolderDesignSucceeded(TFormJob &job, const TCCZelmora::TPropertySet &properties);
 };

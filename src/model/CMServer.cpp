@@ -451,72 +451,8 @@ void TCMServer::FetchServerSettingsCache()
     void *httpTunnel = nullptr;
     void *handle = getServerSettings();
     auto *settings = dynamic_cast<TCMServerSettings *>(handle ? ObtainCMBaseByHandle(handle, true) : nullptr);
-    if (settings) {
-        TCMAccessBracket bracket(*settings, TCMAccessBracket::Read);
-        if (getDefaultServerSettings() == handle) {
-            FProfileName_Cache = Localization::rsMainProfile;
-            FDefaultProfileActive_Cache = true;
-        } else {
-            FProfileName_Cache = settings->Name();
-            FDefaultProfileActive_Cache = false;
-        }
-        FHostname_Cache = settings->Hostname();
-        FPort_Cache = settings->Port();
-        FPortSpecified_Cache = settings->PortSpecified();
-        FInitialDatabase_Cache = settings->InitialDatabase();
-        FUsername_Cache = settings->Username();
-        FClientCharacterSet_Cache = settings->ClientCharacterSet();
-        FEncoding_Cache = settings->Encoding();
-        FUseSSH_Cache = settings->UseSSH();
-        FUseHTTP_Cache = settings->UseHTTP();
-        sshTunnel = settings->GetSSHTunnel();
-        httpTunnel = settings->GetHTTPTunnel();
-        FConnectionRole_Cache = settings->ConnectionRole();
-        FConnectionMode_Cache = settings->ConnectionMode();
-        FServiceName_Cache = settings->ServiceName();
-        FUseOSAuthentication_Cache = settings->UseOSAuthentication();
-        FAuthenticationType_Cache = settings->AuthenticationType();
-        FDatabaseFile_Cache = settings->DatabaseFile();
-        FMongoConnMethod_Cache = settings->ConnMethod();
-        FMongoAuthMechanism_Cache = settings->AuthMechanism();
-        FKerberosServiceName_Cache = settings->KerberosServiceName();
-        FUseSRVRecord_Cache = settings->UseSRVRecord();
-        FRedisAuthenticationMode_Cache = settings->AuthenticationMode();
-        FRedisConnectionType_Cache = settings->RedisConnectionType();
-        FRedisConnectionRole_Cache = settings->RedisConnectionRole();
-        FRedisSentinelHostnameMain_Cache = settings->SentinelHostnameMain();
-        FRedisSentinelPortMain_Cache = settings->SentinelPortMain();
-        FRedisSentinelAuthenticationMode_Cache = settings->SentinelAuthenticationMode();
-        FRedisSentinelUsername_Cache = settings->SentinelUsername();
-        FRedisSentinelMasterName_Cache = settings->SentinelMasterName();
-        FRedisSentinelAddressCount_Cache = settings->SentinelAddressCount();
-
-        for (quint32 i = 0; i < FRedisSentinelAddressCount_Cache; ++i) {
-            const QPair<QString, quint32> address = settings->GetSentinelAddressAtIndex(qint32(i));
-            AppendAddressLine(FRedisSentinelAddressList_Cache, address.first, address.second);
-        }
-        CutFinalLineBreak(FRedisSentinelAddressList_Cache);
-
-        FWarehouseName_Cache = settings->WarehouseName();
-        FSnowflakeConnectionRole_Cache = settings->ConnectionRole_SNOWFLAKE();
-
-        const TCCConnType connType = ConnType();
-        const bool mongoMembers = connType == ccMONGODB && (FMongoConnMethod_Cache == ConnMethodShardCluster_MONGODB ||
-                                                            FMongoConnMethod_Cache == ConnMethodReplicaSet_MONGODB);
-        if (mongoMembers || IsGaussDB(connType, FServiceProvider_Cache)) {
-            const quint32 count = settings->MemberListCount();
-            for (quint32 i = 0; i < count; ++i) {
-                TCMServerSettingsMemberEntry member;
-                member.FCCHandle = settings->GetMemberEntry(qint32(i));
-                TCMAccessBracket memberBracket(member, TCMAccessBracket::Unsafe);
-                AppendAddressLine(FMemberList_Cache, member.Hostname(), member.Port());
-            }
-            CutFinalLineBreak(FMemberList_Cache);
-        }
-
-        FConnectionString_Cache = settings->ConnectionString();
-        FDataSourceName_Cache = settings->DataSourceName();
-    }
+    if (settings)
+        ReadSettingsCache(settings, handle, sshTunnel, httpTunnel);
 
     if (auto *ssh = dynamic_cast<TCMSSHTunnel *>(sshTunnel ? ObtainCMBaseByHandle(sshTunnel, true) : nullptr)) {
         TCMAccessBracket bracket(*ssh, TCMAccessBracket::Read);
@@ -527,6 +463,99 @@ void TCMServer::FetchServerSettingsCache()
         FHTTPURL_Cache = http->URL();
     }
 
+    ReadCloudProfileSyncStatus();
+
+    addObjectInfoDict(ikServerVersionStr, &FServerVersionStr_Cache);
+    addObjectInfoDict(ikSessionsCount, &FSessionsCount_Cache);
+    addObjectInfoDict(ikHTTPTunnelVersionStr, &FHTTPTunnelVersionStr_Cache);
+    addObjectInfoDict(ikCloudObjectUUID, &FCloudObjectUUID_Cache);
+    addObjectInfoDict(ikRemarks, &FRemarks_Cache);
+    addObjectInfoDict(ikSettingsLocation, &FSettingsLocation_Cache);
+
+    addObjectCustomInfoDict(0, &FSSHHost_Cache, FConnSSHTunnelDict);
+    addObjectCustomInfoDict(0, &FHTTPURL_Cache, FHTTPTunnelDict);
+}
+
+// The caches taken from the active settings themselves; gives their tunnels.
+void TCMServer::ReadSettingsCache(TCMServerSettings *settings, void *handle, void *&sshTunnel, void *&httpTunnel)
+{
+    TCMAccessBracket bracket(*settings, TCMAccessBracket::Read);
+    if (getDefaultServerSettings() == handle) {
+        FProfileName_Cache = Localization::rsMainProfile;
+        FDefaultProfileActive_Cache = true;
+    } else {
+        FProfileName_Cache = settings->Name();
+        FDefaultProfileActive_Cache = false;
+    }
+    FHostname_Cache = settings->Hostname();
+    FPort_Cache = settings->Port();
+    FPortSpecified_Cache = settings->PortSpecified();
+    FInitialDatabase_Cache = settings->InitialDatabase();
+    FUsername_Cache = settings->Username();
+    FClientCharacterSet_Cache = settings->ClientCharacterSet();
+    FEncoding_Cache = settings->Encoding();
+    FUseSSH_Cache = settings->UseSSH();
+    FUseHTTP_Cache = settings->UseHTTP();
+    sshTunnel = settings->GetSSHTunnel();
+    httpTunnel = settings->GetHTTPTunnel();
+    FConnectionRole_Cache = settings->ConnectionRole();
+    FConnectionMode_Cache = settings->ConnectionMode();
+    FServiceName_Cache = settings->ServiceName();
+    FUseOSAuthentication_Cache = settings->UseOSAuthentication();
+    FAuthenticationType_Cache = settings->AuthenticationType();
+    FDatabaseFile_Cache = settings->DatabaseFile();
+    FMongoConnMethod_Cache = settings->ConnMethod();
+    FMongoAuthMechanism_Cache = settings->AuthMechanism();
+    FKerberosServiceName_Cache = settings->KerberosServiceName();
+    FUseSRVRecord_Cache = settings->UseSRVRecord();
+    FRedisAuthenticationMode_Cache = settings->AuthenticationMode();
+    FRedisConnectionType_Cache = settings->RedisConnectionType();
+    FRedisConnectionRole_Cache = settings->RedisConnectionRole();
+    FRedisSentinelHostnameMain_Cache = settings->SentinelHostnameMain();
+    FRedisSentinelPortMain_Cache = settings->SentinelPortMain();
+    FRedisSentinelAuthenticationMode_Cache = settings->SentinelAuthenticationMode();
+    FRedisSentinelUsername_Cache = settings->SentinelUsername();
+    FRedisSentinelMasterName_Cache = settings->SentinelMasterName();
+    FRedisSentinelAddressCount_Cache = settings->SentinelAddressCount();
+
+    for (quint32 i = 0; i < FRedisSentinelAddressCount_Cache; ++i) {
+        const QPair<QString, quint32> address = settings->GetSentinelAddressAtIndex(qint32(i));
+        AppendAddressLine(FRedisSentinelAddressList_Cache, address.first, address.second);
+    }
+    CutFinalLineBreak(FRedisSentinelAddressList_Cache);
+
+    FWarehouseName_Cache = settings->WarehouseName();
+    FSnowflakeConnectionRole_Cache = settings->ConnectionRole_SNOWFLAKE();
+
+    ReadMemberListCache(settings);
+
+    FConnectionString_Cache = settings->ConnectionString();
+    FDataSourceName_Cache = settings->DataSourceName();
+}
+
+// A replica set's or shard cluster's members, or a GaussDB connection's, one
+// address a line; the settings' bracket is open.
+void TCMServer::ReadMemberListCache(TCMServerSettings *settings)
+{
+    const TCCConnType connType = ConnType();
+    const bool mongoMembers = connType == ccMONGODB && (FMongoConnMethod_Cache == ConnMethodShardCluster_MONGODB ||
+                                                        FMongoConnMethod_Cache == ConnMethodReplicaSet_MONGODB);
+    if (mongoMembers || IsGaussDB(connType, FServiceProvider_Cache)) {
+        const quint32 count = settings->MemberListCount();
+        for (quint32 i = 0; i < count; ++i) {
+            TCMServerSettingsMemberEntry member;
+            member.FCCHandle = settings->GetMemberEntry(qint32(i));
+            TCMAccessBracket memberBracket(member, TCMAccessBracket::Unsafe);
+            AppendAddressLine(FMemberList_Cache, member.Hostname(), member.Port());
+        }
+        CutFinalLineBreak(FMemberList_Cache);
+    }
+}
+
+// The saved profiles of a cloud connection: a conflict in any of them wins,
+// then a pending change.
+void TCMServer::ReadCloudProfileSyncStatus()
+{
     FCloudProfileSyncStatus_Cache = CloudSyncStatusReady;
     if (IsCloudObject()) {
         const quint32 count = getServerSettingProfileCount();
@@ -549,16 +578,6 @@ void TCMServer::FetchServerSettingsCache()
                 FCloudProfileSyncStatus_Cache = CloudSyncStatusPending;
         }
     }
-
-    addObjectInfoDict(ikServerVersionStr, &FServerVersionStr_Cache);
-    addObjectInfoDict(ikSessionsCount, &FSessionsCount_Cache);
-    addObjectInfoDict(ikHTTPTunnelVersionStr, &FHTTPTunnelVersionStr_Cache);
-    addObjectInfoDict(ikCloudObjectUUID, &FCloudObjectUUID_Cache);
-    addObjectInfoDict(ikRemarks, &FRemarks_Cache);
-    addObjectInfoDict(ikSettingsLocation, &FSettingsLocation_Cache);
-
-    addObjectCustomInfoDict(0, &FSSHHost_Cache, FConnSSHTunnelDict);
-    addObjectCustomInfoDict(0, &FHTTPURL_Cache, FHTTPTunnelDict);
 }
 
 void TCMServer::FetchModel() { FModel_Cache = GetObjectProp(ModelProperty); }

@@ -24,6 +24,7 @@
 
 #include "ColorTypes.h"
 
+class TCMServerSettings;
 struct TServerBindings;
 
 class TCMServer : public TCMHolder {
@@ -306,6 +307,9 @@ public:
 protected:
     // Puts every cache taken from the settings back to its initial value.
     void ResetServerSettingsCache();
+    void ReadSettingsCache(TCMServerSettings *settings, void *handle, void *&sshTunnel, void *&httpTunnel);
+    void ReadMemberListCache(TCMServerSettings *settings);
+    void ReadCloudProfileSyncStatus();
     // The refresh of the systems that read everything: the holder's caches,
     // label colour, folder, service provider, settings caches, model (when
     // asked), editions, versions, times, cloud values and marks.

@@ -25,130 +25,155 @@ struct Route {
     TThreadList<void *> *list;
 };
 
+// The lists of each kind of holder, by group.
+std::optional<Route> contextRoute(TCMContext *context, TGroupName group)
+{
+    switch (group) {
+    case gnFavorite: return Route{[context] { return quint32(context->GetListCountProp(TCMContext::FavoritesProperty)); }, [context](qint32 i) { return context->GetFavorite(i); }, &context->FavoriteList()};
+    case gnRecent: return Route{[context] { return quint32(context->GetListCountProp(TCMContext::RecentsProperty)); }, [context](qint32 i) { return context->GetRecent(i); }, &context->RecentList()};
+    case gnCloud: return Route{[context] { return quint32(context->GetListCountProp(TCMContext::CloudsProperty)); }, [context](qint32 i) { return context->GetCloud(i); }, &context->CloudList()};
+    case gnSchedule: return Route{[context] { return quint32(context->GetListCountProp(TCMContext::SchedulesProperty)); }, [context](qint32 i) { return context->GetSchedule(i); }, &context->ScheduleList()};
+    case gnModel: return Route{[context] { return quint32(context->GetListCountProp(TCMContext::RecentModelsProperty)); }, [context](qint32 i) { return context->GetRecentModel(i); }, &context->RecentModelList()};
+    case gnCharts: return Route{[context] { return quint32(context->GetListCountProp(TCMContext::RecentChartsProperty)); }, [context](qint32 i) { return context->GetRecentCharts(i); }, &context->RecentChartsList()};
+    default: return std::nullopt;
+    }
+}
+
+std::optional<Route> projectRoute(TCMProject *project, TGroupName group)
+{
+    switch (group) {
+    case gnSnippet: return Route{[project] { return quint32(project->GetListCountProp(TCMProject::SnippetsProperty)); }, [project](qint32 i) { return project->GetSnippet(i); }, &project->SnippetList()};
+    case gnModel: return Route{[project] { return quint32(project->GetListCountProp(TCMProject::ModelWorkspaceFilesProperty)); }, [project](qint32 i) { return project->GetModelWorkspaceFile(i); }, &project->ModelWorkspaceFileList()};
+    case gnCharts: return Route{[project] { return quint32(project->GetListCountProp(TCMProject::ChartsWorkspacesProperty)); }, [project](qint32 i) { return project->GetChartsWorkspace(i); }, &project->ChartsWorkspaceList()};
+    case gnAIAssistantQuery: return Route{[project] { return quint32(project->GetListCountProp(TCMProject::AIAssistantQueriesProperty)); }, [project](qint32 i) { return project->GetAIAssistantQuery(i); }, &project->AIAssistantQueryList()};
+    case gnServer: return Route{[project] { return project->getChildrenCount(); }, [project](qint32 i) { return project->getChildAtIndex(i); }, &project->ChildList()};
+    default: return std::nullopt;
+    }
+}
+
+std::optional<Route> serverRoute(TCMServer *server, TGroupName group)
+{
+    switch (group) {
+    case gnCatalog:
+    case gnSchema: return Route{[server] { return server->getChildrenCount(); }, [server](qint32 i) { return server->getChildAtIndex(i); }, &server->ChildList()};
+    case gnServerUser:
+        if (server->ConnType() == libkorInterface::ccMSSQL)
+            return Route{[server] { return server->getLoginCount(); }, [server](qint32 i) { return server->getLoginAtIndex(i); }, &server->UserList()};
+        return Route{[server] { return server->getUserCount(); }, [server](qint32 i) { return server->getUserAtIndex(i); }, &server->UserList()};
+    case gnQuery: return Route{[server] { return server->getQueryCount(); }, [server](qint32 i) { return server->getQueryAtIndex(i); }, &server->QueryList()};
+    case gnOracleDataPump: return Route{[] { return 0u; }, [](qint32) -> void * { return nullptr; }, &server->DataPumpFileList()};
+    case gnServerRole: return Route{[server] { return quint32(server->getRoleCount()); }, [server](qint32 i) { return server->getRoleAtIndex(i); }, &server->RoleList()};
+    case gnServerGroup: return Route{[server] { return quint32(server->getGroupCount()); }, [server](qint32 i) { return server->getGroupAtIndex(i); }, &server->GroupList()};
+    case gnTableSpace: return Route{[server] { return quint32(server->getTablespaceCount()); }, [server](qint32 i) { return server->getTablespaceAtIndex(i); }, &server->TablespaceList()};
+    case gnServerTrigger: return Route{[server] { return quint32(server->getServerTriggerCount()); }, [server](qint32 i) { return server->getServerTriggerAtIndex(i); }, &server->ServerTriggerList()};
+    case gnBackupDevice: return Route{[server] { return quint32(server->getBackupDeviceCount()); }, [server](qint32 i) { return server->getBackupDeviceAtIndex(i); }, &server->BackupDeviceList()};
+    case gnLinkedServer: return Route{[server] { return quint32(server->getLinkedServerCount()); }, [server](qint32 i) { return server->getLinkedServerAtIndex(i); }, &server->LinkedServerList()};
+    case gnPublicSynonym: return Route{[server] { return quint32(server->getPublicSynonymCount()); }, [server](qint32 i) { return server->getPublicSynonymAtIndex(i); }, &server->PublicSynonymList()};
+    case gnPublicDatabaseLink: return Route{[server] { return quint32(server->getPublicDatabaseLinkCount()); }, [server](qint32 i) { return server->getPublicDatabaseLinkAtIndex(i); }, &server->PublicDatabaseLinkList()};
+    case gnDirectory: return Route{[server] { return quint32(server->getDirectoryCount()); }, [server](qint32 i) { return server->getDirectoryAtIndex(i); }, &server->DirectoryList()};
+    case gnPubSub: return Route{[server] { return quint32(server->getRedisPubSubArchiveCount()); }, [server](qint32 i) { return server->getRedisPubSubArchiveAtIndex(i); }, &server->RedisPubSubArchiveList()};
+    default: return std::nullopt;
+    }
+}
+
+std::optional<Route> catalogRoute(TCMCatalog *catalog, TGroupName group)
+{
+    switch (group) {
+    case gnSchema: return Route{[catalog] { return catalog->getChildrenCount(); }, [catalog](qint32 i) { return catalog->getChildAtIndex(i); }, &catalog->ChildList()};
+    case gnQuery: return Route{[catalog] { return catalog->getQueryCount(); }, [catalog](qint32 i) { return catalog->getQueryAtIndex(i); }, &catalog->QueryList()};
+    case gnDatabaseUser: return Route{[catalog] { return quint32(catalog->getDatabaseUsersCount()); }, [catalog](qint32 i) { return catalog->getDatabaseUserAtIndex(i); }, &catalog->DatabaseUserList()};
+    case gnDatabaseRole: return Route{[catalog] { return quint32(catalog->getDatabaseRolesCount()); }, [catalog](qint32 i) { return catalog->getDatabaseRoleAtIndex(i); }, &catalog->DatabaseRoleList()};
+    case gnApplicationRole: return Route{[catalog] { return quint32(catalog->getApplicationRolesCount()); }, [catalog](qint32 i) { return catalog->getApplicationRoleAtIndex(i); }, &catalog->ApplicationRoleList()};
+    case gnSQLServerBackup: return Route{[catalog] { return quint32(catalog->getSQLServerBackupCount()); }, [catalog](qint32 i) { return catalog->getSQLServerBackupAtIndex(i); }, &catalog->SQLServerBackupList()};
+    case gnPartitionFunction: return Route{[catalog] { return quint32(catalog->getPartitionFunctionCount()); }, [catalog](qint32 i) { return catalog->getPartitionFunctionAtIndex(i); }, &catalog->PartitionFunctionList()};
+    case gnPartitionScheme: return Route{[catalog] { return quint32(catalog->getPartitionSchemeCount()); }, [catalog](qint32 i) { return catalog->getPartitionSchemeAtIndex(i); }, &catalog->PartitionSchemeList()};
+    case gnDatabaseTrigger: return Route{[catalog] { return quint32(catalog->getDatabaseTriggerCount()); }, [catalog](qint32 i) { return catalog->getDatabaseTriggerAtIndex(i); }, &catalog->DatabaseTriggerList()};
+    case gnAssembly: return Route{[catalog] { return quint32(catalog->getAssembliesCount()); }, [catalog](qint32 i) { return catalog->getAssemblyAtIndex(i); }, &catalog->AssemblyList()};
+    case gnCast: return Route{[catalog] { return quint32(catalog->getCastCount()); }, [catalog](qint32 i) { return catalog->getCastAtIndex(i); }, &catalog->CastList()};
+    case gnForeignServer: return Route{[catalog] { return quint32(catalog->getForeignServerCount()); }, [catalog](qint32 i) { return catalog->getForeignServerAtIndex(i); }, &catalog->ForeignServerList()};
+    case gnLanguage: return Route{[catalog] { return quint32(catalog->getLanguageCount()); }, [catalog](qint32 i) { return catalog->getLanguageAtIndex(i); }, &catalog->LanguageList()};
+    default: return std::nullopt;
+    }
+}
+
+std::optional<Route> schemaRoute(TCMSchema *schema, TGroupName group)
+{
+    switch (group) {
+    case gnQuery: return Route{[schema] { return schema->getQueryCount(); }, [schema](qint32 i) { return schema->getQueryAtIndex(i); }, &schema->QueryList()};
+    case gnSchemaUser: return Route{[schema] { return quint32(schema->getSchemaUserCount()); }, [schema](qint32 i) { return schema->getSchemaUserAtIndex(i); }, &schema->SchemaUserList()};
+    case gnSchemaRole: return Route{[schema] { return quint32(schema->getSchemaRoleCount()); }, [schema](qint32 i) { return schema->getSchemaRoleAtIndex(i); }, &schema->SchemaRoleList()};
+    case gnTable: return Route{[schema] { return quint32(schema->getTableCount()); }, [schema](qint32 i) { return schema->getTableAtIndex(i); }, &schema->TableList()};
+    case gnView: return Route{[schema] { return quint32(schema->getViewCount()); }, [schema](qint32 i) { return schema->getViewAtIndex(i); }, &schema->ViewList()};
+    case gnFunction: return Route{[schema] { return quint32(schema->getFunctionCount()); }, [schema](qint32 i) { return schema->getFunctionAtIndex(i); }, &schema->FunctionList()};
+    case gnEvent: return Route{[schema] { return quint32(schema->getEventCount()); }, [schema](qint32 i) { return schema->getEventAtIndex(i); }, &schema->EventList()};
+    case gnBackup: return Route{[schema] { return quint32(schema->getBackupCount()); }, [schema](qint32 i) { return schema->getBackupAtIndex(i); }, &schema->BackupList()};
+    case gnAggregate: return Route{[schema] { return quint32(schema->getAggregateCount()); }, [schema](qint32 i) { return schema->getAggregateAtIndex(i); }, &schema->AggregateList()};
+    case gnAggregationPipeline: return Route{[schema] { return quint32(schema->getAggregationPipelineCount()); }, [schema](qint32 i) { return schema->getAggregationPipelineAtIndex(i); }, &schema->AggregationPipelineList()};
+    case gnConversion: return Route{[schema] { return quint32(schema->getConversionCount()); }, [schema](qint32 i) { return schema->getConversionAtIndex(i); }, &schema->ConversionList()};
+    case gnDomain: return Route{[schema] { return quint32(schema->getDomainCount()); }, [schema](qint32 i) { return schema->getDomainAtIndex(i); }, &schema->DomainList()};
+    case gnOperator: return Route{[schema] { return quint32(schema->getOperatorCount()); }, [schema](qint32 i) { return schema->getOperatorAtIndex(i); }, &schema->OperatorList()};
+    case gnOperatorClass: return Route{[schema] { return quint32(schema->getOperatorClassCount()); }, [schema](qint32 i) { return schema->getOperatorClassAtIndex(i); }, &schema->OperatorClassList()};
+    case gnSequence: return Route{[schema] { return quint32(schema->getSequenceCount()); }, [schema](qint32 i) { return schema->getSequenceAtIndex(i); }, &schema->SequenceList()};
+    case gnType: return Route{[schema] { return quint32(schema->getTypeCount()); }, [schema](qint32 i) { return schema->getTypeAtIndex(i); }, &schema->TypeList()};
+    case gnIndex: return Route{[schema] { return quint32(schema->getIndexCount()); }, [schema](qint32 i) { return schema->getIndexAtIndex(i); }, &schema->IndexList()};
+    case gnJava: return Route{[schema] { return quint32(schema->getJavaCount()); }, [schema](qint32 i) { return schema->getJavaAtIndex(i); }, &schema->JavaList()};
+    case gnTrigger: return Route{[schema] { return quint32(schema->getTriggerCount()); }, [schema](qint32 i) { return schema->getTriggerAtIndex(i); }, &schema->TriggerList()};
+    case gnSynonym: return Route{[schema] { return quint32(schema->getSynonymCount()); }, [schema](qint32 i) { return schema->getSynonymAtIndex(i); }, &schema->SynonymList()};
+    case gnDatabaseLink: return Route{[schema] { return quint32(schema->getDatabaseLinkCount()); }, [schema](qint32 i) { return schema->getDatabaseLinkAtIndex(i); }, &schema->DatabaseLinkList()};
+    case gnMView: return Route{[schema] { return quint32(schema->getMaterializedViewCount()); }, [schema](qint32 i) { return schema->getMaterializedViewAtIndex(i); }, &schema->MaterializedViewList()};
+    case gnMViewLog: return Route{[schema] { return quint32(schema->getMaterializedViewLogCount()); }, [schema](qint32 i) { return schema->getMaterializedViewLogAtIndex(i); }, &schema->MaterializedViewLogList()};
+    case gnPackage: return Route{[schema] { return quint32(schema->getPackageCount()); }, [schema](qint32 i) { return schema->getPackageAtIndex(i); }, &schema->PackageList()};
+    case gnXMLSchema: return Route{[schema] { return quint32(schema->getXMLSchemaCount()); }, [schema](qint32 i) { return schema->getXMLSchemaAtIndex(i); }, &schema->XMLSchemaList()};
+    case gnRecycleBin: return Route{[schema] { return quint32(schema->getRecycleBinObjectCount()); }, [schema](qint32 i) { return schema->getRecycleBinObjectAtIndex(i); }, &schema->RecycleBinObjectList()};
+    case gnGridFS: return Route{[schema] { return quint32(schema->getGridFSsCount()); }, [schema](qint32 i) { return schema->getGridFSAtIndex(i); }, &schema->GridFSList()};
+    case gnMapReduce: return Route{[schema] { return quint32(schema->getMapReduceCount()); }, [schema](qint32 i) { return schema->getMapReduceAtIndex(i); }, &schema->MapReduceList()};
+    default: return std::nullopt;
+    }
+}
+
+std::optional<Route> tableRoute(TCMTable *table, TGroupName group)
+{
+    switch (group) {
+    case gnTableField:
+    case gnTableDynamicField:
+        return Route{[table] { return table->getFieldsCount(); }, [table](qint32 i) { return table->getFieldAtIndex(i); }, table->GetFieldList()};
+    case gnTableIndex:
+    case gnTableSearchOptimization:
+        return Route{[table] { return table->getIndexesCount(); }, [table](qint32 i) { return table->getIndexAtIndex(i); }, table->GetIndexList()};
+    case gnTableForeignKey:
+        return Route{[table] { return table->getForeignKeysCount(); }, [table](qint32 i) { return table->getForeignKeyAtIndex(i); }, table->GetForeignKeyList()};
+    case gnTableUnique:
+        return Route{[table] { return table->getUniquesCount(); }, [table](qint32 i) { return table->getUniqueAtIndex(i); }, table->GetUniqueList()};
+    case gnTableCheck:
+        return Route{[table] { return table->getChecksCount(); }, [table](qint32 i) { return table->getCheckAtIndex(i); }, table->GetCheckList()};
+    case gnTableExclude:
+        return Route{[table] { return table->getExcludesCount(); }, [table](qint32 i) { return table->getExcludeAtIndex(i); }, table->GetExcludeList()};
+    case gnTableRule:
+        return Route{[table] { return table->getRulesCount(); }, [table](qint32 i) { return table->getRuleAtIndex(i); }, table->GetRuleList()};
+    case gnTableTrigger:
+        return Route{[table] { return table->getTriggersCount(); }, [table](qint32 i) { return table->getTriggerAtIndex(i); }, table->GetTriggerList()};
+    default: return std::nullopt;
+    }
+}
+
 // The class test runs context, cloud, project, connection, database,
 // schema, table: the first class the holder is decides.
 std::optional<Route> childRoute(TCMBase *holder, TGroupName group)
 {
-    if (auto *context = dynamic_cast<TCMContext *>(holder)) {
-        switch (group) {
-        case gnFavorite: return Route{[context] { return quint32(context->GetListCountProp(TCMContext::FavoritesProperty)); }, [context](qint32 i) { return context->GetFavorite(i); }, &context->FavoriteList()};
-        case gnRecent: return Route{[context] { return quint32(context->GetListCountProp(TCMContext::RecentsProperty)); }, [context](qint32 i) { return context->GetRecent(i); }, &context->RecentList()};
-        case gnCloud: return Route{[context] { return quint32(context->GetListCountProp(TCMContext::CloudsProperty)); }, [context](qint32 i) { return context->GetCloud(i); }, &context->CloudList()};
-        case gnSchedule: return Route{[context] { return quint32(context->GetListCountProp(TCMContext::SchedulesProperty)); }, [context](qint32 i) { return context->GetSchedule(i); }, &context->ScheduleList()};
-        case gnModel: return Route{[context] { return quint32(context->GetListCountProp(TCMContext::RecentModelsProperty)); }, [context](qint32 i) { return context->GetRecentModel(i); }, &context->RecentModelList()};
-        case gnCharts: return Route{[context] { return quint32(context->GetListCountProp(TCMContext::RecentChartsProperty)); }, [context](qint32 i) { return context->GetRecentCharts(i); }, &context->RecentChartsList()};
-        default: return std::nullopt;
-        }
-    }
+    if (auto *context = dynamic_cast<TCMContext *>(holder))
+        return contextRoute(context, group);
     if (auto *cloud = dynamic_cast<TCMCloud *>(holder))
         return group == gnProject ? std::optional(Route{[cloud] { return cloud->getChildrenCount(); }, [cloud](qint32 i) { return cloud->getChildAtIndex(i); }, &cloud->ChildList()}) : std::nullopt;
-    if (auto *project = dynamic_cast<TCMProject *>(holder)) {
-        switch (group) {
-        case gnSnippet: return Route{[project] { return quint32(project->GetListCountProp(TCMProject::SnippetsProperty)); }, [project](qint32 i) { return project->GetSnippet(i); }, &project->SnippetList()};
-        case gnModel: return Route{[project] { return quint32(project->GetListCountProp(TCMProject::ModelWorkspaceFilesProperty)); }, [project](qint32 i) { return project->GetModelWorkspaceFile(i); }, &project->ModelWorkspaceFileList()};
-        case gnCharts: return Route{[project] { return quint32(project->GetListCountProp(TCMProject::ChartsWorkspacesProperty)); }, [project](qint32 i) { return project->GetChartsWorkspace(i); }, &project->ChartsWorkspaceList()};
-        case gnAIAssistantQuery: return Route{[project] { return quint32(project->GetListCountProp(TCMProject::AIAssistantQueriesProperty)); }, [project](qint32 i) { return project->GetAIAssistantQuery(i); }, &project->AIAssistantQueryList()};
-        case gnServer: return Route{[project] { return project->getChildrenCount(); }, [project](qint32 i) { return project->getChildAtIndex(i); }, &project->ChildList()};
-        default: return std::nullopt;
-        }
-    }
-    if (auto *server = dynamic_cast<TCMServer *>(holder)) {
-        switch (group) {
-        case gnCatalog:
-        case gnSchema: return Route{[server] { return server->getChildrenCount(); }, [server](qint32 i) { return server->getChildAtIndex(i); }, &server->ChildList()};
-        case gnServerUser:
-            if (server->ConnType() == libkorInterface::ccMSSQL)
-                return Route{[server] { return server->getLoginCount(); }, [server](qint32 i) { return server->getLoginAtIndex(i); }, &server->UserList()};
-            return Route{[server] { return server->getUserCount(); }, [server](qint32 i) { return server->getUserAtIndex(i); }, &server->UserList()};
-        case gnQuery: return Route{[server] { return server->getQueryCount(); }, [server](qint32 i) { return server->getQueryAtIndex(i); }, &server->QueryList()};
-        case gnOracleDataPump: return Route{[] { return 0u; }, [](qint32) -> void * { return nullptr; }, &server->DataPumpFileList()};
-        case gnServerRole: return Route{[server] { return quint32(server->getRoleCount()); }, [server](qint32 i) { return server->getRoleAtIndex(i); }, &server->RoleList()};
-        case gnServerGroup: return Route{[server] { return quint32(server->getGroupCount()); }, [server](qint32 i) { return server->getGroupAtIndex(i); }, &server->GroupList()};
-        case gnTableSpace: return Route{[server] { return quint32(server->getTablespaceCount()); }, [server](qint32 i) { return server->getTablespaceAtIndex(i); }, &server->TablespaceList()};
-        case gnServerTrigger: return Route{[server] { return quint32(server->getServerTriggerCount()); }, [server](qint32 i) { return server->getServerTriggerAtIndex(i); }, &server->ServerTriggerList()};
-        case gnBackupDevice: return Route{[server] { return quint32(server->getBackupDeviceCount()); }, [server](qint32 i) { return server->getBackupDeviceAtIndex(i); }, &server->BackupDeviceList()};
-        case gnLinkedServer: return Route{[server] { return quint32(server->getLinkedServerCount()); }, [server](qint32 i) { return server->getLinkedServerAtIndex(i); }, &server->LinkedServerList()};
-        case gnPublicSynonym: return Route{[server] { return quint32(server->getPublicSynonymCount()); }, [server](qint32 i) { return server->getPublicSynonymAtIndex(i); }, &server->PublicSynonymList()};
-        case gnPublicDatabaseLink: return Route{[server] { return quint32(server->getPublicDatabaseLinkCount()); }, [server](qint32 i) { return server->getPublicDatabaseLinkAtIndex(i); }, &server->PublicDatabaseLinkList()};
-        case gnDirectory: return Route{[server] { return quint32(server->getDirectoryCount()); }, [server](qint32 i) { return server->getDirectoryAtIndex(i); }, &server->DirectoryList()};
-        case gnPubSub: return Route{[server] { return quint32(server->getRedisPubSubArchiveCount()); }, [server](qint32 i) { return server->getRedisPubSubArchiveAtIndex(i); }, &server->RedisPubSubArchiveList()};
-        default: return std::nullopt;
-        }
-    }
-    if (auto *catalog = dynamic_cast<TCMCatalog *>(holder)) {
-        switch (group) {
-        case gnSchema: return Route{[catalog] { return catalog->getChildrenCount(); }, [catalog](qint32 i) { return catalog->getChildAtIndex(i); }, &catalog->ChildList()};
-        case gnQuery: return Route{[catalog] { return catalog->getQueryCount(); }, [catalog](qint32 i) { return catalog->getQueryAtIndex(i); }, &catalog->QueryList()};
-        case gnDatabaseUser: return Route{[catalog] { return quint32(catalog->getDatabaseUsersCount()); }, [catalog](qint32 i) { return catalog->getDatabaseUserAtIndex(i); }, &catalog->DatabaseUserList()};
-        case gnDatabaseRole: return Route{[catalog] { return quint32(catalog->getDatabaseRolesCount()); }, [catalog](qint32 i) { return catalog->getDatabaseRoleAtIndex(i); }, &catalog->DatabaseRoleList()};
-        case gnApplicationRole: return Route{[catalog] { return quint32(catalog->getApplicationRolesCount()); }, [catalog](qint32 i) { return catalog->getApplicationRoleAtIndex(i); }, &catalog->ApplicationRoleList()};
-        case gnSQLServerBackup: return Route{[catalog] { return quint32(catalog->getSQLServerBackupCount()); }, [catalog](qint32 i) { return catalog->getSQLServerBackupAtIndex(i); }, &catalog->SQLServerBackupList()};
-        case gnPartitionFunction: return Route{[catalog] { return quint32(catalog->getPartitionFunctionCount()); }, [catalog](qint32 i) { return catalog->getPartitionFunctionAtIndex(i); }, &catalog->PartitionFunctionList()};
-        case gnPartitionScheme: return Route{[catalog] { return quint32(catalog->getPartitionSchemeCount()); }, [catalog](qint32 i) { return catalog->getPartitionSchemeAtIndex(i); }, &catalog->PartitionSchemeList()};
-        case gnDatabaseTrigger: return Route{[catalog] { return quint32(catalog->getDatabaseTriggerCount()); }, [catalog](qint32 i) { return catalog->getDatabaseTriggerAtIndex(i); }, &catalog->DatabaseTriggerList()};
-        case gnAssembly: return Route{[catalog] { return quint32(catalog->getAssembliesCount()); }, [catalog](qint32 i) { return catalog->getAssemblyAtIndex(i); }, &catalog->AssemblyList()};
-        case gnCast: return Route{[catalog] { return quint32(catalog->getCastCount()); }, [catalog](qint32 i) { return catalog->getCastAtIndex(i); }, &catalog->CastList()};
-        case gnForeignServer: return Route{[catalog] { return quint32(catalog->getForeignServerCount()); }, [catalog](qint32 i) { return catalog->getForeignServerAtIndex(i); }, &catalog->ForeignServerList()};
-        case gnLanguage: return Route{[catalog] { return quint32(catalog->getLanguageCount()); }, [catalog](qint32 i) { return catalog->getLanguageAtIndex(i); }, &catalog->LanguageList()};
-        default: return std::nullopt;
-        }
-    }
-    if (auto *schema = dynamic_cast<TCMSchema *>(holder)) {
-        switch (group) {
-        case gnQuery: return Route{[schema] { return schema->getQueryCount(); }, [schema](qint32 i) { return schema->getQueryAtIndex(i); }, &schema->QueryList()};
-        case gnSchemaUser: return Route{[schema] { return quint32(schema->getSchemaUserCount()); }, [schema](qint32 i) { return schema->getSchemaUserAtIndex(i); }, &schema->SchemaUserList()};
-        case gnSchemaRole: return Route{[schema] { return quint32(schema->getSchemaRoleCount()); }, [schema](qint32 i) { return schema->getSchemaRoleAtIndex(i); }, &schema->SchemaRoleList()};
-        case gnTable: return Route{[schema] { return quint32(schema->getTableCount()); }, [schema](qint32 i) { return schema->getTableAtIndex(i); }, &schema->TableList()};
-        case gnView: return Route{[schema] { return quint32(schema->getViewCount()); }, [schema](qint32 i) { return schema->getViewAtIndex(i); }, &schema->ViewList()};
-        case gnFunction: return Route{[schema] { return quint32(schema->getFunctionCount()); }, [schema](qint32 i) { return schema->getFunctionAtIndex(i); }, &schema->FunctionList()};
-        case gnEvent: return Route{[schema] { return quint32(schema->getEventCount()); }, [schema](qint32 i) { return schema->getEventAtIndex(i); }, &schema->EventList()};
-        case gnBackup: return Route{[schema] { return quint32(schema->getBackupCount()); }, [schema](qint32 i) { return schema->getBackupAtIndex(i); }, &schema->BackupList()};
-        case gnAggregate: return Route{[schema] { return quint32(schema->getAggregateCount()); }, [schema](qint32 i) { return schema->getAggregateAtIndex(i); }, &schema->AggregateList()};
-        case gnAggregationPipeline: return Route{[schema] { return quint32(schema->getAggregationPipelineCount()); }, [schema](qint32 i) { return schema->getAggregationPipelineAtIndex(i); }, &schema->AggregationPipelineList()};
-        case gnConversion: return Route{[schema] { return quint32(schema->getConversionCount()); }, [schema](qint32 i) { return schema->getConversionAtIndex(i); }, &schema->ConversionList()};
-        case gnDomain: return Route{[schema] { return quint32(schema->getDomainCount()); }, [schema](qint32 i) { return schema->getDomainAtIndex(i); }, &schema->DomainList()};
-        case gnOperator: return Route{[schema] { return quint32(schema->getOperatorCount()); }, [schema](qint32 i) { return schema->getOperatorAtIndex(i); }, &schema->OperatorList()};
-        case gnOperatorClass: return Route{[schema] { return quint32(schema->getOperatorClassCount()); }, [schema](qint32 i) { return schema->getOperatorClassAtIndex(i); }, &schema->OperatorClassList()};
-        case gnSequence: return Route{[schema] { return quint32(schema->getSequenceCount()); }, [schema](qint32 i) { return schema->getSequenceAtIndex(i); }, &schema->SequenceList()};
-        case gnType: return Route{[schema] { return quint32(schema->getTypeCount()); }, [schema](qint32 i) { return schema->getTypeAtIndex(i); }, &schema->TypeList()};
-        case gnIndex: return Route{[schema] { return quint32(schema->getIndexCount()); }, [schema](qint32 i) { return schema->getIndexAtIndex(i); }, &schema->IndexList()};
-        case gnJava: return Route{[schema] { return quint32(schema->getJavaCount()); }, [schema](qint32 i) { return schema->getJavaAtIndex(i); }, &schema->JavaList()};
-        case gnTrigger: return Route{[schema] { return quint32(schema->getTriggerCount()); }, [schema](qint32 i) { return schema->getTriggerAtIndex(i); }, &schema->TriggerList()};
-        case gnSynonym: return Route{[schema] { return quint32(schema->getSynonymCount()); }, [schema](qint32 i) { return schema->getSynonymAtIndex(i); }, &schema->SynonymList()};
-        case gnDatabaseLink: return Route{[schema] { return quint32(schema->getDatabaseLinkCount()); }, [schema](qint32 i) { return schema->getDatabaseLinkAtIndex(i); }, &schema->DatabaseLinkList()};
-        case gnMView: return Route{[schema] { return quint32(schema->getMaterializedViewCount()); }, [schema](qint32 i) { return schema->getMaterializedViewAtIndex(i); }, &schema->MaterializedViewList()};
-        case gnMViewLog: return Route{[schema] { return quint32(schema->getMaterializedViewLogCount()); }, [schema](qint32 i) { return schema->getMaterializedViewLogAtIndex(i); }, &schema->MaterializedViewLogList()};
-        case gnPackage: return Route{[schema] { return quint32(schema->getPackageCount()); }, [schema](qint32 i) { return schema->getPackageAtIndex(i); }, &schema->PackageList()};
-        case gnXMLSchema: return Route{[schema] { return quint32(schema->getXMLSchemaCount()); }, [schema](qint32 i) { return schema->getXMLSchemaAtIndex(i); }, &schema->XMLSchemaList()};
-        case gnRecycleBin: return Route{[schema] { return quint32(schema->getRecycleBinObjectCount()); }, [schema](qint32 i) { return schema->getRecycleBinObjectAtIndex(i); }, &schema->RecycleBinObjectList()};
-        case gnGridFS: return Route{[schema] { return quint32(schema->getGridFSsCount()); }, [schema](qint32 i) { return schema->getGridFSAtIndex(i); }, &schema->GridFSList()};
-        case gnMapReduce: return Route{[schema] { return quint32(schema->getMapReduceCount()); }, [schema](qint32 i) { return schema->getMapReduceAtIndex(i); }, &schema->MapReduceList()};
-        default: return std::nullopt;
-        }
-    }
-    if (auto *table = dynamic_cast<TCMTable *>(holder)) {
-        switch (group) {
-        case gnTableField:
-        case gnTableDynamicField:
-            return Route{[table] { return table->getFieldsCount(); }, [table](qint32 i) { return table->getFieldAtIndex(i); }, table->GetFieldList()};
-        case gnTableIndex:
-        case gnTableSearchOptimization:
-            return Route{[table] { return table->getIndexesCount(); }, [table](qint32 i) { return table->getIndexAtIndex(i); }, table->GetIndexList()};
-        case gnTableForeignKey:
-            return Route{[table] { return table->getForeignKeysCount(); }, [table](qint32 i) { return table->getForeignKeyAtIndex(i); }, table->GetForeignKeyList()};
-        case gnTableUnique:
-            return Route{[table] { return table->getUniquesCount(); }, [table](qint32 i) { return table->getUniqueAtIndex(i); }, table->GetUniqueList()};
-        case gnTableCheck:
-            return Route{[table] { return table->getChecksCount(); }, [table](qint32 i) { return table->getCheckAtIndex(i); }, table->GetCheckList()};
-        case gnTableExclude:
-            return Route{[table] { return table->getExcludesCount(); }, [table](qint32 i) { return table->getExcludeAtIndex(i); }, table->GetExcludeList()};
-        case gnTableRule:
-            return Route{[table] { return table->getRulesCount(); }, [table](qint32 i) { return table->getRuleAtIndex(i); }, table->GetRuleList()};
-        case gnTableTrigger:
-            return Route{[table] { return table->getTriggersCount(); }, [table](qint32 i) { return table->getTriggerAtIndex(i); }, table->GetTriggerList()};
-        default: return std::nullopt;
-        }
-    }
+    if (auto *project = dynamic_cast<TCMProject *>(holder))
+        return projectRoute(project, group);
+    if (auto *server = dynamic_cast<TCMServer *>(holder))
+        return serverRoute(server, group);
+    if (auto *catalog = dynamic_cast<TCMCatalog *>(holder))
+        return catalogRoute(catalog, group);
+    if (auto *schema = dynamic_cast<TCMSchema *>(holder))
+        return schemaRoute(schema, group);
+    if (auto *table = dynamic_cast<TCMTable *>(holder))
+        return tableRoute(table, group);
     return std::nullopt;
 }
 

@@ -245,58 +245,87 @@ void UpdateCloudProjectNodes(QTreeWidget *tree, QTreeWidgetItem *cloudNode, TCMC
     SortChildren(cloudNode);
 }
 
-void UpdateProjectConnectionNodes(QTreeWidget *tree, QTreeWidgetItem *projectNode, TCMProject *project,
-                                  bool showFolders, TCCConnType connTypeFilter, qint32 providerFilter,
-                                  QList<QTreeWidgetItem *> *newFolderNodes,
-                                  QList<QTreeWidgetItem *> *newConnectionNodes, const TConnectionTreeNodeSetup &setup)
-{
-    if (!tree || !projectNode || !project)
-        return;
-    if (newFolderNodes)
-        newFolderNodes->clear();
-    if (newConnectionNodes)
-        newConnectionNodes->clear();
-    QHash<void *, QTreeWidgetItem *> folderNodes;
-    QSet<QTreeWidgetItem *> foldersToExpand;
+namespace {
 
-    if (!showFolders) {
-        for (QTreeWidgetItem *node : ChildrenOf(projectNode))
+// What the steps of updating a project's connection nodes share: the project's
+// node, the filters, and the folder nodes by their virtual groups.
+struct TProjectNodes {
+    QTreeWidgetItem *ProjectNode = nullptr;
+    bool ShowFolders = false;
+    TCCConnType ConnTypeFilter = ccUnknown;
+    qint32 ProviderFilter = 0;
+    QHash<void *, QTreeWidgetItem *> FolderNodes;
+    QSet<QTreeWidgetItem *> FoldersToExpand;
+};
+
+// Without folders their connections move up to the project; with them the
+// folder nodes follow the project's virtual groups, the new ones editable and
+// expanded.
+void updateFolderNodes(TProjectNodes &nodes, TCMProject *project, QList<QTreeWidgetItem *> *newFolderNodes,
+                       const TConnectionTreeNodeSetup &setup)
+{
+    if (!nodes.ShowFolders) {
+        for (QTreeWidgetItem *node : ChildrenOf(nodes.ProjectNode))
             if (ConnectionTreeNodeKind(node) == ctnVirtualGroup) {
-                MoveChildren(node, projectNode);
+                MoveChildren(node, nodes.ProjectNode);
                 delete node;
             }
     } else {
         TListLock lock(project->ChildVirtualGroupList());
         const QList<void *> &listed = lock.Items();
-        for (QTreeWidgetItem *node : ChildrenOf(projectNode)) {
+        for (QTreeWidgetItem *node : ChildrenOf(nodes.ProjectNode)) {
             if (ConnectionTreeNodeKind(node) != ctnVirtualGroup)
                 continue;
             void *handle = ConnectionTreeNodeHandle(node);
             if (!listed.contains(handle)) {
-                MoveChildren(node, projectNode);
+                MoveChildren(node, nodes.ProjectNode);
                 delete node;
                 continue;
             }
-            folderNodes.insert(handle, node);
+            nodes.FolderNodes.insert(handle, node);
             RefreshNodeText(node);
             if (node->isExpanded())
-                foldersToExpand.insert(node);
+                nodes.FoldersToExpand.insert(node);
         }
         for (void *handle : listed) {
-            if (folderNodes.contains(handle))
+            if (nodes.FolderNodes.contains(handle))
                 continue;
             auto *folder = dynamic_cast<TCMVirtualGroup *>(ObtainFilledCMBaseByHandle(handle));
             if (!folder)
                 continue;
-            QTreeWidgetItem *node = AddNode(projectNode, folder, ctnVirtualGroup, setup, 0);
+            QTreeWidgetItem *node = AddNode(nodes.ProjectNode, folder, ctnVirtualGroup, setup, 0);
             node->setFlags(node->flags() | Qt::ItemIsEditable);
-            folderNodes.insert(handle, node);
-            foldersToExpand.insert(node);
+            nodes.FolderNodes.insert(handle, node);
+            nodes.FoldersToExpand.insert(node);
             if (newFolderNodes)
                 newFolderNodes->append(node);
         }
     }
+}
 
+// The connections that moved between the project and its folders go to their place.
+void moveConnectionNodes(TProjectNodes &nodes, const QList<QTreeWidgetItem *> &toProject,
+                         const QList<QPair<QTreeWidgetItem *, void *>> &toFolder)
+{
+    for (QTreeWidgetItem *node : toProject)
+        MoveNode(node, nodes.ProjectNode);
+    for (const auto &[node, folderHandle] : toFolder) {
+        QTreeWidgetItem *folderNode = nodes.FolderNodes.value(folderHandle);
+        if (folderNode && node->parent() != folderNode) {
+            MoveNode(node, folderNode);
+            nodes.FoldersToExpand.insert(folderNode);
+        } else if (!folderNode && node->parent() != nodes.ProjectNode) {
+            MoveNode(node, nodes.ProjectNode);
+        }
+    }
+}
+
+// The connection nodes that stay are refreshed and moved where their folder
+// now is, the others go, the unplaced connections get nodes; then the folders
+// open and everything is sorted.
+void updateConnectionNodes(TProjectNodes &nodes, TCMProject *project, QList<QTreeWidgetItem *> *newConnectionNodes,
+                           const TConnectionTreeNodeSetup &setup)
+{
     TListLock lock(project->ChildList());
     const QList<void *> &listed = lock.Items();
     QList<void *> unplaced = listed;
@@ -308,7 +337,7 @@ void UpdateProjectConnectionNodes(QTreeWidget *tree, QTreeWidgetItem *projectNod
     const auto keep = [&](QTreeWidgetItem *node) -> TCMServer * {
         void *handle = ConnectionTreeNodeHandle(node);
         auto *server = dynamic_cast<TCMServer *>(ConnectionTreeNodeObject(node));
-        if (!listed.contains(handle) || Rejected(server, connTypeFilter, providerFilter)) {
+        if (!listed.contains(handle) || Rejected(server, nodes.ConnTypeFilter, nodes.ProviderFilter)) {
             stale.append(node);
             return nullptr;
         }
@@ -316,9 +345,9 @@ void UpdateProjectConnectionNodes(QTreeWidget *tree, QTreeWidgetItem *projectNod
         RefreshNodeText(node);
         return server;
     };
-    for (QTreeWidgetItem *node : ChildrenOf(projectNode)) {
+    for (QTreeWidgetItem *node : ChildrenOf(nodes.ProjectNode)) {
         const int kind = ConnectionTreeNodeKind(node);
-        if (kind == ctnVirtualGroup && showFolders) {
+        if (kind == ctnVirtualGroup && nodes.ShowFolders) {
             void *folderHandle = ConnectionTreeNodeHandle(node);
             for (QTreeWidgetItem *child : ChildrenOf(node)) {
                 TCMServer *server = ConnectionTreeNodeKind(child) == ctnServer ? keep(child) : nullptr;
@@ -333,41 +362,53 @@ void UpdateProjectConnectionNodes(QTreeWidget *tree, QTreeWidgetItem *projectNod
             }
         } else if (kind == ctnServer) {
             TCMServer *server = keep(node);
-            if (server && showFolders && server->VirtualGroupHandle_Cache())
+            if (server && nodes.ShowFolders && server->VirtualGroupHandle_Cache())
                 toFolder.append({node, server->VirtualGroupHandle_Cache()});
         } else {
             stale.append(node);
         }
     }
     qDeleteAll(stale);
-    if (showFolders) {
-        for (QTreeWidgetItem *node : toProject)
-            MoveNode(node, projectNode);
-        for (const auto &[node, folderHandle] : toFolder) {
-            QTreeWidgetItem *folderNode = folderNodes.value(folderHandle);
-            if (folderNode && node->parent() != folderNode) {
-                MoveNode(node, folderNode);
-                foldersToExpand.insert(folderNode);
-            } else if (!folderNode && node->parent() != projectNode) {
-                MoveNode(node, projectNode);
-            }
-        }
-    }
+    if (nodes.ShowFolders)
+        moveConnectionNodes(nodes, toProject, toFolder);
     for (void *handle : unplaced) {
         auto *server = dynamic_cast<TCMServer *>(ObtainFilledCMBaseByHandle(handle));
-        if (Rejected(server, connTypeFilter, providerFilter))
+        if (Rejected(server, nodes.ConnTypeFilter, nodes.ProviderFilter))
             continue;
-        QTreeWidgetItem *parent = showFolders ? folderNodes.value(server->VirtualGroupHandle_Cache()) : nullptr;
-        QTreeWidgetItem *node = AddNode(parent ? parent : projectNode, server, ctnServer, setup);
+        QTreeWidgetItem *parent =
+            nodes.ShowFolders ? nodes.FolderNodes.value(server->VirtualGroupHandle_Cache()) : nullptr;
+        QTreeWidgetItem *node = AddNode(parent ? parent : nodes.ProjectNode, server, ctnServer, setup);
         if (newConnectionNodes)
             newConnectionNodes->append(node);
     }
-    if (showFolders)
-        for (QTreeWidgetItem *folderNode : foldersToExpand)
+    if (nodes.ShowFolders)
+        for (QTreeWidgetItem *folderNode : nodes.FoldersToExpand)
             folderNode->setExpanded(true);
-    SortChildren(projectNode);
-    for (QTreeWidgetItem *folderNode : folderNodes)
+    SortChildren(nodes.ProjectNode);
+    for (QTreeWidgetItem *folderNode : nodes.FolderNodes)
         SortChildren(folderNode);
+}
+
+} // namespace
+
+void UpdateProjectConnectionNodes(QTreeWidget *tree, QTreeWidgetItem *projectNode, TCMProject *project,
+                                  bool showFolders, TCCConnType connTypeFilter, qint32 providerFilter,
+                                  QList<QTreeWidgetItem *> *newFolderNodes,
+                                  QList<QTreeWidgetItem *> *newConnectionNodes, const TConnectionTreeNodeSetup &setup)
+{
+    if (!tree || !projectNode || !project)
+        return;
+    if (newFolderNodes)
+        newFolderNodes->clear();
+    if (newConnectionNodes)
+        newConnectionNodes->clear();
+    TProjectNodes nodes;
+    nodes.ProjectNode = projectNode;
+    nodes.ShowFolders = showFolders;
+    nodes.ConnTypeFilter = connTypeFilter;
+    nodes.ProviderFilter = providerFilter;
+    updateFolderNodes(nodes, project, newFolderNodes, setup);
+    updateConnectionNodes(nodes, project, newConnectionNodes, setup);
 }
 
 void FillConnectionTree(QTreeWidget *tree, TCMContext *context, bool showLocalProject, bool showFolders,

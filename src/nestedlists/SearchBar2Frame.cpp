@@ -64,7 +64,19 @@ TSearchBar2Frame::TSearchBar2Frame(QWidget *parent) : QFrame(parent)
     PanelSeparator->setFixedHeight(1);
     PanelSeparator->setAutoFillBackground(true);
     layout->addWidget(PanelSeparator);
+    BuildFindRow(layout);
+    BuildReplaceRow(layout);
+    BuildOptionsMenu();
+    ConnectButtons();
 
+    SetLocalization();
+    ApplyTheme();
+    setFixedHeight(FindRowHeight() + 1);
+}
+
+// The find row: options, the search box, previous and next, Replace, the messages and Close.
+void TSearchBar2Frame::BuildFindRow(QVBoxLayout *layout)
+{
     PanelFind = rowPanel(this, Gap);
     auto *findRow = static_cast<QHBoxLayout *>(PanelFind->layout());
     btFindSetting = barButton(PanelFind, QStringLiteral("\u2699"), 40);
@@ -94,7 +106,11 @@ TSearchBar2Frame::TSearchBar2Frame(QWidget *parent) : QFrame(parent)
     findRow->addWidget(PanelFindClient, 1);
     findRow->addWidget(btClose);
     layout->addWidget(PanelFind);
+}
 
+// The replace row under the find row, hidden until asked for.
+void TSearchBar2Frame::BuildReplaceRow(QVBoxLayout *layout)
+{
     PanelReplace = rowPanel(this, 0);
     auto *replaceRow = static_cast<QHBoxLayout *>(PanelReplace->layout());
     edReplace = new QLineEdit(PanelReplace);
@@ -109,7 +125,10 @@ TSearchBar2Frame::TSearchBar2Frame(QWidget *parent) : QFrame(parent)
     replaceRow->addStretch();
     layout->addWidget(PanelReplace);
     PanelReplace->hide();
+}
 
+void TSearchBar2Frame::BuildOptionsMenu()
+{
     PopupOptions = new QMenu(this);
     miFindData = checkItem(PopupOptions);
     miFindColumn = checkItem(PopupOptions);
@@ -149,7 +168,10 @@ TSearchBar2Frame::TSearchBar2Frame(QWidget *parent) : QFrame(parent)
             if (FSearchBar2)
                 FSearchBar2->SearchNext();
         });
+}
 
+void TSearchBar2Frame::ConnectButtons()
+{
     connect(btFindSetting, &QToolButton::clicked, this, [this] { btFindSettingClick(); });
     connect(btFindNext, &QToolButton::clicked, this, [this] {
         if (FSearchBar2)
@@ -176,10 +198,6 @@ TSearchBar2Frame::TSearchBar2Frame(QWidget *parent) : QFrame(parent)
             FSearchBar2->Replace(true);
     });
     connect(btClose, &QToolButton::clicked, this, [this] { btCloseClick(); });
-
-    SetLocalization();
-    ApplyTheme();
-    setFixedHeight(FindRowHeight() + 1);
 }
 
 TSearchBar2Frame::~TSearchBar2Frame() = default;

@@ -18,6 +18,7 @@ class QLineEdit;
 class QMenu;
 class QPushButton;
 class QToolButton;
+class QVBoxLayout;
 class TSearchBar2Handler;
 class TZelmoraComboBox;
 
@@ -89,6 +90,10 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void BuildFindRow(QVBoxLayout *layout);
+    void BuildReplaceRow(QVBoxLayout *layout);
+    void BuildOptionsMenu();
+    void ConnectButtons();
     void wireFindBox(TZelmoraComboBox *box);
     void toggle(QAction *item);
 

@@ -143,6 +143,7 @@ public:
         out.newTop = BottomOf(w) + (gapBelow ? s(gapBelow) : 0);
     }
 
+    bool sizeView(QWidget *view, TCMControlSizeType sizeType, TCMControlSizeType verticalSizeType, bool grid) const;
     void views(TPanelControl *c, QWidget *view, TCMControlSizeType sizeType, TCMControlSizeType verticalSizeType,
                bool grid, QWidget *buttonPanel, const QList<QToolButton *> &buttons) const;
 
@@ -167,9 +168,10 @@ public:
     Placed out;
 };
 
-void Placement::views(TPanelControl *c, QWidget *view, TCMControlSizeType sizeType,
-                      TCMControlSizeType verticalSizeType, bool grid, QWidget *buttonPanel,
-                      const QList<QToolButton *> &buttons) const
+// The view's width and height after its size types; true when it fills the
+// frame's height (no vertical size type).
+bool Placement::sizeView(QWidget *view, TCMControlSizeType sizeType, TCMControlSizeType verticalSizeType,
+                         bool grid) const
 {
     const int base = grid ? 20 : 0;
     switch (sizeType) {
@@ -209,6 +211,14 @@ void Placement::views(TPanelControl *c, QWidget *view, TCMControlSizeType sizeTy
         view->resize(view->width(), frame.height());
         break;
     }
+    return clientAligned;
+}
+
+void Placement::views(TPanelControl *c, QWidget *view, TCMControlSizeType sizeType,
+                      TCMControlSizeType verticalSizeType, bool grid, QWidget *buttonPanel,
+                      const QList<QToolButton *> &buttons) const
+{
+    const bool clientAligned = sizeView(view, sizeType, verticalSizeType, grid);
     int x = 0;
     for (QToolButton *button : buttons) {
         if (button->isHidden())

@@ -111,6 +111,20 @@ TAggregationPipelineDesignFrame::TAggregationPipelineDesignFrame(QWidget *owner,
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    BuildSplitters(layout);
+    BuildDiagram();
+    FStack = new QStackedWidget(FMainSplitter);
+    BuildTutorialPage();
+    BuildBottomPane();
+    FMainSplitter->setStretchFactor(1, 1);
+    FMainSplitter->setSizes({200, 400});
+    ConnectPaneButtons();
+    ShowPanes();
+}
+
+// The snippet splitter holds the main splitter and the snippet manager's pane, hidden at first.
+void TAggregationPipelineDesignFrame::BuildSplitters(QVBoxLayout *layout)
+{
     SplitterSnippet = new QSplitter(Qt::Horizontal, this);
     SplitterSnippet->setObjectName(QStringLiteral("SplitterSnippet"));
     SplitterSnippet->setChildrenCollapsible(false);
@@ -126,7 +140,10 @@ TAggregationPipelineDesignFrame::TAggregationPipelineDesignFrame(QWidget *owner,
     SplitterSnippet->setStretchFactor(0, 1);
     SplitterSnippet->setSizes({800, 240});
     plSnippet->hide();
+}
 
+void TAggregationPipelineDesignFrame::BuildDiagram()
+{
     // The diagram keeps its size and scrolls where its pane is smaller:
     // the Output and Options nodes stay within reach of a narrow window.
     auto *diagramScroll = new QScrollArea(FMainSplitter);
@@ -144,8 +161,11 @@ TAggregationPipelineDesignFrame::TAggregationPipelineDesignFrame(QWidget *owner,
         if (menu.exec(at) == remove)
             DeleteStage(stage);
     };
+}
 
-    FStack = new QStackedWidget(FMainSplitter);
+// The guide shown before there is a stage to edit.
+void TAggregationPipelineDesignFrame::BuildTutorialPage()
+{
     plTutorial = new QWidget(FStack);
     plTutorial->setObjectName(QStringLiteral("plTutorial"));
     {
@@ -166,12 +186,24 @@ TAggregationPipelineDesignFrame::TAggregationPipelineDesignFrame(QWidget *owner,
         guide->addStretch();
     }
     FStack->addWidget(plTutorial);
+}
 
+// The editing pane: its header, then one page per kind of node (source, stage, output, options).
+void TAggregationPipelineDesignFrame::BuildBottomPane()
+{
     plBottom = new QWidget(FStack);
     plBottom->setObjectName(QStringLiteral("plBottom"));
     auto *bottom = new QVBoxLayout(plBottom);
     bottom->setContentsMargins(0, 0, 0, 0);
     bottom->setSpacing(0);
+    BuildBottomHeader(bottom);
+    BuildBottomPages(bottom);
+    FStack->addWidget(plBottom);
+}
+
+// The header: the node's name, Preview, and the switches of the three panes.
+void TAggregationPipelineDesignFrame::BuildBottomHeader(QVBoxLayout *bottom)
+{
     auto *header = new QWidget(plBottom);
     header->setObjectName(QStringLiteral("plExpandPanel"));
     header->setFixedHeight(38);
@@ -191,7 +223,10 @@ TAggregationPipelineDesignFrame::TAggregationPipelineDesignFrame(QWidget *owner,
     headerLayout->addWidget(btBottomPanel);
     headerLayout->addWidget(btRightPanel);
     bottom->addWidget(header);
+}
 
+void TAggregationPipelineDesignFrame::BuildBottomPages(QVBoxLayout *bottom)
+{
     FBottomStack = new QStackedWidget(plBottom);
     bottom->addWidget(FBottomStack, 1);
     plSourceMainPanel = new QWidget(FBottomStack);
@@ -219,10 +254,10 @@ TAggregationPipelineDesignFrame::TAggregationPipelineDesignFrame(QWidget *owner,
         optionLayout->addWidget(plOptionPanel);
     }
     FBottomStack->addWidget(plOptionMainPanel);
-    FStack->addWidget(plBottom);
-    FMainSplitter->setStretchFactor(1, 1);
-    FMainSplitter->setSizes({200, 400});
+}
 
+void TAggregationPipelineDesignFrame::ConnectPaneButtons()
+{
     connect(btPreview, &QToolButton::clicked, this, [this] { PreviewIndex(FCurrentSelectedStage); });
     const auto toggle = [this](TExpandPanel stagePane) {
         const TExpandPanel pane = FCurrentSelectedStage == SourceNode ? epSourceRight : stagePane;
@@ -248,7 +283,6 @@ TAggregationPipelineDesignFrame::TAggregationPipelineDesignFrame(QWidget *owner,
         const QList<int> sizes = FStageSplitter->sizes();
         FPanes.SplitterMoved(sizes.value(0), sizes.value(1), sizes.value(2));
     });
-    ShowPanes();
 }
 
 TAggregationPipelineDesignFrame::~TAggregationPipelineDesignFrame()

@@ -151,6 +151,13 @@ private:
         QLabel *Outdated = nullptr;
         QLabel *Record = nullptr;
     };
+    void BuildSplitters(QVBoxLayout *layout);
+    void BuildDiagram();
+    void BuildTutorialPage();
+    void BuildBottomPane();
+    void BuildBottomHeader(QVBoxLayout *bottom);
+    void BuildBottomPages(QVBoxLayout *bottom);
+    void ConnectPaneButtons();
     QWidget *MakePreviewPane(const QString &title, TSide &side, QToolButton **focusButton);
     void BuildSourcePage(QWidget *page);
     void BuildStagePage(QWidget *page);

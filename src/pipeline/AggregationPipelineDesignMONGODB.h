@@ -157,6 +157,10 @@ private:
     void FrameControlChange();
     void PageControl1Change();
     void CreateMainMenu();
+    void CreateActions();
+    void BuildMenuBar();
+    void BuildSearchBar();
+    void ConnectActions();
 
     QLineEdit *edFind = nullptr;
     QLineEdit *edReplace = nullptr;

@@ -128,16 +128,26 @@ TAggregationPipelineStageDiagram::THit TAggregationPipelineStageDiagram::HitTest
     return {};
 }
 
+// The colours of the nodes, after the theme.
+struct TAggregationPipelineStageDiagram::TNodeColors {
+    QColor Box;
+    QColor Border;
+    QColor Text;
+    QColor Caption;
+    QColor Selected;
+};
+
 void TAggregationPipelineStageDiagram::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor background = FDark ? QColor(0x40, 0x40, 0x40) : palette().color(QPalette::Button);
-    const QColor box = FDark ? QColor(0x30, 0x30, 0x30) : QColor(0xF9, 0xF9, 0xF9);
-    const QColor border = FDark ? QColor(0x70, 0x70, 0x70) : QColor(0xB0, 0xB4, 0xBA);
-    const QColor text = FDark ? QColor(0xE0, 0xE0, 0xE0) : QColor(0x30, 0x30, 0x30);
-    const QColor caption = FDark ? QColor(0xA0, 0xA0, 0xA0) : QColor(0x70, 0x70, 0x70);
-    const QColor selected(0x2F, 0x7B, 0xE0);
+    TNodeColors colors;
+    colors.Box = FDark ? QColor(0x30, 0x30, 0x30) : QColor(0xF9, 0xF9, 0xF9);
+    colors.Border = FDark ? QColor(0x70, 0x70, 0x70) : QColor(0xB0, 0xB4, 0xBA);
+    colors.Text = FDark ? QColor(0xE0, 0xE0, 0xE0) : QColor(0x30, 0x30, 0x30);
+    colors.Caption = FDark ? QColor(0xA0, 0xA0, 0xA0) : QColor(0x70, 0x70, 0x70);
+    colors.Selected = QColor(0x2F, 0x7B, 0xE0);
     painter.fillRect(rect(), background);
 
     QString collection;
@@ -151,86 +161,113 @@ void TAggregationPipelineStageDiagram::paintEvent(QPaintEvent *)
     const QList<qint32> nodes = Nodes();
 
     // The line through the nodes first, so the nodes lie over it.
-    painter.setPen(QPen(border, 1.5));
+    painter.setPen(QPen(colors.Border, 1.5));
     painter.drawLine(NodeRect(-1).center(), NodeRect(-2).center());
 
     QFont bold = font();
     bold.setBold(true);
     for (qint32 node : nodes) {
         const QRect r = NodeRect(node);
-        QPainterPath path;
-        path.addRoundedRect(r, 8, 8);
-        painter.fillPath(path, box);
-        const bool isSelected = node == FSelection;
-        painter.setPen(QPen(isSelected ? selected : border, isSelected ? 2.5 : 1.2));
-        if (node == FDragFrom)
-            painter.setPen(QPen(selected, 1.5, Qt::DashLine));
-        painter.drawPath(path);
-
+        PaintNodeBox(painter, colors, node, r);
         QString title;
         QString detail;
-        qint32 status = 0;
-        if (node == -1) {
-            title = Localization::rsAPSource;
-            detail = collection;
-        } else if (node == -2) {
-            title = Localization::rsAPOutput;
-        } else if (node == DiagramOptions) {
-            title = Localization::rsAPOptions;
-        } else {
-            title = Localization::rsAPStage + QLatin1Char(' ') + QString::number(node + 1);
-            TCCZelmora::TAggregationPipelineStageInfo info;
-            if (CoreFacade && CoreFacade->aggregationPipelineFormObtainStageInfo(FCSFormHandle, node, info)) {
-                detail = info.Op;
-                status = info.Status;
-            }
-        }
+        qint32 status = ObtainNodeTexts(node, collection, title, detail);
         if (node == DiagramSource)
             status = sourceStatus;
         else if (node == DiagramOutput)
             status = outputStatus;
         painter.setFont(bold);
-        painter.setPen(text);
+        painter.setPen(colors.Text);
         painter.drawText(r.adjusted(10, 8, -30, 0), Qt::AlignLeft | Qt::AlignTop, title);
         painter.setFont(font());
-        painter.setPen(caption);
+        painter.setPen(colors.Caption);
         const QString shown = painter.fontMetrics().elidedText(detail, Qt::ElideRight, r.width() - 20);
         painter.drawText(r.adjusted(10, 0, -10, -8), Qt::AlignLeft | Qt::AlignBottom, shown);
+        PaintPreviewStatus(painter, r, status);
+        PaintNodeButtons(painter, colors, node);
+    }
+}
 
-        // The preview status: a dot at the lower right; a turning arc while loading.
-        const QRect dot(r.right() - 16, r.bottom() - 16, 10, 10);
-        if (status == 1 && FAnimating) {
-            painter.setPen(QPen(QColor(0xE0, 0x9A, 0x20), 2));
-            painter.drawArc(dot, FAnimationPhase * 45 * 16, 270 * 16);
-        } else if (status == 2 || status == 3 || status == 4) {
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(status == 2 ? QColor(0x3C, 0xB3, 0x71) : status == 3 ? QColor(0xD9, 0x48, 0x3B)
-                                                                                  : QColor(0xE0, 0x9A, 0x20));
-            painter.drawEllipse(dot);
-            painter.setBrush(Qt::NoBrush);
-        }
+// The rounded box, its border marking the selected node and the node being dragged.
+void TAggregationPipelineStageDiagram::PaintNodeBox(QPainter &painter, const TNodeColors &colors, qint32 node,
+                                                    const QRect &r) const
+{
+    QPainterPath path;
+    path.addRoundedRect(r, 8, 8);
+    painter.fillPath(path, colors.Box);
+    const bool isSelected = node == FSelection;
+    painter.setPen(QPen(isSelected ? colors.Selected : colors.Border, isSelected ? 2.5 : 1.2));
+    if (node == FDragFrom)
+        painter.setPen(QPen(colors.Selected, 1.5, Qt::DashLine));
+    painter.drawPath(path);
+}
 
-        if (node != DiagramSource && node != DiagramOptions) {
-            // The preview button: a small play triangle.
-            const QRect p = PreviewRect(node);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(node == FHover || isSelected ? selected : border);
-            QPolygon triangle;
-            triangle << QPoint(p.left() + 5, p.top() + 3) << QPoint(p.right() - 3, p.center().y())
-                     << QPoint(p.left() + 5, p.bottom() - 3);
-            painter.drawPolygon(triangle);
-            painter.setBrush(Qt::NoBrush);
+// A node's title and the line under it (the collection, or a stage's operator);
+// gives a stage's preview status.
+qint32 TAggregationPipelineStageDiagram::ObtainNodeTexts(qint32 node, const QString &collection, QString &title,
+                                                         QString &detail) const
+{
+    qint32 status = 0;
+    if (node == -1) {
+        title = Localization::rsAPSource;
+        detail = collection;
+    } else if (node == -2) {
+        title = Localization::rsAPOutput;
+    } else if (node == DiagramOptions) {
+        title = Localization::rsAPOptions;
+    } else {
+        title = Localization::rsAPStage + QLatin1Char(' ') + QString::number(node + 1);
+        TCCZelmora::TAggregationPipelineStageInfo info;
+        if (CoreFacade && CoreFacade->aggregationPipelineFormObtainStageInfo(FCSFormHandle, node, info)) {
+            detail = info.Op;
+            status = info.Status;
         }
-        if (node != DiagramOutput && node != DiagramOptions && (node == FHover || node == FSelection)) {
-            const QRect plus = PlusRect(node);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(QColor(0x3C, 0xB3, 0x71));
-            painter.drawEllipse(plus);
-            painter.setPen(QPen(Qt::white, 2));
-            painter.drawLine(plus.center().x() + 1, plus.top() + 4, plus.center().x() + 1, plus.bottom() - 3);
-            painter.drawLine(plus.left() + 4, plus.center().y() + 1, plus.right() - 3, plus.center().y() + 1);
-            painter.setBrush(Qt::NoBrush);
-        }
+    }
+    return status;
+}
+
+// The preview status: a dot at the lower right; a turning arc while loading.
+void TAggregationPipelineStageDiagram::PaintPreviewStatus(QPainter &painter, const QRect &r, qint32 status) const
+{
+    const QRect dot(r.right() - 16, r.bottom() - 16, 10, 10);
+    if (status == 1 && FAnimating) {
+        painter.setPen(QPen(QColor(0xE0, 0x9A, 0x20), 2));
+        painter.drawArc(dot, FAnimationPhase * 45 * 16, 270 * 16);
+    } else if (status == 2 || status == 3 || status == 4) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(status == 2 ? QColor(0x3C, 0xB3, 0x71) : status == 3 ? QColor(0xD9, 0x48, 0x3B)
+                                                                              : QColor(0xE0, 0x9A, 0x20));
+        painter.drawEllipse(dot);
+        painter.setBrush(Qt::NoBrush);
+    }
+}
+
+// The preview button of the nodes that have one, and the plus that adds a stage
+// after the node under the mouse or the selected one.
+void TAggregationPipelineStageDiagram::PaintNodeButtons(QPainter &painter, const TNodeColors &colors,
+                                                        qint32 node) const
+{
+    const bool isSelected = node == FSelection;
+    if (node != DiagramSource && node != DiagramOptions) {
+        // The preview button: a small play triangle.
+        const QRect p = PreviewRect(node);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(node == FHover || isSelected ? colors.Selected : colors.Border);
+        QPolygon triangle;
+        triangle << QPoint(p.left() + 5, p.top() + 3) << QPoint(p.right() - 3, p.center().y())
+                 << QPoint(p.left() + 5, p.bottom() - 3);
+        painter.drawPolygon(triangle);
+        painter.setBrush(Qt::NoBrush);
+    }
+    if (node != DiagramOutput && node != DiagramOptions && (node == FHover || node == FSelection)) {
+        const QRect plus = PlusRect(node);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0x3C, 0xB3, 0x71));
+        painter.drawEllipse(plus);
+        painter.setPen(QPen(Qt::white, 2));
+        painter.drawLine(plus.center().x() + 1, plus.top() + 4, plus.center().x() + 1, plus.bottom() - 3);
+        painter.drawLine(plus.left() + 4, plus.center().y() + 1, plus.right() - 3, plus.center().y() + 1);
+        painter.setBrush(Qt::NoBrush);
     }
 }
 

@@ -14,6 +14,8 @@
 
 #include <functional>
 
+class QPainter;
+
 class TAggregationPipelineStageDiagram : public QWidget {
     Q_OBJECT
 public:
@@ -54,11 +56,17 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
+    struct TNodeColors;
+
     qint32 StageCount() const;
     // Nodes in drawing order: -1, the stages, -2, -3.
     qint32 SlotOf(qint32 node) const;
     QList<qint32> Nodes() const;
     QRect PlusRect(qint32 node) const;
+    void PaintNodeBox(QPainter &painter, const TNodeColors &colors, qint32 node, const QRect &r) const;
+    qint32 ObtainNodeTexts(qint32 node, const QString &collection, QString &title, QString &detail) const;
+    void PaintPreviewStatus(QPainter &painter, const QRect &r, qint32 status) const;
+    void PaintNodeButtons(QPainter &painter, const TNodeColors &colors, qint32 node) const;
     void InsertStageAfter(qint32 node);
 
     void *FCSFormHandle = nullptr;

@@ -60,6 +60,15 @@ QByteArray csvCell(const QByteArray &text)
 
 void TAggregationPipelineMONGODBForm::CreateMainMenu()
 {
+    CreateActions();
+    BuildMenuBar();
+    BuildSearchBar();
+    ConnectActions();
+}
+
+// The window's commands; their shortcuts act within the window.
+void TAggregationPipelineMONGODBForm::CreateActions()
+{
     const auto make = [this](const char *name, const QString &text, const char *shortcut = nullptr) {
         auto *action = new QAction(text, this);
         action->setObjectName(QString::fromLatin1(name));
@@ -93,7 +102,11 @@ void TAggregationPipelineMONGODBForm::CreateMainMenu()
         action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     acCodeSnippet->setCheckable(true);
     acCodeSnippet->setChecked(ZelmoraOptions.ShowSnippet);
+}
 
+// The menu bar above the window and the commands on its tool bar.
+void TAggregationPipelineMONGODBForm::BuildMenuBar()
+{
     ActionMainMenuBar = new QMenuBar(this);
     ActionMainMenuBar->setObjectName(QStringLiteral("ActionMainMenuBar"));
     QMenu *file = ActionMainMenuBar->addMenu(Localization::rsFileMenu);
@@ -124,8 +137,11 @@ void TAggregationPipelineMONGODBForm::CreateMainMenu()
     ActionToolBar1->addActions({acRun, acExplain});
     ActionToolBar1->addSeparator();
     ActionToolBar1->addAction(acExportOneResult);
+}
 
-    // The find bar under the tabs.
+// The find bar under the tabs.
+void TAggregationPipelineMONGODBForm::BuildSearchBar()
+{
     plSearchBar = new QWidget(this);
     plSearchBar->setObjectName(QStringLiteral("plSearchBar"));
     auto *searchLayout = new QHBoxLayout(plSearchBar);
@@ -142,7 +158,10 @@ void TAggregationPipelineMONGODBForm::CreateMainMenu()
     plSearchBar->hide();
     connect(edFind, &QLineEdit::returnPressed, this, [this] { FindNextInScript(); });
     connect(edReplace, &QLineEdit::returnPressed, this, [this] { ReplaceNextInScript(); });
+}
 
+void TAggregationPipelineMONGODBForm::ConnectActions()
+{
     connect(acNew, &QAction::triggered, this, [this] { acNewExecute(); });
     connect(acSaveAs, &QAction::triggered, this, [this] { SaveObject(true); });
     connect(acClose, &QAction::triggered, this, [this] { close(); });

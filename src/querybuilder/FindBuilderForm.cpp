@@ -59,6 +59,19 @@ TFindBuilderForm::TFindBuilderForm(QWidget *parent) : QDialog(parent)
     setMinimumSize(600, 500);
 
     auto *layout = new QVBoxLayout(this);
+    BuildTopPanel(layout);
+    PageControl1 = new QTabWidget(this);
+    BuildListPages();
+    BuildLimitPage();
+    BuildScriptPreviewPage();
+    layout->addWidget(PageControl1, 1);
+    BuildButtons(layout);
+    ConnectControls();
+}
+
+// The collection or view the statement reads.
+void TFindBuilderForm::BuildTopPanel(QVBoxLayout *layout)
+{
     auto *panelTop = new QWidget(this);
     auto *top = new QHBoxLayout(panelTop);
     auto *laCollectionView =
@@ -73,8 +86,11 @@ TFindBuilderForm::TFindBuilderForm(QWidget *parent) : QDialog(parent)
     top->addWidget(cbCollectionView);
     top->addStretch();
     layout->addWidget(panelTop);
+}
 
-    PageControl1 = new QTabWidget(this);
+// The filter, projection and sort pages, each filled by its list editor.
+void TFindBuilderForm::BuildListPages()
+{
     // Each list editor fills its page.
     const auto framePage = [this](QWidget *frame, const QString &caption) {
         auto *page = new QWidget(PageControl1);
@@ -97,7 +113,10 @@ TFindBuilderForm::TFindBuilderForm(QWidget *parent) : QDialog(parent)
     tsProjection = framePage(FProjectionNestedListFrame, Localization::rsDSDProjection);
     FSortNestedListFrame = new TSortNestedListFrame(this);
     tsSort = framePage(FSortNestedListFrame, Localization::rsDSDSort);
+}
 
+void TFindBuilderForm::BuildLimitPage()
+{
     tsLimit = new QWidget(PageControl1);
     auto *limits = new QFormLayout(tsLimit);
     edLimit = new QLineEdit(tsLimit);
@@ -109,7 +128,10 @@ TFindBuilderForm::TFindBuilderForm(QWidget *parent) : QDialog(parent)
     limits->addRow(Localization::rsLimit + QLatin1Char(':'), edLimit);
     limits->addRow(Localization::rsFBSkip + QLatin1Char(':'), edOffset);
     PageControl1->addTab(tsLimit, Localization::rsLimit);
+}
 
+void TFindBuilderForm::BuildScriptPreviewPage()
+{
     tsScriptPreview = new QWidget(PageControl1);
     auto *preview = new QVBoxLayout(tsScriptPreview);
     preview->setContentsMargins(0, 5, 0, 0);
@@ -122,8 +144,10 @@ TFindBuilderForm::TFindBuilderForm(QWidget *parent) : QDialog(parent)
     previewLayout->addWidget(FEEPreviewMemo);
     FEEPreviewMemo->SetReadOnly(true);
     PageControl1->addTab(tsScriptPreview, Localization::rsScriptPreview);
-    layout->addWidget(PageControl1, 1);
+}
 
+void TFindBuilderForm::BuildButtons(QVBoxLayout *layout)
+{
     auto *bottom = new QHBoxLayout;
     bottom->addStretch();
     btOK = new QPushButton(Localization::rsOK, this);
@@ -133,7 +157,12 @@ TFindBuilderForm::TFindBuilderForm(QWidget *parent) : QDialog(parent)
         bottom->addWidget(button);
     }
     layout->addLayout(bottom);
+}
 
+// The list editors' keys pass through the form first; the edits report their changes
+// except while the form loads them.
+void TFindBuilderForm::ConnectControls()
+{
     for (QWidget *list : std::initializer_list<QWidget *>{FFilterNestedListFrame->FilterNestedList(),
                                                           FProjectionNestedListFrame->ProjectionNestedList(),
                                                           FSortNestedListFrame->SortNestedList()})

@@ -24,6 +24,7 @@ class QKeyEvent;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class QVBoxLayout;
 class QWidget;
 class QLabel;
 class TEEMemo;
@@ -73,6 +74,12 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void BuildTopPanel(QVBoxLayout *layout);
+    void BuildListPages();
+    void BuildLimitPage();
+    void BuildScriptPreviewPage();
+    void BuildButtons(QVBoxLayout *layout);
+    void ConnectControls();
     bool FormKeyDown(QKeyEvent *event);
     void LoadFindInfoToControls();
     void loadMiscList(void *schema);

@@ -188,7 +188,18 @@ void TQueryBuilderForm::BuildControls()
     FSplitter = new QSplitter(Qt::Horizontal, this);
     FSplitter->setChildrenCollapsible(false);
     root->addWidget(FSplitter, 1);
+    BuildSplitterPanes();
+    BuildClauseTabs();
+    BuildBottomBar(root);
+    ConnectEngine();
+    FPageControl->setCurrentIndex(0);
+    PageControlChange();
+}
 
+// The splitter's three panes: the object tree's place, the middle (breadcrumbs,
+// diagram and clause tabs) and the SQL preview.
+void TQueryBuilderForm::BuildSplitterPanes()
+{
     // The object tree's place.
     FPanelLeft = new QWidget(FSplitter);
     FPanelLeft->setObjectName(QStringLiteral("PanelLeft"));
@@ -237,7 +248,11 @@ void TQueryBuilderForm::BuildControls()
     FSplitter->setStretchFactor(0, 0);
     FSplitter->setStretchFactor(1, 1);
     FSplitter->setStretchFactor(2, 0);
+}
 
+// The object tree, one tab per clause and the marks a clause's state puts on its tab.
+void TQueryBuilderForm::BuildClauseTabs()
+{
     void *engine = QBEngineHandle();
     FQBObjectTreeFrame = new TQBObjectTreeFrame(FPanelLeft, engine);
     FQBObjectTreeFrame->SetActive(true);
@@ -287,7 +302,11 @@ void TQueryBuilderForm::BuildControls()
         };
     }
     connect(FPageControl, &QTabWidget::currentChanged, this, [this] { PageControlChange(); });
+}
 
+// The bottom bar: the side-pane switches and the Build, Build and Run and Cancel buttons.
+void TQueryBuilderForm::BuildBottomBar(QVBoxLayout *root)
+{
     FPanelBottom = new QWidget(this);
     FPanelBottom->setObjectName(QStringLiteral("PanelBottom"));
     FPanelBottom->setFixedHeight(ScaleValue(41));
@@ -335,7 +354,11 @@ void TQueryBuilderForm::BuildControls()
     line->setFixedHeight(1);
     root->addWidget(line);
     root->addWidget(FPanelBottom);
+}
 
+// The engine learns the breadcrumbs and the frames it fans its changes out to.
+void TQueryBuilderForm::ConnectEngine()
+{
     FQBBreadcrumbFrame->OnBreadcrumbButtonClick = [this](qint32 index) {
         void *engine = QBEngineHandle();
         while (engine && wyse::qb_getLayerDepth(engine) > index)
@@ -349,8 +372,6 @@ void TQueryBuilderForm::BuildControls()
                           FQBSQLFromNestedListFrame,    FQBSQLWhereNestedListFrame,
                           FQBSQLGroupByNestedListFrame, FQBSQLHavingNestedListFrame, FQBSQLOrderByNestedListFrame,
                           FQBSQLLimitFrame};
-    FPageControl->setCurrentIndex(0);
-    PageControlChange();
 }
 
 void TQueryBuilderForm::FormCreate()

@@ -17,6 +17,7 @@ class QPushButton;
 class QSplitter;
 class QTabWidget;
 class QToolButton;
+class QVBoxLayout;
 class TQBBaseFrame;
 class TQBObjectTreeFrame;
 class TQBDiagramFrame;
@@ -134,6 +135,10 @@ protected:
 
 private:
     void BuildControls();
+    void BuildSplitterPanes();
+    void BuildClauseTabs();
+    void BuildBottomBar(QVBoxLayout *root);
+    void ConnectEngine();
     void ApplyDefaultSize();
     void ApplyPanelSizes();
     void ApplyDatabaseType();

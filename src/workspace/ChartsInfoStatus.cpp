@@ -100,7 +100,36 @@ void TChartsInfoStatusPanel::SetupControls()
     FLeftPaddingPanel = panel(this, "LeftPaddingPanel");
     FLeftPaddingPanel->setFixedWidth(S(8));
     strip->addWidget(FLeftPaddingPanel);
+    BuildToolBar(strip);
+    BuildSeparator(strip);
+    BuildPendingPanel(strip);
+    BuildRefreshPanel(strip);
+    BuildWarningPanel(strip);
+    BuildStatusPanel(strip);
+    BuildPresentPanel(strip);
 
+    FRightPaddingPanel = panel(this, "RightPaddingPanel");
+    FRightPaddingPanel->setFixedWidth(S(8));
+    strip->addWidget(FRightPaddingPanel);
+
+    FSetUp = true;
+    for (TNotifyEvent *event : {&OnApply, &OnDiscard, &OnRefresh, &OnPresent, &OnFocusMode, &OnSetLive,
+                                &OnSetArchive, &OnToggleFilter, &OnToggleDataFilter, &OnToggleDisplayFilter,
+                                &OnToggleSort, &OnToggleProjection, &OnDropDownNewCustomField, &OnToggleObjectList,
+                                &OnToggleAddChart, &OnToggleAddLabel, &OnToggleAddImage, &OnToggleAddShape,
+                                &OnToggleAddTileLayer})
+        *event = nullptr;
+    FToolBarStates = 0;
+    FToolBarStatesSet = false;
+    UpdateFocusModeButtonState(false);
+    SetLocalization();
+    UpdateImage();
+}
+
+// The tool bar: the filter, sort and projection toggles, the new custom field and
+// object list buttons, then past a separator the buttons that add objects.
+void TChartsInfoStatusPanel::BuildToolBar(QHBoxLayout *strip)
+{
     FToolBar = panel(this, "ToolBar");
     row(FToolBar, S(3), S(3));
     strip->addWidget(FToolBar);
@@ -123,8 +152,11 @@ void TChartsInfoStatusPanel::SetupControls()
     FToggleAddLabelButton = newToolButton("ToggleAddLabelButton", 2, true);
     FToggleAddImageButton = newToolButton("ToggleAddImageButton", 0, true);
     FToggleAddShapeButton = newToolButton("ToggleAddShapeButton", 3, true);
+}
 
-    // The separator line between the tool bar and the status parts.
+// The separator line between the tool bar and the status parts.
+void TChartsInfoStatusPanel::BuildSeparator(QHBoxLayout *strip)
+{
     FSeparator = panel(this, "Separator");
     auto *separatorRow = row(FSeparator, S(4), S(4));
     separatorRow->addSpacing(S(5));
@@ -136,7 +168,11 @@ void TChartsInfoStatusPanel::SetupControls()
     separatorRow->addSpacing(S(7));
     FSeparator->setFixedWidth(S(5) + S(7) + 1);
     strip->addWidget(FSeparator);
+}
 
+// The pending changes: their picture and the Apply and Discard buttons.
+void TChartsInfoStatusPanel::BuildPendingPanel(QHBoxLayout *strip)
+{
     FPendingPanel = panel(this, "PendingPanel");
     auto *pendingRow = row(FPendingPanel);
     FPendingImage = new QLabel(FPendingPanel);
@@ -168,7 +204,10 @@ void TChartsInfoStatusPanel::SetupControls()
     buttonRow->addWidget(FDiscardButton);
     pendingRow->addWidget(FButtonPanel);
     strip->addWidget(FPendingPanel);
+}
 
+void TChartsInfoStatusPanel::BuildRefreshPanel(QHBoxLayout *strip)
+{
     FRefreshPanel = panel(this, "RefreshPanel");
     FRefreshButton = new TPngDropDownSpeedButton(FRefreshPanel);
     FRefreshButton->setObjectName(QStringLiteral("RefreshButton"));
@@ -177,7 +216,11 @@ void TChartsInfoStatusPanel::SetupControls()
     connect(FRefreshButton, &QToolButton::clicked, this, [this] { toolClick(FRefreshButton); });
     row(FRefreshPanel, S(3), S(3))->addWidget(FRefreshButton);
     strip->addWidget(FRefreshPanel);
+}
 
+// The warning, hidden until there is one, with the stretch after it.
+void TChartsInfoStatusPanel::BuildWarningPanel(QHBoxLayout *strip)
+{
     FWarningPanel = panel(this, "WarningPanel");
     auto *warningRow = row(FWarningPanel);
     warningRow->setSpacing(S(4));
@@ -194,7 +237,11 @@ void TChartsInfoStatusPanel::SetupControls()
     strip->addSpacing(S(8));
     strip->addWidget(FWarningPanel);
     strip->addStretch(1);
+}
 
+// The live and archive choice.
+void TChartsInfoStatusPanel::BuildStatusPanel(QHBoxLayout *strip)
+{
     FStatusPanel = panel(this, "StatusPanel");
     auto *statusRow = row(FStatusPanel);
     statusRow->addSpacing(S(10));
@@ -214,7 +261,10 @@ void TChartsInfoStatusPanel::SetupControls()
         });
     FStatusPanel->setVisible(FShowStatus);
     strip->addWidget(FStatusPanel);
+}
 
+void TChartsInfoStatusPanel::BuildPresentPanel(QHBoxLayout *strip)
+{
     FPresentPanel = panel(this, "PresentPanel");
     FPresentButton = new QToolButton(FPresentPanel);
     FPresentButton->setObjectName(QStringLiteral("PresentButton"));
@@ -223,23 +273,6 @@ void TChartsInfoStatusPanel::SetupControls()
     connect(FPresentButton, &QToolButton::clicked, this, [this] { toolClick(FPresentButton); });
     row(FPresentPanel, S(3), S(3))->addWidget(FPresentButton);
     strip->addWidget(FPresentPanel);
-
-    FRightPaddingPanel = panel(this, "RightPaddingPanel");
-    FRightPaddingPanel->setFixedWidth(S(8));
-    strip->addWidget(FRightPaddingPanel);
-
-    FSetUp = true;
-    for (TNotifyEvent *event : {&OnApply, &OnDiscard, &OnRefresh, &OnPresent, &OnFocusMode, &OnSetLive,
-                                &OnSetArchive, &OnToggleFilter, &OnToggleDataFilter, &OnToggleDisplayFilter,
-                                &OnToggleSort, &OnToggleProjection, &OnDropDownNewCustomField, &OnToggleObjectList,
-                                &OnToggleAddChart, &OnToggleAddLabel, &OnToggleAddImage, &OnToggleAddShape,
-                                &OnToggleAddTileLayer})
-        *event = nullptr;
-    FToolBarStates = 0;
-    FToolBarStatesSet = false;
-    UpdateFocusModeButtonState(false);
-    SetLocalization();
-    UpdateImage();
 }
 
 void TChartsInfoStatusPanel::SetLocalization()

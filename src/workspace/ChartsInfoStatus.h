@@ -18,6 +18,7 @@
 
 #include <functional>
 
+class QHBoxLayout;
 class QLabel;
 class QRadioButton;
 class QToolButton;
@@ -168,6 +169,13 @@ private:
         int group; // 0: a push button; -1: a toggle of its own
     };
     QList<TTool> tools() const;
+    void BuildToolBar(QHBoxLayout *strip);
+    void BuildSeparator(QHBoxLayout *strip);
+    void BuildPendingPanel(QHBoxLayout *strip);
+    void BuildRefreshPanel(QHBoxLayout *strip);
+    void BuildWarningPanel(QHBoxLayout *strip);
+    void BuildStatusPanel(QHBoxLayout *strip);
+    void BuildPresentPanel(QHBoxLayout *strip);
     QToolButton *newToolButton(const char *name, int group, bool textButton);
     void toolClick(QToolButton *button);
     void toggle(QToolButton *button, const TNotifyEvent &event);

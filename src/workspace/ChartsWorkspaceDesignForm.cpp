@@ -434,19 +434,7 @@ void TChartsWorkspaceDesignForm::PrepareShowLibKor(void *objectHandle, const QSt
     FCSFormHandle = facade->createFormService(FormTypeChartsWorkspace);
     facade->setFormServiceUsingHolder(FCSFormHandle, parentHandle);
 
-    facade->designFormSetDirtyObjectUpdatedCallback(FCSFormHandle, &DirtyObjectChange);
-    facade->designFormRecoverableSetRecoveryInfo(FCSFormHandle, this, 0, nullptr, nullptr, hJumpFollowUpInfo);
-    facade->designFormRecoverableSetIsFormModifiedCallback(FCSFormHandle, this, 0,
-                                                           reinterpret_cast<void *>(&IsFormModifiedCallback));
-    facade->chartsWorkspaceFormSetAskPasswordCallbackFunc(FCSFormHandle, &AskPasswordRoute);
-    facade->chartsWorkspaceFormSetServerBeginConnectingCallbackFunc(FCSFormHandle, this, 0,
-                                                                    &ServerBeginConnectingCallback);
-    facade->chartsWorkspaceFormSetServerEndConnectingCallbackFunc(FCSFormHandle, this, 0,
-                                                                  &ServerEndConnectingCallback);
-    facade->chartsWorkspaceFormSetServerStatusBecomeClosedCallbackFunc(FCSFormHandle, this, 0,
-                                                                       &ServerStatusBecomeClosedCallback);
-    facade->chartsWorkspaceFormSetBrowseImageCallbackFunc(FCSFormHandle, this, 0, &BrowseImageCallback);
-    facade->chartsWorkspaceFormSetRenameCallbackFunc(FCSFormHandle, this, 0, &RenameCallback);
+    SetFormServiceCallbacks(hJumpFollowUpInfo);
 
     ShowLoadingOverlay();
 
@@ -495,6 +483,33 @@ void TChartsWorkspaceDesignForm::PrepareShowLibKor(void *objectHandle, const QSt
     request.hJumpFollowUpInfo = hJumpFollowUpInfo;
     request.fetch = mode != Mode::New;
     request.closeFormIfFetchError = closeFormIfFetchError;
+    StartOpenThread(request);
+}
+
+// The core library's calls back into the window: the dirty object, recovery,
+// passwords, server connections, image browsing and renames.
+void TChartsWorkspaceDesignForm::SetFormServiceCallbacks(void *hJumpFollowUpInfo)
+{
+    TCCZelmora *facade = CoreFacade;
+    facade->designFormSetDirtyObjectUpdatedCallback(FCSFormHandle, &DirtyObjectChange);
+    facade->designFormRecoverableSetRecoveryInfo(FCSFormHandle, this, 0, nullptr, nullptr, hJumpFollowUpInfo);
+    facade->designFormRecoverableSetIsFormModifiedCallback(FCSFormHandle, this, 0,
+                                                           reinterpret_cast<void *>(&IsFormModifiedCallback));
+    facade->chartsWorkspaceFormSetAskPasswordCallbackFunc(FCSFormHandle, &AskPasswordRoute);
+    facade->chartsWorkspaceFormSetServerBeginConnectingCallbackFunc(FCSFormHandle, this, 0,
+                                                                    &ServerBeginConnectingCallback);
+    facade->chartsWorkspaceFormSetServerEndConnectingCallbackFunc(FCSFormHandle, this, 0,
+                                                                  &ServerEndConnectingCallback);
+    facade->chartsWorkspaceFormSetServerStatusBecomeClosedCallbackFunc(FCSFormHandle, this, 0,
+                                                                       &ServerStatusBecomeClosedCallback);
+    facade->chartsWorkspaceFormSetBrowseImageCallbackFunc(FCSFormHandle, this, 0, &BrowseImageCallback);
+    facade->chartsWorkspaceFormSetRenameCallbackFunc(FCSFormHandle, this, 0, &RenameCallback);
+}
+
+// Opens the form service on a worker and fetches the workspace; the window
+// then subscribes and finishes, or fails the preparation.
+void TChartsWorkspaceDesignForm::StartOpenThread(const TOpenRequest &request)
+{
     TChartsWorkspaceDesignForm *owner = this;
     ThreadCenter->StartThread([request, owner] {
         QThread::msleep(200);
@@ -756,6 +771,24 @@ void ReopenTornOffDesignerOfFile(const QString &path, const QString &objectId, v
 
 void TChartsWorkspaceDesignForm::SetupObjectsSection()
 {
+    SetupDesignerTabs();
+    SetupActionsAndToolBar();
+    TWorkspaceObjectOperations *ops = SetupObjectOperations();
+    ConnectObjectCommands(ops);
+    FDesignerTabs->SetObjectListStatusBar(FObjectListFrame->StatusBar());
+    ConnectWorkspaceDialogCommands(this); // new data source, chart and dashboard dialogs
+    ConnectWorkspaceRecentCommands(this);
+    setupInfoPane();
+    setupAIAssistant();
+    ConnectWorkspaceWindowCommands(this); // open, sample, update check; the commands not built yet
+    connectViewAndWindowMenus();
+    connect(menuBar(), &QMenuBar::hovered, this, &TChartsWorkspaceDesignForm::RebuildMenuState);
+    connect(FWorkspaceActions->RecentMenu(), &QMenu::aboutToShow, this, &TChartsWorkspaceDesignForm::RebuildMenuState);
+}
+
+// The object list and the tabs of the designers opened from it.
+void TChartsWorkspaceDesignForm::SetupDesignerTabs()
+{
     FObjectListFrame = new TWorkspaceObjectListFrame;
     // Both views of the list glide on the wheel; the scrollers go with them.
     new TChartsVTreeSmoothScroll(FObjectListFrame->ListView());
@@ -772,7 +805,12 @@ void TChartsWorkspaceDesignForm::SetupObjectsSection()
                     core->chartsWorkspaceFormCloseObjectDesign(formService, handle);
         });
     });
+}
 
+// The menu bar with the cloud header in its corner, and the tool bar that shows
+// the active designer's commands.
+void TChartsWorkspaceDesignForm::SetupActionsAndToolBar()
+{
     FWorkspaceActions = new TWorkspaceActions(this);
     FWorkspaceActions->BuildMenuBar(menuBar());
     FCloudHeader = new TWorkspaceCloudHeader(menuBar());
@@ -803,7 +841,11 @@ void TChartsWorkspaceDesignForm::SetupObjectsSection()
             FFeatureTourHost->Popup(false);
         }
     });
+}
 
+// The operations on the listed objects, and what the list asks of them.
+TWorkspaceObjectOperations *TChartsWorkspaceDesignForm::SetupObjectOperations()
+{
     FObjectOperations = new TWorkspaceObjectOperations(FObjectListFrame, FDesignerTabs, this);
     TWorkspaceObjectOperations *ops = FObjectOperations;
     connect(this, &QObject::destroyed, [ops] { delete ops; });
@@ -820,6 +862,12 @@ void TChartsWorkspaceDesignForm::SetupObjectsSection()
             [ops](TChartsListObject *object, const QString &name) { ops->ObjectRenamed(object, name); });
     connect(FObjectListFrame, &TWorkspaceObjectListFrame::ViewKeyPressed, this,
             [ops](int key, Qt::KeyboardModifiers modifiers, bool editing) { ops->ViewKeyDown(key, modifiers, editing); });
+    return ops;
+}
+
+// The clipboard, view and tab commands, and the parameter editor.
+void TChartsWorkspaceDesignForm::ConnectObjectCommands(TWorkspaceObjectOperations *ops)
+{
     auto action = [this](const char *name) { return FWorkspaceActions->Action(QString::fromLatin1(name)); };
     connect(action("acCopy"), &QAction::triggered, this, [ops] { ops->CopyObjects(); });
     connect(action("acPaste"), &QAction::triggered, this, [ops] { ops->PasteObjects(); });
@@ -866,15 +914,6 @@ void TChartsWorkspaceDesignForm::SetupObjectsSection()
         if (parameter)
             ShowWorkspaceParameterDialog(this, parameter, false);
     };
-    FDesignerTabs->SetObjectListStatusBar(FObjectListFrame->StatusBar());
-    ConnectWorkspaceDialogCommands(this); // new data source, chart and dashboard dialogs
-    ConnectWorkspaceRecentCommands(this);
-    setupInfoPane();
-    setupAIAssistant();
-    ConnectWorkspaceWindowCommands(this); // open, sample, update check; the commands not built yet
-    connectViewAndWindowMenus();
-    connect(menuBar(), &QMenuBar::hovered, this, &TChartsWorkspaceDesignForm::RebuildMenuState);
-    connect(FWorkspaceActions->RecentMenu(), &QMenu::aboutToShow, this, &TChartsWorkspaceDesignForm::RebuildMenuState);
 }
 
 void TChartsWorkspaceDesignForm::RebuildMenuState()

@@ -175,6 +175,10 @@ public:
     class TWorkspaceObjectOperations *ObjectOperations() const { return FObjectOperations; }
     // Builds them; once, when the window is made.
     void SetupObjectsSection();
+    void SetupDesignerTabs();
+    void SetupActionsAndToolBar();
+    class TWorkspaceObjectOperations *SetupObjectOperations();
+    void ConnectObjectCommands(class TWorkspaceObjectOperations *ops);
     // The core library reports an object's content (kind 0 data source, 1
     // chart, 2 dashboard): its tab becomes active, or the tear-off window
     // holding its designer comes to the front, or a new designer opens as a
@@ -396,6 +400,8 @@ protected:
 private:
     struct TOpenRequest;
     void subscribeAfterFetch(const TOpenRequest &request);
+    void SetFormServiceCallbacks(void *hJumpFollowUpInfo);
+    void StartOpenThread(const TOpenRequest &request);
     void finishPrepare();
     void failPrepare(bool closeFormIfFetchError);
     void setInterfaceEnabled(bool enabled);
@@ -416,6 +422,10 @@ private:
     // --- saving ---
     void SetupSaveMessages();
     void finishSave(qint32 result);
+    bool ChooseSaveFile(TCMChartsWorkspace *document, const QString &path, bool external, bool sample,
+                        const QString &proposed);
+    bool ChooseCloudLocation(TCMChartsWorkspace *document, void *rememberedParent, const QString &proposed);
+    void StartSaveThread(bool SaveAsNew);
     TCMChartsWorkspace *FDirtyObject = nullptr;
     bool FCloseAfterSave = false;
     bool FReopenAfterSave = false;

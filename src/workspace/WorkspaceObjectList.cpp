@@ -159,9 +159,18 @@ TWorkspaceObjectListFrame::TWorkspaceObjectListFrame(QWidget *parent) : QWidget(
     FHeaderView->setObjectName(QStringLiteral("plHeaderView"));
     layout->addWidget(FHeaderView);
     createHeaderViewButtons();
+    BuildBody(layout);
+    BuildStatusBar(layout);
+    ConnectViews();
 
-    // The views and, right of them, the information pane share one
-    // splitter.
+    UpdateListViewColumns();
+    UpdateObjectListStatusText();
+}
+
+// The views and, right of them, the information pane share one
+// splitter.
+void TWorkspaceObjectListFrame::BuildBody(QVBoxLayout *layout)
+{
     FBody = new QSplitter(Qt::Horizontal, this);
     FBody->setObjectName(QStringLiteral("spRight"));
     FBody->setChildrenCollapsible(false);
@@ -177,7 +186,13 @@ TWorkspaceObjectListFrame::TWorkspaceObjectListFrame(QWidget *parent) : QWidget(
     FGuideline = new QWidget(views);
     FGuideline->setObjectName(QStringLiteral("plGuideline"));
     viewsLayout->addWidget(FGuideline);
+    BuildListView(views, viewsLayout);
+    BuildGridView(views, viewsLayout);
+}
 
+// The detail view: one row per object, one column per shown property.
+void TWorkspaceObjectListFrame::BuildListView(QWidget *views, QVBoxLayout *viewsLayout)
+{
     FListPanel = new QWidget(views);
     FListPanel->setObjectName(QStringLiteral("plListView"));
     auto *listLayout = new QVBoxLayout(FListPanel);
@@ -194,7 +209,11 @@ TWorkspaceObjectListFrame::TWorkspaceObjectListFrame(QWidget *parent) : QWidget(
     FListView->header()->setStretchLastSection(false);
     listLayout->addWidget(FListView);
     viewsLayout->addWidget(FListPanel, 1);
+}
 
+// The icon view, hidden at first.
+void TWorkspaceObjectListFrame::BuildGridView(QWidget *views, QVBoxLayout *viewsLayout)
+{
     FGridPanel = new QWidget(views);
     FGridPanel->setObjectName(QStringLiteral("plGridView"));
     auto *gridLayout = new QVBoxLayout(FGridPanel);
@@ -211,7 +230,11 @@ TWorkspaceObjectListFrame::TWorkspaceObjectListFrame(QWidget *parent) : QWidget(
     gridLayout->addWidget(FGridView);
     viewsLayout->addWidget(FGridPanel, 1);
     FGridPanel->hide();
+}
 
+// The status bar: the status text and the view and properties switches.
+void TWorkspaceObjectListFrame::BuildStatusBar(QVBoxLayout *layout)
+{
     FStatusBar = new QStatusBar(this);
     FStatusBar->setObjectName(QStringLiteral("TntStatusBar1"));
     FStatusBar->setSizeGripEnabled(false);
@@ -237,7 +260,12 @@ TWorkspaceObjectListFrame::TWorkspaceObjectListFrame(QWidget *parent) : QWidget(
     FListViewButton->setChecked(true);
     FRightPanelButton->setChecked(true);
     layout->addWidget(FStatusBar);
+}
 
+// Both views report their menus, opens and selection; the list's header sorts;
+// the search box refreshes the list.
+void TWorkspaceObjectListFrame::ConnectViews()
+{
     for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(FListView),
                                     static_cast<QAbstractItemView *>(FGridView)}) {
         view->installEventFilter(this);
@@ -265,9 +293,6 @@ TWorkspaceObjectListFrame::TWorkspaceObjectListFrame(QWidget *parent) : QWidget(
         RefreshObjectList();
         emit SearchRequested();
     });
-
-    UpdateListViewColumns();
-    UpdateObjectListStatusText();
 }
 
 TWorkspaceObjectListFrame::~TWorkspaceObjectListFrame()

@@ -30,6 +30,7 @@ class QStatusBar;
 class QTimer;
 class QToolButton;
 class QTreeView;
+class QVBoxLayout;
 class TWorkspaceObjectListModel;
 class TWorkspaceObjectSource;
 
@@ -152,6 +153,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void BuildBody(QVBoxLayout *layout);
+    void BuildListView(QWidget *views, QVBoxLayout *viewsLayout);
+    void BuildGridView(QWidget *views, QVBoxLayout *viewsLayout);
+    void BuildStatusBar(QVBoxLayout *layout);
+    void ConnectViews();
     friend class TWorkspaceObjectListModel;
     void createHeaderViewButtons();
     void resetViews();

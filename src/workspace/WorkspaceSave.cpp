@@ -203,47 +203,11 @@ void TChartsWorkspaceDesignForm::SaveCharts(bool SaveAsNew, bool ToFile, bool To
 
     if (SaveAsNew) {
         if (ToFile) {
-            const QString folder =
-                !facts.path.isEmpty() && facts.external && !facts.sample
-                    ? QFileInfo(facts.path).absolutePath()
-                    : QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-            const QString chosen = fileChooser() ? fileChooser()(this, folder, proposed)
-                                                 : chooseFileDefault(this, folder, proposed);
-            if (chosen.isEmpty())
+            if (!ChooseSaveFile(document, facts.path, facts.external, facts.sample, proposed))
                 return;
-            TCMAccessBracket bracket(*document, TCMAccessBracket::ReadWrite);
-            document->SetPath(chosen);
-            document->setIsExternalWorkspace(true);
-            if (facts.sample)
-                document->setSavedSampleFolder(QDir::toNativeSeparators(QFileInfo(chosen).absolutePath()) +
-                                               QDir::separator());
         } else if (ToCloud) {
-            FEnteredObjectName = proposed;
-            void *location = GetDefaultSaveLocation();
-            if (!location)
-                location = FDefaultSaveToCloudLocation;
-            bool moved = false;
-            // Moving the working copy replaces it; the name goes into the
-            // new one, whose handle the core library announces only later.
-            const auto moveTo = [&](void *holder) {
-                facade->designFormChangeDirtyObjectParentHolder(FCSFormHandle, holder);
-                updateDirtyObjectHandle(facade->designFormGetDirtyObjectRef(FCSFormHandle));
-            };
-            for (;;) {
-                if (askCloud(location, FEnteredObjectName) != 1 /* mrOk */) {
-                    if (moved)
-                        moveTo(rememberedParent);
-                    return;
-                }
-                moveTo(location);
-                moved = true;
-                if (facade->designFormIsNameAvailable(FCSFormHandle, FEnteredObjectName))
-                    break;
-                ShowWarningMessage(FDuplicateNameMessage);
-            }
-            TCMAccessBracket bracket(*document, TCMAccessBracket::ReadWrite);
-            document->setName(FEnteredObjectName);
-            document->setIsExternalWorkspace(false);
+            if (!ChooseCloudLocation(document, rememberedParent, proposed))
+                return;
         } else {
             return;
         }
@@ -253,6 +217,68 @@ void TChartsWorkspaceDesignForm::SaveCharts(bool SaveAsNew, bool ToFile, bool To
     FStatusCap = Localization::rsSaving + QStringLiteral(" - ");
     RefreshCaption();
     BeginCriticalThreadOpen(this);
+    StartSaveThread(SaveAsNew);
+}
+
+// Save As to a file: the chosen path goes into the document, which becomes an
+// external workspace; false when no file was chosen.
+bool TChartsWorkspaceDesignForm::ChooseSaveFile(TCMChartsWorkspace *document, const QString &path, bool external,
+                                                bool sample, const QString &proposed)
+{
+    const QString folder = !path.isEmpty() && external && !sample
+                               ? QFileInfo(path).absolutePath()
+                               : QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
+    const QString chosen = fileChooser() ? fileChooser()(this, folder, proposed)
+                                         : chooseFileDefault(this, folder, proposed);
+    if (chosen.isEmpty())
+        return false;
+    TCMAccessBracket bracket(*document, TCMAccessBracket::ReadWrite);
+    document->SetPath(chosen);
+    document->setIsExternalWorkspace(true);
+    if (sample)
+        document->setSavedSampleFolder(QDir::toNativeSeparators(QFileInfo(chosen).absolutePath()) +
+                                       QDir::separator());
+    return true;
+}
+
+// Save As to the cloud: asks for the place and a free name, moving the working
+// copy to the place asked; false when cancelled, the copy moved back.
+bool TChartsWorkspaceDesignForm::ChooseCloudLocation(TCMChartsWorkspace *document, void *rememberedParent,
+                                                     const QString &proposed)
+{
+    TCCZelmora *facade = CoreFacade;
+    FEnteredObjectName = proposed;
+    void *location = GetDefaultSaveLocation();
+    if (!location)
+        location = FDefaultSaveToCloudLocation;
+    bool moved = false;
+    // Moving the working copy replaces it; the name goes into the
+    // new one, whose handle the core library announces only later.
+    const auto moveTo = [&](void *holder) {
+        facade->designFormChangeDirtyObjectParentHolder(FCSFormHandle, holder);
+        updateDirtyObjectHandle(facade->designFormGetDirtyObjectRef(FCSFormHandle));
+    };
+    for (;;) {
+        if (askCloud(location, FEnteredObjectName) != 1 /* mrOk */) {
+            if (moved)
+                moveTo(rememberedParent);
+            return false;
+        }
+        moveTo(location);
+        moved = true;
+        if (facade->designFormIsNameAvailable(FCSFormHandle, FEnteredObjectName))
+            break;
+        ShowWarningMessage(FDuplicateNameMessage);
+    }
+    TCMAccessBracket bracket(*document, TCMAccessBracket::ReadWrite);
+    document->setName(FEnteredObjectName);
+    document->setIsExternalWorkspace(false);
+    return true;
+}
+
+// The save runs on a worker; the window hears its result.
+void TChartsWorkspaceDesignForm::StartSaveThread(bool SaveAsNew)
+{
     const QPointer<TChartsWorkspaceDesignForm> window(this);
     void *formService = FCSFormHandle;
     TChartsWorkspaceDesignForm *owner = this;

@@ -270,8 +270,15 @@ TAIAssistantChatListPanel::TAIAssistantChatListPanel(TAIAssistantFrame *AFrame, 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    BuildSearchBar(AFrame);
+    BuildListTop(layout);
+    BuildLists(layout);
+    BuildListMenu();
+}
 
-    // The search bar stands in the frame's top strip in place of the chat bar.
+// The search bar stands in the frame's top strip in place of the chat bar.
+void TAIAssistantChatListPanel::BuildSearchBar(TAIAssistantFrame *AFrame)
+{
     plChatSearchBar = new QWidget(AFrame);
     auto *barLayout = new QHBoxLayout(plChatSearchBar);
     barLayout->setContentsMargins(0, 0, 0, 0);
@@ -305,7 +312,11 @@ TAIAssistantChatListPanel::TAIAssistantChatListPanel(TAIAssistantFrame *AFrame, 
         if (AText.isEmpty())
             SearchTimerStep();
     });
+}
 
+// The strip over the list: Edit, Done, Select All, Unselect All and Delete.
+void TAIAssistantChatListPanel::BuildListTop(QVBoxLayout *layout)
+{
     plChatListTop = new QWidget(this);
     auto *topLayout = new QHBoxLayout(plChatListTop);
     topLayout->setContentsMargins(8, 4, 8, 4);
@@ -326,7 +337,11 @@ TAIAssistantChatListPanel::TAIAssistantChatListPanel(TAIAssistantFrame *AFrame, 
                           imgChatListDelete, laChatListDelete})
         label->installEventFilter(this);
     layout->addWidget(plChatListTop);
+}
 
+// The chat list and the list of search results, one shown at a time.
+void TAIAssistantChatListPanel::BuildLists(QVBoxLayout *layout)
+{
     auto *chatList = new TChatListWidget(this);
     chatList->EmptyText = Localization::rsAIChatNoItems;
     chatList->FilteredText = Localization::rsAIChatNoItemsFound;
@@ -348,7 +363,10 @@ TAIAssistantChatListPanel::TAIAssistantChatListPanel(TAIAssistantFrame *AFrame, 
     connect(vtChatSearch, &QListWidget::itemClicked, this, &TAIAssistantChatListPanel::SearchListClicked);
     vtChatList->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(vtChatList, &QWidget::customContextMenuRequested, this, &TAIAssistantChatListPanel::ChatListMenu);
+}
 
+void TAIAssistantChatListPanel::BuildListMenu()
+{
     pmChatList = new QMenu(this);
     miChatListDelete = pmChatList->addAction(Localization::rsAIChatDeleteChat);
     miChatListRename = pmChatList->addAction(Localization::rsAIChatRenameChat + QStringLiteral("..."));

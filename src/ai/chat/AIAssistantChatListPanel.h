@@ -24,6 +24,7 @@ class QMenu;
 class QAction;
 class QTimer;
 class QToolButton;
+class QVBoxLayout;
 class TAIAssistantFrame;
 class TCMAIAssistantChatSession;
 
@@ -92,6 +93,10 @@ protected:
     bool eventFilter(QObject *AObject, QEvent *AEvent) override;
 
 private:
+    void BuildSearchBar(TAIAssistantFrame *AFrame);
+    void BuildListTop(QVBoxLayout *layout);
+    void BuildLists(QVBoxLayout *layout);
+    void BuildListMenu();
     int S(int AValue) const;
     void ClearSearchRows();
     void RemoveSearchRow(int ARow);

@@ -312,17 +312,71 @@ void TAIAssistantChatSessionPanel::RefreshOutputControls()
     FOldScrollBoxClientWidth = sbOutput->viewport()->width();
 }
 
+// What the steps of laying out the message panels share: the view's measures, the
+// width and height laid out so far, the panels shown, and the last ones by kind.
+struct TAIAssistantChatSessionPanel::TMessageLayout {
+    int ScrollBarWidth = 0;
+    int ViewHeight = 0;
+    bool Scrolling = false;
+    int Width = 0;
+    int Height = 0;
+    bool Resetup = false; // the view's width or the zoom changed: every panel sets itself up again
+    QList<TAIAssistantChatMessagePanel *> Shown;
+    TAIAssistantChatMessagePanel *Previous = nullptr;
+    TAIAssistantChatMessagePanel *LastRequest = nullptr;
+    TAIAssistantChatMessagePanel *LastResponse = nullptr;
+};
+
 void TAIAssistantChatSessionPanel::RefreshMessagePanels()
 {
     QScrollBar *bar = sbOutput->verticalScrollBar();
     const int p0 = bar->value();
     const int r0 = FContent->height();
-    const int scrollBarWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, sbOutput);
-    const int viewHeight = sbOutput->height();
-    bool scrolling = FContent->height() > viewHeight;
-    int width = sbOutput->width() - (scrolling ? scrollBarWidth : 0);
+    TMessageLayout layout;
+    layout.ScrollBarWidth = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, sbOutput);
+    layout.ViewHeight = sbOutput->height();
+    layout.Scrolling = FContent->height() > layout.ViewHeight;
+    layout.Width = sbOutput->width() - (layout.Scrolling ? layout.ScrollBarWidth : 0);
     sbOutput->setUpdatesEnabled(false);
 
+    QList<TAIAssistantChatMessagePanel *> old = TakeMessagePanels();
+    const bool widthChanged = sbOutput->viewport()->width() != FOldScrollBoxClientWidth;
+    const bool zoomChanged = ZelmoraOptions.AIAssistantChatZoom != FLastZoom;
+    layout.Resetup = widthChanged || zoomChanged;
+    const int cursor = PlaceMessagePanels(old, layout);
+    qDeleteAll(old.mid(cursor));
+    for (TAIAssistantChatMessagePanel *left : old.mid(cursor))
+        if (FActiveMessagePanel == left)
+            FActiveMessagePanel = nullptr;
+
+    RefreshComparePanel(layout);
+    if ((layout.Height > layout.ViewHeight) != layout.Scrolling) {
+        // The bar changes state after all: lay out once more at the final width.
+        layout.Width = sbOutput->width() - (layout.Height > layout.ViewHeight ? layout.ScrollBarWidth : 0);
+        RelayOutShownPanels(layout);
+        if (FCompareAIPanel && !FCompareAIPanel->isHidden()) {
+            FCompareAIPanel->setGeometry(0, layout.Height, layout.Width, FCompareAIPanel->height());
+            FCompareAIPanel->SetupControls();
+            layout.Height += FCompareAIPanel->height();
+        }
+    }
+    FContent->resize(layout.Width, layout.Height);
+    if (!FMessagePanelList.isEmpty()) {
+        // Keep the distance from the bottom, so older messages added above
+        // do not move what the user sees.
+        QCoreApplication::sendPostedEvents(sbOutput, QEvent::LayoutRequest);
+        bar->setRange(0, qMax(0, layout.Height - sbOutput->viewport()->height()));
+        bar->setValue(p0 + layout.Height - r0);
+        AfterScroll();
+    }
+    sbOutput->setUpdatesEnabled(true);
+    sbOutput->viewport()->update();
+}
+
+// The panels of the messages deleted since the last refresh go; the others come
+// back, in their order, for reuse.
+QList<TAIAssistantChatMessagePanel *> TAIAssistantChatSessionPanel::TakeMessagePanels()
+{
     QList<TAIAssistantChatMessagePanel *> old = FMessagePanelList;
     for (void *handle : std::as_const(FMessageHandleToDeleteList)) {
         for (qsizetype i = old.size() - 1; i >= 0; --i) {
@@ -337,60 +391,28 @@ void TAIAssistantChatSessionPanel::RefreshMessagePanels()
     }
     FMessageHandleToDeleteList.clear();
     FMessagePanelList.clear();
+    return old;
+}
 
-    const bool widthChanged = sbOutput->viewport()->width() != FOldScrollBoxClientWidth;
-    const bool zoomChanged = ZelmoraOptions.AIAssistantChatZoom != FLastZoom;
+// One panel per message, reusing the old panels while they stand in the same
+// order, stacked down the content; gives how many of the old panels were reused.
+int TAIAssistantChatSessionPanel::PlaceMessagePanels(const QList<TAIAssistantChatMessagePanel *> &AOld,
+                                                      TMessageLayout &ALayout)
+{
     int cursor = 0;
-    int height = 0;
-    TAIAssistantChatMessagePanel *previous = nullptr;
-    TAIAssistantChatMessagePanel *lastRequest = nullptr;
-    TAIAssistantChatMessagePanel *lastResponse = nullptr;
-    QList<TAIAssistantChatMessagePanel *> shown;
-    auto layOut = [&](TAIAssistantChatMessagePanel *panel, bool setup) {
-        if (panel->width() != width) {
-            panel->resize(width, qMax(1, panel->height()));
-            setup = true;
-        }
-        if (setup || FSessionStateChanged)
-            panel->SetupControls(false);
-    };
     for (void *handle : std::as_const(FMessageHandleList)) {
         TAIAssistantChatMessagePanel *panel = nullptr;
-        bool setup = widthChanged || zoomChanged;
+        bool setup = ALayout.Resetup;
         bool made = false;
-        if (cursor < old.size() && old.at(cursor)->MessageHandle() == handle) {
-            panel = old.at(cursor++);
+        if (cursor < AOld.size() && AOld.at(cursor)->MessageHandle() == handle) {
+            panel = AOld.at(cursor++);
         } else {
-            panel = new TAIAssistantChatMessagePanel(FContent);
-            panel->QuerySession = IsQuerySession;
-            panel->PendingConfigName = FRequestConfigName;
-            panel->PendingConfigProvider = FRequestConfigProvider;
-            panel->PendingConfigModel = FRequestConfigModel;
-            panel->OnRetry = [this](QObject *sender) {
-                MessagePanelRetry(qobject_cast<TAIAssistantChatMessagePanel *>(sender));
-            };
-            panel->ObtainCodeBlockActions = [this] {
-                return OnGetCodeBlockActions ? OnGetCodeBlockActions(this) : QList<STAICodeBlockAction>();
-            };
-            panel->OnMessageEnter = [this](QObject *sender) {
-                auto *entered = qobject_cast<TAIAssistantChatMessagePanel *>(sender);
-                if (entered && entered != FActiveMessagePanel)
-                    FActiveMessagePanel = entered;
-            };
-            if (!IsQuerySession) {
-                panel->OnFork = [this](TAIAssistantChatMessagePanel *forked) { MessagePanelFork(forked); };
-                panel->ObtainForkHint = [this]() -> THintPopover * {
-                    return ParentFrame ? ParentFrame->ForkHint() : nullptr;
-                };
-                panel->ForkHintContainer = sbOutput;
-            }
-            panel->resize(width, 1);
-            panel->SetMessageHandle(handle);
+            panel = MakeMessagePanel(handle, ALayout.Width);
             setup = true;
             made = true;
         }
         panel->ConfigMissingOrHidden = !FConfig->FCCHandle || FConfig->FIsHidden_Cache;
-        panel->PreviousMessagePanel = previous;
+        panel->PreviousMessagePanel = ALayout.Previous;
         FMessagePanelList << panel;
         const TCMAIAssistantChatMessageType type =
             handle ? CoreFacade->aiAssistantMessageObtainType(handle) : AIAssistantChatMessageTypeUnknown;
@@ -400,34 +422,87 @@ void TAIAssistantChatSessionPanel::RefreshMessagePanels()
             continue;
         }
         panel->show();
-        layOut(panel, setup);
+        LayOutMessagePanel(panel, setup, ALayout.Width);
         if (made && !FFindText.isEmpty())
             HighlightFindText(panel, FFindText);
-        panel->move(0, height);
-        height += panel->height() + 1;
-        shown << panel;
-        if (!scrolling && height > viewHeight) {
+        panel->move(0, ALayout.Height);
+        ALayout.Height += panel->height() + 1;
+        ALayout.Shown << panel;
+        if (!ALayout.Scrolling && ALayout.Height > ALayout.ViewHeight) {
             // The scroll bar is about to appear: narrow what is laid out.
-            scrolling = true;
-            width = sbOutput->width() - scrollBarWidth;
-            height = 0;
-            for (TAIAssistantChatMessagePanel *laid : std::as_const(shown)) {
-                layOut(laid, false);
-                laid->move(0, height);
-                height += laid->height() + 1;
-            }
+            ALayout.Scrolling = true;
+            ALayout.Width = sbOutput->width() - ALayout.ScrollBarWidth;
+            RelayOutShownPanels(ALayout);
         }
         if (handle && type == AIAssistantChatMessageTypeRequest)
-            lastRequest = panel;
+            ALayout.LastRequest = panel;
         if (handle && type == AIAssistantChatMessageTypeResponse)
-            lastResponse = panel;
-        previous = panel;
+            ALayout.LastResponse = panel;
+        ALayout.Previous = panel;
     }
-    qDeleteAll(old.mid(cursor));
-    for (TAIAssistantChatMessagePanel *left : old.mid(cursor))
-        if (FActiveMessagePanel == left)
-            FActiveMessagePanel = nullptr;
+    return cursor;
+}
 
+TAIAssistantChatMessagePanel *TAIAssistantChatSessionPanel::MakeMessagePanel(void *AHandle, int AWidth)
+{
+    auto *panel = new TAIAssistantChatMessagePanel(FContent);
+    panel->QuerySession = IsQuerySession;
+    panel->PendingConfigName = FRequestConfigName;
+    panel->PendingConfigProvider = FRequestConfigProvider;
+    panel->PendingConfigModel = FRequestConfigModel;
+    panel->OnRetry = [this](QObject *sender) {
+        MessagePanelRetry(qobject_cast<TAIAssistantChatMessagePanel *>(sender));
+    };
+    panel->ObtainCodeBlockActions = [this] {
+        return OnGetCodeBlockActions ? OnGetCodeBlockActions(this) : QList<STAICodeBlockAction>();
+    };
+    panel->OnMessageEnter = [this](QObject *sender) {
+        auto *entered = qobject_cast<TAIAssistantChatMessagePanel *>(sender);
+        if (entered && entered != FActiveMessagePanel)
+            FActiveMessagePanel = entered;
+    };
+    if (!IsQuerySession) {
+        panel->OnFork = [this](TAIAssistantChatMessagePanel *forked) { MessagePanelFork(forked); };
+        panel->ObtainForkHint = [this]() -> THintPopover * {
+            return ParentFrame ? ParentFrame->ForkHint() : nullptr;
+        };
+        panel->ForkHintContainer = sbOutput;
+    }
+    panel->resize(AWidth, 1);
+    panel->SetMessageHandle(AHandle);
+    return panel;
+}
+
+// A panel takes the content's width; it sets itself up again when its width
+// changed, when asked, or when the session's state changed.
+void TAIAssistantChatSessionPanel::LayOutMessagePanel(TAIAssistantChatMessagePanel *APanel, bool ASetup, int AWidth)
+{
+    if (APanel->width() != AWidth) {
+        APanel->resize(AWidth, qMax(1, APanel->height()));
+        ASetup = true;
+    }
+    if (ASetup || FSessionStateChanged)
+        APanel->SetupControls(false);
+}
+
+// The shown panels stacked again from the top at the layout's width.
+void TAIAssistantChatSessionPanel::RelayOutShownPanels(TMessageLayout &ALayout)
+{
+    ALayout.Height = 0;
+    for (TAIAssistantChatMessagePanel *laid : std::as_const(ALayout.Shown)) {
+        LayOutMessagePanel(laid, false, ALayout.Width);
+        laid->move(0, ALayout.Height);
+        ALayout.Height += laid->height() + 1;
+    }
+}
+
+// After a request answered (or failed), the panel that offers the same request
+// to the other configurations stands under the messages.
+void TAIAssistantChatSessionPanel::RefreshComparePanel(TMessageLayout &ALayout)
+{
+    TAIAssistantChatMessagePanel *previous = ALayout.Previous;
+    TAIAssistantChatMessagePanel *lastRequest = ALayout.LastRequest;
+    TAIAssistantChatMessagePanel *lastResponse = ALayout.LastResponse;
     const TCMAIAssistantChatMessageType lastType =
         previous && previous->MessageHandle() ? CoreFacade->aiAssistantMessageObtainType(previous->MessageHandle())
                                               : AIAssistantChatMessageTypeUnknown;
@@ -452,7 +527,7 @@ void TAIAssistantChatSessionPanel::RefreshMessagePanels()
         FCompareAIPanel->RequestText = CoreFacade->aiAssistantMessageObtainText(lastRequest->MessageHandle());
         FCompareAIPanel->SessionHandle = Session ? Session->FCCHandle : nullptr;
         FCompareAIPanel->OnHeightChange = nullptr;
-        FCompareAIPanel->setGeometry(0, height, width, qMax(1, FCompareAIPanel->height()));
+        FCompareAIPanel->setGeometry(0, ALayout.Height, ALayout.Width, qMax(1, FCompareAIPanel->height()));
         FCompareAIPanel->SetupControls();
         FCompareAIPanel->OnHeightChange = [this](QObject *) {
             const bool followed = btOutputScrollToBottom->isHidden();
@@ -462,39 +537,12 @@ void TAIAssistantChatSessionPanel::RefreshMessagePanels()
         };
         if (!FCompareAIPanel->isHidden()) {
             FCompareAIPanel->show();
-            height += FCompareAIPanel->height();
+            ALayout.Height += FCompareAIPanel->height();
         }
     } else if (FCompareAIPanel) {
         delete FCompareAIPanel;
         FCompareAIPanel = nullptr;
     }
-
-    if ((height > viewHeight) != scrolling) {
-        // The bar changes state after all: lay out once more at the final width.
-        width = sbOutput->width() - (height > viewHeight ? scrollBarWidth : 0);
-        height = 0;
-        for (TAIAssistantChatMessagePanel *laid : std::as_const(shown)) {
-            layOut(laid, false);
-            laid->move(0, height);
-            height += laid->height() + 1;
-        }
-        if (FCompareAIPanel && !FCompareAIPanel->isHidden()) {
-            FCompareAIPanel->setGeometry(0, height, width, FCompareAIPanel->height());
-            FCompareAIPanel->SetupControls();
-            height += FCompareAIPanel->height();
-        }
-    }
-    FContent->resize(width, height);
-    if (!FMessagePanelList.isEmpty()) {
-        // Keep the distance from the bottom, so older messages added above
-        // do not move what the user sees.
-        QCoreApplication::sendPostedEvents(sbOutput, QEvent::LayoutRequest);
-        bar->setRange(0, qMax(0, height - sbOutput->viewport()->height()));
-        bar->setValue(p0 + height - r0);
-        AfterScroll();
-    }
-    sbOutput->setUpdatesEnabled(true);
-    sbOutput->viewport()->update();
 }
 
 void TAIAssistantChatSessionPanel::RefreshScrollButtons()

@@ -147,10 +147,18 @@ protected:
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 
 private:
+    struct TMessageLayout;
+
     int S(int AValue) const;
     void RefreshInputControls();
     void RefreshOutputControls();
     void RefreshMessagePanels();
+    QList<TAIAssistantChatMessagePanel *> TakeMessagePanels();
+    int PlaceMessagePanels(const QList<TAIAssistantChatMessagePanel *> &AOld, TMessageLayout &ALayout);
+    TAIAssistantChatMessagePanel *MakeMessagePanel(void *AHandle, int AWidth);
+    void LayOutMessagePanel(TAIAssistantChatMessagePanel *APanel, bool ASetup, int AWidth);
+    void RelayOutShownPanels(TMessageLayout &ALayout);
+    void RefreshComparePanel(TMessageLayout &ALayout);
     void RefreshScrollButtons();
     void RefreshSampleControls();
     void RefreshMessagesNeedShow();

@@ -66,11 +66,52 @@ TAIAssistantFrame::TAIAssistantFrame(QWidget *AOwner) : QWidget(AOwner), FAlive(
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    BuildTopBar(layout);
+    BuildClient(layout);
+    BuildMoreMenu();
 
+    tiElapsed = new QTimer(this);
+    tiElapsed->setInterval(15000);
+    connect(tiElapsed, &QTimer::timeout, this, [this] {
+        if (FSessionPanel)
+            FSessionPanel->RefreshElapsedTime();
+    });
+    tiElapsed->start();
+
+    if (NotificationCenter)
+        for (const char *name : {"CMOptionsChanged", "CSAIAssistantCenterRequestStarted",
+                                 "CSAIAssistantCenterRetryStarted", "CSAIAssistantCenterSaveLoadError",
+                                 "CSAIAssistantCenterContinueQuerySessionInNewChat",
+                                 "CSAIAssistantCenterChatSessionTitleChanged"}) {
+            const QString notification = QString::fromLatin1(name);
+            NotificationCenter->addObserver(this, this, QStringLiteral("On") + notification, notification, nullptr,
+                                            nullptr);
+        }
+}
+
+// The top bar: the chat bar, the find bar, the chat list's search bar and the expand button.
+void TAIAssistantFrame::BuildTopBar(QVBoxLayout *layout)
+{
     plTop = Panel(this);
     plTop->setFixedHeight(40);
     auto *topLayout = new QHBoxLayout(plTop);
     topLayout->setContentsMargins(6, 4, 6, 4);
+    BuildChatBar();
+    BuildFindBar();
+    topLayout->addWidget(plChatBar, 1);
+    topLayout->addWidget(plChatFindBar, 1);
+    layout->addWidget(plTop);
+    plChatList = new TAIAssistantChatListPanel(this, this);
+    plChatList->SearchBar()->setParent(plTop);
+    topLayout->addWidget(plChatList->SearchBar(), 1);
+    btExpandCollapse = BarButton(plTop, Localization::rsAIChatExpand, QString());
+    btExpandCollapse->setFixedSize(25, 25);
+    topLayout->addWidget(btExpandCollapse);
+}
+
+// The chat bar: the chat list box, New chat and More actions.
+void TAIAssistantFrame::BuildChatBar()
+{
     plChatBar = Panel(plTop);
     auto *barLayout = new QHBoxLayout(plChatBar);
     barLayout->setContentsMargins(0, 0, 0, 0);
@@ -90,7 +131,11 @@ TAIAssistantFrame::TAIAssistantFrame(QWidget *AOwner) : QWidget(AOwner), FAlive(
         UpdateMoreMenu();
         pmChatMore->popup(btChatBarMore->mapToGlobal(QPoint(0, btChatBarMore->height())));
     });
+}
 
+// The find bar, whose search waits for a pause in the typing.
+void TAIAssistantFrame::BuildFindBar()
+{
     plChatFindBar = Panel(plTop);
     auto *findLayout = new QHBoxLayout(plChatFindBar);
     findLayout->setContentsMargins(0, 0, 0, 0);
@@ -116,16 +161,11 @@ TAIAssistantFrame::TAIAssistantFrame(QWidget *AOwner) : QWidget(AOwner), FAlive(
         FindNext(false);
         UpdateChatBar();
     });
-    topLayout->addWidget(plChatBar, 1);
-    topLayout->addWidget(plChatFindBar, 1);
-    layout->addWidget(plTop);
-    plChatList = new TAIAssistantChatListPanel(this, this);
-    plChatList->SearchBar()->setParent(plTop);
-    topLayout->addWidget(plChatList->SearchBar(), 1);
-    btExpandCollapse = BarButton(plTop, Localization::rsAIChatExpand, QString());
-    btExpandCollapse->setFixedSize(25, 25);
-    topLayout->addWidget(btExpandCollapse);
+}
 
+// The client: the chat and the panel shown when there is none.
+void TAIAssistantFrame::BuildClient(QVBoxLayout *layout)
+{
     plClient = Panel(this);
     auto *clientLayout = new QVBoxLayout(plClient);
     clientLayout->setContentsMargins(0, 0, 0, 0);
@@ -152,7 +192,10 @@ TAIAssistantFrame::TAIAssistantFrame(QWidget *AOwner) : QWidget(AOwner), FAlive(
     clientLayout->addWidget(plEmpty);
     layout->addWidget(plClient, 1);
     layout->addWidget(plChatList, 1);
+}
 
+void TAIAssistantFrame::BuildMoreMenu()
+{
     pmChatMore = new QMenu(this);
     miViewInstructions = pmChatMore->addAction(Localization::rsAIChatViewInstructions + QStringLiteral("..."));
     connect(miViewInstructions, &QAction::triggered, this, [this] {
@@ -180,24 +223,6 @@ TAIAssistantFrame::TAIAssistantFrame(QWidget *AOwner) : QWidget(AOwner), FAlive(
     pmChatMore->addSeparator();
     miOptions = pmChatMore->addAction(Localization::rsAIChatOptions + QStringLiteral("..."));
     connect(miOptions, &QAction::triggered, this, [this] { ShowAIAssistantOptions(); });
-
-    tiElapsed = new QTimer(this);
-    tiElapsed->setInterval(15000);
-    connect(tiElapsed, &QTimer::timeout, this, [this] {
-        if (FSessionPanel)
-            FSessionPanel->RefreshElapsedTime();
-    });
-    tiElapsed->start();
-
-    if (NotificationCenter)
-        for (const char *name : {"CMOptionsChanged", "CSAIAssistantCenterRequestStarted",
-                                 "CSAIAssistantCenterRetryStarted", "CSAIAssistantCenterSaveLoadError",
-                                 "CSAIAssistantCenterContinueQuerySessionInNewChat",
-                                 "CSAIAssistantCenterChatSessionTitleChanged"}) {
-            const QString notification = QString::fromLatin1(name);
-            NotificationCenter->addObserver(this, this, QStringLiteral("On") + notification, notification, nullptr,
-                                            nullptr);
-        }
 }
 
 TAIAssistantFrame::~TAIAssistantFrame()

@@ -29,6 +29,7 @@ class QLineEdit;
 class QMenu;
 class QTimer;
 class QToolButton;
+class QVBoxLayout;
 class TAIAssistantChatListPanel;
 class TAIAssistantChatSessionPanel;
 class TAIAssistantComboBox;
@@ -138,6 +139,11 @@ protected:
     void wheelEvent(QWheelEvent *AEvent) override;
 
 private:
+    void BuildTopBar(QVBoxLayout *layout);
+    void BuildChatBar();
+    void BuildFindBar();
+    void BuildClient(QVBoxLayout *layout);
+    void BuildMoreMenu();
     int S(int AValue) const;
     bool Enabled() const;
     void UpdateControls();

@@ -402,41 +402,8 @@ void TAIAssistantQueryDesignForm::LayoutRequestSuggestions()
     // edges (and over the sections beside it) is left out.
     const int maxW = qMax(memo.width() - 2 * m, ScaleValue(80));
     const int maxH = memo.height() - 2 * m;
-    const TColor textColor = CurrentTheme() == themeDark ? TColor(0xF0F0F0) : clWindowText;
-    laRequestSuggestion->setText(GetRequestSuggestionTitle());
-    QPalette titlePalette = laRequestSuggestion->palette();
-    titlePalette.setColor(laRequestSuggestion->foregroundRole(), ColorToQColor(textColor));
-    laRequestSuggestion->setPalette(titlePalette);
-    laRequestSuggestion->setWordWrap(false);
-    laRequestSuggestion->adjustSize();
-    if (laRequestSuggestion->width() > maxW) {
-        laRequestSuggestion->setWordWrap(true);
-        laRequestSuggestion->resize(maxW, laRequestSuggestion->heightForWidth(maxW));
-    }
-    for (TAIAssistantChatOptionPanel *bubble : std::as_const(FRequestSuggestionBubbleList)) {
-        bubble->TextColor = textColor;
-        bubble->resize(qMax(ScaleValue(1000), 2 * maxW), bubble->height());
-        bubble->SetupControls();
-        if (bubble->width() > maxW) {
-            bubble->resize(maxW, bubble->height());
-            bubble->SetupControls();
-            // Its height is the wrapped text's at that width; its own fit
-            // measures the unwrapped line again.
-            bubble->resize(qMin(bubble->width(), maxW), bubble->height());
-        }
-    }
-    // Rows: two narrow bubbles share one, any other fills a row alone.
-    QList<QList<TAIAssistantChatOptionPanel *>> rows;
-    for (int i = 0; i < FRequestSuggestionBubbleList.size(); ++i) {
-        TAIAssistantChatOptionPanel *a = FRequestSuggestionBubbleList[i];
-        TAIAssistantChatOptionPanel *b = i + 1 < FRequestSuggestionBubbleList.size() ? FRequestSuggestionBubbleList[i + 1] : nullptr;
-        if (b && 2 * a->width() < maxW && 2 * b->width() < maxW && a->width() + g + b->width() <= maxW) {
-            rows.append(QList<TAIAssistantChatOptionPanel *>{a, b});
-            ++i;
-        } else {
-            rows.append(QList<TAIAssistantChatOptionPanel *>{a});
-        }
-    }
+    SizeRequestSuggestions(maxW);
+    QList<QList<TAIAssistantChatOptionPanel *>> rows = RequestSuggestionRows(maxW, g);
     int contentW = laRequestSuggestion->width();
     int contentH = laRequestSuggestion->height();
     qsizetype fitting = 0;
@@ -463,6 +430,58 @@ void TAIAssistantQueryDesignForm::LayoutRequestSuggestions()
     }
     plRequestSuggestion->setGeometry(memo.left() + qMax(0, memo.width() - contentW - m),
                                      memo.top() + qMax(0, memo.height() - contentH - m), contentW, contentH);
+    PlaceRequestSuggestionRows(rows, contentW, g);
+}
+
+// The title and each bubble at their widths inside the box, wrapped where they run past it.
+void TAIAssistantQueryDesignForm::SizeRequestSuggestions(int maxW)
+{
+    const TColor textColor = CurrentTheme() == themeDark ? TColor(0xF0F0F0) : clWindowText;
+    laRequestSuggestion->setText(GetRequestSuggestionTitle());
+    QPalette titlePalette = laRequestSuggestion->palette();
+    titlePalette.setColor(laRequestSuggestion->foregroundRole(), ColorToQColor(textColor));
+    laRequestSuggestion->setPalette(titlePalette);
+    laRequestSuggestion->setWordWrap(false);
+    laRequestSuggestion->adjustSize();
+    if (laRequestSuggestion->width() > maxW) {
+        laRequestSuggestion->setWordWrap(true);
+        laRequestSuggestion->resize(maxW, laRequestSuggestion->heightForWidth(maxW));
+    }
+    for (TAIAssistantChatOptionPanel *bubble : std::as_const(FRequestSuggestionBubbleList)) {
+        bubble->TextColor = textColor;
+        bubble->resize(qMax(ScaleValue(1000), 2 * maxW), bubble->height());
+        bubble->SetupControls();
+        if (bubble->width() > maxW) {
+            bubble->resize(maxW, bubble->height());
+            bubble->SetupControls();
+            // Its height is the wrapped text's at that width; its own fit
+            // measures the unwrapped line again.
+            bubble->resize(qMin(bubble->width(), maxW), bubble->height());
+        }
+    }
+}
+
+// Rows: two narrow bubbles share one, any other fills a row alone.
+QList<QList<TAIAssistantChatOptionPanel *>> TAIAssistantQueryDesignForm::RequestSuggestionRows(int maxW, int g) const
+{
+    QList<QList<TAIAssistantChatOptionPanel *>> rows;
+    for (int i = 0; i < FRequestSuggestionBubbleList.size(); ++i) {
+        TAIAssistantChatOptionPanel *a = FRequestSuggestionBubbleList[i];
+        TAIAssistantChatOptionPanel *b = i + 1 < FRequestSuggestionBubbleList.size() ? FRequestSuggestionBubbleList[i + 1] : nullptr;
+        if (b && 2 * a->width() < maxW && 2 * b->width() < maxW && a->width() + g + b->width() <= maxW) {
+            rows.append(QList<TAIAssistantChatOptionPanel *>{a, b});
+            ++i;
+        } else {
+            rows.append(QList<TAIAssistantChatOptionPanel *>{a});
+        }
+    }
+    return rows;
+}
+
+// The title at the top right, the rows under it aligned right, and the mask of what shows.
+void TAIAssistantQueryDesignForm::PlaceRequestSuggestionRows(const QList<QList<TAIAssistantChatOptionPanel *>> &rows,
+                                                             int contentW, int g)
+{
     laRequestSuggestion->move(contentW - laRequestSuggestion->width(), 0);
     int top = laRequestSuggestion->height();
     for (const auto &row : std::as_const(rows)) {
@@ -485,6 +504,7 @@ void TAIAssistantQueryDesignForm::LayoutRequestSuggestions()
     plRequestSuggestion->setMask(shown);
     plRequestSuggestion->raise();
 }
+
 
 void TAIAssistantQueryDesignForm::RequestSuggestionClick(TAIAssistantChatOptionPanel *ABubble)
 {

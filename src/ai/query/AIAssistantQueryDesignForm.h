@@ -114,4 +114,7 @@ protected:
 
 private:
     void RequestSuggestionClick(TAIAssistantChatOptionPanel *ABubble);
+    void SizeRequestSuggestions(int maxW);
+    QList<QList<TAIAssistantChatOptionPanel *>> RequestSuggestionRows(int maxW, int g) const;
+    void PlaceRequestSuggestionRows(const QList<QList<TAIAssistantChatOptionPanel *>> &rows, int contentW, int g);
 };

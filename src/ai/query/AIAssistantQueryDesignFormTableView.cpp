@@ -176,8 +176,21 @@ TAIAssistantQueryDesignForm_TableView::TAIAssistantQueryDesignForm_TableView(QWi
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(16, 8, 16, 16);
     column->setSpacing(4);
+    BuildTitleRow(column);
+    BuildSourceSection(column);
+    BuildRecordsSection(column);
+    BuildInstructionsSection(column);
+    BuildTargetSection(column);
+    ApplyTexts();
 
-    // Title and configuration.
+    if (NotificationCenter)
+        NotificationCenter->addObserver(this, this, QStringLiteral("OnCMOptionsChanged"),
+                                        QStringLiteral("CMOptionsChanged"), nullptr, nullptr);
+}
+
+// Title and configuration.
+void TAIAssistantQueryDesignForm_TableView::BuildTitleRow(QVBoxLayout *column)
+{
     auto *title = new QHBoxLayout;
     laTitle = new QLabel(this);
     QFont big = laTitle->font();
@@ -191,8 +204,11 @@ TAIAssistantQueryDesignForm_TableView::TAIAssistantQueryDesignForm_TableView(QWi
     btExpandCollapse->show();
     column->addLayout(title);
     column->addSpacing(8);
+}
 
-    // Reference fields.
+// Reference fields.
+void TAIAssistantQueryDesignForm_TableView::BuildSourceSection(QVBoxLayout *column)
+{
     auto *sourceHead = new QHBoxLayout;
     laSource = new QLabel(this);
     imgSourceInfo = new QLabel(this);
@@ -217,8 +233,11 @@ TAIAssistantQueryDesignForm_TableView::TAIAssistantQueryDesignForm_TableView(QWi
     column->addWidget(btSource, 0, Qt::AlignLeft);
     column->addWidget(plSourceBubble);
     column->addSpacing(8);
+}
 
-    // Records.
+// Records.
+void TAIAssistantQueryDesignForm_TableView::BuildRecordsSection(QVBoxLayout *column)
+{
     auto *modes = new QHBoxLayout;
     rbUpdateRecords = new QRadioButton(this);
     rbInsertRecords = new QRadioButton(this);
@@ -256,8 +275,11 @@ TAIAssistantQueryDesignForm_TableView::TAIAssistantQueryDesignForm_TableView(QWi
     connect(edInsertRecords, &QLineEdit::textChanged, this, [this] { edInsertRecordsChange(); });
     connect(btSyncRecords, &QToolButton::clicked, this, [this] { SyncRecordsClick(); });
     column->addSpacing(8);
+}
 
-    // Instructions.
+// Instructions.
+void TAIAssistantQueryDesignForm_TableView::BuildInstructionsSection(QVBoxLayout *column)
+{
     auto *instructionHead = new QHBoxLayout;
     laInstructions = new QLabel(this);
     imgInstructionsWarning = warningPicture(this);
@@ -269,8 +291,11 @@ TAIAssistantQueryDesignForm_TableView::TAIAssistantQueryDesignForm_TableView(QWi
     meRequest->show();
     column->addWidget(meRequest, 1);
     column->addSpacing(8);
+}
 
-    // Destination fields, the last section.
+// Destination fields, the last section.
+void TAIAssistantQueryDesignForm_TableView::BuildTargetSection(QVBoxLayout *column)
+{
     auto *targetHead = new QHBoxLayout;
     laTarget = new QLabel(this);
     ImgTargetWarning = warningPicture(this);
@@ -293,8 +318,11 @@ TAIAssistantQueryDesignForm_TableView::TAIAssistantQueryDesignForm_TableView(QWi
     plTargetBubble->hide();
     column->addWidget(btTarget, 0, Qt::AlignLeft);
     column->addWidget(plTargetBubble);
+}
 
-    // Texts.
+// Texts.
+void TAIAssistantQueryDesignForm_TableView::ApplyTexts()
+{
     laTitle->setText(Localization::rsAIFillTitle);
     laSource->setText(Localization::rsAIFillReferencedFields + QLatin1Char(':'));
     laRecords->setText(Localization::rsAIFillNumberOfRecords + QLatin1Char(':'));
@@ -314,10 +342,6 @@ TAIAssistantQueryDesignForm_TableView::TAIAssistantQueryDesignForm_TableView(QWi
     cbRecords->addItem(Localization::rsAIFillRecordsCustom, int(artCustom));
     cbRecords->setCurrentIndex(0);
     ArrangeRecordsRow(false);
-
-    if (NotificationCenter)
-        NotificationCenter->addObserver(this, this, QStringLiteral("OnCMOptionsChanged"),
-                                        QStringLiteral("CMOptionsChanged"), nullptr, nullptr);
 }
 
 TAIAssistantQueryDesignForm_TableView::~TAIAssistantQueryDesignForm_TableView()

@@ -24,6 +24,7 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QToolButton;
+class QVBoxLayout;
 class TAIAssistantChatAttachmentBubble;
 class TColumnsPopupEditForm;
 
@@ -131,6 +132,12 @@ protected:
     void keyPressEvent(QKeyEvent *AEvent) override;
 
 private:
+    void BuildTitleRow(QVBoxLayout *column);
+    void BuildSourceSection(QVBoxLayout *column);
+    void BuildRecordsSection(QVBoxLayout *column);
+    void BuildInstructionsSection(QVBoxLayout *column);
+    void BuildTargetSection(QVBoxLayout *column);
+    void ApplyTexts();
     void btAddSourceClick(QWidget *AAnchor);
     void btAddTargetClick(QWidget *AAnchor);
     void OpenFieldPicker(QWidget *AAnchor, bool ADestination);

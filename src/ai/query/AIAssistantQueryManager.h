@@ -30,6 +30,7 @@ class QTreeWidgetItem;
 class TCMAIAssistantQuery;
 class TNotificationBar;
 class TVTFilterFrame;
+class TVirtualStringTree;
 
 enum TAIAssistantQueryManagerPage {
     aqmpUnknown = 0,
@@ -162,6 +163,10 @@ protected:
 
 private:
     void SetupList();
+    void SetupQueryTreeLook(TVirtualStringTree *tree);
+    void SetupPinButton(TVirtualStringTree *tree);
+    void SetupQueryFilterAndEdits(TVirtualStringTree *tree);
+    void BuildQueryMenu(TVirtualStringTree *tree);
     void SetupButtonBar();
     void SetPage(TAIAssistantQueryManagerPage APage);
     void SetupTexts();

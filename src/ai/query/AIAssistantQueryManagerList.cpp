@@ -81,6 +81,26 @@ void TAIAssistantQueryManagerForm::SetupList()
     vtQuery->beTextFilter->setPlaceholderText(Localization::rsAIActionSearch);
     vtQuery->SetAlwaysShowTextFilter(true);
     TVirtualStringTree *tree = vtQuery->VTree;
+    SetupQueryTreeLook(tree);
+    SetupPinButton(tree);
+    SetupQueryFilterAndEdits(tree);
+    BuildQueryMenu(tree);
+
+    plNew = new QWidget(vtQuery->VTree);
+    btNew = new QToolButton(plNew);
+    btNew->setObjectName(QStringLiteral("btNew"));
+    btNew->setAutoRaise(true);
+    btNew->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    LoadImageFromImageList(il16x16, this, btNew, NewQueryImage, true);
+    connect(btNew, &QToolButton::clicked, this, [this] { btNewClick(); });
+
+    if (NotificationCenter)
+        NotificationCenter->addObserver(this, this, QStringLiteral("OnProjectObjectListCached"),
+                                        QStringLiteral("ProjectObjectListCached"), nullptr, nullptr);
+}
+
+void TAIAssistantQueryManagerForm::SetupQueryTreeLook(TVirtualStringTree *tree)
+{
     tree->setColumnCount(1);
     tree->setHeaderHidden(true);
     tree->setIndentation(ScaleValue(14));
@@ -95,6 +115,11 @@ void TAIAssistantQueryManagerForm::SetupList()
     tree->OnlyHotNodeShowCustomButton = false;
     tree->ShowFilterButton = false;
     tree->CustomButtonColumn = {0};
+}
+
+// The pin on a row: shown on pinned rows and the row under the mouse, a click pins or unpins.
+void TAIAssistantQueryManagerForm::SetupPinButton(TVirtualStringTree *tree)
+{
     tree->OnCustomButtonShow = [tree](QTreeWidgetItem *Node) {
         const TCMAIAssistantQuery *query = queryOf(Node);
         return query && (query->Pinned_Cache() || tree->HotNode() == Node);
@@ -121,6 +146,11 @@ void TAIAssistantQueryManagerForm::SetupList()
         if (TCMAIAssistantQuery *query = queryOf(Node))
             PinQuery(query->FCCHandle, !query->Pinned_Cache());
     };
+}
+
+// The text filter on the names, the current row, and the renames made in place.
+void TAIAssistantQueryManagerForm::SetupQueryFilterAndEdits(TVirtualStringTree *tree)
+{
     vtQuery->OnTextFilterQueryVisible = [](TVTFilterFrame *, QTreeWidgetItem *Node, QString &FilterTextUpper) {
         return FilterTextUpper.isEmpty() || textOf(Node).toUpper().contains(FilterTextUpper) ? tvfVisible
                                                                                               : tvfNotVisible;
@@ -141,7 +171,11 @@ void TAIAssistantQueryManagerForm::SetupList()
                 RenameQuery(handle, name);
         });
     });
+}
 
+// The rows' context menu (Pin, Delete, Rename) and the Delete key.
+void TAIAssistantQueryManagerForm::BuildQueryMenu(TVirtualStringTree *tree)
+{
     pmQuery = new QMenu(this);
     miQueryPin = pmQuery->addAction(QString());
     miQueryDelete = pmQuery->addAction(QString());
@@ -164,18 +198,6 @@ void TAIAssistantQueryManagerForm::SetupList()
     deleteKey->setShortcutContext(Qt::WidgetShortcut);
     tree->addAction(deleteKey);
     connect(deleteKey, &QAction::triggered, this, [this] { miQueryDeleteClick(); });
-
-    plNew = new QWidget(vtQuery->VTree);
-    btNew = new QToolButton(plNew);
-    btNew->setObjectName(QStringLiteral("btNew"));
-    btNew->setAutoRaise(true);
-    btNew->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    LoadImageFromImageList(il16x16, this, btNew, NewQueryImage, true);
-    connect(btNew, &QToolButton::clicked, this, [this] { btNewClick(); });
-
-    if (NotificationCenter)
-        NotificationCenter->addObserver(this, this, QStringLiteral("OnProjectObjectListCached"),
-                                        QStringLiteral("ProjectObjectListCached"), nullptr, nullptr);
 }
 
 QList<TCMAIAssistantQuery *> TAIAssistantQueryManagerForm::ListedQueries() const

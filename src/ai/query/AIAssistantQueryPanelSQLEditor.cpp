@@ -118,7 +118,16 @@ QString ObtainFirstCodeBlockOfSession(void *ASessionHandle)
 TAIAssistantQueryPanel_SQLEditor::TAIAssistantQueryPanel_SQLEditor(QWidget *AOwner) : TAIAssistantQueryPanel(AOwner)
 {
     setObjectName(QStringLiteral("AIAssistantQueryPanel_SQLEditor"));
-    // The query page.
+    BuildQueryPage();
+    BuildResultPage();
+    BuildResultMenus();
+    ConnectResultButtons();
+    SetupTexts();
+}
+
+// The query page: the conversion of a statement to another SQL dialect.
+void TAIAssistantQueryPanel_SQLEditor::BuildQueryPage()
+{
     plQuery = makePanel(this);
     plQuery->hide();
     plQueryConvertSQL = makePanel(plQuery);
@@ -136,8 +145,11 @@ TAIAssistantQueryPanel_SQLEditor::TAIAssistantQueryPanel_SQLEditor(QWidget *AOwn
     connect(cbQueryConvertSQLConnType, &QComboBox::editTextChanged, this, [this] { cbQueryConvertSQLConnTypeChange(); });
     connect(btQueryConvertSQL, &QPushButton::clicked, this, [this] { btQueryConvertSQLClick(); });
     connect(btQueryConvertSQLCancel, &QPushButton::clicked, this, [this] { Close(); });
+}
 
-    // The result page.
+// The result page: the top with the request, the compare, preview and text views, and the bottom bar.
+void TAIAssistantQueryPanel_SQLEditor::BuildResultPage()
+{
     plResult = makePanel(this);
     plResult->hide();
     plResultTop = makePanel(plResult);
@@ -181,7 +193,11 @@ TAIAssistantQueryPanel_SQLEditor::TAIAssistantQueryPanel_SQLEditor(QWidget *AOwn
     btResultBottomContinue = new QPushButton(plResultBottom);
     btResultBottomClose = new QPushButton(plResultBottom);
     btResultBottomClose->setObjectName(QStringLiteral("btResultBottomClose"));
+}
 
+// The Save and Apply menus and the result editors' context menu.
+void TAIAssistantQueryPanel_SQLEditor::BuildResultMenus()
+{
     pmSave = new QMenu(this);
     QAction *miSave = pmSave->addAction(QString(), this, [this] { SaveQuery(); });
     QAction *miSaveAs = pmSave->addAction(QString(), this, [this] { SaveQueryAs(); });
@@ -206,7 +222,10 @@ TAIAssistantQueryPanel_SQLEditor::TAIAssistantQueryPanel_SQLEditor(QWidget *AOwn
     miEEMemoDiff->setCheckable(true);
     miEEMemoWordWrap = pmEEMemo->addAction(QString(), this, [this] { miEEMemoWordWrapClick(); });
     miEEMemoWordWrap->setCheckable(true);
+}
 
+void TAIAssistantQueryPanel_SQLEditor::ConnectResultButtons()
+{
     connect(btResultBottomCompare, &QToolButton::clicked, this, [this] { btResultBottomCompareClick(); });
     connect(btResultBottomSave, &QToolButton::clicked, this, [this] { SaveQuery(); });
     connect(btResultBottomEdit, &QPushButton::clicked, this, [this] { DoEdit(); });
@@ -215,7 +234,6 @@ TAIAssistantQueryPanel_SQLEditor::TAIAssistantQueryPanel_SQLEditor(QWidget *AOwn
     connect(btResultBottomApply, &QToolButton::clicked, this, [this] { btResultBottomApplyClick(); });
     connect(btResultBottomContinue, &QPushButton::clicked, this, [this] { ContinueInNewChat(); });
     connect(btResultBottomClose, &QPushButton::clicked, this, [this] { btResultBottomCloseClick(); });
-    SetupTexts();
 }
 
 TAIAssistantQueryPanel_SQLEditor::~TAIAssistantQueryPanel_SQLEditor()
@@ -427,59 +445,103 @@ void TAIAssistantQueryPanel_SQLEditor::ApplyTheme()
 
 // ---- The result page ---------------------------------------------------------------
 
+// What the steps of laying out the result page share: the theme, whether there
+// is code, the margins and gaps, the page's width and what the earlier steps found.
+struct TAIAssistantQueryPanel_SQLEditor::TResultLayout {
+    bool Dark = false;
+    bool HasCode = false;
+    int M = 0; // the margin
+    int G = 0; // the gap
+    int H = 0; // half the gap
+    int Width = 0;
+    int ChipsWidth = 0;
+    int ButtonHeight = 0;
+};
+
 void TAIAssistantQueryPanel_SQLEditor::SetupResultControls()
 {
     if (!FQuerySession || !FQuery)
         return;
     plResult->setGeometry(rect());
-    const bool dark = CurrentTheme() == themeDark;
-    const bool hasCode = HasCode();
-    const int m = AIQueryScale(this, 16);
-    const int g = AIQueryScale(this, 8);
-    const int h = g / 2;
+    TResultLayout layout;
+    layout.Dark = CurrentTheme() == themeDark;
+    layout.HasCode = HasCode();
+    layout.M = AIQueryScale(this, 16);
+    layout.G = AIQueryScale(this, 8);
+    layout.H = layout.G / 2;
     const TCCConnType connType = ContextConnType();
 
-    if (FAttachmentPanelList.isEmpty()) {
-        for (const auto &[caption, inputType] : ObtainAIQueryAttachTypes(FQuery->FCCHandle, true)) {
-            if (!TCMAIAssistantQuerySets::HasInputType(FQuery->InputTypes_Cache(), inputType))
-                continue;
-            if (inputType == AIAssistantQueryInputTypeAttachSchemas && !SchemaAttachable(connType))
-                continue;
-            auto *chip = new TRoundedPanel(plResultTop);
-            chip->SetCaption(caption);
-            chip->SetFontColor(dark ? TColor(0xF0F0F0) : clWindowText);
-            chip->hide();
-            chip->SetupControls();
-            chip->resize(chip->width(), edResultTopRequest->sizeHint().height());
-            FAttachmentPanelList.append(chip);
-        }
-    }
-    int chipsWidth = 0;
+    if (FAttachmentPanelList.isEmpty())
+        MakeAttachmentChips(connType, layout.Dark);
     for (QWidget *chip : FAttachmentPanelList)
-        chipsWidth += chip->width();
+        layout.ChipsWidth += chip->width();
     if (!FAttachmentPanelList.isEmpty())
-        chipsWidth += (FAttachmentPanelList.size() - 1) * h;
+        layout.ChipsWidth += (FAttachmentPanelList.size() - 1) * layout.H;
 
-    const QSize buttonSize(0, btResultBottomClose->sizeHint().height());
-    btResultBottomCompare->resize(AIQueryScale(this, 25), buttonSize.height());
-    btResultBottomSave->resize(AIQueryScale(this, 120), buttonSize.height());
-    btResultBottomEdit->resize(AIQueryScale(this, 120), buttonSize.height());
-    btResultBottomBack->resize(AIQueryScale(this, 75), buttonSize.height());
-    btResultBottomNewQuery->resize(AIQueryScale(this, 120), buttonSize.height());
-    btResultBottomApply->resize(AIQueryScale(this, 140), buttonSize.height());
-    btResultBottomContinue->resize(AIQueryScale(this, 200), buttonSize.height());
-    btResultBottomClose->resize(AIQueryScale(this, 75), buttonSize.height());
+    layout.ButtonHeight = btResultBottomClose->sizeHint().height();
+    SizeResultButtons(layout);
 
-    const bool applyMenu = ResultButtons().ApplyMenu;
-    btResultBottomApply->setMenu(applyMenu ? pmApply : nullptr);
-    btResultBottomApply->setPopupMode(applyMenu ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);
-
-    const bool compareShown = hasCode && btResultBottomCompare->isChecked();
-    const bool previewShown = hasCode && !btResultBottomCompare->isChecked();
+    const bool compareShown = layout.HasCode && btResultBottomCompare->isChecked();
+    const bool previewShown = layout.HasCode && !btResultBottomCompare->isChecked();
     plResultCompare->setVisible(compareShown);
     plResultPreview->setVisible(previewShown);
     plResultText->setVisible(!compareShown && !previewShown && ShowsAnswerText());
 
+    layout.Width = width();
+    LayoutResultTitle(layout);
+    LayoutResultRequest(layout);
+    LayoutResultBottom(layout);
+
+    const QRect body(0, plResultTop->height(), layout.Width, plResultBottom->y() - plResultTop->height());
+    for (QWidget *view : {plResultCompare, plResultPreview, plResultText})
+        view->setGeometry(body);
+    if (compareShown)
+        SetupResultCompareControls();
+    else if (previewShown)
+        SetupResultPreviewControls();
+    else
+        SetupResultTextControls();
+}
+
+// One chip per kind of attachment the query takes, made once and shown beside the request.
+void TAIAssistantQueryPanel_SQLEditor::MakeAttachmentChips(TCCConnType AConnType, bool ADark)
+{
+    for (const auto &[caption, inputType] : ObtainAIQueryAttachTypes(FQuery->FCCHandle, true)) {
+        if (!TCMAIAssistantQuerySets::HasInputType(FQuery->InputTypes_Cache(), inputType))
+            continue;
+        if (inputType == AIAssistantQueryInputTypeAttachSchemas && !SchemaAttachable(AConnType))
+            continue;
+        auto *chip = new TRoundedPanel(plResultTop);
+        chip->SetCaption(caption);
+        chip->SetFontColor(ADark ? TColor(0xF0F0F0) : clWindowText);
+        chip->hide();
+        chip->SetupControls();
+        chip->resize(chip->width(), edResultTopRequest->sizeHint().height());
+        FAttachmentPanelList.append(chip);
+    }
+}
+
+void TAIAssistantQueryPanel_SQLEditor::SizeResultButtons(const TResultLayout &ALayout)
+{
+    btResultBottomCompare->resize(AIQueryScale(this, 25), ALayout.ButtonHeight);
+    btResultBottomSave->resize(AIQueryScale(this, 120), ALayout.ButtonHeight);
+    btResultBottomEdit->resize(AIQueryScale(this, 120), ALayout.ButtonHeight);
+    btResultBottomBack->resize(AIQueryScale(this, 75), ALayout.ButtonHeight);
+    btResultBottomNewQuery->resize(AIQueryScale(this, 120), ALayout.ButtonHeight);
+    btResultBottomApply->resize(AIQueryScale(this, 140), ALayout.ButtonHeight);
+    btResultBottomContinue->resize(AIQueryScale(this, 200), ALayout.ButtonHeight);
+    btResultBottomClose->resize(AIQueryScale(this, 75), ALayout.ButtonHeight);
+
+    const bool applyMenu = ResultButtons().ApplyMenu;
+    btResultBottomApply->setMenu(applyMenu ? pmApply : nullptr);
+    btResultBottomApply->setPopupMode(applyMenu ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);
+}
+
+// The title, with the configuration box and the expand button on its right.
+void TAIAssistantQueryPanel_SQLEditor::LayoutResultTitle(const TResultLayout &ALayout)
+{
+    const int m = ALayout.M;
+    const int g = ALayout.G;
     QFont titleFont = font();
     titleFont.setPointSize(titleFont.pointSize() + 2);
     laResultTopTitle->setFont(titleFont);
@@ -492,21 +554,28 @@ void TAIAssistantQueryPanel_SQLEditor::SetupResultControls()
     if (cbResultTopConfig->count() > 0)
         cbResultTopConfig->setCurrentIndex(0);
     cbResultTopConfig->resize(AIQueryScale(this, 180), AIQueryScale(this, 24));
-    const int topWidth = width();
     btExpandCollapse->SetupControls();
-    btExpandCollapse->move(topWidth - m - btExpandCollapse->width(),
+    btExpandCollapse->move(ALayout.Width - m - btExpandCollapse->width(),
                            m + (laResultTopTitle->height() - btExpandCollapse->height()) / 2);
     const int configWidth = std::min(cbResultTopConfig->ObtainFitWidth(),
                                      btExpandCollapse->x() - g - (laResultTopTitle->geometry().right() + 1) - g);
     cbResultTopConfig->resize(std::max(configWidth, AIQueryScale(this, 60)), cbResultTopConfig->height());
     cbResultTopConfig->move(btExpandCollapse->x() - g - cbResultTopConfig->width(),
                             m + (laResultTopTitle->height() - cbResultTopConfig->height()) / 2);
+}
 
+// A custom query's request under the title with the attachment chips after it, the
+// separator, and the top panel's height from what it holds.
+void TAIAssistantQueryPanel_SQLEditor::LayoutResultRequest(const TResultLayout &ALayout)
+{
+    const int m = ALayout.M;
+    const int g = ALayout.G;
+    const int h = ALayout.H;
     const QString request = FQuery->QueryType_Cache() == AIAssistantQueryTypeCustom ? FQuery->Request_Cache() : QString();
     edResultTopRequest->setText(request);
     edResultTopRequest->setToolTip(request);
     const int requestWidth = std::min(edResultTopRequest->fontMetrics().horizontalAdvance(request) + AIQueryScale(this, 8),
-                                      topWidth - 2 * m - chipsWidth - h);
+                                      ALayout.Width - 2 * m - ALayout.ChipsWidth - h);
     edResultTopRequest->resize(std::max(0, requestWidth), edResultTopRequest->sizeHint().height());
     edResultTopRequest->move(m, laResultTopTitle->geometry().bottom() + 1 + g);
     edResultTopRequest->setVisible(!request.isEmpty());
@@ -523,44 +592,40 @@ void TAIAssistantQueryPanel_SQLEditor::SetupResultControls()
         for (QWidget *chip : FAttachmentPanelList)
             chip->hide();
     }
-    const bool separatorShown = !request.isEmpty() && hasCode;
-    plResultTopSeparator->setGeometry(m, y + AIQueryScale(this, 18), topWidth - 2 * m, 1);
+    const bool separatorShown = !request.isEmpty() && ALayout.HasCode;
+    plResultTopSeparator->setGeometry(m, y + AIQueryScale(this, 18), ALayout.Width - 2 * m, 1);
     plResultTopSeparator->setVisible(separatorShown);
     if (separatorShown)
         y = plResultTopSeparator->geometry().bottom() + 1;
-    plResultTop->setGeometry(0, 0, topWidth, y + g);
+    plResultTop->setGeometry(0, 0, ALayout.Width, y + g);
+}
 
+// The bottom bar: Compare, Save and Edit from the left, the others from the right.
+void TAIAssistantQueryPanel_SQLEditor::LayoutResultBottom(const TResultLayout &ALayout)
+{
+    const int m = ALayout.M;
+    const int g = ALayout.G;
     const bool textShown = plResultText->isVisible();
     btResultBottomClose->setText(textShown ? Localization::rsAIActionClose : Localization::rsAIActionCancel);
-    btResultBottomClose->setDefault(!hasCode);
-    const QString compareImage = btResultBottomCompare->isChecked() || !dark ? QStringLiteral("TB_COMPARE")
-                                                                              : QStringLiteral("TB_COMPARE_DARK");
+    btResultBottomClose->setDefault(!ALayout.HasCode);
+    const QString compareImage = btResultBottomCompare->isChecked() || !ALayout.Dark ? QStringLiteral("TB_COMPARE")
+                                                                                : QStringLiteral("TB_COMPARE_DARK");
     btResultBottomCompare->setProperty("ImageName", compareImage);
 
     const TSQLEditorResultButtons shown = ResultButtons();
-    const int top = h;
+    const int top = ALayout.H;
     int x = m;
     x = placeFromLeft(btResultBottomCompare, shown.Compare, x, top, g);
     x = placeFromLeft(btResultBottomSave, shown.Save, x, top, g);
     placeFromLeft(btResultBottomEdit, shown.Edit, x, top, g);
-    int right = topWidth - m;
+    int right = ALayout.Width - m;
     right = placeFromRight(btResultBottomClose, true, right, top, g);
     right = placeFromRight(btResultBottomContinue, shown.Continue, right, top, g);
     right = placeFromRight(btResultBottomApply, shown.Apply, right, top, g);
     right = placeFromRight(btResultBottomNewQuery, shown.NewQuery, right, top, g);
     placeFromRight(btResultBottomBack, shown.Back, right, top, g);
-    const int bottomHeight = top + buttonSize.height() + m;
-    plResultBottom->setGeometry(0, height() - bottomHeight, topWidth, bottomHeight);
-
-    const QRect body(0, plResultTop->height(), topWidth, plResultBottom->y() - plResultTop->height());
-    for (QWidget *view : {plResultCompare, plResultPreview, plResultText})
-        view->setGeometry(body);
-    if (compareShown)
-        SetupResultCompareControls();
-    else if (previewShown)
-        SetupResultPreviewControls();
-    else
-        SetupResultTextControls();
+    const int bottomHeight = top + ALayout.ButtonHeight + m;
+    plResultBottom->setGeometry(0, height() - bottomHeight, ALayout.Width, bottomHeight);
 }
 
 TAIAssistantQueryEEMemo *TAIAssistantQueryPanel_SQLEditor::MakeResultEditor(QWidget *AParent, TCCConnType AConnType)

@@ -187,8 +187,19 @@ protected:
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 
 private:
+    struct TResultLayout;
+
+    void BuildQueryPage();
+    void BuildResultPage();
+    void BuildResultMenus();
+    void ConnectResultButtons();
     bool PageSizesPanel();
     void SetupResultControls();
+    void MakeAttachmentChips(libkorInterface::TCCConnType AConnType, bool ADark);
+    void SizeResultButtons(const TResultLayout &ALayout);
+    void LayoutResultTitle(const TResultLayout &ALayout);
+    void LayoutResultRequest(const TResultLayout &ALayout);
+    void LayoutResultBottom(const TResultLayout &ALayout);
     void SetupResultCompareControls();
     void SetupResultPreviewControls();
     void SetupResultTextControls();

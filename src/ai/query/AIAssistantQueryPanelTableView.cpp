@@ -156,7 +156,20 @@ TAIAssistantQueryPanel_TableView::TAIAssistantQueryPanel_TableView(QWidget *AOwn
     plResult->hide();
     auto *column = new QVBoxLayout(plResult);
     column->setContentsMargins(16, 16, 16, 16);
+    BuildResultTop(column);
+    BuildResultCompare(column);
+    QAction *miSaveAs = BuildResultBottom(column);
+    ApplyResultTexts();
+    ConnectResultButtons(miSaveAs);
 
+    FProgressTimer = new QTimer(this);
+    FProgressTimer->setInterval(1000);
+    connect(FProgressTimer, &QTimer::timeout, this, [this] { ProgressTimer(); });
+}
+
+// The title with the expand button, and the request under it.
+void TAIAssistantQueryPanel_TableView::BuildResultTop(QVBoxLayout *column)
+{
     plResultTop = new QWidget(plResult);
     auto *top = new QVBoxLayout(plResultTop);
     top->setContentsMargins(0, 0, 0, 0);
@@ -176,7 +189,11 @@ TAIAssistantQueryPanel_TableView::TAIAssistantQueryPanel_TableView(QWidget *AOwn
     edResultTopRequest->setFrame(false);
     top->addWidget(edResultTopRequest);
     column->addWidget(plResultTop);
+}
 
+// The source data and the suggested data side by side.
+void TAIAssistantQueryPanel_TableView::BuildResultCompare(QVBoxLayout *column)
+{
     plResultCompare = new QWidget(plResult);
     auto *compare = new QHBoxLayout(plResultCompare);
     compare->setContentsMargins(0, 4, 0, 4);
@@ -204,7 +221,11 @@ TAIAssistantQueryPanel_TableView::TAIAssistantQueryPanel_TableView(QWidget *AOwn
     green.setColor(QPalette::WindowText, QColor(0x03, 0xAB, 0x8E));
     laResultCompareRight->setPalette(green);
     column->addWidget(plResultCompare, 1);
+}
 
+// The bottom bar; gives the Save menu's Save As item.
+QAction *TAIAssistantQueryPanel_TableView::BuildResultBottom(QVBoxLayout *column)
+{
     plResultBottom = new QWidget(plResult);
     auto *bottom = new QHBoxLayout(plResultBottom);
     bottom->setContentsMargins(0, 4, 0, 0);
@@ -229,7 +250,11 @@ TAIAssistantQueryPanel_TableView::TAIAssistantQueryPanel_TableView(QWidget *AOwn
     for (QWidget *control : {btResultBottomBack, btResultBottomApply, btResultBottomClose})
         bottom->addWidget(control);
     column->addWidget(plResultBottom);
+    return miSaveAs;
+}
 
+void TAIAssistantQueryPanel_TableView::ApplyResultTexts()
+{
     laResultCompareLeft->setText(Localization::rsAIFillSourceData);
     laResultCompareRight->setText(Localization::rsAIFillAISuggested);
     btResultBottomSave->setText(Localization::rsAIActionSave);
@@ -237,7 +262,10 @@ TAIAssistantQueryPanel_TableView::TAIAssistantQueryPanel_TableView(QWidget *AOwn
     btResultBottomBack->setText(Localization::rsAIFillBack);
     btResultBottomApply->setText(Localization::rsAIFillFill);
     btResultBottomClose->setText(Localization::rsAIActionCancel);
+}
 
+void TAIAssistantQueryPanel_TableView::ConnectResultButtons(QAction *miSaveAs)
+{
     connect(btResultBottomCompare, &QToolButton::toggled, this, [this] {
         ShowStatePage();
         SetDefaultFocus();
@@ -251,10 +279,6 @@ TAIAssistantQueryPanel_TableView::TAIAssistantQueryPanel_TableView(QWidget *AOwn
         FCloseWithApply = false;
         Close();
     });
-
-    FProgressTimer = new QTimer(this);
-    FProgressTimer->setInterval(1000);
-    connect(FProgressTimer, &QTimer::timeout, this, [this] { ProgressTimer(); });
 }
 
 TAIAssistantQueryPanel_TableView::~TAIAssistantQueryPanel_TableView()

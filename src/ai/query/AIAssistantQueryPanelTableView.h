@@ -20,12 +20,14 @@
 #include <atomic>
 #include <cstdint>
 
+class QAction;
 class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
 class QTimer;
 class QToolButton;
+class QVBoxLayout;
 class TDataEditFrame;
 class TDataSet;
 class TField;
@@ -119,6 +121,11 @@ protected:
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 
 private:
+    void BuildResultTop(QVBoxLayout *column);
+    void BuildResultCompare(QVBoxLayout *column);
+    QAction *BuildResultBottom(QVBoxLayout *column);
+    void ApplyResultTexts();
+    void ConnectResultButtons(QAction *miSaveAs);
     void ShowStatePage();
     void LayoutResultPage();
     void LayoutCompareArea();

@@ -13,6 +13,7 @@
 
 #include <functional>
 
+class QAction;
 class QCheckBox;
 class QMenu;
 class TFilterNestedListRow;
@@ -205,6 +206,13 @@ public:
     void UpdateContentWidth();
 
 private:
+    struct TSelectionFacts;
+
+    TSelectionFacts ObtainSelectionFacts(bool groupingMode);
+    QAction *AddMenuItem(const QString &caption, std::function<void()> action);
+    void AddEditMenuItems(const TSelectionFacts &facts, bool groupingMode, bool clickedItem);
+    void AddListMenuItems(TFilterRowType clickedType);
+    void AddProfileMenus();
     TFilterNestedListRow *AddRow(TFilterNestedListDataNode *Node, TFilterRowType RowType);
     void LoadListDataFromHandle(void *filtersHandle);
     void SaveListDataToHandle(void *filtersHandle);

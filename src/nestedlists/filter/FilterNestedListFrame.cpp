@@ -62,8 +62,21 @@ void setColourButtonColour(QPushButton *button, TColor colour)
 TFilterNestedListFrame::TFilterNestedListFrame(QWidget *AOwner) : QWidget(AOwner)
 {
     resize(320, 240);
+    BuildBars();
+    BuildList();
+    BuildApplyAndCollapse();
+    BuildTextEditor();
+    ConnectButtons();
+    BuildTextMenu();
 
-    // The bars.
+    // 8.
+    ApplyTexts();
+    LayoutFrame();
+}
+
+// The bars: the top bar (collapse, title, moves, edit mode) and the bottom bar (moves, apply).
+void TFilterNestedListFrame::BuildBars()
+{
     FPanelTop = new QWidget(this);
     FPanelTop->hide();
     FPanelCollapse = new QWidget(FPanelTop);
@@ -90,8 +103,11 @@ TFilterNestedListFrame::TFilterNestedListFrame(QWidget *AOwner) : QWidget(AOwner
     FlaCriteriaEdited->setAlignment(Qt::AlignCenter);
 
     FPopupMenuFilterText = new QMenu(this);
+}
 
-    // 2. The list.
+// 2. The list, whose questions go on to the frame's own handlers.
+void TFilterNestedListFrame::BuildList()
+{
     FFilterNestedList = new TFilterNestedList(this);
     FFilterNestedList->SetParentFrame(this);
     FFilterNestedList->FilterMode = fmNormalFilter;
@@ -118,7 +134,10 @@ TFilterNestedListFrame::TFilterNestedListFrame(QWidget *AOwner) : QWidget(AOwner
     FFilterNestedList->ObtainFilterScriptSource = [this] { return OnObtainFilterScript; };
     FFilterNestedList->CreateFilterFromFilterScriptSource = [this] { return OnCreateFilterFromFilterScript; };
     FFilterNestedList->SupportProfileAction = true;
+}
 
+void TFilterNestedListFrame::BuildApplyAndCollapse()
+{
     // 3. The coloured apply button of the chart modes.
     FApplyButton = new QPushButton(FPanelApply);
     setColourButtonColour(FApplyButton, 0xF99B41);
@@ -136,8 +155,11 @@ TFilterNestedListFrame::TFilterNestedListFrame(QWidget *AOwner) : QWidget(AOwner
             OnCollapseClick(this);
         ToggleCollapseExpand();
     });
+}
 
-    // 6.-7. The text mode: the editor in its panel.
+// 6.-7. The text mode: the editor in its panel.
+void TFilterNestedListFrame::BuildTextEditor()
+{
     FEEPanel = new QWidget(this);
     FEEPanel->hide();
     FEEMemo = new TEEAutoCompleteMemo(bsNone);
@@ -154,7 +176,10 @@ TFilterNestedListFrame::TFilterNestedListFrame(QWidget *AOwner) : QWidget(AOwner
     } else {
         FEEMemo->setParent(FEEPanel);
     }
+}
 
+void TFilterNestedListFrame::ConnectButtons()
+{
     connect(FEEMemo, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { FPopupMenuFilterText->popup(FEEMemo->mapToGlobal(at)); });
     connect(FbtMoveUp, &QToolButton::clicked, this, [this] { FFilterNestedList->MoveUpNodes(); });
@@ -164,8 +189,11 @@ TFilterNestedListFrame::TFilterNestedListFrame(QWidget *AOwner) : QWidget(AOwner
     connect(FbtApply, &QToolButton::clicked, this, [this] { Apply(true); });
     connect(FrbBuilderMode, &QRadioButton::clicked, this, [this] { ToggleEditMode(false); });
     connect(FrbTextMode, &QRadioButton::clicked, this, [this] { ToggleEditMode(true); });
+}
 
-    // The editor's context menu.
+// The editor's context menu.
+void TFilterNestedListFrame::BuildTextMenu()
+{
     struct MenuEntry {
         const QString *caption;
         std::function<void()> action;
@@ -186,10 +214,6 @@ TFilterNestedListFrame::TFilterNestedListFrame(QWidget *AOwner) : QWidget(AOwner
         else
             FPopupMenuFilterText->addAction(*entry.caption, this, entry.action);
     }
-
-    // 8.
-    ApplyTexts();
-    LayoutFrame();
 }
 
 TFilterNestedListFrame::~TFilterNestedListFrame()

@@ -152,6 +152,12 @@ protected:
     void wheelEvent(QWheelEvent *event) override;
 
 private:
+    void BuildBars();
+    void BuildList();
+    void BuildApplyAndCollapse();
+    void BuildTextEditor();
+    void ConnectButtons();
+    void BuildTextMenu();
     void FilterNestedListChanged();
     void EditorTextModified();
     void UpdateApplyControls();

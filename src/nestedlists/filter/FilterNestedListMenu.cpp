@@ -35,19 +35,43 @@ bool isGroupNode(TNestedListDataNode *node) { return filterNode(node)->FilterCri
 
 // ---- Menu
 
+// What the selected rows allow, and the last of their nodes.
+struct TFilterNestedList::TSelectionFacts {
+    bool ConditionsOnly = false;
+    bool BracketsOnly = false;
+    bool CanGroup = false;
+    bool CanNegate = false;
+    TNestedListDataNode *LastNode = nullptr;
+};
+
 void TFilterNestedList::RightClickMenuPopup(QObject *, const QPoint *ContentPoint)
 {
     FPopupRow = ContentPoint ? FindRowAtPoint(*ContentPoint) : nullptr;
-
-    // Facts over the selected rows, in selection order; all false without
-    // a clicked row.
-    bool conditionsOnly = false, bracketsOnly = false, canGroup = false, canNegate = false;
-    TNestedListDataNode *lastNode = nullptr;
     const bool groupingMode = FilterMode == fmNormalFilter || FilterMode == fmChartsDataFilter;
+    const TSelectionFacts facts = ObtainSelectionFacts(groupingMode);
+
+    FRightClickMenu->clear();
+    const TFilterRowType clickedType = FPopupRow ? rowTypeOf(FPopupRow) : frtRootAdd;
+    const bool clickedItem = FPopupRow && (clickedType == frtExpression || clickedType == frtOpenBracket);
+    AddEditMenuItems(facts, groupingMode, clickedItem);
+    AddListMenuItems(clickedType);
+    AddProfileMenus();
+}
+
+QAction *TFilterNestedList::AddMenuItem(const QString &caption, std::function<void()> action)
+{
+    return FRightClickMenu->addAction(caption, this, std::move(action));
+}
+
+// Facts over the selected rows, in selection order; all false without
+// a clicked row.
+TFilterNestedList::TSelectionFacts TFilterNestedList::ObtainSelectionFacts(bool groupingMode)
+{
+    TSelectionFacts facts;
     if (FPopupRow && !SelectedRowIndexes().isEmpty()) {
-        conditionsOnly = bracketsOnly = true;
-        canGroup = groupingMode;
-        canNegate = ConnType != ccMONGODB;
+        facts.ConditionsOnly = facts.BracketsOnly = true;
+        facts.CanGroup = groupingMode;
+        facts.CanNegate = ConnType != ccMONGODB;
         TNestedListDataNode *parent = nullptr;
         bool first = true;
         for (int index : SelectedRowIndexes()) {
@@ -55,32 +79,31 @@ void TFilterNestedList::RightClickMenuPopup(QObject *, const QPoint *ContentPoin
                 continue;
             TNestedListRow *row = FDisplayRows[index];
             const TFilterRowType type = rowTypeOf(row);
-            lastNode = row->DataNode();
-            conditionsOnly = conditionsOnly && type == frtExpression;
-            bracketsOnly = bracketsOnly && (type == frtOpenBracket || type == frtCloseBracket);
+            facts.LastNode = row->DataNode();
+            facts.ConditionsOnly = facts.ConditionsOnly && type == frtExpression;
+            facts.BracketsOnly = facts.BracketsOnly && (type == frtOpenBracket || type == frtCloseBracket);
             const bool adder = type == frtBracketAdd || type == frtRootAdd;
             if (adder)
-                canGroup = canNegate = false;
+                facts.CanGroup = facts.CanNegate = false;
             if (first)
                 parent = row->DataNode()->ParentNode();
             else if (row->DataNode()->ParentNode() != parent)
-                canGroup = false;
+                facts.CanGroup = false;
             first = false;
             if (FilterMode == fmChartsDisplayFilter &&
                 (type != frtExpression || row->DataNode()->ParentNode() != RootNode()))
-                canNegate = false;
+                facts.CanNegate = false;
         }
     }
+    return facts;
+}
 
-    FRightClickMenu->clear();
-    auto add = [this](const QString &caption, std::function<void()> action) {
-        return FRightClickMenu->addAction(caption, this, std::move(action));
-    };
-    const TFilterRowType clickedType = FPopupRow ? rowTypeOf(FPopupRow) : frtRootAdd;
-    const bool clickedItem = FPopupRow && (clickedType == frtExpression || clickedType == frtOpenBracket);
+// Add and Insert, the deletes and clears, grouping and negation, and the moves.
+void TFilterNestedList::AddEditMenuItems(const TSelectionFacts &facts, bool groupingMode, bool clickedItem)
+{
     if (!FPopupRow || groupingMode) {
         TNestedListDataNode *clicked = FPopupRow ? FPopupRow->DataNode() : nullptr;
-        add(Localization::rsListAdd, [this, clicked] {
+        AddMenuItem(Localization::rsListAdd, [this, clicked] {
             TNestedListDataNode *parent = !clicked          ? RootNode()
                                           : isGroupNode(clicked) ? clicked
                                                              : clicked->ParentNode();
@@ -88,52 +111,61 @@ void TFilterNestedList::RightClickMenuPopup(QObject *, const QPoint *ContentPoin
         });
         if (clickedItem) {
             TNestedListDataNode *node = FPopupRow->DataNode();
-            add(Localization::rsListInsert, [this, node] {
+            AddMenuItem(Localization::rsListInsert, [this, node] {
                 AddNewFilterNode(filterNode(node->ParentNode()), false, node->NodeIndex());
             });
         }
     }
-    if (conditionsOnly)
-        add(Localization::rsListDelete, [this] { DeleteSelectedNodes(true); });
-    if (bracketsOnly && groupingMode)
-        add(Localization::rsFilterDeleteBracket, [this] { DeleteSelectedNodes(false); });
-    if (bracketsOnly)
-        add(Localization::rsFilterDeleteBracketAndConditions, [this] { DeleteSelectedNodes(true); });
+    if (facts.ConditionsOnly)
+        AddMenuItem(Localization::rsListDelete, [this] { DeleteSelectedNodes(true); });
+    if (facts.BracketsOnly && groupingMode)
+        AddMenuItem(Localization::rsFilterDeleteBracket, [this] { DeleteSelectedNodes(false); });
+    if (facts.BracketsOnly)
+        AddMenuItem(Localization::rsFilterDeleteBracketAndConditions, [this] { DeleteSelectedNodes(true); });
     if (OnClearFilterSort) {
-        add(Localization::rsFilterClearAllFilters, [this] { ClearAllFilters(); });
-        add(Localization::rsFilterClearAllFiltersAndSorts, [this] {
+        AddMenuItem(Localization::rsFilterClearAllFilters, [this] { ClearAllFilters(); });
+        AddMenuItem(Localization::rsFilterClearAllFiltersAndSorts, [this] {
             ClearAllFilters();
             if (OnClearFilterSort)
                 OnClearFilterSort(this);
         });
     } else {
-        add(Localization::rsFilterClear, [this] { ClearAllFilters(); });
+        AddMenuItem(Localization::rsFilterClear, [this] { ClearAllFilters(); });
     }
-    if (canGroup || canNegate)
+    if (facts.CanGroup || facts.CanNegate)
         FRightClickMenu->addSeparator();
-    if (canGroup)
-        add(Localization::rsGroupWithBracket, [this] { GroupSelectedWithBracket(); });
-    if (canNegate)
-        add(Localization::rsToggleNegator, [this] { ToggleNegateSelected(); });
-    if (clickedItem && lastNode && CanMoveNode(lastNode) && FDisplayRows.size() > 1) {
+    if (facts.CanGroup)
+        AddMenuItem(Localization::rsGroupWithBracket, [this] { GroupSelectedWithBracket(); });
+    if (facts.CanNegate)
+        AddMenuItem(Localization::rsToggleNegator, [this] { ToggleNegateSelected(); });
+    if (clickedItem && facts.LastNode && CanMoveNode(facts.LastNode) && FDisplayRows.size() > 1) {
         FRightClickMenu->addSeparator();
-        add(Localization::rsListMoveUp + QStringLiteral("\tCtrl+Up"), [this] { MoveUpNodes(); })->setData(1);
-        add(Localization::rsListMoveDown + QStringLiteral("\tCtrl+Down"), [this] { MoveDownNodes(); });
+        AddMenuItem(Localization::rsListMoveUp + QStringLiteral("\tCtrl+Up"), [this] { MoveUpNodes(); })->setData(1);
+        AddMenuItem(Localization::rsListMoveDown + QStringLiteral("\tCtrl+Down"), [this] { MoveDownNodes(); });
     }
+}
+
+// Enable and disable all, and the clipboard commands.
+void TFilterNestedList::AddListMenuItems(TFilterRowType clickedType)
+{
     const bool hasFilters = !FDisplayRows.isEmpty() && rowTypeOf(FDisplayRows.first()) != frtRootAdd;
     if (hasFilters) {
         FRightClickMenu->addSeparator();
-        add(Localization::rsListEnableAll, [this] { EnableAll(); });
-        add(Localization::rsListDisableAll, [this] { DisableAll(); });
+        AddMenuItem(Localization::rsListEnableAll, [this] { EnableAll(); });
+        AddMenuItem(Localization::rsListDisableAll, [this] { DisableAll(); });
     }
     FRightClickMenu->addSeparator();
     if (hasFilters && FPopupRow &&
         (clickedType == frtExpression || clickedType == frtOpenBracket || clickedType == frtCloseBracket))
-        add(Localization::rsListCopy, [this] { CopySelectedFilters(); });
+        AddMenuItem(Localization::rsListCopy, [this] { CopySelectedFilters(); });
     if (hasFilters)
-        add(Localization::rsFilterCopyAllFilters, [this] { CopyAllFilters(); });
-    add(Localization::rsListPaste, [this] { PasteFilters(); });
+        AddMenuItem(Localization::rsFilterCopyAllFilters, [this] { CopyAllFilters(); });
+    AddMenuItem(Localization::rsListPaste, [this] { PasteFilters(); });
+}
 
+// The legacy profiles, to load or delete.
+void TFilterNestedList::AddProfileMenus()
+{
     if (SupportProfileAction && FProfileNameList.Count() > 0) {
         FRightClickMenu->addSeparator();
         QMenu *load = FRightClickMenu->addMenu(Localization::rsFilterLoadLegacyProfiles);
