@@ -16,7 +16,7 @@ long long totalChanges64(sqlite3 *db) { return sqlite3_total_changes(db); }
 
 const korlib::drivers::SqliteApi table = {
     korlib::drivers::SqliteApiVersion, SQLITE_SHARED_CALLS(SQLITE_CALL_ENTRY) changes64, totalChanges64, sqlite3_key,
-    SQLITE_VALUE_CALLS(SQLITE_VALUE_ENTRY)
+    SQLITE_VALUE_CALLS(SQLITE_VALUE_ENTRY) SQLITE_LOCK_CALLS(SQLITE_CALL_ENTRY)
 };
 
 } // namespace

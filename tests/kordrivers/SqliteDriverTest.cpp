@@ -64,7 +64,7 @@ class SqliteFiles : public ::testing::Test {
 protected:
     // Runs a query that would not end on connection and cancels it from
     // this thread.
-    void cancelLongQuery(bool oneThread);
+    void cancelLongQuery(bool oneThread, const std::string &sql);
 
     TempFolder folder;
 };
@@ -602,16 +602,21 @@ TEST_F(SqliteFiles, AStatementRunAgainWithNewValuesTakesEachRunsValues)
 }
 
 // So is one of a connection that one thread alone runs statements on (an
-// import's own), which SQLite does not lock around its calls.
+// import's own), which SQLite does not lock around its calls. The query is
+// stopped inside one step (a sum over endless rows), or between the steps
+// that read its endless rows, while their reading holds the connection.
 TEST_F(SqliteFiles, ALongQueryIsCancelledFromAnotherThread)
 {
+    const char *const endless = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) ";
     for (const bool oneThread : {false, true}) {
-        SCOPED_TRACE(oneThread ? "one thread's connection" : "shared connection");
-        cancelLongQuery(oneThread);
+        for (const char *select : {"SELECT sum(i) FROM n", "SELECT i, 'row ' || i FROM n"}) {
+            SCOPED_TRACE(std::string(oneThread ? "one thread's connection: " : "shared connection: ") + select);
+            cancelLongQuery(oneThread, std::string(endless) + select);
+        }
     }
 }
 
-void SqliteFiles::cancelLongQuery(bool oneThread)
+void SqliteFiles::cancelLongQuery(bool oneThread, const std::string &sql)
 {
     const std::string path = folder.file(oneThread ? "slow-own.db" : "slow.db");
     writeFile(path, "");
@@ -619,10 +624,7 @@ void SqliteFiles::cancelLongQuery(bool oneThread)
     ASSERT_TRUE(connection);
 
     // Runs for a very long time unless stopped.
-    auto running = std::async(std::launch::async, [&] {
-        return connection->run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
-                               "SELECT sum(i) FROM n");
-    });
+    auto running = std::async(std::launch::async, [&] { return connection->run(sql); });
     ASSERT_EQ(running.wait_for(std::chrono::milliseconds(200)), std::future_status::timeout);
     const auto cancelled = std::chrono::steady_clock::now();
     connection->cancel();

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 struct sqlite3;
+struct sqlite3_mutex;
 struct sqlite3_stmt;
 
 namespace korlib::drivers {
@@ -19,7 +20,7 @@ namespace korlib::drivers {
 struct SqliteValue;
 
 // Raised whenever the table grows, so that a stale helper is refused.
-inline constexpr std::uint32_t SqliteApiVersion = 3;
+inline constexpr std::uint32_t SqliteApiVersion = 4;
 
 struct SqliteApi {
     std::uint32_t version;
@@ -76,6 +77,13 @@ struct SqliteApi {
     int (*value_bytes)(SqliteValue *);
     long long (*value_int64)(SqliteValue *);
     double (*value_double)(SqliteValue *);
+    // The connection's own lock, which every call above takes: held across
+    // a run of calls, each call takes it again without an atomic operation.
+    // Null (and the two calls then do nothing) on a connection opened
+    // without it.
+    sqlite3_mutex *(*db_mutex)(sqlite3 *);
+    void (*mutex_enter)(sqlite3_mutex *);
+    void (*mutex_leave)(sqlite3_mutex *);
 };
 
 // The calls both libraries have under the same name, in the order of the
@@ -94,6 +102,8 @@ struct SqliteApi {
 #define SQLITE_VALUE_CALLS(X) \
     X(column_value) X(value_type) X(value_text) X(value_blob) X(value_bytes) X(value_int64) X(value_double)
 #define SQLITE_VALUE_ENTRY(name) reinterpret_cast<decltype(korlib::drivers::SqliteApi::name)>(sqlite3_##name),
+// The calls on the connection's lock, after those on a value.
+#define SQLITE_LOCK_CALLS(X) X(db_mutex) X(mutex_enter) X(mutex_leave)
 
 // The table over the system's SQLite.
 const SqliteApi &plainSqliteApi();

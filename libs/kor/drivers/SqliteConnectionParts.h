@@ -57,6 +57,27 @@ private:
     sqlite3_stmt *m_stmt = nullptr;
 };
 
+// Holds the connection's lock from here to the end of the scope. Every
+// SQLite call on the connection takes that lock; taken again by the thread
+// that holds it, it is a count that goes up and down instead of an atomic
+// operation, which reading a row's cells one call each would otherwise pay
+// for every cell. Another thread's call on the connection waits until the
+// scope ends; a cancel does not, as interrupting takes no lock.
+class ConnectionHold {
+public:
+    ConnectionHold(const SqliteApi &api, sqlite3 *db) : m_api(api), m_mutex(api.db_mutex(db))
+    {
+        m_api.mutex_enter(m_mutex);
+    }
+    ~ConnectionHold() { m_api.mutex_leave(m_mutex); }
+    ConnectionHold(const ConnectionHold &) = delete;
+    ConnectionHold &operator=(const ConnectionHold &) = delete;
+
+private:
+    const SqliteApi &m_api;
+    sqlite3_mutex *const m_mutex;
+};
+
 inline bool equalsIgnoreCase(std::string_view a, std::string_view b)
 {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {

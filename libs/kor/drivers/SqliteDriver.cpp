@@ -822,6 +822,7 @@ Status SqliteConnection::runText(std::string_view sql, const QueryOptions &optio
         std::vector<CellView> cells(static_cast<std::size_t>(columns));
         std::uint64_t rows = 0;
         int rc;
+        const ConnectionHold hold(*m_api, m_db);
         while ((rc = stmt.step()) == SQLITE_ROW) {
             if (options.maxRows && rows >= options.maxRows)
                 break;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <charconv>
+#include <cstring>
 #include <map>
 
 namespace korlib::importer {
@@ -13,6 +14,11 @@ using namespace korimport;
 namespace {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+bool hasLineBreak(std::string_view text)
+{
+    return std::memchr(text.data(), '\n', text.size()) || std::memchr(text.data(), '\r', text.size());
+}
 
 std::string_view trimmed(std::string_view text)
 {
@@ -393,7 +399,10 @@ bool RecordReader::nextDelimited(Record *record, bool &blank)
                 afterQuotes = true;
                 // Any line break: a file whose only breaks are inside the
                 // quote may not even show its record delimiter elsewhere.
-                closedOnALaterLine = m_text.find_first_of("\r\n", quoteOpened + 1) < i;
+                // Only the quoted part is looked through, and only when a
+                // stray close would still be told.
+                closedOnALaterLine = m_spotsOpenQualifier && !m_openQualifier &&
+                                     hasLineBreak(m_text.substr(quoteOpened + 1, i - quoteOpened - 1));
                 ++i;
             }
             continue;
