@@ -75,6 +75,44 @@ QByteArray manyCharts(int count, const std::map<int, QByteArray> &replaced = {},
     return text + "]" + after;
 }
 
+// The text with the "kind" member of every object that starts with one
+// moved to the object's end, where a reader cannot see the kind before the
+// rest of the object.
+QByteArray withKindsLast(const QByteArray &text)
+{
+    static const QByteArray kindFirst = R"({"kind":")";
+    QByteArray out;
+    std::vector<QByteArray> moved; // per open object: the member moved, or nothing
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        if (c == '"') {
+            const qsizetype start = at;
+            for (++at; at < text.size() && text[at] != '"'; ++at)
+                if (text[at] == '\\')
+                    ++at;
+            out += text.mid(start, at - start + 1);
+        } else if (c == '{' && text.mid(at, kindFirst.size()) == kindFirst) {
+            const qsizetype end = text.indexOf('"', at + kindFirst.size());
+            const bool more = end + 1 < text.size() && text[end + 1] == ',';
+            moved.push_back(more ? text.mid(at + 1, end - at) : QByteArray());
+            out += '{';
+            at = more ? end + 1 : at;
+        } else if (c == '{') {
+            moved.emplace_back();
+            out += c;
+        } else if (c == '}') {
+            if (!moved.empty() && !moved.back().isEmpty())
+                out += "," + moved.back();
+            if (!moved.empty())
+                moved.pop_back();
+            out += c;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 std::string parseError(const QByteArray &text)
 {
     char *error = nullptr;
@@ -491,4 +529,27 @@ TEST_F(ChartsWorkspaceTest, AFileThatOpensSavesToNoMoreThanItsSizeAndOpensTheSam
         ASSERT_EQ(facade.designFormSave(again, false), 0) << errorsText();
         EXPECT_EQ(readAll(path), saved);
     }
+}
+
+// However its members are ordered, an object reads into the same workspace:
+// a file whose objects name their kind last opens and saves to the very
+// bytes the file as this version writes it does.
+TEST_F(ChartsWorkspaceTest, AnObjectReadsTheSameWhateverTheOrderOfItsMembers)
+{
+    const QByteArray sample = readAll(QFileInfo(samplePath()).dir().filePath(QStringLiteral("Zelmora Sample.zbi")));
+    ASSERT_FALSE(sample.isEmpty());
+    const auto savedText = [&](const QByteArray &text) {
+        const QString path = documents.filePath(QStringLiteral("member order.zbi"));
+        writeFile(path, text);
+        void *service = newService();
+        EXPECT_TRUE(openFile(service, path)) << errorsText();
+        EXPECT_EQ(facade.designFormSave(service, false), 0) << errorsText();
+        return readAll(path);
+    };
+    // As this version writes them: without blanks.
+    const QByteArray written = savedText(sample);
+    ASSERT_FALSE(written.isEmpty());
+    const QByteArray kindsLast = withKindsLast(written);
+    ASSERT_NE(kindsLast, written);
+    EXPECT_EQ(savedText(kindsLast), written);
 }

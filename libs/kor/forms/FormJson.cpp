@@ -88,6 +88,77 @@ public:
         return out;
     }
 
+    std::optional<std::string> passedOver(int depth)
+    {
+        std::optional<std::string> kept = compact(depth);
+        if (!kept || !built(1, kept->size()))
+            return std::nullopt;
+        return kept;
+    }
+
+    bool open(char bracket, int depth)
+    {
+        skipBlanks();
+        if (tooDeep(depth) || peek() != bracket)
+            return false;
+        ++m_at;
+        return bracket == '{' ? built(1, 0, 1) : built(1, 0);
+    }
+
+    std::optional<std::string_view> name()
+    {
+        skipBlanks();
+        if (peek() != '"' || !readString(&m_name) || !built(0, m_name.size()))
+            return std::nullopt;
+        skipBlanks();
+        if (peek() != ':')
+            return std::nullopt;
+        ++m_at;
+        return std::string_view(m_name);
+    }
+
+    bool text(std::string &out, int depth)
+    {
+        skipBlanks();
+        return !tooDeep(depth) && peek() == '"' && readString(&out) && built(1, out.size());
+    }
+
+    std::optional<std::string_view> number(int depth)
+    {
+        skipBlanks();
+        const std::size_t start = m_at;
+        if (tooDeep(depth) || !readNumber() || !built(1, m_at - start))
+            return std::nullopt;
+        return m_text.substr(start, m_at - start);
+    }
+
+    std::optional<bool> flag(int depth)
+    {
+        skipBlanks();
+        if (tooDeep(depth))
+            return std::nullopt;
+        if (peek() == 't' && consume("true") && built(1, 0))
+            return true;
+        if (peek() == 'f' && consume("false") && built(1, 0))
+            return false;
+        return std::nullopt;
+    }
+
+    bool settleNow() { return settle(); }
+
+    bool spent() const
+    {
+        return m_failure == ParseFailure::Kind::TooLarge || m_failure == ParseFailure::Kind::TooManyObjects;
+    }
+
+    void giveBack()
+    {
+        if (m_limits.budget && !m_gaveBack)
+            m_limits.budget->giveBack(m_tookValues, m_tookBytes, m_tookObjects);
+        m_gaveBack = true;
+        m_values = m_bytes = m_objects = 0;
+    }
+
     std::size_t offset() const { return m_at; }
 
     std::optional<Value> document()
@@ -149,9 +220,12 @@ private:
     {
         if (m_failure != ParseFailure::Kind::None)
             return false;
-        if (!m_limits.budget || (m_values == 0 && m_bytes == 0))
+        if (!m_limits.budget || m_gaveBack || (m_values == 0 && m_bytes == 0))
             return true;
         const ParseFailure::Kind spent = m_limits.budget->take(m_values, m_bytes, m_objects);
+        m_tookValues += m_values;
+        m_tookBytes += m_bytes;
+        m_tookObjects += m_objects;
         m_values = m_bytes = m_objects = 0;
         if (spent == ParseFailure::Kind::None)
             return true;
@@ -241,10 +315,10 @@ private:
             std::optional<Value> value;
             if (m_limits.known && !m_limits.known(key)) {
                 // Passed over: checked, and kept as its text.
-                std::string kept;
-                if (!passOver(depth + 1, &kept) || !built(1, kept.size()))
+                std::optional<std::string> kept = passedOver(depth + 1);
+                if (!kept)
                     return std::nullopt;
-                value = Value::raw(std::move(kept));
+                value = Value::raw(std::move(*kept));
             } else {
                 value = readValue(depth + 1);
             }
@@ -532,6 +606,13 @@ private:
     std::size_t m_objects = 0;
     // Built by this reading in all.
     std::size_t m_built = 0;
+    // Taken from the budget by this reading, and whether it was given back.
+    std::size_t m_tookValues = 0;
+    std::size_t m_tookBytes = 0;
+    std::size_t m_tookObjects = 0;
+    bool m_gaveBack = false;
+    // The member name name() read last, its room kept for the next.
+    std::string m_name;
     std::deque<std::string> m_keys;
     std::deque<Value> m_items;
 };
@@ -721,6 +802,13 @@ std::optional<Value> parse(std::string_view text, const Limits &limits, ParseFai
     return value;
 }
 
+void Budget::giveBack(std::size_t values, std::size_t bytes, std::size_t objects)
+{
+    m_valuesTaken.fetch_sub(values, std::memory_order_relaxed);
+    m_bytesTaken.fetch_sub(bytes, std::memory_order_relaxed);
+    m_objectsTaken.fetch_sub(objects, std::memory_order_relaxed);
+}
+
 ParseFailure::Kind Budget::take(std::size_t values, std::size_t bytes, std::size_t objects)
 {
     const auto past = [](std::atomic<std::size_t> &taken, std::size_t count, std::size_t limit) {
@@ -758,6 +846,15 @@ bool Cursor::atEnd() const { return m_reader->atEnd(); }
 std::optional<Value> Cursor::value(int depth) { return m_reader->value(depth); }
 std::string_view Cursor::skip() { return m_reader->skip(); }
 std::optional<std::string> Cursor::compact(int depth) { return m_reader->compact(depth); }
+std::optional<std::string> Cursor::passedOver(int depth) { return m_reader->passedOver(depth); }
+bool Cursor::open(char bracket, int depth) { return m_reader->open(bracket, depth); }
+std::optional<std::string_view> Cursor::name() { return m_reader->name(); }
+bool Cursor::text(std::string &out, int depth) { return m_reader->text(out, depth); }
+std::optional<std::string_view> Cursor::number(int depth) { return m_reader->number(depth); }
+std::optional<bool> Cursor::flag(int depth) { return m_reader->flag(depth); }
+bool Cursor::settle() { return m_reader->settleNow(); }
+bool Cursor::spent() const { return m_reader->spent(); }
+void Cursor::giveBack() { m_reader->giveBack(); }
 std::size_t Cursor::offset() const { return m_reader->offset(); }
 ParseFailure Cursor::failure() const { return m_reader->failure(); }
 

@@ -81,6 +81,8 @@ public:
     // Takes what a reading built since it last took; the kind of failure
     // once the budget is spent (None while it lasts).
     ParseFailure::Kind take(std::size_t values, std::size_t bytes, std::size_t objects);
+    // Gives back what a reading took that is made again from its start.
+    void giveBack(std::size_t values, std::size_t bytes, std::size_t objects);
 
 private:
     const std::size_t m_values;
@@ -119,17 +121,22 @@ void writeQuoted(std::string &out, std::string_view text);
 
 // The value as a whole number of type Integer: nullopt unless it is a number
 // written as a whole one (no fraction or exponent) that fits.
-template <class Integer> std::optional<Integer> integerOf(const Value &value)
+// The same for a number's literal.
+template <class Integer> std::optional<Integer> integerOfLiteral(std::string_view literal)
 {
-    if (value.type != Value::Type::Number)
-        return std::nullopt;
     Integer number = 0;
-    const char *begin = value.text.data();
-    const char *end = begin + value.text.size();
+    const char *begin = literal.data();
+    const char *end = begin + literal.size();
     const auto [at, error] = std::from_chars(begin, end, number);
     if (error != std::errc() || at != end)
         return std::nullopt;
     return number;
+}
+template <class Integer> std::optional<Integer> integerOf(const Value &value)
+{
+    if (value.type != Value::Type::Number)
+        return std::nullopt;
+    return integerOfLiteral<Integer>(value.text);
 }
 
 // The member's text, number or flag; the fallback when it is missing or of

@@ -45,6 +45,32 @@ public:
     // valid JSON or nests too deep. Takes time in proportion to its text,
     // and no memory but the text it gives.
     std::optional<std::string> compact(int depth);
+    // compact, counted against the budget as a member passed over is.
+    std::optional<std::string> passedOver(int depth);
+
+    // Pieces of a value read where they stand, for a reader that knows the
+    // shape it expects; each is checked and counted as value would count it
+    // (depth levels in), and gives nothing (false, nullopt) when the text
+    // here is not that piece or not valid JSON.
+    // Steps over the '{' or '[' of an object or a list.
+    bool open(char bracket, int depth);
+    // A member's name and its colon; the name lives until the next call.
+    std::optional<std::string_view> name();
+    bool text(std::string &out, int depth);
+    // A number's literal.
+    std::optional<std::string_view> number(int depth);
+    // true or false.
+    std::optional<bool> flag(int depth);
+    // Takes from the budget what the walk counted and has not taken yet
+    // (value does so as it ends); false once the budget is spent.
+    bool settle();
+    // Whether the walk stopped for the budget (not for syntax or depth).
+    bool spent() const;
+    // Gives back to the budget what this walk took, for a value that is
+    // then read again from its start another way; the walk takes nothing
+    // more after it.
+    void giveBack();
+
     // The offset in the text where the cursor stands.
     std::size_t offset() const;
     // Why the walk stopped: a syntax failure where the cursor stands, unless

@@ -76,35 +76,15 @@ public:
             json::Value &value = in.items[i];
             if (row.kindName && key == "kind")
                 continue;
-            const PropertyRow *field = nullptr;
-            // Most names differ at their first letter: a whole comparison
-            // only for those that do not.
-            for (const PropertyRow &candidate : row.properties) {
-                if (candidate.key && candidate.key[0] == key[0] && key == candidate.key) {
-                    field = &candidate;
-                    break;
-                }
-            }
-            if (field) {
+            if (const PropertyRow *field = fieldNamed(row, key)) {
                 ObjectCopy::Property property;
                 property.number = field->number;
                 if (!read(value, field->kind, field->elementType, property))
                     return fail("\"" + key + "\" has a value of the wrong kind");
                 out.properties.push_back(std::move(property));
             } else if (row.type == ChartsDataSource && key == ConnectionsKey) {
-                ObjectCopy::Property property;
-                property.number = DataSourceProp::WorkspaceServers;
-                property.value = ObjectElements();
-                if (value.type != json::Value::Type::Array)
-                    return fail("\"connections\" is not a list");
-                for (const json::Value &item : value.items) {
-                    ObjectCopy server;
-                    if (!this->server(item, server))
-                        return false;
-                    placeHandlesUnder(server, property.number, std::int32_t(property.objects.size()));
-                    property.objects.push_back(std::move(server));
-                }
-                out.properties.push_back(std::move(property));
+                if (!connections(value, out))
+                    return false;
             } else {
                 extra.add(key, std::move(value));
             }
@@ -113,6 +93,36 @@ public:
             putText(out, ExtraProperty, json::writeCompact(extra));
         sortProperties(out);
         return true;
+    }
+
+    // A data source's connections.
+    bool connections(const json::Value &in, ObjectCopy &out)
+    {
+        ObjectCopy::Property property;
+        property.number = DataSourceProp::WorkspaceServers;
+        property.value = ObjectElements();
+        if (in.type != json::Value::Type::Array)
+            return fail("\"connections\" is not a list");
+        for (const json::Value &item : in.items) {
+            ObjectCopy server;
+            if (!this->server(item, server))
+                return false;
+            placeHandlesUnder(server, property.number, std::int32_t(property.objects.size()));
+            property.objects.push_back(std::move(server));
+        }
+        out.properties.push_back(std::move(property));
+        return true;
+    }
+
+    // The member of row named key; nullptr for one the row does not have.
+    static const PropertyRow *fieldNamed(const KindRow &row, std::string_view key)
+    {
+        // Most names differ at their first letter: a whole comparison only
+        // for those that do not.
+        for (const PropertyRow &candidate : row.properties)
+            if (candidate.key && !key.empty() && candidate.key[0] == key[0] && key == candidate.key)
+                return &candidate;
+        return nullptr;
     }
 
     // An element of a list: of elementType, or of the kind it names.
@@ -148,57 +158,74 @@ private:
         return std::strtod(value.text.c_str(), nullptr);
     }
 
+public:
+    // Whether kind is one of the kinds numberOf reads.
+    static bool isNumberKind(PropertyKind kind)
+    {
+        return kind >= PropertyKind::UInt8 && kind <= PropertyKind::Double;
+    }
+
+    // A number's literal as a value of kind, one of the number kinds;
+    // false when it is not a number of that kind.
+    static bool numberOf(const std::string &literal, PropertyKind kind, StoredValue &out)
+    {
+        const auto integer = [&] { return json::integerOfLiteral<std::int64_t>(literal); };
+        switch (kind) {
+        case PropertyKind::UInt8: {
+            const auto number = integer();
+            if (!number || *number < 0 || *number > 255)
+                return false;
+            out = std::uint8_t(*number);
+            return true;
+        }
+        case PropertyKind::Int32: {
+            const auto number = integer();
+            if (!number || *number < INT32_MIN || *number > INT32_MAX)
+                return false;
+            out = std::int32_t(*number);
+            return true;
+        }
+        case PropertyKind::UInt32: {
+            const auto number = integer();
+            if (!number || *number < 0 || *number > UINT32_MAX)
+                return false;
+            out = std::uint32_t(*number);
+            return true;
+        }
+        case PropertyKind::Int64: {
+            const auto number = integer();
+            if (!number)
+                return false;
+            out = *number;
+            return true;
+        }
+        case PropertyKind::UInt64: {
+            const auto number = json::integerOfLiteral<std::uint64_t>(literal);
+            if (!number)
+                return false;
+            out = *number;
+            return true;
+        }
+        case PropertyKind::Double:
+            out = std::strtod(literal.c_str(), nullptr);
+            return true;
+        default:
+            return false;
+        }
+    }
+
+private:
     bool read(json::Value &in, PropertyKind kind, std::uint32_t elementType, ObjectCopy::Property &out)
     {
         using T = json::Value::Type;
+        if (isNumberKind(kind))
+            return in.type == T::Number && numberOf(in.text, kind, out.value);
         switch (kind) {
         case PropertyKind::Bool:
             if (in.type != T::Bool)
                 return false;
             out.value = in.boolean;
             return true;
-        case PropertyKind::UInt8: {
-            const auto number = integer(in);
-            if (!number || *number < 0 || *number > 255)
-                return false;
-            out.value = std::uint8_t(*number);
-            return true;
-        }
-        case PropertyKind::Int32: {
-            const auto number = integer(in);
-            if (!number || *number < INT32_MIN || *number > INT32_MAX)
-                return false;
-            out.value = std::int32_t(*number);
-            return true;
-        }
-        case PropertyKind::UInt32: {
-            const auto number = integer(in);
-            if (!number || *number < 0 || *number > UINT32_MAX)
-                return false;
-            out.value = std::uint32_t(*number);
-            return true;
-        }
-        case PropertyKind::Int64: {
-            const auto number = integer(in);
-            if (!number)
-                return false;
-            out.value = *number;
-            return true;
-        }
-        case PropertyKind::UInt64: {
-            const auto number = json::integerOf<std::uint64_t>(in);
-            if (!number)
-                return false;
-            out.value = *number;
-            return true;
-        }
-        case PropertyKind::Double: {
-            const auto number = real(in);
-            if (!number)
-                return false;
-            out.value = *number;
-            return true;
-        }
         case PropertyKind::Text:
             if (in.type != T::String)
                 return false;
@@ -450,6 +477,262 @@ private:
     }
 };
 
+// Reads an object of the workspace straight from its text into its copy,
+// with no parsed form in between, for the shapes this version writes: the
+// kind first, members the kind table names, objects kept by number as
+// their type and properties. It counts what it reads as a whole reading
+// would. Whatever else it meets (a value of the wrong kind, a kind it does
+// not know, bad JSON) makes it give up, and the object is then read
+// through its parsed form, which finds and tells what is wrong: it never
+// tells that itself.
+class TextReader {
+public:
+    TextReader(json::Cursor &cursor, const json::Limits &limits, Reader &reader)
+        : m_in(cursor), m_limits(limits), m_reader(reader)
+    {
+    }
+
+    // The object whose text the cursor stands at, a top-level one (two
+    // levels in), and the kind row it names.
+    bool object(ObjectCopy &out, const KindRow *&row)
+    {
+        if (!m_in.open('{', TopDepth) || m_in.next() != '"')
+            return false;
+        const std::optional<std::string_view> name = m_in.name();
+        if (!name || *name != "kind" || !m_in.text(m_kind, TopDepth + 1))
+            return false;
+        row = kindRowNamed(m_kind);
+        return row && members(*row, out, TopDepth, true) && m_in.next() == '\0' && m_in.atEnd();
+    }
+
+private:
+    static constexpr int TopDepth = 2;
+
+    // After a value, the ',' before the next member or item, or the closing
+    // bracket; false for anything else.
+    bool more(char close)
+    {
+        const char after = m_in.next();
+        if (after != ',' && after != close)
+            return false;
+        m_in.step();
+        return after == ',';
+    }
+    // After an opening bracket: whether anything comes before its close.
+    bool any(char close)
+    {
+        if (m_in.next() != close)
+            return true;
+        m_in.step();
+        return false;
+    }
+
+    // The members of an object of row at depth, from just after its '{'
+    // (or after its kind, when kindRead) to just after its '}'.
+    bool members(const KindRow &row, ObjectCopy &out, int depth, bool kindRead)
+    {
+        out.type = row.type;
+        std::string extra; // the members this version does not know, as one object's text
+        for (bool going = kindRead ? more('}') : any('}'); going; going = more('}')) {
+            const std::optional<std::string_view> name = m_in.name();
+            if (!name)
+                return false;
+            if (row.kindName && *name == "kind") {
+                if (!m_in.value(depth + 1))
+                    return false;
+            } else if (const PropertyRow *field = Reader::fieldNamed(row, *name)) {
+                ObjectCopy::Property property;
+                property.number = field->number;
+                if (!value(field->kind, field->elementType, property, depth + 1))
+                    return false;
+                out.properties.push_back(std::move(property));
+            } else if (row.type == ChartsDataSource && *name == ConnectionsKey) {
+                const std::optional<json::Value> connections = m_in.value(depth + 1);
+                if (!connections || !m_reader.connections(*connections, out))
+                    return false;
+            } else {
+                extra += extra.empty() ? '{' : ',';
+                json::writeQuoted(extra, *name);
+                extra += ':';
+                if (m_limits.known && !m_limits.known(*name)) {
+                    const std::optional<std::string> kept = m_in.passedOver(depth + 1);
+                    if (!kept)
+                        return false;
+                    extra += *kept;
+                } else {
+                    const std::optional<json::Value> read = m_in.value(depth + 1);
+                    if (!read)
+                        return false;
+                    json::writeCompactTo(extra, *read);
+                }
+            }
+        }
+        if (!extra.empty()) {
+            extra += '}';
+            putText(out, ExtraProperty, std::move(extra));
+        }
+        sortProperties(out);
+        return true;
+    }
+
+    bool value(PropertyKind kind, std::uint32_t elementType, ObjectCopy::Property &out, int depth)
+    {
+        if (Reader::isNumberKind(kind)) {
+            const std::optional<std::string_view> literal = m_in.number(depth);
+            if (!literal)
+                return false;
+            m_literal.assign(*literal);
+            return Reader::numberOf(m_literal, kind, out.value);
+        }
+        switch (kind) {
+        case PropertyKind::Bool: {
+            const std::optional<bool> flag = m_in.flag(depth);
+            if (!flag)
+                return false;
+            out.value = *flag;
+            return true;
+        }
+        case PropertyKind::Text: {
+            std::string text;
+            if (!m_in.text(text, depth))
+                return false;
+            out.value = StoredText{std::move(text), false};
+            return true;
+        }
+        case PropertyKind::TextList: {
+            if (!m_in.open('[', depth))
+                return false;
+            std::vector<StoredText> texts;
+            for (bool going = any(']'); going; going = more(']')) {
+                std::string text;
+                if (!m_in.text(text, depth + 1))
+                    return false;
+                texts.push_back({std::move(text), false});
+            }
+            texts.shrink_to_fit();
+            out.value = std::move(texts);
+            return true;
+        }
+        case PropertyKind::Int32List:
+        case PropertyKind::DoubleList: {
+            if (!m_in.open('[', depth))
+                return false;
+            const bool whole = kind == PropertyKind::Int32List;
+            std::vector<std::int32_t> integers;
+            std::vector<double> reals;
+            for (bool going = any(']'); going; going = more(']')) {
+                StoredValue number;
+                const std::optional<std::string_view> literal = m_in.number(depth + 1);
+                if (!literal)
+                    return false;
+                m_literal.assign(*literal);
+                if (!Reader::numberOf(m_literal, whole ? PropertyKind::Int64 : PropertyKind::Double, number))
+                    return false;
+                if (whole)
+                    integers.push_back(std::int32_t(std::get<std::int64_t>(number)));
+                else
+                    reals.push_back(std::get<double>(number));
+            }
+            integers.shrink_to_fit();
+            reals.shrink_to_fit();
+            if (whole)
+                out.value = std::move(integers);
+            else
+                out.value = std::move(reals);
+            return true;
+        }
+        case PropertyKind::ObjectList: {
+            if (!m_in.open('[', depth))
+                return false;
+            out.value = ObjectElements();
+            for (bool going = any(']'); going; going = more(']')) {
+                ObjectCopy element;
+                if (!this->element(elementType, element, depth + 1))
+                    return false;
+                out.objects.push_back(std::move(element));
+            }
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+    // An element of a list: of elementType, or of the kind it names first,
+    // or kept by number (its type, then its properties).
+    bool element(std::uint32_t elementType, ObjectCopy &out, int depth)
+    {
+        if (!m_in.open('{', depth))
+            return false;
+        const KindRow *row = elementType ? kindRowOf(elementType) : nullptr;
+        if (row)
+            return members(*row, out, depth, false);
+        if (m_in.next() != '"')
+            return false;
+        const std::optional<std::string_view> name = m_in.name();
+        if (!name)
+            return false;
+        if (!elementType && *name == "kind") {
+            if (!m_in.text(m_kind, depth + 1))
+                return false;
+            row = kindRowNamed(m_kind);
+            return row && members(*row, out, depth, true);
+        }
+        return *name == "type" && generic(out, depth);
+    }
+
+    // An object kept by number, from just after the name of its first
+    // member, its type.
+    bool generic(ObjectCopy &out, int depth)
+    {
+        const std::optional<std::string_view> literal = m_in.number(depth + 1);
+        if (!literal)
+            return false;
+        const std::optional<std::int64_t> number = json::integerOfLiteral<std::int64_t>(*literal);
+        if (!number || *number < 0 || *number >= std::int64_t(TCMObjectTypeCount))
+            return false;
+        out.type = std::uint32_t(*number);
+        if (filters::isListType(out.type) || out.type == Filter || out.type == Sort || out.type == Projection)
+            filters::ensureKinds();
+        if (!more('}'))
+            return true;
+        const std::optional<std::string_view> name = m_in.name();
+        if (!name || *name != "properties" || !m_in.open('{', depth + 1))
+            return false;
+        const std::shared_ptr<const ObjectKind> kind = kinds::of(out.type);
+        for (bool going = any('}'); going; going = more('}')) {
+            const std::optional<std::string_view> key = m_in.name();
+            if (!key)
+                return false;
+            std::int32_t propertyNumber = 0;
+            const auto [at, error] = std::from_chars(key->data(), key->data() + key->size(), propertyNumber);
+            if (error != std::errc() || at != key->data() + key->size() || !kind)
+                return false;
+            const auto found = std::find_if(kind->properties.begin(), kind->properties.end(),
+                                            [&](const PropertyDefinition &d) { return d.number == propertyNumber; });
+            if (found == kind->properties.end())
+                return false;
+            ObjectCopy::Property property;
+            property.number = propertyNumber;
+            if (!value(found->kind, 0, property, depth + 2))
+                return false;
+            out.properties.push_back(std::move(property));
+        }
+        if (m_in.next() != '}')
+            return false;
+        m_in.step();
+        sortProperties(out);
+        return true;
+    }
+
+    json::Cursor &m_in;
+    const json::Limits &m_limits;
+    Reader &m_reader;
+    // Room used again from one read to the next.
+    std::string m_kind;
+    std::string m_literal;
+};
+
 ObjectCopy::Property listProperty(std::int32_t number)
 {
     ObjectCopy::Property property;
@@ -690,6 +973,24 @@ private:
     // A thread's reading of one object; touches nothing but the item.
     static void readItem(Item &item, bool convert, const json::Limits &limits, Reader &reader)
     {
+        if (convert) {
+            json::Cursor cursor(item.text, limits);
+            TextReader in(cursor, limits, reader);
+            const KindRow *row = nullptr;
+            if (in.object(item.object, row) && cursor.settle()) {
+                item.list = listOf(row->type);
+                if (item.list != Unknown)
+                    return;
+            }
+            if (cursor.spent()) {
+                item.badSyntax = true;
+                item.failure = cursor.failure();
+                return;
+            }
+            // Read again through its parsed form, which tells what is wrong.
+            cursor.giveBack();
+            item.object = ObjectCopy();
+        }
         json::Cursor cursor(item.text, limits);
         std::optional<json::Value> value = cursor.value(2);
         if (!value || cursor.next() != '\0' || !cursor.atEnd()) {
@@ -709,16 +1010,7 @@ private:
             return;
         }
         const KindRow *row = kindRowNamed(kind->text);
-        out.list = Unknown;
-        if (row) {
-            switch (row->type) {
-            case ChartsDataSource: out.list = DataSources; break;
-            case ChartsChart: out.list = Charts; break;
-            case ChartsDashboard: out.list = Dashboards; break;
-            case ChartsParameter: out.list = Parameters; break;
-            default: break;
-            }
-        }
+        out.list = row ? listOf(row->type) : Unknown;
         if (out.list == Unknown) {
             // A kind of a later version: kept whole, as its text.
             out.object.type = ChartsUnknownObject;
@@ -732,6 +1024,18 @@ private:
         reader.error.clear();
         if (!reader.object(in, *row, out.object))
             out.damage = "it is damaged: in a " + kind->text + ", " + reader.error;
+    }
+
+    // The list of the workspace that holds objects of type.
+    static List listOf(std::uint32_t type)
+    {
+        switch (type) {
+        case ChartsDataSource: return DataSources;
+        case ChartsChart: return Charts;
+        case ChartsDashboard: return Dashboards;
+        case ChartsParameter: return Parameters;
+        default: return Unknown;
+        }
     }
 
     // The processors this process may run on.
