@@ -47,12 +47,17 @@ void forEachReference(std::string_view text, const std::function<void(std::strin
 
 void forEachText(const KorObject &object, const std::function<void(const std::string &)> &visit)
 {
-    object.properties().forEach([&](std::int32_t, const StoredValue &value) {
+    // Most properties of an object were never set, and an empty text holds
+    // nothing a caller looks for: only the stored values are walked.
+    object.properties().forEachStored([&](std::int32_t, const StoredValue &value) {
         if (const auto *text = std::get_if<StoredText>(&value)) {
-            visit(text->bytes);
+            if (!text->bytes.empty())
+                visit(text->bytes);
         } else if (const auto *texts = std::get_if<std::vector<StoredText>>(&value)) {
-            for (const StoredText &item : *texts)
-                visit(item.bytes);
+            for (const StoredText &item : *texts) {
+                if (!item.bytes.empty())
+                    visit(item.bytes);
+            }
         } else if (const auto *list = std::get_if<ObjectElements>(&value)) {
             for (const std::shared_ptr<KorObject> &item : *list)
                 forEachText(*item, visit);

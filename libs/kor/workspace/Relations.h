@@ -55,7 +55,8 @@ std::string parameterReference(const std::string &name);
 void forEachReference(std::string_view text, const std::function<void(std::string_view name)> &visit);
 
 // Runs visit for every text value of object and of the objects its lists
-// hold, deep. The caller holds the store's lock.
+// hold, deep, in the order of their property numbers; empty texts are left
+// out. The caller holds the store's lock.
 void forEachText(const KorObject &object, const std::function<void(const std::string &)> &visit);
 
 class RelationGraph {
