@@ -65,6 +65,19 @@ void forEachText(const KorObject &object, const std::function<void(const std::st
     });
 }
 
+std::vector<std::string_view> referencesIn(const KorObject &object)
+{
+    std::vector<std::string_view> references;
+    std::unordered_set<std::string_view> seen;
+    forEachText(object, [&](const std::string &text) {
+        forEachReference(text, [&](std::string_view reference) {
+            if (seen.insert(reference).second)
+                references.push_back(reference);
+        });
+    });
+    return references;
+}
+
 namespace {
 
 // usesOf for a caller that holds the store's lock.
