@@ -172,6 +172,17 @@ std::pair<std::int32_t, std::int32_t> useNameProperties(std::uint32_t type)
     }
 }
 
+// Whether the text list property of object holds names, in their order,
+// read in place: after most edits most lists already stand as they should.
+bool holdsNames(const KorObject &object, std::int32_t property, const std::vector<std::string> &names)
+{
+    const auto *texts = object.properties().findAs<std::vector<StoredText>>(property);
+    if (!texts)
+        return names.empty();
+    return std::equal(texts->begin(), texts->end(), names.begin(), names.end(),
+                      [](const StoredText &text, const std::string &name) { return text.bytes == name; });
+}
+
 } // namespace
 
 std::vector<Use> usesOf(WorkspaceService &ws)
@@ -208,9 +219,9 @@ void writeUseNames(WorkspaceService &ws)
             const auto found = names.find(object.get());
             const Names none;
             const Names &own = found == names.end() ? none : found->second;
-            if (textListValue(*object, usingProperty) != own.usingNames)
+            if (!holdsNames(*object, usingProperty, own.usingNames))
                 setTextListValue(*object, usingProperty, own.usingNames);
-            if (textListValue(*object, usedByProperty) != own.usedByNames)
+            if (!holdsNames(*object, usedByProperty, own.usedByNames))
                 setTextListValue(*object, usedByProperty, own.usedByNames);
         }
     }
