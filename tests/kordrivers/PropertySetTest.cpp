@@ -86,6 +86,31 @@ TEST(PropertySetTest, ChangedValuesKeepTheirAddressesWhileOthersAreAdded)
     EXPECT_EQ(visited.size(), std::size_t(PropertyKindCount));
 }
 
+TEST(PropertySetTest, TheReadOnlyWalkSeesTheStoredValuesInOrderAndNothingElseHoldsAValue)
+{
+    PropertySet set(everyKind());
+    *set.change(120) = std::vector<std::int32_t>{4};
+    *set.change(80) = StoredText{"text", false};
+    set.change(30); // taken to change, left empty
+    const PropertySet &reading = set;
+
+    std::vector<std::int32_t> stored;
+    reading.forEachStored([&](std::int32_t number, const StoredValue &value) {
+        stored.push_back(number);
+        EXPECT_EQ(&value, reading.find(number)) << number;
+    });
+    EXPECT_EQ(stored, (std::vector<std::int32_t>{30, 80, 120}));
+    EXPECT_EQ(std::get<StoredText>(*reading.find(80)).bytes, "text");
+    reading.forEach([&](std::int32_t number, const StoredValue &value) {
+        if (std::find(stored.begin(), stored.end(), number) == stored.end())
+            EXPECT_TRUE(isEmptyValue(value)) << number;
+    });
+    const PropertySet none(everyKind());
+    std::size_t visits = 0;
+    none.forEachStored([&](std::int32_t, const StoredValue &) { ++visits; });
+    EXPECT_EQ(visits, 0u);
+}
+
 TEST(PropertySetTest, AssignStoresOnlyWhatDiffersFromEmptyUnlessTheValueWasChangedBefore)
 {
     PropertySet set(everyKind());

@@ -156,6 +156,16 @@ public:
                 visit(definition.number, lastingEmptyValue(definition.kind));
         }
     }
+    // visit(number, value) for every changed value, in number order, only
+    // to read it: the properties left out hold their empty values. A walk
+    // that looks for what values hold skips the many empty ones this way.
+    // Reading needs the store's lock shared.
+    template <class Visit> void forEachStored(Visit visit) const
+    {
+        for (const Slot *slot = slotAt(m_first.load(std::memory_order_acquire)); slot;
+             slot = slotAt(slot->next.load(std::memory_order_acquire)))
+            visit(slot->number, static_cast<const StoredValue &>(slot->value));
+    }
     // visit(number, value) for every changed value, in number order, to
     // change it further: the properties left out hold their empty values.
     template <class Visit> void forEachChanged(Visit visit)

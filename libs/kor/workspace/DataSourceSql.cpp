@@ -3,7 +3,6 @@
 
 #include "Formula.h"
 #include "KorInterface.h"
-#include "Relations.h"
 #include "WorkspaceKinds.h"
 #include "WorkspaceService.h"
 #include "drivers/DriverRegistry.h"
@@ -17,7 +16,6 @@
 #include <functional>
 #include <map>
 #include <unordered_map>
-#include <unordered_set>
 #include <optional>
 #include <set>
 #include <shared_mutex>
@@ -306,24 +304,20 @@ DataSourceModel modelOf(const KorObject &dataSource)
     return modelWith(dataSource, [&] { return parameterValuesOf(dataSource); });
 }
 
-DataSourceModel modelOf(const KorObject &dataSource, const ParameterValues &parameters)
+DataSourceModel modelOf(const KorObject &dataSource, const ParameterValues &parameters,
+                        const std::vector<std::string_view> &references)
 {
     return modelWith(dataSource, [&] {
-        // Each named once, in the order the texts name them.
-        std::vector<const ParameterValueModel *> named;
-        std::unordered_set<const ParameterValueModel *> seen;
-        forEachText(dataSource, [&](const std::string &text) {
-            forEachReference(text, [&](std::string_view name) {
-                if (name.size() + 4 > parameters.longest)
-                    return;
-                const auto found = parameters.byPlaceholder.find("{{" + std::string(name) + "}}");
-                if (found != parameters.byPlaceholder.end() && seen.insert(&found->second).second)
-                    named.push_back(&found->second);
-            });
-        });
+        // Each named once (the references are), in the order the texts name
+        // them.
         std::vector<ParameterValueModel> values;
-        for (const ParameterValueModel *value : named)
-            values.push_back(*value);
+        for (std::string_view name : references) {
+            if (name.size() + 4 > parameters.longest)
+                continue;
+            const auto found = parameters.byPlaceholder.find("{{" + std::string(name) + "}}");
+            if (found != parameters.byPlaceholder.end())
+                values.push_back(found->second);
+        }
         return values;
     });
 }

@@ -133,9 +133,11 @@ struct ParameterValues {
 };
 ParameterValues parameterValuesByPlaceholder(const KorObject &charts);
 // The model as modelOf gives it, with only the parameters a placeholder of
-// the data source's texts names: a pass over every data source of a
-// workspace with many parameters then costs no more than their texts.
-DataSourceModel modelOf(const KorObject &dataSource, const ParameterValues &parameters);
+// the data source's texts names (references: referencesIn(dataSource)): a
+// pass over every data source of a workspace with many parameters then costs
+// no more than their texts, and their walk serves other questions too.
+DataSourceModel modelOf(const KorObject &dataSource, const ParameterValues &parameters,
+                        const std::vector<std::string_view> &references);
 // The current values of the workspace's parameters, found through the data
 // source's charts container (the caller holds the store's lock). A numeric
 // parameter whose value reads as a number is bound as one, any other as text.

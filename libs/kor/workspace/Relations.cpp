@@ -47,17 +47,35 @@ void forEachReference(std::string_view text, const std::function<void(std::strin
 
 void forEachText(const KorObject &object, const std::function<void(const std::string &)> &visit)
 {
-    object.properties().forEach([&](std::int32_t, const StoredValue &value) {
+    // Most properties of an object were never set, and an empty text holds
+    // nothing a caller looks for: only the stored values are walked.
+    object.properties().forEachStored([&](std::int32_t, const StoredValue &value) {
         if (const auto *text = std::get_if<StoredText>(&value)) {
-            visit(text->bytes);
+            if (!text->bytes.empty())
+                visit(text->bytes);
         } else if (const auto *texts = std::get_if<std::vector<StoredText>>(&value)) {
-            for (const StoredText &item : *texts)
-                visit(item.bytes);
+            for (const StoredText &item : *texts) {
+                if (!item.bytes.empty())
+                    visit(item.bytes);
+            }
         } else if (const auto *list = std::get_if<ObjectElements>(&value)) {
             for (const std::shared_ptr<KorObject> &item : *list)
                 forEachText(*item, visit);
         }
     });
+}
+
+std::vector<std::string_view> referencesIn(const KorObject &object)
+{
+    std::vector<std::string_view> references;
+    std::unordered_set<std::string_view> seen;
+    forEachText(object, [&](const std::string &text) {
+        forEachReference(text, [&](std::string_view reference) {
+            if (seen.insert(reference).second)
+                references.push_back(reference);
+        });
+    });
+    return references;
 }
 
 namespace {
@@ -154,6 +172,17 @@ std::pair<std::int32_t, std::int32_t> useNameProperties(std::uint32_t type)
     }
 }
 
+// Whether the text list property of object holds names, in their order,
+// read in place: after most edits most lists already stand as they should.
+bool holdsNames(const KorObject &object, std::int32_t property, const std::vector<std::string> &names)
+{
+    const auto *texts = object.properties().findAs<std::vector<StoredText>>(property);
+    if (!texts)
+        return names.empty();
+    return std::equal(texts->begin(), texts->end(), names.begin(), names.end(),
+                      [](const StoredText &text, const std::string &name) { return text.bytes == name; });
+}
+
 } // namespace
 
 std::vector<Use> usesOf(WorkspaceService &ws)
@@ -190,9 +219,9 @@ void writeUseNames(WorkspaceService &ws)
             const auto found = names.find(object.get());
             const Names none;
             const Names &own = found == names.end() ? none : found->second;
-            if (textListValue(*object, usingProperty) != own.usingNames)
+            if (!holdsNames(*object, usingProperty, own.usingNames))
                 setTextListValue(*object, usingProperty, own.usingNames);
-            if (textListValue(*object, usedByProperty) != own.usedByNames)
+            if (!holdsNames(*object, usedByProperty, own.usedByNames))
                 setTextListValue(*object, usedByProperty, own.usedByNames);
         }
     }

@@ -54,8 +54,15 @@ std::string parameterReference(const std::string &name);
 // to the text, whatever its braces.
 void forEachReference(std::string_view text, const std::function<void(std::string_view name)> &visit);
 
+// What stands between each "{{" of the texts of object (forEachText's) and
+// the "}}" after it, each once, in the order of the texts: the names its
+// references would have. The views point into the texts, so the caller holds
+// the store's lock for as long as it keeps them.
+std::vector<std::string_view> referencesIn(const KorObject &object);
+
 // Runs visit for every text value of object and of the objects its lists
-// hold, deep. The caller holds the store's lock.
+// hold, deep, in the order of their property numbers; empty texts are left
+// out. The caller holds the store's lock.
 void forEachText(const KorObject &object, const std::function<void(const std::string &)> &visit);
 
 class RelationGraph {

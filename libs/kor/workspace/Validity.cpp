@@ -83,27 +83,24 @@ Pass passOf(WorkspaceService &ws)
     return Pass{WorkspaceIds(charts), {}, parameterValuesByPlaceholder(charts), parameterNamesOf(charts)};
 }
 
-// The names in {{...}} of the texts of object that no parameter has; known
-// holds the parameters' names when the caller has them. The caller holds
-// the store's lock.
-std::vector<std::string> missingParameters(const KorObject &charts, const KorObject &object,
-                                           const std::unordered_set<std::string> *known = nullptr)
+// The first name in {{...}} of the texts of object (references: referencesIn
+// of it) that no parameter has; empty when each has one. known holds the
+// parameters' names when the caller has them. The caller holds the store's
+// lock.
+std::string missingParameter(const KorObject &charts, const std::vector<std::string_view> &references,
+                             const std::unordered_set<std::string> *known = nullptr)
 {
     std::optional<std::unordered_set<std::string>> own;
-    if (!known)
-        known = &own.emplace(parameterNamesOf(charts));
-    std::vector<std::string> missing;
-    std::unordered_set<std::string> seen;
-    forEachText(object, [&](const std::string &text) {
-        forEachReference(text, [&](std::string_view reference) {
-            if (reference.empty() || reference.find('{') != std::string_view::npos)
-                return;
-            std::string name(reference);
-            if (!known->count(name) && seen.insert(name).second)
-                missing.push_back(std::move(name));
-        });
-    });
-    return missing;
+    for (std::string_view reference : references) {
+        if (reference.empty() || reference.find('{') != std::string_view::npos)
+            continue;
+        if (!known)
+            known = &own.emplace(parameterNamesOf(charts));
+        std::string name(reference);
+        if (!known->count(name))
+            return name;
+    }
+    return {};
 }
 
 std::string dataSourceReason(WorkspaceService &ws, KorObject *dataSource, const Pass *pass = nullptr)
@@ -112,7 +109,7 @@ std::string dataSourceReason(WorkspaceService &ws, KorObject *dataSource, const 
     std::vector<std::string> nodeServers;
     std::string refreshError;
     DataSourceModel model;
-    std::vector<std::string> missing;
+    std::string missing;
     {
         std::shared_lock locker(ObjectStore::instance().lock());
         name = textValue(*dataSource, DataSourceProp::Name);
@@ -124,12 +121,15 @@ std::string dataSourceReason(WorkspaceService &ws, KorObject *dataSource, const 
             }
         }
         refreshError = textValue(*dataSource, DataSourceProp::RefreshErrorMsg);
+        // One walk of the texts finds the parameters the model binds and
+        // those the workspace lacks.
+        const std::vector<std::string_view> references = referencesIn(*dataSource);
         // The model serves only to compute the custom fields: a data source
         // without any, often most of a workspace, is spared making it.
         const ObjectElements *customFields = listValue(*dataSource, DataSourceProp::CustomFields);
         if (customFields && !customFields->empty())
-            model = pass ? modelOf(*dataSource, pass->parameters) : modelOf(*dataSource);
-        missing = missingParameters(*ws.charts(), *dataSource, pass ? &pass->parameterNames : nullptr);
+            model = pass ? modelOf(*dataSource, pass->parameters, references) : modelOf(*dataSource);
+        missing = missingParameter(*ws.charts(), references, pass ? &pass->parameterNames : nullptr);
     }
     const std::vector<SourceServer> sources = ws.sourceServers(dataSource);
     for (const std::string &server : nodeServers) {
@@ -146,7 +146,7 @@ std::string dataSourceReason(WorkspaceService &ws, KorObject *dataSource, const 
                    " cannot be computed: " + error;
     }
     if (!missing.empty())
-        return "Data source " + quoted(name) + " refers to the parameter " + quoted(missing.front()) +
+        return "Data source " + quoted(name) + " refers to the parameter " + quoted(missing) +
                ", which the workspace does not have.";
     if (!refreshError.empty())
         return "Data source " + quoted(name) + " could not read its data: " + refreshError;
@@ -161,7 +161,7 @@ std::string chartReason(WorkspaceService &ws, KorObject *chart, Pass *pass = nul
     std::string dataSourceName;
     KorObject *dataSource = nullptr;
     bool bound = false;
-    std::vector<std::string> missing;
+    std::string missing;
     {
         std::shared_lock locker(ObjectStore::instance().lock());
         name = textValue(*chart, ChartProp::Name);
@@ -169,7 +169,7 @@ std::string chartReason(WorkspaceService &ws, KorObject *chart, Pass *pass = nul
         bound = !id.empty();
         dataSource = byId(ids, *ws.charts(), ChartsProp::DataSources, id);
         dataSourceName = dataSource ? textValue(*dataSource, DataSourceProp::Name) : nameBehind(*chart, ChartProp::DataSource);
-        missing = missingParameters(*ws.charts(), *chart, pass ? &pass->parameterNames : nullptr);
+        missing = missingParameter(*ws.charts(), referencesIn(*chart), pass ? &pass->parameterNames : nullptr);
     }
     if (bound && !dataSource) {
         if (!dataSourceName.empty())
@@ -191,7 +191,7 @@ std::string chartReason(WorkspaceService &ws, KorObject *chart, Pass *pass = nul
                    reason;
     }
     if (!missing.empty())
-        return "Chart " + quoted(name) + " refers to the parameter " + quoted(missing.front()) +
+        return "Chart " + quoted(name) + " refers to the parameter " + quoted(missing) +
                ", which the workspace does not have.";
     return {};
 }
@@ -222,10 +222,10 @@ std::string dashboardReason(WorkspaceService &ws, KorObject *dashboard, const Pa
             }
         }
     }
-    const std::vector<std::string> missing =
-        missingParameters(*ws.charts(), *dashboard, pass ? &pass->parameterNames : nullptr);
+    const std::string missing =
+        missingParameter(*ws.charts(), referencesIn(*dashboard), pass ? &pass->parameterNames : nullptr);
     if (!missing.empty())
-        return "Dashboard " + quoted(name) + " refers to the parameter " + quoted(missing.front()) +
+        return "Dashboard " + quoted(name) + " refers to the parameter " + quoted(missing) +
                ", which the workspace does not have.";
     return {};
 }

@@ -163,17 +163,22 @@ void *editedServerOf(Service &ws, KorObject *dataSource)
 
 std::vector<void *> criteriaListsOf(Service &ws, void *object)
 {
-    std::vector<void *> lists;
     KorObject *top = ws.topLevel(object);
     if (!top)
-        return lists;
+        return {};
     auto locker = reading();
-    if (top->type() == ChartsDataSource) {
+    return criteriaListsOfLocked(*top);
+}
+
+std::vector<void *> criteriaListsOfLocked(const KorObject &top)
+{
+    std::vector<void *> lists;
+    if (top.type() == ChartsDataSource) {
         for (std::int32_t which : {DataSourceProp::Filters, DataSourceProp::Sorts, DataSourceProp::Projections})
-            lists.push_back(handleValue(*top, which));
-    } else if (top->type() == ChartsChart) {
+            lists.push_back(handleValue(top, which));
+    } else if (top.type() == ChartsChart) {
         for (std::int32_t which : {ChartProp::Filters, ChartProp::HavingFilters, ChartProp::Sorts})
-            lists.push_back(handleValue(*top, which));
+            lists.push_back(handleValue(top, which));
     }
     std::erase(lists, nullptr);
     return lists;

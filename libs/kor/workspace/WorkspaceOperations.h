@@ -22,6 +22,9 @@ bool isSampleFile(Service &ws, const std::string &path);
 // The criteria lists of a data source (filters, sorts, projections) or of a
 // chart (data filters, display filters, sorts); none for anything else.
 std::vector<void *> criteriaListsOf(Service &ws, void *object);
+// The same for an object known to be a top-level one of the workspace, for
+// a pass over all of them; the caller holds the store's lock.
+std::vector<void *> criteriaListsOfLocked(const KorObject &top);
 bool hasPendingChanges(Service &ws, void *object);
 bool hasCriteriaPendingChanges(Service &ws, void *object, void *criteria);
 bool discardPendingChanges(Service &ws, void *object);

@@ -163,20 +163,21 @@ void WorkspaceService::adoptDocument(const ObjectCopy &charts)
 void WorkspaceService::rememberSavedCriteria()
 {
     // What a file holds is what was saved: its filter, sort and projection
-    // lists open without pending changes.
-    std::vector<void *> objects;
+    // lists open without pending changes. The lists are taken from the
+    // workspace's own lists, so no object needs looking for among them.
+    std::vector<void *> lists;
     {
         auto locker = reading();
         for (std::int32_t which : {ChartsProp::DataSources, ChartsProp::ChartList})
             if (const ObjectElements *list = listValue(*m_charts, which))
                 for (const std::shared_ptr<KorObject> &object : *list)
-                    objects.push_back(object.get());
+                    for (void *criteria : ops::criteriaListsOfLocked(*object))
+                        lists.push_back(criteria);
     }
     std::unordered_map<const void *, ObjectCopy> saved;
-    for (void *object : objects)
-        for (void *list : ops::criteriaListsOf(*this, object))
-            if (std::optional<ObjectCopy> copy = forms::copyOf(list))
-                saved.emplace(list, std::move(*copy));
+    for (void *list : lists)
+        if (std::optional<ObjectCopy> copy = forms::copyOf(list))
+            saved.emplace(list, std::move(*copy));
     std::lock_guard locker(m_extras.lock);
     m_extras.savedCriteria = std::move(saved);
 }
