@@ -19,10 +19,16 @@ endfunction()
 # SKIP_UNITY_BUILD_INCLUSION. A batch shows each file what its neighbours
 # included before it, so scripts/check-alone parses every batched file on its
 # own as well; -DZELMORA_UNITY=OFF compiles file by file again.
+#
+# A batch pays the precompiled header's loading once and generates the code
+# of the inline functions and templates its files share once; at -O0 that
+# shared code is much of a batch's cost, so fewer, larger batches cost less
+# processor time in all. ZELMORA_UNITY_BATCH sets their size.
 option(ZELMORA_UNITY "Unity builds" ON)
+set(ZELMORA_UNITY_BATCH 16 CACHE STRING "Files per unity batch")
 function(zelmora_unity target)
   if(ZELMORA_UNITY)
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZELMORA_UNITY_BATCH})
   endif()
 endfunction()
 

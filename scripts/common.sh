@@ -4,6 +4,10 @@ export CCACHE_BASEDIR="$root"
 export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
 export CCACHE_MAXSIZE="${CCACHE_MAXSIZE:-8G}"
 export CCACHE_COMPILERCHECK=content
+# On a miss the cache keys the result by the dependency file the compiler
+# writes anyway, instead of running the preprocessor over every file first:
+# a cold build no longer pays for preprocessing each file twice.
+export CCACHE_DEPEND=1
 jobs=${ZELMORA_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
 # The program's own build, as scripts/run makes it: the test script builds

@@ -127,7 +127,7 @@ void checkColumns(const ComponentVector &columns, Engine &engine, Statement &sta
     }
 }
 
-Statement *current(void *engine)
+Statement *currentStatement(void *engine)
 {
     auto e = Engine::fromHandle(engine);
     return e ? e->currentLayer() : nullptr;
@@ -156,13 +156,13 @@ void wyse_qb_modifyColumnComponent(void *engine, std::int32_t clause, void *send
 {
     // The modifier of the SELECT clause receives its column list, whose
     // select option it may change.
-    Statement *s = current(engine);
+    Statement *s = currentStatement(engine);
     runEdit(engine, clause, sender, modifier, s && clause == QBClauseSELECT ? &s->selectList : nullptr);
 }
 
 void wyse_qb_modifyColumnList(void *engine, std::int32_t clause, void *sender, void *modifier)
 {
-    Statement *s = current(engine);
+    Statement *s = currentStatement(engine);
     if (!s || (clause != QBClauseGROUPBY && clause != QBClauseORDERBY))
         return;
     runEdit(engine, clause, sender, modifier, clause == QBClauseGROUPBY ? s->groupBy : s->orderBy);
@@ -175,7 +175,7 @@ void wyse_qb_modifyConditionComponent(void *engine, std::int32_t clause, void *s
 
 void wyse_qb_modifyConditionRoot(void *engine, std::int32_t clause, void *sender, void *modifier)
 {
-    Statement *s = current(engine);
+    Statement *s = currentStatement(engine);
     if (!s || (clause != QBClauseWHERE && clause != QBClauseHAVING))
         return;
     // The modifier receives the place of the first condition, so that it can
@@ -186,7 +186,7 @@ void wyse_qb_modifyConditionRoot(void *engine, std::int32_t clause, void *sender
 
 void wyse_qb_modifyLimitComponent(void *engine, std::int32_t clause, void *sender, void *modifier)
 {
-    Statement *s = current(engine);
+    Statement *s = currentStatement(engine);
     if (!s)
         return;
     runEdit(engine, clause, sender, modifier, &s->limit);
@@ -247,7 +247,7 @@ void *wyse_qb_createJoinConditionInvalidReasonMap(void *join, std::int32_t, void
 void *wyse_qb_createSourceInvalidReasonMap(void *engine, void *)
 {
     auto *map = new InvalidReasonMap;
-    Statement *s = current(engine);
+    Statement *s = currentStatement(engine);
     if (!s)
         return map;
     ComponentVector sources;

@@ -28,7 +28,7 @@ using namespace libkorInterface;
 
 namespace {
 
-constexpr int HandleRole = Qt::UserRole;
+constexpr int MemberHandleRole = Qt::UserRole;
 constexpr int HostColumn = 0;
 constexpr int PortColumn = 1;
 constexpr int StateColumn = 2;
@@ -49,11 +49,11 @@ public:
     }
 };
 
-void *MemberHandleOf(const QTreeWidgetItem *row) { return reinterpret_cast<void *>(row->data(HostColumn, HandleRole).value<quintptr>()); }
+void *MemberHandleOf(const QTreeWidgetItem *row) { return reinterpret_cast<void *>(row->data(HostColumn, MemberHandleRole).value<quintptr>()); }
 
 void SetHandle(QTreeWidgetItem *row, void *handle)
 {
-    row->setData(HostColumn, HandleRole, QVariant::fromValue(quintptr(handle)));
+    row->setData(HostColumn, MemberHandleRole, QVariant::fromValue(quintptr(handle)));
 }
 
 QTreeWidgetItem *NewMemberRow(QTreeWidget *list, const QString &host, const QString &port)

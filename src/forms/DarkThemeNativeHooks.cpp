@@ -17,7 +17,7 @@ namespace {
 constexpr TColor ProgressTrackColor = DarkPanelColor;
 constexpr TColor ProgressBarColor = 0x25B006;
 
-QColor qc(TColor color) { return ColorToQColor(color); }
+QColor hookColor(TColor color) { return ColorToQColor(color); }
 
 // What a control looked like before its first dark step: its own palette
 // (when it had one set) and, for a calendar, its text formats.
@@ -221,7 +221,7 @@ void ApplyThemeToCalendar(QCalendarWidget *ACalendar, bool ADark)
     SetPaletteRoles(palette, {QPalette::Window, QPalette::Button, QPalette::Highlight}, DarkWindowColor);
     SetPaletteRoles(palette, {QPalette::Text, QPalette::WindowText, QPalette::ButtonText, QPalette::HighlightedText},
              DarkTextColor);
-    palette.setColor(QPalette::Disabled, QPalette::Text, qc(DarkDisabledLabelColor));
+    palette.setColor(QPalette::Disabled, QPalette::Text, hookColor(DarkDisabledLabelColor));
     ACalendar->setPalette(palette);
     for (QWidget *part : calendarParts(ACalendar))
         part->setPalette(palette);
@@ -232,11 +232,11 @@ void ApplyThemeToCalendar(QCalendarWidget *ACalendar, bool ADark)
         view->setPalette(days);
     }
     QTextCharFormat header;
-    header.setForeground(qc(DarkTextColor));
-    header.setBackground(qc(DarkEditColor));
+    header.setForeground(hookColor(DarkTextColor));
+    header.setBackground(hookColor(DarkEditColor));
     ACalendar->setHeaderTextFormat(header);
     QTextCharFormat day;
-    day.setForeground(qc(DarkTextColor));
+    day.setForeground(hookColor(DarkTextColor));
     for (int d = Qt::Monday; d <= Qt::Sunday; ++d)
         ACalendar->setWeekdayTextFormat(Qt::DayOfWeek(d), day);
 }

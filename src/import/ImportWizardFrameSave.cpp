@@ -23,7 +23,7 @@ using namespace korimport;
 
 namespace {
 
-constexpr int AutoIncRole = Qt::UserRole + 1;
+constexpr int SaveAutoIncRole = Qt::UserRole + 1;
 
 void *handleOf(const QVariant &data) { return reinterpret_cast<void *>(quintptr(data.value<qint64>())); }
 
@@ -231,7 +231,7 @@ void TImportWizardFrame::WriteFieldMappingRows(QTableWidget *grid)
         field.writeInt(FieldMappingProp::FieldScale, text(5).toInt(), -1);
         field.writeBool(FieldMappingProp::IsKey, grid->item(row, 6) && grid->item(row, 6)->checkState() == Qt::Checked,
                         -1);
-        field.writeBool(FieldMappingProp::FieldAutoIncrement, selected->data(AutoIncRole).toBool(), -1);
+        field.writeBool(FieldMappingProp::FieldAutoIncrement, selected->data(SaveAutoIncRole).toBool(), -1);
         // No target field list is offered yet, so no existing field is named.
         field.writeObject(FieldMappingProp::TargetField, nullptr, -1);
     }

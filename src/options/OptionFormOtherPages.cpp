@@ -37,7 +37,7 @@
 
 namespace {
 
-QString colon(const QString &text) { return text + QLatin1Char(':'); }
+QString colonAfter(const QString &text) { return text + QLatin1Char(':'); }
 QString intervalLabel()
 {
     return Localization::rsOptAutoSaveInterval + QStringLiteral(" (") + Localization::rsOptSeconds +
@@ -96,12 +96,12 @@ void TOptionForm::BuildFileLocationsPage()
 {
     plFileLocations = NewPage("plFileLocations", Localization::rsFileLocations);
     AddHeading(plFileLocations, Localization::rsFileLocations + QStringLiteral("*"));
-    AddPathRow(plFileLocations, colon(Localization::rsOptProfileDataLocation), edRootSavePath, true, true);
-    AddPathRow(plFileLocations, colon(Localization::rsOptExportWizard), edExportWizardPath, true, false);
+    AddPathRow(plFileLocations, colonAfter(Localization::rsOptProfileDataLocation), edRootSavePath, true, true);
+    AddPathRow(plFileLocations, colonAfter(Localization::rsOptExportWizard), edExportWizardPath, true, false);
     AddCheckRow(plFileLocations, ckManualPaths, Localization::rsManuallyConfigureIndividualFolderLocations);
     connect(ckManualPaths, &QCheckBox::toggled, this, [this] { ckManualPathsClick(); });
-    AddPathRow(plFileLocations, colon(Localization::rsOptLogsLocation), edLogSavePath, true, false);
-    AddPathRow(plFileLocations, colon(Localization::rsOptProfilesLocation), edProfileSavePath, true, false);
+    AddPathRow(plFileLocations, colonAfter(Localization::rsOptLogsLocation), edLogSavePath, true, false);
+    AddPathRow(plFileLocations, colonAfter(Localization::rsOptProfilesLocation), edProfileSavePath, true, false);
     const char *systems[] = {"MySQL", "PostgreSQL", "Oracle", "SQLite", "SQL Server", "MariaDB", "MongoDB", "Redis",
                              "Snowflake"};
     for (const char *system : systems) {
@@ -130,17 +130,17 @@ void TOptionForm::BuildConnectivityPage()
             ShowWarningMessage(Localization::rsVerifyCAOffWarning);
     });
     AddHeading(plConnectivity, Localization::rsProxy);
-    AddCheckRow(plConnectivity, ckZelmoraProxy, colon(Localization::rsOptUseProxy));
+    AddCheckRow(plConnectivity, ckZelmoraProxy, colonAfter(Localization::rsOptUseProxy));
     connect(ckZelmoraProxy, &QCheckBox::toggled, this, [this] { ckZelmoraProxyClick(); });
     cbProxyType = new QComboBox;
     cbProxyType->addItems({QStringLiteral("HTTP"), QStringLiteral("SOCKS5")});
-    AddRow(plConnectivity, {new QLabel(colon(Localization::rsOptProxyType)), cbProxyType});
-    AddEditRow(plConnectivity, colon(Localization::rsOptHost), edProxyHost);
+    AddRow(plConnectivity, {new QLabel(colonAfter(Localization::rsOptProxyType)), cbProxyType});
+    AddEditRow(plConnectivity, colonAfter(Localization::rsOptHost), edProxyHost);
     edProxyHost->setFixedWidth(240);
-    AddEditRow(plConnectivity, colon(Localization::rsOptPort), edProxyPort);
-    AddEditRow(plConnectivity, colon(Localization::rsOptUserName), edProxyUsername);
+    AddEditRow(plConnectivity, colonAfter(Localization::rsOptPort), edProxyPort);
+    AddEditRow(plConnectivity, colonAfter(Localization::rsOptUserName), edProxyUsername);
     edProxyUsername->setFixedWidth(240);
-    AddEditRow(plConnectivity, colon(Localization::rsPassword), edProxyPassword);
+    AddEditRow(plConnectivity, colonAfter(Localization::rsPassword), edProxyPassword);
     edProxyPassword->setObjectName(QStringLiteral("edProxyPassword"));
     edProxyPassword->setFixedWidth(240);
     edProxyPassword->setEchoMode(QLineEdit::Password);
@@ -179,14 +179,14 @@ void TOptionForm::BuildEnvironmentPage()
     // Every executable row is hidden in this program, so their heading is too.
     SetRowVisible(AddHeading(plEnvironment, Localization::rsExecutables), false);
     AddPathRow(plEnvironment, QStringLiteral("SQL*Plus:"), edSQLPlus, false, false);
-    AddPathRow(plEnvironment, colon(Localization::rsOptMongoShellPath), edMongoShellPath, false, false);
-    AddPathRow(plEnvironment, colon(Localization::rsOptMongoDumpPath), edMongoDumpPath, false, false);
-    AddPathRow(plEnvironment, colon(Localization::rsOptMongoRestorePath), edMongoRestorePath, false, false);
-    AddPathRow(plEnvironment, colon(Localization::rsOptMongoImportPath), edMongoImportPath, false, false);
-    AddPathRow(plEnvironment, colon(Localization::rsOptMongoExportPath), edMongoExportPath, false, false);
+    AddPathRow(plEnvironment, colonAfter(Localization::rsOptMongoShellPath), edMongoShellPath, false, false);
+    AddPathRow(plEnvironment, colonAfter(Localization::rsOptMongoDumpPath), edMongoDumpPath, false, false);
+    AddPathRow(plEnvironment, colonAfter(Localization::rsOptMongoRestorePath), edMongoRestorePath, false, false);
+    AddPathRow(plEnvironment, colonAfter(Localization::rsOptMongoImportPath), edMongoImportPath, false, false);
+    AddPathRow(plEnvironment, colonAfter(Localization::rsOptMongoExportPath), edMongoExportPath, false, false);
     AddPathRow(plEnvironment, QStringLiteral("SnowSQL:"), edSnowSQL, false, false);
     AddPathRow(plEnvironment, QStringLiteral("DISQL:"), edDISQL, false, false);
-    AddPathRow(plEnvironment, colon(Localization::rsOptExternalEditor), edExternalEditor, false, false);
+    AddPathRow(plEnvironment, colonAfter(Localization::rsOptExternalEditor), edExternalEditor, false, false);
     AddHeading(plEnvironment, Localization::rsOCIEnvironment);
     cbOCIDLL = new QComboBox;
     cbOCIDLL->setObjectName(QStringLiteral("cbOCIDLL"));

@@ -28,7 +28,7 @@ bool isObjectType(qint32 type)
     return type == IdentifierTypeTABLE || type == IdentifierTypeVIEW || type == IdentifierTypeMATERIALIZED_VIEW;
 }
 
-void subqueryFieldsFetched(std::int32_t instanceID, void *uiHandle, void *subquery, void *names)
+void treeSubqueryFieldsFetched(std::int32_t instanceID, void *uiHandle, void *subquery, void *names)
 {
     // The names are the engine's until this returns, so they are read here.
     QBCallIfInstanceAlive(instanceID, [uiHandle, subquery, names](bool alive) {
@@ -283,7 +283,7 @@ void TQBFieldSelectionTreeFrame::AddSubqueryNodes(void *Sources)
             continue;
         aliases << alias;
         AddNode(nullptr, {dntObject, {}, alias, {}, IdentifierTypeSUBQUERY, source});
-        wyse::qb_fetchSubqueryFields(FQBEngineHandle, source, FInstanceID, this, subqueryFieldsFetched);
+        wyse::qb_fetchSubqueryFields(FQBEngineHandle, source, FInstanceID, this, treeSubqueryFieldsFetched);
     }
 }
 

@@ -15,7 +15,7 @@ using korprops::KorAIAssistantConfigProperty;
 
 namespace {
 
-const QByteArray Key = "sk-loopback-chat-model";
+const QByteArray ChatKey = "sk-loopback-chat-model";
 
 const char CentreSampleSql[] =
     "CREATE TABLE customers (id INTEGER PRIMARY KEY, name TEXT NOT NULL);"
@@ -42,7 +42,7 @@ protected:
         facade.optionsSetIntProperty(config, KorAIAssistantConfigProperty::Provider,
                                      AIAssistantProviderOpenAI_Compatible);
         facade.optionsSetStringProperty(config, KorAIAssistantConfigProperty::APIHost, server.base());
-        facade.optionsSetStringProperty(config, KorAIAssistantConfigProperty::APIKey, QString::fromLatin1(Key));
+        facade.optionsSetStringProperty(config, KorAIAssistantConfigProperty::APIKey, QString::fromLatin1(ChatKey));
         facade.optionsSetStringProperty(config, KorAIAssistantConfigProperty::Model, QStringLiteral("gpt-4o"));
     }
 
@@ -92,7 +92,7 @@ protected:
         AddConfig();
     }
 
-    ChatStandIn server{Key, {QStringLiteral("gpt-4o")}};
+    ChatStandIn server{ChatKey, {QStringLiteral("gpt-4o")}};
     void *config = nullptr;
 };
 

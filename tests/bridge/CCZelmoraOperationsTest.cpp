@@ -30,18 +30,18 @@ using namespace libkorInterface;
 
 namespace {
 
-void *const staleHandle = reinterpret_cast<void *>(std::intptr_t(0x1000));
+void *const unknownHandle = reinterpret_cast<void *>(std::intptr_t(0x1000));
 
 // Every object of the trees here: its name and one list of the objects it
 // holds.
 enum : std::int32_t { NodePName = 0, NodePChildren = 1 };
-const KorFixtureProperty NodeProperties[] = {{NodePName, KorPropertyText}, {NodePChildren, KorPropertyObjectList}};
+const KorFixtureProperty OperationNodeProperties[] = {{NodePName, KorPropertyText}, {NodePChildren, KorPropertyObjectList}};
 
-const TCMObjectType TreeTypes[] = {Project,       VirtualGroup,   PublicCloud,     Server_PGSQL,  Catalog_PGSQL,
+const TCMObjectType OperationTreeTypes[] = {Project,       VirtualGroup,   PublicCloud,     Server_PGSQL,  Catalog_PGSQL,
                                    Schema_PGSQL,  Table_PGSQL,    View_PGSQL,      TableField_PGSQL,
                                    Server_SQLITE, Schema_SQLITE,  Table_SQLITE,    TableField_SQLITE};
 
-const KorTestFixtures &Fixtures()
+const KorTestFixtures &OperationFixtures()
 {
     auto get = reinterpret_cast<KorTestFixturesFunction>(dlsym(LibkorHandle(), KOR_TEST_FIXTURES_SYMBOL));
     return *get();
@@ -56,8 +56,8 @@ protected:
     {
         ASSERT_EQ(LibkorLoadStatus(), zplatform::LoadStatusLoaded);
         ASSERT_NE(dlsym(LibkorHandle(), KOR_TEST_FIXTURES_SYMBOL), nullptr);
-        for (TCMObjectType type : TreeTypes)
-            Fixtures().defineKind(type, NodeProperties, std::size(NodeProperties), nullptr, 0);
+        for (TCMObjectType type : OperationTreeTypes)
+            OperationFixtures().defineKind(type, OperationNodeProperties, std::size(OperationNodeProperties), nullptr, 0);
         facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
         ASSERT_NE(facade.FCCHandle, nullptr);
     }
@@ -65,14 +65,14 @@ protected:
     void TearDown() override
     {
         for (void *root : roots)
-            Fixtures().destroyRoot(root);
+            OperationFixtures().destroyRoot(root);
         kor::contextDestroy(facade.FCCHandle);
     }
 
     // A named object of type under parent (nil: a new root).
     void *Make(TCMObjectType type, void *parent, const char *name = nullptr)
     {
-        void *object = Fixtures().createObject(type, parent, parent ? NodePChildren : -1);
+        void *object = OperationFixtures().createObject(type, parent, parent ? NodePChildren : -1);
         if (!parent)
             roots.push_back(object);
         if (name) {
@@ -205,7 +205,7 @@ TEST_F(OperationsTest, SplitterAnswersNoStatementOutsideTheTextAndForUnknownSpli
     TCCZelmora other;
     other.FCCHandle = kor::contextCreate(KorInterfaceVersion);
     void *foreign = other.beginSplitter(ccPGSQL, text.constData(), text.size());
-    for (void *unknown : {splitter, static_cast<void *>(nullptr), staleHandle, foreign}) {
+    for (void *unknown : {splitter, static_cast<void *>(nullptr), unknownHandle, foreign}) {
         start = 5, length = 5;
         facade.getSQLInPosition(unknown, 3, start, length);
         EXPECT_EQ(std::tuple(start, length), std::tuple(qint64(-1), qint64(0)));
@@ -214,7 +214,7 @@ TEST_F(OperationsTest, SplitterAnswersNoStatementOutsideTheTextAndForUnknownSpli
     kor::contextDestroy(other.FCCHandle);
 
     // No context, no splitter.
-    other.FCCHandle = staleHandle;
+    other.FCCHandle = unknownHandle;
     EXPECT_EQ(other.beginSplitter(ccPGSQL, text.constData(), text.size()), nullptr);
 }
 
@@ -246,7 +246,7 @@ TEST_F(OperationsTest, ParserCacheHandsOutOneResultPerStatementUntilTheNextParse
 
     facade.endParserCache(parser);
     EXPECT_EQ(facade.parserCacheObtainParserResult(parser, 0), nullptr);
-    EXPECT_EQ(facade.parserCacheObtainParserResult(staleHandle, 0), nullptr);
+    EXPECT_EQ(facade.parserCacheObtainParserResult(unknownHandle, 0), nullptr);
 }
 
 // ---- Operations -------------------------------------------------------------
@@ -277,7 +277,7 @@ TEST_F(OperationsTest, NamedOperationIsFoundByNameAndSubjectWhileItRuns)
     other.FCCHandle = kor::contextCreate(KorInterfaceVersion);
     EXPECT_LT(other.queryNamedOperationID(QStringLiteral("UploadPending"), cloud), 1);
     kor::contextDestroy(other.FCCHandle);
-    other.FCCHandle = staleHandle;
+    other.FCCHandle = unknownHandle;
     EXPECT_EQ(other.beginOperation(), 0);
 }
 
@@ -332,7 +332,7 @@ protected:
     {
         OperationsTest::SetUp();
         server = Make(Server_PGSQL, nullptr, "srv");
-        Fixtures().setConnection(server, ccPGSQL, 0, 0);
+        OperationFixtures().setConnection(server, ccPGSQL, 0, 0);
         catalog = Make(Catalog_PGSQL, server, "db");
         publicSchema = Make(Schema_PGSQL, catalog, "public");
         orders = Make(Table_PGSQL, publicSchema, "orders");
@@ -379,7 +379,7 @@ TEST_F(IdentifierCacheTest, FetchHolderIsTheNearestSchemaOrDatabaseAndTheConnect
     EXPECT_EQ(facade.idCacheObtainFetchHolder(server, false), nullptr);
     EXPECT_EQ(facade.idCacheObtainFetchHolder(server, true), server);
     EXPECT_EQ(facade.idCacheObtainFetchHolder(Make(Project, nullptr, "p"), true), nullptr);
-    EXPECT_EQ(facade.idCacheObtainFetchHolder(staleHandle, true), nullptr);
+    EXPECT_EQ(facade.idCacheObtainFetchHolder(unknownHandle, true), nullptr);
 }
 
 TEST_F(IdentifierCacheTest, FullFetchFillsTheHolderWithTheNamesBelowIt)
@@ -484,7 +484,7 @@ TEST_F(IdentifierCacheTest, CacheIsClearedPerHolderForTheWholeContextAndWhenColl
 TEST_F(IdentifierCacheTest, SQLiteSystemTablesOnlyWithSystemObjects)
 {
     void *file = Make(Server_SQLITE, nullptr, "file");
-    Fixtures().setConnection(file, ccSQLITE, 0, 0);
+    OperationFixtures().setConnection(file, ccSQLITE, 0, 0);
     void *mainSchema = Make(Schema_SQLITE, file, "main");
     Make(TableField_SQLITE, Make(Table_SQLITE, mainSchema, "t"), "a");
     Make(TableField_SQLITE, Make(Table_SQLITE, mainSchema, "sqlite_sequence"), "seq");

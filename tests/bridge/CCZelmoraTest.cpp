@@ -51,7 +51,7 @@ char *nextText = nullptr;
 std::int64_t nextCount = 0;
 
 // A text as the core library hands it out: a heap copy, freed by stringFree.
-char *handOut(const QByteArray &bytes)
+char *handOutBytes(const QByteArray &bytes)
 {
     auto *text = static_cast<char *>(std::malloc(std::size_t(bytes.size()) + 1));
     std::memcpy(text, bytes.constData(), std::size_t(bytes.size()));
@@ -88,7 +88,7 @@ struct RealEntries {
 };
 RealEntries real;
 
-void countingStringFree(char *text)
+void countingTextFree(char *text)
 {
     callbackSeen.freedTexts.push_back(text);
     std::free(text);
@@ -145,7 +145,7 @@ protected:
         return true;
     }
     bool realKept = keepRealEntries();
-    EntrySwap<kor::stringFree_t> swapStringFree{kor::stringFree, countingStringFree};
+    EntrySwap<kor::stringFree_t> swapStringFree{kor::stringFree, countingTextFree};
     EntrySwap<kor::stringVectorCreate_t> swap1{kor::stringVectorCreate, countingStringVectorCreate};
     EntrySwap<kor::stringVectorFree_t> swap2{kor::stringVectorFree, countingStringVectorFree};
     EntrySwap<kor::handleVectorCreate_t> swap3{kor::handleVectorCreate, countingHandleVectorCreate};
@@ -347,7 +347,7 @@ TEST_F(FacadeTest, UnguardedTextOutFreesEveryPointerNilIncluded)
     EXPECT_EQ(callbackSeen.freedTexts, std::vector<char *>{nullptr});
 
     callbackSeen = CallbackSeen{};
-    char *handed = nextText = handOut("caf\xC3\xA9");
+    char *handed = nextText = handOutBytes("caf\xC3\xA9");
     EXPECT_EQ(text(handOutText, someContext, result), QStringLiteral("caf\u00e9"));
     EXPECT_EQ(callbackSeen.freedTexts, std::vector<char *>{handed});
 
@@ -368,7 +368,7 @@ TEST_F(FacadeTest, GuardedTextOutClearsTheParameterAndFreesOnlyWhatCame)
     EXPECT_TRUE(parameter.isEmpty());
     EXPECT_TRUE(callbackSeen.freedTexts.empty());
 
-    char *handed = nextText = handOut("after");
+    char *handed = nextText = handOutBytes("after");
     call(handOutText, someContext, GuardedTextOut(parameter));
     EXPECT_EQ(parameter, QStringLiteral("after"));
     EXPECT_EQ(callbackSeen.freedTexts, std::vector<char *>{handed});
@@ -376,13 +376,13 @@ TEST_F(FacadeTest, GuardedTextOutClearsTheParameterAndFreesOnlyWhatCame)
 
 TEST_F(FacadeTest, CountedTextOutCopiesExactlyTheCountedBytes)
 {
-    char *handed = nextText = handOut(QByteArray("x\0y-not-counted", 15));
+    char *handed = nextText = handOutBytes(QByteArray("x\0y-not-counted", 15));
     nextCount = 3;
     EXPECT_EQ(countedText(handOutCountedText, someContext, result), QStringLiteral("x") + QChar(0) + QStringLiteral("y"));
     EXPECT_EQ(callbackSeen.freedTexts, std::vector<char *>{handed});
 
     callbackSeen = CallbackSeen{};
-    handed = nextText = handOut("\x01\x02");
+    handed = nextText = handOutBytes("\x01\x02");
     nextCount = 2;
     EXPECT_EQ(countedByteText(handOutCountedText, someContext, result), QByteArray("\x01\x02"));
     EXPECT_EQ(callbackSeen.freedTexts, std::vector<char *>{handed});
@@ -391,7 +391,7 @@ TEST_F(FacadeTest, CountedTextOutCopiesExactlyTheCountedBytes)
 TEST_F(FacadeTest, InOutTextPassesTheCurrentTextAndTakesTheReplacement)
 {
     QString value = QStringLiteral("caf\u00e9");
-    char *replacement = nextText = handOut("new");
+    char *replacement = nextText = handOutBytes("new");
     call(replaceText, someContext, InOutText(value));
     EXPECT_EQ(callbackSeen.bytes, "caf\xC3\xA9");
     EXPECT_EQ(value, QStringLiteral("new"));
@@ -524,7 +524,7 @@ TEST_F(FacadeTest, OptionSetKeepsOrdinalsFrom0To255)
     };
     for (const auto &c : cases) {
         callbackSeen = CallbackSeen{};
-        char *handed = nextText = handOut(c.text);
+        char *handed = nextText = handOutBytes(c.text);
         const OptionSet set = optionSet(handOutOptions, someContext, nullptr, result);
         std::vector<int> members;
         for (int i = 0; i < 256; ++i)
@@ -578,7 +578,7 @@ TEST_F(FacadeTest, HandlePairWritesBothHandlesInOrder)
     };
     for (const auto &c : cases) {
         callbackSeen = CallbackSeen{};
-        char *handed = nextText = handOut(c.text);
+        char *handed = nextText = handOutBytes(c.text);
         void *first = someContext;
         void *second = someContext;
         call(handOutPair, someContext, nullptr, std::int32_t(0), HandlePairOut(first, second));

@@ -94,13 +94,13 @@ TEST_F(VariantsTest, ValuesConvertWhereThereIsANaturalAnswer)
 // ---- Counted texts ----------------------------------------------------------
 
 int textsFreed = 0;
-kor::stringFree_t realStringFree = nullptr;
+kor::stringFree_t libraryStringFree = nullptr;
 kor::variantAsMap_t realVariantAsMap = nullptr;
 
 void countingVariantStringFree(char *text)
 {
     ++textsFreed;
-    realStringFree(text);
+    libraryStringFree(text);
 }
 
 // Hands out "a", a zero byte, "b\u00e9" and, past the count, "XYZ".
@@ -114,7 +114,7 @@ std::int64_t textWithZeroByte(void *, void *, char **text)
 
 TEST_F(VariantsTest, AsStringCopiesExactlyTheCountedBytesZeroIncluded)
 {
-    realStringFree = kor::stringFree;
+    libraryStringFree = kor::stringFree;
     textsFreed = 0;
     EntrySwap<kor::stringFree_t> swapFree(kor::stringFree, countingVariantStringFree);
     EntrySwap<kor::variantAsString_t> swap(kor::variantAsString, textWithZeroByte);
@@ -127,7 +127,7 @@ TEST_F(VariantsTest, AsStringCopiesExactlyTheCountedBytesZeroIncluded)
 
 TEST_F(VariantsTest, AsStringOfNilGivesAnEmptyText)
 {
-    realStringFree = kor::stringFree;
+    libraryStringFree = kor::stringFree;
     textsFreed = 0;
     EntrySwap<kor::stringFree_t> swapFree(kor::stringFree, countingVariantStringFree);
     EXPECT_EQ(facade.variantAsString(nullptr), QString());

@@ -10,7 +10,7 @@
 namespace {
 
 constexpr qint32 ContextClouds = 2;
-constexpr qint32 CloudProjects = 8;
+constexpr qint32 ClientCloudProjects = 8;
 constexpr qint32 ProjectName = 0;
 
 const char *const CloudNotifications[] = {
@@ -92,7 +92,7 @@ QByteArray CloudClientTest::accountsFile() const
 
 void *CloudClientTest::projectNamed(const QString &name)
 {
-    for (void *project : list(cloud, CloudProjects))
+    for (void *project : list(cloud, ClientCloudProjects))
         if (readString(project, ProjectName) == name.toStdString())
             return project;
     return nullptr;

@@ -13,14 +13,14 @@ namespace {
 
 using libkorInterface::TCMZwsEmailLanguage;
 
-const QString PublicCloud = QStringLiteral("5c0e7a2e-8d1b-4f3a-9e61-2b7d0c4a9f10");
+const QString PublicCloudID = QStringLiteral("5c0e7a2e-8d1b-4f3a-9e61-2b7d0c4a9f10");
 constexpr qint32 CloudProfileSettings = 22;
 
 class CloudSignUpTest : public CloudClientTest {
 protected:
     bool signUp(const QString &userID, const QString &password, TCMZwsEmailLanguage language, bool accept)
     {
-        return facade.zwsCreateUser(PublicCloud, userID, QStringLiteral("Dee"), QStringLiteral("Fox"), password,
+        return facade.zwsCreateUser(PublicCloudID, userID, QStringLiteral("Dee"), QStringLiteral("Fox"), password,
                                     language, accept, cloud);
     }
 
@@ -75,8 +75,8 @@ TEST_F(CloudSignUpTest, ASignUpMakesTheUserWhoFirstVerifiesTheMailAndTheSameAddr
     const auto verify = waitFor("ZwsShowVerifyEmailRequired");
     ASSERT_TRUE(verify);
     EXPECT_EQ(verify->subject, cloud);
-    EXPECT_EQ(facade.zwsObtainCloudInstanceUUIDOfSignInSession(verify->userInfo), PublicCloud);
-    EXPECT_FALSE(facade.zelmoraSyncIsSignedIn(PublicCloud));
+    EXPECT_EQ(facade.zwsObtainCloudInstanceUUIDOfSignInSession(verify->userInfo), PublicCloudID);
+    EXPECT_FALSE(facade.zelmoraSyncIsSignedIn(PublicCloudID));
 
     const std::optional<CloudStandIn::User> made = server.userOf(QStringLiteral("dee@example.com"));
     ASSERT_TRUE(made);
@@ -154,7 +154,7 @@ TEST_F(CloudSignUpTest, TheProfileSettingsReachTheInstanceAndComeBackWithTheUser
     // Changed here but not sent: the instance's copy comes back.
     writeFlag(profile, 0, false);
     writeFlag(profile, 3, true);
-    ASSERT_TRUE(facade.zelmoraSyncFetchAllUserInfos(PublicCloud));
+    ASSERT_TRUE(facade.zelmoraSyncFetchAllUserInfos(PublicCloudID));
     EXPECT_TRUE(readFlag(profile, 0));
     EXPECT_FALSE(readFlag(profile, 3));
     EXPECT_TRUE(readFlag(profile, 4));
@@ -162,13 +162,13 @@ TEST_F(CloudSignUpTest, TheProfileSettingsReachTheInstanceAndComeBackWithTheUser
 
 TEST_F(CloudSignUpTest, FetchingAllUserInfosFillsTheUserDataBeforeItReturns)
 {
-    EXPECT_FALSE(facade.zelmoraSyncFetchAllUserInfos(PublicCloud));
+    EXPECT_FALSE(facade.zelmoraSyncFetchAllUserInfos(PublicCloudID));
     EXPECT_FALSE(facade.zelmoraSyncFetchAllUserInfos(QStringLiteral("no-such-cloud")));
 
     signInPlainUser();
     server.setQuota({{"used", 300}, {"total", 1000}, {"workspaces", 250}, {"status", 0}});
-    ASSERT_TRUE(facade.zelmoraSyncFetchAllUserInfos(PublicCloud));
-    void *user = facade.zelmoraSyncObtainUserData(PublicCloud);
+    ASSERT_TRUE(facade.zelmoraSyncFetchAllUserInfos(PublicCloudID));
+    void *user = facade.zelmoraSyncObtainUserData(PublicCloudID);
     ASSERT_NE(user, nullptr);
     EXPECT_EQ(readString(user, 2), "Ann");
     EXPECT_EQ(readInt64(user, 11), 300);
@@ -176,8 +176,8 @@ TEST_F(CloudSignUpTest, FetchingAllUserInfosFillsTheUserDataBeforeItReturns)
     EXPECT_TRUE(waitFor("ZwsUserInfoFetched"));
 
     server.expireTokens();
-    EXPECT_FALSE(facade.zelmoraSyncFetchAllUserInfos(PublicCloud));
-    EXPECT_TRUE(facade.zelmoraSyncIsExpired(PublicCloud));
+    EXPECT_FALSE(facade.zelmoraSyncFetchAllUserInfos(PublicCloudID));
+    EXPECT_TRUE(facade.zelmoraSyncIsExpired(PublicCloudID));
 }
 
 } // namespace

@@ -26,8 +26,8 @@ namespace {
 
 using namespace libkorInterface;
 
-constexpr qint32 CloudProjects = 8;
-constexpr qint32 ProjectName = 0;
+constexpr qint32 SyncCloudProjects = 8;
+constexpr qint32 SyncProjectName = 0;
 constexpr qint32 ProjectCloudUUID = 5;
 constexpr qint32 ProjectWorkspaces = 12;
 constexpr qint32 ProjectWorkspaceFolders = 16;
@@ -194,12 +194,12 @@ TEST_F(CloudSyncTest, CloudProjectCommandsChangeTheCloudOrShowItsRefusal)
         EXPECT_EQ(projectErrors, c.message.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.message});
         const bool atServer = !c.serverName.isEmpty();
         EXPECT_EQ(server.projectUUID(atServer ? c.serverName : QStringLiteral("Finance")).isEmpty(), !atServer);
-        const std::vector<void *> listed = list(cloud, CloudProjects);
+        const std::vector<void *> listed = list(cloud, SyncCloudProjects);
         EXPECT_EQ(std::find(listed.begin(), listed.end(), project) != listed.end(), c.keptHere);
         if (c.keptHere)
-            EXPECT_EQ(readString(project, ProjectName), (atServer ? c.serverName : QStringLiteral("Finance")).toStdString());
+            EXPECT_EQ(readString(project, SyncProjectName), (atServer ? c.serverName : QStringLiteral("Finance")).toStdString());
         // The next case starts from a cloud without projects of the user.
-        for (void *left : list(cloud, CloudProjects))
+        for (void *left : list(cloud, SyncCloudProjects))
             facade.zelmoraSyncProjectQuit(left, nullptr);
     }
 }

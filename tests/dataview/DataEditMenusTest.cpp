@@ -14,7 +14,7 @@
 
 namespace {
 
-const char *Cells = "CREATE TABLE t(id INTEGER PRIMARY KEY, a TEXT, n INTEGER);"
+const char *MenuCells = "CREATE TABLE t(id INTEGER PRIMARY KEY, a TEXT, n INTEGER);"
                     "INSERT INTO t VALUES (1, 'a1', 10), (2, 'a2', 20), (3, 'a3', 30);";
 
 // Visible top-level captions; "~" marks a disabled item, "-" a separator.
@@ -60,7 +60,7 @@ protected:
         ZelmoraOptions.AutoApplyChanges = savedAutoApply;
         DataEditFrameTest::TearDown();
     }
-    TCCDataset *open(const std::string &sql = Cells, const char *table = "t")
+    TCCDataset *open(const std::string &sql = MenuCells, const char *table = "t")
     {
         path = database("DROP TABLE IF EXISTS t;" + sql);
         return show(sqliteTable(path, table));

@@ -24,10 +24,10 @@ public:
     bool startup = false;
 };
 
-class Designer : public TDockableBaseForm
+class ListedDesigner : public TDockableBaseForm
 {
 public:
-    explicit Designer(const QString &caption) { setWindowTitle(caption); }
+    explicit ListedDesigner(const QString &caption) { setWindowTitle(caption); }
     void EnterFocusMode(TBaseForm *originalTop)
     {
         FFocusModeInfo.enteredFocusMode = true;
@@ -57,9 +57,9 @@ protected:
         return form;
     }
 
-    Designer *dock(TDockTabHostForm *host, const QString &caption)
+    ListedDesigner *dock(TDockTabHostForm *host, const QString &caption)
     {
-        Designer *designer = TBaseForm::Create<Designer>(caption);
+        ListedDesigner *designer = TBaseForm::Create<ListedDesigner>(caption);
         host->DockForm(designer);
         return designer;
     }
@@ -79,7 +79,7 @@ TEST_F(WindowCycling, HostsJoinTheCycleAndTheirDockedFormsDoNot)
     Workspace *workspace = make<Workspace>();
     TDockTabHostForm *tearOff = make<TDockTabHostForm>();
     TWindowBaseForm *plain = make<TWindowBaseForm>();
-    Designer *designer = dock(tearOff, QStringLiteral("Chart"));
+    ListedDesigner *designer = dock(tearOff, QStringLiteral("Chart"));
     EXPECT_EQ(WindowCycleList(), (QList<TWindowBaseForm *>{workspace, tearOff, plain}));
     EXPECT_EQ(WindowList(), (QList<TWindowBaseForm *>{workspace, plain, designer}));
     EXPECT_EQ(ObtainDockTabStrip(plain), nullptr);
@@ -131,7 +131,7 @@ TEST_F(WindowCycling, FocusModeWindowCountsAsPartOfItsHost)
     Workspace *workspace = make<Workspace>();
     dock(workspace, QStringLiteral("Chart"));
     TDockTabHostForm *focusWindow = make<TDockTabHostForm>();
-    Designer *focused = dock(focusWindow, QStringLiteral("Dashboard"));
+    ListedDesigner *focused = dock(focusWindow, QStringLiteral("Dashboard"));
     focused->EnterFocusMode(workspace);
     TDockTabHostForm *unrelated = make<TDockTabHostForm>();
     dock(unrelated, QStringLiteral("Other"));
@@ -178,7 +178,7 @@ TEST_F(WindowCycling, BringToFrontRestoresAMinimizedWindowAndShowsADockedFormsTa
     EXPECT_FALSE(plain->isMinimized());
 
     TDockTabHostForm *tearOff = make<TDockTabHostForm>();
-    Designer *first = dock(tearOff, QStringLiteral("First"));
+    ListedDesigner *first = dock(tearOff, QStringLiteral("First"));
     dock(tearOff, QStringLiteral("Second"));
     tearOff->show();
     ASSERT_EQ(tearOff->DockTabStrip()->ActiveTab(), 1);
@@ -192,12 +192,12 @@ TEST_F(WindowCycling, WindowMenuListsWindowsByCaption)
 {
     Workspace *workspace = make<Workspace>();
     workspace->setWindowTitle(QStringLiteral("Sales.zbi"));
-    Designer *inWorkspace = dock(workspace, QStringLiteral("Hidden in workspace"));
+    ListedDesigner *inWorkspace = dock(workspace, QStringLiteral("Hidden in workspace"));
     Workspace *starting = make<Workspace>();
     starting->setWindowTitle(QStringLiteral("Start"));
     starting->startup = true;
     TDockTabHostForm *tearOff = make<TDockTabHostForm>();
-    Designer *torn = dock(tearOff, QStringLiteral("Chart"));
+    ListedDesigner *torn = dock(tearOff, QStringLiteral("Chart"));
     torn->SetIconIndex(42);
     TWindowBaseForm *sameA = make<TWindowBaseForm>();
     sameA->setWindowTitle(QStringLiteral("Chart"));

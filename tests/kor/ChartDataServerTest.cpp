@@ -22,7 +22,7 @@ using namespace sqldialect_test;
 using namespace korlib::charts;
 using namespace libkorInterface;
 
-const KorSqlDialectTestHooks *hooks = nullptr;
+const KorSqlDialectTestHooks *serverHooks = nullptr;
 const KorChartDataTestHooks *charts = nullptr;
 
 const std::vector<std::string> columns = {"id", "region", "Unit Price", "d", "amount", "qty"};
@@ -215,7 +215,7 @@ protected:
     static void SetUpTestSuite()
     {
         LoadLibkor();
-        hooks = dialectHooks();
+        serverHooks = dialectHooks();
         charts = chartHooks();
         folder = new QTemporaryDir;
         path = folder->filePath("sales.db").toStdString();
@@ -244,7 +244,7 @@ protected:
 
     void SetUp() override
     {
-        ASSERT_NE(hooks, nullptr) << "libkor does not export the dialect hooks";
+        ASSERT_NE(serverHooks, nullptr) << "libkor does not export the dialect hooks";
         ASSERT_NE(charts, nullptr) << "libkor does not export the chart data hooks";
         ASSERT_TRUE(sqliteLoaded);
         ZELMORA_REQUIRE_SERVER(GetParam().kind, server);
@@ -317,14 +317,14 @@ TEST_P(ChartDataServerTest, EveryChartGivesTheTableItGivesOnSqlite)
     for (const ChartCase &c : chartCases()) {
         const ChartQuerySpec spec = specOf(c);
         ChartResult expected;
-        hooks->run(&spec, &sqliteSource, &expected);
+        serverHooks->run(&spec, &sqliteSource, &expected);
         if (!expected.ok || expected.rows.empty()) {
             ADD_FAILURE() << c.name << " on SQLite: " << (expected.ok ? "no rows" : expected.error);
             continue;
         }
         std::string sql, error;
         std::vector<ChartValue> parameters;
-        if (!hooks->chartStatement(&spec, &serverSource, &sql, &parameters, &error)) {
+        if (!serverHooks->chartStatement(&spec, &serverSource, &sql, &parameters, &error)) {
             ADD_FAILURE() << c.name << ": " << error;
             continue;
         }
@@ -352,7 +352,7 @@ TEST_P(ChartDataServerTest, EveryChartGivesTheTableItGivesOnSqlite)
                 Cell cell = answer.rows[r][k];
                 if (k < keys.size() && keys[k]->range && cell) {
                     std::string label;
-                    hooks->rangeLabel(&*keys[k]->range, keys[k]->dateField, std::atoll(cell->c_str()), &label);
+                    serverHooks->rangeLabel(&*keys[k]->range, keys[k]->dateField, std::atoll(cell->c_str()), &label);
                     cell = label;
                 }
                 same = sameValue(expected.rows[r][k], cell);
@@ -389,12 +389,12 @@ TEST_P(ChartDataServerTest, ChartsRunThroughTheServersDriver)
         const ChartQuerySpec spec = specOf(c);
         std::string sql, error;
         std::vector<ChartValue> parameters;
-        ASSERT_TRUE(hooks->chartStatement(&spec, &serverSource, &sql, &parameters, &error)) << error;
+        ASSERT_TRUE(serverHooks->chartStatement(&spec, &serverSource, &sql, &parameters, &error)) << error;
         if (!parameters.empty())
             continue;
         ChartResult expected, actual;
-        hooks->run(&spec, &sqliteSource, &expected);
-        hooks->run(&spec, &serverSource, &actual);
+        serverHooks->run(&spec, &sqliteSource, &expected);
+        serverHooks->run(&spec, &serverSource, &actual);
         ASSERT_TRUE(expected.ok) << c.name << ": " << expected.error;
         if (!actual.ok) {
             ADD_FAILURE() << c.name << ": " << actual.error << "\n" << actual.sql;

@@ -76,12 +76,12 @@ RoutineLog &routineLog()
     static RoutineLog made;
     return made;
 }
-void beginConnecting(void *, std::int64_t, void *, void *)
+void validityBeginConnecting(void *, std::int64_t, void *, void *)
 {
     std::lock_guard locker(routineLog().lock);
     routineLog().calls.push_back("begin");
 }
-void endConnecting(void *, std::int64_t, void *, void *, quint8 connected)
+void validityEndConnecting(void *, std::int64_t, void *, void *, quint8 connected)
 {
     std::lock_guard locker(routineLog().lock);
     routineLog().calls.push_back(connected ? "connected" : "failed");
@@ -435,8 +435,8 @@ TEST_F(ChartsValidityTest, SourceConnectionsOpenAndCloseWithTheWindowsRoutines)
 {
     void *service = openSample();
     int window = 0;
-    facade.chartsWorkspaceFormSetServerBeginConnectingCallbackFunc(service, &window, 7, beginConnecting);
-    facade.chartsWorkspaceFormSetServerEndConnectingCallbackFunc(service, &window, 7, endConnecting);
+    facade.chartsWorkspaceFormSetServerBeginConnectingCallbackFunc(service, &window, 7, validityBeginConnecting);
+    facade.chartsWorkspaceFormSetServerEndConnectingCallbackFunc(service, &window, 7, validityEndConnecting);
     facade.chartsWorkspaceFormSetServerStatusBecomeClosedCallbackFunc(service, &window, 7, closedConnection);
     void *sales = named(service, ValidityDataSources, "Sales Orders");
     void *server = facade.chartsWorkspaceFormObtainSourceServer(service, sales, 0);

@@ -16,7 +16,7 @@ namespace {
 
 using namespace libkorInterface;
 
-std::string take(char *text)
+std::string takeText(char *text)
 {
     std::string value = text ? text : "<nil>";
     kor::stringFree(text);
@@ -87,8 +87,8 @@ protected:
         char *error = nullptr;
         void *list = nullptr;
         result.ok = kor::filtersObtainWhereClause(context, filters, connType, &sql, &list, &error) != 0;
-        result.sql = take(sql);
-        result.error = take(error);
+        result.sql = takeText(sql);
+        result.error = takeText(error);
         if (list) {
             for (std::int64_t i = 0; i < kor::variantListSize(context, list); ++i) {
                 void *variant = kor::variantListGet(context, list, i);
@@ -97,7 +97,7 @@ protected:
                 kor::variantAsString(context, kor::variantMapGet(context, map, "type"), &type);
                 char *value = nullptr;
                 kor::variantAsString(context, kor::variantMapGet(context, map, "value"), &value);
-                result.parameters.push_back(take(type) + ":" + take(value));
+                result.parameters.push_back(takeText(type) + ":" + takeText(value));
             }
             kor::variantListDelete(context, list);
         }
@@ -280,7 +280,7 @@ TEST_F(FilterEntriesTest, RelativeDateTexts)
     for (const DisplayCase &c : cases) {
         char *text = nullptr;
         kor::obtainFilterDynamicDateTimeDisplay(context, c.kind, c.amount, c.unit, &text);
-        EXPECT_EQ(take(text), c.display) << c.kind << " " << c.amount;
+        EXPECT_EQ(takeText(text), c.display) << c.kind << " " << c.amount;
     }
 }
 
@@ -295,10 +295,10 @@ TEST_F(FilterEntriesTest, EveryPresetReadsAsItsOwnText)
         std::uint32_t unit = 99;
         char *amount = nullptr;
         kor::convertFeaturedDynamicDateTime(context, preset, &kind, &amount, &unit);
-        const std::string value = take(amount);
+        const std::string value = takeText(amount);
         char *text = nullptr;
         kor::obtainFilterDynamicDateTimeDisplay(context, kind, value.c_str(), unit, &text);
-        EXPECT_EQ(take(text), expected[preset]) << preset;
+        EXPECT_EQ(takeText(text), expected[preset]) << preset;
     }
     std::uint32_t kind = 99;
     std::uint32_t unit = 99;

@@ -21,11 +21,11 @@ namespace {
 
 using namespace libkorInterface;
 
-constexpr qint32 ContextLocalProject = 3;
-constexpr qint32 ProjectConnections = 10;
+constexpr qint32 SecretContextLocalProject = 3;
+constexpr qint32 SecretProjectConnections = 10;
 constexpr qint32 ServerName = 0;
 constexpr qint32 ServerSettings = 10;
-constexpr qint32 PGSQLHostname = 18;
+constexpr qint32 SecretPGSQLHostname = 18;
 constexpr qint32 PGSQLPassword = 22;
 constexpr qint32 PGSQLSavePassword = 23;
 
@@ -57,17 +57,17 @@ protected:
     // secret is written.
     void installUserKey() { SetUserCipherKeyFile(keyFile()); }
     QString keyFile() const { return root + QLatin1Char('/') + QLatin1String(UserKeyFileName); }
-    void *project() { return readObject(kor::getZelmoraContext(facade.FCCHandle), ContextLocalProject); }
+    void *project() { return readObject(kor::getZelmoraContext(facade.FCCHandle), SecretContextLocalProject); }
     // A PostgreSQL connection of the user's with a saved password.
     void *connectionWithPassword()
     {
         void *made = kor::newServer(facade.FCCHandle, project(), ccPGSQL);
         void *list = facade.beginReadWriteAccess(project());
-        kor::objectInsertObject(list, ProjectConnections, made, -1);
+        kor::objectInsertObject(list, SecretProjectConnections, made, -1);
         facade.endAccess(list);
         writeString(made, ServerName, "warehouse");
         void *held = readObject(made, ServerSettings);
-        writeString(held, PGSQLHostname, "db.example");
+        writeString(held, SecretPGSQLHostname, "db.example");
         // As the connection editor saves a password the user keeps:
         // encrypted by the program.
         void *accessor = facade.beginReadWriteAccess(held);

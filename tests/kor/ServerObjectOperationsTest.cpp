@@ -29,21 +29,21 @@ struct OperationsSystem {
     const char *relationsQuery;
 };
 
-const OperationsSystem Postgres{"PG", ServerKind::Postgres, ccPGSQL, 18, 19, 21, 22, 26, true, 45, 3, 17, 22,
+const OperationsSystem PostgresOperations{"PG", ServerKind::Postgres, ccPGSQL, 18, 19, 21, 22, 26, true, 45, 3, 17, 22,
                       "SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace"
                       " WHERE n.nspname = 'public' AND c.relkind IN ('r', 'i')"};
 
-const OperationsSystem MariaDb{"MARIADB", ServerKind::MariaDb, ccMARIADB, 18, 19, 20, 21, -1, false, 43, -1, 14, 5,
+const OperationsSystem MariaDbOperations{"MARIADB", ServerKind::MariaDb, ccMARIADB, 18, 19, 20, 21, -1, false, 43, -1, 14, 5,
                      "SELECT TABLE_NAME FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE()"
                      " UNION SELECT INDEX_NAME FROM information_schema.STATISTICS"
                      " WHERE TABLE_SCHEMA = DATABASE()"};
 
-std::string suffix() { return "_" + std::to_string(getpid()); }
-std::string tableName() { return "a6_t" + suffix(); }
-std::string otherTableName() { return "a6_u" + suffix(); }
-std::string indexName() { return "a6_i" + suffix(); }
-std::string renamedTable() { return "a6_t2" + suffix(); }
-std::string renamedIndex() { return "a6_i2" + suffix(); }
+std::string operationsSuffix() { return "_" + std::to_string(getpid()); }
+std::string operationsTableName() { return "a6_t" + operationsSuffix(); }
+std::string otherTableName() { return "a6_u" + operationsSuffix(); }
+std::string indexName() { return "a6_i" + operationsSuffix(); }
+std::string renamedTable() { return "a6_t2" + operationsSuffix(); }
+std::string renamedIndex() { return "a6_i2" + operationsSuffix(); }
 
 class ServerObjectOperationsTest : public ChartsWorkspaceTest, public ::testing::WithParamInterface<const OperationsSystem *> {
 protected:
@@ -74,15 +74,15 @@ protected:
 
     static std::string createScript()
     {
-        return "CREATE TABLE " + tableName() + " (id INTEGER PRIMARY KEY, qty INTEGER);"
-               " CREATE INDEX " + indexName() + " ON " + tableName() + " (qty);"
+        return "CREATE TABLE " + operationsTableName() + " (id INTEGER PRIMARY KEY, qty INTEGER);"
+               " CREATE INDEX " + indexName() + " ON " + operationsTableName() + " (qty);"
                " CREATE TABLE " + otherTableName() + " (id INTEGER PRIMARY KEY)";
     }
 
     void dropTestTables(const kordrivers_test::TestServer &where)
     {
         std::string script;
-        for (const std::string &name : {tableName(), renamedTable(), otherTableName()})
+        for (const std::string &name : {operationsTableName(), renamedTable(), otherTableName()})
             script += "DROP TABLE IF EXISTS " + name + ";";
         sqldialect_test::runClient(system().client, where, script);
     }
@@ -103,8 +103,8 @@ protected:
         std::vector<std::string> names;
         for (const auto &row : answer.rows) {
             const std::string name = row.empty() || !row[0] ? std::string() : *row[0];
-            if (name.rfind("a6_", 0) == 0 && name.size() > suffix().size() &&
-                name.compare(name.size() - suffix().size(), suffix().size(), suffix()) == 0)
+            if (name.rfind("a6_", 0) == 0 && name.size() > operationsSuffix().size() &&
+                name.compare(name.size() - operationsSuffix().size(), operationsSuffix().size(), operationsSuffix()) == 0)
                 names.push_back(name);
         }
         std::sort(names.begin(), names.end());
@@ -146,7 +146,7 @@ protected:
         ASSERT_NE(made, nullptr);
         reached.schema = schemaOf(made, database);
         ASSERT_NE(reached.schema, nullptr) << errorsText();
-        reached.table = named(tablesOf(reached.schema), tableName());
+        reached.table = named(tablesOf(reached.schema), operationsTableName());
         ASSERT_NE(reached.table, nullptr);
     }
 
@@ -166,7 +166,7 @@ TEST_P(ServerObjectOperationsTest, RenamingAnIndexAndATableRenamesThemOnTheServe
 
     forgetPosts();
     ASSERT_TRUE(kor::objectRename(facade.FCCHandle, index, renamedIndex().c_str())) << errorsText();
-    EXPECT_EQ(onServer(*server), (std::vector<std::string>{renamedIndex(), tableName(), otherTableName()}));
+    EXPECT_EQ(onServer(*server), (std::vector<std::string>{renamedIndex(), operationsTableName(), otherTableName()}));
     EXPECT_EQ(named(list(table, system().tableIndexes), renamedIndex()), index);
     EXPECT_EQ(named(list(table, system().tableIndexes), indexName()), nullptr);
 
@@ -176,7 +176,7 @@ TEST_P(ServerObjectOperationsTest, RenamingAnIndexAndATableRenamesThemOnTheServe
     EXPECT_EQ(onServer(*server), (std::vector<std::string>{renamedIndex(), renamedTable(), otherTableName()}));
     const std::vector<void *> tables = list(schema, system().schemaTables);
     EXPECT_EQ(named(tables, renamedTable()), table);
-    EXPECT_EQ(named(tables, tableName()), nullptr);
+    EXPECT_EQ(named(tables, operationsTableName()), nullptr);
     EXPECT_TRUE(errors().empty()) << errorsText();
 }
 
@@ -191,9 +191,9 @@ TEST_P(ServerObjectOperationsTest, ARenameTheServerRefusesSaysWhyAndChangesNothi
     EXPECT_FALSE(kor::objectRename(facade.FCCHandle, table, otherTableName().c_str()));
     ASSERT_EQ(errors().size(), 1u);
     EXPECT_NE(errors().front().find(otherTableName()), std::string::npos) << errors().front();
-    EXPECT_EQ(onServer(*server), (std::vector<std::string>{indexName(), tableName(), otherTableName()}));
-    EXPECT_EQ(objectName(table), tableName());
-    EXPECT_EQ(named(list(schema, system().schemaTables), tableName()), table);
+    EXPECT_EQ(onServer(*server), (std::vector<std::string>{indexName(), operationsTableName(), otherTableName()}));
+    EXPECT_EQ(objectName(table), operationsTableName());
+    EXPECT_EQ(named(list(schema, system().schemaTables), operationsTableName()), table);
 }
 
 TEST_P(ServerObjectOperationsTest, DroppingAnIndexAndATableDropsThemOnTheServerAndInTheTree)
@@ -206,7 +206,7 @@ TEST_P(ServerObjectOperationsTest, DroppingAnIndexAndATableDropsThemOnTheServerA
     ASSERT_NE(index, nullptr);
 
     ASSERT_TRUE(kor::objectDelete(facade.FCCHandle, index, 0, 0)) << errorsText();
-    EXPECT_EQ(onServer(*server), (std::vector<std::string>{tableName(), otherTableName()}));
+    EXPECT_EQ(onServer(*server), (std::vector<std::string>{operationsTableName(), otherTableName()}));
     EXPECT_EQ(named(list(table, system().tableIndexes), indexName()), nullptr);
 
     forgetPosts();
@@ -214,12 +214,12 @@ TEST_P(ServerObjectOperationsTest, DroppingAnIndexAndATableDropsThemOnTheServerA
     EXPECT_TRUE(waitForPost("SchemaObjectListFetched", schema));
     EXPECT_EQ(onServer(*server), std::vector<std::string>{otherTableName()});
     const std::vector<void *> tables = list(schema, system().schemaTables);
-    EXPECT_EQ(named(tables, tableName()), nullptr);
+    EXPECT_EQ(named(tables, operationsTableName()), nullptr);
     EXPECT_NE(named(tables, otherTableName()), nullptr);
     EXPECT_TRUE(errors().empty()) << errorsText();
 }
 
-INSTANTIATE_TEST_SUITE_P(Systems, ServerObjectOperationsTest, ::testing::Values(&Postgres, &MariaDb),
+INSTANTIATE_TEST_SUITE_P(Systems, ServerObjectOperationsTest, ::testing::Values(&PostgresOperations, &MariaDbOperations),
                          [](const ::testing::TestParamInfo<const OperationsSystem *> &info) {
                              return std::string(info.param->kind);
                          });
@@ -234,7 +234,7 @@ TEST_P(PostgresOtherDatabaseOperationsTest, ATableOfAnotherDatabaseIsRenamedInTh
     const kordrivers_test::TestServer other = otherDatabase();
     dropTestTables(other);
     const sqldialect_test::Answer created = sqldialect_test::runClient(
-        system().client, other, "CREATE TABLE " + tableName() + " (id INTEGER PRIMARY KEY)");
+        system().client, other, "CREATE TABLE " + operationsTableName() + " (id INTEGER PRIMARY KEY)");
     ASSERT_TRUE(created.ok) << created.error;
 
     Reached reached;
@@ -244,15 +244,15 @@ TEST_P(PostgresOtherDatabaseOperationsTest, ATableOfAnotherDatabaseIsRenamedInTh
 
     ASSERT_TRUE(kor::objectRename(facade.FCCHandle, table, renamedTable().c_str())) << errorsText();
     EXPECT_EQ(onServer(other), std::vector<std::string>{renamedTable()});
-    EXPECT_EQ(onServer(*server), (std::vector<std::string>{indexName(), tableName(), otherTableName()}));
+    EXPECT_EQ(onServer(*server), (std::vector<std::string>{indexName(), operationsTableName(), otherTableName()}));
     EXPECT_EQ(named(list(otherPublic, system().schemaTables), renamedTable()), table);
 
     ASSERT_TRUE(kor::objectDelete(facade.FCCHandle, table, 0, 0)) << errorsText();
     EXPECT_TRUE(onServer(other).empty());
-    EXPECT_EQ(onServer(*server), (std::vector<std::string>{indexName(), tableName(), otherTableName()}));
+    EXPECT_EQ(onServer(*server), (std::vector<std::string>{indexName(), operationsTableName(), otherTableName()}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Postgres, PostgresOtherDatabaseOperationsTest, ::testing::Values(&Postgres),
+INSTANTIATE_TEST_SUITE_P(Postgres, PostgresOtherDatabaseOperationsTest, ::testing::Values(&PostgresOperations),
                          [](const ::testing::TestParamInfo<const OperationsSystem *> &) { return std::string("PG"); });
 
 } // namespace

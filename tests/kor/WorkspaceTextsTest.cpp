@@ -27,7 +27,7 @@ QByteArray workspaceWith(const QByteArray &name, const QByteArray &note)
 )";
 }
 
-QByteArray readAll(const QString &path)
+QByteArray readBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -59,7 +59,7 @@ TEST_F(ChartsWorkspaceTest, EscapedAndPlainTextsOpenAndSaveAsTheSameText)
             void *service = newService();
             ASSERT_TRUE(openFile(service, path)) << errorsText();
             ASSERT_EQ(facade.designFormSave(service, false), 0) << errorsText();
-            saved[i] = readAll(path);
+            saved[i] = readBytes(path);
         }
         EXPECT_EQ(saved[0], saved[1]);
         // What was saved opens and saves to the same bytes again.
@@ -68,7 +68,7 @@ TEST_F(ChartsWorkspaceTest, EscapedAndPlainTextsOpenAndSaveAsTheSameText)
         void *service = newService();
         ASSERT_TRUE(openFile(service, again)) << errorsText();
         ASSERT_EQ(facade.designFormSave(service, false), 0) << errorsText();
-        EXPECT_EQ(readAll(again), saved[1]);
+        EXPECT_EQ(readBytes(again), saved[1]);
     }
 }
 

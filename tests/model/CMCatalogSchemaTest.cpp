@@ -137,11 +137,11 @@ TEST(CatalogTexts, PicturesFollowTheOpenState)
     EXPECT_EQ(TCMCatalog_PGSQL().ObjectTypeString(), QStringLiteral("Database"));
 }
 
-std::vector<qint32> asked;
+std::vector<qint32> askedProperties;
 
 TEST_F(CatalogTest, EachSchemaReadsItsSystemsListOrNothing)
 {
-    EntrySwap count(kor::objectReadListCount, +[](void *, std::int32_t p) { asked.push_back(p); return 0; });
+    EntrySwap count(kor::objectReadListCount, +[](void *, std::int32_t p) { askedProperties.push_back(p); return 0; });
     struct Row {
         const char *system;
         std::function<TCMSchema *()> make;
@@ -167,13 +167,13 @@ TEST_F(CatalogTest, EachSchemaReadsItsSystemsListOrNothing)
             {[&] { schema->getIndexCount(); }, row.indexes},
         };
         for (const auto &[read, number] : reads) {
-            asked.clear();
+            askedProperties.clear();
             read();
-            EXPECT_EQ(asked, number < 0 ? std::vector<qint32>{} : std::vector<qint32>{number}) << row.system;
+            EXPECT_EQ(askedProperties, number < 0 ? std::vector<qint32>{} : std::vector<qint32>{number}) << row.system;
         }
-        asked.clear();
+        askedProperties.clear();
         EXPECT_EQ(schema->getChildrenCount(), 0u);
-        EXPECT_TRUE(asked.empty());
+        EXPECT_TRUE(askedProperties.empty());
     }
 }
 
@@ -205,17 +205,17 @@ TEST(SchemaTexts, RedisAverageTimeToLive)
 
 TEST_F(CatalogTest, EachSQLServerDatabaseOptionIsItsOwnProperty)
 {
-    static std::vector<qint32> asked;
+    static std::vector<qint32> askedProperties;
     EntrySwap flag(kor::objectReadBool, +[](void *, std::int32_t p, std::int32_t) -> ZBool {
-        asked.push_back(p);
+        askedProperties.push_back(p);
         return 1;
     });
     EntrySwap number(kor::objectReadInt, +[](void *, std::int32_t p, std::int32_t) {
-        asked.push_back(p);
+        askedProperties.push_back(p);
         return 2;
     });
     EntrySwap unsignedNumber(kor::objectReadUInt, +[](void *, std::int32_t p, std::int32_t) -> std::uint32_t {
-        asked.push_back(p);
+        askedProperties.push_back(p);
         return 7;
     });
     TCMCatalog_MSSQL catalog;
@@ -238,9 +238,9 @@ TEST_F(CatalogTest, EachSQLServerDatabaseOptionIsItsOwnProperty)
         {[&] { return catalog.IsVarDecimalStorageFormat(); }, 46},
     };
     for (const auto &[read, property] : flags) {
-        asked.clear();
+        askedProperties.clear();
         EXPECT_TRUE(read());
-        EXPECT_EQ(asked, std::vector<qint32>{property});
+        EXPECT_EQ(askedProperties, std::vector<qint32>{property});
     }
     const std::pair<std::function<qint64()>, qint32> values[] = {
         {[&] { return qint64(catalog.PageVerifyOption()); }, 26},
@@ -250,9 +250,9 @@ TEST_F(CatalogTest, EachSQLServerDatabaseOptionIsItsOwnProperty)
         {[&] { return qint64(catalog.AzureMaximumSize()); }, 62},
     };
     for (const auto &[read, property] : values) {
-        asked.clear();
+        askedProperties.clear();
         EXPECT_EQ(read(), property == 39 ? 7 : 2);
-        EXPECT_EQ(asked, std::vector<qint32>{property});
+        EXPECT_EQ(askedProperties, std::vector<qint32>{property});
     }
 }
 

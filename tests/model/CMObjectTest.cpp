@@ -388,7 +388,7 @@ public:
     StringObjectList FList;
 };
 
-QStringList texts(const StringObjectList &list)
+QStringList objectTexts(const StringObjectList &list)
 {
     QStringList lines;
     for (qsizetype i = 0; i < list.Count(); ++i)
@@ -408,7 +408,7 @@ TEST_F(CMObjectTest, InformationLinesFollowTheCoreRowsAndTheRegisteredFields)
     }
     StringObjectList info;
     object.getObjectInfoGeneral(info);
-    EXPECT_EQ(texts(info), (QStringList{
+    EXPECT_EQ(objectTexts(info), (QStringList{
                                "Name=Orders",
                                "Comment=--",
                                "Rows=1,234,567",

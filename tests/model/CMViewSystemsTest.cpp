@@ -13,8 +13,8 @@ namespace {
 
 using namespace modeltest;
 
-constexpr KorFixtureProperty T(qint32 number) { return {number, KorPropertyText}; }
-constexpr KorFixtureProperty I(qint32 number) { return {number, KorPropertyInt32}; }
+constexpr KorFixtureProperty Txt(qint32 number) { return {number, KorPropertyText}; }
+constexpr KorFixtureProperty I32(qint32 number) { return {number, KorPropertyInt32}; }
 
 class ViewSystemsTest : public ModelTest {};
 
@@ -27,7 +27,7 @@ TEST_F(ViewSystemsTest, AFreshViewHasNoRowCountYetAndAFetchOfAnUnboundOneGivesZe
     EXPECT_EQ(view.GetPropertyIndex(TCMView::viTextLength), -1);
     EXPECT_EQ(view.GetPropertyIndex(39), -1);
     EXPECT_EQ(view.GetPropertyIndex(-1), -1);
-    view.FCCHandle = NewRootOfKind(View_PGSQL, {T(0), T(1), T(2), {10, KorPropertyInt64}});
+    view.FCCHandle = NewRootOfKind(View_PGSQL, {Txt(0), Txt(1), Txt(2), {10, KorPropertyInt64}});
     Direct(view.FCCHandle, [](void *a) { kor::objectWriteInt64(a, 10, 4294967297LL, -1); });
     FetchInBracket(view);
     EXPECT_EQ(view.Rows_Cache(), 0u);
@@ -49,7 +49,7 @@ TEST_F(ViewSystemsTest, AMySqlViewShowsItsRowCountWithTheTimeOfItsLastUpdate)
     };
     for (const Case &c : cases) {
         TCMView_MYSQL view;
-        view.FCCHandle = NewRootOfKind(View_MYSQL, {T(0), T(1), T(2), {11, KorPropertyUInt64}, T(12), T(5)},
+        view.FCCHandle = NewRootOfKind(View_MYSQL, {Txt(0), Txt(1), Txt(2), {11, KorPropertyUInt64}, Txt(12), Txt(5)},
                               {{"Rows", 11, -1, 4}, {"Definer", 5, -1, 2}});
         Direct(view.FCCHandle, [&](void *a) { kor::objectWriteUInt64(a, 11, quint64(c.rows), -1); });
         DirectText(view.FCCHandle, 12, c.updated);
@@ -73,7 +73,7 @@ TEST_F(ViewSystemsTest, AnOracleViewShowsItsStatusAndIsRenamedOnlyInTheUsersOwnS
     for (auto [status, index, overlay, text] :
          {std::tuple{0, 503, "", "Valid"}, {1, 505, "ERROR_OVERLAY_64", "Invalid"}}) {
         TCMView_ORA view;
-        view.FCCHandle = NewRootOfKind(View_ORA, {T(0), T(1), T(2), I(4)});
+        view.FCCHandle = NewRootOfKind(View_ORA, {Txt(0), Txt(1), Txt(2), I32(4)});
         Direct(view.FCCHandle, [&](void *a) { kor::objectWriteInt(a, 4, status, -1); });
         FetchInBracket(view);
         EXPECT_EQ(view.ImageIndex(), index);
@@ -100,7 +100,7 @@ TEST_F(ViewSystemsTest, ADamengViewShowsYesOnlyWhenReadOnly)
 {
     for (auto [constraint, shown] : {std::pair{3, "Yes"}, {2, "No"}}) {
         TCMView_DAMENG view;
-        view.FCCHandle = NewRootOfKind(View_DAMENG, {T(0), T(1), T(2), I(4), I(9)},
+        view.FCCHandle = NewRootOfKind(View_DAMENG, {Txt(0), Txt(1), Txt(2), I32(4), I32(9)},
                               {{"Status", 4, -1, 3}, {"Read Only", 9, -1, 3}});
         Direct(view.FCCHandle, [&](void *a) { kor::objectWriteInt(a, 9, constraint, -1); });
         FetchInBracket(view);
@@ -112,7 +112,7 @@ TEST_F(ViewSystemsTest, PostgresMaterializedViewsSortByFillFactorAsANumber)
 {
     auto make = [&](const char *fillFactor) {
         auto view = std::make_unique<TCMMaterializedView_PGSQL>();
-        view->FCCHandle = NewRootOfKind(MaterializedView_PGSQL, {T(0), T(1), T(2), T(6), {10, KorPropertyUInt32}},
+        view->FCCHandle = NewRootOfKind(MaterializedView_PGSQL, {Txt(0), Txt(1), Txt(2), Txt(6), {10, KorPropertyUInt32}},
                                {{"OID", 10, -1, 4}, {"Fill Factor", 6, -1, 2}});
         DirectText(view->FCCHandle, 6, fillFactor);
         Direct(view->FCCHandle, [](void *a) { kor::objectWriteUInt(a, 10, 16384, -1); });

@@ -15,7 +15,7 @@ namespace {
 
 using namespace paneltest;
 
-enum : qint32 { PHeaders = 10, PRows = 11, PCells = 8 };
+enum : qint32 { TabularHeaders = 10, TabularRows = 11, TabularCells = 8 };
 
 class PanelTabularViewTest : public PanelFrameTest {
 protected:
@@ -40,16 +40,16 @@ protected:
         view = Add(form, Root(form), ControlKindTabularView);
         Write<TCMControlTabularView>(view, [&](TCMControlTabularView &v) { v.writeInt(12, qint32(selection), -1); });
         for (const char *title : {"Name", "Done", "Kind"}) {
-            void *header = Add(form, view, ControlKindTabularViewColumnHeader, PHeaders);
+            void *header = Add(form, view, ControlKindTabularViewColumnHeader, TabularHeaders);
             Write<TCMControlTabularViewColumnHeader>(header,
                                                      [&](TCMControlTabularViewColumnHeader &v) { v.setDescription(QLatin1String(title)); });
         }
         for (const char *name : names) {
-            void *row = Add(form, view, ControlKindTabularViewRow, PRows);
-            void *edit = Add(form, row, ControlKindEdit, PCells);
+            void *row = Add(form, view, ControlKindTabularViewRow, TabularRows);
+            void *edit = Add(form, row, ControlKindEdit, TabularCells);
             Write<TCMControlEdit>(edit, [&](TCMControlEdit &v) { v.setText(QLatin1String(name)); });
-            Add(form, row, ControlKindCheckBox, PCells);
-            void *combo = Add(form, row, ControlKindComboBox, PCells);
+            Add(form, row, ControlKindCheckBox, TabularCells);
+            void *combo = Add(form, row, ControlKindComboBox, TabularCells);
             Write<TCMControlComboBox>(combo, [](TCMControlComboBox &v) {
                 v.setValueType(ControlComboBoxValueTypeString);
                 v.setNeedFetch(true);
@@ -100,8 +100,8 @@ TEST_F(PanelTabularViewTest, HeaderClicksSortAscendingDescendingThenInTheDescrip
 TEST_F(PanelTabularViewTest, AFetchOfTheViewShowsItsRowsAnew)
 {
     ASSERT_NO_FATAL_FAILURE(Build({"a", "b"}, ControlGridSelectionTypeRow));
-    void *row = Add(form, view, ControlKindTabularViewRow, PRows);
-    void *edit = Add(form, row, ControlKindEdit, PCells);
+    void *row = Add(form, view, ControlKindTabularViewRow, TabularRows);
+    void *edit = Add(form, row, ControlKindEdit, TabularCells);
     Write<TCMControlEdit>(edit, [](TCMControlEdit &v) { v.setText(QStringLiteral("c")); });
     // Fetch notifications reach only panels of a live host window.
     const quint32 hostID = FormIDRegistry().Register();
@@ -192,14 +192,14 @@ TEST_F(PanelTabularViewTest, LabelCellsTakeTheirStylesColourAndTheFilterTextIsHi
 {
     form = NewForm(ControlKindPanel);
     view = Add(form, Root(form), ControlKindTabularView);
-    void *header = Add(form, view, ControlKindTabularViewColumnHeader, PHeaders);
+    void *header = Add(form, view, ControlKindTabularViewColumnHeader, TabularHeaders);
     Write<TCMControlTabularViewColumnHeader>(header,
                                              [](TCMControlTabularViewColumnHeader &v) { v.setDescription(QStringLiteral("State")); });
     const std::pair<const char *, TCMControlColorStyle> rows[] = {
         {"Broken link", ControlColorStyleError}, {"Stale cache", ControlColorStyleWarning}, {"Ready", ControlColorStyleDefault}};
     for (const auto &[text, style] : rows) {
-        void *row = Add(form, view, ControlKindTabularViewRow, PRows);
-        void *label = Add(form, row, ControlKindLabel, PCells);
+        void *row = Add(form, view, ControlKindTabularViewRow, TabularRows);
+        void *label = Add(form, row, ControlKindLabel, TabularCells);
         Write<TCMControlLabel>(label, [&](TCMControlLabel &v) {
             v.setDescription(QLatin1String(text));
             v.writeInt(8, qint32(style), -1);

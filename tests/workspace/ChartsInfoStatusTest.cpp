@@ -14,7 +14,7 @@
 
 namespace {
 
-using TEvent = TChartsInfoStatusPanel::TNotifyEvent TChartsInfoStatusPanel::*;
+using PanelEvent = TChartsInfoStatusPanel::TNotifyEvent TChartsInfoStatusPanel::*;
 
 class ChartsInfoStatusTest : public ::testing::Test {
 protected:
@@ -27,9 +27,9 @@ protected:
     {
         return [this](QObject *sender) { raised << sender; };
     }
-    void assign(std::initializer_list<TEvent> events)
+    void assign(std::initializer_list<PanelEvent> events)
     {
-        for (TEvent event : events)
+        for (PanelEvent event : events)
             strip.*event = recorder();
         strip.UpdateUIControlsLayout();
     }
@@ -42,7 +42,7 @@ TEST_F(ChartsInfoStatusTest, TheAssignedEventsDecideWhichPartsShow)
     using P = TChartsInfoStatusPanel;
     struct Case {
         const char *name;
-        std::initializer_list<TEvent> events;
+        std::initializer_list<PanelEvent> events;
         bool toolBar, toolBarSeparator;
     };
     const Case cases[] = {
@@ -56,13 +56,13 @@ TEST_F(ChartsInfoStatusTest, TheAssignedEventsDecideWhichPartsShow)
         SCOPED_TRACE(c.name);
         TChartsInfoStatusPanel made;
         made.SetupControls();
-        for (TEvent event : c.events)
+        for (PanelEvent event : c.events)
             made.*event = [](QObject *) {};
         made.UpdateUIControlsLayout();
         EXPECT_EQ(!made.ToolBar()->isHidden(), c.toolBar);
         EXPECT_EQ(!made.Separator()->isHidden(), c.toolBar);
         EXPECT_EQ(!made.ToolBarSeparator()->isHidden(), c.toolBarSeparator);
-        const std::pair<QToolButton *, TEvent> buttons[] = {
+        const std::pair<QToolButton *, PanelEvent> buttons[] = {
             {made.ToggleFilterButton(), &P::OnToggleFilter},
             {made.ToggleDataFilterButton(), &P::OnToggleDataFilter},
             {made.ToggleSortButton(), &P::OnToggleSort},

@@ -24,10 +24,10 @@ namespace {
 
 void *handle(quintptr n) { return reinterpret_cast<void *>(n); }
 
-struct Free {
+struct FreeDialog {
     void operator()(TCustomWDialogForm *d) const { d->Free(); }
 };
-using Dialog = std::unique_ptr<TCustomWDialogForm, Free>;
+using Dialog = std::unique_ptr<TCustomWDialogForm, FreeDialog>;
 
 Dialog make() { return Dialog(TBaseForm::Create<TCustomWDialogForm>()); }
 

@@ -23,16 +23,16 @@
 
 namespace {
 
-void *handle(quintptr n) { return reinterpret_cast<void *>(n); }
+void *objectHandle(quintptr n) { return reinterpret_cast<void *>(n); }
 
 // Data source 1, charts 2 and 3, unknown object 9.
 class Source : public TWorkspaceObjectSource {
 public:
-    QList<void *> DataSources() override { return {handle(1)}; }
-    QList<void *> Charts() override { return {handle(2), handle(3)}; }
+    QList<void *> DataSources() override { return {objectHandle(1)}; }
+    QList<void *> Charts() override { return {objectHandle(2), objectHandle(3)}; }
     QList<void *> Dashboards() override { return {}; }
     QList<void *> Parameters() override { return {}; }
-    QList<void *> UnknownObjects() override { return {handle(9)}; }
+    QList<void *> UnknownObjects() override { return {objectHandle(9)}; }
     void Fetch(TChartsListObject &o) override
     {
         o.Name = QString::number(reinterpret_cast<quintptr>(o.Handle));
@@ -43,9 +43,9 @@ public:
     QString SnapshotPath(void *) override { return {}; }
 };
 
-class Designer : public QLabel, public IWorkspaceDesigner {
+class OperationsDesigner : public QLabel, public IWorkspaceDesigner {
 public:
-    Designer(TChartsObjectKind kind, void *h) : FKind(kind), FHandle(h) {}
+    OperationsDesigner(TChartsObjectKind kind, void *h) : FKind(kind), FHandle(h) {}
     QWidget *DesignerWidget() override { return this; }
     TChartsObjectKind DesignerKind() const override { return FKind; }
     void *ObjectHandle() const override { return FHandle; }
@@ -56,9 +56,9 @@ private:
     void *FHandle;
 };
 
-class DockableDesigner : public TDockableBaseForm, public IWorkspaceDesigner {
+class DockableOperationsDesigner : public TDockableBaseForm, public IWorkspaceDesigner {
 public:
-    DockableDesigner(TChartsObjectKind kind, void *h) : FKind(kind), FHandle(h) {}
+    DockableOperationsDesigner(TChartsObjectKind kind, void *h) : FKind(kind), FHandle(h) {}
     QWidget *DesignerWidget() override { return this; }
     TChartsObjectKind DesignerKind() const override { return FKind; }
     void *ObjectHandle() const override { return FHandle; }
@@ -88,17 +88,17 @@ protected:
         core.DuplicateObjects = [this](void *, const QList<void *> &objects) {
             record(QStringLiteral("paste %1").arg(objects.size()));
         };
-        core.CompatibleState = [](void *, void *h) { return h == handle(3) ? 2 : 0; };
+        core.CompatibleState = [](void *, void *h) { return h == objectHandle(3) ? 2 : 0; };
         core.IncompatibleMessage = [](void *, void *) { return QStringLiteral("fully incompatible"); };
         ops = std::make_unique<TWorkspaceObjectOperations>(list, &tabs, &window, core);
-        ops->FormService = [] { return handle(0x500); };
+        ops->FormService = [] { return objectHandle(0x500); };
         ops->PrepareDesigner = [this](TChartsObjectKind kind, void *h) -> IWorkspaceDesigner * {
             ++prepared;
             if (failPreparation)
                 throw std::runtime_error("diagram missing");
             if (dockable)
-                return TBaseForm::Create<DockableDesigner>(kind, h);
-            return new Designer(kind, h);
+                return TBaseForm::Create<DockableOperationsDesigner>(kind, h);
+            return new OperationsDesigner(kind, h);
         };
     }
     void TearDown() override
@@ -125,7 +125,7 @@ protected:
         list->SelectObjectByHandle(nullptr);
         for (quintptr h : handles)
             for (size_t row = 0; row < list->Objects().size(); ++row)
-                if (list->Objects()[row]->Handle == handle(h))
+                if (list->Objects()[row]->Handle == objectHandle(h))
                     list->ListView()->selectionModel()->select(
                         list->ListView()->model()->index(int(row), 0),
                         QItemSelectionModel::Select | QItemSelectionModel::Rows);
@@ -157,12 +157,12 @@ TEST_F(OperationsTest, OpeningMakesOneDesignerPerObjectAndNoneOnFailure)
 
     // A designer whose preparation raises shows why and leaves no tab.
     failPreparation = true;
-    ops->Design(TChartsObjectKind::DataSource, handle(1));
+    ops->Design(TChartsObjectKind::DataSource, objectHandle(1));
     EXPECT_EQ(tabs.TabCount(), 2);
     EXPECT_EQ(messages, QStringList{QStringLiteral("diagram missing")});
 
     // A fully incompatible object is refused before any designer is made.
-    ops->Design(TChartsObjectKind::Chart, handle(3));
+    ops->Design(TChartsObjectKind::Chart, objectHandle(3));
     EXPECT_EQ(prepared, 2);
     EXPECT_EQ(messages.last(), QStringLiteral("fully incompatible"));
 
@@ -175,7 +175,7 @@ TEST_F(OperationsTest, OpeningMakesOneDesignerPerObjectAndNoneOnFailure)
 
 TEST_F(OperationsTest, DeleteCopyAndPasteLeaveUnknownObjectsOut)
 {
-    tabs.DockFormAsTab(new Designer(TChartsObjectKind::Chart, handle(2)));
+    tabs.DockFormAsTab(new OperationsDesigner(TChartsObjectKind::Chart, objectHandle(2)));
     select({9});
     ops->DeleteObjects();
     ops->CopyObjects();
@@ -187,7 +187,7 @@ TEST_F(OperationsTest, DeleteCopyAndPasteLeaveUnknownObjectsOut)
     ops->ViewKeyDown(Qt::Key_Delete, Qt::NoModifier, false);
     EXPECT_EQ(recorded(), QStringList{QStringLiteral("delete 2 open 1")});
     ops->ViewKeyDown(Qt::Key_C, Qt::ControlModifier, false);
-    EXPECT_EQ(ops->CopiedObjects(), (QList<void *>{handle(1), handle(2)}));
+    EXPECT_EQ(ops->CopiedObjects(), (QList<void *>{objectHandle(1), objectHandle(2)}));
 
     // A copy of only unknown objects keeps the earlier copy.
     select({9});
@@ -211,18 +211,18 @@ TEST_F(OperationsTest, KeysWaitWhileACaptionIsEdited)
 TEST_F(OperationsTest, ObjectWhoseDesignerIsTornOffIsNotOpenedTwice)
 {
     dockable = true;
-    ops->Design(TChartsObjectKind::Chart, handle(2));
+    ops->Design(TChartsObjectKind::Chart, objectHandle(2));
     ASSERT_TRUE(tabs.TearOffTab(1, QPoint(20000, 20000)));
-    IWorkspaceDesigner *tornOff = tabs.TornOffDesigner(handle(2));
+    IWorkspaceDesigner *tornOff = tabs.TornOffDesigner(objectHandle(2));
     ASSERT_NE(tornOff, nullptr);
 
-    ops->Design(TChartsObjectKind::Chart, handle(2));
+    ops->Design(TChartsObjectKind::Chart, objectHandle(2));
     EXPECT_EQ(prepared, 1);
     EXPECT_EQ(tabs.TabCount(), 1);
-    EXPECT_EQ(tabs.TornOffDesigner(handle(2)), tornOff);
+    EXPECT_EQ(tabs.TornOffDesigner(objectHandle(2)), tornOff);
 
     // Another object still opens as a tab.
-    ops->Design(TChartsObjectKind::DataSource, handle(1));
+    ops->Design(TChartsObjectKind::DataSource, objectHandle(1));
     EXPECT_EQ(prepared, 2);
     EXPECT_EQ(tabs.TabCount(), 2);
 
@@ -234,7 +234,7 @@ TEST_F(OperationsTest, ObjectWhoseDesignerIsTornOffIsNotOpenedTwice)
 TEST_F(OperationsTest, DeleteFromATabNamesThatObjectAlone)
 {
     ops->DeleteObject(nullptr);
-    ops->DeleteObject(handle(2));
+    ops->DeleteObject(objectHandle(2));
     EXPECT_EQ(recorded(), QStringList{QStringLiteral("delete 1 open 1")});
 }
 

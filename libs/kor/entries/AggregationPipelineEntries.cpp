@@ -31,7 +31,7 @@ constexpr std::int32_t PipelineDatabase = korlib::savedfiles::PipelineFileProp::
 // The designer form's property that holds the options panel's root.
 constexpr std::int32_t OptionScrollBoxProperty = korlib::pipeline::DesignFormProp::OptionScrollBox;
 
-std::string text(const char *bytes) { return bytes ? std::string(bytes) : std::string(); }
+std::string bytesText(const char *bytes) { return bytes ? std::string(bytes) : std::string(); }
 
 std::string storedText(const void *handle, std::int32_t property)
 {
@@ -154,7 +154,7 @@ void loadFile(void *context, void *formService, const char *fullPath)
 {
     withPipeline(context, formService, [&](AggregationPipelineForm &p) {
         std::string error;
-        if (!p.loadFromFile(text(fullPath), error))
+        if (!p.loadFromFile(bytesText(fullPath), error))
             korlib::forms::showError(error);
     });
 }
@@ -190,7 +190,7 @@ extern "C" void *kor_aggregationPipelineFormAddStage(void *context, void *formSe
 {
     void *stage = nullptr;
     withPipeline(context, formService, [&](AggregationPipelineForm &p) {
-        stage = p.stageHandle(p.addStage(text(stageOp), text(stageMQL), stageEnabled != 0));
+        stage = p.stageHandle(p.addStage(bytesText(stageOp), bytesText(stageMQL), stageEnabled != 0));
     });
     return stage;
 }
@@ -262,7 +262,7 @@ extern "C" void *kor_aggregationPipelineFormGetOutputPreviewDataset(void *contex
 extern "C" void kor_aggregationPipelineFormUpdateStageOp(void *context, void *formService, std::int32_t stageIndex,
                                                          const char *stageOp)
 {
-    withPipeline(context, formService, [&](AggregationPipelineForm &p) { p.updateStageOp(stageIndex, text(stageOp)); });
+    withPipeline(context, formService, [&](AggregationPipelineForm &p) { p.updateStageOp(stageIndex, bytesText(stageOp)); });
 }
 
 extern "C" void kor_aggregationPipelineFormUpdateStageMQLFromControl(void *context, void *formService,
@@ -295,7 +295,7 @@ extern "C" std::int32_t kor_aggregationPipelineFormAssignAggregateBuilderInfo(vo
                                                                               const char *script)
 {
     auto status = korlib::pipeline::AssignStatus::Unknown;
-    withPipeline(context, formService, [&](AggregationPipelineForm &p) { status = p.assignScript(text(script)); });
+    withPipeline(context, formService, [&](AggregationPipelineForm &p) { status = p.assignScript(bytesText(script)); });
     return std::int32_t(status);
 }
 
@@ -304,7 +304,7 @@ extern "C" void kor_aggregationPipelineFormImportScript(void *context, void *for
 {
     withPipeline(context, formService, [&](AggregationPipelineForm &p) {
         std::string error;
-        if (!p.importScript(text(script), callback, error))
+        if (!p.importScript(bytesText(script), callback, error))
             korlib::forms::showError(error);
     });
 }
@@ -369,7 +369,7 @@ extern "C" void kor_aggregationPipelineFormReplaceCMAggregationPipeline(void *co
 extern "C" void kor_aggregationPipelineFormSetDiagramFontNameAndSize(void *context, void *formService,
                                                                      const char *fontName, std::int32_t fontSize)
 {
-    withPipeline(context, formService, [&](AggregationPipelineForm &p) { p.setDiagramFont(text(fontName), fontSize); });
+    withPipeline(context, formService, [&](AggregationPipelineForm &p) { p.setDiagramFont(bytesText(fontName), fontSize); });
 }
 
 extern "C" void kor_aggregationPipelineFormSelectDiagramStageAtIndex(void *context, void *formService,
@@ -390,7 +390,7 @@ extern "C" void kor_aggregationPipelineFormObtainMQLFromExternalPath(void *conte
     std::string script;
     if (pipelineOf(context, formService)) {
         std::string error;
-        script = AggregationPipelineForm::scriptOfFile(text(fullPath), error).value_or(std::string());
+        script = AggregationPipelineForm::scriptOfFile(bytesText(fullPath), error).value_or(std::string());
     }
     if (mql)
         *mql = korlib::handOutText(script);
@@ -465,7 +465,7 @@ extern "C" void kor_aggregationPipelineFormSetStageMQL(void *context, void *form
                                                        const char *stageMQL)
 {
     withPipeline(context, formService,
-                 [&](AggregationPipelineForm &p) { p.updateStageControlFromMQL(stageIndex, text(stageMQL)); });
+                 [&](AggregationPipelineForm &p) { p.updateStageControlFromMQL(stageIndex, bytesText(stageMQL)); });
 }
 
 extern "C" void kor_aggregationPipelineFormObtainSource(void *context, void *formService, char **collection,
@@ -488,7 +488,7 @@ extern "C" void kor_aggregationPipelineFormObtainSource(void *context, void *for
 
 extern "C" void kor_aggregationPipelineFormSetCollection(void *context, void *formService, const char *collection)
 {
-    withPipeline(context, formService, [&](AggregationPipelineForm &p) { p.setCollection(text(collection)); });
+    withPipeline(context, formService, [&](AggregationPipelineForm &p) { p.setCollection(bytesText(collection)); });
 }
 
 extern "C" void kor_aggregationPipelineFormSetSample(void *context, void *formService, std::int32_t sampleMode,

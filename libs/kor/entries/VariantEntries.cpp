@@ -11,11 +11,11 @@ namespace v = korlib::variants;
 
 namespace {
 
-std::string_view textOf(const char *text) { return text ? std::string_view(text) : std::string_view(); }
+std::string_view viewOf(const char *text) { return text ? std::string_view(text) : std::string_view(); }
 
 } // namespace
 
-extern "C" void *kor_variantCreateString(void *, const char *value) { return v::createString(textOf(value)); }
+extern "C" void *kor_variantCreateString(void *, const char *value) { return v::createString(viewOf(value)); }
 extern "C" void *kor_variantCreateBool(void *, ZBool value) { return v::createBool(value != 0); }
 extern "C" void *kor_variantCreateInt(void *, std::int32_t value) { return v::createInt(value); }
 extern "C" void *kor_variantCreateInt64(void *, std::int64_t value) { return v::createInt64(value); }
@@ -49,9 +49,9 @@ extern "C" void *kor_variantMapCreate(void *) { return v::mapCreate(); }
 extern "C" void kor_variantMapDelete(void *, void *map) { v::mapDelete(map); }
 extern "C" void kor_variantMapSet(void *, void *map, const char *key, void *value)
 {
-    v::mapSet(map, textOf(key), value);
+    v::mapSet(map, viewOf(key), value);
 }
-extern "C" void *kor_variantMapGet(void *, void *map, const char *key) { return v::mapGet(map, textOf(key)); }
+extern "C" void *kor_variantMapGet(void *, void *map, const char *key) { return v::mapGet(map, viewOf(key)); }
 extern "C" std::int64_t kor_variantMapSize(void *, void *map) { return v::mapSize(map); }
 
 // An index outside the map gives nil.

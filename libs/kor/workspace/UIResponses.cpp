@@ -68,13 +68,13 @@ struct Standing {
     std::map<void *, std::function<void(bool)>> actions;
 };
 
-std::mutex &registryLock()
+std::mutex &standingRegistryLock()
 {
     static std::mutex lock;
     return lock;
 }
 
-std::vector<std::shared_ptr<Standing>> &registry()
+std::vector<std::shared_ptr<Standing>> &standingRegistry()
 {
     static std::vector<std::shared_ptr<Standing>> standing;
     return standing;
@@ -84,7 +84,7 @@ std::vector<std::shared_ptr<Standing>> &registry()
 // registry (the caller holds the lock).
 std::shared_ptr<Standing> takeLocked(const WorkspaceService &ws, void *object)
 {
-    auto &all = registry();
+    auto &all = standingRegistry();
     const auto found = std::find_if(all.begin(), all.end(), [&](const std::shared_ptr<Standing> &s) {
         return s->service == &ws && s->chartObject == object;
     });
@@ -103,8 +103,8 @@ void postHeldBack(std::string_view notificationName, void *subject)
 {
     if (notificationName != Required || !subject)
         return;
-    std::lock_guard locker(registryLock());
-    for (const std::shared_ptr<Standing> &standing : registry()) {
+    std::lock_guard locker(standingRegistryLock());
+    for (const std::shared_ptr<Standing> &standing : standingRegistry()) {
         if (!standing->heldBack || standing->service->charts() != subject)
             continue;
         standing->heldBack = false;
@@ -151,9 +151,9 @@ void requireResponse(WorkspaceService &ws, ResponseRequest request)
             list->insert(list->end(), actions.begin(), actions.end());
     }
     {
-        std::lock_guard locker(registryLock());
+        std::lock_guard locker(standingRegistryLock());
         takeLocked(ws, request.chartObject);
-        registry().push_back(standing);
+        standingRegistry().push_back(standing);
     }
     // The response outlives the post: the registry keeps it until answered.
     if (!request.whenHeard)
@@ -164,7 +164,7 @@ void completeResponse(WorkspaceService &ws, void *object, std::int32_t flags)
 {
     std::shared_ptr<Standing> taken;
     {
-        std::lock_guard locker(registryLock());
+        std::lock_guard locker(standingRegistryLock());
         taken = takeLocked(ws, object);
     }
     if (!taken)
@@ -179,8 +179,8 @@ bool runResponseAction(WorkspaceService &ws, void *action, bool result)
 {
     std::function<void(bool)> run;
     {
-        std::lock_guard locker(registryLock());
-        auto &all = registry();
+        std::lock_guard locker(standingRegistryLock());
+        auto &all = standingRegistry();
         for (auto at = all.begin(); at != all.end(); ++at) {
             if ((*at)->service != &ws)
                 continue;
@@ -204,8 +204,8 @@ bool runResponseAction(WorkspaceService &ws, void *action, bool result)
 void dropResponses(const WorkspaceService &ws)
 {
     std::vector<std::shared_ptr<Standing>> dropped;
-    std::lock_guard locker(registryLock());
-    auto &all = registry();
+    std::lock_guard locker(standingRegistryLock());
+    auto &all = standingRegistry();
     for (auto at = all.begin(); at != all.end();) {
         if ((*at)->service == &ws) {
             dropped.push_back(*at);
