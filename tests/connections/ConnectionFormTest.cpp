@@ -42,6 +42,16 @@ using namespace libkorInterface;
 
 class ConnectionFormTest : public ConnectionWindowTest {
 protected:
+    // The library encrypts the secrets the editor writes through the
+    // program's callbacks; without them a typed password is dropped, so
+    // these tests must not lean on another suite having registered them.
+    void SetUp() override
+    {
+        ConnectionWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        RegisterCCCallbackTable();
+    }
 
     void TearDown() override
     {
