@@ -576,13 +576,13 @@ bool syncFiles(const void *context, KorObject *project)
     const std::string instance = instanceOfCloud(at.cloud);
     const std::map<std::string, KeptState> kept = readKeptStates(instance);
     bool complete = true;
-    const json::Value *files = reply.body.member("files");
-    for (const json::Value &facts : files ? files->items : std::vector<json::Value>{})
+    const std::vector<json::Value> &files = itemsOf(reply.body, "files");
+    for (const json::Value &facts : files)
         complete &= syncListedFile(context, at, project, instance, kept, facts);
     // A file changed here that another member deleted from the cloud: the
     // user decides whether to upload it again.
     std::vector<std::string> listed;
-    for (const json::Value &facts : files ? files->items : std::vector<json::Value>{})
+    for (const json::Value &facts : files)
         listed.push_back(textMember(facts, "uuid"));
     // ... also when the deletion happened while the program was closed.
     keepDeletedChanges(context, at, project, instance, kept, listed);
