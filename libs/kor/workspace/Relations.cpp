@@ -45,11 +45,44 @@ void forEachReference(std::string_view text, const std::function<void(std::strin
     }
 }
 
-void forEachText(const KorObject &object, const std::function<void(const std::string &)> &visit)
+namespace {
+
+// Whether property of an object of type is a name that a parameter
+// reference cannot stand in: the object's own name, and the names by which
+// it keeps other objects for display or to look them up (the objects it
+// uses and that use it, its connections). Such texts are never read for
+// references: a chart called "By {{Region}}" refers to no parameter, and
+// neither does the data source that lists it among its users.
+bool isKeptName(std::uint32_t type, std::int32_t property)
 {
+    switch (type) {
+    case ChartsDataSource:
+        return property == DataSourceProp::Name || property == DataSourceProp::UsingObjects ||
+               property == DataSourceProp::UsedByObjects || property == DataSourceProp::LinkedServerNames ||
+               property == DataSourceProp::WorkspaceServers || property == DataSourceProp::DanglingServers;
+    case ChartsChart:
+        return property == ChartProp::Name || property == ChartProp::UsingObjects ||
+               property == ChartProp::UsedByObjects;
+    case ChartsDashboard:
+        return property == DashboardProp::Name || property == DashboardProp::UsingObjects ||
+               property == DashboardProp::UsedByObjects;
+    case ChartsDataSourceJoinTreeNode: return property == NodeProp::ServerName;
+    case DashboardPageType: return property == PageProp::Name;
+    default: return false;
+    }
+}
+
+// forEachText, leaving out the properties for which skip holds (nil: none)
+// together with whatever they hold.
+void walkTexts(const KorObject &object, bool (*skip)(std::uint32_t, std::int32_t),
+               const std::function<void(const std::string &)> &visit)
+{
+    const std::uint32_t type = object.type();
     // Most properties of an object were never set, and an empty text holds
     // nothing a caller looks for: only the stored values are walked.
-    object.properties().forEachStored([&](std::int32_t, const StoredValue &value) {
+    object.properties().forEachStored([&](std::int32_t property, const StoredValue &value) {
+        if (skip && skip(type, property))
+            return;
         if (const auto *text = std::get_if<StoredText>(&value)) {
             if (!text->bytes.empty())
                 visit(text->bytes);
@@ -60,16 +93,28 @@ void forEachText(const KorObject &object, const std::function<void(const std::st
             }
         } else if (const auto *list = std::get_if<ObjectElements>(&value)) {
             for (const std::shared_ptr<KorObject> &item : *list)
-                forEachText(*item, visit);
+                walkTexts(*item, skip, visit);
         }
     });
+}
+
+} // namespace
+
+void forEachText(const KorObject &object, const std::function<void(const std::string &)> &visit)
+{
+    walkTexts(object, nullptr, visit);
+}
+
+void forEachReferenceText(const KorObject &object, const std::function<void(const std::string &)> &visit)
+{
+    walkTexts(object, isKeptName, visit);
 }
 
 std::vector<std::string_view> referencesIn(const KorObject &object)
 {
     std::vector<std::string_view> references;
     std::unordered_set<std::string_view> seen;
-    forEachText(object, [&](const std::string &text) {
+    forEachReferenceText(object, [&](const std::string &text) {
         forEachReference(text, [&](std::string_view reference) {
             if (seen.insert(reference).second)
                 references.push_back(reference);
@@ -134,7 +179,7 @@ std::vector<Use> usesOfLocked(const KorObject &charts)
         for (const ObjectElements *users : {&dataSources, &chartList, &dashboards}) {
             for (const auto &user : *users) {
                 std::vector<std::size_t> found;
-                forEachText(*user, [&](const std::string &text) {
+                forEachReferenceText(*user, [&](const std::string &text) {
                     const std::size_t at = text.find("{{");
                     if (at == std::string::npos)
                         return;

@@ -3,7 +3,8 @@
 // A chart uses the data source it is bound to; a dashboard uses the charts
 // on its pages; a data source, chart or dashboard uses every parameter that
 // one of its texts (a query, a formula, a filter value, ...) refers to as
-// {{name}}. Parameters use nothing. The uses form no cycle.
+// {{name}}; names, its own or those it keeps of other objects, refer to
+// nothing. Parameters use nothing. The uses form no cycle.
 //
 // The relation graph answers the windows' question "what does this object
 // use, and what uses it" in the background: a node per top-level object,
@@ -54,16 +55,23 @@ std::string parameterReference(const std::string &name);
 // to the text, whatever its braces.
 void forEachReference(std::string_view text, const std::function<void(std::string_view name)> &visit);
 
-// What stands between each "{{" of the texts of object (forEachText's) and
-// the "}}" after it, each once, in the order of the texts: the names its
-// references would have. The views point into the texts, so the caller holds
-// the store's lock for as long as it keeps them.
+// What stands between each "{{" of the texts of object that may hold
+// references (forEachReferenceText's) and the "}}" after it, each once, in
+// the order of the texts: the names its references would have. The views
+// point into the texts, so the caller holds the store's lock for as long as
+// it keeps them.
 std::vector<std::string_view> referencesIn(const KorObject &object);
 
 // Runs visit for every text value of object and of the objects its lists
 // hold, deep, in the order of their property numbers; empty texts are left
 // out. The caller holds the store's lock.
 void forEachText(const KorObject &object, const std::function<void(const std::string &)> &visit);
+// forEachText without the names: the object's own, and those by which it
+// keeps other objects (the names of what it uses and of what uses it, its
+// connections, a node's connection, a page's name). What is left holds the
+// texts a reference to a parameter may stand in: queries, formulas, filters,
+// custom fields, titles, remarks, a page's drawing.
+void forEachReferenceText(const KorObject &object, const std::function<void(const std::string &)> &visit);
 
 class RelationGraph {
 public:
