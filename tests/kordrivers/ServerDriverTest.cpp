@@ -195,61 +195,6 @@ TEST_F(PostgresServerTest, ColumnTypesAndValuesFollowTheServersTypes)
     }
 }
 
-// Rows of numbers, texts and dates come in the server's binary form, which
-// must read as the same cells as the text form: each value beside its own
-// text, at the ends of each type's range.
-TEST_F(PostgresServerTest, NumbersTextsAndDatesReadAsTheirTextsAtTheEndsOfTheirRanges)
-{
-    const TypeCase cases[] = {
-        {"'-32768'::int2", FieldType::Int, CellKind::Integer, "-32768"},
-        {"'-9223372036854775808'::int8", FieldType::Int64, CellKind::Integer, "-9223372036854775808"},
-        {"4294967295::oid", FieldType::UInt, CellKind::Integer, "4294967295"},
-        {"'NaN'::float8", FieldType::Double, CellKind::Float, std::to_string(std::nan(""))},
-        {"'4.9e-324'::float8", FieldType::Double, CellKind::Float, std::to_string(4.9e-324)},
-        {"'Zelmora'::name", FieldType::String, CellKind::Text, "Zelmora"},
-        {"'2000-01-01'::date", FieldType::Date, CellKind::Text, "2000-01-01"},
-        {"'1999-12-31'::date", FieldType::Date, CellKind::Text, "1999-12-31"},
-        {"'0001-01-01'::date", FieldType::Date, CellKind::Text, "0001-01-01"},
-        {"'0001-12-31 BC'::date", FieldType::Date, CellKind::Text, "0001-12-31 BC"},
-        {"'4714-11-24 BC'::date", FieldType::Date, CellKind::Text, "4714-11-24 BC"},
-        {"'5874897-12-31'::date", FieldType::Date, CellKind::Text, "5874897-12-31"},
-        {"'infinity'::date", FieldType::Date, CellKind::Text, "infinity"},
-        {"'-infinity'::date", FieldType::Date, CellKind::Text, "-infinity"},
-    };
-    for (const TypeCase &c : cases) {
-        SCOPED_TRACE(c.expression);
-        const QueryResult result = run(std::string("SELECT ") + c.expression + " AS v, NULL::int4 AS n");
-        ASSERT_TRUE(result.status) << result.status.message;
-        ASSERT_TRUE(result.store);
-        ASSERT_EQ(result.store->rowCount(), 1);
-        EXPECT_EQ(result.store->column(0).fieldType, c.fieldType);
-        EXPECT_EQ(result.store->cell(0, 0).kind, c.kind);
-        EXPECT_EQ(cellText(*result.store, 0, 0), c.value);
-        EXPECT_EQ(result.store->cell(0, 1).kind, CellKind::Null);
-    }
-
-    // Every day of the calendar's range, in steps that meet every month and
-    // leap years of each kind, reads as the server writes it, in each style
-    // of dates the session may use.
-    for (const char *style : {"ISO, MDY", "SQL, DMY", "German"}) {
-        SCOPED_TRACE(style);
-        QueryOptions options;
-        options.initCommands = {std::string("SET DateStyle = '") + style + "'"};
-        const QueryResult result = run("SELECT DATE '2000-01-01' + n AS d, (DATE '2000-01-01' + n)::text AS t "
-                                       "FROM generate_series(-2451545, 2145031948, 99991) AS n",
-                                       options);
-        ASSERT_TRUE(result.status) << result.status.message;
-        ASSERT_TRUE(result.store);
-        ASSERT_GT(result.store->rowCount(), 20000);
-        int different = 0;
-        for (std::int32_t row = 0; row < result.store->rowCount(); ++row) {
-            if (cellText(*result.store, row, 0) != cellText(*result.store, row, 1) && ++different < 5)
-                ADD_FAILURE() << cellText(*result.store, row, 0) << " != " << cellText(*result.store, row, 1);
-        }
-        EXPECT_EQ(different, 0);
-    }
-}
-
 // Each row's bytes are decoded on their own, whatever the row before held.
 TEST_F(PostgresServerTest, ByteaValuesOfSeveralRowsKeepTheirOwnBytes)
 {

@@ -336,7 +336,7 @@ struct PostgresConnection::ResultReading {
             column.fieldType = fieldType;
             column.length = length;
             column.declaredType = typeName(PQftype(res, i));
-            readers[std::size_t(i)] = readerFor(PQftype(res, i), PQfformat(res, i) == 1);
+            readers[std::size_t(i)] = readerFor(PQftype(res, i));
             tables[std::size_t(i)] = PQftable(res, i);
             tableColumns[std::size_t(i)] = PQftablecol(res, i);
         }
@@ -361,10 +361,11 @@ struct PostgresConnection::ResultReading {
 
 // Sends a text with its values by the extended protocol, each value apart
 // from the text.
-Status PostgresConnection::sendBound(const std::string &text, const TextShape &shape, const QueryOptions &options)
+Status PostgresConnection::sendBound(std::string_view sql, const std::string &text, const QueryOptions &options)
 {
     // Too few values the server finds itself; too many it would take,
     // since each value comes with its type.
+    const TextShape shape = shapeOf(sql);
     // The extended protocol used here takes one statement only; the
     // server would refuse more, but the message is ours.
     if (shape.severalStatements)
@@ -399,36 +400,8 @@ Status PostgresConnection::sendBound(const std::string &text, const TextShape &s
         }
         values[i] = texts[i].c_str();
     }
-    if (shape.readsRows)
-        return sendForRows(text, types, values);
     if (!PQsendQueryParams(m_connection, text.c_str(), int(values.size()), types.data(), values.data(), nullptr,
                            nullptr, 0))
-        return lostOrClosed();
-    return Status::success();
-}
-
-// Prepares a statement that reads rows and asks for its rows in the binary
-// form when every column's type reads the same from it: the server spends
-// less on writing numbers and dates, the driver on reading them.
-Status PostgresConnection::sendForRows(const std::string &text, const std::vector<Oid> &types,
-                                       const std::vector<const char *> &values)
-{
-    const Result prepared(PQprepare(m_connection, "", text.c_str(), int(types.size()), types.data()));
-    if (PQresultStatus(prepared.get()) != PGRES_COMMAND_OK)
-        return failure(prepared.get());
-    const Result described(PQdescribePrepared(m_connection, ""));
-    if (PQresultStatus(described.get()) != PGRES_COMMAND_OK)
-        return failure(described.get());
-    // A cancel that came while nothing ran on the server stops it here.
-    if (m_cancelled)
-        return Status::failure(CancelledMessage);
-    const char *dateStyle = PQparameterStatus(m_connection, "DateStyle");
-    const bool isoDates = dateStyle && std::strncmp(dateStyle, "ISO", 3) == 0;
-    const int columns = PQnfields(described.get());
-    bool binary = columns > 0;
-    for (int i = 0; i < columns && binary; ++i)
-        binary = binaryReadable(PQftype(described.get(), i), isoDates);
-    if (!PQsendQueryPrepared(m_connection, "", int(values.size()), values.data(), nullptr, nullptr, binary ? 1 : 0))
         return lostOrClosed();
     return Status::success();
 }
@@ -498,15 +471,10 @@ Status PostgresConnection::runText(std::string_view sql, const QueryOptions &opt
     if (m_cancelled)
         return Status::failure(CancelledMessage);
     const std::string text(sql);
-    const TextShape shape = shapeOf(sql);
-    // Texts of several statements, and those with marks for values but no
-    // values, go as they stand; the server answers for them.
-    const bool asItStands = options.parameters.empty() && !options.readOnly &&
-                            (shape.severalStatements || shape.highestMark > 0 || !shape.readsRows);
-    if (asItStands) {
+    if (options.parameters.empty() && !options.readOnly) {
         if (!PQsendQuery(m_connection, text.c_str()))
             return lostOrClosed();
-    } else if (Status sent = sendBound(text, shape, options); !sent) {
+    } else if (Status sent = sendBound(sql, text, options); !sent) {
         return sent;
     }
     // Rows arrive one by one, so that a large result never sits twice in

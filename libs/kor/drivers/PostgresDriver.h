@@ -46,8 +46,6 @@ Status discoverMembers(const ConnectionSettings &settings, std::vector<Discovere
 // type modifier; a type the program does not know is text.
 std::pair<resultset::TCMDatasetFieldType, std::int64_t> fieldTypeOf(unsigned oid, int typeModifier);
 
-struct TextShape;
-
 } // namespace postgres
 
 class PostgresDriver : public Driver {
@@ -105,9 +103,7 @@ private:
     Status runText(std::string_view sql, const QueryOptions &options, QueryResult &result);
     // Sends a text with its values (or checked for reading) by the
     // extended protocol.
-    Status sendBound(const std::string &text, const postgres::TextShape &shape, const QueryOptions &options);
-    Status sendForRows(const std::string &text, const std::vector<unsigned> &types,
-                       const std::vector<const char *> &values);
+    Status sendBound(std::string_view sql, const std::string &text, const QueryOptions &options);
     // The steps of reading a text's results and the state they share.
     struct ResultReading;
     Status readResults(const QueryOptions &options, QueryResult &result, ResultReading &reading);

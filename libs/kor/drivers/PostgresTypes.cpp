@@ -4,10 +4,8 @@
 #include <libpq-fe.h>
 
 #include <algorithm>
-#include <bit>
 #include <cctype>
 #include <charconv>
-#include <limits>
 
 namespace korlib::drivers::postgres {
 
@@ -240,20 +238,8 @@ std::string typeName(unsigned oid)
     }
 }
 
-RowReader readerFor(unsigned oid, bool binary)
+RowReader readerFor(unsigned oid)
 {
-    if (binary) {
-        switch (oid) {
-        case Int2Oid:
-        case Int4Oid:
-        case Int8Oid: return RowReader(RowReader::Kind::BinaryInteger);
-        case OidOid: return RowReader(RowReader::Kind::BinaryUnsigned);
-        case Float8Oid: return RowReader(RowReader::Kind::BinaryFloat);
-        case BoolOid: return RowReader(RowReader::Kind::BinaryBool);
-        case DateOid: return RowReader(RowReader::Kind::BinaryDate);
-        default: return RowReader(RowReader::Kind::Text); // texts are the same bytes in both forms
-        }
-    }
     switch (oid) {
     case Int2Oid:
     case Int4Oid:
@@ -265,68 +251,6 @@ RowReader readerFor(unsigned oid, bool binary)
     case ByteaOid: return RowReader(RowReader::Kind::Bytes);
     default: return RowReader(RowReader::Kind::Text);
     }
-}
-
-bool binaryReadable(unsigned oid, bool isoDates)
-{
-    switch (oid) {
-    case Int2Oid:
-    case Int4Oid:
-    case Int8Oid:
-    case OidOid:
-    case Float8Oid:
-    case BoolOid:
-    case TextOid:
-    case VarcharOid:
-    case BpcharOid:
-    case NameOid: return true;
-    case DateOid: return isoDates;
-    default: return false;
-    }
-}
-
-std::size_t isoDate(std::int32_t days, char (&out)[IsoDateCapacity])
-{
-    const auto put = [&out](std::string_view text) {
-        std::copy(text.begin(), text.end(), out);
-        return text.size();
-    };
-    // The server keeps the two ends of the range as the extreme numbers.
-    if (days == std::numeric_limits<std::int32_t>::min())
-        return put("-infinity");
-    if (days == std::numeric_limits<std::int32_t>::max())
-        return put("infinity");
-    // The proleptic Gregorian calendar, counted in eras of 400 years from
-    // 0000-03-01 so that the leap day ends each year.
-    constexpr std::int64_t DaysTo2000 = 730425; // 0000-03-01 to 2000-01-01
-    const std::int64_t z = std::int64_t(days) + DaysTo2000;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const std::int64_t dayOfEra = z - era * 146097;
-    const std::int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-    const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-    const std::int64_t shiftedMonth = (5 * dayOfYear + 2) / 153;
-    const int day = int(dayOfYear - (153 * shiftedMonth + 2) / 5 + 1);
-    const int month = int(shiftedMonth < 10 ? shiftedMonth + 3 : shiftedMonth - 9);
-    const std::int64_t year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
-    // There is no year 0: the year before 1 is 1 BC. Years have at least
-    // four digits.
-    const bool beforeChrist = year <= 0;
-    const std::int64_t shown = beforeChrist ? 1 - year : year;
-    std::size_t length = 0;
-    for (std::int64_t width = 1000; width > shown && width > 1; width /= 10)
-        out[length++] = '0';
-    length = std::size_t(std::to_chars(out + length, out + IsoDateCapacity, shown).ptr - out);
-    out[length++] = '-';
-    out[length++] = char('0' + month / 10);
-    out[length++] = char('0' + month % 10);
-    out[length++] = '-';
-    out[length++] = char('0' + day / 10);
-    out[length++] = char('0' + day % 10);
-    if (beforeChrist) {
-        std::copy_n(" BC", 3, out + length);
-        length += 3;
-    }
-    return length;
 }
 
 bool decodeBytea(std::string_view text, std::string &out)
@@ -373,56 +297,8 @@ CellView RowReader::read(const pg_result *result, int row, int column)
             return CellView::ofBlob(m_bytes);
         break;
     case Kind::Text: break;
-    default: return readBinary(text, length);
     }
     return CellView::ofText(value);
-}
-
-namespace {
-
-// The big-endian number of the binary form.
-std::uint64_t bigEndian(const char *bytes, std::size_t length)
-{
-    std::uint64_t number = 0;
-    for (std::size_t i = 0; i < length; ++i)
-        number = number << 8 | static_cast<unsigned char>(bytes[i]);
-    return number;
-}
-
-} // namespace
-
-CellView RowReader::readBinary(const char *value, std::size_t length)
-{
-    const std::uint64_t bits = bigEndian(value, std::min<std::size_t>(length, 8));
-    switch (m_kind) {
-    case Kind::BinaryInteger:
-        if (length == 2)
-            return CellView::ofInteger(std::int16_t(bits));
-        if (length == 4)
-            return CellView::ofInteger(std::int32_t(bits));
-        if (length == 8)
-            return CellView::ofInteger(std::int64_t(bits));
-        break;
-    case Kind::BinaryUnsigned:
-        if (length == 4)
-            return CellView::ofInteger(std::int64_t(bits));
-        break;
-    case Kind::BinaryFloat:
-        if (length == 8)
-            return CellView::ofFloat(std::bit_cast<double>(bits));
-        break;
-    case Kind::BinaryBool:
-        if (length == 1)
-            return CellView::ofInteger(bits ? 1 : 0);
-        break;
-    case Kind::BinaryDate:
-        if (length == 4)
-            return CellView::ofText(std::string_view(m_date, isoDate(std::int32_t(bits), m_date)));
-        break;
-    default: break;
-    }
-    // A form the reader does not know; never sent for the types it reads.
-    return CellView::ofBlob(std::string_view(value, length));
 }
 
 TextShape shapeOf(std::string_view sql)
@@ -433,7 +309,6 @@ TextShape shapeOf(std::string_view sql)
     };
     const std::size_t n = sql.size();
     bool ended = false; // a semicolon was met
-    bool sawWord = false; // the first statement's first word was looked at
     std::size_t i = 0;
     while (i < n) {
         const char c = sql[i];
@@ -469,14 +344,6 @@ TextShape shapeOf(std::string_view sql)
         }
         if (ended)
             shape.severalStatements = true;
-        if (!sawWord) {
-            sawWord = true;
-            std::size_t end = i;
-            while (end < n && std::isalpha(static_cast<unsigned char>(sql[end])))
-                ++end;
-            const std::string word = lower(sql.substr(i, end - i));
-            shape.readsRows = word == "select" || word == "with" || word == "values" || word == "table";
-        }
         if (c == '\'' || c == '"') {
             // E'...' takes backslash escapes; elsewhere a doubled quote is
             // the quote itself.

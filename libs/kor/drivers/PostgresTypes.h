@@ -5,8 +5,6 @@
 
 #include "Driver.h"
 
-#include <cstddef>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,21 +32,12 @@ int connectTimeoutOf(const ConnectionSettings &settings);
 // The server's name of a column type the driver knows; empty for others.
 std::string typeName(unsigned oid);
 
-// Writes a date sent in binary (days from 2000-01-01) as the server writes
-// it in the ISO style ("2024-02-29", "0044-03-15 BC", "infinity") and
-// answers its length.
-constexpr std::size_t IsoDateCapacity = 32;
-std::size_t isoDate(std::int32_t days, char (&out)[IsoDateCapacity]);
-
-// Turns the value the server sends into a cell: numbers and Boolean
-// values as numbers, bytea as its bytes, everything else as the text
-// itself (numeric too, which no double holds exactly). A value sent in the
-// binary form (of a type that binaryReadable allows) becomes the same cell
-// as its text would.
+// Turns the text the server sends for a value into a cell: numbers and
+// Boolean values as numbers, bytea as its bytes, everything else as the
+// text itself (numeric too, which no double holds exactly).
 class RowReader {
 public:
-    enum class Kind { Text, Integer, Float, Bool, Bytes, BinaryInteger, BinaryUnsigned, BinaryFloat, BinaryBool,
-                      BinaryDate };
+    enum class Kind { Text, Integer, Float, Bool, Bytes };
 
     RowReader() = default;
     explicit RowReader(Kind kind) : m_kind(kind) {}
@@ -56,19 +45,11 @@ public:
     resultset::CellView read(const pg_result *result, int row, int column);
 
 private:
-    resultset::CellView readBinary(const char *value, std::size_t length);
-
     Kind m_kind = Kind::Text;
     std::string m_bytes;
-    char m_date[IsoDateCapacity] = {};
 };
 
-RowReader readerFor(unsigned oid, bool binary = false);
-
-// The type's binary form is cheaper to read than its text and reads as the
-// same cell: numbers other than numeric and real, Boolean values, texts,
-// and dates while the session writes them in the ISO style (isoDates).
-bool binaryReadable(unsigned oid, bool isoDates);
+RowReader readerFor(unsigned oid);
 
 // Decodes the server's hexadecimal bytea text ("\x0a1b...") into out;
 // false (out undefined) for any other text.
@@ -80,9 +61,6 @@ bool decodeBytea(std::string_view text, std::string &out);
 struct TextShape {
     bool severalStatements = false;
     int highestMark = 0;
-    // The statement reads rows: its first word is SELECT, WITH, VALUES or
-    // TABLE.
-    bool readsRows = false;
 };
 TextShape shapeOf(std::string_view sql);
 
