@@ -195,6 +195,33 @@ TEST_F(PostgresServerTest, ColumnTypesAndValuesFollowTheServersTypes)
     }
 }
 
+// Each row's bytes are decoded on their own, whatever the row before held.
+TEST_F(PostgresServerTest, ByteaValuesOfSeveralRowsKeepTheirOwnBytes)
+{
+    const QueryResult result = run("SELECT b FROM (VALUES (1, '\\x0102ff'::bytea), (2, '\\x41'::bytea), "
+                                   "(3, NULL), (4, ''::bytea)) AS v(n, b) ORDER BY n");
+    ASSERT_TRUE(result.status) << result.status.message;
+    ASSERT_EQ(result.store->rowCount(), 4);
+    EXPECT_EQ(cellText(*result.store, 0, 0), std::string("\x01\x02\xff", 3));
+    EXPECT_EQ(cellText(*result.store, 1, 0), "A");
+    EXPECT_EQ(result.store->cell(2, 0).kind, CellKind::Null);
+    EXPECT_EQ(result.store->cell(3, 0).kind, CellKind::Blob);
+    EXPECT_EQ(cellText(*result.store, 3, 0), "");
+}
+
+// An error the server meets after it sent part of the rows fails the whole
+// result; the connection is ready for the next call.
+TEST_F(PostgresServerTest, AnErrorPartWayThroughTheRowsFailsTheResult)
+{
+    const QueryResult result = run("SELECT g, 1 / (g - 50000) AS q FROM generate_series(1, 100000) AS g");
+    EXPECT_FALSE(result.status);
+    EXPECT_FALSE(result.store);
+    EXPECT_NE(result.status.message.find("division by zero"), std::string::npos) << result.status.message;
+    const QueryResult next = run("SELECT 2 AS v");
+    ASSERT_TRUE(next.status) << next.status.message;
+    EXPECT_EQ(cellText(*next.store, 0, 0), "2");
+}
+
 // --- Statements ---------------------------------------------------------------------
 
 TEST_F(PostgresServerTest, SeveralStatementsKeepTheAskedResultAndCountChanges)

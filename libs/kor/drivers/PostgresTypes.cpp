@@ -253,20 +253,19 @@ RowReader readerFor(unsigned oid)
     }
 }
 
-std::optional<std::string> decodeBytea(std::string_view text)
+bool decodeBytea(std::string_view text, std::string &out)
 {
     if (text.size() < 2 || text[0] != '\\' || text[1] != 'x' || text.size() % 2 != 0)
-        return std::nullopt;
-    std::string out;
+        return false;
     out.resize((text.size() - 2) / 2);
     for (std::size_t i = 2, o = 0; i < text.size(); i += 2, ++o) {
         const int high = hexValue(text[i]);
         const int low = hexValue(text[i + 1]);
         if (high < 0 || low < 0)
-            return std::nullopt;
+            return false;
         out[o] = char(high << 4 | low);
     }
-    return out;
+    return true;
 }
 
 CellView RowReader::read(const pg_result *result, int row, int column)
@@ -293,10 +292,9 @@ CellView RowReader::read(const pg_result *result, int row, int column)
     }
     case Kind::Bool: return CellView::ofInteger(value == "t" ? 1 : 0);
     case Kind::Bytes:
-        if (auto bytes = decodeBytea(value)) {
-            m_bytes = std::move(*bytes);
+        // The buffer is the reader's own, so that its room serves every row.
+        if (decodeBytea(value, m_bytes))
             return CellView::ofBlob(m_bytes);
-        }
         break;
     case Kind::Text: break;
     }

@@ -51,9 +51,9 @@ private:
 
 RowReader readerFor(unsigned oid);
 
-// Decodes the server's hexadecimal bytea text ("\x0a1b..."); nullopt for
-// any other text.
-std::optional<std::string> decodeBytea(std::string_view text);
+// Decodes the server's hexadecimal bytea text ("\x0a1b...") into out;
+// false (out undefined) for any other text.
+bool decodeBytea(std::string_view text, std::string &out);
 
 // What a text of SQL holds outside quotes, quoted names, dollar quotes and
 // comments: more than one statement (a semicolon with more than blanks and
