@@ -403,6 +403,7 @@ private:
     int ScrollBarExtent() const;
     int IndexOfScrollBox(const QObject *box) const;
     int CurrentDropView() const;
+    int DragOverDropView(qint32 &Effect) const;
     bool DragAccepted() const;
     bool HasDragOption() const;
     bool IsViewFull(int viewIndex) const;
