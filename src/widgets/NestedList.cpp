@@ -43,12 +43,6 @@ TMouseButton buttonOf(const QMouseEvent *event)
     }
 }
 
-constexpr quint16 VK_END = 0x23;
-constexpr quint16 VK_HOME = 0x24;
-constexpr quint16 VK_UP = 0x26;
-constexpr quint16 VK_DOWN = 0x28;
-constexpr quint16 VK_A = 65;
-
 } // namespace
 
 // TNestedListDataNode
