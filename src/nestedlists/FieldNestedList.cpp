@@ -158,17 +158,7 @@ void TFieldNestedList::AddNewFieldNode(int Index)
     NotifyNestedListChanged();
 }
 
-void TFieldNestedList::ClearAllFields()
-{
-    if (RootNode()->ChildNodesCount() == 0)
-        return;
-    ClearSelection();
-    RootNode()->RemoveAllChildNodes(true);
-    DrawFromDataNode(nullptr);
-    if (!FDisplayRows.isEmpty())
-        SelectRow(FDisplayRows.first());
-    NotifyNestedListChanged();
-}
+void TFieldNestedList::ClearAllFields() { RemoveAllNodes(); }
 
 void TFieldNestedList::EnableAll()
 {

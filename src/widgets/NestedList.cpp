@@ -490,6 +490,18 @@ void TNestedList::ScrollRowIntoView(TNestedListRow *Row)
         vertical->setValue(Row->height() > clientHeight ? top : bottom - clientHeight);
 }
 
+void TNestedList::RemoveAllNodes()
+{
+    if (RootNode()->ChildNodesCount() == 0)
+        return;
+    SelectRows({});
+    RootNode()->RemoveAllChildNodes(true);
+    DrawFromDataNode(nullptr);
+    if (!FDisplayRows.isEmpty())
+        SelectRow(FDisplayRows.first());
+    NotifyNestedListChanged();
+}
+
 void TNestedList::SelectRow(TNestedListRow *Row)
 {
     if (!Row)

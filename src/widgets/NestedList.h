@@ -285,6 +285,10 @@ public:
     void UpdateRowWidths();
     void UpdateContentHeight();
     void FocusNestedList();
+    // Takes every node out of the list and frees it, redraws, selects the row
+    // that is left (an empty list's own row) and reports the change; does
+    // nothing while the list has no node.
+    void RemoveAllNodes();
 
     // ---- Moving and deleting the selected nodes (NestedListMoving.cpp)
     // Whether a node may move; one refusal refuses the whole move. True here.

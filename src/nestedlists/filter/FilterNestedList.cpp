@@ -566,17 +566,7 @@ TNestedListDataNode *TFilterNestedList::TopmostAncestor(const QList<TFilterNeste
     return top;
 }
 
-void TFilterNestedList::ClearAllFilters()
-{
-    if (RootNode()->ChildNodesCount() == 0)
-        return;
-    ClearSelection();
-    RootNode()->RemoveAllChildNodes(true);
-    DrawFromDataNode(nullptr);
-    if (!FDisplayRows.isEmpty())
-        SelectRow(FDisplayRows.first());
-    NotifyNestedListChanged();
-}
+void TFilterNestedList::ClearAllFilters() { RemoveAllNodes(); }
 
 void TFilterNestedList::GroupSelectedWithBracket()
 {
