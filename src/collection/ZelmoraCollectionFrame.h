@@ -404,6 +404,7 @@ private:
     int IndexOfScrollBox(const QObject *box) const;
     int CurrentDropView() const;
     int DragOverDropView(qint32 &Effect) const;
+    void RunDrop(const std::function<void()> &work);
     bool DragAccepted() const;
     bool HasDragOption() const;
     bool IsViewFull(int viewIndex) const;

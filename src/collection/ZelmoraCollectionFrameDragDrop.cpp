@@ -593,7 +593,11 @@ void TZelmoraCollectionFrame::ScrollBoxDragLeave(QObject *)
 
 // --- drops ---------------------------------------------------------------------------
 
-void TZelmoraCollectionFrame::CollectionViewDrop(QObject *, TShiftState, QPoint, qint32 &)
+// Runs a drop's work with the hourglass cursor up; afterwards the cursor is
+// back to the default and the dragged object forgotten, also when the work
+// throws, and then the frame reports its change. Nothing unless the drag is
+// one the frame takes.
+void TZelmoraCollectionFrame::RunDrop(const std::function<void()> &work)
 {
     if (!HasDragOption() || !DragAccepted())
         return;
@@ -607,6 +611,15 @@ void TZelmoraCollectionFrame::CollectionViewDrop(QObject *, TShiftState, QPoint,
                 Frame->FDraggingObject = nullptr;
             }
         } finally{this};
+        work();
+    }
+    if (OnControlChange)
+        OnControlChange(this);
+}
+
+void TZelmoraCollectionFrame::CollectionViewDrop(QObject *, TShiftState, QPoint, qint32 &)
+{
+    RunDrop([this] {
         const int i = CurrentDropView();
         const QObject *q = nullptr;
         bool haveData = false;
@@ -641,25 +654,12 @@ void TZelmoraCollectionFrame::CollectionViewDrop(QObject *, TShiftState, QPoint,
             if (FShowBorder)
                 SetShowBorder(false);
         }
-    }
-    if (OnControlChange)
-        OnControlChange(this);
+    });
 }
 
 void TZelmoraCollectionFrame::ScrollBoxDrop(QObject *, TShiftState, QPoint, qint32 &)
 {
-    if (!HasDragOption() || !DragAccepted())
-        return;
-    ScreenCursor::SetCursor(ScreenCursor::crHourGlass);
-    {
-        struct TFinally {
-            TZelmoraCollectionFrame *Frame;
-            ~TFinally()
-            {
-                ScreenCursor::SetCursor(ScreenCursor::crDefault);
-                Frame->FDraggingObject = nullptr;
-            }
-        } finally{this};
+    RunDrop([this] {
         const int i = CurrentDropView();
         const QList<TDragObject> *data = nullptr;
         if (i >= 0)
@@ -709,9 +709,7 @@ void TZelmoraCollectionFrame::ScrollBoxDrop(QObject *, TShiftState, QPoint, qint
                 }
             }
         }
-    }
-    if (OnControlChange)
-        OnControlChange(this);
+    });
 }
 
 // --- drag cursors ------------------------------------------------------------------------
