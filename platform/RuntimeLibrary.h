@@ -80,3 +80,30 @@ private:
 };
 
 } // namespace zplatform
+
+// The definitions behind ZPLATFORM_DECLARE_LOADER (RuntimeLoader.h), for a
+// loader whose entries RuntimeEntryDefinitions.inc defines in namespace ns.
+// The file name and the loader itself:
+#define ZPLATFORM_DEFINE_LOADER_LIBRARY(Name, fileName, entryFailureMessage)                 \
+    const char *const Name##FileName = fileName;                                             \
+    zplatform::RuntimeLibrary &Name##Library()                                               \
+    {                                                                                        \
+        static zplatform::RuntimeLibrary instance(QString::fromLatin1(Name##FileName),       \
+                                                  entryFailureMessage);                      \
+        return instance;                                                                     \
+    }
+// The four routines, for a loader that does nothing beyond the common load
+// pattern: unloading clears every entry variable before the file goes.
+#define ZPLATFORM_DEFINE_LOADER_ROUTINES(Name, ns)                                            \
+    void Load##Name()                                                                        \
+    {                                                                                        \
+        Unload##Name();                                                                      \
+        Name##Library().load(ns::bindAllEntries);                                            \
+    }                                                                                        \
+    void Unload##Name()                                                                      \
+    {                                                                                        \
+        ns::clearAllEntries();                                                               \
+        Name##Library().unload();                                                            \
+    }                                                                                        \
+    void *Name##Handle() { return Name##Library().handle(); }                                \
+    quint8 Name##LoadStatus() { return Name##Library().status(); }

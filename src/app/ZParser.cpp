@@ -3,24 +3,13 @@
 #include "Localization.h"
 #include "RuntimeLibrary.h"
 
-namespace zparser {
+#define ZLOADER_NAMESPACE zparser
+#define ZLOADER_ENTRIES "ZParserEntries.inc"
+#include "RuntimeEntryDefinitions.inc"
 
-#define ZNAMED(position, result, name, params) name##_t name = nullptr;
-#include "ZParserEntries.inc"
-#undef ZNAMED
-
-} // namespace zparser
-
-const char *const ZParserFileName = "libzparser.so";
+ZPLATFORM_DEFINE_LOADER_LIBRARY(ZParser, "libzparser.so", Localization::rsCannotGetFunctionAddressOfN)
 
 namespace {
-
-zplatform::RuntimeLibrary &parserLibrary()
-{
-    static zplatform::RuntimeLibrary instance(QString::fromLatin1(ZParserFileName),
-                                              Localization::rsCannotGetFunctionAddressOfN);
-    return instance;
-}
 
 // The status outlives the module: unloading frees the file only.
 quint8 loadStatus = zplatform::LoadStatusNotLoaded;
@@ -29,33 +18,26 @@ quint8 loadStatus = zplatform::LoadStatusNotLoaded;
 
 void *ZParserEntryAddress(const QString &name)
 {
-    return parserLibrary().bindName(name.toUtf8().constData());
+    return ZParserLibrary().bindName(name.toUtf8().constData());
 }
 
-void BindZParserEntries()
-{
-#define ZNAMED(position, result, name, params) BindZParserEntry(zparser::name, QStringLiteral(#name));
-#include "ZParserEntries.inc"
-#undef ZNAMED
-}
+void BindZParserEntries() { zparser::bindAllEntries(ZParserLibrary()); }
 
 void LoadZParser()
 {
     UnloadZParser();
-    parserLibrary().load([](zplatform::RuntimeLibrary &) { BindZParserEntries(); });
-    loadStatus = parserLibrary().status();
+    ZParserLibrary().load(zparser::bindAllEntries);
+    loadStatus = ZParserLibrary().status();
 }
 
 void UnloadZParser()
 {
     // No one calls the entries, but a variable still pointing into a freed
     // file would be a trap for the first who does.
-#define ZNAMED(position, result, name, params) zparser::name = nullptr;
-#include "ZParserEntries.inc"
-#undef ZNAMED
-    parserLibrary().unload();
+    zparser::clearAllEntries();
+    ZParserLibrary().unload();
 }
 
-void *ZParserHandle() { return parserLibrary().handle(); }
+void *ZParserHandle() { return ZParserLibrary().handle(); }
 
 quint8 ZParserLoadStatus() { return loadStatus; }

@@ -3,30 +3,23 @@
 // program block ends the program when it did not.
 #pragma once
 
+#include "RuntimeLoader.h"
+
 #include "ZAbi.h"
 
 #include <QString>
 #include <QtGlobal>
 
-namespace zparser {
+#define ZLOADER_NAMESPACE zparser
+#define ZLOADER_ENTRIES "ZParserEntries.inc"
+#include "RuntimeEntryDeclarations.inc"
 
-// One procedure variable per entry, nil until bound.
-#define ZNAMED(position, result, name, params) \
-    using name##_t = result(*) params;         \
-    extern name##_t name;
-#include "ZParserEntries.inc"
-#undef ZNAMED
-
-} // namespace zparser
-
-extern const char *const ZParserFileName;
-
-// Unloads, loads the library and binds its entries; the status becomes 1, 2
-// or 3. A failure is shown in one error box; nothing is thrown out.
-void LoadZParser();
-// Frees the library when loaded and clears the handle. The load status keeps
+// LoadZParser unloads, loads the library and binds its entries; the status
+// becomes 1, 2 or 3. A failure is shown in one error box; nothing is thrown
+// out. UnloadZParser frees the library when loaded, clears the handle and the
+// entry variables. Unlike the other loaders' statuses, the load status keeps
 // its value: after shut-down it still says whether the load succeeded.
-void UnloadZParser();
+ZPLATFORM_DECLARE_LOADER(ZParser)
 
 // Looks the export up by name and stores its address in the variable; a
 // missing one sets the status to 2 and throws
@@ -39,6 +32,3 @@ void BindZParserEntry(Entry &variable, const QString &name)
 }
 // Binds the five entries in list order.
 void BindZParserEntries();
-
-void *ZParserHandle();
-quint8 ZParserLoadStatus();

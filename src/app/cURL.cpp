@@ -4,63 +4,38 @@
 #include "MessageDialog.h"
 #include "RuntimeLibrary.h"
 
-namespace curl {
+#define ZLOADER_NAMESPACE curl
+#define ZLOADER_ENTRIES "CurlEntries.inc"
+#include "RuntimeEntryDefinitions.inc"
 
-#define ZNAMED(position, result, name, params) name##_t name = nullptr;
-#include "CurlEntries.inc"
-#undef ZNAMED
+ZPLATFORM_DEFINE_LOADER_LIBRARY(Libcurl, "libcurl.so.4", Localization::rsCURLFunctionNCannotLinked)
 
-} // namespace curl
-
-const char *const LibcurlFileName = "libcurl.so.4";
-
-namespace {
-
-zplatform::RuntimeLibrary &curlLibrary()
-{
-    static zplatform::RuntimeLibrary instance(QString::fromLatin1(LibcurlFileName),
-                                              Localization::rsCURLFunctionNCannotLinked);
-    return instance;
-}
-
-// A variable is set only while its function is loaded. The unit's
-// initialization and finalization call the global entries without looking at
-// the load status; they test the variable instead, so that an entry the
-// binding never reached is never called.
-void clearCurlEntries()
-{
-#define ZNAMED(position, result, name, params) curl::name = nullptr;
-#include "CurlEntries.inc"
-#undef ZNAMED
-}
-
-} // namespace
-
-void *BindLibcurlEntry(const char *name) { return curlLibrary().bindName(name); }
+void *BindLibcurlEntry(const char *name) { return LibcurlLibrary().bindName(name); }
 
 void LoadLibcurl()
 {
     UnloadLibcurl();
-    curlLibrary().load([](zplatform::RuntimeLibrary &) {
-#define ZNAMED(position, result, name, params) \
-    curl::name = reinterpret_cast<curl::name##_t>(BindLibcurlEntry(#name));
-#include "CurlEntries.inc"
-#undef ZNAMED
+    LibcurlLibrary().load([](zplatform::RuntimeLibrary &library) {
+        curl::bindAllEntries(library);
         // Reached only when every entry is bound. The answer is not looked at
         // here; the unit's initialization asks again and reports.
         curl::curl_global_init(CurlGlobalInitFlags);
     });
 }
 
+// A variable is set only while its function is loaded. The unit's
+// initialization and finalization call the global entries without looking at
+// the load status; they test the variable instead, so that an entry the
+// binding never reached is never called.
 void UnloadLibcurl()
 {
-    clearCurlEntries();
-    curlLibrary().unload();
+    curl::clearAllEntries();
+    LibcurlLibrary().unload();
 }
 
-void *LibcurlHandle() { return curlLibrary().handle(); }
+void *LibcurlHandle() { return LibcurlLibrary().handle(); }
 
-quint8 LibcurlLoadStatus() { return curlLibrary().status(); }
+quint8 LibcurlLoadStatus() { return LibcurlLibrary().status(); }
 
 void InitializeCurlUnit()
 {

@@ -3,37 +3,18 @@
 #include "Localization.h"
 #include "RuntimeLibrary.h"
 
-namespace kor {
+#define ZLOADER_NAMESPACE kor
+#define ZLOADER_ENTRIES "KorEntries.inc"
+#include "RuntimeEntryDefinitions.inc"
 
-#define ZENTRY(position, ordinal, result, name, params) name##_t name = nullptr;
-#include "KorEntries.inc"
-#undef ZENTRY
-
-} // namespace kor
-
-const char *const LibkorFileName = "libkor.so";
-
-zplatform::RuntimeLibrary &LibkorLibrary()
-{
-    static zplatform::RuntimeLibrary library(QString::fromLatin1(LibkorFileName),
-                                             Localization::rsLibKorFunctionCannotBeLinked);
-    return library;
-}
+ZPLATFORM_DEFINE_LOADER_LIBRARY(Libkor, "libkor.so", Localization::rsLibKorFunctionCannotBeLinked)
 
 void *BindLibKorEntry(qint32 ordinal)
 {
     return LibkorLibrary().bindOrdinal(static_cast<quint16>(ordinal & 0xFFFF));
 }
 
-void LoadLibkor()
-{
-    LibkorLibrary().load([](zplatform::RuntimeLibrary &) {
-#define ZENTRY(position, ordinal, result, name, params) \
-    kor::name = reinterpret_cast<kor::name##_t>(BindLibKorEntry(ordinal));
-#include "KorEntries.inc"
-#undef ZENTRY
-    });
-}
+void LoadLibkor() { LibkorLibrary().load(kor::bindAllEntries); }
 
 void UnloadLibkor() { LibkorLibrary().unload(); }
 

@@ -2,38 +2,23 @@
 // entry. Everything else reaches libkor through these variables.
 #pragma once
 
+#include "RuntimeLoader.h"
+
 #include "KorAbi.h"
 
 #include <QtGlobal>
 
-namespace zplatform { class RuntimeLibrary; }
+#define ZLOADER_NAMESPACE kor
+#define ZLOADER_ENTRIES "KorEntries.inc"
+#include "RuntimeEntryDeclarations.inc"
 
-namespace kor {
+// LoadLibkor unloads first and binds every entry in list order. Failures are
+// shown in an error box; LibkorLoadStatus tells what happened. UnloadLibkor
+// frees libkor when loaded and the status becomes 0, but unlike the other
+// loaders it leaves the entry variables their values. LibkorLibrary is there
+// for the code that shares the loader's pattern.
+ZPLATFORM_DECLARE_LOADER(Libkor)
 
-// One pointer-size procedure variable per entry, nil until bound.
-#define ZENTRY(position, ordinal, result, name, params) \
-    using name##_t = result(*) params;                  \
-    extern name##_t name;
-#include "KorEntries.inc"
-#undef ZENTRY
-
-} // namespace kor
-
-// The file name of the core library.
-extern const char *const LibkorFileName;
-
-// Loads libkor (unloading it first) and binds every entry in list order.
-// Failures are shown in an error box; LibkorLoadStatus tells what happened.
-void LoadLibkor();
-// Frees libkor when loaded; the status becomes 0. The entry variables keep
-// their values.
-void UnloadLibkor();
 // The entry with this ordinal; a missing one sets status 2 and throws
 // "LibKor function cannot be linked".
 void *BindLibKorEntry(qint32 ordinal);
-
-void *LibkorHandle();
-quint8 LibkorLoadStatus();
-
-// The loader itself, for the code that shares its pattern.
-zplatform::RuntimeLibrary &LibkorLibrary();

@@ -8,15 +8,11 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace patchy {
+#define ZLOADER_NAMESPACE patchy
+#define ZLOADER_ENTRIES "PatchyEntries.inc"
+#include "RuntimeEntryDefinitions.inc"
 
-#define ZENTRY(position, ordinal, result, name, params) name##_t name = nullptr;
-#include "PatchyEntries.inc"
-#undef ZENTRY
-
-} // namespace patchy
-
-const char *const LibpatchyFileName = "libpatchy.so";
+ZPLATFORM_DEFINE_LOADER_LIBRARY(Libpatchy, "libpatchy.so", Localization::rsLibpatchyFunctionCannotBeLinked)
 
 namespace {
 
@@ -28,21 +24,7 @@ constexpr qint32 VersionMajor = 3;
 constexpr qint32 VersionMinor = 0;
 constexpr qint32 VersionRelease = 8;
 
-zplatform::RuntimeLibrary &patchyLibrary()
-{
-    static zplatform::RuntimeLibrary instance(QString::fromLatin1(LibpatchyFileName),
-                                              Localization::rsLibpatchyFunctionCannotBeLinked);
-    return instance;
-}
-
-void clearPatchyEntries()
-{
-#define ZENTRY(position, ordinal, result, name, params) patchy::name = nullptr;
-#include "PatchyEntries.inc"
-#undef ZENTRY
-}
-
-bool patchyUsable() { return patchyLibrary().status() == zplatform::LoadStatusLoaded; }
+bool patchyUsable() { return LibpatchyLibrary().status() == zplatform::LoadStatusLoaded; }
 
 QByteArray utf8(const QString &text) { return EncodeToCodePage(text, CodePageUTF8); }
 
@@ -50,29 +32,10 @@ QByteArray utf8(const QString &text) { return EncodeToCodePage(text, CodePageUTF
 
 void *BindLibpatchyEntry(qint32 ordinal)
 {
-    return patchyLibrary().bindOrdinal(static_cast<quint16>(ordinal & 0xFFFF));
+    return LibpatchyLibrary().bindOrdinal(static_cast<quint16>(ordinal & 0xFFFF));
 }
 
-void LoadLibpatchy()
-{
-    UnloadLibpatchy();
-    patchyLibrary().load([](zplatform::RuntimeLibrary &) {
-#define ZENTRY(position, ordinal, result, name, params) \
-    patchy::name = reinterpret_cast<patchy::name##_t>(BindLibpatchyEntry(ordinal));
-#include "PatchyEntries.inc"
-#undef ZENTRY
-    });
-}
-
-void UnloadLibpatchy()
-{
-    clearPatchyEntries();
-    patchyLibrary().unload();
-}
-
-void *LibpatchyHandle() { return patchyLibrary().handle(); }
-
-quint8 LibpatchyLoadStatus() { return patchyLibrary().status(); }
+ZPLATFORM_DEFINE_LOADER_ROUTINES(Libpatchy, patchy)
 
 QString ObtainUpdaterFolder(const UpdaterSettings &settings)
 {

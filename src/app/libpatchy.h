@@ -4,36 +4,26 @@
 // package and tells it when the message loop has ended.
 #pragma once
 
+#include "RuntimeLoader.h"
+
 #include "PatchyAbi.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
-namespace patchy {
-
-// One procedure variable per entry; nil until bound and again after unloading.
-#define ZENTRY(position, ordinal, result, name, params) \
-    using name##_t = result(*) params;                  \
-    extern name##_t name;
-#include "PatchyEntries.inc"
-#undef ZENTRY
-
-} // namespace patchy
-
-extern const char *const LibpatchyFileName;
+#define ZLOADER_NAMESPACE patchy
+#define ZLOADER_ENTRIES "PatchyEntries.inc"
+#include "RuntimeEntryDeclarations.inc"
 
 // Loads libpatchy (unloading it first) and binds its entries in list order.
 // Failures are shown in an error box; LibpatchyLoadStatus tells what happened.
-void LoadLibpatchy();
 // Frees libpatchy when loaded; the status becomes 0 and the variables nil.
-void UnloadLibpatchy();
+ZPLATFORM_DECLARE_LOADER(Libpatchy)
+
 // The entry with this ordinal; a missing one sets status 2 and throws
 // "libpatchy function cannot be linked".
 void *BindLibpatchyEntry(qint32 ordinal);
-
-void *LibpatchyHandle();
-quint8 LibpatchyLoadStatus();
 
 // The option values the updater is told. The options code fills it from the
 // options record.

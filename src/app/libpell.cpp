@@ -10,34 +10,15 @@
 #include <QRegularExpression>
 #include <QSysInfo>
 
-namespace pell {
+#define ZLOADER_NAMESPACE pell
+#define ZLOADER_ENTRIES "PellEntries.inc"
+#include "RuntimeEntryDefinitions.inc"
 
-#define ZENTRY(position, ordinal, result, name, params) name##_t name = nullptr;
-#include "PellEntries.inc"
-#undef ZENTRY
-
-} // namespace pell
-
-const char *const LibpellFileName = "libpell.so";
+ZPLATFORM_DEFINE_LOADER_LIBRARY(Libpell, "libpell.so", Localization::rsLibpellFunctionCannotBeLinked)
 
 namespace {
 
-
-zplatform::RuntimeLibrary &pellLibrary()
-{
-    static zplatform::RuntimeLibrary instance(QString::fromLatin1(LibpellFileName),
-                                              Localization::rsLibpellFunctionCannotBeLinked);
-    return instance;
-}
-
-void clearPellEntries()
-{
-#define ZENTRY(position, ordinal, result, name, params) pell::name = nullptr;
-#include "PellEntries.inc"
-#undef ZENTRY
-}
-
-bool pellUsable() { return pellLibrary().status() == zplatform::LoadStatusLoaded; }
+bool pellUsable() { return LibpellLibrary().status() == zplatform::LoadStatusLoaded; }
 
 const char *yesNo(bool value) { return value ? "Y" : "N"; }
 
@@ -62,28 +43,9 @@ void setText(void *set, const char *key, const char *value) { pell::statSetPrope
 
 } // namespace
 
-void *BindLibpellEntry(qint32 ordinal) { return pellLibrary().bindOrdinal(static_cast<quint16>(ordinal & 0xFFFF)); }
+void *BindLibpellEntry(qint32 ordinal) { return LibpellLibrary().bindOrdinal(static_cast<quint16>(ordinal & 0xFFFF)); }
 
-void LoadLibpell()
-{
-    UnloadLibpell();
-    pellLibrary().load([](zplatform::RuntimeLibrary &) {
-#define ZENTRY(position, ordinal, result, name, params) \
-    pell::name = reinterpret_cast<pell::name##_t>(BindLibpellEntry(ordinal));
-#include "PellEntries.inc"
-#undef ZENTRY
-    });
-}
-
-void UnloadLibpell()
-{
-    clearPellEntries();
-    pellLibrary().unload();
-}
-
-void *LibpellHandle() { return pellLibrary().handle(); }
-
-quint8 LibpellLoadStatus() { return pellLibrary().status(); }
+ZPLATFORM_DEFINE_LOADER_ROUTINES(Libpell, pell)
 
 void StatSetStringProperty(void *propertySet, const char *key, const QString &value)
 {

@@ -3,24 +3,22 @@
 // start-up, shut-down and the program block feed it.
 #pragma once
 
+#include "RuntimeLoader.h"
+
 #include "ZAbi.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
 
-namespace pell {
+#define ZLOADER_NAMESPACE pell
+#define ZLOADER_ENTRIES "PellEntries.inc"
+#include "RuntimeEntryDeclarations.inc"
 
-// One procedure variable per entry; nil until bound and again after unloading.
-#define ZENTRY(position, ordinal, result, name, params) \
-    using name##_t = result(*) params;                  \
-    extern name##_t name;
-#include "PellEntries.inc"
-#undef ZENTRY
-
-} // namespace pell
-
-extern const char *const LibpellFileName;
+// Loads libpell (unloading it first) and binds its entries in list order.
+// Failures are shown in an error box; LibpellLoadStatus tells what happened.
+// Frees libpell when loaded; the status becomes 0 and the variables nil.
+ZPLATFORM_DECLARE_LOADER(Libpell)
 
 // The events of the application itself (sender nil).
 inline constexpr char EventAppLaunch[] = "Event:App:Launch";
@@ -28,17 +26,9 @@ inline constexpr char EventAppLaunchCompleted[] = "Event:App:LaunchCompleted";
 inline constexpr char EventAppQuit[] = "Event:App:Quit";
 inline constexpr char EventAppQuitCompleted[] = "Event:App:QuitCompleted";
 
-// Loads libpell (unloading it first) and binds its entries in list order.
-// Failures are shown in an error box; LibpellLoadStatus tells what happened.
-void LoadLibpell();
-// Frees libpell when loaded; the status becomes 0 and the variables nil.
-void UnloadLibpell();
 // The entry with this ordinal; a missing one sets status 2 and throws
 // "Libpell function cannot be linked".
 void *BindLibpellEntry(qint32 ordinal);
-
-void *LibpellHandle();
-quint8 LibpellLoadStatus();
 
 // The option values the statistics settings and properties are made of. The
 // options code fills it from the options record.

@@ -3,58 +3,15 @@
 #include "Localization.h"
 #include "RuntimeLibrary.h"
 
-namespace vask {
+#define ZLOADER_NAMESPACE vask
+#define ZLOADER_ENTRIES "VaskEntries.inc"
+#include "RuntimeEntryDefinitions.inc"
 
-#define ZNAMED(position, result, name, params) name##_t name = nullptr;
-#include "VaskEntries.inc"
-#undef ZNAMED
+ZPLATFORM_DEFINE_LOADER_LIBRARY(Libvask, "libvask.so", Localization::rsLibvaskFunctionNCannotLinked)
 
-} // namespace vask
+void *BindLibvaskEntry(const char *name) { return LibvaskLibrary().bindName(name); }
 
-const char *const LibvaskFileName = "libvask.so";
-
-namespace {
-
-zplatform::RuntimeLibrary &vaskLibrary()
-{
-    static zplatform::RuntimeLibrary instance(QString::fromLatin1(LibvaskFileName),
-                                              Localization::rsLibvaskFunctionNCannotLinked);
-    return instance;
-}
-
-// A variable is set only while the entry behind it is loaded, so that a
-// caller testing it never calls into a freed or half-bound library.
-void clearVaskEntries()
-{
-#define ZNAMED(position, result, name, params) vask::name = nullptr;
-#include "VaskEntries.inc"
-#undef ZNAMED
-}
-
-} // namespace
-
-void *BindLibvaskEntry(const char *name) { return vaskLibrary().bindName(name); }
-
-void LoadLibvask()
-{
-    UnloadLibvask();
-    vaskLibrary().load([](zplatform::RuntimeLibrary &) {
-#define ZNAMED(position, result, name, params) \
-    vask::name = reinterpret_cast<vask::name##_t>(BindLibvaskEntry(#name));
-#include "VaskEntries.inc"
-#undef ZNAMED
-    });
-}
-
-void UnloadLibvask()
-{
-    clearVaskEntries();
-    vaskLibrary().unload();
-}
-
-void *LibvaskHandle() { return vaskLibrary().handle(); }
-
-quint8 LibvaskLoadStatus() { return vaskLibrary().status(); }
+ZPLATFORM_DEFINE_LOADER_ROUTINES(Libvask, vask)
 
 QString ObtainExtendedFilePath(const QString &path)
 {

@@ -3,35 +3,25 @@
 // module, its load status and one typed variable per entry, bound by name.
 #pragma once
 
+#include "RuntimeLoader.h"
+
 #include "ZAbi.h"
 
 #include <QString>
 #include <QtGlobal>
 
-namespace vask {
-
-// One procedure variable per entry, nil until bound.
-#define ZNAMED(position, result, name, params) \
-    using name##_t = result(*) params;         \
-    extern name##_t name;
-#include "VaskEntries.inc"
-#undef ZNAMED
-
-} // namespace vask
-
-extern const char *const LibvaskFileName;
+#define ZLOADER_NAMESPACE vask
+#define ZLOADER_ENTRIES "VaskEntries.inc"
+#include "RuntimeEntryDeclarations.inc"
 
 // Loads libvask (unloading it first) and binds the six entries in list order.
 // Failures are shown in an error box; LibvaskLoadStatus tells what happened.
-void LoadLibvask();
 // Frees libvask when loaded; the status becomes 0 and the entry variables nil.
-void UnloadLibvask();
+ZPLATFORM_DECLARE_LOADER(Libvask)
+
 // The export of this name; a missing one sets status 2 and throws
 // "libvask function <name> cannot linked".
 void *BindLibvaskEntry(const char *name);
-
-void *LibvaskHandle();
-quint8 LibvaskLoadStatus();
 
 // The path in the form libvask gives for file-system use, or the path itself
 // when libvask has no answer for it (or is not loaded). Keeps no state; any

@@ -403,6 +403,8 @@ private:
     int ScrollBarExtent() const;
     int IndexOfScrollBox(const QObject *box) const;
     int CurrentDropView() const;
+    int DragOverDropView(qint32 &Effect) const;
+    void RunDrop(const std::function<void()> &work);
     bool DragAccepted() const;
     bool HasDragOption() const;
     bool IsViewFull(int viewIndex) const;

@@ -51,6 +51,27 @@ const QList<TDragObject> &DataOf(const QList<TCustomDropTarget *> &AViewTargets,
 }
 } // namespace
 
+// The view a drag over one of the frame's targets would drop into, or -1
+// with Effect set to what the drag may do there: nothing, or a copy while the
+// drag is not one the frame accepts.
+int TZelmoraCollectionFrame::DragOverDropView(qint32 &Effect) const
+{
+    if (!HasDragOption()) {
+        Effect = DROPEFFECT_NONE;
+        return -1;
+    }
+    if (!DragAccepted()) {
+        Effect = DROPEFFECT_COPY;
+        return -1;
+    }
+    const int i = CurrentDropView();
+    if (i < 0 || DataOf(FDragDropTargetCollectionViewList, FDragDropTargetScrollboxList, i).first().Pointer() == nullptr) {
+        Effect = DROPEFFECT_NONE;
+        return -1;
+    }
+    return i;
+}
+
 bool TZelmoraCollectionFrame::IsViewFull(int viewIndex) const
 {
     return FCollectionItemLimitList.value(viewIndex, -1) == FCollectionItems.value(viewIndex).size();
@@ -371,24 +392,13 @@ void TZelmoraCollectionFrame::CollectionViewDragEnter(QObject *, TShiftState, QP
 
 void TZelmoraCollectionFrame::CollectionViewDragOver(QObject *, TShiftState, QPoint, qint32 &Effect)
 {
-    if (!HasDragOption() || FDragCollectionItemInfos.isEmpty()) {
+    if (FDragCollectionItemInfos.isEmpty()) {
         Effect = DROPEFFECT_NONE;
         return;
     }
-    if (!DragAccepted()) {
-        Effect = DROPEFFECT_COPY;
+    const int i = DragOverDropView(Effect);
+    if (i < 0)
         return;
-    }
-    const int i = CurrentDropView();
-    if (i < 0) {
-        Effect = DROPEFFECT_NONE;
-        return;
-    }
-    const QList<TDragObject> &data = DataOf(FDragDropTargetCollectionViewList, FDragDropTargetScrollboxList, i);
-    if (data.first().Pointer() == nullptr) {
-        Effect = DROPEFFECT_NONE;
-        return;
-    }
     STDragCollectionItemInfo &lead = FDragCollectionItemInfos.first();
     lead.CurrentListIndex = i;
     lead.CurrentIndex = -1;
@@ -438,24 +448,10 @@ void TZelmoraCollectionFrame::ScrollBoxDragEnter(QObject *, TShiftState, QPoint,
 
 void TZelmoraCollectionFrame::ScrollBoxDragOver(QObject *, TShiftState, QPoint Point, qint32 &Effect)
 {
-    if (!HasDragOption()) {
-        Effect = DROPEFFECT_NONE;
+    const int i = DragOverDropView(Effect);
+    if (i < 0)
         return;
-    }
-    if (!DragAccepted()) {
-        Effect = DROPEFFECT_COPY;
-        return;
-    }
-    const int i = CurrentDropView();
-    if (i < 0) {
-        Effect = DROPEFFECT_NONE;
-        return;
-    }
     const QList<TDragObject> &data = DataOf(FDragDropTargetCollectionViewList, FDragDropTargetScrollboxList, i);
-    if (data.first().Pointer() == nullptr) {
-        Effect = DROPEFFECT_NONE;
-        return;
-    }
     const bool horizontal = FOrientation == cfHorizontal;
     const bool onItemMode = HasOption(FDragDropOptions, cfDragDropOnItem) && data.size() <= 1;
     const int P = horizontal ? Point.x() : Point.y();
@@ -597,7 +593,11 @@ void TZelmoraCollectionFrame::ScrollBoxDragLeave(QObject *)
 
 // --- drops ---------------------------------------------------------------------------
 
-void TZelmoraCollectionFrame::CollectionViewDrop(QObject *, TShiftState, QPoint, qint32 &)
+// Runs a drop's work with the hourglass cursor up; afterwards the cursor is
+// back to the default and the dragged object forgotten, also when the work
+// throws, and then the frame reports its change. Nothing unless the drag is
+// one the frame takes.
+void TZelmoraCollectionFrame::RunDrop(const std::function<void()> &work)
 {
     if (!HasDragOption() || !DragAccepted())
         return;
@@ -611,6 +611,15 @@ void TZelmoraCollectionFrame::CollectionViewDrop(QObject *, TShiftState, QPoint,
                 Frame->FDraggingObject = nullptr;
             }
         } finally{this};
+        work();
+    }
+    if (OnControlChange)
+        OnControlChange(this);
+}
+
+void TZelmoraCollectionFrame::CollectionViewDrop(QObject *, TShiftState, QPoint, qint32 &)
+{
+    RunDrop([this] {
         const int i = CurrentDropView();
         const QObject *q = nullptr;
         bool haveData = false;
@@ -645,25 +654,12 @@ void TZelmoraCollectionFrame::CollectionViewDrop(QObject *, TShiftState, QPoint,
             if (FShowBorder)
                 SetShowBorder(false);
         }
-    }
-    if (OnControlChange)
-        OnControlChange(this);
+    });
 }
 
 void TZelmoraCollectionFrame::ScrollBoxDrop(QObject *, TShiftState, QPoint, qint32 &)
 {
-    if (!HasDragOption() || !DragAccepted())
-        return;
-    ScreenCursor::SetCursor(ScreenCursor::crHourGlass);
-    {
-        struct TFinally {
-            TZelmoraCollectionFrame *Frame;
-            ~TFinally()
-            {
-                ScreenCursor::SetCursor(ScreenCursor::crDefault);
-                Frame->FDraggingObject = nullptr;
-            }
-        } finally{this};
+    RunDrop([this] {
         const int i = CurrentDropView();
         const QList<TDragObject> *data = nullptr;
         if (i >= 0)
@@ -713,9 +709,7 @@ void TZelmoraCollectionFrame::ScrollBoxDrop(QObject *, TShiftState, QPoint, qint
                 }
             }
         }
-    }
-    if (OnControlChange)
-        OnControlChange(this);
+    });
 }
 
 // --- drag cursors ------------------------------------------------------------------------

@@ -7,35 +7,17 @@
 #include <QDir>
 #include <QFileInfo>
 
-namespace zdrawing {
+#define ZLOADER_NAMESPACE zdrawing
+#define ZLOADER_ENTRIES "ZDrawingEntries.inc"
+#include "RuntimeEntryDefinitions.inc"
 
-#define ZNAMED(position, result, name, params) name##_t name = nullptr;
-#include "ZDrawingEntries.inc"
-#undef ZNAMED
-
-} // namespace zdrawing
-
-const char *const LibzdrawingFileName = "libzdrawing.so";
+ZPLATFORM_DEFINE_LOADER_LIBRARY(Libzdrawing, "libzdrawing.so", Localization::rsZDrawingFunctionNCannotBeLinked)
 
 namespace {
-
-zplatform::RuntimeLibrary &drawingLibrary()
-{
-    static zplatform::RuntimeLibrary instance(QString::fromLatin1(LibzdrawingFileName),
-                                              Localization::rsZDrawingFunctionNCannotBeLinked);
-    return instance;
-}
 
 // Set when the file was not in the program's folder: the loader then never
 // reaches the runtime library, whose status stays 0.
 bool fileAbsent = false;
-
-void clearDrawingEntries()
-{
-#define ZNAMED(position, result, name, params) zdrawing::name = nullptr;
-#include "ZDrawingEntries.inc"
-#undef ZNAMED
-}
 
 } // namespace
 
@@ -44,7 +26,7 @@ QString LibzdrawingPath()
     return QDir(zplatform::RuntimeLibrary::searchFolder()).absoluteFilePath(QString::fromLatin1(LibzdrawingFileName));
 }
 
-void *BindLibzdrawingEntry(const char *name) { return drawingLibrary().bindName(name); }
+void *BindLibzdrawingEntry(const char *name) { return LibzdrawingLibrary().bindName(name); }
 
 void LoadLibzdrawing()
 {
@@ -60,24 +42,19 @@ void LoadLibzdrawing()
                               zplatform::MessageType::Error, zplatform::ButtonOK);
         return;
     }
-    drawingLibrary().load([](zplatform::RuntimeLibrary &) {
-#define ZNAMED(position, result, name, params) \
-    zdrawing::name = reinterpret_cast<zdrawing::name##_t>(BindLibzdrawingEntry(#name));
-#include "ZDrawingEntries.inc"
-#undef ZNAMED
-    });
+    LibzdrawingLibrary().load(zdrawing::bindAllEntries);
 }
 
 void UnloadLibzdrawing()
 {
-    clearDrawingEntries();
+    zdrawing::clearAllEntries();
     fileAbsent = false;
-    drawingLibrary().unload();
+    LibzdrawingLibrary().unload();
 }
 
-void *LibzdrawingHandle() { return drawingLibrary().handle(); }
+void *LibzdrawingHandle() { return LibzdrawingLibrary().handle(); }
 
 quint8 LibzdrawingLoadStatus()
 {
-    return fileAbsent ? quint8(zplatform::LoadStatusFileMissing) : drawingLibrary().status();
+    return fileAbsent ? quint8(zplatform::LoadStatusFileMissing) : LibzdrawingLibrary().status();
 }

@@ -7,33 +7,15 @@
 #include <QCoreApplication>
 #include <QThread>
 
-namespace meru {
+#define ZLOADER_NAMESPACE meru
+#define ZLOADER_ENTRIES "MeruEntries.inc"
+#include "RuntimeEntryDefinitions.inc"
 
-#define ZNAMED(position, result, name, params) name##_t name = nullptr;
-#include "MeruEntries.inc"
-#undef ZNAMED
-
-} // namespace meru
-
-const char *const LibmeruFileName = "libmeru.so";
+ZPLATFORM_DEFINE_LOADER_LIBRARY(Libmeru, "libmeru.so", Localization::rsVFFunctionNCannotLinked)
 
 TVFLocalizeStringProc VFLocalizeStringProc = nullptr;
 
 namespace {
-
-zplatform::RuntimeLibrary &meruLibrary()
-{
-    static zplatform::RuntimeLibrary instance(QString::fromLatin1(LibmeruFileName),
-                                              Localization::rsVFFunctionNCannotLinked);
-    return instance;
-}
-
-void clearMeruEntries()
-{
-#define ZNAMED(position, result, name, params) meru::name = nullptr;
-#include "MeruEntries.inc"
-#undef ZNAMED
-}
 
 bool onMainThreadForMeru()
 {
@@ -43,28 +25,9 @@ bool onMainThreadForMeru()
 
 } // namespace
 
-void *BindLibmeruEntry(const char *name) { return meruLibrary().bindName(name); }
+void *BindLibmeruEntry(const char *name) { return LibmeruLibrary().bindName(name); }
 
-void LoadLibmeru()
-{
-    UnloadLibmeru();
-    meruLibrary().load([](zplatform::RuntimeLibrary &) {
-#define ZNAMED(position, result, name, params) \
-    meru::name = reinterpret_cast<meru::name##_t>(BindLibmeruEntry(#name));
-#include "MeruEntries.inc"
-#undef ZNAMED
-    });
-}
-
-void UnloadLibmeru()
-{
-    clearMeruEntries();
-    meruLibrary().unload();
-}
-
-void *LibmeruHandle() { return meruLibrary().handle(); }
-
-quint8 LibmeruLoadStatus() { return meruLibrary().status(); }
+ZPLATFORM_DEFINE_LOADER_ROUTINES(Libmeru, meru)
 
 void RegisterLibmeruCallback()
 {

@@ -3,39 +3,29 @@
 // through, and the small helpers over its records.
 #pragma once
 
+#include "RuntimeLoader.h"
+
 #include "ColorTypes.h"
 
 #include "MeruAbi.h"
 
 #include <QtGlobal>
 
-namespace meru {
-
-// One procedure variable per entry; nil until bound and again after unloading.
-#define ZNAMED(position, result, name, params) \
-    using name##_t = result(*) params;         \
-    extern name##_t name;
-#include "MeruEntries.inc"
-#undef ZNAMED
-
-} // namespace meru
-
-extern const char *const LibmeruFileName;
+#define ZLOADER_NAMESPACE meru
+#define ZLOADER_ENTRIES "MeruEntries.inc"
+#include "RuntimeEntryDeclarations.inc"
 
 // Loads libmeru (unloading it first) and binds its entries in list order.
 // A missing file or entry is shown in one error box ("Missing required
 // library libmeru.so, <code>", "VF function <name> cannot linked");
 // LibmeruLoadStatus tells what happened (0 to 3). Binding stops at the first
 // missing entry.
-void LoadLibmeru();
 // Frees libmeru when loaded; the handle goes, the status becomes 0 and the
 // variables nil.
-void UnloadLibmeru();
+ZPLATFORM_DECLARE_LOADER(Libmeru)
+
 // The export of this name, or the failure above.
 void *BindLibmeruEntry(const char *name);
-
-void *LibmeruHandle();
-quint8 LibmeruLoadStatus();
 
 // Hands HandleLibmeruCallback to vf_registerCallback; nothing while that
 // entry is unbound.

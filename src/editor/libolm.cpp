@@ -15,33 +15,15 @@
 #include <QMetaObject>
 #include <QThread>
 
-namespace olm {
+#define ZLOADER_NAMESPACE olm
+#define ZLOADER_ENTRIES "OlmEntries.inc"
+#include "RuntimeEntryDefinitions.inc"
 
-#define ZENTRY(position, ordinal, result, name, params) name##_t name = nullptr;
-#include "OlmEntries.inc"
-#undef ZENTRY
-
-} // namespace olm
-
-const char *const LibolmFileName = "libolm.so";
+ZPLATFORM_DEFINE_LOADER_LIBRARY(Libolm, "libolm.so", Localization::rsLibOlmFunctionCannotBeLinked)
 
 std::function<void(TEEMemo *, void *, std::int64_t)> EEMemoInsertDroppedSnippet;
 
 namespace {
-
-zplatform::RuntimeLibrary &olmLibrary()
-{
-    static zplatform::RuntimeLibrary instance(QString::fromLatin1(LibolmFileName),
-                                              Localization::rsLibOlmFunctionCannotBeLinked);
-    return instance;
-}
-
-void clearOlmEntries()
-{
-#define ZENTRY(position, ordinal, result, name, params) olm::name = nullptr;
-#include "OlmEntries.inc"
-#undef ZENTRY
-}
 
 bool onMainThreadForOlm()
 {
@@ -67,26 +49,7 @@ void runOnMainAndWait(const std::function<void()> &work)
 
 } // namespace
 
-void LoadLibolm()
-{
-    UnloadLibolm();
-    olmLibrary().load([](zplatform::RuntimeLibrary &lib) {
-#define ZENTRY(position, ordinal, result, name, params) \
-    olm::name = reinterpret_cast<olm::name##_t>(lib.bindOrdinal(ordinal));
-#include "OlmEntries.inc"
-#undef ZENTRY
-    });
-}
-
-void UnloadLibolm()
-{
-    clearOlmEntries();
-    olmLibrary().unload();
-}
-
-void *LibolmHandle() { return olmLibrary().handle(); }
-
-quint8 LibolmLoadStatus() { return olmLibrary().status(); }
+ZPLATFORM_DEFINE_LOADER_ROUTINES(Libolm, olm)
 
 void RegisterLibolmCallbacks()
 {

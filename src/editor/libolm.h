@@ -4,6 +4,8 @@
 // editor control.
 #pragma once
 
+#include "RuntimeLoader.h"
+
 #include "OlmAbi.h"
 
 #include <QHash>
@@ -13,29 +15,17 @@
 
 class TEEMemo;
 
-namespace olm {
-
-// One procedure variable per entry; nil until bound and again after unloading.
-#define ZENTRY(position, ordinal, result, name, params) \
-    using name##_t = result(*) params;                  \
-    extern name##_t name;
-#include "OlmEntries.inc"
-#undef ZENTRY
-
-} // namespace olm
-
-extern const char *const LibolmFileName;
+#define ZLOADER_NAMESPACE olm
+#define ZLOADER_ENTRIES "OlmEntries.inc"
+#include "RuntimeEntryDeclarations.inc"
 
 // Loads libolm (unloading it first) and binds every entry by its ordinal, in
 // list order. A missing file shows "Missing required library libolm.so, "
 // and the error code (status 1); a missing entry shows "LibOlm function
 // cannot be linked" (status 2; what was bound stays bound); else status 3.
-void LoadLibolm();
 // Frees libolm when loaded; the handle goes, the status becomes 0 and the
 // variables nil.
-void UnloadLibolm();
-void *LibolmHandle();
-quint8 LibolmLoadStatus();
+ZPLATFORM_DECLARE_LOADER(Libolm)
 
 // Hands libolm the four application callbacks below, in this order. Does
 // nothing unless the registering entry is bound. Called once, right after

@@ -2,34 +2,25 @@
 // and one typed variable per entry, bound by name.
 #pragma once
 
+#include "RuntimeLoader.h"
+
 #include "ZAbi.h"
 #include "ZDataProfilingAbi.h"
 
 #include <QtGlobal>
 
-namespace zdataprofiling {
-
-// One procedure variable per entry; nil until bound and again after unloading.
-#define ZNAMED(position, result, name, params) \
-    using name##_t = result(*) params;         \
-    extern name##_t name;
-#include "ZDataProfilingEntries.inc"
-#undef ZNAMED
-
-} // namespace zdataprofiling
-
-extern const char *const LibzdataprofilingFileName;
+#define ZLOADER_NAMESPACE zdataprofiling
+#define ZLOADER_ENTRIES "ZDataProfilingEntries.inc"
+#include "RuntimeEntryDeclarations.inc"
 
 // Loads libzdataprofiling (unloading it first) and binds its entries in list
 // order. Failures are shown in an error box; LibzdataprofilingLoadStatus tells
 // what happened.
-void LoadLibzdataprofiling();
 // Frees the library when loaded; the handle goes, the status becomes 0 and
 // the variables nil.
-void UnloadLibzdataprofiling();
+ZPLATFORM_DECLARE_LOADER(Libzdataprofiling)
+
 // The export of this name; a missing one sets status 2 and throws
 // "ZDP function <name> cannot linked".
 void *BindLibzdataprofilingEntry(const char *name);
 
-void *LibzdataprofilingHandle();
-quint8 LibzdataprofilingLoadStatus();

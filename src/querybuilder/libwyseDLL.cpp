@@ -3,62 +3,21 @@
 #include "Localization.h"
 #include "RuntimeLibrary.h"
 
-namespace wyse {
+#define ZLOADER_NAMESPACE wyse
+#define ZLOADER_ENTRIES "WyseEntries.inc"
+#include "RuntimeEntryDefinitions.inc"
 
-#define ZENTRY(position, ordinal, result, name, params) name##_t name = nullptr;
-#include "WyseEntries.inc"
-#undef ZENTRY
+ZPLATFORM_DEFINE_LOADER_LIBRARY(Libwyse, "libwyse.so", Localization::rsLibWyseFunctionCannotBeLinked)
 
-} // namespace wyse
+void *BindLibwyseEntry(quint16 ordinal) { return LibwyseLibrary().bindOrdinal(ordinal); }
 
-const char *const LibwyseFileName = "libwyse.so";
+ZPLATFORM_DEFINE_LOADER_ROUTINES(Libwyse, wyse)
 
-namespace {
-
-zplatform::RuntimeLibrary &wyseLibrary()
-{
-    static zplatform::RuntimeLibrary instance(QString::fromLatin1(LibwyseFileName),
-                                              Localization::rsLibWyseFunctionCannotBeLinked);
-    return instance;
-}
-
-void clearWyseEntries()
-{
-#define ZENTRY(position, ordinal, result, name, params) wyse::name = nullptr;
-#include "WyseEntries.inc"
-#undef ZENTRY
-}
-
-} // namespace
-
-void *BindLibwyseEntry(quint16 ordinal) { return wyseLibrary().bindOrdinal(ordinal); }
-
-void LoadLibwyse()
-{
-    UnloadLibwyse();
-    wyseLibrary().load([](zplatform::RuntimeLibrary &) {
-#define ZENTRY(position, ordinal, result, name, params) \
-    wyse::name = reinterpret_cast<wyse::name##_t>(BindLibwyseEntry(ordinal));
-#include "WyseEntries.inc"
-#undef ZENTRY
-    });
-}
-
-void UnloadLibwyse()
-{
-    clearWyseEntries();
-    wyseLibrary().unload();
-}
-
-void *LibwyseHandle() { return wyseLibrary().handle(); }
-
-quint8 LibwyseLoadStatus() { return wyseLibrary().status(); }
-
-bool LibwyseUsable() { return wyseLibrary().status() == zplatform::LoadStatusLoaded; }
+bool LibwyseUsable() { return LibwyseLibrary().status() == zplatform::LoadStatusLoaded; }
 
 QString LibwyseUnavailableReason()
 {
-    switch (wyseLibrary().status()) {
+    switch (LibwyseLibrary().status()) {
     case zplatform::LoadStatusLoaded:
         return {};
     case zplatform::LoadStatusFileMissing:

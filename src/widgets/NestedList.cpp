@@ -43,12 +43,6 @@ TMouseButton buttonOf(const QMouseEvent *event)
     }
 }
 
-constexpr quint16 VK_END = 0x23;
-constexpr quint16 VK_HOME = 0x24;
-constexpr quint16 VK_UP = 0x26;
-constexpr quint16 VK_DOWN = 0x28;
-constexpr quint16 VK_A = 65;
-
 } // namespace
 
 // TNestedListDataNode
@@ -494,6 +488,18 @@ void TNestedList::ScrollRowIntoView(TNestedListRow *Row)
         vertical->setValue(top);
     else if (bottom > visibleTop + clientHeight)
         vertical->setValue(Row->height() > clientHeight ? top : bottom - clientHeight);
+}
+
+void TNestedList::RemoveAllNodes()
+{
+    if (RootNode()->ChildNodesCount() == 0)
+        return;
+    SelectRows({});
+    RootNode()->RemoveAllChildNodes(true);
+    DrawFromDataNode(nullptr);
+    if (!FDisplayRows.isEmpty())
+        SelectRow(FDisplayRows.first());
+    NotifyNestedListChanged();
 }
 
 void TNestedList::SelectRow(TNestedListRow *Row)

@@ -211,6 +211,18 @@ private:
 class TNestedList : public TScrollBox
 {
 public:
+    // The virtual-key codes that HandleKeyDown here and in the lists built on
+    // this one answer.
+    static constexpr quint16 VK_SPACE = 0x20;
+    static constexpr quint16 VK_END = 0x23;
+    static constexpr quint16 VK_HOME = 0x24;
+    static constexpr quint16 VK_UP = 0x26;
+    static constexpr quint16 VK_DOWN = 0x28;
+    static constexpr quint16 VK_DELETE = 0x2E;
+    static constexpr quint16 VK_A = 0x41;
+    static constexpr quint16 VK_C = 0x43;
+    static constexpr quint16 VK_V = 0x56;
+
     explicit TNestedList(QWidget *AOwner = nullptr);
     ~TNestedList() override;
 
@@ -273,6 +285,10 @@ public:
     void UpdateRowWidths();
     void UpdateContentHeight();
     void FocusNestedList();
+    // Takes every node out of the list and frees it, redraws, selects the row
+    // that is left (an empty list's own row) and reports the change; does
+    // nothing while the list has no node.
+    void RemoveAllNodes();
 
     // ---- Moving and deleting the selected nodes (NestedListMoving.cpp)
     // Whether a node may move; one refusal refuses the whole move. True here.

@@ -3,53 +3,12 @@
 #include "Localization.h"
 #include "RuntimeLibrary.h"
 
-namespace tarn {
+#define ZLOADER_NAMESPACE tarn
+#define ZLOADER_ENTRIES "TarnEntries.inc"
+#include "RuntimeEntryDefinitions.inc"
 
-#define ZNAMED(position, result, name, params) name##_t name = nullptr;
-#include "TarnEntries.inc"
-#undef ZNAMED
+ZPLATFORM_DEFINE_LOADER_LIBRARY(Libtarn, "libtarn.so", Localization::rsDVFunctionNCannotLinked)
 
-} // namespace tarn
+void *BindLibtarnEntry(const char *name) { return LibtarnLibrary().bindName(name); }
 
-const char *const LibtarnFileName = "libtarn.so";
-
-namespace {
-
-zplatform::RuntimeLibrary &tarnLibrary()
-{
-    static zplatform::RuntimeLibrary instance(QString::fromLatin1(LibtarnFileName),
-                                              Localization::rsDVFunctionNCannotLinked);
-    return instance;
-}
-
-void clearTarnEntries()
-{
-#define ZNAMED(position, result, name, params) tarn::name = nullptr;
-#include "TarnEntries.inc"
-#undef ZNAMED
-}
-
-} // namespace
-
-void *BindLibtarnEntry(const char *name) { return tarnLibrary().bindName(name); }
-
-void LoadLibtarn()
-{
-    UnloadLibtarn();
-    tarnLibrary().load([](zplatform::RuntimeLibrary &) {
-#define ZNAMED(position, result, name, params) \
-    tarn::name = reinterpret_cast<tarn::name##_t>(BindLibtarnEntry(#name));
-#include "TarnEntries.inc"
-#undef ZNAMED
-    });
-}
-
-void UnloadLibtarn()
-{
-    clearTarnEntries();
-    tarnLibrary().unload();
-}
-
-void *LibtarnHandle() { return tarnLibrary().handle(); }
-
-quint8 LibtarnLoadStatus() { return tarnLibrary().status(); }
+ZPLATFORM_DEFINE_LOADER_ROUTINES(Libtarn, tarn)

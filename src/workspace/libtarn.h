@@ -1,33 +1,18 @@
 // The charts library libtarn: its module, its load status and one typed
-// variable per entry, bound by name.
+// variable per entry (namespace tarn), bound by name. A missing entry is
+// "DV function <name> cannot linked".
 #pragma once
 
 #include "TarnAbi.h"
 
-#include <QtGlobal>
+#include "RuntimeLoader.h"
 
-namespace tarn {
+#define ZLOADER_NAMESPACE tarn
+#define ZLOADER_ENTRIES "TarnEntries.inc"
+#include "RuntimeEntryDeclarations.inc"
 
-// One procedure variable per entry; nil until bound and again after unloading.
-#define ZNAMED(position, result, name, params) \
-    using name##_t = result(*) params;         \
-    extern name##_t name;
-#include "TarnEntries.inc"
-#undef ZNAMED
+ZPLATFORM_DECLARE_LOADER(Libtarn)
 
-} // namespace tarn
-
-extern const char *const LibtarnFileName;
-
-// Loads libtarn (unloading it first) and binds its entries in list order.
-// Failures are shown in an error box; LibtarnLoadStatus tells what happened.
-void LoadLibtarn();
-// Frees the library when loaded; the handle goes, the status becomes 0 and
-// the variables nil.
-void UnloadLibtarn();
 // The export of this name; a missing one sets status 2 and throws
 // "DV function <name> cannot linked".
 void *BindLibtarnEntry(const char *name);
-
-void *LibtarnHandle();
-quint8 LibtarnLoadStatus();

@@ -19,16 +19,6 @@ using namespace nestedlists;
 
 namespace {
 
-constexpr quint16 VK_SPACE = 0x20;
-constexpr quint16 VK_END = 0x23;
-constexpr quint16 VK_HOME = 0x24;
-constexpr quint16 VK_UP = 0x26;
-constexpr quint16 VK_DOWN = 0x28;
-constexpr quint16 VK_DELETE = 0x2E;
-constexpr quint16 VK_A = 0x41;
-constexpr quint16 VK_C = 0x43;
-constexpr quint16 VK_V = 0x56;
-
 TFilterNestedListDataNode *asFilterNode(TNestedListDataNode *node)
 {
     return static_cast<TFilterNestedListDataNode *>(node);
@@ -576,17 +566,7 @@ TNestedListDataNode *TFilterNestedList::TopmostAncestor(const QList<TFilterNeste
     return top;
 }
 
-void TFilterNestedList::ClearAllFilters()
-{
-    if (RootNode()->ChildNodesCount() == 0)
-        return;
-    ClearSelection();
-    RootNode()->RemoveAllChildNodes(true);
-    DrawFromDataNode(nullptr);
-    if (!FDisplayRows.isEmpty())
-        SelectRow(FDisplayRows.first());
-    NotifyNestedListChanged();
-}
+void TFilterNestedList::ClearAllFilters() { RemoveAllNodes(); }
 
 void TFilterNestedList::GroupSelectedWithBracket()
 {
