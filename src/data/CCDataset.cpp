@@ -390,16 +390,6 @@ void TCCDataset::SetBookmarkFlag(TRecordBuffer buffer, TBookmarkFlag value) { in
 
 int TCCDataset::GetRecNo() { return recNoOf(ActiveBuffer()); }
 
-int TCCDataset::recNoOf(TRecordBuffer buffer)
-{
-    if (!buffer || ActiveRecord() >= BufferedRecordCount())
-        return -1;
-    const TRecordInfo *info = infoOf(buffer);
-    if (info->BookmarkFlag == bfBOF || info->BookmarkFlag == bfEOF || info->BookmarkFlag == bfInserted)
-        return int(FRecordInfos.size()) + 1;
-    return int(info->RecordIndex) + 1;
-}
-
 void TCCDataset::SetRecNoValue(int value)
 {
     CheckBrowseMode();
@@ -501,14 +491,7 @@ void TCCDataset::Append()
 // Reading a cell
 // ---------------------------------------------------------------------------
 
-qint32 TCCDataset::rowOf(TRecordBuffer buffer, bool forWrite)
-{
-    if (buffer && infoOf(buffer)->BookmarkFlag == bfEOF)
-        return CoreFacade->obtainNumberOfRows(FCCHandle) - 1;
-    if (forWrite)
-        return buffer ? qint32(infoOf(buffer)->RecordIndex) : 0;
-    return std::max(recNoOf(buffer) - 1, 0);
-}
+qint32 TCCDataset::lastRow() { return CoreFacade->obtainNumberOfRows(FCCHandle) - 1; }
 
 bool TCCDataset::isNumericText(int fieldNo, qint32 row)
 {
@@ -551,14 +534,9 @@ bool TCCDataset::GetFieldData(TField *field, QByteArray &buffer)
     return GetFieldData(field, buffer, length);
 }
 
-bool TCCDataset::blobAsText(qint32 column) const
+void TCCDataset::localizeNumberText(QString &text, int fieldNo, qint32 row)
 {
-    return ObtainBlobAsString && FFieldInfos[std::size_t(column)].FieldType == DatasetFieldTypeBlob;
-}
-
-void TCCDataset::localizeNumber(QString &text, int fieldNo, qint32 row)
-{
-    if (DecimalSeparator == '.' || !isNumericText(fieldNo, row))
+    if (!isNumericText(fieldNo, row))
         return;
     const qsizetype point = text.indexOf('.');
     if (point >= 0)
@@ -696,11 +674,11 @@ void TCCDataset::ObtainRawData(qint32 columnIndex, qint32 rowIndex, const char *
     CoreFacade->obtainRawData(FCCHandle, columnIndex, rowIndex, displayData, size);
 }
 
-qint64 TCCDataset::GetRecordInfoDataSize(int col)
+qint64 TCCDataset::GetRecordInfoDataSize(TRecordBuffer buffer, int col)
 {
     if (col < 0 || col >= int(FFieldInfos.size()))
         return 0;
-    const qint32 row = activeRow(false);
+    const qint32 row = rowOf(buffer, false);
     qint64 size = 0;
     if (rowTexts().Size(FCCHandle, row, col, size))
         return size;

@@ -21,6 +21,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -160,7 +161,10 @@ public:
     QString ObtainStringData(qint32 columnIndex, qint32 rowIndex);
     QString ObtainMinifiedStringData(qint32 columnIndex, qint32 rowIndex);
     void ObtainRawData(qint32 columnIndex, qint32 rowIndex, const char *&displayData, qint64 &size);
-    qint64 GetRecordInfoDataSize(int col);
+    qint64 GetRecordInfoDataSize(int col) { return GetRecordInfoDataSize(ActiveBuffer(), col); }
+    // The cell's byte size in the record of buffer, which a caller holding
+    // the active buffer passes instead of having it looked up again.
+    qint64 GetRecordInfoDataSize(TRecordBuffer buffer, int col);
     const char *GetRecordInfoData(int col);
     // Value nil makes the cell NULL.
     void SetRecordInfoData(int col, const QByteArray *value);
@@ -273,15 +277,41 @@ private:
     // The row a read or write of the active buffer goes to.
     qint32 activeRow(bool forWrite) { return rowOf(ActiveBuffer(), forWrite); }
     // The same for buffer, the active one: a grid reads every cell through
-    // here, so the buffer is looked up once.
-    qint32 rowOf(TRecordBuffer buffer, bool forWrite);
+    // here, so the buffer is looked up once. Defined here, with the helpers
+    // below, so that a cell's read does not pay a call for each of them.
+    qint32 rowOf(TRecordBuffer buffer, bool forWrite)
+    {
+        if (buffer && infoOf(buffer)->BookmarkFlag == bfEOF)
+            return lastRow();
+        if (forWrite)
+            return buffer ? qint32(infoOf(buffer)->RecordIndex) : 0;
+        return std::max(recNoOf(buffer) - 1, 0);
+    }
+    qint32 lastRow();
     // RecNo for buffer, the active one.
-    int recNoOf(TRecordBuffer buffer);
+    int recNoOf(TRecordBuffer buffer)
+    {
+        if (!buffer || ActiveRecord() >= BufferedRecordCount())
+            return -1;
+        const TRecordInfo *info = infoOf(buffer);
+        if (info->BookmarkFlag == bfBOF || info->BookmarkFlag == bfEOF || info->BookmarkFlag == bfInserted)
+            return int(FRecordInfos.size()) + 1;
+        return int(info->RecordIndex) + 1;
+    }
     bool isNumericText(int fieldNo, qint32 row);
     // A blob column read as text rather than through the display text.
-    bool blobAsText(qint32 column) const;
+    bool blobAsText(qint32 column) const
+    {
+        return ObtainBlobAsString &&
+               FFieldInfos[std::size_t(column)].FieldType == libkorInterface::DatasetFieldTypeBlob;
+    }
     // A numeric cell's decimal point in the user's separator.
-    void localizeNumber(QString &text, int fieldNo, qint32 row);
+    void localizeNumber(QString &text, int fieldNo, qint32 row)
+    {
+        if (DecimalSeparator != '.')
+            localizeNumberText(text, fieldNo, row);
+    }
+    void localizeNumberText(QString &text, int fieldNo, qint32 row);
     QString toInvariantNumber(const QString &text) const;
 
     std::vector<TFieldInfo> FFieldInfos;

@@ -58,11 +58,3 @@ bool TCCDatasetRowTexts::Text(void *handle, qint32 row, qint32 column, quint32 c
                                text);
     return true;
 }
-
-bool TCCDatasetRowTexts::Size(void *handle, qint32 row, qint32 column, qint64 &size)
-{
-    if (!serve(handle, row, column))
-        return false;
-    size = FSizes[std::size_t(column)];
-    return true;
-}

@@ -32,7 +32,13 @@ public:
     bool Text(void *handle, qint32 row, qint32 column, quint32 codePage, QString &text);
     // The cell's byte size as the raw data has it; false when the cell is to
     // be read on its own.
-    bool Size(void *handle, qint32 row, qint32 column, qint64 &size);
+    bool Size(void *handle, qint32 row, qint32 column, qint64 &size)
+    {
+        if (!serve(handle, row, column))
+            return false;
+        size = FSizes[std::size_t(column)];
+        return true;
+    }
 
 private:
     // True when the row's texts are held for the cell (read now if this is

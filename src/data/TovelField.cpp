@@ -71,12 +71,10 @@ bool TryStrToTimeText(const QString &text, TDateTime &value)
     return TryEncodeTime(hour, minute, second, 0, value);
 }
 
-TCCDataset *TResultSetOfField::of(TDataSet *dataSet)
+TCCDataset *TResultSetOfField::lookUp(TDataSet *dataSet)
 {
-    if (dataSet != m_from) {
-        m_from = dataSet;
-        m_to = dynamic_cast<TCCDataset *>(dataSet);
-    }
+    m_from = dataSet;
+    m_to = dynamic_cast<TCCDataset *>(dataSet);
     return m_to;
 }
 
@@ -152,9 +150,10 @@ QString TTovelWideMemoField::GetText(bool displayText)
     // Whether the cell holds anything comes from the store's byte count,
     // without opening a stream on the cell for every row a grid draws.
     TCCDataset *dataset = FResultSet.of(DataSet());
-    if (!dataset || !dataset->ActiveBuffer())
+    const TRecordBuffer buffer = dataset ? dataset->ActiveBuffer() : nullptr;
+    if (!buffer)
         return TBlobField::GetText(true);
-    return labelText(dataset->GetRecordInfoDataSize(FieldNo - 1) == 0);
+    return labelText(dataset->GetRecordInfoDataSize(buffer, FieldNo - 1) == 0);
 }
 
 void TTovelWideMemoField::SetVarValue(const QVariant &value)

@@ -17,9 +17,10 @@ enum TStringType { stNone, stNormal, stEnum, stSet, stBFile, stGUID, stRaw, stLo
 // once per dataset instead of for every cell a grid draws.
 class TResultSetOfField {
 public:
-    TCCDataset *of(TDataSet *dataSet);
+    TCCDataset *of(TDataSet *dataSet) { return dataSet == m_from ? m_to : lookUp(dataSet); }
 
 private:
+    TCCDataset *lookUp(TDataSet *dataSet);
     TDataSet *m_from = nullptr;
     TCCDataset *m_to = nullptr;
 };

@@ -87,12 +87,9 @@ std::size_t integerWidth(std::int64_t value)
 {
     if (value == 0)
         return 0;
-    for (std::size_t width = 1; width < 8; ++width) {
-        const std::int64_t limit = std::int64_t(1) << (width * 8 - 1);
-        if (value >= -limit && value < limit)
-            return width;
-    }
-    return 8;
+    // The value's bits with one sign bit, in whole bytes.
+    const int bits = 64 - __builtin_clrsbll(static_cast<long long>(value));
+    return std::size_t(bits + 7) / 8;
 }
 
 std::size_t payloadSize(const CellView &cell)
@@ -113,12 +110,13 @@ std::uint64_t headerCode(const CellView &cell)
     return (std::uint64_t(payloadSize(cell)) << 3) | std::uint64_t(cell.kind);
 }
 
-char *putPayload(char *out, const CellView &cell)
+// size is the cell's payload size, as its header code has it.
+char *putPayload(char *out, const CellView &cell, std::size_t size)
 {
     switch (cell.kind) {
     case CellKind::Integer: {
         auto value = static_cast<std::uint64_t>(cell.integer);
-        for (std::size_t i = 0, width = integerWidth(cell.integer); i < width; ++i, value >>= 8)
+        for (std::size_t i = 0; i < size; ++i, value >>= 8)
             *out++ = char(value & 0xFF);
         return out;
     }
@@ -184,11 +182,22 @@ ResultStore::~ResultStore() = default;
 
 ResultStore::Location ResultStore::writeRecord(std::span<const CellView> cells)
 {
+    // Each cell's code is worked out once: the record's size, its header
+    // and its payload all come from it.
+    constexpr std::size_t HeldCodes = 64;
+    std::uint64_t held[HeldCodes];
+    std::vector<std::uint64_t> more;
+    std::uint64_t *codes = held;
+    if (cells.size() > HeldCodes) {
+        more.resize(cells.size());
+        codes = more.data();
+    }
     std::size_t header = 0;
     std::size_t payload = 0;
-    for (const CellView &cell : cells) {
-        header += varintSize(headerCode(cell));
-        payload += payloadSize(cell);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        codes[i] = headerCode(cells[i]);
+        header += varintSize(codes[i]);
+        payload += std::size_t(codes[i] >> 3);
     }
     const std::size_t size = varintSize(header) + header + payload;
 
@@ -217,10 +226,10 @@ ResultStore::Location ResultStore::writeRecord(std::span<const CellView> cells)
 
     char *out = m_chunks[location.chunk].get() + location.offset;
     out = putVarint(out, header);
-    for (const CellView &cell : cells)
-        out = putVarint(out, headerCode(cell));
-    for (const CellView &cell : cells)
-        out = putPayload(out, cell);
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        out = putVarint(out, codes[i]);
+    for (std::size_t i = 0; i < cells.size(); ++i)
+        out = putPayload(out, cells[i], std::size_t(codes[i] >> 3));
     return location;
 }
 
