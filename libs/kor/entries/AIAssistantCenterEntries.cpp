@@ -23,12 +23,6 @@ using namespace korlib::aicenter;
 
 std::string textOf(const char *text) { return text ? std::string(text) : std::string(); }
 
-void handOut(char **target, const std::string &text)
-{
-    if (target)
-        *target = handOutText(text);
-}
-
 // The proxy and certificate settings and the AI policy of a context's
 // options object.
 struct ContextSettings {
@@ -79,19 +73,19 @@ extern "C" ZBool kor_aiAssistantObtainModels(void *context, std::int32_t provide
 {
     const ContextSettings settings = settingsOf(context);
     if (!settings.aiAllowed) {
-        handOut(error, NotAllowed);
+        handOutTo(error, NotAllowed);
         return 0;
     }
     const ModelList list = obtainModels(provider, textOf(host), textOf(key), settings.network);
     if (!list.ok) {
-        handOut(error, list.error);
+        handOutTo(error, list.error);
         NotificationHub::post(context, "CSAIAssistantCenterObtainModelFailed", nullptr, nullptr);
         return 0;
     }
     std::string lines;
     for (const std::string &model : list.models)
         lines += model + "\n";
-    handOut(models, lines);
+    handOutTo(models, lines);
     return 1;
 }
 
@@ -100,7 +94,7 @@ extern "C" std::int32_t kor_aiAssistantTestModelConnection(void *context, std::i
 {
     const ContextSettings settings = settingsOf(context);
     if (!settings.aiAllowed) {
-        handOut(error, NotAllowed);
+        handOutTo(error, NotAllowed);
         return TestError;
     }
     const std::shared_ptr<std::atomic<bool>> cancel = freshCancelFlag(context);
@@ -108,7 +102,7 @@ extern "C" std::int32_t kor_aiAssistantTestModelConnection(void *context, std::i
     const TestResult result =
         testModelConnection(provider, textOf(host), textOf(key), textOf(model), settings.network, *cancel, message);
     if (result == TestError) {
-        handOut(error, message);
+        handOutTo(error, message);
         NotificationHub::post(context, "CSAIAssistantCenterTestConnectionFailed", nullptr, nullptr);
     }
     return result;
@@ -132,7 +126,7 @@ extern "C" ZBool kor_zwsTestConnectivity(void *context, void *settings, const ch
 {
     const std::optional<NetworkSettings> found = connectivityNetworkSettings(context, settings);
     if (!found) {
-        handOut(diagnosis, "The connectivity settings are not known.");
+        handOutTo(diagnosis, "The connectivity settings are not known.");
         return 0;
     }
     const NetworkSettings &network = *found;
@@ -142,14 +136,14 @@ extern "C" ZBool kor_zwsTestConnectivity(void *context, void *settings, const ch
     const HttpResult answer = performHttpRequest(request, network);
     // An answer too large to take still shows that the address is reached.
     if (!answer.transferred && !answer.tooLarge) {
-        handOut(diagnosis, request.url + ": " + answer.error);
+        handOutTo(diagnosis, request.url + ": " + answer.error);
         return 0;
     }
     if (answer.status >= 400) {
-        handOut(diagnosis, request.url + ": HTTP status " + std::to_string(answer.status));
+        handOutTo(diagnosis, request.url + ": HTTP status " + std::to_string(answer.status));
         return 0;
     }
-    handOut(diagnosis, std::string());
+    handOutTo(diagnosis, std::string());
     return 1;
 }
 
@@ -173,7 +167,7 @@ extern "C" ZBool kor_loggingExportLogs(void *context, const char *path, char **e
               [](const TarEntry &a, const TarEntry &b) { return a.nameInArchive < b.nameInArchive; });
     std::string message;
     if (!writeTarArchive(textOf(path), entries, message)) {
-        handOut(error, message);
+        handOutTo(error, message);
         return 0;
     }
     return 1;

@@ -20,15 +20,9 @@ using namespace korlib;
 
 std::string textOf(const char *text) { return text ? std::string(text) : std::string(); }
 
-void handOut(char **target, const std::string &text)
-{
-    if (target)
-        *target = handOutText(text);
-}
-
 void handOutGroup(char **name, void **urls, const std::string &groupName, const std::vector<std::string> &addresses)
 {
-    handOut(name, groupName);
+    handOutTo(name, groupName);
     if (!urls)
         return;
     *urls = kor_stringVectorCreate();
@@ -66,44 +60,44 @@ extern "C" void kor_zwsFetchCloudInstanceInfoAsync(void *context, const char *cl
 
 extern "C" void kor_zwsObtainCloudInstanceUUIDOfSignInSession(void *, void *signInSession, char **uuid)
 {
-    handOut(uuid, cloud::instanceOfSession(signInSession));
+    handOutTo(uuid, cloud::instanceOfSession(signInSession));
 }
 
 extern "C" void kor_zwsObtainCloudInstanceAvatarImagePath(void *context, const char *cloudInstanceUUID, char **path)
 {
-    handOut(path, cloud::instanceAvatarPathOf(context, textOf(cloudInstanceUUID)));
+    handOutTo(path, cloud::instanceAvatarPathOf(context, textOf(cloudInstanceUUID)));
 }
 
 extern "C" void kor_zwsObtainCloudInstanceServerInfo(void *context, const char *cloudInstanceUUID, char **companyName,
                                                      char **serverName)
 {
     const cloud::InstanceInfo info = cloud::instanceInfoOf(context, textOf(cloudInstanceUUID));
-    handOut(companyName, info.companyName);
-    handOut(serverName, info.serverName);
+    handOutTo(companyName, info.companyName);
+    handOutTo(serverName, info.serverName);
 }
 
 extern "C" void kor_zwsObtainCloudInstanceWebURL(void *context, const char *cloudInstanceUUID, char **url)
 {
-    handOut(url, cloud::instanceInfoOf(context, textOf(cloudInstanceUUID)).webURL);
+    handOutTo(url, cloud::instanceInfoOf(context, textOf(cloudInstanceUUID)).webURL);
 }
 
 extern "C" void kor_zwsObtainCloudInstanceTermsURL(void *context, const char *cloudInstanceUUID, char **url)
 {
-    handOut(url, cloud::termsURLOf(context, textOf(cloudInstanceUUID)));
+    handOutTo(url, cloud::termsURLOf(context, textOf(cloudInstanceUUID)));
 }
 
 extern "C" void kor_zwsObtainCloudInstanceForgotPasswordURL(void *context, const char *cloudInstanceUUID,
                                                             const char *, char **url)
 {
     const std::string web = cloud::instanceInfoOf(context, textOf(cloudInstanceUUID)).webURL;
-    handOut(url, web.empty() ? std::string() : web + "/forgot-password");
+    handOutTo(url, web.empty() ? std::string() : web + "/forgot-password");
 }
 
 extern "C" void kor_zwsObtainCloudInstanceTwoFAHelpURL(void *context, const char *cloudInstanceUUID, const char *,
                                                        char **url)
 {
     const std::string web = cloud::instanceInfoOf(context, textOf(cloudInstanceUUID)).webURL;
-    handOut(url, web.empty() ? std::string() : web + "/help/two-factor");
+    handOutTo(url, web.empty() ? std::string() : web + "/help/two-factor");
 }
 
 extern "C" ZBool kor_zwsObtainCloudInstanceSignInIdPIsSupported(void *context, const char *cloudInstanceUUID,
@@ -114,12 +108,12 @@ extern "C" ZBool kor_zwsObtainCloudInstanceSignInIdPIsSupported(void *context, c
 
 extern "C" void kor_zwsRetrieveErrorMessage(void *, std::int32_t errorTicket, char **text)
 {
-    handOut(text, cloud::errorOfTicket(errorTicket, true));
+    handOutTo(text, cloud::errorOfTicket(errorTicket, true));
 }
 
 extern "C" void kor_zwsPeekErrorMessage(void *, std::int32_t errorTicket, char **text)
 {
-    handOut(text, cloud::errorOfTicket(errorTicket, false));
+    handOutTo(text, cloud::errorOfTicket(errorTicket, false));
 }
 
 extern "C" void kor_zwsDiscardErrorMessage(void *, std::int32_t errorTicket) { cloud::discardErrorTicket(errorTicket); }
@@ -186,7 +180,7 @@ extern "C" std::int32_t kor_zelmoraSyncObtainSignedInIdP(void *context, const ch
 
 extern "C" void kor_zelmoraSyncObtainUserAvatarImagePath(void *context, const char *cloudInstanceUUID, char **path)
 {
-    handOut(path, cloud::avatarPathOf(context, textOf(cloudInstanceUUID)));
+    handOutTo(path, cloud::avatarPathOf(context, textOf(cloudInstanceUUID)));
 }
 
 extern "C" ZBool kor_zelmoraSyncUpdateUserAvatar(void *context, const char *cloudInstanceUUID, const char *path, void *)
@@ -217,7 +211,7 @@ extern "C" void kor_zelmoraSyncSetEnablePushSync(void *context, void *hCloud, ZB
 extern "C" void kor_zelmoraSyncObtainUserAvatarImagePathWithUUID(void *context, const char *cloudInstanceUUID,
                                                                  const char *userUUID, char **path)
 {
-    handOut(path, cloud::avatarPathOfUser(context, textOf(cloudInstanceUUID), textOf(userUUID)));
+    handOutTo(path, cloud::avatarPathOfUser(context, textOf(cloudInstanceUUID), textOf(userUUID)));
 }
 
 extern "C" void *kor_zelmoraSyncObtainUserData(void *context, const char *cloudInstanceUUID)
@@ -248,7 +242,7 @@ extern "C" void kor_zelmoraSyncObtain2FAInfo(void *, void *twoFAInfoRef, void **
         *signInInfo = info.session;
     if (method)
         *method = info.method;
-    handOut(maskedInfo, info.maskedInfo);
+    handOutTo(maskedInfo, info.maskedInfo);
     if (resendIntervalSeconds)
         *resendIntervalSeconds = info.resendIntervalSeconds;
 }

@@ -16,12 +16,6 @@ using namespace korlib;
 
 std::string textOf(const char *text) { return text ? std::string(text) : std::string(); }
 
-void handOut(char **target, const std::string &text)
-{
-    if (target)
-        *target = handOutText(text);
-}
-
 std::vector<std::string> stringsOf(void *vector)
 {
     std::vector<std::string> out;
@@ -63,7 +57,7 @@ ZBool activities(void *context, void *object, int which, std::int64_t unixTime, 
     std::string text;
     bool none = false;
     const bool ok = cloud::fetchActivities(context, object, which, unixTime, limit, text, &none);
-    handOut(json, text);
+    handOutTo(json, text);
     if (noMore)
         *noMore = none ? 1 : 0;
     return ok ? 1 : 0;

@@ -21,6 +21,13 @@ inline char *handOutText(std::string_view text)
     return copy;
 }
 
+// Hands a copy of text out through out, when the caller asked for it.
+inline void handOutTo(char **out, std::string_view text)
+{
+    if (out)
+        *out = handOutText(text);
+}
+
 inline void freeHandedOutText(char *text) { std::free(text); }
 
 } // namespace korlib
