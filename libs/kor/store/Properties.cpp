@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <map>
 #include <mutex>
@@ -67,10 +68,19 @@ bool isEmptyValue(const StoredValue &value)
 
 namespace {
 
+// The slots' pool once it is made, for the walks through sets, a look-up
+// per step: without the guard of slotPool's static. A set's first slot is
+// made through slotPool, so whoever holds a block number finds it here.
+constinit std::atomic<BlockPool *> madeSlotPool = nullptr;
+
 BlockPool &slotPool(std::size_t size, std::size_t alignment)
 {
     // Never destroyed: sets held by other statics may go after it.
-    static BlockPool *const pool = new BlockPool(size, alignment);
+    static BlockPool *const pool = [&] {
+        auto *made = new BlockPool(size, alignment);
+        madeSlotPool.store(made, std::memory_order_release);
+        return made;
+    }();
     return *pool;
 }
 
@@ -78,7 +88,7 @@ BlockPool &slotPool(std::size_t size, std::size_t alignment)
 
 PropertySet::Slot *PropertySet::slotAt(std::uint32_t block)
 {
-    return block ? static_cast<Slot *>(slotPool(sizeof(Slot), alignof(Slot)).address(block)) : nullptr;
+    return block ? static_cast<Slot *>(madeSlotPool.load(std::memory_order_relaxed)->address(block)) : nullptr;
 }
 
 std::uint32_t PropertySet::makeSlot(std::uint32_t next, std::int32_t number, StoredValue value)
@@ -185,10 +195,19 @@ const PropertyDefinition *PropertySet::definitionOf(std::int32_t number) const
 
 PropertySet::Slot *PropertySet::changedSlot(std::int32_t number) const
 {
-    for (Slot *slot = slotAt(m_first.load(std::memory_order_acquire)); slot && slot->number <= number;
-         slot = slotAt(slot->next.load(std::memory_order_acquire)))
-        if (slot->number == number)
-            return slot;
+    // Most reads walk part of the list, a step per changed value: the pool
+    // is looked up once for the walk, and the walk stops at the first
+    // number not below the one asked for (the list is in number order).
+    std::uint32_t block = m_first.load(std::memory_order_acquire);
+    if (!block)
+        return nullptr;
+    const BlockPool &pool = *madeSlotPool.load(std::memory_order_relaxed);
+    while (block) {
+        Slot *slot = static_cast<Slot *>(pool.address(block));
+        if (slot->number >= number)
+            return slot->number == number ? slot : nullptr;
+        block = slot->next.load(std::memory_order_acquire);
+    }
     return nullptr;
 }
 
