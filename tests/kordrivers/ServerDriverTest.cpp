@@ -209,6 +209,43 @@ TEST_F(PostgresServerTest, ByteaValuesOfSeveralRowsKeepTheirOwnBytes)
     EXPECT_EQ(cellText(*result.store, 3, 0), "");
 }
 
+// The server's bytea text is decoded only when it is whole hexadecimal
+// pairs after "\\x"; anything else is refused (the cell then shows the text
+// as it came). A decoded value fills the reused buffer exactly, whatever
+// longer value it held before.
+TEST(PostgresByteaTextTest, OnlyWholeHexPairsDecodeAndTheBufferHoldsJustTheValue)
+{
+    struct Case {
+        const char *what;
+        std::string text;
+        bool decodes;
+        std::string bytes;
+    };
+    const std::string large = "\\x" + std::string(2 * 1024 * 1024, 'f');
+    const Case cases[] = {
+        {"empty text", "", false, ""},
+        {"a lone backslash", "\\", false, ""},
+        {"the prefix alone is the empty value", "\\x", true, ""},
+        {"an odd digit count", "\\x012", false, ""},
+        {"a digit short of a pair", "\\x0", false, ""},
+        {"a letter past f", "\\x0g", false, ""},
+        {"a NUL among the digits", std::string("\\x0\0", 4), false, ""},
+        {"no backslash", "x0102", false, ""},
+        {"the escape form, not hex", "\\001\\002", false, ""},
+        {"an upper-case prefix", "\\X01", false, ""},
+        {"upper- and lower-case digits", "\\x0aFf", true, std::string("\x0a\xff", 2)},
+        {"two megabytes of digits", large, true, std::string(1024 * 1024, '\xff')},
+    };
+    std::string out;
+    for (const Case &c : cases) {
+        out.assign(3 * 1024 * 1024, 'z');
+        const bool decoded = postgres::decodeBytea(c.text, out);
+        EXPECT_EQ(decoded, c.decodes) << c.what;
+        if (decoded)
+            EXPECT_EQ(out, c.bytes) << c.what;
+    }
+}
+
 // An error the server meets after it sent part of the rows fails the whole
 // result; the connection is ready for the next call.
 TEST_F(PostgresServerTest, AnErrorPartWayThroughTheRowsFailsTheResult)
