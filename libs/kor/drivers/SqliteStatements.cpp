@@ -160,8 +160,9 @@ template <class Visit> void walkDefinitions(std::string_view sql, Visit visit)
             --depth;
             continue;
         }
-        if (depth == 1)
-            token = visit(*token);
+        // The step after a stop would read the end of no token.
+        if (depth == 1 && !(token = visit(*token)))
+            return;
     }
 }
 
