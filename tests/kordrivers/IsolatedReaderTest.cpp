@@ -130,9 +130,12 @@ TEST_F(IsolatedReaderTest, AReadPastItsWholeBudgetOrItsTableAndMemoryLimitsEndsW
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
         {"more memory than the child may take",
          [](IsolatedSender &sender) {
-             // Never touched: only the address space is asked for.
-             const std::unique_ptr<char[]> block(new char[std::size_t(1) << 30]);
+             // Never touched: only the address space is asked for. Kept in a
+             // volatile so that an optimised build cannot leave the unused
+             // allocation out.
+             char *volatile block = new char[std::size_t(1) << 30];
              sender.send(isolated::RowValues, Row{std::string(1, block ? 'x' : 'y')});
+             delete[] block;
              sender.sendText(isolated::End, {});
          },
          "needed more than 256 MB of memory"},
