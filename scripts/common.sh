@@ -10,10 +10,14 @@ export CCACHE_COMPILERCHECK=content
 export CCACHE_DEPEND=1
 jobs=${ZELMORA_JOBS:-$(nproc 2>/dev/null || echo 2)}
 
-# The program's own build, as scripts/run makes it: the test script builds
-# it the same way so that a build that would fail for a user fails the tests.
+# The program's own build, as scripts/run makes it. scripts/test builds its
+# tests and benchmarks in the same folder with the same flags, so that what
+# the tests check is what a user runs, compiled once. A folder configured
+# by scripts/test keeps its tests; a first configure here leaves them out.
 program_build="$root/build/release"
 build_program() {
-  cmake -S "$root" -B "$program_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DZELMORA_BUILD_TESTS=OFF >/dev/null
-  cmake --build "$program_build" -j "$jobs"
+  local first=()
+  [ -f "$program_build/CMakeCache.txt" ] || first=(-DZELMORA_BUILD_TESTS=OFF)
+  cmake -S "$root" -B "$program_build" -G Ninja -DCMAKE_BUILD_TYPE=Release "${first[@]}" >/dev/null
+  cmake --build "$program_build" -j "$jobs" --target zelmora-plotforge
 }
