@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace {
 
 using namespace korlib::drivers;
@@ -32,6 +34,28 @@ TEST(SqliteCheckConstraints, TableAndColumnChecksComeInOrderWithTheirNames)
             found.emplace_back(check.name, check.expression);
         EXPECT_EQ(found, c.checks) << c.sql;
     }
+}
+
+// A statement cut short ends the walk where it breaks off: what came before
+// is kept, nothing after the break is read.
+TEST(SqliteGeneratedColumns, EachGeneratedColumnsExpressionByNameAndACutStatementStops)
+{
+    struct Case {
+        const char *sql;
+        std::map<std::string, std::string> expressions;
+    };
+    const Case cases[] = {
+        {"CREATE TABLE t (a INT, b INT GENERATED ALWAYS AS (a * 2) STORED, \"c d\" AS (b + (a)))",
+         {{"b", "a * 2"}, {"c d", "b + (a)"}}},
+        {"CREATE TABLE t (a INT, b AS (a", {}},
+        {"CREATE TABLE t (a INT, b AS (a + 1), CONSTRAINT", {{"b", "a + 1"}}},
+        {"CREATE VIEW v AS SELECT 1 AS (x)", {}},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(sqlite::generatedColumnExpressions(c.sql), c.expressions) << c.sql;
+    const auto named = sqlite::checkConstraints("CREATE TABLE t (a INT CHECK (a > 0), CONSTRAINT");
+    ASSERT_EQ(named.size(), 1u);
+    EXPECT_EQ(named[0].expression, "a > 0");
 }
 
 TEST(SqliteTriggerColumns, OnlyAnUpdateOfTriggerNamesColumns)
