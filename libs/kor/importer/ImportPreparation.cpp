@@ -201,7 +201,7 @@ void setTargetValue(drivers::BoundValue &bound, std::string *value, ImportValueK
         if (!text)
             text = &bound.emplace<std::string>();
         if (takeValue)
-            text->swap(*value);
+            *text = std::move(*value);
         else
             text->assign(*value);
         if (toTargetText(*text, kind, settings))
