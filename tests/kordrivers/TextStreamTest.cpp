@@ -356,6 +356,11 @@ TEST(ImportDateTest, ADateLeftAsItStandsIsOneTheStandardFormWouldNotChange)
         {"2024-05-07 9:05", YMD, false},
         {"2024-05-07 09:05:00.5", YMD, false},
         {"2024-05-0x", YMD, false},
+        {"2024-05_07", YMD, false},
+        {"2024-05-07_09:05:00", YMD, false},
+        {"2024-05-07 09:05-00", YMD, false},
+        {"2024-05-07 09:0x:00", YMD, false},
+        {"2024-05-07 09:05:0x", YMD, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);
