@@ -50,10 +50,11 @@ std::vector<std::size_t> fieldCounts(std::string_view text, std::string_view rec
 
 // The field at of a record being read, empty: the record's fields are
 // written over the ones of the record before, so that their texts keep the
-// memory they have. at is at most the record's size.
-Field *openField(Record &record, std::size_t at)
+// memory they have. at is at most the record's size. Every field of every
+// record opens here: a record wider than the one before is the rare case.
+inline Field *openField(Record &record, std::size_t at)
 {
-    if (at == record.size())
+    if (at == record.size()) [[unlikely]]
         record.emplace_back();
     Field &opened = record[at];
     opened.text.clear();
