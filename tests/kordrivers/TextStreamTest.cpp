@@ -61,6 +61,7 @@ TEST_F(TextStreamTest, TextReadInPiecesIsTheTextReadWhole)
         {"runs of plain letters longer than a word about stray bytes", 65001,
          "abcdefghijklmnopq\xFFrstuvwxyz0123456789\xC3\xA9ABCDEFGHIJ\xE6\x97KLMNOPQRSTUVWXYZ\x80"},
         {"a sequence cut short at the end", 65001, "ab\xF0\x9F\x98"},
+        {"two-byte letters among overlong and cut ones", 65001, "\xC3\xA9\xC1\xBF\xC3(\xDF\xBFx\xC2\xC2\x80\xDF"},
         {"a text shorter than a mark", 65001, "\xEF\xBB"},
         {"UTF-16 with its mark", 1200, std::string("\xFF\xFE" "a\0\xE9\0\x3D\xD8\x00\xDE", 10)},
         {"UTF-16 cut inside a pair", 1200, std::string("a\0\x3D\xD8", 4)},
@@ -356,6 +357,11 @@ TEST(ImportDateTest, ADateLeftAsItStandsIsOneTheStandardFormWouldNotChange)
         {"2024-05-07 9:05", YMD, false},
         {"2024-05-07 09:05:00.5", YMD, false},
         {"2024-05-0x", YMD, false},
+        {"2024-05_07", YMD, false},
+        {"2024-05-07_09:05:00", YMD, false},
+        {"2024-05-07 09:05-00", YMD, false},
+        {"2024-05-07 09:0x:00", YMD, false},
+        {"2024-05-07 09:05:0x", YMD, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.text);

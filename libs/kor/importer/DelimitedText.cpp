@@ -50,10 +50,11 @@ std::vector<std::size_t> fieldCounts(std::string_view text, std::string_view rec
 
 // The field at of a record being read, empty: the record's fields are
 // written over the ones of the record before, so that their texts keep the
-// memory they have. at is at most the record's size.
-Field *openField(Record &record, std::size_t at)
+// memory they have. at is at most the record's size. Every field of every
+// record opens here: a record wider than the one before is the rare case.
+inline Field *openField(Record &record, std::size_t at)
 {
-    if (at == record.size())
+    if (at == record.size()) [[unlikely]]
         record.emplace_back();
     Field &opened = record[at];
     opened.text.clear();
@@ -701,13 +702,22 @@ bool standsAsIsoDate(std::string_view text, std::int32_t dateOrder)
     // hours, minutes and seconds after one blank.
     constexpr std::int32_t YearMonthDay = 2;
     static_assert(DateOrders[YearMonthDay] == std::array<char, 3>{'Y', 'M', 'D'});
-    constexpr std::string_view DateShape = "0000-00-00", DateTimeShape = "0000-00-00 00:00:00";
-    if (dateOrder != YearMonthDay || (text.size() != DateShape.size() && text.size() != DateTimeShape.size()))
+    // Every imported date and time comes here: the shape "0000-00-00" or
+    // "0000-00-00 00:00:00" is checked a part at a time rather than against
+    // a pattern character by character.
+    constexpr std::size_t DateLength = 10, DateTimeLength = 19;
+    if (dateOrder != YearMonthDay || (text.size() != DateLength && text.size() != DateTimeLength))
         return false;
-    for (std::size_t i = 0; i < text.size(); ++i)
-        if (DateTimeShape[i] == '0' ? !isDigit(text[i]) : text[i] != DateTimeShape[i])
-            return false;
-    return true;
+    const auto digits = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i)
+            if (!isDigit(text[i]))
+                return false;
+        return true;
+    };
+    const auto pair = [&](std::size_t at, char before) { return text[at] == before && digits(at + 1, at + 3); };
+    if (!digits(0, 4) || !pair(4, '-') || !pair(7, '-'))
+        return false;
+    return text.size() == DateLength || (pair(10, ' ') && pair(13, ':') && pair(16, ':'));
 }
 
 std::optional<std::int32_t> detectDateOrder(const std::vector<std::string> &values)

@@ -153,8 +153,9 @@ std::optional<ImportSession::Settings> customFieldSettings(const ImportSession::
 
 namespace {
 
-// text as it goes to the target; false for NULL.
-bool toTargetText(std::string &text, ImportValueKind kind, const ImportSession::Settings &settings)
+// text as it goes to the target; false for NULL. Every value of a run goes
+// through here.
+inline bool toTargetText(std::string &text, ImportValueKind kind, const ImportSession::Settings &settings)
 {
     if (settings.emptyAsNull && text.empty())
         return false;
@@ -173,7 +174,8 @@ bool toTargetText(std::string &text, ImportValueKind kind, const ImportSession::
     case ValueDecimal:
         if (text.empty())
             return false;
-        std::replace(text.begin(), text.end(), settings.decimalSymbol, '.');
+        if (settings.decimalSymbol != '.')
+            std::replace(text.begin(), text.end(), settings.decimalSymbol, '.');
         return true;
     case ValueInteger:
         return !text.empty();
@@ -201,7 +203,7 @@ void setTargetValue(drivers::BoundValue &bound, std::string *value, ImportValueK
         if (!text)
             text = &bound.emplace<std::string>();
         if (takeValue)
-            text->swap(*value);
+            *text = std::move(*value);
         else
             text->assign(*value);
         if (toTargetText(*text, kind, settings))

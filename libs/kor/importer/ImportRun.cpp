@@ -459,6 +459,11 @@ bool writeRows(RunReport &report, const RunTarget &target, FlowController &flow,
     const std::function<void()> beforeWaiting = [&batch] { batch.commit(); };
     Row row;
     std::vector<drivers::BoundValue> values(mapping.fields.size());
+    // Each field's format is the field's own or the run's, found once.
+    std::vector<const ImportSession::Settings *> formats;
+    for (const FieldPlan &field : mapping.fields)
+        formats.push_back(field.custom ? &*field.custom : &settings);
+    const std::size_t fieldCount = mapping.fields.size();
     std::uint64_t rowNumber = settings.firstDataRow ? settings.firstDataRow - 1 : 0;
     std::uint64_t rowsRead = 0;
     while (rows.next(row)) {
@@ -467,11 +472,12 @@ bool writeRows(RunReport &report, const RunTarget &target, FlowController &flow,
         if (!flow.proceed(beforeWaiting))
             return true;
         batch.begin();
-        for (std::size_t f = 0; f < mapping.fields.size(); ++f) {
+        const std::size_t width = row.size();
+        for (std::size_t f = 0; f < fieldCount; ++f) {
             const FieldPlan &field = mapping.fields[f];
             const std::size_t at = std::size_t(field.source);
-            setTargetValue(values[f], at < row.size() && row[at] ? &*row[at] : nullptr, field.kind,
-                           field.custom ? *field.custom : settings, field.soleReader);
+            setTargetValue(values[f], at < width && row[at] ? &*row[at] : nullptr, field.kind, *formats[f],
+                           field.soleReader);
         }
         ++progress.processed;
         const std::optional<RowSource::Reach> reach = rows.reach();

@@ -119,8 +119,9 @@ std::optional<ImportSession::Settings> customFieldSettings(const ImportSession::
 std::optional<std::string> targetValue(const std::optional<std::string> &value, korimport::ImportValueKind kind,
                                        const ImportSession::Settings &settings);
 // The same written into bound (value nil for NULL), which keeps the memory
-// of the text it held; with takeValue the text changes places with value's
-// instead of being copied, leaving value with any text.
+// of the text it held; with takeValue value's text moves in instead of
+// being copied, leaving value with any text (and, for a long one, the
+// memory bound held).
 void setTargetValue(drivers::BoundValue &bound, std::string *value, korimport::ImportValueKind kind,
                     const ImportSession::Settings &settings, bool takeValue = false);
 

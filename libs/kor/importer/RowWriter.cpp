@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 
 namespace korlib::importer {
 
@@ -35,14 +34,19 @@ bool sameColumn(const std::string &a, const std::string &b, std::uint32_t connTy
 std::optional<std::int64_t> plainInteger(const std::string &text)
 {
     std::string_view digits = text;
-    if (!digits.empty() && digits.front() == '-')
+    const bool negative = !digits.empty() && digits.front() == '-';
+    if (negative)
         digits.remove_prefix(1);
-    if (digits.empty() || digits.size() > 18 || (digits.front() == '0' && digits.size() > 1) ||
-        !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    if (digits.empty() || digits.size() > 18 || (digits.front() == '0' && digits.size() > 1))
         return std::nullopt;
+    // The digits are read as they are checked: 18 of them always fit.
     std::int64_t value = 0;
-    std::from_chars(text.data(), text.data() + text.size(), value);
-    return value;
+    for (const char c : digits) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        value = value * 10 + (c - '0');
+    }
+    return negative ? -value : value;
 }
 
 } // namespace

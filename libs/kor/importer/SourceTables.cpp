@@ -50,13 +50,16 @@ public:
             if (blank(isBlank(m_record)))
                 continue;
             row.resize(m_columns.size());
-            // The texts change places, so that the row's and the record's
-            // keep their memory from row to row.
+            // The texts move into the row: a long one hands its memory
+            // over and takes the row's old memory back, a short one is
+            // copied where it stands (swapping short texts costs more).
+            // Either way the row's and the record's texts keep their memory
+            // from row to row.
             for (std::size_t i = 0; i < row.size(); ++i) {
                 if (i < m_record.size() && !m_record[i].isNull()) {
                     if (!row[i])
                         row[i].emplace();
-                    row[i]->swap(m_record[i].text);
+                    *row[i] = std::move(m_record[i].text);
                 } else {
                     row[i].reset();
                 }

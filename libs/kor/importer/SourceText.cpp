@@ -80,6 +80,12 @@ std::size_t wellFormedUtf8Prefix(std::string_view bytes, bool last)
         }
         if (at >= decided)
             break;
+        // The letters beyond ASCII of most texts take two bytes: a lead from
+        // C2 to DF and one continuation byte are always well formed.
+        if (units[at] >= 0xC2 && units[at] <= 0xDF && at + 1 < length && (units[at + 1] & 0xC0) == 0x80) {
+            at += 2;
+            continue;
+        }
         const std::int64_t begin = at;
         UChar32 c;
         U8_NEXT(units, at, length, c);
