@@ -5,7 +5,15 @@
 set(ZELMORA_COMMON_PCH
   <QtCore/QString> <QtCore/QByteArray> <QtCore/QList> <QtCore/QHash>
   <QtCore/QObject> <functional> <memory> <string> <vector>)
-set(ZELMORA_WIDGETS_PCH ${ZELMORA_COMMON_PCH} <QtWidgets/QWidget>)
+# The widgets' header also holds the Qt headers that a hundred or more of
+# the program's files include: a file parsed alone (scripts/check-alone)
+# spends most of its time in headers outside the precompiled one, and these
+# cut that by about a fifth. They are part of every compile of a file that
+# uses this header, batched or alone, in every build type.
+set(ZELMORA_WIDGETS_PCH ${ZELMORA_COMMON_PCH} <QtWidgets/QWidget> <QtWidgets/QLabel>
+  <QtWidgets/QApplication> <QtWidgets/QBoxLayout> <QtWidgets/QLineEdit> <QtWidgets/QMenu> <QtWidgets/QPushButton>
+  <QtWidgets/QToolButton> <QtWidgets/QTreeWidget> <QtWidgets/QComboBox> <QtWidgets/QScrollBar> <QtGui/QKeyEvent>
+  <QtGui/QPainter> <QtGui/QAction> <QtCore/QTimer> <QtCore/QPointer>)
 
 function(zelmora_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
