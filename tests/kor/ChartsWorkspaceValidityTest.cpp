@@ -375,6 +375,74 @@ TEST_F(ChartsValidityTest, PendingIncompatibleAndMissingParametersEachHaveTheirS
     EXPECT_TRUE(facade.chartsWorkspaceFormObtainIsValid(service, current));
 }
 
+TEST_F(ChartsValidityTest, AWorkspaceOfManyObjectsGivesEachObjectsOwnReasonInTheOrderOfItsLists)
+{
+    // Enough objects of each kind to be looked into on several threads:
+    // data sources that lack a parameter, charts through an invalid data
+    // source or one the workspace lacks, dashboards showing a missing chart.
+    constexpr int Count = 300;
+    QByteArray text = R"({"format": "Zelmora BI workspace", "formatVersion": 1, "objects": [)";
+    auto add = [&text](const QString &object) { text += (text.endsWith('[') ? "" : ",") + object.toUtf8(); };
+    // The objects go into the file interleaved; the lists keep their kinds apart.
+    for (int i = 0; i < Count; ++i) {
+        add(QStringLiteral(R"({"kind": "dataSource", "id": "ds-%1", "name": "Source %1"%2})")
+                .arg(i)
+                .arg(i % 5 == 0 ? QStringLiteral(R"(, "remarks": "Sales of {{Missing %1}}")").arg(i) : QString()));
+        add(QStringLiteral(R"({"kind": "chart", "id": "c-%1", "name": "Chart %1", "dataSource": "%2"})")
+                .arg(i)
+                .arg(i % 7 == 3 ? QStringLiteral("gone-%1").arg(i) : QStringLiteral("ds-%1").arg(i)));
+        add(QStringLiteral(R"({"kind": "dashboard", "id": "d-%1", "name": "Board %1", "pages": [{"name": "Page",)"
+                           R"( "objects": [{"chart": "c-%1"}, {"chart": "%2"}]}]})")
+                .arg(i)
+                .arg(i % 4 == 1 ? QStringLiteral("lost-%1").arg(i) : QStringLiteral("c-%1").arg(i)));
+    }
+    text += "]}";
+    const QString path = documents.filePath(QStringLiteral("many.zbi"));
+    writeFile(path, text);
+    void *service = newService();
+    ASSERT_TRUE(openFile(service, path)) << (errors().empty() ? "" : errors().back());
+
+    QStringList wanted;
+    auto sourceReason = [](int i) {
+        return QStringLiteral("Data source \"Source %1\" refers to the parameter \"Missing %1\", which the workspace "
+                              "does not have.")
+            .arg(i);
+    };
+    for (int i = 0; i < Count; ++i)
+        if (i % 5 == 0)
+            wanted << sourceReason(i);
+    for (int i = 0; i < Count; ++i) {
+        if (i % 7 == 3)
+            wanted << QStringLiteral("The data source of chart \"Chart %1\" is not in this workspace.").arg(i);
+        else if (i % 5 == 0)
+            wanted << QStringLiteral("The data source \"Source %1\" of chart \"Chart %1\" is not valid. ").arg(i) +
+                          sourceReason(i);
+    }
+    for (int i = 0; i < Count; ++i)
+        if (i % 4 == 1)
+            wanted << QStringLiteral("A chart on page \"Page\" of dashboard \"Board %1\" is not in this workspace.").arg(i);
+
+    forgetErrors();
+    EXPECT_FALSE(facade.chartsWorkspaceFormValidateWorkspace(service, false));
+    ASSERT_EQ(errors().size(), 1u);
+    const QStringList told = QString::fromStdString(errors()[0]).split('\n');
+    ASSERT_EQ(told.size(), wanted.size());
+    for (qsizetype i = 0; i < told.size(); ++i)
+        ASSERT_EQ(told[i], wanted[i]) << "reason " << i;
+
+    // Each object on its own says the same as the pass over all of them.
+    QStringList one;
+    for (qint32 kind : {ValidityDataSources, ValidityCharts, ValidityDashboards}) {
+        for (void *object : list(chartsOf(service), kind)) {
+            const QString reason = facade.chartsWorkspaceFormObtainInvalidObjectErrorMessage(service, object);
+            EXPECT_EQ(facade.chartsWorkspaceFormObtainIsValid(service, object), reason.isEmpty());
+            if (!reason.isEmpty())
+                one << reason;
+        }
+    }
+    EXPECT_EQ(one, wanted);
+}
+
 TEST_F(ChartsValidityTest, RelationsAreReadUnderTheLockOnTheNotifyingThread)
 {
     void *service = openSample();

@@ -6,6 +6,7 @@
 #include "SourceDatabase.h"
 #include "WorkspaceKinds.h"
 #include "drivers/DriverRegistry.h"
+#include "store/WorkerThreads.h"
 #include "workers/SerialWorker.h"
 
 #include <algorithm>
@@ -125,6 +126,10 @@ std::vector<std::string_view> referencesIn(const KorObject &object)
 
 namespace {
 
+// Fewer users than this a thread have their texts walked on the calling
+// thread alone.
+constexpr std::size_t UsersPerThread = 64;
+
 // usesOf for a caller that holds the store's lock.
 std::vector<Use> usesOfLocked(const KorObject &charts)
 {
@@ -176,10 +181,18 @@ std::vector<Use> usesOfLocked(const KorObject &charts)
             longest = std::max(longest, name.size());
             byName[std::move(name)].push_back(i);
         }
-        for (const ObjectElements *users : {&dataSources, &chartList, &dashboards}) {
-            for (const auto &user : *users) {
-                std::vector<std::size_t> found;
-                forEachReferenceText(*user, [&](const std::string &text) {
+        // Every user's texts are walked side by side: the threads only read,
+        // and the caller's hold of the store's lock keeps every writer out
+        // until they are done.
+        std::vector<KorObject *> users;
+        for (const ObjectElements *list : {&dataSources, &chartList, &dashboards})
+            for (const auto &user : *list)
+                users.push_back(user.get());
+        std::vector<std::vector<std::size_t>> referred(users.size());
+        forEachSideBySide(users.size(), UsersPerThread, [&] {
+            return [&](std::size_t i) {
+                std::vector<std::size_t> &found = referred[i];
+                forEachReferenceText(*users[i], [&](const std::string &text) {
                     const std::size_t at = text.find("{{");
                     if (at == std::string::npos)
                         return;
@@ -197,10 +210,11 @@ std::vector<Use> usesOfLocked(const KorObject &charts)
                 // In the order of the parameter list.
                 std::sort(found.begin(), found.end());
                 found.erase(std::unique(found.begin(), found.end()), found.end());
-                for (std::size_t index : found)
-                    uses.push_back({user.get(), parameters[index].get()});
-            }
-        }
+            };
+        });
+        for (std::size_t i = 0; i < users.size(); ++i)
+            for (std::size_t index : referred[i])
+                uses.push_back({users[i], parameters[index].get()});
     }
     return uses;
 }

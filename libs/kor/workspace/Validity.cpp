@@ -6,6 +6,7 @@
 #include "WorkspaceKinds.h"
 #include "WorkspaceOperations.h"
 #include "forms/FormMessages.h"
+#include "store/WorkerThreads.h"
 
 #include <algorithm>
 #include <memory>
@@ -74,6 +75,9 @@ struct Pass {
     std::unordered_map<const KorObject *, std::string> sourceReasons;
     ParameterValues parameters;
     std::unordered_set<std::string> parameterNames;
+    // Set while threads read the pass side by side: a reason worked out
+    // then is not kept in it.
+    bool shared = false;
 };
 
 Pass passOf(WorkspaceService &ws)
@@ -183,7 +187,7 @@ std::string chartReason(WorkspaceService &ws, KorObject *chart, Pass *pass = nul
             reason = known->second;
         } else {
             reason = dataSourceReason(ws, dataSource, pass);
-            if (pass)
+            if (pass && !pass->shared)
                 pass->sourceReasons.emplace(dataSource, reason);
         }
         if (!reason.empty())
@@ -269,6 +273,38 @@ KorObject *member(WorkspaceService &ws, void *object)
     if (ws.compatibility(object) == JsonForwardCompatibleStateFullyIncompatible)
         return static_cast<KorObject *>(object);
     return nullptr;
+}
+
+// Fewer objects than this a thread are looked into on the calling thread
+// alone.
+constexpr std::size_t ObjectsPerThread = 64;
+
+// Why each of objects is not valid ("" where it is), looked into side by
+// side: the data sources first, whose reasons the pass then keeps for the
+// charts that read through them, then every other object. Each thread only
+// reads the store under its shared lock; the connections a data source
+// reads through are found as for a single object.
+std::vector<std::string> reasonsOf(WorkspaceService &ws, const std::vector<KorObject *> &objects)
+{
+    Pass pass = passOf(ws);
+    // Where a data source's connections are looked for is settled here, on
+    // this thread: the first look may make the local project.
+    ws.owner();
+    std::vector<std::size_t> sources;
+    std::vector<std::size_t> others;
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        (objects[i]->type() == ChartsDataSource ? sources : others).push_back(i);
+    std::vector<std::string> reasons(objects.size());
+    forEachSideBySide(sources.size(), ObjectsPerThread, [&] {
+        return [&](std::size_t i) { reasons[sources[i]] = dataSourceReason(ws, objects[sources[i]], &pass); };
+    });
+    for (std::size_t i : sources)
+        pass.sourceReasons.insert_or_assign(objects[i], reasons[i]);
+    pass.shared = true;
+    forEachSideBySide(others.size(), ObjectsPerThread, [&] {
+        return [&](std::size_t i) { reasons[others[i]] = reasonOf(ws, objects[others[i]], &pass); };
+    });
+    return reasons;
 }
 
 } // namespace
@@ -410,9 +446,7 @@ bool validate(WorkspaceService &ws, void *object, std::uint32_t type, bool silen
 bool validateWorkspace(WorkspaceService &ws, bool silent)
 {
     std::string reasons;
-    Pass pass = passOf(ws);
-    for (KorObject *object : everyObject(ws)) {
-        const std::string reason = reasonOf(ws, object, &pass);
+    for (const std::string &reason : reasonsOf(ws, everyObject(ws))) {
         if (!reason.empty())
             reasons += (reasons.empty() ? "" : "\n") + reason;
     }
@@ -431,11 +465,11 @@ bool noteChanges(WorkspaceService &ws)
 bool noteChanges(WorkspaceService &ws, std::vector<void *> &changed)
 {
     changed.clear();
-    std::unordered_map<const void *, bool> now;
     std::vector<KorObject *> objects = everyObject(ws);
-    Pass pass = passOf(ws);
-    for (KorObject *object : objects)
-        now[object] = reasonOf(ws, object, &pass).empty();
+    const std::vector<std::string> reasons = reasonsOf(ws, objects);
+    std::unordered_map<const void *, bool> now;
+    for (std::size_t i = 0; i < objects.size(); ++i)
+        now[objects[i]] = reasons[i].empty();
     WorkspaceService::KnownValidity &known = ws.knownValidity();
     std::lock_guard locker(known.lock);
     for (KorObject *object : objects) {

@@ -11,18 +11,13 @@
 #include "forms/JsonCursor.h"
 #include "servers/ServerObjects.h"
 #include "store/ObjectKinds.h"
+#include "store/WorkerThreads.h"
 #include "tree/TreeKinds.h"
 
 #include <algorithm>
-#include <atomic>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>
-#include <exception>
-#include <mutex>
-#include <sched.h>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 namespace korlib::workspace {
@@ -918,35 +913,11 @@ private:
     bool read(std::vector<Item> &batch)
     {
         const bool convert = m_damage.empty();
-        std::size_t threads = std::min(usableProcessors(), batch.size() / ItemsPerThread);
-        std::atomic<std::size_t> next = 0;
-        std::exception_ptr thrown;
-        std::mutex thrownLock;
-        const auto work = [&] {
-            try {
-                Reader reader;
-                for (std::size_t i = next++; i < batch.size(); i = next++)
-                    readItem(batch[i], convert, m_limits, reader);
-            } catch (...) {
-                std::lock_guard locker(thrownLock);
-                if (!thrown)
-                    thrown = std::current_exception();
-                next = batch.size();
-            }
-        };
-        std::vector<std::thread> helpers;
-        for (std::size_t i = 1; i < threads; ++i) {
-            try {
-                helpers.emplace_back(work);
-            } catch (const std::system_error &) {
-                break; // the threads there are do the work
-            }
-        }
-        work();
-        for (std::thread &helper : helpers)
-            helper.join();
-        if (thrown)
-            std::rethrow_exception(thrown);
+        const bool sideBySide = forEachSideBySide(batch.size(), ItemsPerThread, [&] {
+            return [&, reader = std::make_shared<Reader>()](std::size_t i) {
+                readItem(batch[i], convert, m_limits, *reader);
+            };
+        }) > 1;
         for (Item &item : batch) {
             if (item.badSyntax) {
                 m_itemFailure = item.failure;
@@ -962,7 +933,7 @@ private:
             if (item.object.type == ChartsDataSource)
                 placeHandlesUnder(item.object, m_lists[item.list].number,
                                   std::int32_t(m_lists[item.list].objects.size()));
-            if (helpers.empty())
+            if (!sideBySide)
                 m_lists[item.list].objects.push_back(std::move(item.object));
             else
                 m_lists[item.list].objects.push_back(item.object); // a copy: see below
@@ -1036,16 +1007,6 @@ private:
         case ChartsParameter: return Parameters;
         default: return Unknown;
         }
-    }
-
-    // The processors this process may run on.
-    static std::size_t usableProcessors()
-    {
-        cpu_set_t set;
-        CPU_ZERO(&set);
-        if (sched_getaffinity(0, sizeof set, &set) == 0)
-            return std::size_t(std::max(1, CPU_COUNT(&set)));
-        return std::max(1u, std::thread::hardware_concurrency());
     }
 
     ObjectCopy document(std::int64_t formatVersion)
