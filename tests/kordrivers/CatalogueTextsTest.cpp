@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
+#include <string>
 
 namespace {
 
@@ -56,6 +58,37 @@ TEST(SqliteGeneratedColumns, EachGeneratedColumnsExpressionByNameAndACutStatemen
     const auto named = sqlite::checkConstraints("CREATE TABLE t (a INT CHECK (a > 0), CONSTRAINT");
     ASSERT_EQ(named.size(), 1u);
     EXPECT_EQ(named[0].expression, "a > 0");
+}
+
+// Schema texts come from the database file: nesting far past any real
+// statement, a bracket never closed after it, a name of a megabyte and an
+// unterminated quote or comment are read in one pass each and end.
+TEST(SqliteStatementTexts, HostileTextsAreReadInOnePassAndEnd)
+{
+    const std::string deep(100000, '(');
+    const std::string closing(100000, ')');
+    const std::string longName(1 << 20, 'n');
+    struct Case {
+        std::string sql;
+        std::size_t checks;
+        std::size_t generated;
+    };
+    const Case cases[] = {
+        {"CREATE TABLE t (a INT CHECK (" + deep + "1" + closing + "), b AS (" + deep + "2" + closing + "))", 1, 1},
+        {"CREATE TABLE t (a INT CHECK (" + deep + "1", 0, 0},
+        {"CREATE TABLE t (" + deep, 0, 0},
+        {"CREATE TABLE t (" + longName + " INT CHECK (" + longName + " > 0), " + longName + "x AS (1))", 1, 1},
+        {"CREATE TABLE t (a INT CHECK (a <> 'never closed", 0, 0},
+        {"CREATE TABLE t (a INT /* never closed CHECK (a > 0)", 0, 0},
+        {"CREATE TABLE t (a INT CONSTRAINT", 0, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.sql.substr(0, 60));
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_EQ(sqlite::checkConstraints(c.sql).size(), c.checks);
+        EXPECT_EQ(sqlite::generatedColumnExpressions(c.sql).size(), c.generated);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    }
 }
 
 TEST(SqliteTriggerColumns, OnlyAnUpdateOfTriggerNamesColumns)
