@@ -103,14 +103,16 @@ void TCMCatalog_PGSQL::fetchProperties()
     FTablespace_Cache = Tablespace();
     FConnectionLimit_Cache = ConnectionLimit();
     FDBCompatibility_Cache = DBCompatibility();
-    addObjectInfoDict(15, &FOID_Cache);
-    addObjectInfoDict(7, &FOwner_Cache);
-    addObjectInfoDict(8, &FTablespace_Cache);
-    addObjectInfoDict(11, &FEncodingName_Cache);
-    addObjectInfoDict(17, &FCollationOrder_Cache);
-    addObjectInfoDict(12, &FConnectionLimit_Cache);
-    addObjectInfoDict(28, &FDBCompatibility_Cache);
-    addObjectInfoDict(14, &FComment_Cache);
+    addObjectInfoDicts({
+        {15, &FOID_Cache},
+        {7, &FOwner_Cache},
+        {8, &FTablespace_Cache},
+        {11, &FEncodingName_Cache},
+        {17, &FCollationOrder_Cache},
+        {12, &FConnectionLimit_Cache},
+        {28, &FDBCompatibility_Cache},
+        {14, &FComment_Cache},
+    });
 }
 
 void TCMCatalog_PGSQL::getObjectInfo(StringObjectList &AInfo) { getObjectInfoGeneral(AInfo); }
@@ -194,9 +196,11 @@ void TCMCatalog_SNOWFLAKE::fetchProperties()
     for (qint32 i = 0, count = FailoverAllowedAccountNamesCount(); i < count; ++i)
         FFailoverAllowedAccountNames_Cache << GetFailoverAllowedAccountName(i);
     FComment_Cache = Comment();
-    addObjectInfoDict(8, &FCatalogType_Cache);
-    addObjectInfoDict(9, &FIsPrimaryReplication_Cache);
-    addObjectInfoDict(25, &FComment_Cache);
+    addObjectInfoDicts({
+        {8, &FCatalogType_Cache},
+        {9, &FIsPrimaryReplication_Cache},
+        {25, &FComment_Cache},
+    });
 }
 
 void TCMCatalog_SNOWFLAKE::getObjectInfo(StringObjectList &AInfo) { getObjectInfoGeneral(AInfo); }

@@ -73,14 +73,16 @@ void TCMMaterializedView_PGSQL::fetchProperties()
     FACL_Cache = ACL();
     FDefinition_Cache = Definition();
     FIsWithData = IsWithData();
-    addObjectInfoDict(10, &FOID_Cache);
-    addObjectInfoDict(4, &FOwner_Cache);
-    addObjectInfoDict(8, &FDefinition_Cache);
-    addObjectInfoDict(5, &FTablespace_Cache);
-    addObjectInfoDict(6, &FFillFactor_Cache);
-    addObjectInfoDict(7, &FIsWithData);
-    addObjectInfoDict(12, &FACL_Cache);
-    addObjectInfoDict(9, &FComment_Cache);
+    addObjectInfoDicts({
+        {10, &FOID_Cache},
+        {4, &FOwner_Cache},
+        {8, &FDefinition_Cache},
+        {5, &FTablespace_Cache},
+        {6, &FFillFactor_Cache},
+        {7, &FIsWithData},
+        {12, &FACL_Cache},
+        {9, &FComment_Cache},
+    });
 }
 
 bool TCMMaterializedView_PGSQL::formatToStringHandle(qint32 objectEnum, void *objectPointer, QString &HandledString)
@@ -136,18 +138,20 @@ void TCMMaterializedView_SNOWFLAKE::fetchProperties()
     FCreatedOn_Cache = GetStringProp(8);
     FRefreshOn_Cache = GetStringProp(16);
     FCompactedOn_Cache = GetStringProp(17);
-    addObjectInfoDict(24, &FRows_Cache);
-    addObjectInfoDict(25, &FBytes_Cache);
-    addObjectInfoDict(12, &FComment_Cache);
-    addObjectInfoDict(8, &FCreatedOn_Cache);
-    addObjectInfoDict(16, &FRefreshOn_Cache);
-    addObjectInfoDict(17, &FCompactedOn_Cache);
-    addObjectInfoDict(10, &FOwner_Cache);
-    addObjectInfoDict(11, &FOwnerRoleType_Cache);
-    addObjectInfoDict(6, &FIsSecure_Cache);
-    addObjectInfoDict(23, &FIsAutoClustering_Cache);
-    addObjectInfoDict(22, &FIsInvalid_Cache);
-    addObjectInfoDict(18, &FInvalidReason_Cache);
+    addObjectInfoDicts({
+        {24, &FRows_Cache},
+        {25, &FBytes_Cache},
+        {12, &FComment_Cache},
+        {8, &FCreatedOn_Cache},
+        {16, &FRefreshOn_Cache},
+        {17, &FCompactedOn_Cache},
+        {10, &FOwner_Cache},
+        {11, &FOwnerRoleType_Cache},
+        {6, &FIsSecure_Cache},
+        {23, &FIsAutoClustering_Cache},
+        {22, &FIsInvalid_Cache},
+        {18, &FInvalidReason_Cache},
+    });
 }
 
 bool TCMMaterializedView_SNOWFLAKE::formatToStringHandle(qint32 objectEnum, void *objectPointer,
@@ -193,13 +197,15 @@ void TCMMaterializedView_DAMENG::fetchProperties()
     FStaleness_Cache = GetStringProp(5);
     FLastRefreshDate_Cache = GetStringProp(6);
     FLastRefreshEndDate_Cache = GetStringProp(7);
-    addObjectInfoDict(5, &FStaleness_Cache);
-    addObjectInfoDict(4, &FLastRefreshType_Cache);
-    addObjectInfoDict(6, &FLastRefreshDate_Cache);
-    addObjectInfoDict(7, &FLastRefreshEndDate_Cache);
-    addObjectInfoDict(8, &FText_Cache);
-    addObjectInfoDict(9, &FTextLength_Cache);
-    addObjectInfoDict(22, &FComment_Cache);
+    addObjectInfoDicts({
+        {5, &FStaleness_Cache},
+        {4, &FLastRefreshType_Cache},
+        {6, &FLastRefreshDate_Cache},
+        {7, &FLastRefreshEndDate_Cache},
+        {8, &FText_Cache},
+        {9, &FTextLength_Cache},
+        {22, &FComment_Cache},
+    });
 }
 
 bool TCMMaterializedView_DAMENG::formatToStringHandle(qint32 objectEnum, void *objectPointer, QString &HandledString)

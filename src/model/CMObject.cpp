@@ -122,6 +122,12 @@ void TCMObject::addObjectInfoDict(qint32 objectEnum, void *objectPointer)
     ObtainClassInfoDict(cls).try_emplace(objectEnum, offset);
 }
 
+void TCMObject::addObjectInfoDicts(std::initializer_list<TInfoField> fields)
+{
+    for (const TInfoField &row : fields)
+        addObjectInfoDict(row.objectEnum, row.objectPointer);
+}
+
 void TCMObject::addObjectCustomInfoDict(qint32 objectEnum, void *objectPointer, QHash<qint32, void *> &List)
 {
     List.insert(objectEnum, objectPointer);

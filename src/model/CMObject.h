@@ -23,6 +23,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <initializer_list>
 #include <typeinfo>
 #include <vector>
 
@@ -112,6 +113,15 @@ public:
     // that registered while it was made, in the order they did, then those
     // of its own class.
     virtual void addObjectInfoDict(qint32 objectEnum, void *objectPointer);
+    // One row of a class's information-pane table: the info key and the
+    // field shown under it (nil for a key without a field).
+    struct TInfoField {
+        qint32 objectEnum;
+        void *objectPointer;
+    };
+    // addObjectInfoDict for each row, in the table's order, so that the
+    // first row of a repeated key is the one that stays.
+    void addObjectInfoDicts(std::initializer_list<TInfoField> fields);
     // objectEnum -> objectPointer in the caller's own dictionary, replacing
     // an entry of the same key. No lock.
     virtual void addObjectCustomInfoDict(qint32 objectEnum, void *objectPointer, QHash<qint32, void *> &List);

@@ -189,29 +189,60 @@ namespace {
 // The registered Boolean behind a pointer.
 bool flagAt(void *objectPointer) { return objectPointer && *static_cast<bool *>(objectPointer); }
 
+// formatted type, nullable, default kind, default, virtual, comment.
+constexpr TCMTableFieldInfoKeys MySqlInfoKeys{3, 12, 13, 14, 20, 17};
+constexpr TCMTableFieldInfoKeys MariaDbInfoKeys{3, 12, 13, 14, 19, 17};
+constexpr TCMTableFieldInfoKeys PostgresInfoKeys{4, 13, -1, 15, -1, 16};
+constexpr TCMTableFieldInfoKeys OracleInfoKeys{3, 6, 9, 8, -1, 7};
+constexpr TCMTableFieldInfoKeys SQLServerInfoKeys{3, 6, 13, 12, -1, 7};
+constexpr TCMTableFieldInfoKeys SQLiteInfoKeys{3, 6, -1, 7, 12, -1};
+constexpr TCMTableFieldInfoKeys SnowflakeInfoKeys{3, 6, -1, 9, 10, 7};
+constexpr TCMTableFieldInfoKeys DamengInfoKeys{3, 6, 9, 8, -1, 7};
+
 } // namespace
+
+void TCMTableField::addFieldInfoDicts(const TCMTableFieldInfoKeys &keys)
+{
+    const TInfoField rows[] = {
+        {keys.FormattedType, &FFormattedFieldType_Cache},
+        {keys.IsNullable, &FIsNullable_Cache},
+        {keys.DefaultValueType, &FDefaultValueType_Cache},
+        {keys.DefaultValue, &FDefaultValue_Cache},
+        {keys.IsVirtual, &FIsVirtual_Cache},
+        {keys.Comment, &FComment_Cache},
+    };
+    for (const TInfoField &row : rows)
+        if (row.objectEnum >= 0)
+            addObjectInfoDict(row.objectEnum, row.objectPointer);
+}
+
+bool TCMTableField::formatFieldInfo(const TCMTableFieldInfoKeys &keys, qint32 objectEnum, void *objectPointer,
+                                    QString &HandledString) const
+{
+    if (objectEnum < 0)
+        return false;
+    if (objectEnum == keys.IsNullable) {
+        HandledString = NullabilityText(flagAt(objectPointer));
+        return true;
+    }
+    if (objectEnum == keys.DefaultValueType || objectEnum == keys.DefaultValue) {
+        HandledString = DefaultText();
+        return true;
+    }
+    return false;
+}
 
 void TCMTableField_MYSQL::fetchProperties()
 {
     TCMTableField::fetchProperties();
     FFormattedFieldType_Cache = ObtainFormattedFieldType();
     FIsVirtual_Cache = IsVirtual();
-    addObjectInfoDict(3, &FFormattedFieldType_Cache);
-    addObjectInfoDict(12, &FIsNullable_Cache);
-    addObjectInfoDict(13, &FDefaultValueType_Cache);
-    addObjectInfoDict(14, &FDefaultValue_Cache);
-    addObjectInfoDict(20, &FIsVirtual_Cache);
-    addObjectInfoDict(17, &FComment_Cache);
+    addFieldInfoDicts(MySqlInfoKeys);
 }
 
 bool TCMTableField_MYSQL::formatToStringHandle(qint32 objectEnum, void *objectPointer, QString &HandledString)
 {
-    switch (objectEnum) {
-    case 12: HandledString = NullabilityText(flagAt(objectPointer)); return true;
-    case 13:
-    case 14: HandledString = DefaultText(); return true;
-    default: return false;
-    }
+    return formatFieldInfo(MySqlInfoKeys, objectEnum, objectPointer, HandledString);
 }
 
 void TCMTableField_MARIADB::fetchProperties()
@@ -219,62 +250,36 @@ void TCMTableField_MARIADB::fetchProperties()
     TCMTableField::fetchProperties();
     FFormattedFieldType_Cache = ObtainFormattedFieldType();
     FIsVirtual_Cache = IsVirtual();
-    addObjectInfoDict(3, &FFormattedFieldType_Cache);
-    addObjectInfoDict(12, &FIsNullable_Cache);
-    addObjectInfoDict(13, &FDefaultValueType_Cache);
-    addObjectInfoDict(14, &FDefaultValue_Cache);
-    addObjectInfoDict(19, &FIsVirtual_Cache);
-    addObjectInfoDict(17, &FComment_Cache);
+    addFieldInfoDicts(MariaDbInfoKeys);
 }
 
 bool TCMTableField_MARIADB::formatToStringHandle(qint32 objectEnum, void *objectPointer, QString &HandledString)
 {
-    switch (objectEnum) {
-    case 12: HandledString = NullabilityText(flagAt(objectPointer)); return true;
-    case 13:
-    case 14: HandledString = DefaultText(); return true;
-    default: return false;
-    }
+    return formatFieldInfo(MariaDbInfoKeys, objectEnum, objectPointer, HandledString);
 }
 
 void TCMTableField_PGSQL::fetchProperties()
 {
     TCMTableField::fetchProperties();
     FFormattedFieldType_Cache = ObtainFormattedFieldType();
-    addObjectInfoDict(4, &FFormattedFieldType_Cache);
-    addObjectInfoDict(13, &FIsNullable_Cache);
-    addObjectInfoDict(15, &FDefaultValue_Cache);
-    addObjectInfoDict(16, &FComment_Cache);
+    addFieldInfoDicts(PostgresInfoKeys);
 }
 
 bool TCMTableField_PGSQL::formatToStringHandle(qint32 objectEnum, void *objectPointer, QString &HandledString)
 {
-    switch (objectEnum) {
-    case 13: HandledString = NullabilityText(flagAt(objectPointer)); return true;
-    case 15: HandledString = DefaultText(); return true;
-    default: return false;
-    }
+    return formatFieldInfo(PostgresInfoKeys, objectEnum, objectPointer, HandledString);
 }
 
 void TCMTableField_ORA::fetchProperties()
 {
     TCMTableField::fetchProperties();
     FFormattedFieldType_Cache = ObtainFormattedFieldType();
-    addObjectInfoDict(3, &FFormattedFieldType_Cache);
-    addObjectInfoDict(6, &FIsNullable_Cache);
-    addObjectInfoDict(9, &FDefaultValueType_Cache);
-    addObjectInfoDict(8, &FDefaultValue_Cache);
-    addObjectInfoDict(7, &FComment_Cache);
+    addFieldInfoDicts(OracleInfoKeys);
 }
 
 bool TCMTableField_ORA::formatToStringHandle(qint32 objectEnum, void *objectPointer, QString &HandledString)
 {
-    switch (objectEnum) {
-    case 6: HandledString = NullabilityText(flagAt(objectPointer)); return true;
-    case 8:
-    case 9: HandledString = DefaultText(); return true;
-    default: return false;
-    }
+    return formatFieldInfo(OracleInfoKeys, objectEnum, objectPointer, HandledString);
 }
 
 void TCMTableField_MSSQL::fetchProperties()
@@ -284,21 +289,12 @@ void TCMTableField_MSSQL::fetchProperties()
     // refuses NULL.
     FIsNullable_Cache = IsNullableState() != SQLServerTriStateBoolNo;
     FFormattedFieldType_Cache = ObtainFormattedFieldType();
-    addObjectInfoDict(3, &FFormattedFieldType_Cache);
-    addObjectInfoDict(6, &FIsNullable_Cache);
-    addObjectInfoDict(13, &FDefaultValueType_Cache);
-    addObjectInfoDict(12, &FDefaultValue_Cache);
-    addObjectInfoDict(7, &FComment_Cache);
+    addFieldInfoDicts(SQLServerInfoKeys);
 }
 
 bool TCMTableField_MSSQL::formatToStringHandle(qint32 objectEnum, void *objectPointer, QString &HandledString)
 {
-    switch (objectEnum) {
-    case 6: HandledString = NullabilityText(flagAt(objectPointer)); return true;
-    case 12:
-    case 13: HandledString = DefaultText(); return true;
-    default: return false;
-    }
+    return formatFieldInfo(SQLServerInfoKeys, objectEnum, objectPointer, HandledString);
 }
 
 void TCMTableField_SQLITE::fetchProperties()
@@ -309,21 +305,17 @@ void TCMTableField_SQLITE::fetchProperties()
     FIsNullable_Cache = IsNullableState() != SQLiteTriStateBoolNo;
     FFormattedFieldType_Cache = ObtainFormattedFieldType();
     FIsVirtual_Cache = GeneratedType() == FieldGeneratedTypeVirtual_SQLITE;
-    addObjectInfoDict(3, &FFormattedFieldType_Cache);
-    addObjectInfoDict(6, &FIsNullable_Cache);
-    addObjectInfoDict(7, &FDefaultValue_Cache);
-    addObjectInfoDict(12, &FIsVirtual_Cache);
+    addFieldInfoDicts(SQLiteInfoKeys);
 }
 
 bool TCMTableField_SQLITE::formatToStringHandle(qint32 objectEnum, void *objectPointer, QString &HandledString)
 {
-    switch (objectEnum) {
-    case 6: HandledString = NullabilityText(flagAt(objectPointer)); return true;
-    case 7: HandledString = DefaultText(); return true;
     // Whether the column is computed and not stored.
-    case 12: HandledString = flagAt(objectPointer) ? Localization::rsYes : Localization::rsNo; return true;
-    default: return false;
+    if (objectEnum == SQLiteInfoKeys.IsVirtual) {
+        HandledString = flagAt(objectPointer) ? Localization::rsYes : Localization::rsNo;
+        return true;
     }
+    return formatFieldInfo(SQLiteInfoKeys, objectEnum, objectPointer, HandledString);
 }
 
 void TCMTableField_MONGODB::fetchProperties()
@@ -347,39 +339,22 @@ void TCMTableField_SNOWFLAKE::fetchProperties()
     TCMTableField::fetchProperties();
     FFormattedFieldType_Cache = ObtainFormattedFieldType();
     FIsVirtual_Cache = IsVirtual();
-    addObjectInfoDict(3, &FFormattedFieldType_Cache);
-    addObjectInfoDict(6, &FIsNullable_Cache);
-    addObjectInfoDict(9, &FDefaultValue_Cache);
-    addObjectInfoDict(10, &FIsVirtual_Cache);
-    addObjectInfoDict(7, &FComment_Cache);
+    addFieldInfoDicts(SnowflakeInfoKeys);
 }
 
 bool TCMTableField_SNOWFLAKE::formatToStringHandle(qint32 objectEnum, void *objectPointer, QString &HandledString)
 {
-    switch (objectEnum) {
-    case 6: HandledString = NullabilityText(flagAt(objectPointer)); return true;
-    case 9: HandledString = DefaultText(); return true;
-    default: return false;
-    }
+    return formatFieldInfo(SnowflakeInfoKeys, objectEnum, objectPointer, HandledString);
 }
 
 void TCMTableField_DAMENG::fetchProperties()
 {
     TCMTableField::fetchProperties();
     FFormattedFieldType_Cache = ObtainFormattedFieldType();
-    addObjectInfoDict(3, &FFormattedFieldType_Cache);
-    addObjectInfoDict(6, &FIsNullable_Cache);
-    addObjectInfoDict(9, &FDefaultValueType_Cache);
-    addObjectInfoDict(8, &FDefaultValue_Cache);
-    addObjectInfoDict(7, &FComment_Cache);
+    addFieldInfoDicts(DamengInfoKeys);
 }
 
 bool TCMTableField_DAMENG::formatToStringHandle(qint32 objectEnum, void *objectPointer, QString &HandledString)
 {
-    switch (objectEnum) {
-    case 6: HandledString = NullabilityText(flagAt(objectPointer)); return true;
-    case 8:
-    case 9: HandledString = DefaultText(); return true;
-    default: return false;
-    }
+    return formatFieldInfo(DamengInfoKeys, objectEnum, objectPointer, HandledString);
 }

@@ -20,6 +20,12 @@ struct TCMTableFieldBindings {
         DefaultValueType;
 };
 
+// The information keys one system shows for its fields; -1 where it shows
+// none.
+struct TCMTableFieldInfoKeys {
+    qint32 FormattedType, IsNullable, DefaultValueType, DefaultValue, IsVirtual, Comment;
+};
+
 class TCMTableField : public TCMBase {
 public:
     // Position -1, not in the primary key, nullable, no default, nothing
@@ -94,6 +100,12 @@ protected:
     static QString NullabilityText(bool isNullable);
     // Sets the name bindings and the field's own from the row.
     void bind(const TCMTableFieldBindings &row);
+    // Registers the cache of each key the row shows, in the row's order.
+    void addFieldInfoDicts(const TCMTableFieldInfoKeys &keys);
+    // The text of the row's nullability and default lines; false for any
+    // other key.
+    bool formatFieldInfo(const TCMTableFieldInfoKeys &keys, qint32 objectEnum, void *objectPointer,
+                         QString &HandledString) const;
 
     qint32 FTypePropertyIndex = -1;
     qint32 FLengthPropertyIndex = -1;

@@ -24,13 +24,15 @@ void TCMTable_DAMENG::fetchProperties()
     FRows_Cache = Rows();
     FBlocks_Cache = Blocks();
     FLastAnalyzeTime_Cache = LastAnalyzeTime();
-    addObjectInfoDict(12, &FOwner_Cache);
-    addObjectInfoDict(16, &FTablespaceName_Cache);
-    addObjectInfoDict(38, &FIsPartitioned_Cache);
-    addObjectInfoDict(23, &FRows_Cache);
-    addObjectInfoDict(24, &FBlocks_Cache);
-    addObjectInfoDict(37, &FLastAnalyzeTime_Cache);
-    addObjectInfoDict(15, &FComment_Cache);
+    addObjectInfoDicts({
+        {12, &FOwner_Cache},
+        {16, &FTablespaceName_Cache},
+        {38, &FIsPartitioned_Cache},
+        {23, &FRows_Cache},
+        {24, &FBlocks_Cache},
+        {37, &FLastAnalyzeTime_Cache},
+        {15, &FComment_Cache},
+    });
 }
 
 bool TCMTable_DAMENG::formatToStringHandle(qint32 objectEnum, void *, QString &HandledString)

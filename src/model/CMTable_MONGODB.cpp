@@ -27,13 +27,15 @@ void TCMTable_MONGODB::fetchProperties()
     FNIndexes_Cache = NIndexes();
     FTotalIndexSize_Cache = TotalIndexSize();
     FCapped_Cache = Capped();
-    addObjectInfoDict(11, &FCount_Cache);
-    addObjectInfoDict(17, &FCapped_Cache);
-    addObjectInfoDict(12, &FSize_Cache);
-    addObjectInfoDict(13, &FAvgObjSize_Cache);
-    addObjectInfoDict(14, &FStorageSize_Cache);
-    addObjectInfoDict(15, &FNIndexes_Cache);
-    addObjectInfoDict(16, &FTotalIndexSize_Cache);
+    addObjectInfoDicts({
+        {11, &FCount_Cache},
+        {17, &FCapped_Cache},
+        {12, &FSize_Cache},
+        {13, &FAvgObjSize_Cache},
+        {14, &FStorageSize_Cache},
+        {15, &FNIndexes_Cache},
+        {16, &FTotalIndexSize_Cache},
+    });
 }
 
 bool TCMTable_MONGODB::formatToStringHandle(qint32 objectEnum, void *objectPointer, QString &HandledString)

@@ -26,15 +26,17 @@ void TCMTable_MSSQL::fetchProperties()
     FTotalSpace_Cache = TotalSpace();
     FUnusedSpace_Cache = UnusedSpace();
     FComment_Cache = Comment();
-    addObjectInfoDict(16, &FOID_Cache);
-    addObjectInfoDict(17, &FRows_Cache);
-    addObjectInfoDict(14, &FCreatedData_Cache);
-    addObjectInfoDict(15, &FModifiedData_Cache);
-    addObjectInfoDict(27, &FTotalSpace_Cache);
-    addObjectInfoDict(22, &FDataLength_Cache);
-    addObjectInfoDict(23, &FIndexLength_Cache);
-    addObjectInfoDict(28, &FUnusedSpace_Cache);
-    addObjectInfoDict(12, &FComment_Cache);
+    addObjectInfoDicts({
+        {16, &FOID_Cache},
+        {17, &FRows_Cache},
+        {14, &FCreatedData_Cache},
+        {15, &FModifiedData_Cache},
+        {27, &FTotalSpace_Cache},
+        {22, &FDataLength_Cache},
+        {23, &FIndexLength_Cache},
+        {28, &FUnusedSpace_Cache},
+        {12, &FComment_Cache},
+    });
 }
 
 bool TCMTable_MSSQL::formatToStringHandle(qint32 objectEnum, void *objectPointer, QString &HandledString)

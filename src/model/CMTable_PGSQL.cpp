@@ -96,25 +96,27 @@ void TCMTable_PGSQL::fetchProperties()
         parents << GetInheritFromTables(qint32(i));
     FInheritTable_Cache = parents.join(QStringLiteral(", "));
 
-    addObjectInfoDict(5, &FOID_Cache);
-    addObjectInfoDict(8, &FOwner_Cache);
-    addObjectInfoDict(10, &FRows_Cache);
-    addObjectInfoDict(KindProperty, &FTableTypeStr_Cache);
-    addObjectInfoDict(25, &FForeignServer_Cache);
-    addObjectInfoDict(27, &FForeignTableOptions_Cache);
-    addObjectInfoDict(41, &FOrientation_Cache);
-    addObjectInfoDict(42, &FStorageType_Cache);
-    addObjectInfoDict(49, &FColVersion_Cache);
-    addObjectInfoDict(50, &FCharset_Cache);
-    addObjectInfoDict(51, &FCollation_Cache);
-    addObjectInfoDict(45, &FDistributedType_Cache);
-    addObjectInfoDict(32, &FPartitionOfTable_Cache);
-    addObjectInfoDict(14, &FTablespace_Cache);
-    addObjectInfoDict(11, &FInheritTable_Cache);
-    addObjectInfoDict(7, &FHasOIDs_Cache);
-    addObjectInfoDict(12, &FFillFactor_Cache);
-    addObjectInfoDict(40, &FACL_Cache);
-    addObjectInfoDict(9, &FComment_Cache);
+    addObjectInfoDicts({
+        {5, &FOID_Cache},
+        {8, &FOwner_Cache},
+        {10, &FRows_Cache},
+        {KindProperty, &FTableTypeStr_Cache},
+        {25, &FForeignServer_Cache},
+        {27, &FForeignTableOptions_Cache},
+        {41, &FOrientation_Cache},
+        {42, &FStorageType_Cache},
+        {49, &FColVersion_Cache},
+        {50, &FCharset_Cache},
+        {51, &FCollation_Cache},
+        {45, &FDistributedType_Cache},
+        {32, &FPartitionOfTable_Cache},
+        {14, &FTablespace_Cache},
+        {11, &FInheritTable_Cache},
+        {7, &FHasOIDs_Cache},
+        {12, &FFillFactor_Cache},
+        {40, &FACL_Cache},
+        {9, &FComment_Cache},
+    });
 }
 
 bool TCMTable_PGSQL::formatToStringHandle(qint32 objectEnum, void *, QString &HandledString)

@@ -104,17 +104,19 @@ void TCMTrigger_PGSQL::fetchProperties()
     FForeach_Cache = ForEach();
     FIsDeferrable_Cache = IsDeferrable();
     FComment_Cache = Comment();
-    addObjectInfoDict(4, &FOID_Cache);
-    addObjectInfoDict(9, &FTriggerType_Cache);
-    addObjectInfoDict(10, &FTableName_Cache);
-    addObjectInfoDict(17, &FForeach_Cache);
-    addObjectInfoDict(11, &FFireTime_Cache);
-    addObjectInfoDict(27, &FTriggerEvents_Cache);
-    addObjectInfoDict(8, &FIsConstraint_Cache);
-    addObjectInfoDict(18, &FFunctionName_Cache);
-    addObjectInfoDict(20, &FFunctionArgument_Cache);
-    addObjectInfoDict(22, &FIsDeferrable_Cache);
-    addObjectInfoDict(6, &FComment_Cache);
+    addObjectInfoDicts({
+        {4, &FOID_Cache},
+        {9, &FTriggerType_Cache},
+        {10, &FTableName_Cache},
+        {17, &FForeach_Cache},
+        {11, &FFireTime_Cache},
+        {27, &FTriggerEvents_Cache},
+        {8, &FIsConstraint_Cache},
+        {18, &FFunctionName_Cache},
+        {20, &FFunctionArgument_Cache},
+        {22, &FIsDeferrable_Cache},
+        {6, &FComment_Cache},
+    });
 }
 
 bool TCMTrigger_PGSQL::formatToStringHandle(qint32 objectEnum, void *objectPointer, QString &HandledString)
@@ -195,10 +197,12 @@ void TCMTrigger_SQLITE::fetchProperties()
     FObjectName_Cache = ObjectName();
     FTriggerFire_Cache = Fire();
     FTriggerEvent_Cache = Event();
-    addObjectInfoDict(4, &FTriggerType_Cache);
-    addObjectInfoDict(5, &FObjectName_Cache);
-    addObjectInfoDict(6, &FTriggerFire_Cache);
-    addObjectInfoDict(7, &FTriggerEvent_Cache);
+    addObjectInfoDicts({
+        {4, &FTriggerType_Cache},
+        {5, &FObjectName_Cache},
+        {6, &FTriggerFire_Cache},
+        {7, &FTriggerEvent_Cache},
+    });
 }
 
 bool TCMTrigger_SQLITE::formatToStringHandle(qint32 objectEnum, void *objectPointer, QString &HandledString)

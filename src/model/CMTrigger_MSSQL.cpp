@@ -107,23 +107,25 @@ void TCMTrigger_MSSQL::fetchProperties()
     FIsNotForReplication_Cache = GetBoolProp(21);
     FIsWithAppend_Cache = GetBoolProp(22);
 
-    addObjectInfoDict(14, &FOID_Cache);
-    addObjectInfoDict(3, &FTriggerType_Cache);
     addObjectCustomInfoDict(0, &FSchemaName_Cache, FSchemaPropertyDict);
-    addObjectInfoDict(4, &FObjectName_Cache);
-    addObjectInfoDict(5, &FFires_Cache);
-    addObjectInfoDict(EventKey_MSSQL, &FEventsString_Cache);
-    addObjectInfoDict(6, &FExecuteAs_Cache);
-    addObjectInfoDict(16, &FIsEnabled_Cache);
-    addObjectInfoDict(20, &FIsEncrypted_Cache);
-    addObjectInfoDict(21, &FIsNotForReplication_Cache);
-    addObjectInfoDict(22, &FIsWithAppend_Cache);
-    addObjectInfoDict(11, &FCreateTime_Cache);
-    addObjectInfoDict(12, &FModifyTime_Cache);
-    addObjectInfoDict(8, &FDefinitionType_Cache);
-    addObjectInfoDict(9, &FDefinition_Cache);
-    addObjectInfoDict(10, &FAssemblyMethod_Cache);
-    addObjectInfoDict(13, &FComment_Cache);
+    addObjectInfoDicts({
+        {14, &FOID_Cache},
+        {3, &FTriggerType_Cache},
+        {4, &FObjectName_Cache},
+        {5, &FFires_Cache},
+        {EventKey_MSSQL, &FEventsString_Cache},
+        {6, &FExecuteAs_Cache},
+        {16, &FIsEnabled_Cache},
+        {20, &FIsEncrypted_Cache},
+        {21, &FIsNotForReplication_Cache},
+        {22, &FIsWithAppend_Cache},
+        {11, &FCreateTime_Cache},
+        {12, &FModifyTime_Cache},
+        {8, &FDefinitionType_Cache},
+        {9, &FDefinition_Cache},
+        {10, &FAssemblyMethod_Cache},
+        {13, &FComment_Cache},
+    });
 }
 
 bool TCMTrigger_MSSQL::formatToStringHandle(qint32 objectEnum, void *objectPointer, QString &HandledString)

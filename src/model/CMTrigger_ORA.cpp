@@ -178,30 +178,32 @@ void TCMTrigger_ORA::fetchProperties()
     FIsEnable_Cache = GetBoolProp(30);
     FEdition_Cache = GetIntProp(31);
 
-    addObjectInfoDict(5, &FOwner_Cache);
-    addObjectInfoDict(7, &FType_Cache);
-    addObjectInfoDict(4, &FStatus_Cache);
-    addObjectInfoDict(30, &FIsEnable_Cache);
-    addObjectInfoDict(TargetKey_ORA, &FType_Cache);
-    addObjectInfoDict(9, &FFireDisplay_Cache);
-    addObjectInfoDict(25, &FActionType_Cache);
-    addObjectInfoDict(14, &FTableOwner_Cache);
-    addObjectInfoDict(15, &FTableName_Cache);
-    addObjectInfoDict(16, &FNestedColumnName_Cache);
-    addObjectInfoDict(17, &FReferencingOld_Cache);
-    addObjectInfoDict(18, &FReferencingNew_Cache);
-    addObjectInfoDict(19, &FReferencingParent_Cache);
-    addObjectInfoDict(EventKey_ORA, &FTriggerEventsString_Cache);
-    addObjectInfoDict(21, &FDDLEventsString_Cache);
-    addObjectInfoDict(22, &FDatabaseEventsString_Cache);
-    addObjectInfoDict(13, &FUpdateColumnsString_Cache);
-    addObjectInfoDict(23, &FCondition_Cache);
-    addObjectInfoDict(26, &FDescription_Cache);
-    addObjectInfoDict(24, &FDefinition_Cache);
-    addObjectInfoDict(27, &FIsCompound_Cache);
-    addObjectInfoDict(28, &FOrdering_Cache);
-    addObjectInfoDict(29, &FOrderingReferencesString_Cache);
-    addObjectInfoDict(31, &FEdition_Cache);
+    addObjectInfoDicts({
+        {5, &FOwner_Cache},
+        {7, &FType_Cache},
+        {4, &FStatus_Cache},
+        {30, &FIsEnable_Cache},
+        {TargetKey_ORA, &FType_Cache},
+        {9, &FFireDisplay_Cache},
+        {25, &FActionType_Cache},
+        {14, &FTableOwner_Cache},
+        {15, &FTableName_Cache},
+        {16, &FNestedColumnName_Cache},
+        {17, &FReferencingOld_Cache},
+        {18, &FReferencingNew_Cache},
+        {19, &FReferencingParent_Cache},
+        {EventKey_ORA, &FTriggerEventsString_Cache},
+        {21, &FDDLEventsString_Cache},
+        {22, &FDatabaseEventsString_Cache},
+        {13, &FUpdateColumnsString_Cache},
+        {23, &FCondition_Cache},
+        {26, &FDescription_Cache},
+        {24, &FDefinition_Cache},
+        {27, &FIsCompound_Cache},
+        {28, &FOrdering_Cache},
+        {29, &FOrderingReferencesString_Cache},
+        {31, &FEdition_Cache},
+    });
 }
 
 bool TCMTrigger_ORA::formatToStringHandle(qint32 objectEnum, void *objectPointer, QString &HandledString)
@@ -306,14 +308,16 @@ void TCMTrigger_DAMENG::fetchProperties()
     FIsDeleteEvent_Cache = GetBoolProp(10);
     FIsInsertEvent_Cache = GetBoolProp(11);
     FIsUpdateEvent_Cache = GetBoolProp(12);
-    addObjectInfoDict(5, &FTriggerType_Cache);
-    addObjectInfoDict(TargetKey_DAMENG, &FTriggerType_Cache);
-    addObjectInfoDict(8, &FFireTime_Cache);
-    addObjectInfoDict(EventKey_DAMENG, &FIsDeleteEvent_Cache);
-    addObjectInfoDict(14, &FTableOwner_Cache);
-    addObjectInfoDict(15, &FTableName_Cache);
-    addObjectInfoDict(16, &FReferencingOld_Cache);
-    addObjectInfoDict(17, &FReferencingNew_Cache);
+    addObjectInfoDicts({
+        {5, &FTriggerType_Cache},
+        {TargetKey_DAMENG, &FTriggerType_Cache},
+        {8, &FFireTime_Cache},
+        {EventKey_DAMENG, &FIsDeleteEvent_Cache},
+        {14, &FTableOwner_Cache},
+        {15, &FTableName_Cache},
+        {16, &FReferencingOld_Cache},
+        {17, &FReferencingNew_Cache},
+    });
 }
 
 bool TCMTrigger_DAMENG::formatToStringHandle(qint32 objectEnum, void *objectPointer, QString &HandledString)

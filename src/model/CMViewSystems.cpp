@@ -105,11 +105,13 @@ TCMView_MYSQL::TCMView_MYSQL() { ZELMORA_BIND_VIEW(MySql); }
 void TCMView_MYSQL::fetchProperties()
 {
     TCMView::fetchProperties();
-    addObjectInfoDict(11, &FRows_Cache);
-    addObjectInfoDict(9, &FIsUpdatable_Cache);
-    addObjectInfoDict(5, &FDefiner_Cache);
-    addObjectInfoDict(4, &FSQLSecurity_Cache);
-    addObjectInfoDict(7, &FCheckOption_Cache);
+    addObjectInfoDicts({
+        {11, &FRows_Cache},
+        {9, &FIsUpdatable_Cache},
+        {5, &FDefiner_Cache},
+        {4, &FSQLSecurity_Cache},
+        {7, &FCheckOption_Cache},
+    });
 }
 
 QString TCMView_MYSQL::RowCountText() const
@@ -152,11 +154,13 @@ TCMView_PGSQL::TCMView_PGSQL() { ZELMORA_BIND_VIEW(Postgres); }
 void TCMView_PGSQL::fetchProperties()
 {
     TCMView::fetchProperties();
-    addObjectInfoDict(10, &FOID_Cache);
-    addObjectInfoDict(6, &FOwner_Cache);
-    addObjectInfoDict(5, &FDefinition_Cache);
-    addObjectInfoDict(12, &FACL_Cache);
-    addObjectInfoDict(4, &FComment_Cache);
+    addObjectInfoDicts({
+        {10, &FOID_Cache},
+        {6, &FOwner_Cache},
+        {5, &FDefinition_Cache},
+        {12, &FACL_Cache},
+        {4, &FComment_Cache},
+    });
 }
 
 bool TCMView_PGSQL::formatToStringHandle(qint32 objectEnum, void *objectPointer, QString &HandledString)
@@ -196,19 +200,21 @@ TCMView_ORA::TCMView_ORA()
 void TCMView_ORA::fetchProperties()
 {
     TCMView::fetchProperties();
-    addObjectInfoDict(4, &FStatus_Cache);
-    addObjectInfoDict(5, &FComment_Cache);
-    addObjectInfoDict(7, &FTextLength_Cache);
-    addObjectInfoDict(6, &FDefinition_Cache);
-    addObjectInfoDict(9, &FTypeLength_Cache);
-    addObjectInfoDict(8, &F_Type_Cache);
-    addObjectInfoDict(11, &FOIDTextLength_Cache);
-    addObjectInfoDict(10, &FOIDText_Cache);
-    addObjectInfoDict(13, &FViewTypeOwner_Cache);
-    addObjectInfoDict(12, &FViewType_Cache);
-    addObjectInfoDict(14, &FSuperviewName_Cache);
-    addObjectInfoDict(15, &FIsEditioningView_Cache);
-    addObjectInfoDict(16, &FIsReadOnly_Cache);
+    addObjectInfoDicts({
+        {4, &FStatus_Cache},
+        {5, &FComment_Cache},
+        {7, &FTextLength_Cache},
+        {6, &FDefinition_Cache},
+        {9, &FTypeLength_Cache},
+        {8, &F_Type_Cache},
+        {11, &FOIDTextLength_Cache},
+        {10, &FOIDText_Cache},
+        {13, &FViewTypeOwner_Cache},
+        {12, &FViewType_Cache},
+        {14, &FSuperviewName_Cache},
+        {15, &FIsEditioningView_Cache},
+        {16, &FIsReadOnly_Cache},
+    });
 }
 
 bool TCMView_ORA::formatToStringHandle(qint32 objectEnum, void *objectPointer, QString &HandledString)
@@ -265,21 +271,23 @@ TCMView_MSSQL::TCMView_MSSQL()
 void TCMView_MSSQL::fetchProperties()
 {
     TCMView::fetchProperties();
-    addObjectInfoDict(6, &FOID_Cache);
-    addObjectInfoDict(7, &FCreateTime_Cache);
-    addObjectInfoDict(8, &FModifyTime_Cache);
-    addObjectInfoDict(16, &FIsSystemView_Cache);
-    addObjectInfoDict(9, &FEncrypted_Cache);
-    addObjectInfoDict(10, &FSchemaBound_Cache);
-    addObjectInfoDict(19, &FUsesQuotedIdentifier_Cache);
-    addObjectInfoDict(18, &FUsesAnsiNulls_Cache);
-    addObjectInfoDict(13, &FHasIndex_Cache);
-    addObjectInfoDict(15, &FIndexable_Cache);
-    addObjectInfoDict(17, &FReplicated_Cache);
-    addObjectInfoDict(14, &FHasReplicationFilter_Cache);
-    addObjectInfoDict(11, &FViewMetadata_Cache);
-    addObjectInfoDict(12, &FWithCheckOption_Cache);
-    addObjectInfoDict(4, &FComment_Cache);
+    addObjectInfoDicts({
+        {6, &FOID_Cache},
+        {7, &FCreateTime_Cache},
+        {8, &FModifyTime_Cache},
+        {16, &FIsSystemView_Cache},
+        {9, &FEncrypted_Cache},
+        {10, &FSchemaBound_Cache},
+        {19, &FUsesQuotedIdentifier_Cache},
+        {18, &FUsesAnsiNulls_Cache},
+        {13, &FHasIndex_Cache},
+        {15, &FIndexable_Cache},
+        {17, &FReplicated_Cache},
+        {14, &FHasReplicationFilter_Cache},
+        {11, &FViewMetadata_Cache},
+        {12, &FWithCheckOption_Cache},
+        {4, &FComment_Cache},
+    });
 }
 
 bool TCMView_MSSQL::formatToStringHandle(qint32 objectEnum, void *objectPointer, QString &HandledString)
@@ -350,13 +358,15 @@ void TCMView_SNOWFLAKE::fetchProperties()
     FChangeTracking_Cache = ChangeTracking();
     FOwnerRoleType_Cache = OwnerRoleType();
     FCreatedOn_Cache = CreatedOn();
-    addObjectInfoDict(6, &FIsSecure_Cache);
-    addObjectInfoDict(7, &FIsRecursive_Cache);
-    addObjectInfoDict(8, &FChangeTracking_Cache);
-    addObjectInfoDict(11, &FOwner_Cache);
-    addObjectInfoDict(12, &FOwnerRoleType_Cache);
-    addObjectInfoDict(9, &FCreatedOn_Cache);
-    addObjectInfoDict(13, &FComment_Cache);
+    addObjectInfoDicts({
+        {6, &FIsSecure_Cache},
+        {7, &FIsRecursive_Cache},
+        {8, &FChangeTracking_Cache},
+        {11, &FOwner_Cache},
+        {12, &FOwnerRoleType_Cache},
+        {9, &FCreatedOn_Cache},
+        {13, &FComment_Cache},
+    });
 }
 
 QVariant TCMView_SNOWFLAKE::DetailValue(TLvMainColumn column)
@@ -383,11 +393,13 @@ void TCMView_DAMENG::fetchProperties()
     TCMView::fetchProperties();
     FDamengStatus_Cache = DamengStatus();
     FConstraintType_Cache = DamengConstraintType();
-    addObjectInfoDict(4, &FDamengStatus_Cache);
-    addObjectInfoDict(9, &FConstraintType_Cache);
-    addObjectInfoDict(6, &FDefinition_Cache);
-    addObjectInfoDict(7, &FTextLength_Cache);
-    addObjectInfoDict(5, &FComment_Cache);
+    addObjectInfoDicts({
+        {4, &FDamengStatus_Cache},
+        {9, &FConstraintType_Cache},
+        {6, &FDefinition_Cache},
+        {7, &FTextLength_Cache},
+        {5, &FComment_Cache},
+    });
 }
 
 bool TCMView_DAMENG::formatToStringHandle(qint32 objectEnum, void *objectPointer, QString &HandledString)

@@ -25,16 +25,37 @@ struct Route {
     TThreadList<void *> *list;
 };
 
+TThreadList<void *> *listAddress(TThreadList<void *> &list) { return &list; }
+TThreadList<void *> *listAddress(TThreadList<void *> *list) { return list; }
+
+// The route of a list property of the holder: its core count, the item at
+// an index and the wrapper-side list.
+template <class Holder, class Item, class List>
+Route propertyRoute(Holder *holder, qint32 property, Item item, List list)
+{
+    return Route{[holder, property] { return quint32(holder->GetListCountProp(property)); },
+                 [holder, item](qint32 i) -> void * { return (holder->*item)(i); }, listAddress((holder->*list)())};
+}
+
+// The route of a list the holder reads through three of its members: the
+// count, the item at an index and the wrapper-side list.
+template <class Holder, class Count, class Item, class List>
+Route listRoute(Holder *holder, Count count, Item item, List list)
+{
+    return Route{[holder, count] { return quint32((holder->*count)()); },
+                 [holder, item](qint32 i) -> void * { return (holder->*item)(i); }, listAddress((holder->*list)())};
+}
+
 // The lists of each kind of holder, by group.
 std::optional<Route> contextRoute(TCMContext *context, TGroupName group)
 {
     switch (group) {
-    case gnFavorite: return Route{[context] { return quint32(context->GetListCountProp(TCMContext::FavoritesProperty)); }, [context](qint32 i) { return context->GetFavorite(i); }, &context->FavoriteList()};
-    case gnRecent: return Route{[context] { return quint32(context->GetListCountProp(TCMContext::RecentsProperty)); }, [context](qint32 i) { return context->GetRecent(i); }, &context->RecentList()};
-    case gnCloud: return Route{[context] { return quint32(context->GetListCountProp(TCMContext::CloudsProperty)); }, [context](qint32 i) { return context->GetCloud(i); }, &context->CloudList()};
-    case gnSchedule: return Route{[context] { return quint32(context->GetListCountProp(TCMContext::SchedulesProperty)); }, [context](qint32 i) { return context->GetSchedule(i); }, &context->ScheduleList()};
-    case gnModel: return Route{[context] { return quint32(context->GetListCountProp(TCMContext::RecentModelsProperty)); }, [context](qint32 i) { return context->GetRecentModel(i); }, &context->RecentModelList()};
-    case gnCharts: return Route{[context] { return quint32(context->GetListCountProp(TCMContext::RecentChartsProperty)); }, [context](qint32 i) { return context->GetRecentCharts(i); }, &context->RecentChartsList()};
+    case gnFavorite: return propertyRoute(context, TCMContext::FavoritesProperty, &TCMContext::GetFavorite, &TCMContext::FavoriteList);
+    case gnRecent: return propertyRoute(context, TCMContext::RecentsProperty, &TCMContext::GetRecent, &TCMContext::RecentList);
+    case gnCloud: return propertyRoute(context, TCMContext::CloudsProperty, &TCMContext::GetCloud, &TCMContext::CloudList);
+    case gnSchedule: return propertyRoute(context, TCMContext::SchedulesProperty, &TCMContext::GetSchedule, &TCMContext::ScheduleList);
+    case gnModel: return propertyRoute(context, TCMContext::RecentModelsProperty, &TCMContext::GetRecentModel, &TCMContext::RecentModelList);
+    case gnCharts: return propertyRoute(context, TCMContext::RecentChartsProperty, &TCMContext::GetRecentCharts, &TCMContext::RecentChartsList);
     default: return std::nullopt;
     }
 }
@@ -42,11 +63,11 @@ std::optional<Route> contextRoute(TCMContext *context, TGroupName group)
 std::optional<Route> projectRoute(TCMProject *project, TGroupName group)
 {
     switch (group) {
-    case gnSnippet: return Route{[project] { return quint32(project->GetListCountProp(TCMProject::SnippetsProperty)); }, [project](qint32 i) { return project->GetSnippet(i); }, &project->SnippetList()};
-    case gnModel: return Route{[project] { return quint32(project->GetListCountProp(TCMProject::ModelWorkspaceFilesProperty)); }, [project](qint32 i) { return project->GetModelWorkspaceFile(i); }, &project->ModelWorkspaceFileList()};
-    case gnCharts: return Route{[project] { return quint32(project->GetListCountProp(TCMProject::ChartsWorkspacesProperty)); }, [project](qint32 i) { return project->GetChartsWorkspace(i); }, &project->ChartsWorkspaceList()};
-    case gnAIAssistantQuery: return Route{[project] { return quint32(project->GetListCountProp(TCMProject::AIAssistantQueriesProperty)); }, [project](qint32 i) { return project->GetAIAssistantQuery(i); }, &project->AIAssistantQueryList()};
-    case gnServer: return Route{[project] { return project->getChildrenCount(); }, [project](qint32 i) { return project->getChildAtIndex(i); }, &project->ChildList()};
+    case gnSnippet: return propertyRoute(project, TCMProject::SnippetsProperty, &TCMProject::GetSnippet, &TCMProject::SnippetList);
+    case gnModel: return propertyRoute(project, TCMProject::ModelWorkspaceFilesProperty, &TCMProject::GetModelWorkspaceFile, &TCMProject::ModelWorkspaceFileList);
+    case gnCharts: return propertyRoute(project, TCMProject::ChartsWorkspacesProperty, &TCMProject::GetChartsWorkspace, &TCMProject::ChartsWorkspaceList);
+    case gnAIAssistantQuery: return propertyRoute(project, TCMProject::AIAssistantQueriesProperty, &TCMProject::GetAIAssistantQuery, &TCMProject::AIAssistantQueryList);
+    case gnServer: return listRoute(project, &TCMProject::getChildrenCount, &TCMProject::getChildAtIndex, &TCMProject::ChildList);
     default: return std::nullopt;
     }
 }
@@ -55,23 +76,23 @@ std::optional<Route> serverRoute(TCMServer *server, TGroupName group)
 {
     switch (group) {
     case gnCatalog:
-    case gnSchema: return Route{[server] { return server->getChildrenCount(); }, [server](qint32 i) { return server->getChildAtIndex(i); }, &server->ChildList()};
+    case gnSchema: return listRoute(server, &TCMServer::getChildrenCount, &TCMServer::getChildAtIndex, &TCMServer::ChildList);
     case gnServerUser:
         if (server->ConnType() == libkorInterface::ccMSSQL)
-            return Route{[server] { return server->getLoginCount(); }, [server](qint32 i) { return server->getLoginAtIndex(i); }, &server->UserList()};
-        return Route{[server] { return server->getUserCount(); }, [server](qint32 i) { return server->getUserAtIndex(i); }, &server->UserList()};
-    case gnQuery: return Route{[server] { return server->getQueryCount(); }, [server](qint32 i) { return server->getQueryAtIndex(i); }, &server->QueryList()};
+            return listRoute(server, &TCMServer::getLoginCount, &TCMServer::getLoginAtIndex, &TCMServer::UserList);
+        return listRoute(server, &TCMServer::getUserCount, &TCMServer::getUserAtIndex, &TCMServer::UserList);
+    case gnQuery: return listRoute(server, &TCMServer::getQueryCount, &TCMServer::getQueryAtIndex, &TCMServer::QueryList);
     case gnOracleDataPump: return Route{[] { return 0u; }, [](qint32) -> void * { return nullptr; }, &server->DataPumpFileList()};
-    case gnServerRole: return Route{[server] { return quint32(server->getRoleCount()); }, [server](qint32 i) { return server->getRoleAtIndex(i); }, &server->RoleList()};
-    case gnServerGroup: return Route{[server] { return quint32(server->getGroupCount()); }, [server](qint32 i) { return server->getGroupAtIndex(i); }, &server->GroupList()};
-    case gnTableSpace: return Route{[server] { return quint32(server->getTablespaceCount()); }, [server](qint32 i) { return server->getTablespaceAtIndex(i); }, &server->TablespaceList()};
-    case gnServerTrigger: return Route{[server] { return quint32(server->getServerTriggerCount()); }, [server](qint32 i) { return server->getServerTriggerAtIndex(i); }, &server->ServerTriggerList()};
-    case gnBackupDevice: return Route{[server] { return quint32(server->getBackupDeviceCount()); }, [server](qint32 i) { return server->getBackupDeviceAtIndex(i); }, &server->BackupDeviceList()};
-    case gnLinkedServer: return Route{[server] { return quint32(server->getLinkedServerCount()); }, [server](qint32 i) { return server->getLinkedServerAtIndex(i); }, &server->LinkedServerList()};
-    case gnPublicSynonym: return Route{[server] { return quint32(server->getPublicSynonymCount()); }, [server](qint32 i) { return server->getPublicSynonymAtIndex(i); }, &server->PublicSynonymList()};
-    case gnPublicDatabaseLink: return Route{[server] { return quint32(server->getPublicDatabaseLinkCount()); }, [server](qint32 i) { return server->getPublicDatabaseLinkAtIndex(i); }, &server->PublicDatabaseLinkList()};
-    case gnDirectory: return Route{[server] { return quint32(server->getDirectoryCount()); }, [server](qint32 i) { return server->getDirectoryAtIndex(i); }, &server->DirectoryList()};
-    case gnPubSub: return Route{[server] { return quint32(server->getRedisPubSubArchiveCount()); }, [server](qint32 i) { return server->getRedisPubSubArchiveAtIndex(i); }, &server->RedisPubSubArchiveList()};
+    case gnServerRole: return listRoute(server, &TCMServer::getRoleCount, &TCMServer::getRoleAtIndex, &TCMServer::RoleList);
+    case gnServerGroup: return listRoute(server, &TCMServer::getGroupCount, &TCMServer::getGroupAtIndex, &TCMServer::GroupList);
+    case gnTableSpace: return listRoute(server, &TCMServer::getTablespaceCount, &TCMServer::getTablespaceAtIndex, &TCMServer::TablespaceList);
+    case gnServerTrigger: return listRoute(server, &TCMServer::getServerTriggerCount, &TCMServer::getServerTriggerAtIndex, &TCMServer::ServerTriggerList);
+    case gnBackupDevice: return listRoute(server, &TCMServer::getBackupDeviceCount, &TCMServer::getBackupDeviceAtIndex, &TCMServer::BackupDeviceList);
+    case gnLinkedServer: return listRoute(server, &TCMServer::getLinkedServerCount, &TCMServer::getLinkedServerAtIndex, &TCMServer::LinkedServerList);
+    case gnPublicSynonym: return listRoute(server, &TCMServer::getPublicSynonymCount, &TCMServer::getPublicSynonymAtIndex, &TCMServer::PublicSynonymList);
+    case gnPublicDatabaseLink: return listRoute(server, &TCMServer::getPublicDatabaseLinkCount, &TCMServer::getPublicDatabaseLinkAtIndex, &TCMServer::PublicDatabaseLinkList);
+    case gnDirectory: return listRoute(server, &TCMServer::getDirectoryCount, &TCMServer::getDirectoryAtIndex, &TCMServer::DirectoryList);
+    case gnPubSub: return listRoute(server, &TCMServer::getRedisPubSubArchiveCount, &TCMServer::getRedisPubSubArchiveAtIndex, &TCMServer::RedisPubSubArchiveList);
     default: return std::nullopt;
     }
 }
@@ -79,19 +100,19 @@ std::optional<Route> serverRoute(TCMServer *server, TGroupName group)
 std::optional<Route> catalogRoute(TCMCatalog *catalog, TGroupName group)
 {
     switch (group) {
-    case gnSchema: return Route{[catalog] { return catalog->getChildrenCount(); }, [catalog](qint32 i) { return catalog->getChildAtIndex(i); }, &catalog->ChildList()};
-    case gnQuery: return Route{[catalog] { return catalog->getQueryCount(); }, [catalog](qint32 i) { return catalog->getQueryAtIndex(i); }, &catalog->QueryList()};
-    case gnDatabaseUser: return Route{[catalog] { return quint32(catalog->getDatabaseUsersCount()); }, [catalog](qint32 i) { return catalog->getDatabaseUserAtIndex(i); }, &catalog->DatabaseUserList()};
-    case gnDatabaseRole: return Route{[catalog] { return quint32(catalog->getDatabaseRolesCount()); }, [catalog](qint32 i) { return catalog->getDatabaseRoleAtIndex(i); }, &catalog->DatabaseRoleList()};
-    case gnApplicationRole: return Route{[catalog] { return quint32(catalog->getApplicationRolesCount()); }, [catalog](qint32 i) { return catalog->getApplicationRoleAtIndex(i); }, &catalog->ApplicationRoleList()};
-    case gnSQLServerBackup: return Route{[catalog] { return quint32(catalog->getSQLServerBackupCount()); }, [catalog](qint32 i) { return catalog->getSQLServerBackupAtIndex(i); }, &catalog->SQLServerBackupList()};
-    case gnPartitionFunction: return Route{[catalog] { return quint32(catalog->getPartitionFunctionCount()); }, [catalog](qint32 i) { return catalog->getPartitionFunctionAtIndex(i); }, &catalog->PartitionFunctionList()};
-    case gnPartitionScheme: return Route{[catalog] { return quint32(catalog->getPartitionSchemeCount()); }, [catalog](qint32 i) { return catalog->getPartitionSchemeAtIndex(i); }, &catalog->PartitionSchemeList()};
-    case gnDatabaseTrigger: return Route{[catalog] { return quint32(catalog->getDatabaseTriggerCount()); }, [catalog](qint32 i) { return catalog->getDatabaseTriggerAtIndex(i); }, &catalog->DatabaseTriggerList()};
-    case gnAssembly: return Route{[catalog] { return quint32(catalog->getAssembliesCount()); }, [catalog](qint32 i) { return catalog->getAssemblyAtIndex(i); }, &catalog->AssemblyList()};
-    case gnCast: return Route{[catalog] { return quint32(catalog->getCastCount()); }, [catalog](qint32 i) { return catalog->getCastAtIndex(i); }, &catalog->CastList()};
-    case gnForeignServer: return Route{[catalog] { return quint32(catalog->getForeignServerCount()); }, [catalog](qint32 i) { return catalog->getForeignServerAtIndex(i); }, &catalog->ForeignServerList()};
-    case gnLanguage: return Route{[catalog] { return quint32(catalog->getLanguageCount()); }, [catalog](qint32 i) { return catalog->getLanguageAtIndex(i); }, &catalog->LanguageList()};
+    case gnSchema: return listRoute(catalog, &TCMCatalog::getChildrenCount, &TCMCatalog::getChildAtIndex, &TCMCatalog::ChildList);
+    case gnQuery: return listRoute(catalog, &TCMCatalog::getQueryCount, &TCMCatalog::getQueryAtIndex, &TCMCatalog::QueryList);
+    case gnDatabaseUser: return listRoute(catalog, &TCMCatalog::getDatabaseUsersCount, &TCMCatalog::getDatabaseUserAtIndex, &TCMCatalog::DatabaseUserList);
+    case gnDatabaseRole: return listRoute(catalog, &TCMCatalog::getDatabaseRolesCount, &TCMCatalog::getDatabaseRoleAtIndex, &TCMCatalog::DatabaseRoleList);
+    case gnApplicationRole: return listRoute(catalog, &TCMCatalog::getApplicationRolesCount, &TCMCatalog::getApplicationRoleAtIndex, &TCMCatalog::ApplicationRoleList);
+    case gnSQLServerBackup: return listRoute(catalog, &TCMCatalog::getSQLServerBackupCount, &TCMCatalog::getSQLServerBackupAtIndex, &TCMCatalog::SQLServerBackupList);
+    case gnPartitionFunction: return listRoute(catalog, &TCMCatalog::getPartitionFunctionCount, &TCMCatalog::getPartitionFunctionAtIndex, &TCMCatalog::PartitionFunctionList);
+    case gnPartitionScheme: return listRoute(catalog, &TCMCatalog::getPartitionSchemeCount, &TCMCatalog::getPartitionSchemeAtIndex, &TCMCatalog::PartitionSchemeList);
+    case gnDatabaseTrigger: return listRoute(catalog, &TCMCatalog::getDatabaseTriggerCount, &TCMCatalog::getDatabaseTriggerAtIndex, &TCMCatalog::DatabaseTriggerList);
+    case gnAssembly: return listRoute(catalog, &TCMCatalog::getAssembliesCount, &TCMCatalog::getAssemblyAtIndex, &TCMCatalog::AssemblyList);
+    case gnCast: return listRoute(catalog, &TCMCatalog::getCastCount, &TCMCatalog::getCastAtIndex, &TCMCatalog::CastList);
+    case gnForeignServer: return listRoute(catalog, &TCMCatalog::getForeignServerCount, &TCMCatalog::getForeignServerAtIndex, &TCMCatalog::ForeignServerList);
+    case gnLanguage: return listRoute(catalog, &TCMCatalog::getLanguageCount, &TCMCatalog::getLanguageAtIndex, &TCMCatalog::LanguageList);
     default: return std::nullopt;
     }
 }
@@ -99,34 +120,34 @@ std::optional<Route> catalogRoute(TCMCatalog *catalog, TGroupName group)
 std::optional<Route> schemaRoute(TCMSchema *schema, TGroupName group)
 {
     switch (group) {
-    case gnQuery: return Route{[schema] { return schema->getQueryCount(); }, [schema](qint32 i) { return schema->getQueryAtIndex(i); }, &schema->QueryList()};
-    case gnSchemaUser: return Route{[schema] { return quint32(schema->getSchemaUserCount()); }, [schema](qint32 i) { return schema->getSchemaUserAtIndex(i); }, &schema->SchemaUserList()};
-    case gnSchemaRole: return Route{[schema] { return quint32(schema->getSchemaRoleCount()); }, [schema](qint32 i) { return schema->getSchemaRoleAtIndex(i); }, &schema->SchemaRoleList()};
-    case gnTable: return Route{[schema] { return quint32(schema->getTableCount()); }, [schema](qint32 i) { return schema->getTableAtIndex(i); }, &schema->TableList()};
-    case gnView: return Route{[schema] { return quint32(schema->getViewCount()); }, [schema](qint32 i) { return schema->getViewAtIndex(i); }, &schema->ViewList()};
-    case gnFunction: return Route{[schema] { return quint32(schema->getFunctionCount()); }, [schema](qint32 i) { return schema->getFunctionAtIndex(i); }, &schema->FunctionList()};
-    case gnEvent: return Route{[schema] { return quint32(schema->getEventCount()); }, [schema](qint32 i) { return schema->getEventAtIndex(i); }, &schema->EventList()};
-    case gnBackup: return Route{[schema] { return quint32(schema->getBackupCount()); }, [schema](qint32 i) { return schema->getBackupAtIndex(i); }, &schema->BackupList()};
-    case gnAggregate: return Route{[schema] { return quint32(schema->getAggregateCount()); }, [schema](qint32 i) { return schema->getAggregateAtIndex(i); }, &schema->AggregateList()};
-    case gnAggregationPipeline: return Route{[schema] { return quint32(schema->getAggregationPipelineCount()); }, [schema](qint32 i) { return schema->getAggregationPipelineAtIndex(i); }, &schema->AggregationPipelineList()};
-    case gnConversion: return Route{[schema] { return quint32(schema->getConversionCount()); }, [schema](qint32 i) { return schema->getConversionAtIndex(i); }, &schema->ConversionList()};
-    case gnDomain: return Route{[schema] { return quint32(schema->getDomainCount()); }, [schema](qint32 i) { return schema->getDomainAtIndex(i); }, &schema->DomainList()};
-    case gnOperator: return Route{[schema] { return quint32(schema->getOperatorCount()); }, [schema](qint32 i) { return schema->getOperatorAtIndex(i); }, &schema->OperatorList()};
-    case gnOperatorClass: return Route{[schema] { return quint32(schema->getOperatorClassCount()); }, [schema](qint32 i) { return schema->getOperatorClassAtIndex(i); }, &schema->OperatorClassList()};
-    case gnSequence: return Route{[schema] { return quint32(schema->getSequenceCount()); }, [schema](qint32 i) { return schema->getSequenceAtIndex(i); }, &schema->SequenceList()};
-    case gnType: return Route{[schema] { return quint32(schema->getTypeCount()); }, [schema](qint32 i) { return schema->getTypeAtIndex(i); }, &schema->TypeList()};
-    case gnIndex: return Route{[schema] { return quint32(schema->getIndexCount()); }, [schema](qint32 i) { return schema->getIndexAtIndex(i); }, &schema->IndexList()};
-    case gnJava: return Route{[schema] { return quint32(schema->getJavaCount()); }, [schema](qint32 i) { return schema->getJavaAtIndex(i); }, &schema->JavaList()};
-    case gnTrigger: return Route{[schema] { return quint32(schema->getTriggerCount()); }, [schema](qint32 i) { return schema->getTriggerAtIndex(i); }, &schema->TriggerList()};
-    case gnSynonym: return Route{[schema] { return quint32(schema->getSynonymCount()); }, [schema](qint32 i) { return schema->getSynonymAtIndex(i); }, &schema->SynonymList()};
-    case gnDatabaseLink: return Route{[schema] { return quint32(schema->getDatabaseLinkCount()); }, [schema](qint32 i) { return schema->getDatabaseLinkAtIndex(i); }, &schema->DatabaseLinkList()};
-    case gnMView: return Route{[schema] { return quint32(schema->getMaterializedViewCount()); }, [schema](qint32 i) { return schema->getMaterializedViewAtIndex(i); }, &schema->MaterializedViewList()};
-    case gnMViewLog: return Route{[schema] { return quint32(schema->getMaterializedViewLogCount()); }, [schema](qint32 i) { return schema->getMaterializedViewLogAtIndex(i); }, &schema->MaterializedViewLogList()};
-    case gnPackage: return Route{[schema] { return quint32(schema->getPackageCount()); }, [schema](qint32 i) { return schema->getPackageAtIndex(i); }, &schema->PackageList()};
-    case gnXMLSchema: return Route{[schema] { return quint32(schema->getXMLSchemaCount()); }, [schema](qint32 i) { return schema->getXMLSchemaAtIndex(i); }, &schema->XMLSchemaList()};
-    case gnRecycleBin: return Route{[schema] { return quint32(schema->getRecycleBinObjectCount()); }, [schema](qint32 i) { return schema->getRecycleBinObjectAtIndex(i); }, &schema->RecycleBinObjectList()};
-    case gnGridFS: return Route{[schema] { return quint32(schema->getGridFSsCount()); }, [schema](qint32 i) { return schema->getGridFSAtIndex(i); }, &schema->GridFSList()};
-    case gnMapReduce: return Route{[schema] { return quint32(schema->getMapReduceCount()); }, [schema](qint32 i) { return schema->getMapReduceAtIndex(i); }, &schema->MapReduceList()};
+    case gnQuery: return listRoute(schema, &TCMSchema::getQueryCount, &TCMSchema::getQueryAtIndex, &TCMSchema::QueryList);
+    case gnSchemaUser: return listRoute(schema, &TCMSchema::getSchemaUserCount, &TCMSchema::getSchemaUserAtIndex, &TCMSchema::SchemaUserList);
+    case gnSchemaRole: return listRoute(schema, &TCMSchema::getSchemaRoleCount, &TCMSchema::getSchemaRoleAtIndex, &TCMSchema::SchemaRoleList);
+    case gnTable: return listRoute(schema, &TCMSchema::getTableCount, &TCMSchema::getTableAtIndex, &TCMSchema::TableList);
+    case gnView: return listRoute(schema, &TCMSchema::getViewCount, &TCMSchema::getViewAtIndex, &TCMSchema::ViewList);
+    case gnFunction: return listRoute(schema, &TCMSchema::getFunctionCount, &TCMSchema::getFunctionAtIndex, &TCMSchema::FunctionList);
+    case gnEvent: return listRoute(schema, &TCMSchema::getEventCount, &TCMSchema::getEventAtIndex, &TCMSchema::EventList);
+    case gnBackup: return listRoute(schema, &TCMSchema::getBackupCount, &TCMSchema::getBackupAtIndex, &TCMSchema::BackupList);
+    case gnAggregate: return listRoute(schema, &TCMSchema::getAggregateCount, &TCMSchema::getAggregateAtIndex, &TCMSchema::AggregateList);
+    case gnAggregationPipeline: return listRoute(schema, &TCMSchema::getAggregationPipelineCount, &TCMSchema::getAggregationPipelineAtIndex, &TCMSchema::AggregationPipelineList);
+    case gnConversion: return listRoute(schema, &TCMSchema::getConversionCount, &TCMSchema::getConversionAtIndex, &TCMSchema::ConversionList);
+    case gnDomain: return listRoute(schema, &TCMSchema::getDomainCount, &TCMSchema::getDomainAtIndex, &TCMSchema::DomainList);
+    case gnOperator: return listRoute(schema, &TCMSchema::getOperatorCount, &TCMSchema::getOperatorAtIndex, &TCMSchema::OperatorList);
+    case gnOperatorClass: return listRoute(schema, &TCMSchema::getOperatorClassCount, &TCMSchema::getOperatorClassAtIndex, &TCMSchema::OperatorClassList);
+    case gnSequence: return listRoute(schema, &TCMSchema::getSequenceCount, &TCMSchema::getSequenceAtIndex, &TCMSchema::SequenceList);
+    case gnType: return listRoute(schema, &TCMSchema::getTypeCount, &TCMSchema::getTypeAtIndex, &TCMSchema::TypeList);
+    case gnIndex: return listRoute(schema, &TCMSchema::getIndexCount, &TCMSchema::getIndexAtIndex, &TCMSchema::IndexList);
+    case gnJava: return listRoute(schema, &TCMSchema::getJavaCount, &TCMSchema::getJavaAtIndex, &TCMSchema::JavaList);
+    case gnTrigger: return listRoute(schema, &TCMSchema::getTriggerCount, &TCMSchema::getTriggerAtIndex, &TCMSchema::TriggerList);
+    case gnSynonym: return listRoute(schema, &TCMSchema::getSynonymCount, &TCMSchema::getSynonymAtIndex, &TCMSchema::SynonymList);
+    case gnDatabaseLink: return listRoute(schema, &TCMSchema::getDatabaseLinkCount, &TCMSchema::getDatabaseLinkAtIndex, &TCMSchema::DatabaseLinkList);
+    case gnMView: return listRoute(schema, &TCMSchema::getMaterializedViewCount, &TCMSchema::getMaterializedViewAtIndex, &TCMSchema::MaterializedViewList);
+    case gnMViewLog: return listRoute(schema, &TCMSchema::getMaterializedViewLogCount, &TCMSchema::getMaterializedViewLogAtIndex, &TCMSchema::MaterializedViewLogList);
+    case gnPackage: return listRoute(schema, &TCMSchema::getPackageCount, &TCMSchema::getPackageAtIndex, &TCMSchema::PackageList);
+    case gnXMLSchema: return listRoute(schema, &TCMSchema::getXMLSchemaCount, &TCMSchema::getXMLSchemaAtIndex, &TCMSchema::XMLSchemaList);
+    case gnRecycleBin: return listRoute(schema, &TCMSchema::getRecycleBinObjectCount, &TCMSchema::getRecycleBinObjectAtIndex, &TCMSchema::RecycleBinObjectList);
+    case gnGridFS: return listRoute(schema, &TCMSchema::getGridFSsCount, &TCMSchema::getGridFSAtIndex, &TCMSchema::GridFSList);
+    case gnMapReduce: return listRoute(schema, &TCMSchema::getMapReduceCount, &TCMSchema::getMapReduceAtIndex, &TCMSchema::MapReduceList);
     default: return std::nullopt;
     }
 }
@@ -136,22 +157,22 @@ std::optional<Route> tableRoute(TCMTable *table, TGroupName group)
     switch (group) {
     case gnTableField:
     case gnTableDynamicField:
-        return Route{[table] { return table->getFieldsCount(); }, [table](qint32 i) { return table->getFieldAtIndex(i); }, table->GetFieldList()};
+        return listRoute(table, &TCMTable::getFieldsCount, &TCMTable::getFieldAtIndex, &TCMTable::GetFieldList);
     case gnTableIndex:
     case gnTableSearchOptimization:
-        return Route{[table] { return table->getIndexesCount(); }, [table](qint32 i) { return table->getIndexAtIndex(i); }, table->GetIndexList()};
+        return listRoute(table, &TCMTable::getIndexesCount, &TCMTable::getIndexAtIndex, &TCMTable::GetIndexList);
     case gnTableForeignKey:
-        return Route{[table] { return table->getForeignKeysCount(); }, [table](qint32 i) { return table->getForeignKeyAtIndex(i); }, table->GetForeignKeyList()};
+        return listRoute(table, &TCMTable::getForeignKeysCount, &TCMTable::getForeignKeyAtIndex, &TCMTable::GetForeignKeyList);
     case gnTableUnique:
-        return Route{[table] { return table->getUniquesCount(); }, [table](qint32 i) { return table->getUniqueAtIndex(i); }, table->GetUniqueList()};
+        return listRoute(table, &TCMTable::getUniquesCount, &TCMTable::getUniqueAtIndex, &TCMTable::GetUniqueList);
     case gnTableCheck:
-        return Route{[table] { return table->getChecksCount(); }, [table](qint32 i) { return table->getCheckAtIndex(i); }, table->GetCheckList()};
+        return listRoute(table, &TCMTable::getChecksCount, &TCMTable::getCheckAtIndex, &TCMTable::GetCheckList);
     case gnTableExclude:
-        return Route{[table] { return table->getExcludesCount(); }, [table](qint32 i) { return table->getExcludeAtIndex(i); }, table->GetExcludeList()};
+        return listRoute(table, &TCMTable::getExcludesCount, &TCMTable::getExcludeAtIndex, &TCMTable::GetExcludeList);
     case gnTableRule:
-        return Route{[table] { return table->getRulesCount(); }, [table](qint32 i) { return table->getRuleAtIndex(i); }, table->GetRuleList()};
+        return listRoute(table, &TCMTable::getRulesCount, &TCMTable::getRuleAtIndex, &TCMTable::GetRuleList);
     case gnTableTrigger:
-        return Route{[table] { return table->getTriggersCount(); }, [table](qint32 i) { return table->getTriggerAtIndex(i); }, table->GetTriggerList()};
+        return listRoute(table, &TCMTable::getTriggersCount, &TCMTable::getTriggerAtIndex, &TCMTable::GetTriggerList);
     default: return std::nullopt;
     }
 }
@@ -163,7 +184,7 @@ std::optional<Route> childRoute(TCMBase *holder, TGroupName group)
     if (auto *context = dynamic_cast<TCMContext *>(holder))
         return contextRoute(context, group);
     if (auto *cloud = dynamic_cast<TCMCloud *>(holder))
-        return group == gnProject ? std::optional(Route{[cloud] { return cloud->getChildrenCount(); }, [cloud](qint32 i) { return cloud->getChildAtIndex(i); }, &cloud->ChildList()}) : std::nullopt;
+        return group == gnProject ? std::optional(listRoute(cloud, &TCMCloud::getChildrenCount, &TCMCloud::getChildAtIndex, &TCMCloud::ChildList)) : std::nullopt;
     if (auto *project = dynamic_cast<TCMProject *>(holder))
         return projectRoute(project, group);
     if (auto *server = dynamic_cast<TCMServer *>(holder))
@@ -180,45 +201,45 @@ std::optional<Route> childRoute(TCMBase *holder, TGroupName group)
 std::optional<Route> virtualGroupRoute(TCMBase *holder, TGroupName group)
 {
     if (auto *context = dynamic_cast<TCMContext *>(holder))
-        return group == gnSchedule ? std::optional(Route{[context] { return quint32(context->GetListCountProp(TCMContext::ScheduleVGroupsProperty)); }, [context](qint32 i) { return context->GetScheduleVGroup(i); }, &context->ScheduleVirtualGroupList()}) : std::nullopt;
+        return group == gnSchedule ? std::optional(propertyRoute(context, TCMContext::ScheduleVGroupsProperty, &TCMContext::GetScheduleVGroup, &TCMContext::ScheduleVirtualGroupList)) : std::nullopt;
     if (dynamic_cast<TCMCloud *>(holder))
         return std::nullopt;
     if (auto *project = dynamic_cast<TCMProject *>(holder)) {
         switch (group) {
-        case gnServer: return Route{[project] { return quint32(project->GetListCountProp(TCMProject::ServerVGroupsProperty)); }, [project](qint32 i) { return project->GetServerVGroup(i); }, &project->ChildVirtualGroupList()};
-        case gnModel: return Route{[project] { return quint32(project->GetListCountProp(TCMProject::ModelWorkspaceFileVGroupsProperty)); }, [project](qint32 i) { return project->GetModelWorkspaceFileVGroup(i); }, &project->ModelWorkspaceFileVirtualGroupList()};
-        case gnCharts: return Route{[project] { return quint32(project->GetListCountProp(TCMProject::ChartsWorkspaceVGroupsProperty)); }, [project](qint32 i) { return project->GetChartsWorkspaceVGroup(i); }, &project->ChartsWorkspaceVirtualGroupList()};
+        case gnServer: return propertyRoute(project, TCMProject::ServerVGroupsProperty, &TCMProject::GetServerVGroup, &TCMProject::ChildVirtualGroupList);
+        case gnModel: return propertyRoute(project, TCMProject::ModelWorkspaceFileVGroupsProperty, &TCMProject::GetModelWorkspaceFileVGroup, &TCMProject::ModelWorkspaceFileVirtualGroupList);
+        case gnCharts: return propertyRoute(project, TCMProject::ChartsWorkspaceVGroupsProperty, &TCMProject::GetChartsWorkspaceVGroup, &TCMProject::ChartsWorkspaceVirtualGroupList);
         default: return std::nullopt;
         }
     }
     if (auto *server = dynamic_cast<TCMServer *>(holder)) {
         switch (group) {
-        case gnQuery: return Route{[server] { return server->getQueryVGroupCount(); }, [server](qint32 i) { return server->getQueryVGroupAtIndex(i); }, &server->QueryVirtualGroupList()};
-        case gnPubSub: return Route{[server] { return quint32(server->getRedisPubSubVGroupCount()); }, [server](qint32 i) { return server->getRedisPubSubVGroupAtIndex(i); }, &server->RedisPubSubVirtualGroupList()};
+        case gnQuery: return listRoute(server, &TCMServer::getQueryVGroupCount, &TCMServer::getQueryVGroupAtIndex, &TCMServer::QueryVirtualGroupList);
+        case gnPubSub: return listRoute(server, &TCMServer::getRedisPubSubVGroupCount, &TCMServer::getRedisPubSubVGroupAtIndex, &TCMServer::RedisPubSubVirtualGroupList);
         default: return std::nullopt;
         }
     }
     if (auto *catalog = dynamic_cast<TCMCatalog *>(holder)) {
         switch (group) {
-        case gnQuery: return Route{[catalog] { return catalog->getQueryVGroupCount(); }, [catalog](qint32 i) { return catalog->getQueryVGroupAtIndex(i); }, &catalog->QueryVirtualGroupList()};
-        case gnSQLServerBackup: return Route{[catalog] { return quint32(catalog->getSQLServerBackupVGroupCount()); }, [catalog](qint32 i) { return catalog->getSQLServerBackupVGroupAtIndex(i); }, &catalog->SQLServerBackupVirtualGroupList()};
+        case gnQuery: return listRoute(catalog, &TCMCatalog::getQueryVGroupCount, &TCMCatalog::getQueryVGroupAtIndex, &TCMCatalog::QueryVirtualGroupList);
+        case gnSQLServerBackup: return listRoute(catalog, &TCMCatalog::getSQLServerBackupVGroupCount, &TCMCatalog::getSQLServerBackupVGroupAtIndex, &TCMCatalog::SQLServerBackupVirtualGroupList);
         default: return std::nullopt;
         }
     }
     if (auto *schema = dynamic_cast<TCMSchema *>(holder)) {
         switch (group) {
-        case gnQuery: return Route{[schema] { return schema->getQueryVGroupCount(); }, [schema](qint32 i) { return schema->getQueryVGroupAtIndex(i); }, &schema->QueryVirtualGroupList()};
-        case gnTable: return Route{[schema] { return quint32(schema->getTableVGroupCount()); }, [schema](qint32 i) { return schema->getTableVGroupAtIndex(i); }, &schema->TableVirtualGroupList()};
-        case gnView: return Route{[schema] { return quint32(schema->getViewVGroupCount()); }, [schema](qint32 i) { return schema->getViewVGroupAtIndex(i); }, &schema->ViewVirtualGroupList()};
-        case gnFunction: return Route{[schema] { return quint32(schema->getFunctionVGroupCount()); }, [schema](qint32 i) { return schema->getFunctionVGroupAtIndex(i); }, &schema->FunctionVirtualGroupList()};
-        case gnEvent: return Route{[schema] { return quint32(schema->getEventVGroupCount()); }, [schema](qint32 i) { return schema->getEventVGroupAtIndex(i); }, &schema->EventVirtualGroupList()};
-        case gnBackup: return Route{[schema] { return quint32(schema->getBackupVGroupCount()); }, [schema](qint32 i) { return schema->getBackupVGroupAtIndex(i); }, &schema->BackupVirtualGroupList()};
-        case gnAggregationPipeline: return Route{[schema] { return quint32(schema->getAggregationPipelineVirtualGroupCount()); }, [schema](qint32 i) { return schema->getAggregationPipelineVirtualGroupAtIndex(i); }, &schema->AggregationPipelineVirtualGroupList()};
-        case gnIndex: return Route{[schema] { return quint32(schema->getIndexVGroupCount()); }, [schema](qint32 i) { return schema->getIndexVGroupAtIndex(i); }, &schema->IndexVirtualGroupList()};
-        case gnTrigger: return Route{[schema] { return quint32(schema->getTriggerVGroupCount()); }, [schema](qint32 i) { return schema->getTriggerVGroupAtIndex(i); }, &schema->TriggerVirtualGroupList()};
-        case gnMView: return Route{[schema] { return quint32(schema->getMaterializedViewVGroupCount()); }, [schema](qint32 i) { return schema->getMaterializedViewVGroupAtIndex(i); }, &schema->MaterializedViewVirtualGroupList()};
-        case gnGridFS: return Route{[schema] { return quint32(schema->getGridFSVGroupCount()); }, [schema](qint32 i) { return schema->getGridFSVGroupAtIndex(i); }, &schema->GridFSVirtualGroupList()};
-        case gnMapReduce: return Route{[schema] { return quint32(schema->getMapReduceVGroupCount()); }, [schema](qint32 i) { return schema->getMapReduceVGroupAtIndex(i); }, &schema->MapReduceVirtualGroupList()};
+        case gnQuery: return listRoute(schema, &TCMSchema::getQueryVGroupCount, &TCMSchema::getQueryVGroupAtIndex, &TCMSchema::QueryVirtualGroupList);
+        case gnTable: return listRoute(schema, &TCMSchema::getTableVGroupCount, &TCMSchema::getTableVGroupAtIndex, &TCMSchema::TableVirtualGroupList);
+        case gnView: return listRoute(schema, &TCMSchema::getViewVGroupCount, &TCMSchema::getViewVGroupAtIndex, &TCMSchema::ViewVirtualGroupList);
+        case gnFunction: return listRoute(schema, &TCMSchema::getFunctionVGroupCount, &TCMSchema::getFunctionVGroupAtIndex, &TCMSchema::FunctionVirtualGroupList);
+        case gnEvent: return listRoute(schema, &TCMSchema::getEventVGroupCount, &TCMSchema::getEventVGroupAtIndex, &TCMSchema::EventVirtualGroupList);
+        case gnBackup: return listRoute(schema, &TCMSchema::getBackupVGroupCount, &TCMSchema::getBackupVGroupAtIndex, &TCMSchema::BackupVirtualGroupList);
+        case gnAggregationPipeline: return listRoute(schema, &TCMSchema::getAggregationPipelineVirtualGroupCount, &TCMSchema::getAggregationPipelineVirtualGroupAtIndex, &TCMSchema::AggregationPipelineVirtualGroupList);
+        case gnIndex: return listRoute(schema, &TCMSchema::getIndexVGroupCount, &TCMSchema::getIndexVGroupAtIndex, &TCMSchema::IndexVirtualGroupList);
+        case gnTrigger: return listRoute(schema, &TCMSchema::getTriggerVGroupCount, &TCMSchema::getTriggerVGroupAtIndex, &TCMSchema::TriggerVirtualGroupList);
+        case gnMView: return listRoute(schema, &TCMSchema::getMaterializedViewVGroupCount, &TCMSchema::getMaterializedViewVGroupAtIndex, &TCMSchema::MaterializedViewVirtualGroupList);
+        case gnGridFS: return listRoute(schema, &TCMSchema::getGridFSVGroupCount, &TCMSchema::getGridFSVGroupAtIndex, &TCMSchema::GridFSVirtualGroupList);
+        case gnMapReduce: return listRoute(schema, &TCMSchema::getMapReduceVGroupCount, &TCMSchema::getMapReduceVGroupAtIndex, &TCMSchema::MapReduceVirtualGroupList);
         default: return std::nullopt;
         }
     }
@@ -231,32 +252,32 @@ std::optional<Route> profileRoute(TCMBase *holder, TCMObjectType profileType)
         return std::nullopt;
     if (auto *server = dynamic_cast<TCMServer *>(holder)) {
         switch (profileType) {
-        case ProfileDataPumpExport_ORA: return Route{[server] { return quint32(server->getDataPumpExportProfileCount()); }, [server](qint32 i) { return server->getDataPumpExportProfileAtIndex(i); }, &server->DataPumpExportProfileList()};
-        case ProfileQueryExport: return Route{[server] { return server->getQueryExportProfileCount(); }, [server](qint32 i) { return server->getQueryExportProfileAtIndex(i); }, &server->QueryExportProfileList()};
-        case ProfileRedisPubSub: return Route{[server] { return quint32(server->getRedisPubSubProfileCount()); }, [server](qint32 i) { return server->getRedisPubSubProfileAtIndex(i); }, &server->RedisPubSubProfileList()};
+        case ProfileDataPumpExport_ORA: return listRoute(server, &TCMServer::getDataPumpExportProfileCount, &TCMServer::getDataPumpExportProfileAtIndex, &TCMServer::DataPumpExportProfileList);
+        case ProfileQueryExport: return listRoute(server, &TCMServer::getQueryExportProfileCount, &TCMServer::getQueryExportProfileAtIndex, &TCMServer::QueryExportProfileList);
+        case ProfileRedisPubSub: return listRoute(server, &TCMServer::getRedisPubSubProfileCount, &TCMServer::getRedisPubSubProfileAtIndex, &TCMServer::RedisPubSubProfileList);
         default: return std::nullopt;
         }
     }
     if (auto *catalog = dynamic_cast<TCMCatalog *>(holder)) {
         switch (profileType) {
-        case ProfileQueryExport: return Route{[catalog] { return catalog->getQueryExportProfileCount(); }, [catalog](qint32 i) { return catalog->getQueryExportProfileAtIndex(i); }, &catalog->QueryExportProfileList()};
-        case ProfileSQLServerBackup: return Route{[catalog] { return quint32(catalog->getSQLServerBackupProfileCount()); }, [catalog](qint32 i) { return catalog->getSQLServerBackupProfileAtIndex(i); }, &catalog->SQLServerBackupProfileList()};
+        case ProfileQueryExport: return listRoute(catalog, &TCMCatalog::getQueryExportProfileCount, &TCMCatalog::getQueryExportProfileAtIndex, &TCMCatalog::QueryExportProfileList);
+        case ProfileSQLServerBackup: return listRoute(catalog, &TCMCatalog::getSQLServerBackupProfileCount, &TCMCatalog::getSQLServerBackupProfileAtIndex, &TCMCatalog::SQLServerBackupProfileList);
         default: return std::nullopt;
         }
     }
     if (auto *schema = dynamic_cast<TCMSchema *>(holder)) {
         switch (profileType) {
-        case ProfileQueryExport: return Route{[schema] { return schema->getQueryExportProfileCount(); }, [schema](qint32 i) { return schema->getQueryExportProfileAtIndex(i); }, &schema->QueryExportProfileList()};
+        case ProfileQueryExport: return listRoute(schema, &TCMSchema::getQueryExportProfileCount, &TCMSchema::getQueryExportProfileAtIndex, &TCMSchema::QueryExportProfileList);
         case ProfileTableDefault: return Route{[] { return 0u; }, [](qint32) -> void * { return nullptr; }, &schema->TableDefaultProfileList()};
-        case ProfileAggregationPipelineExport: return Route{[schema] { return quint32(schema->getAggregationPipelineExportProfileCount()); }, [schema](qint32 i) { return schema->getAggregationPipelineExportProfileAtIndex(i); }, &schema->AggregationPipelineProfileList()};
-        case ProfileBackup: return Route{[schema] { return quint32(schema->getBackupProfileCount()); }, [schema](qint32 i) { return schema->getBackupProfileAtIndex(i); }, &schema->BackupProfileList()};
-        case ProfileMaterializedViewExport: return Route{[schema] { return quint32(schema->getMaterializedViewExportProfileCount()); }, [schema](qint32 i) { return schema->getMaterializedViewExportProfileAtIndex(i); }, &schema->MaterializedViewExportProfileList()};
-        case ProfileTable: return Route{[schema] { return quint32(schema->getTableProfileCount()); }, [schema](qint32 i) { return schema->getTableProfileAtIndex(i); }, &schema->TableProfileList()};
-        case ProfileTableExport: return Route{[schema] { return quint32(schema->getTableExportProfileCount()); }, [schema](qint32 i) { return schema->getTableExportProfileAtIndex(i); }, &schema->TableExportProfileList()};
-        case ProfileTableImport: return Route{[schema] { return quint32(schema->getTableImportProfileCount()); }, [schema](qint32 i) { return schema->getTableImportProfileAtIndex(i); }, &schema->TableImportProfileList()};
-        case ProfileTableSchemaAnalysis: return Route{[schema] { return quint32(schema->getTableSchemaAnalysisProfileCount()); }, [schema](qint32 i) { return schema->getTableSchemaAnalysisProfileAtIndex(i); }, &schema->TableSchemaAnalysisProfileList()};
-        case ProfileViewExport: return Route{[schema] { return quint32(schema->getViewExportProfileCount()); }, [schema](qint32 i) { return schema->getViewExportProfileAtIndex(i); }, &schema->ViewExportProfileList()};
-        case ProfileViewSchemaAnalysis: return Route{[schema] { return quint32(schema->getViewSchemaAnalysisProfileCount()); }, [schema](qint32 i) { return schema->getViewSchemaAnalysisProfileAtIndex(i); }, &schema->ViewSchemaAnalysisProfileList()};
+        case ProfileAggregationPipelineExport: return listRoute(schema, &TCMSchema::getAggregationPipelineExportProfileCount, &TCMSchema::getAggregationPipelineExportProfileAtIndex, &TCMSchema::AggregationPipelineProfileList);
+        case ProfileBackup: return listRoute(schema, &TCMSchema::getBackupProfileCount, &TCMSchema::getBackupProfileAtIndex, &TCMSchema::BackupProfileList);
+        case ProfileMaterializedViewExport: return listRoute(schema, &TCMSchema::getMaterializedViewExportProfileCount, &TCMSchema::getMaterializedViewExportProfileAtIndex, &TCMSchema::MaterializedViewExportProfileList);
+        case ProfileTable: return listRoute(schema, &TCMSchema::getTableProfileCount, &TCMSchema::getTableProfileAtIndex, &TCMSchema::TableProfileList);
+        case ProfileTableExport: return listRoute(schema, &TCMSchema::getTableExportProfileCount, &TCMSchema::getTableExportProfileAtIndex, &TCMSchema::TableExportProfileList);
+        case ProfileTableImport: return listRoute(schema, &TCMSchema::getTableImportProfileCount, &TCMSchema::getTableImportProfileAtIndex, &TCMSchema::TableImportProfileList);
+        case ProfileTableSchemaAnalysis: return listRoute(schema, &TCMSchema::getTableSchemaAnalysisProfileCount, &TCMSchema::getTableSchemaAnalysisProfileAtIndex, &TCMSchema::TableSchemaAnalysisProfileList);
+        case ProfileViewExport: return listRoute(schema, &TCMSchema::getViewExportProfileCount, &TCMSchema::getViewExportProfileAtIndex, &TCMSchema::ViewExportProfileList);
+        case ProfileViewSchemaAnalysis: return listRoute(schema, &TCMSchema::getViewSchemaAnalysisProfileCount, &TCMSchema::getViewSchemaAnalysisProfileAtIndex, &TCMSchema::ViewSchemaAnalysisProfileList);
         default: return std::nullopt;
         }
     }
@@ -268,8 +289,8 @@ std::optional<Route> droppedTableRoute(TCMBase *holder, TGroupName group)
     auto *schema = dynamic_cast<TCMSchema *>(holder);
     if (!schema || group != gnTable)
         return std::nullopt;
-    return Route{[schema] { return schema->getDroppedTableCount(); },
-                 [schema](qint32 i) { return schema->getDroppedTableAtIndex(i); }, &schema->DroppedTableList()};
+    return listRoute(schema, &TCMSchema::getDroppedTableCount, &TCMSchema::getDroppedTableAtIndex,
+                     &TCMSchema::DroppedTableList);
 }
 
 qint32 countOf(const std::optional<Route> &route) { return route ? qint32(route->count()) : 0; }

@@ -448,4 +448,32 @@ TEST_F(CMObjectTest, AnObjectFindsTheKeysOfEveryConstructorThatRanForIt)
     EXPECT_FALSE(plain.FindObjectInfoField(1, field));
 }
 
+class TInfoTable : public TCMBase {
+public:
+    TInfoTable()
+    {
+        addObjectInfoDicts({
+            {1, &FFirst},
+            {2, nullptr},
+            {1, &FSecond},
+            {3, &FSecond},
+        });
+    }
+    QString FFirst;
+    QString FSecond;
+};
+
+TEST_F(CMObjectTest, ATableRegistersItsRowsInOrderAndTheFirstRowOfAKeyStays)
+{
+    TInfoTable object;
+    void *field = nullptr;
+    ASSERT_TRUE(object.FindObjectInfoField(1, field));
+    EXPECT_EQ(field, &object.FFirst);
+    ASSERT_TRUE(object.FindObjectInfoField(2, field));
+    EXPECT_EQ(field, nullptr) << "a row without a field";
+    ASSERT_TRUE(object.FindObjectInfoField(3, field));
+    EXPECT_EQ(field, &object.FSecond);
+    EXPECT_FALSE(object.FindObjectInfoField(4, field));
+}
+
 } // namespace
