@@ -521,3 +521,40 @@ TEST_F(ChartsWorkspaceTest, ConfirmedCustomFieldIsOneUndoableStep)
     // Modified, it may still close: once saved or with its changes dropped.
     EXPECT_TRUE(canClose);
 }
+
+TEST_F(ChartsWorkspaceTest, AChartOpenedFromAFileFollowsItsDataSourceByIdAmongMany)
+{
+    // More data sources than a small table holds, and a last one that takes
+    // the id of the eighth: the first with an id is the one followed.
+    QByteArray text = R"({"format": "Zelmora BI workspace", "formatVersion": 1, "id": "ws-1", "objects": [)";
+    constexpr int Sources = 40;
+    for (int i = 0; i < Sources; ++i)
+        text += QStringLiteral(R"({"kind": "dataSource", "id": "ds-%1", "name": "Source %1", "linkedConnections": []},)")
+                    .arg(i)
+                    .toUtf8();
+    text += R"({"kind": "dataSource", "id": "ds-7", "name": "Twin", "linkedConnections": []})";
+    const struct {
+        const char *dataSource;
+        int expected; // the data source's place in the list; -1 for none
+    } cases[] = {{"ds-7", 7}, {"ds-0", 0}, {"ds-39", 39}, {"ds-40", -1}, {"DS-7", -1}, {"", -1}};
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        text += QStringLiteral(R"(, {"kind": "chart", "id": "ch-%1", "name": "Chart %1", "chartType": 11, "dataSource": "%2"})")
+                    .arg(i)
+                    .arg(QString::fromLatin1(cases[i].dataSource))
+                    .toUtf8();
+    text += "]}";
+    const QString path = documents.filePath(QStringLiteral("many.zbi"));
+    writeFile(path, text);
+    void *service = newService();
+    ASSERT_TRUE(openFile(service, path)) << (errors().empty() ? "" : errors().back());
+    ASSERT_EQ(facade.chartsWorkspaceFormObtainNumberOfDataSources(service, true), Sources + 1);
+    ASSERT_EQ(facade.chartsWorkspaceFormObtainNumberOfCharts(service), qint32(std::size(cases)));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        void *chart = facade.chartsWorkspaceFormObtainChart(service, qint32(i));
+        void *expected = cases[i].expected < 0
+                             ? nullptr
+                             : facade.chartsWorkspaceFormObtainDataSource(service, cases[i].expected, true);
+        EXPECT_EQ(facade.chartsWorkspaceFormObtainChartDataSource(service, chart), expected)
+            << "a chart whose data source is \"" << cases[i].dataSource << "\"";
+    }
+}

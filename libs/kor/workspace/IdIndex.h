@@ -6,10 +6,12 @@
 
 #include "store/ObjectStore.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
+#include <string_view>
+#include <vector>
 
 namespace korlib::workspace {
 
@@ -23,15 +25,33 @@ public:
     // and for an empty id. The index keeps its objects alive, so a pointer
     // stays valid after the store's lock is let go, though the object may
     // have left the list since.
-    KorObject *find(const std::string &id) const;
+    KorObject *find(std::string_view id) const;
+    // find of the id that the text property of object holds, read in place.
+    // The caller holds the store's lock.
+    KorObject *findNamedBy(const KorObject &object, std::int32_t property) const;
 
     // The object with id in list of charts, by a walk of the list: for one
     // look-up, where an index would cost more than it saves. The caller
     // holds the store's lock.
-    static KorObject *findIn(const KorObject &charts, std::int32_t list, const std::string &id);
+    static KorObject *findIn(const KorObject &charts, std::int32_t list, std::string_view id);
 
 private:
-    std::unordered_map<std::string, std::shared_ptr<KorObject>> m_objects;
+    // The index is made once per pass over a workspace of many thousands
+    // of objects: its ids lie one after another in one text, found through
+    // one table, instead of a node and a text of their own each.
+    std::string_view idAt(std::size_t index) const
+    {
+        return std::string_view(m_ids).substr(m_starts[index], m_starts[index + 1] - m_starts[index]);
+    }
+    std::size_t slotOf(std::string_view id) const;
+
+    std::vector<std::shared_ptr<KorObject>> m_objects;
+    std::string m_ids;
+    // Where the id of each object starts in m_ids, and where the last ends.
+    std::vector<std::size_t> m_starts;
+    // Open addressing: an object's index + 1, 0 for none; a power of two
+    // long, at most half in use.
+    std::vector<std::uint32_t> m_table;
 };
 
 // The data sources and the charts of a workspace's charts object by id: what

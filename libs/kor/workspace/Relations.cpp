@@ -142,7 +142,7 @@ std::vector<Use> usesOfLocked(const KorObject &charts)
     const WorkspaceIds ids(charts);
 
     for (const auto &chart : chartList) {
-        if (KorObject *dataSource = ids.dataSources.find(textValue(*chart, ChartProp::DataSourceUUID)))
+        if (KorObject *dataSource = ids.dataSources.findNamedBy(*chart, ChartProp::DataSourceUUID))
             uses.push_back({chart.get(), dataSource});
     }
     for (const auto &dashboard : dashboards) {
@@ -152,7 +152,7 @@ std::vector<Use> usesOfLocked(const KorObject &charts)
             for (const auto &page : *pages) {
                 if (const ObjectElements *items = listValue(*page, PageProp::Objects)) {
                     for (const auto &item : *items) {
-                        KorObject *chart = ids.charts.find(textValue(*item, PageObjectProp::ChartUUID));
+                        KorObject *chart = ids.charts.findNamedBy(*item, PageObjectProp::ChartUUID);
                         if (chart && seen.insert(chart).second)
                             shown.push_back(chart);
                     }

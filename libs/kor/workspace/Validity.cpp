@@ -38,7 +38,7 @@ const char *kindName(std::uint32_t type)
 // The object of list (data sources or charts) with id: from ids when the
 // caller made them for a pass over many objects, else by a walk of the list.
 // The caller holds the store's lock.
-KorObject *byId(const WorkspaceIds *ids, const KorObject &charts, std::int32_t list, const std::string &id)
+KorObject *byId(const WorkspaceIds *ids, const KorObject &charts, std::int32_t list, std::string_view id)
 {
     if (ids)
         return (list == ChartsProp::DataSources ? ids->dataSources : ids->charts).find(id);
@@ -214,7 +214,9 @@ std::string dashboardReason(WorkspaceService &ws, KorObject *dashboard, const Pa
             if (!items)
                 continue;
             for (const auto &item : *items) {
-                const std::string id = textValue(*item, PageObjectProp::ChartUUID);
+                // Read in place: a dashboard of a large workspace shows many charts.
+                const StoredText *chart = item->properties().findAs<StoredText>(PageObjectProp::ChartUUID);
+                const std::string_view id = chart ? std::string_view(chart->bytes) : std::string_view();
                 if (id.empty() || byId(ids, *ws.charts(), ChartsProp::ChartList, id))
                     continue;
                 const std::string chartName = nameBehind(*item, PageObjectProp::SourceChart);

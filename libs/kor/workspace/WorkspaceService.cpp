@@ -801,7 +801,7 @@ void WorkspaceService::fixHandles(KorObject *object, const WorkspaceIds *ids)
             ids = &own.emplace(*m_charts);
         if (type == ChartsChart) {
             setHandleValue(*object, ChartProp::DataSource,
-                           ids->dataSources.find(textValue(*object, ChartProp::DataSourceUUID)));
+                           ids->dataSources.findNamedBy(*object, ChartProp::DataSourceUUID));
             store.unlock();
             holdCriteriaLists(*object, ChartProp::HeldCriteria,
                               {{Filters, ChartProp::Filters},
@@ -814,7 +814,7 @@ void WorkspaceService::fixHandles(KorObject *object, const WorkspaceIds *ids)
                 if (ObjectElements *items = listValue(*page, PageProp::Objects)) {
                     for (const auto &item : *items)
                         setHandleValue(*item, PageObjectProp::SourceChart,
-                                       ids->charts.find(textValue(*item, PageObjectProp::ChartUUID)));
+                                       ids->charts.findNamedBy(*item, PageObjectProp::ChartUUID));
                 }
             }
         }
