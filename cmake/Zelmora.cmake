@@ -40,6 +40,14 @@ function(zelmora_unity target)
   endif()
 endfunction()
 
+# Precompiled headers are part of every build, in every build type: a file
+# may use what its target's header holds without including it itself, and
+# scripts/check-alone parses each file with that header. They cannot be
+# turned off for that reason.
+if(CMAKE_DISABLE_PRECOMPILE_HEADERS OR (DEFINED ZELMORA_PCH AND NOT ZELMORA_PCH))
+  message(FATAL_ERROR "The precompiled headers are part of every build and cannot be turned off.")
+endif()
+#
 # Precompiled headers are compiled once per kind of target and shared: one
 # for the src/ folders' libraries and one for the test programs, each made by
 # a small holder library of its own. A header compiled per target cost about
@@ -67,24 +75,17 @@ function(zelmora_pch_holder holder)
 endfunction()
 
 function(zelmora_pch target holder)
-  if(ZELMORA_PCH)
-    target_precompile_headers(${target} REUSE_FROM ${holder})
-  endif()
+  target_precompile_headers(${target} REUSE_FROM ${holder})
 endfunction()
 
 # A target compiled with flags of its own (a library that hides its
 # symbols) keeps a header of its own.
 function(zelmora_own_pch target)
-  if(ZELMORA_PCH)
-    target_precompile_headers(${target} PRIVATE ${ARGN})
-  endif()
+  target_precompile_headers(${target} PRIVATE ${ARGN})
 endfunction()
 
 # A test program shares the tests' header, made with the first of them.
 function(zelmora_test_pch target)
-  if(NOT ZELMORA_PCH)
-    return()
-  endif()
   if(NOT TARGET zelmora_pch_tests)
     zelmora_pch_holder(zelmora_pch_tests Qt6::Widgets zabi)
     # Every test program has the test library's own macros too.
@@ -102,10 +103,8 @@ endfunction()
 # The interface header of the core library is read by some three hundred
 # files of the program and the tests.
 set(ZELMORA_SHARED_PCH ${ZELMORA_WIDGETS_PCH} "${PROJECT_SOURCE_DIR}/libs/abi/KorInterface.h")
-if(ZELMORA_PCH)
-  zelmora_pch_holder(zelmora_pch_widgets Qt6::Widgets zabi)
-  target_precompile_headers(zelmora_pch_widgets PRIVATE ${ZELMORA_SHARED_PCH})
-endif()
+zelmora_pch_holder(zelmora_pch_widgets Qt6::Widgets zabi)
+target_precompile_headers(zelmora_pch_widgets PRIVATE ${ZELMORA_SHARED_PCH})
 
 # zelmora_src_library(<folder> SOURCES ... DEPS ...)
 # Makes the static library z<folder> from src/<folder>.
