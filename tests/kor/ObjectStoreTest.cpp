@@ -282,6 +282,30 @@ TEST_F(ObjectStoreTest, ANewObjectHasItsKindsPropertiesAndItsParent)
     EXPECT_EQ(kor::objectReadListCount(scope, PChildren), 0);
 }
 
+// Kinds are remembered per thread for speed: a kind described again must
+// still shape every object made after it, on the thread that made the
+// earlier ones too, and leave those earlier ones as they were.
+TEST_F(ObjectStoreTest, AKindDescribedAgainShapesOnlyTheObjectsMadeAfterIt)
+{
+    void *before = child(root);
+    const KorFixtureProperty textInsteadOfInt[] = {{PInt, KorPropertyText}};
+    fixtures().defineKind(NodeType, textInsteadOfInt, std::size(textInsteadOfInt), nullptr, 0);
+    void *after = child(root);
+    ASSERT_NE(after, nullptr);
+    {
+        Scope scope(context, after);
+        kor::objectWriteInt(scope, PInt, 5, -1);
+        kor::objectWriteString(scope, PInt, "five", -1);
+        kor::objectWriteUInt(scope, PUInt, 6, -1);
+        EXPECT_EQ(kor::objectReadInt(scope, PInt, -1), 0);
+        EXPECT_EQ(readText(scope, PInt), "five");
+        EXPECT_EQ(kor::objectReadUInt(scope, PUInt, -1), 0u);
+    }
+    Scope scope(context, before);
+    kor::objectWriteInt(scope, PInt, 5, -1);
+    EXPECT_EQ(kor::objectReadInt(scope, PInt, -1), 5);
+}
+
 TEST_F(ObjectStoreTest, InsertNewObjectIsRefusedWithoutAListOrALiveContext)
 {
     Scope scope(context, root);

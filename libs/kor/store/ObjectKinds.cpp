@@ -4,6 +4,8 @@
 #include "ObjectTree.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <mutex>
 #include <unordered_map>
 
@@ -19,6 +21,9 @@ static_assert(Catalog_UNKNOWN - Catalog_LOGICAL == 5);
 static_assert(Schema_UNKNOWN - Schema_CONCEPTUAL == 13);
 
 std::mutex kindsLock;
+// Counts the descriptions made, so that a thread's remembered kinds can tell
+// that they may be out of date.
+std::atomic<std::uint64_t> describedCount = 0;
 // Made at first use: kinds are described by other files while libkor loads,
 // in an order this file cannot count on.
 std::unordered_map<std::uint32_t, std::shared_ptr<const ObjectKind>> &describedKinds()
@@ -36,13 +41,33 @@ void define(std::uint32_t type, ObjectKind kind)
     auto shared = std::make_shared<const ObjectKind>(std::move(kind));
     std::lock_guard locker(kindsLock);
     describedKinds()[type] = std::move(shared);
+    describedCount.fetch_add(1, std::memory_order_release);
 }
 
 std::shared_ptr<const ObjectKind> of(std::uint32_t type)
 {
-    std::lock_guard locker(kindsLock);
-    const auto found = describedKinds().find(type);
-    return found == describedKinds().end() ? nullptr : found->second;
+    // Every object made asks for its kind, hundreds of thousands of times
+    // in a large workspace and of a few types: each thread remembers the
+    // kinds it looked up, until any kind is described again.
+    struct Remembered {
+        std::uint64_t count = ~std::uint64_t(0);
+        std::uint32_t type = 0;
+        std::shared_ptr<const ObjectKind> kind;
+    };
+    thread_local std::array<Remembered, 32> remembered;
+    Remembered &entry = remembered[type % remembered.size()];
+    const std::uint64_t count = describedCount.load(std::memory_order_acquire);
+    if (entry.count == count && entry.type == type)
+        return entry.kind;
+    std::shared_ptr<const ObjectKind> kind;
+    {
+        std::lock_guard locker(kindsLock);
+        const auto found = describedKinds().find(type);
+        if (found != describedKinds().end())
+            kind = found->second;
+    }
+    entry = {count, type, kind};
+    return kind;
 }
 
 bool hasProperty(std::uint32_t type, std::int32_t number)

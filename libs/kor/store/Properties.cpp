@@ -219,11 +219,28 @@ const StoredValue *PropertySet::find(std::int32_t number) const
     return definition ? &lastingEmptyValue(definition->kind) : nullptr;
 }
 
-PropertySet::Slot *PropertySet::linkSlot(std::int32_t number, StoredValue value)
+PropertySet::Place PropertySet::placeOf(std::int32_t number)
+{
+    std::atomic<std::uint32_t> *link = &m_first;
+    std::uint32_t next = link->load(std::memory_order_acquire);
+    if (!next)
+        return {link, 0};
+    const BlockPool &pool = *madeSlotPool.load(std::memory_order_relaxed);
+    while (next) {
+        Slot *slot = static_cast<Slot *>(pool.address(next));
+        if (slot->number >= number)
+            break;
+        link = &slot->next;
+        next = link->load(std::memory_order_acquire);
+    }
+    return {link, next};
+}
+
+PropertySet::Slot *PropertySet::linkSlot(Place place, std::int32_t number, StoredValue value)
 {
     std::uint32_t made = 0;
-    std::atomic<std::uint32_t> *at = &m_first;
-    std::uint32_t next = at->load(std::memory_order_acquire);
+    std::atomic<std::uint32_t> *at = place.link;
+    std::uint32_t next = place.next;
     for (;;) {
         while (next && slotAt(next)->number < number) {
             at = &slotAt(next)->next;
@@ -244,24 +261,34 @@ PropertySet::Slot *PropertySet::linkSlot(std::int32_t number, StoredValue value)
     }
 }
 
+// A value changed for the first time is linked where the walk that looked
+// for it stopped, without a second walk.
 StoredValue *PropertySet::change(std::int32_t number)
 {
-    if (Slot *slot = changedSlot(number))
+    const Place place = placeOf(number);
+    Slot *slot = slotAt(place.next);
+    if (slot && slot->number == number)
         return &slot->value;
     const PropertyDefinition *definition = definitionOf(number);
-    return definition ? &linkSlot(number, emptyValue(definition->kind))->value : nullptr;
+    return definition ? &linkSlot(place, number, emptyValue(definition->kind))->value : nullptr;
 }
 
-bool PropertySet::assign(std::int32_t number, StoredValue value)
+template <class Value> bool PropertySet::store(std::int32_t number, Value &&value)
 {
     const PropertyDefinition *definition = definitionOf(number);
     if (!definition || value.index() != static_cast<std::size_t>(definition->kind))
         return false;
-    if (Slot *slot = changedSlot(number))
-        slot->value = std::move(value);
+    const Place place = placeOf(number);
+    Slot *slot = slotAt(place.next);
+    if (slot && slot->number == number)
+        slot->value = std::forward<Value>(value);
     else if (!isEmptyValue(value))
-        linkSlot(number, std::move(value));
+        linkSlot(place, number, std::forward<Value>(value));
     return true;
 }
+
+bool PropertySet::assign(std::int32_t number, const StoredValue &value) { return store(number, value); }
+
+bool PropertySet::assign(std::int32_t number, StoredValue &&value) { return store(number, std::move(value)); }
 
 } // namespace korlib

@@ -138,8 +138,10 @@ public:
     }
     // Stores value under number when the set has it with value's type;
     // an empty value into a property that was never changed takes no memory.
-    // False when the number or type does not match.
-    bool assign(std::int32_t number, StoredValue value);
+    // False when the number or type does not match. The value is copied
+    // only when it is stored.
+    bool assign(std::int32_t number, const StoredValue &value);
+    bool assign(std::int32_t number, StoredValue &&value);
 
     // visit(number, value) for every property, in number order.
     template <class Visit> void forEach(Visit visit) const
@@ -192,10 +194,19 @@ private:
     const PropertyDefinition *definitionOf(std::int32_t number) const;
     // The changed value of number, or nullptr.
     Slot *changedSlot(std::int32_t number) const;
+    // Where a slot for number is or goes: the link at which a walk in number
+    // order stopped and the block it held (number's own slot, a later one or
+    // 0).
+    struct Place {
+        std::atomic<std::uint32_t> *link;
+        std::uint32_t next;
+    };
+    Place placeOf(std::int32_t number);
     void clear() noexcept;
-    // Links a new slot for number in order, or finds the one another thread
-    // linked first.
-    Slot *linkSlot(std::int32_t number, StoredValue value);
+    // Links a new slot for number in order from place, or finds the one
+    // another thread linked first.
+    Slot *linkSlot(Place place, std::int32_t number, StoredValue value);
+    template <class Value> bool store(std::int32_t number, Value &&value);
 
     const PropertyLayout *m_layout = nullptr;
     // The first slot's block, in number order.
