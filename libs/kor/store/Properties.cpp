@@ -195,20 +195,8 @@ const PropertyDefinition *PropertySet::definitionOf(std::int32_t number) const
 
 PropertySet::Slot *PropertySet::changedSlot(std::int32_t number) const
 {
-    // Most reads walk part of the list, a step per changed value: the pool
-    // is looked up once for the walk, and the walk stops at the first
-    // number not below the one asked for (the list is in number order).
-    std::uint32_t block = m_first.load(std::memory_order_acquire);
-    if (!block)
-        return nullptr;
-    const BlockPool &pool = *madeSlotPool.load(std::memory_order_relaxed);
-    while (block) {
-        Slot *slot = static_cast<Slot *>(pool.address(block));
-        if (slot->number >= number)
-            return slot->number == number ? slot : nullptr;
-        block = slot->next.load(std::memory_order_acquire);
-    }
-    return nullptr;
+    Slot *slot = slotAt(placeOf(number).next);
+    return slot && slot->number == number ? slot : nullptr;
 }
 
 const StoredValue *PropertySet::find(std::int32_t number) const
@@ -219,9 +207,14 @@ const StoredValue *PropertySet::find(std::int32_t number) const
     return definition ? &lastingEmptyValue(definition->kind) : nullptr;
 }
 
-PropertySet::Place PropertySet::placeOf(std::int32_t number)
+PropertySet::Place PropertySet::placeOf(std::int32_t number) const
 {
-    std::atomic<std::uint32_t> *link = &m_first;
+    // Most reads walk part of the list, a step per changed value: the pool
+    // is looked up once for the walk, and the walk stops at the first
+    // number not below the one asked for (the list is in number order).
+    // The links are atomics that writers change under their own rules, so
+    // a const set still hands out the link a writer would use.
+    auto *link = const_cast<std::atomic<std::uint32_t> *>(&m_first);
     std::uint32_t next = link->load(std::memory_order_acquire);
     if (!next)
         return {link, 0};
@@ -266,8 +259,7 @@ PropertySet::Slot *PropertySet::linkSlot(Place place, std::int32_t number, Store
 StoredValue *PropertySet::change(std::int32_t number)
 {
     const Place place = placeOf(number);
-    Slot *slot = slotAt(place.next);
-    if (slot && slot->number == number)
+    if (Slot *slot = slotAt(place.next); slot && slot->number == number)
         return &slot->value;
     const PropertyDefinition *definition = definitionOf(number);
     return definition ? &linkSlot(place, number, emptyValue(definition->kind))->value : nullptr;

@@ -201,7 +201,7 @@ private:
         std::atomic<std::uint32_t> *link;
         std::uint32_t next;
     };
-    Place placeOf(std::int32_t number);
+    Place placeOf(std::int32_t number) const;
     void clear() noexcept;
     // Links a new slot for number in order from place, or finds the one
     // another thread linked first.
