@@ -1,9 +1,11 @@
-// Runs a database's own command-line tool for a benchmark to compare with.
+// Runs a database's own command-line tool for a benchmark to compare with,
+// and compares the two sides' times.
 #pragma once
 
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -38,4 +40,21 @@ inline double runQuietly(const std::vector<std::string> &command, const std::vec
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return -1;
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// ours / theirs for two sides measured in turns, each turn running both one
+// after the other: the median of the turns' ratios. On a machine whose speed
+// changes over minutes (a virtual one) the best time of each side may come
+// from different speeds; a turn's two runs are seconds apart.
+inline double medianRatio(const std::vector<double> &ours, const std::vector<double> &theirs)
+{
+    std::vector<double> ratios;
+    for (std::size_t turn = 0; turn < ours.size() && turn < theirs.size(); ++turn)
+        if (theirs[turn] > 0)
+            ratios.push_back(ours[turn] / theirs[turn]);
+    if (ratios.empty())
+        return -1;
+    std::sort(ratios.begin(), ratios.end());
+    const std::size_t middle = ratios.size() / 2;
+    return ratios.size() % 2 ? ratios[middle] : (ratios[middle - 1] + ratios[middle]) / 2;
 }

@@ -117,19 +117,6 @@ void resetPeakRss()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-double medianRatio(const std::vector<double> &ours, const std::vector<double> &theirs)
-{
-    std::vector<double> ratios;
-    for (std::size_t turn = 0; turn < ours.size() && turn < theirs.size(); ++turn)
-        if (theirs[turn] > 0)
-            ratios.push_back(ours[turn] / theirs[turn]);
-    if (ratios.empty())
-        return -1;
-    std::sort(ratios.begin(), ratios.end());
-    const std::size_t middle = ratios.size() / 2;
-    return ratios.size() % 2 ? ratios[middle] : (ratios[middle - 1] + ratios[middle]) / 2;
-}
-
 bool startBenchContext(TCCZelmora &facade, const QString &documents)
 {
     LoadLibkor();

@@ -2,6 +2,7 @@
 // run of the sqlite3 command-line tool, and libkor's fixture table.
 #pragma once
 
+#include "BenchCommand.h" // medianRatio
 #include "KorTestFixtures.h"
 
 #include <QString>
@@ -28,12 +29,6 @@ long currentRssKb();
 // (or its start), in KiB.
 long peakRssKb();
 void resetPeakRss();
-
-// ours / theirs for two sides measured in turns, each turn running both one
-// after the other: the median of the turns' ratios. On a machine whose speed
-// changes over minutes (a virtual one) the best time of each side may come
-// from different speeds; a turn's two runs are seconds apart.
-double medianRatio(const std::vector<double> &ours, const std::vector<double> &theirs);
 
 // Loads libkor and answers its fixture table; nil, with a line on stderr,
 // when libkor cannot be loaded.

@@ -1,15 +1,19 @@
 // Fetches a generated result of 1,000,000 rows from a database server into
 // a result store through the driver, and reports rows per second against
 // the server's own command-line client printing the same query to
-// /dev/null in the same run.
+// /dev/null in the same run. The two sides run in turns, a few times: the
+// times shown are the best of each, the ratio the median of the turns' (a
+// single run of each swings with the server's and the machine's state, and
+// the first query a server sees pays for its warming up).
 //
-//   server_fetch_bench <server> [rows]     (server: pg or mariadb; rows default 1000000)
+//   server_fetch_bench <server> [rows] [turns]   (server: pg or mariadb; rows default 1000000, turns 3)
 //
 // The server is the one the tests use: ZELMORA_TEST_<KIND>_HOST, _PORT,
 // _USER, _PASSWORD and _DATABASE (see scripts/test-servers).
 #include "BenchCommand.h"
 #include "drivers/DriverRegistry.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -98,33 +102,46 @@ int main(int argc, char **argv)
         return 2;
     }
 
+    const int turns = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
+
     Status status;
     const auto connection = DriverRegistry::open(server.settings, status);
     if (!connection) {
         std::fprintf(stderr, "%s: %s\n", server.name.c_str(), status.message.c_str());
         return 1;
     }
-    const auto start = std::chrono::steady_clock::now();
-    const QueryResult result = connection->run(server.query);
-    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (!result.status || !result.store) {
-        std::fprintf(stderr, "%s: %s\n", server.name.c_str(), result.status.message.c_str());
-        return 1;
+    std::vector<double> driverTimes, toolTimes;
+    long fetched = 0;
+    double heldMiB = 0;
+    for (int turn = 0; turn < turns; ++turn) {
+        const auto start = std::chrono::steady_clock::now();
+        const QueryResult result = connection->run(server.query);
+        driverTimes.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (!result.status || !result.store) {
+            std::fprintf(stderr, "%s: %s\n", server.name.c_str(), result.status.message.c_str());
+            return 1;
+        }
+        fetched = result.store->rowCount();
+        heldMiB = double(result.store->memoryUsage()) / (1024.0 * 1024.0);
+        if (fetched != rows)
+            break;
+        toolTimes.push_back(runTool(server));
     }
-    const long fetched = result.store->rowCount();
     connection->close();
-    const double toolSeconds = runTool(server);
+    const double seconds = *std::min_element(driverTimes.begin(), driverTimes.end());
+    const bool toolRan = std::none_of(toolTimes.begin(), toolTimes.end(), [](double t) { return t < 0; });
+    const double toolSeconds = toolRan && !toolTimes.empty() ? *std::min_element(toolTimes.begin(), toolTimes.end()) : -1;
 
-    std::printf("%s: %ld rows into a result store in %.3f s: %.0f rows/s (%.1f MiB held)\n", server.name.c_str(),
-                fetched, seconds, double(fetched) / seconds, double(result.store->memoryUsage()) / (1024.0 * 1024.0));
+    std::printf("%s: %ld rows into a result store in %.3f s (best of %zu): %.0f rows/s (%.1f MiB held)\n",
+                server.name.c_str(), fetched, seconds, driverTimes.size(), double(fetched) / seconds, heldMiB);
     if (toolSeconds < 0)
         std::printf("%s: the command-line client (%s) could not be run\n", server.name.c_str(),
                     server.tool[0].c_str());
     else
-        std::printf("%s: %s to /dev/null in %.3f s: %.0f rows/s; the driver takes %.2fx its time\n",
-                    server.name.c_str(), server.tool[0].c_str(), toolSeconds, double(rows) / toolSeconds,
-                    seconds / toolSeconds);
+        std::printf("%s: %s to /dev/null in %.3f s (best of %zu): %.0f rows/s\n", server.name.c_str(),
+                    server.tool[0].c_str(), toolSeconds, toolTimes.size(), double(rows) / toolSeconds);
     if (toolSeconds >= 0)
-        std::printf("ratio %s driver / client: %.2f (goal <= 0.30)\n", server.name.c_str(), seconds / toolSeconds);
+        std::printf("ratio %s driver / client: %.2f (goal <= 0.30)\n", server.name.c_str(),
+                    medianRatio(driverTimes, toolTimes));
     return fetched == rows ? 0 : 1;
 }
