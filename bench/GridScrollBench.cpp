@@ -52,13 +52,22 @@ private:
     }
 };
 
+// The image the grid is painted into: the screen's memory, which a window
+// has before its first paint, so it is made and touched before any timing.
+QImage &screenFor(const TZelmoraGrid &grid)
+{
+    static QImage screen;
+    if (screen.size() != grid.size()) {
+        screen = QImage(grid.size(), QImage::Format_ARGB32_Premultiplied);
+        screen.fill(Qt::black);
+    }
+    return screen;
+}
+
 // One full paint of the grid, as the screen would get it.
 void paint(TZelmoraGrid &grid)
 {
-    static QImage screen;
-    if (screen.size() != grid.size())
-        screen = QImage(grid.size(), QImage::Format_ARGB32_Premultiplied);
-    grid.render(&screen);
+    grid.render(&screenFor(grid));
 }
 
 } // namespace
@@ -106,6 +115,7 @@ int main(int argc, char **argv)
         grid.ShowMemo = true;
         grid.ShowThousandsSeparator = true;
         grid.SetDataSet(&dataset);
+        screenFor(grid);
 
         timer.restart();
         dataset.Open();
