@@ -280,6 +280,11 @@ TEST_F(GridPaintingTest, LinesRunUnbrokenInTheirColoursAndCellsFillUpToThem)
         }
     }
 
+    // Past the last column and the last record the grid's colour shows.
+    EXPECT_EQ(at(lastColumnLine + 2, titleBottom), background) << "title line past the columns";
+    EXPECT_EQ(at(lastColumnLine + 2, lastRowLine), background) << "row line past the columns";
+    EXPECT_EQ(at(lastColumnLine, lastRowLine + 2), background) << "column line past the records";
+
     // The second data column of the last record: never the current cell.
     const QRect cell = grid->CellRect(2, lastRow);
     for (const QPoint point : {cell.topLeft(), QPoint(cell.left() + 2, cell.center().y()), cell.center(),
