@@ -385,6 +385,19 @@ void TCustomDBGrid::paintEvent(QPaintEvent *event)
     FCanvas.Painter = nullptr;
 }
 
+namespace {
+
+// A one-pixel line from (x1, y1) to (x2, y2), both ends included, along a
+// row or a column: filled as a rectangle, which the raster engine does
+// without the stroker that a pen's line goes through.
+void fillLine(QPainter &painter, int x1, int y1, int x2, int y2, const QColor &color)
+{
+    painter.fillRect(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)), QPoint(std::max(x1, x2), std::max(y1, y2))),
+                     color);
+}
+
+} // namespace
+
 void TCustomDBGrid::paintGridLines(QPainter &painter, int gridRight, int gridBottom)
 {
     const QColor dataLine = ToQColor(GridLineColor());
@@ -401,12 +414,9 @@ void TCustomDBGrid::paintGridLines(QPainter &painter, int gridRight, int gridBot
                 continue;
             const int x = rect.right() + 1;
             const bool fixed = col < IndicatorOffset();
-            painter.setPen(fixed ? fixedLine : dataLine);
-            painter.drawLine(x, fixed ? 0 : titleBottom, x, gridBottom);
-            if (!fixed && titleBottom > 0) {
-                painter.setPen(fixedLine);
-                painter.drawLine(x, 0, x, titleBottom - 1);
-            }
+            fillLine(painter, x, fixed ? 0 : titleBottom, x, gridBottom, fixed ? fixedLine : dataLine);
+            if (!fixed && titleBottom > 0)
+                fillLine(painter, x, 0, x, titleBottom - 1, fixedLine);
         }
     }
     if (FOptions & dgRowLines) {
@@ -416,13 +426,10 @@ void TCustomDBGrid::paintGridLines(QPainter &painter, int gridRight, int gridBot
             if (y - 1 > gridBottom)
                 break;
             if (row < TitleOffset()) {
-                painter.setPen(fixedLine);
-                painter.drawLine(0, y - 1, gridRight, y - 1);
+                fillLine(painter, 0, y - 1, gridRight, y - 1, fixedLine);
             } else {
-                painter.setPen(fixedLine);
-                painter.drawLine(0, y - 1, fixedRight - 1, y - 1);
-                painter.setPen(dataLine);
-                painter.drawLine(fixedRight, y - 1, gridRight, y - 1);
+                fillLine(painter, 0, y - 1, fixedRight - 1, y - 1, fixedLine);
+                fillLine(painter, fixedRight, y - 1, gridRight, y - 1, dataLine);
             }
         }
     }

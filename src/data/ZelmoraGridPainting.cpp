@@ -147,9 +147,17 @@ void TZelmoraGrid::writeCellText(const QRect &rect, TField *field, TColumn *colu
     TGridCanvas &canvas = Canvas();
     const int m = ScaleValue(5);
     const QRect textRect = rect.adjusted(m, 0, -m, 0);
-    canvas.FillRect(QRect(rect.left(), rect.top(), m, rect.height()));
-    canvas.FillRect(QRect(rect.right() + 1 - m, rect.top(), m, rect.height()));
+    const bool brushClear = canvas.BrushClear;
+    if (brushClear) {
+        canvas.FillRect(QRect(rect.left(), rect.top(), m, rect.height()));
+        canvas.FillRect(QRect(rect.right() + 1 - m, rect.top(), m, rect.height()));
+    } else {
+        // The margins and the text's rectangle in one fill.
+        canvas.FillRect(rect);
+        canvas.BrushClear = true;
+    }
     WriteText(canvas, textRect, 0, RowTopPadding, text, cellTextAlignment(field, column), UseRightToLeftAlignment());
+    canvas.BrushClear = brushClear;
 }
 
 void TZelmoraGrid::drawCheckBox(const QRect &rect, bool checked)

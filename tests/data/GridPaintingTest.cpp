@@ -4,10 +4,12 @@
 #include "GridTestSupport.h"
 
 #include "GridCellText.h"
+#include "ThemeColors.h"
 #include "../common/PaintedTextRecorder.h"
 #include "UIRoutines.h"
 #include "ZelmoraGrid.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -234,4 +236,59 @@ TEST_F(GridPaintingTest, AnEllipsisColumnShowsItsButtonOnTheCurrentCellAndReport
     grid->SetDataSet(nullptr);
     link(resultSet(ccMYSQL, {column("born", DatasetFieldTypeString, 20)}, {"2000-03-03"}));
     EXPECT_EQ(grid->ColumnButtonStyle(grid->Column(0)), cbsAuto);
+}
+
+// The lines between cells run unbroken over the whole grid, in the title
+// colour across the titles and the indicator and in the data colour among
+// the data cells; a text cell is its background colour up to its lines, in
+// its margins as beside its text.
+TEST_F(GridPaintingTest, LinesRunUnbrokenInTheirColoursAndCellsFillUpToThem)
+{
+    link(table(2, 3));
+    grid->SetOptions(dgTitles | dgIndicator | dgColLines | dgRowLines);
+    // A dark grid colour gives title lines and data lines colours of their own.
+    const TColor background = 0x202020;
+    const TColor dataLine = background + 0x181818;
+    const TColor titleLine = background + 0x383838;
+    grid->SetColor(background);
+    grid->Color1 = background;
+    QApplication::processEvents();
+    const QImage image = grid->viewport()->grab().toImage();
+    auto at = [&](int x, int y) { return QColorToColor(image.pixelColor(x, y)); };
+
+    const int lastRow = grid->TitleOffset() + 2;
+    const int titleBottom = grid->CellRect(1, 0).bottom() + 1;
+    const int lastRowLine = grid->CellRect(1, lastRow).bottom() + 1;
+    const int indicatorLine = grid->CellRect(0, 1).right() + 1;
+    const int lastColumnLine = grid->CellRect(2, 1).right() + 1;
+    ASSERT_LT(lastColumnLine, image.width());
+    ASSERT_LT(lastRowLine, image.height());
+
+    for (const int x : {indicatorLine, grid->CellRect(1, 1).right() + 1, lastColumnLine}) {
+        SCOPED_TRACE(x);
+        for (int y = 0; y <= lastRowLine; ++y) {
+            const bool title = x == indicatorLine || y <= titleBottom;
+            ASSERT_EQ(at(x, y), title ? titleLine : dataLine) << "column line at " << y;
+        }
+    }
+    for (int x = 0; x <= lastColumnLine; ++x) {
+        SCOPED_TRACE(x);
+        ASSERT_EQ(at(x, titleBottom), titleLine) << "under the titles";
+        for (int row = 1; row <= lastRow; ++row) {
+            const int y = grid->CellRect(1, row).bottom() + 1;
+            ASSERT_EQ(at(x, y), x <= indicatorLine ? titleLine : dataLine) << "row line " << row;
+        }
+    }
+
+    // Past the last column and the last record the grid's colour shows.
+    EXPECT_EQ(at(lastColumnLine + 2, titleBottom), background) << "title line past the columns";
+    EXPECT_EQ(at(lastColumnLine + 2, lastRowLine), background) << "row line past the columns";
+    EXPECT_EQ(at(lastColumnLine, lastRowLine + 2), background) << "column line past the records";
+
+    // The second data column of the last record: never the current cell.
+    const QRect cell = grid->CellRect(2, lastRow);
+    for (const QPoint point : {cell.topLeft(), QPoint(cell.left() + 2, cell.center().y()), cell.center(),
+                               QPoint(cell.right() - 2, cell.center().y()), cell.bottomRight()}) {
+        EXPECT_EQ(at(point.x(), point.y()), background) << point.x() << "," << point.y();
+    }
 }
