@@ -71,6 +71,8 @@ TEST(ResultStore, KeepsEveryValueExactly)
         CellView::ofFloat(std::numeric_limits<double>::quiet_NaN()),
         CellView::ofText(""),
         CellView::ofText("Grüße, 世界"),
+        CellView::ofText("fifteen bytes.."),  // the longest value whose code is one byte
+        CellView::ofText("sixteen bytes..."), // the shortest whose code takes two
         CellView::ofText(big),
         CellView::ofBlob(""),
         CellView::ofBlob(ZeroBytes),
