@@ -9,6 +9,9 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 using namespace ccmarshal;
 using namespace libkorInterface;
@@ -116,10 +119,40 @@ void TCCZelmora::DecodeCellText(const char *bytes, qsizetype size, quint32 codeP
     // Plain ASCII in UTF-8, the usual cell, widens into the string as it is;
     // the first byte past ASCII hands the whole text to the decoder.
     if (qint32(codePage) == CodePageUTF8) {
-        text.resize(size);
+        // A column's texts are mostly of one length: a string nobody else
+        // holds is written over as it stands.
+        if (text.size() != size || !text.isDetached())
+            text.resize(size);
         char16_t *out = reinterpret_cast<char16_t *>(text.data());
+        qsizetype i = 0;
+        if constexpr (std::endian::native == std::endian::little) {
+            // Eight bytes at a time, each spread to its 16-bit unit.
+            const auto spread = [](std::uint64_t four) {
+                four = (four | (four << 16)) & 0x0000FFFF0000FFFFULL;
+                return (four | (four << 8)) & 0x00FF00FF00FF00FFULL;
+            };
+            for (; i + 8 <= size; i += 8) {
+                std::uint64_t word;
+                std::memcpy(&word, bytes + i, sizeof word);
+                if (word & 0x8080808080808080ULL)
+                    break;
+                const std::uint64_t low = spread(word & 0xFFFFFFFFULL), high = spread(word >> 32);
+                std::memcpy(out + i, &low, sizeof low);
+                std::memcpy(out + i + 4, &high, sizeof high);
+            }
+            // Then four, the most of a short number's text.
+            if (i + 4 <= size) {
+                std::uint32_t word;
+                std::memcpy(&word, bytes + i, sizeof word);
+                if (!(word & 0x80808080U)) {
+                    const std::uint64_t units = spread(word);
+                    std::memcpy(out + i, &units, sizeof units);
+                    i += 4;
+                }
+            }
+        }
         unsigned char seen = 0;
-        for (qsizetype i = 0; i < size; ++i) {
+        for (; i < size; ++i) {
             seen |= uchar(bytes[i]);
             out[i] = char16_t(uchar(bytes[i]));
         }

@@ -33,6 +33,9 @@ public:
 
 protected:
     QString GetAsString() override;
+    // The cell's text as it reads, in one call less for every cell a grid
+    // draws than through the base.
+    QString GetText(bool) override { return GetAsString(); }
     void SetAsStringValue(const QString &value) override;
     double GetAsFloat() override;
     double GetAsExtended() override { return GetAsFloat(); }

@@ -254,3 +254,47 @@ TEST_F(DatasetCellFacadeTest, CopyAsDataAndCellSetters)
 }
 
 } // namespace
+
+// The decoder writes ASCII straight into the string it is given, eight and
+// then four bytes at a time: every length around those steps' edges, a byte
+// past ASCII in each step or the tail, and a string that is reused or held
+// elsewhere.
+TEST(CellTextDecoding, AsciiAndUtf8AtEveryPlaceOfAWordReadAsTheyAre)
+{
+    const std::string cases[] = {"a",
+                                 "1234567",
+                                 "12345678",
+                                 "123456789",
+                                 "-123456789012345",
+                                 "33333.333333333336",
+                                 "\xc3\xa9",
+                                 "abc\xc3\xa9" "defgh",
+                                 "abcdefgh\xc3\xa9",
+                                 "abcdefghijklmnop\xe2\x82\xac",
+                                 "abcdefgh1234567\xc3\xa9",
+                                 "12\xc3\xa9",
+                                 "abcdefgh12\xc3\xa9",
+                                 "abcd\xc3\xa9",
+                                 std::string("nul\0inside", 10)};
+    QString reused = QStringLiteral("a longer text held before the others");
+    for (const std::string &bytes : cases) {
+        const QString expected = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+        QString fresh;
+        TCCZelmora::DecodeCellText(bytes.data(), qsizetype(bytes.size()), 65001, fresh);
+        EXPECT_EQ(fresh, expected) << bytes;
+        TCCZelmora::DecodeCellText(bytes.data(), qsizetype(bytes.size()), 65001, reused);
+        EXPECT_EQ(reused, expected) << bytes;
+        // A copy taken of the string keeps its text when the next one comes.
+        const QString held = reused;
+        TCCZelmora::DecodeCellText("zzzzzzzzzzzzzzzzzzzz", qsizetype(bytes.size()), 65001, reused);
+        EXPECT_EQ(held, expected) << bytes;
+        EXPECT_EQ(reused, QString(qsizetype(bytes.size()), QLatin1Char('z'))) << bytes;
+    }
+    QString emptied = QStringLiteral("x");
+    TCCZelmora::DecodeCellText("", 0, 65001, emptied);
+    EXPECT_TRUE(emptied.isEmpty());
+    // Another code page goes to its decoder whatever the bytes.
+    QString western;
+    TCCZelmora::DecodeCellText("caf\xe9 au lait", 12, 1252, western);
+    EXPECT_EQ(western, QStringLiteral("caf\u00e9 au lait"));
+}

@@ -71,6 +71,8 @@ TEST(ResultStore, KeepsEveryValueExactly)
         CellView::ofFloat(std::numeric_limits<double>::quiet_NaN()),
         CellView::ofText(""),
         CellView::ofText("Grüße, 世界"),
+        CellView::ofText("fifteen bytes.."),  // the longest value whose code is one byte
+        CellView::ofText("sixteen bytes..."), // the shortest whose code takes two
         CellView::ofText(big),
         CellView::ofBlob(""),
         CellView::ofBlob(ZeroBytes),
@@ -206,6 +208,32 @@ TEST(ResultStore, CopiesARowsTextsInOneCall)
 
     EXPECT_EQ(store.copyRowText(1, 5, wanted, buffer, sizeof buffer, ends, sizes), -1);
     EXPECT_EQ(store.copyRowText(0, 6, wanted, buffer, sizeof buffer, ends, sizes), -1);
+}
+
+// Numbers are made straight in the buffer where a number's room is left:
+// at every capacity the bytes given are the start of the row's texts and
+// nothing past the capacity is written.
+TEST(ResultStore, ARowsTextsFillEveryBufferSizeWithTheirStart)
+{
+    ResultStore store(columns(6), ccSQLITE);
+    const CellView row[] = {CellView::ofInteger(-9223372036854775807LL - 1), CellView::ofFloat(1.0 / 3.0),
+                            CellView::ofText("mittel"),   CellView::ofInteger(42),
+                            CellView::ofFloat(-1e300),    CellView::ofInteger(0)};
+    store.appendRow(row);
+    const std::uint8_t wanted[] = {1, 1, 1, 0, 1, 1};
+    const std::string whole = "-9223372036854775808" "0.3333333333333333" "mittel" "-1e+300" "0";
+    const std::vector<std::int64_t> wholeEnds{20, 38, 44, 44, 51, 52}, wholeSizes{20, 18, 6, 2, 7, 1};
+    for (std::size_t capacity = 0; capacity <= whole.size() + 40; ++capacity) {
+        SCOPED_TRACE(capacity);
+        std::string buffer(capacity + 8, '#');
+        std::int64_t ends[6] = {}, sizes[6] = {};
+        ASSERT_EQ(store.copyRowText(0, 6, wanted, buffer.data(), capacity, ends, sizes), std::int64_t(whole.size()));
+        const std::size_t given = std::min(capacity, whole.size());
+        EXPECT_EQ(buffer.substr(0, given), whole.substr(0, given));
+        EXPECT_EQ(buffer.substr(capacity), std::string(8, '#'));
+        EXPECT_EQ(std::vector<std::int64_t>(ends, ends + 6), wholeEnds);
+        EXPECT_EQ(std::vector<std::int64_t>(sizes, sizes + 6), wholeSizes);
+    }
 }
 
 TEST(ResultStore, CopiesTextsForTheTwoCallPattern)

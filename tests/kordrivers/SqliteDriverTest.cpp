@@ -469,6 +469,32 @@ line two', NULL, NULL, 0, NULL, 'text');)"));
     EXPECT_EQ(store.editTarget()->keyColumns, std::vector<int>{0});
 }
 
+// A computed column takes the type of the first value that is not NULL, in
+// whichever row it comes; a column without any keeps no type.
+TEST_F(SqliteFiles, AComputedColumnIsTypedByItsFirstValueThatIsNotNull)
+{
+    const std::string path = folder.file("computed.db");
+    ASSERT_NO_FATAL_FAILURE(execSql(path, R"(
+        CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT);
+        INSERT INTO t VALUES (1, NULL), (2, 'b'), (3, 'c');)"));
+    auto connection = openSqlite(path);
+    ASSERT_TRUE(connection);
+    QueryResult result = connection->run(
+        "SELECT CASE WHEN id = 1 THEN NULL ELSE id * 1.5 END AS second, "
+        "CASE WHEN id < 3 THEN NULL ELSE x'01' END AS third, "
+        "CASE WHEN id = 1 THEN 'one' ELSE id END AS first, "
+        "NULL AS none, name FROM t ORDER BY id");
+    ASSERT_TRUE(result.status.ok) << result.status.message;
+    const ResultStore &store = *result.store;
+    const TCMDatasetFieldType expected[] = {FieldType::Float, FieldType::Blob, FieldType::String,
+                                            FieldType::Default, FieldType::String};
+    ASSERT_EQ(store.columnCount(), 5);
+    for (int i = 0; i < store.columnCount(); ++i)
+        EXPECT_EQ(store.column(i).fieldType, expected[i]) << store.column(i).name;
+    EXPECT_EQ(store.text(1, 0, TextForm::Display), "3.0");
+    EXPECT_TRUE(store.isNull(0, 4));
+}
+
 TEST_F(SqliteFiles, EditingNeedsOneTableAndAWayToFindEachRow)
 {
     const std::string path = folder.file("edit.db");

@@ -130,7 +130,7 @@ DeclaredType typeFromValue(CellKind kind, std::int64_t unbounded)
 // the cell, not once for its type and again for its bytes and length. The
 // value is the unprotected kind, whose reads take no lock: sound because a
 // connection is used by one thread at a time (a cancel only interrupts).
-CellView readColumn(const SqliteApi &api, sqlite3_stmt *stmt, int column)
+inline CellView readColumn(const SqliteApi &api, sqlite3_stmt *stmt, int column)
 {
     SqliteValue *value = api.column_value(stmt, column);
     switch (api.value_type(value)) {
@@ -147,6 +147,15 @@ CellView readColumn(const SqliteApi &api, sqlite3_stmt *stmt, int column)
     }
     default: return CellView::null();
     }
+}
+
+// The current row's cells, one per column, each written in place: one call
+// for the row, the reads of its cells one after another in the loop.
+void readRow(const SqliteApi &api, sqlite3_stmt *stmt, std::vector<CellView> &cells)
+{
+    const int columns = int(cells.size());
+    for (int i = 0; i < columns; ++i)
+        cells[std::size_t(i)] = readColumn(api, stmt, i);
 }
 
 // The bytes stay with the store, which outlives the statement.
@@ -819,6 +828,7 @@ Status SqliteConnection::runText(std::string_view sql, const QueryOptions &optio
 
         // A computed column has no declared type; its first value decides.
         std::vector<CellKind> firstKind(std::size_t(columns), CellKind::Null);
+        auto undecided = std::count(declared.begin(), declared.end(), false);
         std::vector<CellView> cells(static_cast<std::size_t>(columns));
         std::uint64_t rows = 0;
         int rc;
@@ -826,10 +836,14 @@ Status SqliteConnection::runText(std::string_view sql, const QueryOptions &optio
         while ((rc = stmt.step()) == SQLITE_ROW) {
             if (options.maxRows && rows >= options.maxRows)
                 break;
-            for (int i = 0; i < columns; ++i) {
-                cells[std::size_t(i)] = readColumn(*m_api, stmt.get(), i);
-                if (firstKind[std::size_t(i)] == CellKind::Null)
+            readRow(*m_api, stmt.get(), cells);
+            // Once every such column has shown a value, the rows need no look.
+            for (int i = 0; undecided > 0 && i < columns; ++i) {
+                if (!declared[std::size_t(i)] && firstKind[std::size_t(i)] == CellKind::Null &&
+                    cells[std::size_t(i)].kind != CellKind::Null) {
                     firstKind[std::size_t(i)] = cells[std::size_t(i)].kind;
+                    --undecided;
+                }
             }
             store->appendRow(cells);
             ++rows;

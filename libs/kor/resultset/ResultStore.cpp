@@ -132,7 +132,7 @@ char *putPayload(char *out, const CellView &cell, std::size_t size)
     return out;
 }
 
-CellView readPayload(CellKind kind, const char *data, std::size_t size)
+inline CellView readPayload(CellKind kind, const char *data, std::size_t size)
 {
     switch (kind) {
     case CellKind::Integer: {
@@ -549,6 +549,14 @@ std::int64_t ResultStore::copyRowText(std::int32_t row, int count, const std::ui
         // binary cell's size is its bytes', and its text is made only when
         // wanted.
         const bool bytes = value.kind == CellKind::Text || value.kind == CellKind::Blob;
+        if (!bytes && wanted[column] && buffer && used <= capacity && capacity - used >= NumberTextRoom) {
+            // Room for any number: its text is made where it goes.
+            const std::size_t length = formatNumber(value, buffer + used);
+            sizes[column] = std::int64_t(length);
+            used += length;
+            ends[column] = std::int64_t(used);
+            continue;
+        }
         std::string_view text;
         if (!bytes)
             text = std::string_view(number, formatNumber(value, number));
