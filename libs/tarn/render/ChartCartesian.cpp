@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -209,6 +210,9 @@ void drawCategoryLabelsBelow(Ctx &c, const CategoryPlot &cp, const QRectF &body,
 {
     const double textH = c.fmSmall.height();
     c.p.setPen(c.tc.mutedText);
+    // Only the transform changes for a turned label, so it alone is set and
+    // put back instead of the painter's whole state for every label.
+    const QTransform upright = c.p.transform();
     for (int i = 0; i < cp.count; i += fit.stride) {
         const double x = cp.centre(i);
         if (fit.twoLines) {
@@ -223,14 +227,12 @@ void drawCategoryLabelsBelow(Ctx &c, const CategoryPlot &cp, const QRectF &body,
             const double extent = std::min(fit.maxExtent, (x - body.left()) / 0.7071 - textH);
             if (extent < textH)
                 continue;
-            c.p.save();
-            c.p.translate(x, cp.plot.bottom() + 4);
-            c.p.rotate(-45);
+            c.p.setTransform(QTransform(upright).translate(x, cp.plot.bottom() + 4).rotate(-45));
             c.p.drawText(QRectF(-extent - 2, -textH, extent, textH), Qt::AlignRight | Qt::AlignVCenter,
                          fitted(c.fmSmall, categories[i], widths[i], extent));
-            c.p.restore();
         }
     }
+    c.p.setTransform(upright);
 }
 
 // Categories along the bottom, values up the left (and the second axis's up
