@@ -368,6 +368,44 @@ std::pair<int, int> columnsOfColour(const QImage &image, const QColor &colour)
     return span;
 }
 
+// Category labels too long for their room are cut to it, whether they
+// stand beside the bars or turned under them; short ones between them stay
+// whole. Nothing reaches into the chart's left margin, on the first draw
+// nor on the next one, which finds the labels' widths already measured.
+TEST(ChartRender, CategoryLabelsTooLongForTheirRoomAreCut)
+{
+    struct Case {
+        ChartType type;
+        int rows;
+        QSize size;
+    };
+    const Case cases[] = {{ChartType::HorizontalBar, 12, QSize(360, 300)},
+                          {ChartType::VerticalBar, 40, QSize(640, 400)},
+                          {ChartType::Line, 300, QSize(900, 400)}};
+    for (const Case &c : cases) {
+        ChartTable table;
+        table.columns = {{"Region", ColumnRole::Dimension, ColumnType::Text},
+                         {"Sales", ColumnRole::Measure, ColumnType::Number}};
+        for (int i = 0; i < c.rows; ++i) {
+            const QString name = i % 2 ? QStringLiteral("R%1").arg(i)
+                                       : QStringLiteral("Region %1 of the financial year 2026 and all its branches").arg(i);
+            table.rows.append({name, 100 + 37 * (i % 7)});
+        }
+        ChartStyle style = styleFor(c.type, ChartTheme::Light);
+        style.title.clear();
+        const QColor background = themeColors(ChartTheme::Light).background;
+        const QImage first = renderChartImage(table, style, c.size);
+        const QImage margin = first.copy(QRect(0, 0, 11, c.size.height()));
+        EXPECT_EQ(inkShare(margin, background), 0) << typeName(c.type);
+        // The labels are drawn at all: the short ones beside the bars, or
+        // the turned ones under the plot.
+        const QRect labels = c.type == ChartType::HorizontalBar ? QRect(12, 0, 100, c.size.height())
+                                                                : QRect(0, c.size.height() - 60, c.size.width(), 60);
+        EXPECT_GT(inkShare(first.copy(labels), background), 0.01) << typeName(c.type);
+        EXPECT_EQ(renderChartImage(table, style, c.size), first) << typeName(c.type);
+    }
+}
+
 TEST(ChartRender, TornadoBarsGrowLeftOnlyForTheFirstOfTwoSeries)
 {
     ChartTable one;

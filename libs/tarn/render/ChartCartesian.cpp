@@ -488,6 +488,7 @@ void drawSeriesLine(const CategoryMarks &m, const QList<double> &values, const V
     c.p.setBrush(Qt::NoBrush);
     c.p.setPen(QPen(colour, 2, Qt::SolidLine, Qt::RoundCap, n > 200 ? Qt::BevelJoin : Qt::RoundJoin));
     QPolygonF run;
+    run.reserve(n);
     for (int cat = 0; cat <= n; ++cat) {
         if (cat < n && std::isfinite(values[cat])) {
             run.append(m.pointOf(axis, cat, values[cat]));
