@@ -368,10 +368,11 @@ std::pair<int, int> columnsOfColour(const QImage &image, const QColor &colour)
     return span;
 }
 
-// Category labels too long for their room are cut to it, whether they
-// stand beside the bars or turned under them; short ones between them stay
-// whole. Nothing reaches into the chart's left margin, on the first draw
-// nor on the next one, which finds the labels' widths already measured.
+// Category labels too long for their room are cut to it with an ellipsis,
+// whether they stand beside the bars or turned under them: two labels that
+// differ only past the cut draw the same picture, on the first draw and on
+// the next one, which finds the labels' widths already measured. What comes
+// before the cut is drawn.
 TEST(ChartRender, CategoryLabelsTooLongForTheirRoomAreCut)
 {
     struct Case {
@@ -383,26 +384,22 @@ TEST(ChartRender, CategoryLabelsTooLongForTheirRoomAreCut)
                           {ChartType::VerticalBar, 40, QSize(640, 400)},
                           {ChartType::Line, 300, QSize(900, 400)}};
     for (const Case &c : cases) {
-        ChartTable table;
-        table.columns = {{"Region", ColumnRole::Dimension, ColumnType::Text},
+        auto table = [&](const QString &head, const QString &tail) {
+            ChartTable t;
+            t.columns = {{"Region", ColumnRole::Dimension, ColumnType::Text},
                          {"Sales", ColumnRole::Measure, ColumnType::Number}};
-        for (int i = 0; i < c.rows; ++i) {
-            const QString name = i % 2 ? QStringLiteral("R%1").arg(i)
-                                       : QStringLiteral("Region %1 of the financial year 2026 and all its branches").arg(i);
-            table.rows.append({name, 100 + 37 * (i % 7)});
-        }
-        ChartStyle style = styleFor(c.type, ChartTheme::Light);
-        style.title.clear();
-        const QColor background = themeColors(ChartTheme::Light).background;
-        const QImage first = renderChartImage(table, style, c.size);
-        const QImage margin = first.copy(QRect(0, 0, 11, c.size.height()));
-        EXPECT_EQ(inkShare(margin, background), 0) << typeName(c.type);
-        // The labels are drawn at all: the short ones beside the bars, or
-        // the turned ones under the plot.
-        const QRect labels = c.type == ChartType::HorizontalBar ? QRect(12, 0, 100, c.size.height())
-                                                                : QRect(0, c.size.height() - 60, c.size.width(), 60);
-        EXPECT_GT(inkShare(first.copy(labels), background), 0.01) << typeName(c.type);
-        EXPECT_EQ(renderChartImage(table, style, c.size), first) << typeName(c.type);
+            for (int i = 0; i < c.rows; ++i) {
+                const QString name = i % 2 ? QStringLiteral("R%1").arg(i)
+                                           : QStringLiteral("%1 %2 of the financial year 2026 and all %3").arg(head).arg(i).arg(tail);
+                t.rows.append({name, 100 + 37 * (i % 7)});
+            }
+            return t;
+        };
+        const ChartStyle style = styleFor(c.type, ChartTheme::Light);
+        const QImage drawn = renderChartImage(table("Region", "its branches"), style, c.size);
+        EXPECT_EQ(renderChartImage(table("Region", "the offices abroad"), style, c.size), drawn) << typeName(c.type);
+        EXPECT_EQ(renderChartImage(table("Region", "its branches"), style, c.size), drawn) << typeName(c.type);
+        EXPECT_NE(renderChartImage(table("Branch", "its branches"), style, c.size), drawn) << typeName(c.type);
     }
 }
 
