@@ -368,6 +368,41 @@ std::pair<int, int> columnsOfColour(const QImage &image, const QColor &colour)
     return span;
 }
 
+// Category labels too long for their room are cut to it with an ellipsis,
+// whether they stand beside the bars or turned under them: two labels that
+// differ only past the cut draw the same picture, on the first draw and on
+// the next one, which finds the labels' widths already measured. What comes
+// before the cut is drawn.
+TEST(ChartRender, CategoryLabelsTooLongForTheirRoomAreCut)
+{
+    struct Case {
+        ChartType type;
+        int rows;
+        QSize size;
+    };
+    const Case cases[] = {{ChartType::HorizontalBar, 12, QSize(360, 300)},
+                          {ChartType::VerticalBar, 40, QSize(640, 400)},
+                          {ChartType::Line, 300, QSize(900, 400)}};
+    for (const Case &c : cases) {
+        auto table = [&](const QString &head, const QString &tail) {
+            ChartTable t;
+            t.columns = {{"Region", ColumnRole::Dimension, ColumnType::Text},
+                         {"Sales", ColumnRole::Measure, ColumnType::Number}};
+            for (int i = 0; i < c.rows; ++i) {
+                const QString name = i % 2 ? QStringLiteral("R%1").arg(i)
+                                           : QStringLiteral("%1 %2 of the financial year 2026 and all %3").arg(head).arg(i).arg(tail);
+                t.rows.append({name, 100 + 37 * (i % 7)});
+            }
+            return t;
+        };
+        const ChartStyle style = styleFor(c.type, ChartTheme::Light);
+        const QImage drawn = renderChartImage(table("Region", "its branches"), style, c.size);
+        EXPECT_EQ(renderChartImage(table("Region", "the offices abroad"), style, c.size), drawn) << typeName(c.type);
+        EXPECT_EQ(renderChartImage(table("Region", "its branches"), style, c.size), drawn) << typeName(c.type);
+        EXPECT_NE(renderChartImage(table("Branch", "its branches"), style, c.size), drawn) << typeName(c.type);
+    }
+}
+
 TEST(ChartRender, TornadoBarsGrowLeftOnlyForTheFirstOfTwoSeries)
 {
     ChartTable one;

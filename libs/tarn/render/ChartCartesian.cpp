@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -92,12 +93,12 @@ double maxTickWidth(const QFontMetricsF &fm, const AxisScale &s, bool absolute)
     return w;
 }
 
-// The widest of the category labels. Measuring a text shapes it, and for
+// The width of each category label. Measuring a text shapes it, and for
 // the thousand dates along a long line's axis that costs a good part of the
 // draw; a chart drawn again (a resize, a dashboard's refresh, the next
 // frame of a presentation) measures the same texts in the same font, so the
 // widths are kept for the thread's next chart, up to a bound.
-double widestLabel(const QFont &font, const QFontMetricsF &fm, const QStringList &labels)
+QList<double> labelWidths(const QFont &font, const QFontMetricsF &fm, const QStringList &labels)
 {
     struct KeptWidths {
         QString fontKey;
@@ -110,19 +111,31 @@ double widestLabel(const QFont &font, const QFontMetricsF &fm, const QStringList
         kept.fontKey = fontKey;
         kept.byText.clear();
     }
-    double widest = 0;
+    QList<double> widths;
+    widths.reserve(labels.size());
     for (const QString &label : labels) {
         auto width = kept.byText.constFind(label);
         if (width == kept.byText.constEnd()) {
             const double measured = fm.horizontalAdvance(label);
-            widest = std::max(widest, measured);
+            widths.append(measured);
             if (kept.byText.size() < MostKept)
                 kept.byText.insert(label, measured);
             continue;
         }
-        widest = std::max(widest, *width);
+        widths.append(*width);
     }
-    return widest;
+    return widths;
+}
+
+// A label of the given measured width cut to fit width. Eliding measures
+// the text again, and a label that fits comes back whole, so a fitting one
+// is not measured twice. A text with variants (U+009C) is measured by its
+// first variant but elided by its longest, so it always takes the long way.
+QString fitted(const QFontMetricsF &fm, const QString &text, double measured, double width)
+{
+    if (width >= 0 && measured <= width && !text.contains(QChar(0x9c)))
+        return text;
+    return fm.elidedText(text, Qt::ElideRight, width);
 }
 
 // How the category labels under an upright plot fit their slots: level when
@@ -193,10 +206,13 @@ void drawUprightValueTicks(Ctx &c, const CategoryPlot &cp, const QRectF &body, d
 }
 
 void drawCategoryLabelsBelow(Ctx &c, const CategoryPlot &cp, const QRectF &body, const QStringList &categories,
-                             const CategoryLabelFit &fit, double slot)
+                             const QList<double> &widths, const CategoryLabelFit &fit, double slot)
 {
     const double textH = c.fmSmall.height();
     c.p.setPen(c.tc.mutedText);
+    // Only the transform changes for a turned label, so it alone is set and
+    // put back instead of the painter's whole state for every label.
+    const QTransform upright = c.p.transform();
     for (int i = 0; i < cp.count; i += fit.stride) {
         const double x = cp.centre(i);
         if (fit.twoLines) {
@@ -205,26 +221,25 @@ void drawCategoryLabelsBelow(Ctx &c, const CategoryPlot &cp, const QRectF &body,
         } else if (!fit.rotate) {
             const double w = slot * fit.stride;
             c.p.drawText(QRectF(x - w / 2, cp.plot.bottom() + 4, w, textH), Qt::AlignHCenter | Qt::AlignTop,
-                         c.fmSmall.elidedText(categories[i], Qt::ElideRight, w));
+                         fitted(c.fmSmall, categories[i], widths[i], w));
         } else {
             // Labels near the left edge are shortened to stay inside.
             const double extent = std::min(fit.maxExtent, (x - body.left()) / 0.7071 - textH);
             if (extent < textH)
                 continue;
-            c.p.save();
-            c.p.translate(x, cp.plot.bottom() + 4);
-            c.p.rotate(-45);
+            c.p.setTransform(QTransform(upright).translate(x, cp.plot.bottom() + 4).rotate(-45));
             c.p.drawText(QRectF(-extent - 2, -textH, extent, textH), Qt::AlignRight | Qt::AlignVCenter,
-                         c.fmSmall.elidedText(categories[i], Qt::ElideRight, extent));
-            c.p.restore();
+                         fitted(c.fmSmall, categories[i], widths[i], extent));
         }
     }
+    c.p.setTransform(upright);
 }
 
 // Categories along the bottom, values up the left (and the second axis's up
 // the right).
 void drawUprightCategoryAxes(Ctx &c, CategoryPlot &cp, const QRectF &body, const QStringList &categories,
-                             double maxLabel, Range primary, const Range *secondary, bool absoluteTicks)
+                             const QList<double> &widths, double maxLabel, Range primary, const Range *secondary,
+                             bool absoluteTicks)
 {
     const double textH = c.fmSmall.height();
     const int maxTicks = std::clamp(int((body.height() - 2 * textH) / 48), 2, 8);
@@ -250,12 +265,12 @@ void drawUprightCategoryAxes(Ctx &c, CategoryPlot &cp, const QRectF &body, const
         cp.second->to = cp.plot.top();
     }
     drawUprightValueTicks(c, cp, body, leftW, rightW, absoluteTicks);
-    drawCategoryLabelsBelow(c, cp, body, categories, fit, slot);
+    drawCategoryLabelsBelow(c, cp, body, categories, widths, fit, slot);
 }
 
 // Categories down the left, values along the bottom.
 void drawHorizontalCategoryAxes(Ctx &c, CategoryPlot &cp, const QRectF &body, const QStringList &categories,
-                                double maxLabel, Range primary, bool absoluteTicks)
+                                const QList<double> &widths, double maxLabel, Range primary, bool absoluteTicks)
 {
     const double textH = c.fmSmall.height();
     const double labelW = std::min(maxLabel, body.width() * 0.3);
@@ -290,7 +305,7 @@ void drawHorizontalCategoryAxes(Ctx &c, CategoryPlot &cp, const QRectF &body, co
     for (int i = 0; i < cp.count; i += stride) {
         const double y = cp.centre(i);
         c.p.drawText(QRectF(body.left(), y - textH / 2, labelW, textH), Qt::AlignRight | Qt::AlignVCenter,
-                     c.fmSmall.elidedText(categories[i], Qt::ElideRight, labelW));
+                     fitted(c.fmSmall, categories[i], widths[i], labelW));
     }
 }
 
@@ -304,11 +319,12 @@ CategoryPlot drawCategoryAxes(Ctx &c, const QRectF &body, const QStringList &cat
     cp.count = int(categories.size());
     c.p.setFont(c.small);
 
-    const double maxLabel = widestLabel(c.small, c.fmSmall, categories);
+    const QList<double> widths = labelWidths(c.small, c.fmSmall, categories);
+    const double maxLabel = widths.isEmpty() ? 0 : *std::max_element(widths.cbegin(), widths.cend());
     if (horizontal)
-        drawHorizontalCategoryAxes(c, cp, body, categories, maxLabel, primary, absoluteTicks);
+        drawHorizontalCategoryAxes(c, cp, body, categories, widths, maxLabel, primary, absoluteTicks);
     else
-        drawUprightCategoryAxes(c, cp, body, categories, maxLabel, primary, secondary, absoluteTicks);
+        drawUprightCategoryAxes(c, cp, body, categories, widths, maxLabel, primary, secondary, absoluteTicks);
     return cp;
 }
 
@@ -472,6 +488,7 @@ void drawSeriesLine(const CategoryMarks &m, const QList<double> &values, const V
     c.p.setBrush(Qt::NoBrush);
     c.p.setPen(QPen(colour, 2, Qt::SolidLine, Qt::RoundCap, n > 200 ? Qt::BevelJoin : Qt::RoundJoin));
     QPolygonF run;
+    run.reserve(n);
     for (int cat = 0; cat <= n; ++cat) {
         if (cat < n && std::isfinite(values[cat])) {
             run.append(m.pointOf(axis, cat, values[cat]));

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QTime>
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 
@@ -119,6 +120,10 @@ PivotedData pivot(const ChartTable &table, const QList<int> &measures, const QLi
     };
     QList<Cell> cells;
     cells.reserve(table.rows.size());
+    // A chart over days or months has as many categories as rows: room for
+    // them at once spares the index its rehashing as it grows. A huge table
+    // of few categories does not get a huge index for it.
+    categoryIndex.reserve(std::min(table.rows.size(), qsizetype(1) << 16));
     for (const auto &row : table.rows) {
         const QString category = joinedKey(table, row, dims);
         auto cat = categoryIndex.constFind(category);
