@@ -109,10 +109,11 @@ target_precompile_headers(zelmora_pch_widgets PRIVATE ${ZELMORA_SHARED_PCH})
 # The src/ folders have a header of their own: the widgets' list and the
 # program's own headers that a third or more of src/'s files read (the texts'
 # catalogue alone is 175 KB, the core library's bridge 187 KB). Parsed once
-# here instead of in each file, they cut about half a processor-second from
-# every src/ file that scripts/check-alone parses on its own. platform/ keeps
-# the widgets' header: it must not see src/'s headers. Editing one of these
-# headers rebuilds all of src/.
+# here instead of in each file or batch, they cut the processor time of
+# scripts/check-alone on src/ by an eighth and of src/'s cold build by a
+# tenth, though a file that reads none of them loads a header a third of a
+# second slower. platform/ keeps the widgets' header: it must not see src/'s
+# headers. Editing one of these headers rebuilds all of src/.
 set(ZELMORA_SRC_PCH ${ZELMORA_SHARED_PCH}
   "${PROJECT_SOURCE_DIR}/src/i18n/Localization.h" "${PROJECT_SOURCE_DIR}/src/bridge/CCZelmora.h"
   "${PROJECT_SOURCE_DIR}/src/app/ZelmoraOptions.h" "${PROJECT_SOURCE_DIR}/src/forms/BaseForm.h"
