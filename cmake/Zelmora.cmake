@@ -49,8 +49,8 @@ if(CMAKE_DISABLE_PRECOMPILE_HEADERS OR (DEFINED ZELMORA_PCH AND NOT ZELMORA_PCH)
 endif()
 #
 # Precompiled headers are compiled once per kind of target and shared: one
-# for the src/ folders' libraries and one for the test programs, each made by
-# a small holder library of its own. A header compiled per target cost about
+# for platform/, one for the src/ folders' libraries and one for the test
+# programs, each made by a small holder library of its own. A header compiled per target cost about
 # as much CPU as the whole rest of a cold build.
 function(zelmora_pch_holder holder)
   if(TARGET ${holder})
@@ -106,6 +106,23 @@ set(ZELMORA_SHARED_PCH ${ZELMORA_WIDGETS_PCH} "${PROJECT_SOURCE_DIR}/libs/abi/Ko
 zelmora_pch_holder(zelmora_pch_widgets Qt6::Widgets zabi)
 target_precompile_headers(zelmora_pch_widgets PRIVATE ${ZELMORA_SHARED_PCH})
 
+# The src/ folders have a header of their own: the widgets' list and the
+# program's own headers that a third or more of src/'s files read (the texts'
+# catalogue alone is 175 KB, the core library's bridge 187 KB). Parsed once
+# here instead of in each file or batch, they cut the processor time of
+# scripts/check-alone on src/ by an eighth and of src/'s cold build by a
+# tenth, though a file that reads none of them loads a header a third of a
+# second slower. platform/ keeps the widgets' header: it must not see src/'s
+# headers. Editing one of these headers rebuilds all of src/.
+set(ZELMORA_SRC_PCH ${ZELMORA_SHARED_PCH}
+  "${PROJECT_SOURCE_DIR}/src/i18n/Localization.h" "${PROJECT_SOURCE_DIR}/src/bridge/CCZelmora.h"
+  "${PROJECT_SOURCE_DIR}/src/app/ZelmoraOptions.h" "${PROJECT_SOURCE_DIR}/src/forms/BaseForm.h"
+  "${PROJECT_SOURCE_DIR}/src/forms/ThemeColors.h" "${PROJECT_SOURCE_DIR}/src/model/CMObject.h")
+# The folders' libraries are made later; the holder reads their folders only
+# when the build is generated, and links none of them.
+zelmora_pch_holder(zelmora_pch_src Qt6::Widgets zabi zi18n zbridge zapp zforms zmodel)
+target_precompile_headers(zelmora_pch_src PRIVATE ${ZELMORA_SRC_PCH})
+
 # zelmora_src_library(<folder> SOURCES ... DEPS ...)
 # Makes the static library z<folder> from src/<folder>.
 function(zelmora_src_library folder)
@@ -116,7 +133,7 @@ function(zelmora_src_library folder)
   target_link_libraries(${target} PUBLIC ${Z_DEPS})
   zelmora_warnings(${target})
   zelmora_unity(${target})
-  zelmora_pch(${target} zelmora_pch_widgets)
+  zelmora_pch(${target} zelmora_pch_src)
 endfunction()
 
 # zelmora_shared_objects(<name> SOURCES ...)
