@@ -49,9 +49,9 @@ if(CMAKE_DISABLE_PRECOMPILE_HEADERS OR (DEFINED ZELMORA_PCH AND NOT ZELMORA_PCH)
 endif()
 #
 # Precompiled headers are compiled once per kind of target and shared: one
-# for platform/, one for the src/ folders' libraries and one for the test
-# programs, each made by a small holder library of its own. A header compiled per target cost about
-# as much CPU as the whole rest of a cold build.
+# for platform/, one per floor of the src/ folders' libraries and one for the
+# test programs, each made by a small holder library of its own. A header
+# compiled per target cost about as much CPU as the whole rest of a cold build.
 function(zelmora_pch_holder holder)
   if(TARGET ${holder})
     return()
@@ -106,22 +106,48 @@ set(ZELMORA_SHARED_PCH ${ZELMORA_WIDGETS_PCH} "${PROJECT_SOURCE_DIR}/libs/abi/Ko
 zelmora_pch_holder(zelmora_pch_widgets Qt6::Widgets zabi)
 target_precompile_headers(zelmora_pch_widgets PRIVATE ${ZELMORA_SHARED_PCH})
 
-# The src/ folders have a header of their own: the widgets' list and the
+# The src/ folders have headers of their own: the widgets' list and the
 # program's own headers that a third or more of src/'s files read (the texts'
 # catalogue alone is 175 KB, the core library's bridge 187 KB). Parsed once
 # here instead of in each file or batch, they cut the processor time of
 # scripts/check-alone on src/ by an eighth and of src/'s cold build by a
 # tenth, though a file that reads none of them loads a header a third of a
-# second slower. platform/ keeps the widgets' header: it must not see src/'s
-# headers. Editing one of these headers rebuilds all of src/.
-set(ZELMORA_SRC_PCH ${ZELMORA_SHARED_PCH}
-  "${PROJECT_SOURCE_DIR}/src/i18n/Localization.h" "${PROJECT_SOURCE_DIR}/src/bridge/CCZelmora.h"
-  "${PROJECT_SOURCE_DIR}/src/app/ZelmoraOptions.h" "${PROJECT_SOURCE_DIR}/src/forms/BaseForm.h"
-  "${PROJECT_SOURCE_DIR}/src/forms/ThemeColors.h" "${PROJECT_SOURCE_DIR}/src/model/CMObject.h")
-# The folders' libraries are made later; the holder reads their folders only
-# when the build is generated, and links none of them.
+# second slower. Editing one of these headers rebuilds the folders that use it.
+# A file may use what its header holds without including it, so each floor's
+# header holds only its own floor's headers and those beneath it: the
+# program's options (src/app) see no bridge, the bridge and the object model
+# see no forms, and platform/ keeps the widgets' header, which holds none of
+# src/'s.
+set(ZELMORA_APP_PCH ${ZELMORA_SHARED_PCH}
+  "${PROJECT_SOURCE_DIR}/src/i18n/Localization.h" "${PROJECT_SOURCE_DIR}/src/app/ZelmoraOptions.h")
+set(ZELMORA_BRIDGE_PCH ${ZELMORA_APP_PCH} "${PROJECT_SOURCE_DIR}/src/bridge/CCZelmora.h")
+set(ZELMORA_SRC_PCH ${ZELMORA_BRIDGE_PCH}
+  "${PROJECT_SOURCE_DIR}/src/forms/BaseForm.h" "${PROJECT_SOURCE_DIR}/src/forms/ThemeColors.h"
+  "${PROJECT_SOURCE_DIR}/src/model/CMObject.h")
+# The folders' libraries are made later; the holders read their folders only
+# when the build is generated, and link none of them.
+zelmora_pch_holder(zelmora_pch_app Qt6::Widgets zabi zi18n zapp)
+target_precompile_headers(zelmora_pch_app PRIVATE ${ZELMORA_APP_PCH})
+zelmora_pch_holder(zelmora_pch_bridge Qt6::Widgets zabi zi18n zapp zbridge)
+target_precompile_headers(zelmora_pch_bridge PRIVATE ${ZELMORA_BRIDGE_PCH})
 zelmora_pch_holder(zelmora_pch_src Qt6::Widgets zabi zi18n zbridge zapp zforms zmodel)
 target_precompile_headers(zelmora_pch_src PRIVATE ${ZELMORA_SRC_PCH})
+
+# The header of a src/ folder's floor: the texts' catalogue (src/i18n) sits
+# beneath the program's options (src/app), the bridge to the core library
+# above them, the object model above the bridge, and every other folder above
+# the forms, which build on the object model.
+function(zelmora_src_pch_holder folder out)
+  if(folder STREQUAL "i18n")
+    set(${out} zelmora_pch_widgets PARENT_SCOPE)
+  elseif(folder STREQUAL "app")
+    set(${out} zelmora_pch_app PARENT_SCOPE)
+  elseif(folder STREQUAL "bridge" OR folder STREQUAL "model")
+    set(${out} zelmora_pch_bridge PARENT_SCOPE)
+  else()
+    set(${out} zelmora_pch_src PARENT_SCOPE)
+  endif()
+endfunction()
 
 # zelmora_src_library(<folder> SOURCES ... DEPS ...)
 # Makes the static library z<folder> from src/<folder>.
@@ -133,7 +159,8 @@ function(zelmora_src_library folder)
   target_link_libraries(${target} PUBLIC ${Z_DEPS})
   zelmora_warnings(${target})
   zelmora_unity(${target})
-  zelmora_pch(${target} zelmora_pch_src)
+  zelmora_src_pch_holder(${folder} holder)
+  zelmora_pch(${target} ${holder})
 endfunction()
 
 # zelmora_shared_objects(<name> SOURCES ...)
