@@ -5,11 +5,15 @@
 // PostgreSQL server the tests use against psql, or with "mariadb" first on
 // their MariaDB server against the mariadb client (ZELMORA_TEST_PG_* or
 // ZELMORA_TEST_MARIADB_*: HOST, PORT, USER, PASSWORD, DATABASE; see
-// scripts/test-servers). The two sides run in turns, a few times; the ratio
-// is the median of the turns' ratios (the first turn also warms the caches
-// for the next).
+// scripts/test-servers). Each side runs once unmeasured first: the first
+// scan of a table just made does work of its own (PostgreSQL sets the rows'
+// visibility hints, every server fills its caches) that neither side should
+// be charged with. Then the two sides run in turns, the one that starts a
+// turn changing from turn to turn so that a machine growing slower or faster
+// during a turn does not always count against the same side; the ratio is
+// the median of the turns' ratios.
 //
-//   chart_aggregate_bench [pg|mariadb] [rows] [runs]      (default 10000000, 3)
+//   chart_aggregate_bench [pg|mariadb] [rows] [runs]      (default 10000000, 5)
 #include "../libs/kor/charts/ChartDataTestHook.h"
 #include "BenchCommand.h"
 #include "BenchSupport.h"
@@ -148,7 +152,7 @@ int main(int argc, char **argv)
     const bool onServer = which == "pg" || which == "mariadb";
     const int first = onServer ? 2 : 1;
     const long rows = argc > first ? std::atol(argv[first]) : 10000000;
-    const int runs = argc > first + 1 ? std::max(1, std::atoi(argv[first + 1])) : 3;
+    const int runs = argc > first + 1 ? std::max(1, std::atoi(argv[first + 1])) : 5;
 
     QTemporaryDir folder;
     const std::string path = folder.filePath("sales.db").toStdString();
@@ -174,37 +178,57 @@ int main(int argc, char **argv)
     spec.measures = {{"src.amount", "Sum of amount", ChartAggregate::Sum, ChartValueOperation::None}};
     const char *const toolName = server ? server->tool.c_str() : "sqlite3";
 
-    double bestTool = -1, bestEngine = -1;
-    std::vector<double> toolTimes, engineTimes;
-    std::size_t groups = 0;
-    for (int run = 0; run < runs; ++run) {
-        const double tool = server ? server->run(server->handWritten) : runTool(path);
-        if (tool < 0) {
-            std::fprintf(stderr, "%s failed\n", toolName);
-            return 1;
-        }
+    const auto runTheTool = [&] { return server ? server->run(server->handWritten) : runTool(path); };
+    // Seconds, or -1 with the engine's error printed.
+    const auto runTheEngine = [&](ChartResult &result) {
         QElapsedTimer timer;
         timer.start();
-        ChartResult result;
         if (server)
             hooks->runOnServer(&spec, server->connType, server->host.c_str(), std::atoi(server->port.c_str()),
                                server->user.c_str(), server->password.c_str(), server->database.c_str(),
                                "SELECT * FROM zelmora_bench_sales", &result);
         else
             hooks->run(&spec, path.c_str(), "SELECT * FROM sales", &result);
-        const double engine = timer.nsecsElapsed() / 1e9;
-        if (!result.ok) {
-            std::fprintf(stderr, "engine: %s\n", result.error.c_str());
+        const double seconds = timer.nsecsElapsed() / 1e9;
+        if (result.ok)
+            return seconds;
+        std::fprintf(stderr, "engine: %s\n", result.error.c_str());
+        return -1.0;
+    };
+
+    ChartResult warming;
+    if (runTheTool() < 0) {
+        std::fprintf(stderr, "%s failed\n", toolName);
+        return 1;
+    }
+    if (runTheEngine(warming) < 0)
+        return 1;
+    std::printf("engine SQL: %s\n", warming.sql.c_str());
+
+    double bestTool = -1, bestEngine = -1;
+    std::vector<double> toolTimes, engineTimes;
+    std::size_t groups = warming.rows.size();
+    for (int run = 0; run < runs; ++run) {
+        const bool engineFirst = run % 2 == 1;
+        ChartResult result;
+        const double engineBefore = engineFirst ? runTheEngine(result) : 0;
+        if (engineBefore < 0)
+            return 1;
+        const double tool = runTheTool();
+        if (tool < 0) {
+            std::fprintf(stderr, "%s failed\n", toolName);
             return 1;
         }
+        const double engine = engineFirst ? engineBefore : runTheEngine(result);
+        if (engine < 0)
+            return 1;
         groups = result.rows.size();
-        std::printf("run %d: %s %.3f s, engine %.3f s\n", run + 1, toolName, tool, engine);
+        std::printf("run %d (%s first): %s %.3f s, engine %.3f s\n", run + 1, engineFirst ? "engine" : toolName,
+                    toolName, tool, engine);
         toolTimes.push_back(tool);
         engineTimes.push_back(engine);
         bestTool = bestTool < 0 ? tool : std::min(bestTool, tool);
         bestEngine = bestEngine < 0 ? engine : std::min(bestEngine, engine);
-        if (run == 0)
-            std::printf("engine SQL: %s\n", result.sql.c_str());
     }
     if (server)
         server->run(server->dropTable);

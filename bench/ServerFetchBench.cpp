@@ -1,12 +1,13 @@
 // Fetches a generated result of 1,000,000 rows from a database server into
 // a result store through the driver, and reports rows per second against
 // the server's own command-line client printing the same query to
-// /dev/null in the same run. The two sides run in turns, a few times: the
-// times shown are the best of each, the ratio the median of the turns' (a
-// single run of each swings with the server's and the machine's state, and
-// the first query a server sees pays for its warming up).
+// /dev/null in the same run. The two sides run in turns, a few times, the
+// one that starts a turn changing from turn to turn: the times shown are the
+// best of each, the ratio the median of the turns' (a single run of each
+// swings with the server's and the machine's state, and the first query a
+// server sees pays for its warming up).
 //
-//   server_fetch_bench <server> [rows] [turns]   (server: pg or mariadb; rows default 1000000, turns 3)
+//   server_fetch_bench <server> [rows] [turns]   (server: pg or mariadb; rows default 1000000, turns 5)
 //
 // The server is the one the tests use: ZELMORA_TEST_<KIND>_HOST, _PORT,
 // _USER, _PASSWORD and _DATABASE (see scripts/test-servers).
@@ -102,7 +103,7 @@ int main(int argc, char **argv)
         return 2;
     }
 
-    const int turns = argc > 3 ? std::max(1, std::atoi(argv[3])) : 3;
+    const int turns = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
 
     Status status;
     const auto connection = DriverRegistry::open(server.settings, status);
@@ -114,6 +115,8 @@ int main(int argc, char **argv)
     long fetched = 0;
     double heldMiB = 0;
     for (int turn = 0; turn < turns; ++turn) {
+        const bool toolFirst = turn % 2 == 1;
+        const double toolBefore = toolFirst ? runTool(server) : 0;
         const auto start = std::chrono::steady_clock::now();
         const QueryResult result = connection->run(server.query);
         driverTimes.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
@@ -125,7 +128,7 @@ int main(int argc, char **argv)
         heldMiB = double(result.store->memoryUsage()) / (1024.0 * 1024.0);
         if (fetched != rows)
             break;
-        toolTimes.push_back(runTool(server));
+        toolTimes.push_back(toolFirst ? toolBefore : runTool(server));
     }
     connection->close();
     const double seconds = *std::min_element(driverTimes.begin(), driverTimes.end());
