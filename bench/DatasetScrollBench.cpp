@@ -2,10 +2,12 @@
 // scrolls it from the first row to the last, reading the cells of every row
 // the way a grid does when the row comes into view. Reports rows per second
 // and memory, against the sqlite3 command-line tool printing the same query
-// to /dev/null in the same run. The sides run in turns, a few times; the
-// times shown are the best of each, the ratios the median of the turns'.
+// to /dev/null in the same run. The sides run in turns, a few times, the
+// one that starts a turn changing from turn to turn (a machine growing
+// slower or faster during a turn then counts against neither side always);
+// the times shown are the best of each, the ratios the median of the turns'.
 //
-//   dataset_scroll_bench [rows] [runs]      (default 1000000, 3)
+//   dataset_scroll_bench [rows] [runs]      (default 1000000, 5)
 #include "BenchSupport.h"
 #include "CCDataset.h"
 #include "CCZelmora.h"
@@ -47,7 +49,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     const long rows = argc > 1 ? std::atol(argv[1]) : 1000000;
-    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
+    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
 
     QTemporaryDir folder;
     const std::string path = folder.filePath("bench.db").toStdString();
@@ -68,12 +70,17 @@ int main(int argc, char **argv)
     long scrolled = 0;
     std::vector<double> toolTimes, scrollTimes, queryAndScrollTimes;
     const auto best = [](double &kept, double value) { kept = kept < 0 ? value : std::min(kept, value); };
-    for (int run = 0; run < runs; ++run) {
+    const auto runTool = [&](int run) {
         long peakKb = 0;
         toolTimes.push_back(runSqliteTool(path, peakKb));
         best(toolSeconds, toolTimes.back());
         if (run == 0)
             toolPeakKb = peakKb; // later runs count this process's pages, copied into the child
+    };
+    for (int run = 0; run < runs; ++run) {
+        const bool toolFirst = run % 2 == 0;
+        if (toolFirst)
+            runTool(run);
 
         const long rssBefore = currentRssKb();
         double seconds = 0;
@@ -113,6 +120,8 @@ int main(int argc, char **argv)
             screen.SetDataSet(nullptr);
         }
         fixtures->freeResultSet(set);
+        if (!toolFirst)
+            runTool(run);
     }
     kor::contextDestroy(facade.FCCHandle);
 
