@@ -178,7 +178,13 @@ int main(int argc, char **argv)
     spec.measures = {{"src.amount", "Sum of amount", ChartAggregate::Sum, ChartValueOperation::None}};
     const char *const toolName = server ? server->tool.c_str() : "sqlite3";
 
-    const auto runTheTool = [&] { return server ? server->run(server->handWritten) : runTool(path); };
+    // Seconds, or -1 with the tool's failure said.
+    const auto runTheTool = [&] {
+        const double seconds = server ? server->run(server->handWritten) : runTool(path);
+        if (seconds < 0)
+            std::fprintf(stderr, "%s failed\n", toolName);
+        return seconds;
+    };
     // Seconds, or -1 with the engine's error printed.
     const auto runTheEngine = [&](ChartResult &result) {
         QElapsedTimer timer;
@@ -197,11 +203,7 @@ int main(int argc, char **argv)
     };
 
     ChartResult warming;
-    if (runTheTool() < 0) {
-        std::fprintf(stderr, "%s failed\n", toolName);
-        return 1;
-    }
-    if (runTheEngine(warming) < 0)
+    if (runTheTool() < 0 || runTheEngine(warming) < 0)
         return 1;
     std::printf("engine SQL: %s\n", warming.sql.c_str());
 
@@ -215,10 +217,8 @@ int main(int argc, char **argv)
         if (engineBefore < 0)
             return 1;
         const double tool = runTheTool();
-        if (tool < 0) {
-            std::fprintf(stderr, "%s failed\n", toolName);
+        if (tool < 0)
             return 1;
-        }
         const double engine = engineFirst ? engineBefore : runTheEngine(result);
         if (engine < 0)
             return 1;

@@ -549,23 +549,21 @@ std::int64_t ResultStore::copyRowText(std::int32_t row, int count, const std::ui
         // binary cell's size is its bytes', and its text is made only when
         // wanted.
         const bool bytes = value.kind == CellKind::Text || value.kind == CellKind::Blob;
-        if (!bytes && wanted[column] && buffer && used <= capacity && capacity - used >= NumberTextRoom) {
-            // Room for any number: its text is made where it goes.
-            const std::size_t length = formatNumber(value, buffer + used);
-            sizes[column] = std::int64_t(length);
-            used += length;
-            ends[column] = std::int64_t(used);
-            continue;
-        }
+        // Where the buffer has room for any number, a wanted number's text is
+        // made where it goes instead of beside it and copied.
+        const bool inPlace =
+            !bytes && wanted[column] && buffer && used <= capacity && capacity - used >= NumberTextRoom;
         std::string_view text;
-        if (!bytes)
-            text = std::string_view(number, formatNumber(value, number));
-        else if (wanted[column])
+        if (!bytes) {
+            char *to = inPlace ? buffer + used : number;
+            text = std::string_view(to, formatNumber(value, to));
+        } else if (wanted[column]) {
             text = textOf(value, TextForm::Display, blobText);
+        }
         sizes[column] = std::int64_t(bytes ? value.bytes.size() : text.size());
         if (!wanted[column])
             text = {};
-        if (buffer && used < capacity && !text.empty())
+        if (!inPlace && buffer && used < capacity && !text.empty())
             std::memcpy(buffer + used, text.data(), std::min(capacity - used, text.size()));
         used += text.size();
         ends[column] = std::int64_t(used);
