@@ -86,9 +86,17 @@ void StatSetShareUsageData(bool share)
 
 void StatSendEvent(void *sender, const char *eventName)
 {
-    if (!pellUsable())
+    if (!pellUsable() || !eventName)
         return;
+    // A window's own open and close events carry its open and close counts
+    // with them: the form is counted open before its "OpenForm" event and
+    // closed after its "CloseForm" event.
+    const QByteArrayView name(eventName);
+    if (name.endsWith(":OpenForm"))
+        pell::statFormOpened(sender);
     pell::statSendEvent(sender, eventName, 0, 0);
+    if (name.endsWith(":CloseForm"))
+        pell::statFormClosed(sender);
 }
 
 void StatSetupProperties(const StatSettings &settings)

@@ -64,7 +64,9 @@ void StatSendLaunchEvent();
 // The event "Event:App:QuitCompleted", then statFinalize.
 void StatSendQuitCompletedEvent();
 // statSendEvent (sender, eventName, 0, 0): sender is the window that records
-// the event, nil for the application's own events.
+// the event, nil for the application's own events. A window's event whose
+// name ends in ":OpenForm" is preceded by statFormOpened, one ending in
+// ":CloseForm" followed by statFormClosed.
 void StatSendEvent(void *sender, const char *eventName);
 // statSetShareUsageData: whether the user shares usage data.
 void StatSetShareUsageData(bool share);

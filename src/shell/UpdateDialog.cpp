@@ -316,7 +316,7 @@ void TUpdateDialogForm::CheckUpdate()
         return;
     }
     UpdaterSetFeed(feedAddress(), readUpdateString(UpdatePublicKeyValue).value_or(QString()));
-    StatSendEvent(nullptr, "Event:OnlineUpdater:OpenForm");
+    StatSendEvent(this, "Event:OnlineUpdater:OpenForm");
     SetStage(usCheckingUpdate);
     const quint32 formID = FormID();
     const bool autoCheck = FAutoCheck;
@@ -348,7 +348,7 @@ void TUpdateDialogForm::ApplyCheckAnswer(const TUpdaterCheckAnswer &AAnswer)
         else
             SetStage(usNoUpdate);
     }
-    StatSendEvent(nullptr, "Event:OnlineUpdater:CloseForm");
+    StatSendEvent(this, "Event:OnlineUpdater:CloseForm");
 }
 
 void TUpdateDialogForm::DownloadUpdate()

@@ -67,8 +67,8 @@ protected:
         return runs;
     }
 
-    // The application properties of the run in progress.
-    static QJsonObject currentProperties()
+    // The run in progress, as the usage-data viewer reads it.
+    static QJsonObject currentRun()
     {
         void *records = pell::statObtainCurrentData();
         const char *label = nullptr;
@@ -76,8 +76,10 @@ protected:
         pell::statDataItem(records, 0, &label, &data);
         const QJsonObject run = readJson(QByteArray(data));
         pell::statFreeData(records);
-        return run.value(QStringLiteral("properties")).toObject();
+        return run;
     }
+    // The application properties of the run in progress.
+    static QJsonObject currentProperties() { return currentRun().value(QStringLiteral("properties")).toObject(); }
 
     QTemporaryDir documents;
     QStringList boxes;
@@ -152,6 +154,29 @@ TEST_F(LibpellTest, HistoryHoldsTheEndedRunsAndNotTheOneInProgress)
     void *current = pell::statObtainCurrentData();
     EXPECT_EQ(pell::statDataCount(current), 1);
     pell::statFreeData(current);
+}
+
+TEST_F(LibpellTest, AWindowsOpenAndCloseEventsCountItOpenedAndClosed)
+{
+    StatSendLaunchEvent();
+    int window = 0;
+    StatSendEvent(&window, "Event:QueryBuilder:OpenForm");
+    StatSendEvent(&window, "Event:QueryBuilder:BuildOnly");
+    QJsonObject run = currentRun();
+    EXPECT_EQ(run.value(QStringLiteral("formsOpened")).toInt(), 1);
+    EXPECT_EQ(run.value(QStringLiteral("formsClosed")).toInt(), 0);
+
+    StatSendEvent(&window, "Event:QueryBuilder:CloseForm");
+    StatSendEvent(&window, "Event:URIShareForm:OpenForm");
+    StatSendEvent(&window, "Event:URIShareForm:CopyURI");
+    StatSendEvent(&window, "Event:URIShareForm:CloseForm");
+    // Application events and other window events are no form of their own.
+    StatSendEvent(nullptr, EventAppLaunchCompleted);
+    StatSendEvent(&window, "Trigger:SendAIMessage:Button");
+    run = currentRun();
+    EXPECT_EQ(run.value(QStringLiteral("formsOpened")).toInt(), 2);
+    EXPECT_EQ(run.value(QStringLiteral("formsClosed")).toInt(), 2);
+    EXPECT_EQ(eventNames(run).size(), 9);
 }
 
 TEST_F(LibpellTest, OptionsAndValuesBecomeProperties)
