@@ -8,6 +8,7 @@
 #include <zlib.h>
 #include <zstd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -16,7 +17,7 @@
 
 namespace parquettest {
 
-enum Type { Boolean = 0, Int32 = 1, Int64 = 2, Double = 5, ByteArray = 6 };
+enum Type { Boolean = 0, Int32 = 1, Int64 = 2, Int96 = 3, Float = 4, Double = 5, ByteArray = 6, FixedBytes = 7 };
 enum Codec { Uncompressed = 0, Snappy = 1, Gzip = 2, Zstd = 6 };
 
 struct Column {
@@ -28,6 +29,12 @@ struct Column {
     // The values as raw little-endian bytes (strings as they are); nullopt
     // for NULL.
     std::vector<std::optional<std::string>> values;
+    // The width of a fixed-length byte array.
+    int typeLength = 0;
+    // A page of values already encoded in another encoding than PLAIN, used
+    // in place of the values' plain bytes (the values still give the NULLs).
+    int encoding = -1;
+    std::string encoded = {};
 };
 
 inline std::string int32Bytes(std::int32_t v) { return std::string(reinterpret_cast<const char *>(&v), 4); }
@@ -56,6 +63,13 @@ public:
     void listI32(std::int64_t v) { varint(zigzag(v)); }
     void listBinary(const std::string &s) { varint(s.size()), out += s; }
     void stop() { out += '\0'; }
+    void varint(std::uint64_t v)
+    {
+        while (v >= 0x80)
+            out += char((v & 0x7F) | 0x80), v >>= 7;
+        out += char(v);
+    }
+    static std::uint64_t zigzag(std::int64_t v) { return std::uint64_t(v << 1) ^ std::uint64_t(v >> 63); }
 
 private:
     void header(int id, int type)
@@ -67,14 +81,6 @@ private:
             out += char(type), varint(zigzag(id));
         m_last = id;
     }
-    void varint(std::uint64_t v)
-    {
-        while (v >= 0x80)
-            out += char(v & 0x7F | 0x80), v >>= 7;
-        out += char(v);
-    }
-    static std::uint64_t zigzag(std::int64_t v) { return std::uint64_t(v << 1) ^ std::uint64_t(v >> 63); }
-
     int m_last = 0;
     std::vector<int> m_stack;
 };
@@ -132,15 +138,15 @@ inline std::string plain(const Column &column, const std::optional<std::string> 
     return *value;
 }
 
-inline void pageHeader(std::string &file, int type, std::size_t plainSize, std::size_t storedSize, std::size_t count,
+inline void pageHeader(std::string &file, int type, std::int64_t plainSize, std::int64_t storedSize, std::int64_t count,
                        int encoding)
 {
     Compact h;
     h.i32(1, type);
-    h.i32(2, std::int64_t(plainSize));
-    h.i32(3, std::int64_t(storedSize));
+    h.i32(2, plainSize);
+    h.i32(3, storedSize);
     h.beginStruct(type == 2 ? 7 : 5);
-    h.i32(1, std::int64_t(count));
+    h.i32(1, count);
     h.i32(2, encoding);
     if (type == 0) {
         h.i32(3, 3);
@@ -156,7 +162,75 @@ inline void pageHeader(std::string &file, int type, std::size_t plainSize, std::
 struct Claims {
     std::int64_t pagePlainSize = -1; // of every data page, once uncompressed
     std::int64_t rows = -1;          // of the row group and its column chunks
+    std::int64_t fileRows = -1;      // of the whole file, in its footer
+    std::int64_t pageStoredSize = -1; // of every data page, as stored
+    std::int64_t pageValues = -1;    // of every data page
+    std::int64_t chunkSize = -1;     // of every column chunk, as stored
+    std::int64_t chunkOffset = -1;   // where every column chunk's data pages start
 };
+
+inline int encodingOf(const Column &column) { return column.encoding >= 0 ? column.encoding : column.dictionary ? 8 : 0; }
+
+// DELTA_BINARY_PACKED: blocks of 128 values in four miniblocks of 32, each
+// miniblock as wide as its largest delta needs.
+inline std::string deltaPacked(const std::vector<std::int64_t> &values)
+{
+    Compact out;
+    const auto varint = [&](std::uint64_t v) { out.varint(v); };
+    const auto zigzag = Compact::zigzag;
+    varint(128);
+    varint(4);
+    varint(values.size());
+    varint(values.empty() ? 0 : zigzag(values[0]));
+    for (std::size_t start = 1; start < values.size(); start += 128) {
+        std::vector<std::int64_t> deltas;
+        for (std::size_t i = start; i < std::min(values.size(), start + 128); ++i)
+            deltas.push_back(values[i] - values[i - 1]);
+        const std::int64_t least = *std::min_element(deltas.begin(), deltas.end());
+        varint(zigzag(least));
+        std::string widths, bits;
+        for (std::size_t mini = 0; mini < 4; ++mini) {
+            std::uint64_t widest = 0;
+            for (std::size_t i = mini * 32; i < std::min(deltas.size(), mini * 32 + 32); ++i)
+                widest = std::max(widest, std::uint64_t(deltas[i] - least));
+            int width = 0;
+            while (width < 64 && (widest >> width))
+                ++width;
+            widths += char(width);
+            if (mini * 32 >= deltas.size())
+                continue;
+            std::string packed(std::size_t(32 * width / 8), '\0');
+            for (std::size_t i = 0; i < 32 && mini * 32 + i < deltas.size(); ++i) {
+                const std::uint64_t v = std::uint64_t(deltas[mini * 32 + i] - least);
+                for (int b = 0; b < width; ++b)
+                    if ((v >> b) & 1)
+                        packed[(i * std::size_t(width) + std::size_t(b)) / 8] |=
+                            char(1 << ((i * std::size_t(width) + std::size_t(b)) % 8));
+            }
+            bits += packed;
+        }
+        out.out += widths + bits;
+    }
+    return out.out;
+}
+
+// DELTA_BYTE_ARRAY: each value as the length of the start it shares with the
+// one before, and the rest.
+inline std::string deltaStrings(const std::vector<std::string> &values)
+{
+    std::vector<std::int64_t> prefixes, lengths;
+    std::string suffixes, previous;
+    for (const std::string &value : values) {
+        std::size_t shared = 0;
+        while (shared < previous.size() && shared < value.size() && previous[shared] == value[shared])
+            ++shared;
+        prefixes.push_back(std::int64_t(shared));
+        lengths.push_back(std::int64_t(value.size() - shared));
+        suffixes += value.substr(shared);
+        previous = value;
+    }
+    return deltaPacked(prefixes) + deltaPacked(lengths) + suffixes;
+}
 
 inline std::string write(const std::vector<Column> &columns, Codec codec, const Claims &claims = {})
 {
@@ -182,7 +256,8 @@ inline std::string write(const std::vector<Column> &columns, Codec codec, const 
             for (const std::string &value : dictionary)
                 page += plain(column, value);
             const std::string stored = compress(codec, page);
-            pageHeader(file, 2, page.size(), stored.size(), dictionary.size(), 0);
+            pageHeader(file, 2, std::int64_t(page.size()), std::int64_t(stored.size()), std::int64_t(dictionary.size()),
+                       0);
             file += stored;
             dictionaryOffsets.push_back(std::int64_t(start));
         } else {
@@ -197,7 +272,9 @@ inline std::string write(const std::vector<Column> &columns, Codec codec, const 
             const std::string encoded = runs(levels, 1);
             page += int32Bytes(std::int32_t(encoded.size())) + encoded;
         }
-        if (column.dictionary) {
+        if (column.encoding >= 0) {
+            page += column.encoded;
+        } else if (column.dictionary) {
             page += char(8);
             page += runs(indexes, 8);
         } else if (column.type == Boolean) {
@@ -216,8 +293,9 @@ inline std::string write(const std::vector<Column> &columns, Codec codec, const 
                     page += plain(column, value);
         }
         const std::string stored = compress(codec, page);
-        pageHeader(file, 0, claims.pagePlainSize >= 0 ? std::size_t(claims.pagePlainSize) : page.size(),
-                   stored.size(), rows, column.dictionary ? 8 : 0);
+        pageHeader(file, 0, claims.pagePlainSize >= 0 ? claims.pagePlainSize : std::int64_t(page.size()),
+                   claims.pageStoredSize >= 0 ? claims.pageStoredSize : std::int64_t(stored.size()),
+                   claims.pageValues >= 0 ? claims.pageValues : std::int64_t(rows), encodingOf(column));
         file += stored;
         offsets.push_back(std::int64_t(dataStart));
         sizes.push_back(std::int64_t(file.size() - start));
@@ -232,13 +310,15 @@ inline std::string write(const std::vector<Column> &columns, Codec codec, const 
     for (const Column &column : columns) {
         meta.beginElement();
         meta.i32(1, column.type);
+        if (column.typeLength)
+            meta.i32(2, column.typeLength);
         meta.i32(3, column.optional ? 1 : 0);
         meta.binary(4, column.name);
         if (column.convertedType >= 0)
             meta.i32(6, column.convertedType);
         meta.endStruct();
     }
-    meta.i64(3, std::int64_t(rows));
+    meta.i64(3, claims.fileRows >= 0 ? claims.fileRows : std::int64_t(rows));
     meta.beginList(4, 12, 1);
     meta.beginElement();
     meta.beginList(1, 12, columns.size());
@@ -248,14 +328,14 @@ inline std::string write(const std::vector<Column> &columns, Codec codec, const 
         meta.beginStruct(3);
         meta.i32(1, columns[c].type);
         meta.beginList(2, 5, 1);
-        meta.listI32(columns[c].dictionary ? 8 : 0);
+        meta.listI32(encodingOf(columns[c]));
         meta.beginList(3, 8, 1);
         meta.listBinary(columns[c].name);
         meta.i32(4, codec);
         meta.i64(5, claims.rows >= 0 ? claims.rows : std::int64_t(rows));
         meta.i64(6, sizes[c]);
-        meta.i64(7, sizes[c]);
-        meta.i64(9, offsets[c]);
+        meta.i64(7, claims.chunkSize >= 0 ? claims.chunkSize : sizes[c]);
+        meta.i64(9, claims.chunkOffset >= 0 ? claims.chunkOffset : offsets[c]);
         if (dictionaryOffsets[c] >= 0)
             meta.i64(11, dictionaryOffsets[c]);
         meta.endStruct();
