@@ -354,6 +354,9 @@ TEST_F(ImportHostileFilesTest, ParquetFilesThatLieAboutThemselvesAreRefusedWithT
     QByteArray badVarint = QByteArray::fromStdString(write(two, Uncompressed));
     badVarint.replace(4, 12, QByteArray(12, '\xFF'));
     constexpr std::int64_t Trillion = 1000000000000;
+    const std::vector<Column> optionalTwo = {{"id", Int64, true, -1, false, {std::nullopt, std::nullopt}}};
+    Claims nullRun;
+    nullRun.rows = nullRun.fileRows = nullRun.pageValues = nullRun.nullRun = Trillion;
 
     const HostileCase cases[] = {
         {"past-end.parquet", lying(Uncompressed, [](Claims &c) { c.chunkSize = 1 << 30; }),
@@ -372,6 +375,9 @@ TEST_F(ImportHostileFilesTest, ParquetFilesThatLieAboutThemselvesAreRefusedWithT
         {"plain-short.parquet", lying(Uncompressed, [](Claims &c) { c.pagePlainSize = 3; }), "a data page is damaged"},
         {"varint.parquet", badVarint, "a page header is damaged"},
         {"deep-schema.parquet", QByteArray::fromStdString(parquetOfDepth(5000)), "it has nested columns"},
+        // A trillion NULLs in one run of a few bytes: read as far as the
+        // preview goes, without passing over the rest first.
+        {"null-run.parquet", QByteArray::fromStdString(write(optionalTwo, Zstd, nullRun)), nullptr, 1, 100},
     };
     for (const HostileCase &c : cases) {
         const Outcome outcome = importOf(c.name, c.bytes);

@@ -1,7 +1,8 @@
-// Writes small flat Parquet files for the import's tests: one row group,
-// each column in one data page (version 1), PLAIN values, or dictionary
-// encoded with a dictionary page, optional columns with definition levels,
-// pages compressed with the codec asked for.
+// Writes flat Parquet files for the import's tests and benchmarks: row
+// groups with each column in one data page (version 1), PLAIN values, values
+// the test encoded itself, or dictionary encoded with a dictionary page,
+// optional columns with definition levels, pages compressed with the codec
+// asked for.
 #pragma once
 
 #include <snappy-c.h>
@@ -13,6 +14,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace parquettest {
@@ -167,6 +169,7 @@ struct Claims {
     std::int64_t pageValues = -1;    // of every data page
     std::int64_t chunkSize = -1;     // of every column chunk, as stored
     std::int64_t chunkOffset = -1;   // where every column chunk's data pages start
+    std::int64_t nullRun = -1;       // an optional column's levels: one run of this many NULLs
 };
 
 inline int encodingOf(const Column &column) { return column.encoding >= 0 ? column.encoding : column.dictionary ? 8 : 0; }
@@ -232,82 +235,136 @@ inline std::string deltaStrings(const std::vector<std::string> &values)
     return deltaPacked(prefixes) + deltaPacked(lengths) + suffixes;
 }
 
-inline std::string write(const std::vector<Column> &columns, Codec codec, const Claims &claims = {})
-{
-    std::string file = "PAR1";
-    const std::size_t rows = columns.empty() ? 0 : columns.front().values.size();
-    std::vector<std::int64_t> offsets, dictionaryOffsets, sizes;
-    for (const Column &column : columns) {
-        const std::size_t start = file.size();
-        std::vector<std::string> dictionary;
-        std::vector<std::uint32_t> indexes;
-        if (column.dictionary) {
-            for (const auto &value : column.values) {
-                if (!value)
-                    continue;
-                std::size_t at = 0;
-                while (at < dictionary.size() && dictionary[at] != *value)
-                    ++at;
-                if (at == dictionary.size())
-                    dictionary.push_back(*value);
-                indexes.push_back(std::uint32_t(at));
+// A file of one or more row groups, each column chunk of a group in one
+// data page. The bytes can be taken as they are made, for a file written to
+// disk group by group.
+class Writer {
+public:
+    explicit Writer(Codec codec, const Claims &claims = {}) : m_codec(codec), m_claims(claims) {}
+
+    // One row group of the columns' values; every group has the same columns.
+    void addGroup(const std::vector<Column> &columns)
+    {
+        if (m_schema.empty())
+            for (const Column &column : columns) {
+                m_schema.push_back(column);
+                m_schema.back().values.clear();
+                m_schema.back().encoded.clear();
             }
-            std::string page;
-            for (const std::string &value : dictionary)
-                page += plain(column, value);
-            const std::string stored = compress(codec, page);
-            pageHeader(file, 2, std::int64_t(page.size()), std::int64_t(stored.size()), std::int64_t(dictionary.size()),
-                       0);
-            file += stored;
-            dictionaryOffsets.push_back(std::int64_t(start));
-        } else {
-            dictionaryOffsets.push_back(-1);
-        }
-        const std::size_t dataStart = file.size();
-        std::string page;
-        if (column.optional) {
-            std::vector<std::uint32_t> levels;
-            for (const auto &value : column.values)
-                levels.push_back(value ? 1 : 0);
-            const std::string encoded = runs(levels, 1);
-            page += int32Bytes(std::int32_t(encoded.size())) + encoded;
-        }
-        if (column.encoding >= 0) {
-            page += column.encoded;
-        } else if (column.dictionary) {
-            page += char(8);
-            page += runs(indexes, 8);
-        } else if (column.type == Boolean) {
-            std::string bits((rows + 7) / 8, '\0');
-            std::size_t i = 0;
-            for (const auto &value : column.values)
-                if (value) {
-                    if (*value == "1")
-                        bits[i / 8] = char(bits[i / 8] | (1 << (i % 8)));
-                    ++i;
-                }
-            page += bits;
-        } else {
-            for (const auto &value : column.values)
-                if (value)
-                    page += plain(column, value);
-        }
-        const std::string stored = compress(codec, page);
-        pageHeader(file, 0, claims.pagePlainSize >= 0 ? claims.pagePlainSize : std::int64_t(page.size()),
-                   claims.pageStoredSize >= 0 ? claims.pageStoredSize : std::int64_t(stored.size()),
-                   claims.pageValues >= 0 ? claims.pageValues : std::int64_t(rows), encodingOf(column));
-        file += stored;
-        offsets.push_back(std::int64_t(dataStart));
-        sizes.push_back(std::int64_t(file.size() - start));
+        Group group;
+        group.rows = columns.empty() ? 0 : columns.front().values.size();
+        for (const Column &column : columns)
+            group.chunks.push_back(writeChunk(column, group.rows));
+        m_groups.push_back(std::move(group));
     }
+    // The bytes made since the last take.
+    std::string take()
+    {
+        m_base += m_out.size();
+        return std::exchange(m_out, std::string());
+    }
+    // The footer, after the bytes not taken yet.
+    std::string finish();
+
+private:
+    struct Chunk {
+        std::int64_t offset = 0, dictionaryOffset = -1, size = 0;
+    };
+    struct Group {
+        std::size_t rows = 0;
+        std::vector<Chunk> chunks;
+    };
+
+    std::int64_t at() const { return std::int64_t(m_base + m_out.size()); }
+    Chunk writeChunk(const Column &column, std::size_t rows);
+
+    Codec m_codec;
+    Claims m_claims;
+    std::string m_out = "PAR1";
+    std::uint64_t m_base = 0;
+    std::vector<Column> m_schema;
+    std::vector<Group> m_groups;
+};
+
+inline Writer::Chunk Writer::writeChunk(const Column &column, std::size_t rows)
+{
+    Chunk chunk;
+    const std::int64_t start = at();
+    std::vector<std::string> dictionary;
+    std::vector<std::uint32_t> indexes;
+    if (column.dictionary) {
+        for (const auto &value : column.values) {
+            if (!value)
+                continue;
+            std::size_t index = 0;
+            while (index < dictionary.size() && dictionary[index] != *value)
+                ++index;
+            if (index == dictionary.size())
+                dictionary.push_back(*value);
+            indexes.push_back(std::uint32_t(index));
+        }
+        std::string page;
+        for (const std::string &value : dictionary)
+            page += plain(column, value);
+        const std::string stored = compress(m_codec, page);
+        pageHeader(m_out, 2, std::int64_t(page.size()), std::int64_t(stored.size()), std::int64_t(dictionary.size()), 0);
+        m_out += stored;
+        chunk.dictionaryOffset = start;
+    }
+    chunk.offset = at();
+    std::string page;
+    if (column.optional) {
+        std::vector<std::uint32_t> levels;
+        for (const auto &value : column.values)
+            levels.push_back(value ? 1 : 0);
+        Compact run;
+        if (m_claims.nullRun >= 0)
+            run.varint(std::uint64_t(m_claims.nullRun) << 1), run.out += '\0';
+        const std::string encoded = m_claims.nullRun >= 0 ? run.out : runs(levels, 1);
+        page += int32Bytes(std::int32_t(encoded.size())) + encoded;
+    }
+    if (column.encoding >= 0) {
+        page += column.encoded;
+    } else if (column.dictionary) {
+        page += char(8);
+        page += runs(indexes, 8);
+    } else if (column.type == Boolean) {
+        std::string bits((rows + 7) / 8, '\0');
+        std::size_t i = 0;
+        for (const auto &value : column.values)
+            if (value) {
+                if (*value == "1")
+                    bits[i / 8] = char(bits[i / 8] | (1 << (i % 8)));
+                ++i;
+            }
+        page += bits;
+    } else {
+        for (const auto &value : column.values)
+            if (value)
+                page += plain(column, value);
+    }
+    const std::string stored = compress(m_codec, page);
+    pageHeader(m_out, 0, m_claims.pagePlainSize >= 0 ? m_claims.pagePlainSize : std::int64_t(page.size()),
+               m_claims.pageStoredSize >= 0 ? m_claims.pageStoredSize : std::int64_t(stored.size()),
+               m_claims.pageValues >= 0 ? m_claims.pageValues : std::int64_t(rows), encodingOf(column));
+    m_out += stored;
+    chunk.size = at() - start;
+    return chunk;
+}
+
+inline std::string Writer::finish()
+{
+    std::int64_t rows = 0;
+    for (const Group &group : m_groups)
+        rows += std::int64_t(group.rows);
     Compact meta;
     meta.i32(1, 1);
-    meta.beginList(2, 12, columns.size() + 1);
+    meta.beginList(2, 12, m_schema.size() + 1);
     meta.beginElement();
     meta.binary(4, "schema");
-    meta.i32(5, std::int64_t(columns.size()));
+    meta.i32(5, std::int64_t(m_schema.size()));
     meta.endStruct();
-    for (const Column &column : columns) {
+    for (const Column &column : m_schema) {
         meta.beginElement();
         meta.i32(1, column.type);
         if (column.typeLength)
@@ -318,37 +375,48 @@ inline std::string write(const std::vector<Column> &columns, Codec codec, const 
             meta.i32(6, column.convertedType);
         meta.endStruct();
     }
-    meta.i64(3, claims.fileRows >= 0 ? claims.fileRows : std::int64_t(rows));
-    meta.beginList(4, 12, 1);
-    meta.beginElement();
-    meta.beginList(1, 12, columns.size());
-    for (std::size_t c = 0; c < columns.size(); ++c) {
+    meta.i64(3, m_claims.fileRows >= 0 ? m_claims.fileRows : rows);
+    meta.beginList(4, 12, m_groups.size());
+    for (const Group &group : m_groups) {
+        const std::int64_t groupRows = m_claims.rows >= 0 ? m_claims.rows : std::int64_t(group.rows);
         meta.beginElement();
-        meta.i64(2, offsets[c]);
-        meta.beginStruct(3);
-        meta.i32(1, columns[c].type);
-        meta.beginList(2, 5, 1);
-        meta.listI32(encodingOf(columns[c]));
-        meta.beginList(3, 8, 1);
-        meta.listBinary(columns[c].name);
-        meta.i32(4, codec);
-        meta.i64(5, claims.rows >= 0 ? claims.rows : std::int64_t(rows));
-        meta.i64(6, sizes[c]);
-        meta.i64(7, claims.chunkSize >= 0 ? claims.chunkSize : sizes[c]);
-        meta.i64(9, claims.chunkOffset >= 0 ? claims.chunkOffset : offsets[c]);
-        if (dictionaryOffsets[c] >= 0)
-            meta.i64(11, dictionaryOffsets[c]);
-        meta.endStruct();
+        meta.beginList(1, 12, m_schema.size());
+        for (std::size_t c = 0; c < m_schema.size(); ++c) {
+            const Chunk &chunk = group.chunks[c];
+            meta.beginElement();
+            meta.i64(2, chunk.offset);
+            meta.beginStruct(3);
+            meta.i32(1, m_schema[c].type);
+            meta.beginList(2, 5, 1);
+            meta.listI32(encodingOf(m_schema[c]));
+            meta.beginList(3, 8, 1);
+            meta.listBinary(m_schema[c].name);
+            meta.i32(4, m_codec);
+            meta.i64(5, groupRows);
+            meta.i64(6, chunk.size);
+            meta.i64(7, m_claims.chunkSize >= 0 ? m_claims.chunkSize : chunk.size);
+            meta.i64(9, m_claims.chunkOffset >= 0 ? m_claims.chunkOffset : chunk.offset);
+            if (chunk.dictionaryOffset >= 0)
+                meta.i64(11, chunk.dictionaryOffset);
+            meta.endStruct();
+            meta.endStruct();
+        }
+        meta.i64(2, 0);
+        meta.i64(3, groupRows);
         meta.endStruct();
     }
-    meta.i64(2, 0);
-    meta.i64(3, claims.rows >= 0 ? claims.rows : std::int64_t(rows));
-    meta.endStruct();
     meta.stop();
-    file += meta.out;
-    file += int32Bytes(std::int32_t(meta.out.size()));
-    file += "PAR1";
-    return file;
+    m_out += meta.out;
+    m_out += int32Bytes(std::int32_t(meta.out.size()));
+    m_out += "PAR1";
+    return take();
+}
+
+inline std::string write(const std::vector<Column> &columns, Codec codec, const Claims &claims = {})
+{
+    Writer writer(codec, claims);
+    writer.addGroup(columns);
+    return writer.finish();
 }
 
 } // namespace parquettest

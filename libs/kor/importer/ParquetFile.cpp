@@ -192,10 +192,7 @@ private:
     // column are 0 (NULL) or 1.
     static std::size_t presentOf(HybridReader levels, std::size_t count)
     {
-        std::size_t present = 0;
-        for (std::size_t i = 0; i < count; ++i)
-            present += levels.next() ? 1 : 0;
-        return present;
+        return std::size_t(levels.countNonZero(count));
     }
 
     std::size_t pageCount(const TStruct &info)

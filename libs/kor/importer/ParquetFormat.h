@@ -136,6 +136,10 @@ public:
     HybridReader() = default;
     HybridReader(Bytes in, int width);
     std::uint32_t next();
+    // How many of the next count values are not zero, passing over them: a
+    // run of any length is counted at once, so the work follows the bytes,
+    // not the count a page claims.
+    std::uint64_t countNonZero(std::uint64_t count);
 
 private:
     Bytes m_in;

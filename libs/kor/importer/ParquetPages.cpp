@@ -73,6 +73,31 @@ std::uint32_t HybridReader::next()
     }
 }
 
+std::uint64_t HybridReader::countNonZero(std::uint64_t count)
+{
+    std::uint64_t found = 0;
+    while (count > 0) {
+        if (m_repeat) {
+            const std::uint64_t step = std::min(m_repeat, count);
+            m_repeat -= step;
+            count -= step;
+            found += m_value ? step : 0;
+            continue;
+        }
+        if (!m_packedLeft) {
+            // Reads the next run's header (and its first value), then puts
+            // that value back.
+            const std::uint32_t first = next();
+            --count;
+            found += first ? 1 : 0;
+            continue;
+        }
+        --count;
+        found += next() ? 1 : 0;
+    }
+    return found;
+}
+
 // ---- DELTA_BINARY_PACKED ---------------------------------------------------------------------------
 
 DeltaReader::DeltaReader(Bytes in) : m_in(in)

@@ -292,9 +292,24 @@ Column columnOf(const TStruct &element)
 
 namespace {
 
+void putDigits(char *at, unsigned value, int count)
+{
+    for (int i = count - 1; i >= 0; --i, value /= 10)
+        at[i] = char('0' + value % 10);
+}
+
 std::string civilDate(std::int64_t daysSince1970)
 {
     const CivilDate date = civilFromDays(daysSince1970);
+    // The years of four digits, which nearly every date has, without the
+    // formatting machinery: a date column is read once a row.
+    if (date.year >= 0 && date.year <= 9999) {
+        std::string text = "0000-00-00";
+        putDigits(text.data(), unsigned(date.year), 4);
+        putDigits(text.data() + 5, unsigned(date.month), 2);
+        putDigits(text.data() + 8, unsigned(date.day), 2);
+        return text;
+    }
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, "%04lld-%02d-%02d", static_cast<long long>(date.year), date.month, date.day);
     return buffer;
