@@ -12,6 +12,7 @@
 //   import_bench [rows] [turns]      (default 1000000, 3)
 #include "BenchCommand.h"
 #include "BenchSupport.h"
+#include "ImportRuns.h"
 #include "CCZelmora.h"
 #include "KorImportProperties.h"
 #include "libkor.h"
@@ -22,22 +23,13 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <optional>
 #include <atomic>
 #include <cstdio>
 #include <string>
 #include <thread>
 
 namespace {
-
-constexpr qint32 SessionFormService = 1;
-
-quint64 readCount(TCCZelmora &facade, void *object, qint32 property)
-{
-    void *accessor = facade.beginReadAccess(object);
-    const quint64 value = kor::objectReadUInt64(accessor, property, -1);
-    facade.endAccess(accessor);
-    return value;
-}
 
 // The rows: every kind of value the import tells apart, and texts that
 // need their quotes.
@@ -59,60 +51,6 @@ void writeCsv(const std::string &path, long rows)
     std::fclose(out);
 }
 
-struct ImportRun {
-    bool ok = false;
-    double seconds = 0;
-    long grownKb = 0;
-    double longestStill = 0; // seconds the progress went without advancing
-};
-
-// One import of csv into a new data source named name.
-ImportRun importThroughService(TCCZelmora &facade, void *workspace, const QString &csv, const QString &name)
-{
-    ImportRun run;
-    const long before = currentRssKb();
-    resetPeakRss();
-    QElapsedTimer timer;
-    timer.start();
-    void *session = nullptr;
-    if (!facade.chartsWorkspaceFormPrepareImportFile(workspace, nullptr, session) || !session)
-        return run;
-    void *accessor = facade.beginReadAccess(session);
-    void *import = kor::objectReadInterface(accessor, SessionFormService, -1);
-    facade.endAccess(accessor);
-    void *source = nullptr;
-    if (!import || !facade.importFormInsertSourceWithTableMapping(import, nullptr, csv, source) ||
-        !facade.importFormPreparePossibleRecordDelimiter(import) || !facade.importFormPrepareTableMappings(import) ||
-        !facade.importFormPrepareFieldMappings(import))
-        return run;
-    void *progress = readBenchObject(facade, facade.obtainFormServiceCMFormRef(import), korimport::FormProp::ProgressInfo);
-
-    // The progress as a window polling it would see it.
-    std::atomic<bool> running{true};
-    std::thread watch([&] {
-        QElapsedTimer since;
-        since.start();
-        quint64 seen = 0;
-        while (running) {
-            const quint64 done = readCount(facade, progress, korimport::ProgressProp::WorkDone);
-            if (done != seen) {
-                seen = done;
-                since.restart();
-            }
-            run.longestStill = std::max(run.longestStill, since.nsecsElapsed() / 1e9);
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    });
-    void *dataSource = nullptr;
-    void *diagram = nullptr;
-    run.ok = facade.chartsWorkspaceFormAddDataSourceWithImportFile(workspace, name, session, dataSource, diagram);
-    running = false;
-    watch.join();
-    run.seconds = timer.nsecsElapsed() / 1e9;
-    run.grownKb = peakRssKb() - before;
-    return run;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -126,12 +64,10 @@ int main(int argc, char **argv)
     const double megabytes = double(QFileInfo(csv).size()) / 1e6;
 
     TCCZelmora facade;
-    if (!startBenchContext(facade, documents.path()))
+    std::optional<ImportBenchWorkspace> bench(std::in_place, facade, documents.path());
+    void *workspace = bench->service();
+    if (!workspace)
         return 1;
-    void *workspace = facade.createFormService(libkorInterface::FormTypeChartsWorkspace);
-    facade.setFormServiceUsingHolder(workspace, benchLocalProject(facade));
-    facade.openFormService(workspace);
-    const QDir imported(documents.filePath(QStringLiteral("Zelmora Plotforge/Imported Files")));
 
     std::vector<double> ours, theirs;
     double best = -1, toolBest = -1, longestStill = 0;
@@ -157,13 +93,9 @@ int main(int argc, char **argv)
         toolBest = toolBest < 0 ? theirs.back() : std::min(toolBest, theirs.back());
         grownKb = std::max(grownKb, run.grownKb);
         longestStill = std::max(longestStill, run.longestStill);
-        // The databases of the turns before are not needed again.
-        for (const QString &file : imported.entryList({QStringLiteral("*.db")}, QDir::Files))
-            QFile::remove(imported.filePath(file));
+        bench->removeImportedDatabases();
     }
-    facade.closeFormService(workspace);
-    facade.deleteFormService(workspace);
-    kor::contextDestroy(facade.FCCHandle);
+    bench.reset();
 
     std::printf("file: %ld rows, 10 columns, %.1f MB; best import %.2f s (%.0f rows/s), sqlite3 tool %.2f s\n", rows,
                 megabytes, best, double(rows) / best, toolBest);

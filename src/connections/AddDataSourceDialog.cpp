@@ -859,6 +859,12 @@ void TChartsAddDataSourceConnectionForm::EnableDialogInput()
     plMainContainer->setEnabled(true);
 }
 
+void TChartsAddDataSourceConnectionForm::LockForImportRun(bool locked)
+{
+    plTop->setEnabled(!locked);
+    FImportWizardFrame->LockPagesForRun(locked);
+}
+
 void TChartsAddDataSourceConnectionForm::FocusDataSourceName()
 {
     if (edDataSourceName->isVisible() && edDataSourceName->isEnabled()) {

@@ -166,6 +166,9 @@ private:
     void ShowImportFileEmbed(bool AShow);
     void DisableDialogInput();
     void EnableDialogInput();
+    // While the embedded wizard's import runs: everything waits but the
+    // run's own Pause, Resume and Stop.
+    void LockForImportRun(bool locked);
     void FocusDataSourceName();
     void AddDataSourceWithLinkServer();
     void AddLinkServerToDataSource();

@@ -82,8 +82,9 @@ void TChartsAddDataSourceConnectionForm::FinishImportFile()
 {
     if ((plImportFileEmbed->isHidden() && !FImportWizardFrame->isVisible()) || !FImportWizardFrame->FImportDone)
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    DisableDialogInput();
+    // The run shows its progress and can be paused or stopped meanwhile.
+    QApplication::setOverrideCursor(Qt::BusyCursor);
+    LockForImportRun(true);
     const quint32 formID = FormID();
     void *service = FWorkspaceDesignFormHandle;
     void *session = FImportFileSessionHandle;
@@ -105,7 +106,7 @@ void TChartsAddDataSourceConnectionForm::FinishImportFile()
             QApplication::restoreOverrideCursor();
             if (!IsFormAlive(formID) || !self)
                 return;
-            self->EnableDialogInput();
+            self->LockForImportRun(false);
             if (!success) {
                 // The wizard stays; its OK can be given again.
                 self->FImportWizardFrame->FImportDone = false;

@@ -243,6 +243,9 @@ public:
     // Copies the progress counters and the waiting messages to the page.
     void RefreshProgress();
     void RunStarted();
+    // The pages and the steps' buttons locked (or unlocked) for a run that
+    // the hosting window starts; the run's own buttons stay usable.
+    void LockPagesForRun(bool locked);
     void RunCompleted(bool succeeded);
     // The bar's position out of 1000 and the caption's percentage; none
     // when nothing is to be done or everything is.

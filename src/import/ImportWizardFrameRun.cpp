@@ -170,6 +170,13 @@ void TImportWizardFrame::RunStarted()
     ttProgress->start();
 }
 
+void TImportWizardFrame::LockPagesForRun(bool locked)
+{
+    plSteps->setEnabled(!locked);
+    for (QPushButton *step : {btFirst, btPrev, btNext, btLast, btOK, btCancelClose, btSave})
+        step->setEnabled(!locked);
+}
+
 void TImportWizardFrame::OnImportFormCompleted(QObject *, const QString &, void *, void *, void *)
 {
     bool succeeded = false;

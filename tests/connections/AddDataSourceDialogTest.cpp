@@ -5,6 +5,7 @@
 // a SQLite connection made inside the workspace through the embedded editor,
 // and the one-project rule of the tree of cloud projects.
 #include "../common/NarrowSplitterProbe.h"
+#include "../korimport/ParquetTestWriter.h"
 #include "AddDataSourceDialog.h"
 #include "CCCallback.h"
 #include "CCZelmora.h"
@@ -32,12 +33,15 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
 #include "ConnectionWindowFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 namespace connections_AddDataSourceDialogTest {
 
@@ -409,6 +413,86 @@ TEST_F(AddDataSourceDialogTest, ACsvChosenOnTheFilePageIsImportedThroughTheEmbed
     void *server = facade.chartsWorkspaceFormObtainSourceServer(service, dataSource, 0);
     EXPECT_EQ(ObtainObjectTypeOfHandle(server), ChartsFileServer);
     EXPECT_EQ(ObtainObjectName(server, false), QStringLiteral("sales"));
+}
+
+// A long Parquet import in the embedded wizard can be stopped with the
+// run's own Stop, which the dialog leaves usable while everything else
+// waits; the stopped run adds no data source, and OK again imports the file
+// once, whole.
+TEST_F(AddDataSourceDialogTest, ALongParquetImportCanBeStoppedAndLeavesNothingHalfWritten)
+{
+    constexpr int Rows = 3000000;
+    const QString path = documents.filePath(QStringLiteral("long.parquet"));
+    {
+        using namespace parquettest;
+        Column id{"id", Int64, false, -1, false, {}};
+        id.values.reserve(Rows);
+        for (int r = 0; r < Rows; ++r)
+            id.values.push_back(int64Bytes(r));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(write({id}, Uncompressed)));
+    }
+    int questions = 0;
+    SetModalDialogHook([&](QDialog &) {
+        ++questions;
+        return mrOk;
+    });
+    void *service = Workspace(false);
+    Open(service, nullptr, nullptr, nullptr);
+    dialog->vtType->setCurrentItem(dialog->vtType->topLevelItem(1));
+    for (int i = 0; i < dialog->vtImportFile->topLevelItemCount(); ++i)
+        if (dialog->vtImportFile->topLevelItem(i)->data(0, Qt::UserRole).toInt() == ImportTypeParquet)
+            dialog->vtImportFile->setCurrentItem(dialog->vtImportFile->topLevelItem(i));
+    TImportWizardFrame *wizard = dialog->ImportWizardFrame();
+    wizard->FBrowseFiles = [&](const QStringList &, bool) { return QStringList{path}; };
+    dialog->edDataSourceName->setText(QStringLiteral("Long"));
+    dialog->btNextClick();
+    ASSERT_TRUE(WaitFor([&] { return wizard->vtSourceFile->topLevelItemCount() == 1 && !wizard->IsBusy(); }))
+        << CoreErrors().join(QLatin1Char('\n')).toStdString();
+    for (int page = 0; page < 6 && !wizard->btOK->isVisible(); ++page) {
+        wizard->btNext->click();
+        ASSERT_TRUE(WaitFor([&] { return !wizard->IsBusy(); }));
+    }
+    ASSERT_TRUE(wizard->btOK->isVisible());
+    wizard->btOK->click();
+    ASSERT_TRUE(WaitFor([&] { return wizard->FThreadActive && wizard->btStop->isVisible(); }));
+    EXPECT_TRUE(wizard->btStop->isEnabled()) << "the run's Stop is usable while it runs";
+    EXPECT_TRUE(wizard->btPause->isEnabled());
+    EXPECT_FALSE(wizard->plSteps->isEnabled()) << "the pages wait for the run";
+    QTest::mouseClick(wizard->btStop, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return !wizard->FThreadActive && wizard->btOK->isEnabled(); }));
+    EXPECT_GE(questions, 1) << "the stop was asked for";
+    EXPECT_FALSE(dialog->isHidden()) << "a stopped import adds no data source";
+    EXPECT_EQ(facade.chartsWorkspaceFormObtainNumberOfDataSources(service, false), 0);
+
+    wizard->btOK->click();
+    ASSERT_TRUE(WaitFor([this] { return dialog->isHidden(); }, 120000))
+        << CoreErrors().join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(facade.chartsWorkspaceFormObtainNumberOfDataSources(service, false), 1);
+    void *dataSource = facade.chartsWorkspaceFormObtainDataSource(service, 0, false);
+    void *server = facade.chartsWorkspaceFormObtainSourceServer(service, dataSource, 0);
+    constexpr qint32 ServerSettings = 10, SQLiteDatabaseFile = 22;
+    void *accessor = kor::beginReadAccess(facade.FCCHandle, server);
+    void *settings = kor::objectReadObject(accessor, ServerSettings, -1);
+    kor::endAccess(facade.FCCHandle, accessor);
+    char *database = nullptr;
+    accessor = kor::beginReadAccess(facade.FCCHandle, settings);
+    kor::objectReadString(accessor, SQLiteDatabaseFile, -1, &database);
+    kor::endAccess(facade.FCCHandle, accessor);
+    ASSERT_NE(database, nullptr);
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(database, &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    kor::stringFree(database);
+    sqlite3_stmt *count = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT COUNT(*), COUNT(DISTINCT id) FROM long", -1, &count, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(db);
+    ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int64(count, 0), Rows) << "no row of the stopped run stays";
+    EXPECT_EQ(sqlite3_column_int64(count, 1), Rows);
+    sqlite3_finalize(count);
+    sqlite3_close(db);
+    SetModalDialogHook({});
 }
 
 TEST_F(AddDataSourceDialogTest, SavedWorkspaceLinksConnectionsOfItsOwnProjectOnly)

@@ -303,13 +303,81 @@ TEST_F(ImportHostileFilesTest, TablesThatClaimMoreThanTheyHoldAreRefused)
         {"page.parquet", QByteArray::fromStdString(write(two, Snappy, hugePage)), "a page is larger than 256 MB"},
         {"gzip.parquet", QByteArray::fromStdString(write(two, Gzip, hugePage)), "a page is larger than 256 MB"},
         {"zstd.parquet", QByteArray::fromStdString(write(two, Zstd, hugePage)), "a page is larger than 256 MB"},
-        {"rows.parquet", QByteArray::fromStdString(write(two, Uncompressed, manyRows)), "more than 50000000 values"},
+        {"rows.parquet", QByteArray::fromStdString(write(two, Uncompressed, manyRows)),
+         "its row groups hold another number of rows than its footer says"},
         {"deep.parquet", QByteArray::fromStdString(deep), "nests too deeply"},
         {"wide.parquet", QByteArray::fromStdString(write(wide, Uncompressed)), "more than 4096 columns"},
         {"billions.dbf", dbaseClaiming(4000000000u), "claims"},
         {"thousand.dbf", dbaseClaiming(1000), "claims 1000 records, more than the file holds"},
         {"true.dbf", dbaseClaiming(2), nullptr, 1, 2},
         {"short.db", paradoxHeaderOf(2048), "its header does not fit the file"},
+    };
+    for (const HostileCase &c : cases) {
+        const Outcome outcome = importOf(c.name, c.bytes);
+        expectOutcome(c, outcome);
+    }
+}
+
+// A schema of groups within groups, as deep as depth.
+std::string parquetOfDepth(int depth)
+{
+    parquettest::Compact meta;
+    meta.i32(1, 1);
+    meta.beginList(2, 12, std::size_t(depth) + 2);
+    for (int level = 0; level <= depth; ++level) {
+        meta.beginElement();
+        meta.binary(4, "g" + std::to_string(level));
+        meta.i32(5, 1);
+        meta.endStruct();
+    }
+    meta.beginElement();
+    meta.i32(1, parquettest::Int32);
+    meta.binary(4, "leaf");
+    meta.endStruct();
+    meta.i64(3, 0);
+    meta.stop();
+    return "PAR1" + meta.out + parquettest::int32Bytes(std::int32_t(meta.out.size())) + "PAR1";
+}
+
+// Each lie is found from the footer before a page is read, or on the page
+// it spoils, and nothing the file claims is allocated: a thousand billion
+// rows cost no more than the two there are.
+TEST_F(ImportHostileFilesTest, ParquetFilesThatLieAboutThemselvesAreRefusedWithTheReason)
+{
+    using namespace parquettest;
+    const std::vector<Column> two = {{"id", Int64, false, -1, false, {int64Bytes(1), int64Bytes(2)}}};
+    const auto lying = [&](Codec codec, auto claim) {
+        Claims claims;
+        claim(claims);
+        return QByteArray::fromStdString(write(two, codec, claims));
+    };
+    QByteArray badVarint = QByteArray::fromStdString(write(two, Uncompressed));
+    badVarint.replace(4, 12, QByteArray(12, '\xFF'));
+    constexpr std::int64_t Trillion = 1000000000000;
+    const std::vector<Column> optionalTwo = {{"id", Int64, true, -1, false, {std::nullopt, std::nullopt}}};
+    Claims nullRun;
+    nullRun.rows = nullRun.fileRows = nullRun.pageValues = nullRun.nullRun = Trillion;
+
+    const HostileCase cases[] = {
+        {"past-end.parquet", lying(Uncompressed, [](Claims &c) { c.chunkSize = 1 << 30; }),
+         "a column chunk lies outside the file"},
+        {"offset.parquet", lying(Uncompressed, [](Claims &c) { c.chunkOffset = std::int64_t(1) << 40; }),
+         "a column chunk lies outside the file"},
+        {"footer-rows.parquet", lying(Uncompressed, [](Claims &c) { c.fileRows = 3; }),
+         "its row groups hold another number of rows than its footer says"},
+        {"trillion.parquet", lying(Zstd, [](Claims &c) { c.rows = c.fileRows = Trillion; }),
+         "the column \"id\" has fewer values than its row group"},
+        {"page-values.parquet", lying(Uncompressed, [](Claims &c) { c.pageValues = Trillion; }),
+         "a data page is damaged"},
+        {"cut-page.parquet", lying(Snappy, [](Claims &c) { c.pageStoredSize = 1 << 20; }),
+         "a page lies outside its column chunk"},
+        {"short-page.parquet", lying(Snappy, [](Claims &c) { c.pagePlainSize = 3; }), "a Snappy page is damaged"},
+        {"plain-short.parquet", lying(Uncompressed, [](Claims &c) { c.pagePlainSize = 3; }), "a data page is damaged"},
+        {"varint.parquet", badVarint, "a page header is damaged"},
+        {"deep-schema.parquet", QByteArray::fromStdString(parquetOfDepth(5000)), "it has nested columns"},
+        // A trillion NULLs in one run of a few bytes: read as far as the
+        // preview goes, without passing over the rest first.
+        {"null-run.parquet", QByteArray::fromStdString(write(optionalTwo, Zstd, nullRun)), nullptr, 1, 100},
     };
     for (const HostileCase &c : cases) {
         const Outcome outcome = importOf(c.name, c.bytes);
