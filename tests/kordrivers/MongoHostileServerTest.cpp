@@ -2,9 +2,10 @@
 // document longer than its frame, a compressed frame of noise, a frame of
 // the wrong kind, half a frame), or none: the call ends with a message
 // within its time limit, the test's process lives on, and the next
-// connection works. Also the time a call waits by default, and a cancel
-// that ends a wait.
+// connection works. Also the time a call waits by default, a cancel that
+// ends a wait, and the close of a connection whose server went away.
 #include "MongoStandIn.h"
+#include "ServerTestSupport.h"
 
 #include "drivers/DriverRegistry.h"
 #include "drivers/MongoDriver.h"
@@ -12,6 +13,10 @@
 
 #include <gtest/gtest.h>
 #include <mongoc/mongoc.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstring>
@@ -239,6 +244,117 @@ std::string nested(int depth)
 }
 
 } // namespace
+
+namespace {
+
+// A stand-in in a process of its own, which the test can freeze or end as a
+// server machine that hangs or goes away; 0 as its port when it did not
+// start.
+struct StandInProcess {
+    pid_t pid = -1;
+    int port = 0;
+
+    StandInProcess()
+    {
+        int ports[2];
+        if (::pipe(ports) != 0)
+            return;
+        pid = ::fork();
+        if (pid == 0) {
+            ::close(ports[0]);
+            MongoStandIn server;
+            server.loadFixture(R"({"shop": {"orders": [{"_id": 1}, {"_id": 2}]}})");
+            const int port = server.port();
+            [[maybe_unused]] const ssize_t sent = ::write(ports[1], &port, sizeof port);
+            for (;;)
+                ::pause();
+        }
+        ::close(ports[1]);
+        if (pid > 0 && ::read(ports[0], &port, sizeof port) != sizeof port)
+            port = 0;
+        ::close(ports[0]);
+    }
+    ~StandInProcess()
+    {
+        if (pid <= 0)
+            return;
+        ::kill(pid, SIGKILL);
+        ::kill(pid, SIGCONT);
+        ::waitpid(pid, nullptr, 0);
+    }
+};
+
+// How many sockets of this process are connected to the loopback port.
+std::size_t socketsTo(int port)
+{
+    std::size_t count = 0;
+    for (const kordrivers_test::TcpSocket &socket : kordrivers_test::tcpSocketsOfThisProcess())
+        count += socket.remotePort == port;
+    return count;
+}
+
+} // namespace
+
+// The close of a connection whose server froze or went away: the library
+// ends the server's sessions as it lets the client go, which picked a
+// server first and waited for it. The closing thread (a window's, or the
+// open of another connection that drops this one) is back within the
+// connection's timeout, another connection opens meanwhile, and the closed
+// one's sockets are let go soon after.
+TEST(MongoHostileServer, ClosingAConnectionWhoseServerWentAwayReturnsWithinItsTimeout)
+{
+    struct GoneCase {
+        const char *name;
+        int signal;
+    };
+    const GoneCase cases[] = {
+        {"a server that stopped answering", SIGSTOP},
+        {"a server that ended", SIGKILL},
+    };
+    MongoStandIn live;
+    ASSERT_NE(live.port(), 0);
+    for (const GoneCase &gone : cases) {
+        SCOPED_TRACE(gone.name);
+        StandInProcess server;
+        ASSERT_NE(server.port, 0);
+        // The connection's own timeouts as a user leaves them, but the
+        // connect timeout, which is the limit here.
+        ConnectionSettings settings;
+        settings.connType = ccMONGODB;
+        settings.host = "127.0.0.1";
+        settings.port = server.port;
+        settings.connectTimeout = 2000;
+        const auto timeout = std::chrono::milliseconds(settings.connectTimeout);
+        Status status;
+        auto connection = DriverRegistry::open(settings, status);
+        ASSERT_TRUE(connection) << status.message;
+        auto &mongo = static_cast<MongoConnection &>(*connection);
+        // A read leaves a session to end at the close.
+        std::vector<DocumentValue> documents;
+        ASSERT_TRUE(mongo.documents("shop", "orders", {}, 0, documents));
+        ASSERT_EQ(documents.size(), 2u);
+
+        ASSERT_EQ(::kill(server.pid, gone.signal), 0);
+        auto started = Clock::now();
+        connection.reset();
+        EXPECT_LT(Clock::now() - started, timeout) << "the closing thread was held";
+
+        started = Clock::now();
+        settings.port = live.port();
+        auto other = DriverRegistry::open(settings, status);
+        ASSERT_TRUE(other) << status.message;
+        std::vector<SchemaInfo> schemas;
+        EXPECT_TRUE(other->listSchemas(schemas));
+        other.reset();
+        EXPECT_LT(Clock::now() - started, timeout) << "another connection's open was held";
+
+        // Generous: only that the close does end.
+        const auto deadline = Clock::now() + std::chrono::seconds(30);
+        while (socketsTo(server.port) > 0 && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(socketsTo(server.port), 0u) << "the closed connection's sockets stayed open";
+    }
+}
 
 TEST(MongoReplyCheck, OnlyWholeSoundRepliesOfTheExpectedKindPass)
 {

@@ -12,8 +12,13 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <optional>
+#include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace kordrivers_test {
 
@@ -55,6 +60,38 @@ inline int closedLoopbackPort()
     if (probe >= 0)
         ::close(probe);
     return ntohs(address.sin_port);
+}
+
+// A TCP socket (IPv4) of this process: its two ports and its state as the
+// kernel's table writes it ("0A" listening, "01" connected).
+struct TcpSocket {
+    int localPort = 0;
+    int remotePort = 0;
+    std::string state;
+};
+
+inline std::vector<TcpSocket> tcpSocketsOfThisProcess()
+{
+    std::set<std::string> files;
+    for (const auto &entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        char target[64] = {};
+        const ssize_t got = ::readlink(entry.path().c_str(), target, sizeof target - 1);
+        if (got > 0)
+            files.insert(std::string(target, std::size_t(got)));
+    }
+    const auto portOf = [](const std::string &end) { return int(std::stoul(end.substr(end.find(':') + 1), nullptr, 16)); };
+    std::vector<TcpSocket> sockets;
+    std::ifstream table("/proc/self/net/tcp");
+    std::string line;
+    std::getline(table, line); // the heading
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, inode;
+        if (fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode &&
+            files.count("socket:[" + inode + "]"))
+            sockets.push_back({portOf(local), portOf(remote), state});
+    }
+    return sockets;
 }
 
 inline bool testServersRequired()

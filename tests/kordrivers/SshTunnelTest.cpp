@@ -20,6 +20,7 @@
 #include <signal.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <grp.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -76,12 +77,13 @@ std::optional<SshServer> sshServer()
 }
 
 // sshd runs only where the servers start as root (it signs in no other
-// account otherwise): elsewhere its tests are skipped.
+// account otherwise): elsewhere its tests are skipped, unless the servers
+// are required, whoever runs the tests.
 #define REQUIRE_SSH_SERVER(out)                                                                                    \
     do {                                                                                                           \
         const auto found_ = sshServer();                                                                           \
         if (!found_) {                                                                                             \
-            if (testServersRequired() && ::geteuid() == 0)                                                         \
+            if (testServersRequired())                                                                             \
                 FAIL() << "no SSH test server: ZELMORA_TEST_SSH_HOST is not set";                                 \
             GTEST_SKIP() << "no SSH test server (run scripts/test-servers start as root)";                        \
         }                                                                                                          \
@@ -618,25 +620,10 @@ TEST_F(SshTunnelTest, ATunnelThatDropsMidQueryEndsTheQueryWithAMessage)
 // The loopback ports this process listens on.
 std::set<int> listeningPortsOfThisProcess()
 {
-    std::set<std::string> sockets;
-    for (const auto &entry : std::filesystem::directory_iterator("/proc/self/fd")) {
-        char target[64] = {};
-        const ssize_t got = ::readlink(entry.path().c_str(), target, sizeof target - 1);
-        if (got > 0)
-            sockets.insert(std::string(target, std::size_t(got)));
-    }
     std::set<int> ports;
-    std::ifstream table("/proc/self/net/tcp");
-    std::string line;
-    std::getline(table, line); // the heading
-    while (std::getline(table, line)) {
-        std::istringstream fields(line);
-        std::string slot, local, remote, state, queues, timer, retransmits, uid, timeout, inode;
-        if (!(fields >> slot >> local >> remote >> state >> queues >> timer >> retransmits >> uid >> timeout >> inode))
-            continue;
-        if (state == "0A" && sockets.count("socket:[" + inode + "]"))
-            ports.insert(int(std::stoul(local.substr(local.find(':') + 1), nullptr, 16)));
-    }
+    for (const TcpSocket &socket : tcpSocketsOfThisProcess())
+        if (socket.state == "0A")
+            ports.insert(socket.localPort);
     return ports;
 }
 
@@ -963,6 +950,202 @@ TEST_F(SshTunnelTest, AnHttpTunnelIsRefusedWithoutConnectingAnywhere)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         EXPECT_EQ(server.accepted(), 0);
     }
+}
+
+// --- What a test run may not pass over, and the tunnel under load ---------------
+
+// The output and exit status of this test program run again with only
+// filter's tests, the SSH server's settings left out and the servers
+// required; as uid when it is not this process's.
+struct Rerun {
+    std::string output;
+    int status = -1;
+};
+
+Rerun rerunWithoutSshServer(const std::string &filter, uid_t uid)
+{
+    std::vector<std::string> variables;
+    for (char **variable = environ; *variable; ++variable)
+        if (std::string_view(*variable).rfind("ZELMORA_TEST_SSH_", 0) != 0 &&
+            std::string_view(*variable).rfind("ZELMORA_REQUIRE_TEST_SERVERS=", 0) != 0)
+            variables.emplace_back(*variable);
+    variables.emplace_back("ZELMORA_REQUIRE_TEST_SERVERS=1");
+    std::vector<char *> environment;
+    for (std::string &variable : variables)
+        environment.push_back(variable.data());
+    environment.push_back(nullptr);
+    std::string program = std::filesystem::read_symlink("/proc/self/exe").string();
+    std::string filterArgument = "--gtest_filter=" + filter;
+    char *arguments[] = {program.data(), filterArgument.data(), nullptr};
+    int output[2];
+    Rerun rerun;
+    if (::pipe(output) != 0)
+        return rerun;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(output[1], 1);
+        ::dup2(output[1], 2);
+        ::close(output[0]);
+        if (uid != ::geteuid() && (::setgroups(0, nullptr) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0))
+            ::_exit(126);
+        ::execve(program.c_str(), arguments, environment.data());
+        ::_exit(127);
+    }
+    ::close(output[1]);
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(output[0], buffer, sizeof buffer)) > 0;)
+        rerun.output.append(buffer, std::size_t(got));
+    ::close(output[0]);
+    if (child > 0)
+        ::waitpid(child, &rerun.status, 0);
+    return rerun;
+}
+
+// Where the test servers are required, a missing SSH server is a failure
+// of the run, whether or not it runs as root.
+TEST(SshTunnelRequirement, AMissingSshServerFailsTheRunWhenServersAreRequired)
+{
+    struct RunCase {
+        const char *name;
+        uid_t uid;
+    };
+    std::vector<RunCase> cases = {{"as this user", ::geteuid()}};
+    if (::geteuid() == 0)
+        cases.push_back({"as a user who is not root", 65534});
+    for (const RunCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Rerun rerun = rerunWithoutSshServer("SshTunnelTest.ClosingTheTunnelLeavesNoPortOpen", c.uid);
+        ASSERT_TRUE(WIFEXITED(rerun.status)) << rerun.output;
+        EXPECT_EQ(WEXITSTATUS(rerun.status), 1) << rerun.output;
+        EXPECT_NE(rerun.output.find("no SSH test server: ZELMORA_TEST_SSH_HOST is not set"), std::string::npos)
+            << rerun.output;
+        EXPECT_EQ(rerun.output.find("[  SKIPPED ]"), std::string::npos) << rerun.output;
+    }
+}
+
+std::int64_t residentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    std::int64_t size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * ::sysconf(_SC_PAGESIZE);
+}
+
+// A far side that sends without end to a link of the program that reads
+// nothing: the tunnel takes no more than it can hand on, so the SSH window
+// closes and the far side waits, rather than the program's memory growing
+// until it dies. Its other tunnels go on meanwhile, and the link's bytes
+// flow again once it reads.
+TEST_F(SshTunnelTest, AFarSideThatSendsWithoutEndWaitsWhileTheLinkReadsNothing)
+{
+    SshServer ssh;
+    REQUIRE_SSH_SERVER(ssh);
+    TestServer database;
+    ZELMORA_REQUIRE_SERVER("PG", database);
+    StandIn endless([](int fd, const std::atomic<bool> &stop) {
+        const std::string block(64 * 1024, 'z');
+        while (!stop) {
+            pollfd waiting{fd, POLLOUT, 0};
+            if (::poll(&waiting, 1, 50) == 1 && ::send(fd, block.data(), block.size(), MSG_NOSIGNAL) < 0)
+                return;
+        }
+    });
+    Status status;
+    std::unique_ptr<SshTunnel> tunnel = SshTunnel::open(knownServer(ssh), "127.0.0.1", endless.port(), 10, status);
+    ASSERT_TRUE(tunnel) << status.message;
+    ConnectionSettings settings = databaseSettings(ccPGSQL, database);
+    settings.ssh = knownServer(ssh);
+    std::unique_ptr<DriverConnection> connection = DriverRegistry::open(settings, status);
+    ASSERT_TRUE(connection) << status.message;
+    const int link = connectedTo(tunnel->localPort());
+    ASSERT_GE(link, 0);
+
+    constexpr std::int64_t Allowance = 64ll << 20;
+    const std::int64_t usual = residentBytes();
+    std::int64_t most = usual;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (std::chrono::steady_clock::now() < end && most - usual <= Allowance) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        most = std::max(most, residentBytes());
+    }
+    EXPECT_LE(most - usual, Allowance) << "from " << usual << " to " << most << " bytes";
+    EXPECT_EQ(rowsOf(*connection, "SELECT 7").at(0).at(0), "7");
+
+    std::size_t read = 0;
+    const auto readingEnds = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    char buffer[64 * 1024];
+    while (read < (8u << 20) && std::chrono::steady_clock::now() < readingEnds) {
+        pollfd waiting{link, POLLIN, 0};
+        if (::poll(&waiting, 1, 200) != 1)
+            continue;
+        const ssize_t got = ::read(link, buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        read += std::size_t(got);
+    }
+    ::close(link);
+    EXPECT_GE(read, 8u << 20) << "the link's bytes stopped";
+}
+
+// The middle of the times a query takes, of several.
+std::chrono::microseconds medianQueryTime(DriverConnection &connection)
+{
+    std::vector<std::chrono::microseconds> times;
+    for (int i = 0; i < 15; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(connection.run("SELECT 1").status.ok);
+        times.push_back(std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start));
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// Another process that opens link after link to the tunnel's port gets
+// nothing through, and the program's own queries through the tunnel stay
+// as quick as they were: the check of where a link comes from is not made
+// where the tunnel's bytes are moved.
+TEST_F(SshTunnelTest, AFloodOfLocalConnectionsLeavesTheTunnelsOwnQueriesQuick)
+{
+    SshServer ssh;
+    REQUIRE_SSH_SERVER(ssh);
+    TestServer database;
+    ZELMORA_REQUIRE_SERVER("PG", database);
+    Status status;
+    std::unique_ptr<SshTunnel> tunnel = SshTunnel::open(knownServer(ssh), "127.0.0.1", database.port, 10, status);
+    ASSERT_TRUE(tunnel) << status.message;
+    ConnectionSettings settings = databaseSettings(ccPGSQL, database);
+    settings.host = "127.0.0.1";
+    settings.port = tunnel->localPort();
+    std::unique_ptr<DriverConnection> connection = DriverRegistry::open(settings, status);
+    ASSERT_TRUE(connection) << status.message;
+    const auto quiet = medianQueryTime(*connection);
+
+    const int port = tunnel->localPort();
+    const pid_t flood = ::fork();
+    ASSERT_GE(flood, 0);
+    if (flood == 0) {
+        // Rounds of 2,000 links, each round closed as the next begins.
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(std::uint16_t(port));
+        for (;;) {
+            std::vector<int> links;
+            for (int i = 0; i < 2000; ++i) {
+                const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+                ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
+                links.push_back(fd);
+            }
+            ::usleep(20000);
+            for (const int fd : links)
+                ::close(fd);
+        }
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const auto flooded = medianQueryTime(*connection);
+    ::kill(flood, SIGKILL);
+    ::waitpid(flood, nullptr, 0);
+    EXPECT_LT(flooded, std::chrono::milliseconds(20)) << "quiet: " << quiet.count() << " us";
 }
 
 } // namespace

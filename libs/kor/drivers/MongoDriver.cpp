@@ -5,6 +5,7 @@
 #include "BsonText.h"
 #include "ConnectionParameters.h"
 #include "MongoWire.h"
+#include "workers/SerialWorker.h"
 
 #include <dlfcn.h>
 
@@ -621,12 +622,31 @@ Status MongoConnection::failure(const bson_error_t &error) const
     return failureOf(error);
 }
 
+namespace {
+
+// The thread that lets closed clients go, one after the other; it finishes
+// those still waiting when libkor unloads.
+SerialWorker &closer()
+{
+    static SerialWorker made(true);
+    return made;
+}
+
+} // namespace
+
+// Letting the client go ends the server's sessions, which may wait for a
+// server that went away. That is done on a thread of its own, so that
+// neither the caller (a closing window, or the open of another connection
+// that drops this one on its way) nor anyone waiting on it is held, and
+// within the close's grace (MongoWire.h), so that it ends.
 void MongoConnection::close()
 {
-    if (m_client) {
-        mongoc_client_destroy(m_client);
-        m_client = nullptr;
-    }
+    if (!m_client)
+        return;
+    m_wire->cancelled = nullptr; // the flag goes with this object
+    m_wire->beginClose();
+    closer().post([client = m_client, wire = m_wire] { mongoc_client_destroy(client); });
+    m_client = nullptr;
 }
 
 Status MongoConnection::command(const std::string &database, const std::string &json, std::string &reply)

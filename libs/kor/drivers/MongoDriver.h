@@ -210,7 +210,9 @@ private:
                          std::vector<DocumentValue> &documents,
                          const std::function<mongoc_cursor_t *(mongoc_collection_t *)> &open);
 
-    std::unique_ptr<MongoWireState> m_wire; // outlives m_client, whose connections use it
+    // Outlives m_client, whose connections use it; shared with the thread
+    // that lets a closed client go.
+    std::shared_ptr<MongoWireState> m_wire;
     mongoc_client_t *m_client = nullptr;
     std::string m_database;
     std::string m_version;

@@ -92,7 +92,7 @@ public:
             errno = ECONNRESET;
             return -1;
         }
-        const ssize_t written = mongoc_stream_writev(m_inner, iov, count, timeoutMs);
+        const ssize_t written = mongoc_stream_writev(m_inner, iov, count, m_state.bounded(timeoutMs));
         // What kind of reply the request just sent asks for: an OpMsg is
         // answered by one, anything else (the first handshake's OpQuery) by
         // an OpReply.
@@ -135,7 +135,7 @@ private:
             std::vector<std::uint8_t>().swap(m_frame);
         m_frame.clear();
         m_served = 0;
-        const int limitMs = timeoutMs > 0 ? timeoutMs : m_state.socketTimeoutMs;
+        const int limitMs = m_state.bounded(timeoutMs > 0 ? timeoutMs : m_state.socketTimeoutMs);
         // The first byte: waited for in steps, so that a cancel is seen,
         // unless the library has just polled (a wait of 0).
         if (timeoutMs != 0) {
@@ -264,12 +264,36 @@ mongoc_stream_t *initiate(const mongoc_uri_t *uri, const mongoc_host_list_t *hos
         bson_set_error(error, MONGOC_ERROR_STREAM, MONGOC_ERROR_STREAM_CONNECT, "the operation was cancelled");
         return nullptr;
     }
+    // A closing client ends the sessions only over a connection it has.
+    if (state.closing) {
+        bson_set_error(error, MONGOC_ERROR_STREAM, MONGOC_ERROR_STREAM_CONNECT, "the connection is closing");
+        return nullptr;
+    }
     // The library's own connection (with its TLS), wrapped.
     mongoc_stream_t *inner = mongoc_client_default_stream_initiator(uri, host, state.client, error);
     return inner ? guardedStream(inner, state) : nullptr;
 }
 
+std::int64_t steadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now().time_since_epoch()).count();
+}
+
 } // namespace
+
+void MongoWireState::beginClose()
+{
+    closeByMs = steadyMs() + closeGraceMs;
+    closing = true;
+}
+
+std::int32_t MongoWireState::bounded(std::int32_t timeoutMs) const
+{
+    if (!closing)
+        return timeoutMs;
+    const std::int32_t left = std::int32_t(std::clamp<std::int64_t>(closeByMs - steadyMs(), 0, INT32_MAX));
+    return timeoutMs < 0 ? left : std::min(timeoutMs, left);
+}
 
 mongoc_client_t *guardedClient(const mongoc_uri_t *uri, MongoWireState &state, bson_error_t &error)
 {
@@ -280,6 +304,8 @@ mongoc_client_t *guardedClient(const mongoc_uri_t *uri, MongoWireState &state, b
     state.socketTimeoutMs = mongoc_uri_get_option_as_int32(uri, MONGOC_URI_SOCKETTIMEOUTMS, state.socketTimeoutMs);
     if (state.socketTimeoutMs <= 0)
         state.socketTimeoutMs = 30000;
+    const std::int32_t connectMs = mongoc_uri_get_option_as_int32(uri, MONGOC_URI_CONNECTTIMEOUTMS, 10000);
+    state.closeGraceMs = std::clamp(connectMs > 0 ? connectMs : 10000, 1, 1000);
     mongoc_client_set_stream_initiator(client, initiate, &state);
     return client;
 }

@@ -11,11 +11,18 @@
 //
 // The same stream lets a call waiting for a reply end when its owner
 // cancels it: the wait for a reply's first byte is made in short steps.
+// And it bounds the client's close: the library ends the server's sessions
+// as it lets a client go, choosing a server first, which may mean
+// connecting to it again and waiting for its answer; a server that went
+// away would hold the closing thread for the whole of the socket timeout.
+// Once the owner says the client is closing, no connection is made and
+// every wait ends by the close's deadline.
 #pragma once
 
 #include <mongoc/mongoc.h>
 
 #include <atomic>
+#include <cstdint>
 
 namespace korlib::drivers {
 
@@ -30,6 +37,19 @@ struct MongoWireState {
     // when the library reads without waiting (after a poll of its own).
     int socketTimeoutMs = 30000;
     mongoc_client_t *client = nullptr; // the client whose connections these are
+    // Milliseconds the close may wait for the server: the shorter of the
+    // connect timeout and one second.
+    int closeGraceMs = 1000;
+    // Set by the owner as the client is let go; waits end by closeByMs (the
+    // steady clock, in milliseconds).
+    std::atomic<bool> closing{false};
+    std::atomic<std::int64_t> closeByMs{0};
+
+    // Marks the client as closing from now on.
+    void beginClose();
+    // timeoutMs (negative: without end) shortened to what is left of the
+    // close's grace once the client is closing.
+    std::int32_t bounded(std::int32_t timeoutMs) const;
 };
 
 // A client for uri whose every connection passes its replies through the

@@ -9,7 +9,13 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/time.h>
 #include <unistd.h>
+#ifdef __linux__
+#include <linux/inet_diag.h>
+#include <linux/netlink.h>
+#include <linux/sock_diag.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -19,7 +25,9 @@
 #include <fstream>
 #include <sstream>
 #include <list>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 namespace korlib::drivers {
 
@@ -29,8 +37,11 @@ const char *const HttpTunnelNotAvailableMessage =
 namespace {
 
 constexpr int DefaultTimeoutSeconds = 15;
-// Bytes read from the local side before the channel has taken the last ones.
+// Bytes read from the local side before the channel has taken the last ones,
+// and bytes taken from the channel before the local side has taken the last
+// ones: what the far side sends beyond that waits in the SSH window.
 constexpr std::size_t LocalReadLimit = 256 * 1024;
+constexpr std::size_t ChannelReadLimit = 256 * 1024;
 constexpr std::size_t Chunk = 32 * 1024;
 
 ssh::Clock::time_point deadlineAfter(int timeoutSeconds)
@@ -48,7 +59,7 @@ int listenOnLoopback(int &port)
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    if (::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 || ::listen(fd, 16) != 0 ||
+    if (::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 || ::listen(fd, SOMAXCONN) != 0 ||
         ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length) != 0) {
         ::close(fd);
         return -1;
@@ -93,11 +104,103 @@ std::string socketInodeOf(const sockaddr_in &local, const sockaddr_in &remote)
     return {};
 }
 
+#ifdef __linux__
+// The socket at the far end of a loopback link, asked of the kernel by the
+// link's two ends: one lookup, however many sockets the machine has. The
+// netlink socket is kept for the next link.
+class PeerSockets {
+public:
+    PeerSockets()
+    {
+        m_fd = ::socket(AF_NETLINK, SOCK_DGRAM | SOCK_CLOEXEC, NETLINK_SOCK_DIAG);
+        if (m_fd >= 0) {
+            const timeval wait{1, 0};
+            ::setsockopt(m_fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+        }
+    }
+    ~PeerSockets()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    PeerSockets(const PeerSockets &) = delete;
+    PeerSockets &operator=(const PeerSockets &) = delete;
+
+    enum class Answer { Found, Missing, Unknown };
+
+    // The owner and inode of the socket whose own end is local and whose
+    // far end is remote. Unknown when the kernel cannot be asked this way.
+    Answer find(const sockaddr_in &local, const sockaddr_in &remote, std::uint32_t &uid, std::uint64_t &inode)
+    {
+        if (m_fd < 0)
+            return Answer::Unknown;
+        struct {
+            nlmsghdr header;
+            inet_diag_req_v2 request;
+        } message{};
+        message.header.nlmsg_len = sizeof message;
+        message.header.nlmsg_type = SOCK_DIAG_BY_FAMILY;
+        message.header.nlmsg_flags = NLM_F_REQUEST;
+        message.header.nlmsg_seq = ++m_sequence;
+        message.request.sdiag_family = AF_INET;
+        message.request.sdiag_protocol = IPPROTO_TCP;
+        message.request.idiag_states = ~0u;
+        message.request.id.idiag_sport = local.sin_port;
+        message.request.id.idiag_dport = remote.sin_port;
+        message.request.id.idiag_src[0] = local.sin_addr.s_addr;
+        message.request.id.idiag_dst[0] = remote.sin_addr.s_addr;
+        message.request.id.idiag_cookie[0] = INET_DIAG_NOCOOKIE;
+        message.request.id.idiag_cookie[1] = INET_DIAG_NOCOOKIE;
+        sockaddr_nl kernel{};
+        kernel.nl_family = AF_NETLINK;
+        if (::sendto(m_fd, &message, sizeof message, 0, reinterpret_cast<sockaddr *>(&kernel), sizeof kernel) !=
+            ssize_t(sizeof message))
+            return Answer::Unknown;
+        // Answers to earlier questions that came too late are passed over.
+        for (int answers = 0; answers < 8; ++answers) {
+            alignas(nlmsghdr) char buffer[8192];
+            const ssize_t got = ::recv(m_fd, buffer, sizeof buffer, 0);
+            if (got <= 0)
+                return Answer::Unknown;
+            int left = int(got);
+            for (auto *header = reinterpret_cast<nlmsghdr *>(buffer); NLMSG_OK(header, left);
+                 header = NLMSG_NEXT(header, left)) {
+                if (header->nlmsg_seq != m_sequence)
+                    continue;
+                if (header->nlmsg_type == NLMSG_ERROR) {
+                    const auto *error = static_cast<const nlmsgerr *>(NLMSG_DATA(header));
+                    if (header->nlmsg_len >= NLMSG_LENGTH(sizeof *error) && error->error == -ENOENT)
+                        return Answer::Missing;
+                    return Answer::Unknown;
+                }
+                if (header->nlmsg_type != SOCK_DIAG_BY_FAMILY ||
+                    header->nlmsg_len < NLMSG_LENGTH(sizeof(inet_diag_msg)))
+                    return Answer::Unknown;
+                const auto *found = static_cast<const inet_diag_msg *>(NLMSG_DATA(header));
+                uid = found->idiag_uid;
+                inode = found->idiag_inode;
+                return Answer::Found;
+            }
+        }
+        return Answer::Unknown;
+    }
+
+private:
+    int m_fd = -1;
+    std::uint32_t m_sequence = 0;
+};
+#else
+class PeerSockets {};
+#endif
+
 // Whether the socket at the other end of an accepted loopback link is one
 // of this process's own. The port is open to every user of the machine, and
 // a database that trusts its server's loopback must not be reached by them
-// through the connection's tunnel.
-bool linkFromThisProcess(int fd)
+// through the connection's tunnel. The far end is looked up by the kernel
+// (its owner first: another user's link is refused at once), and its inode
+// then among this process's files; only where the kernel cannot be asked
+// so is its table of TCP sockets read.
+bool linkFromThisProcess(int fd, [[maybe_unused]] PeerSockets &peers)
 {
 #ifdef __linux__
     sockaddr_in peer{}, ours{};
@@ -107,16 +210,37 @@ bool linkFromThisProcess(int fd)
     length = sizeof ours;
     if (::getsockname(fd, reinterpret_cast<sockaddr *>(&ours), &length) != 0 || ours.sin_family != AF_INET)
         return false;
-    // The peer's socket is the entry of the kernel's table whose local end
-    // is the peer's address and whose remote end is ours; its inode names it
-    // among this process's files.
-    // The table is read in pieces, and sockets that other programs open and
-    // close meanwhile can make a reading miss an entry: a miss is read again.
     std::string inode;
-    for (int attempt = 0; attempt < 5 && inode.empty(); ++attempt)
-        inode = socketInodeOf(peer, ours);
-    if (inode.empty())
+    std::uint32_t owner = 0;
+    std::uint64_t number = 0;
+    PeerSockets::Answer answer = peers.find(peer, ours, owner, number);
+    if (answer == PeerSockets::Answer::Missing) {
+        // A kernel that cannot find the link's own end either does not
+        // answer such questions; it is not believed about the far end.
+        std::uint32_t ownOwner = 0;
+        std::uint64_t ownNumber = 0;
+        if (peers.find(ours, peer, ownOwner, ownNumber) != PeerSockets::Answer::Found)
+            answer = PeerSockets::Answer::Unknown;
+    }
+    switch (answer) {
+    case PeerSockets::Answer::Found:
+        if (owner != ::geteuid() || number == 0)
+            return false;
+        inode = std::to_string(number);
+        break;
+    case PeerSockets::Answer::Missing:
         return false;
+    case PeerSockets::Answer::Unknown:
+        // The peer's socket is the entry of the table whose local end is
+        // the peer's address and whose remote end is ours. The table is read
+        // in pieces, and sockets that other programs open and close
+        // meanwhile can make a reading miss an entry: a miss is read again.
+        for (int attempt = 0; attempt < 5 && inode.empty(); ++attempt)
+            inode = socketInodeOf(peer, ours);
+        if (inode.empty())
+            return false;
+        break;
+    }
     const std::string wanted = "socket:[" + inode + "]";
     std::error_code error;
     for (const auto &entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
@@ -133,9 +257,11 @@ bool linkFromThisProcess(int fd)
 
 } // namespace
 
-// One local link and its channel. Bytes from the channel are taken whole by
-// the data callback and written to the local socket as it takes them; bytes
-// from the local socket are read while the channel keeps up.
+// One local link and its channel. Bytes from the channel are taken by the
+// data callback while the local socket keeps up, and written to it as it
+// takes them; what the callback leaves stays in the channel (held) and is
+// read from it once there is room. Bytes from the local socket are read
+// while the channel keeps up.
 struct Link {
     SshTunnel::Forwarder *owner = nullptr;
     int fd = -1;
@@ -144,6 +270,7 @@ struct Link {
     ssh::Clock::time_point openDeadline;
     std::string toChannel, toLocal;
     bool localEof = false, channelEof = false, eofSent = false, shutDown = false, failed = false;
+    bool held = false; // the channel holds bytes the callback left
     short interest = 0; // the events the link's socket is watched for
     ssh_channel_callbacks_struct callbacks{};
 };
@@ -151,9 +278,15 @@ struct Link {
 struct SshTunnel::Forwarder {
     ssh::SessionHandle session;
     ssh_event event = nullptr;
-    int listenFd = -1;
+    int listenFd = -1; // the acceptor's alone once it runs
     int port = 0;
     int wake[2] = {-1, -1};
+    // Links are accepted and checked on a thread of their own, so that a
+    // flood of them never holds the bytes of the links there are.
+    int acceptorWake[2] = {-1, -1};
+    std::thread acceptor;
+    std::mutex acceptedLock;
+    std::vector<int> accepted; // checked links the forwarder has not taken yet
     std::string targetHost;
     int targetPort = 0;
     int timeoutSeconds = 0;
@@ -165,19 +298,28 @@ struct SshTunnel::Forwarder {
 
     ~Forwarder();
     void run();
-    void accept();
+    void acceptLinks();
+    void stopAccepting();
+    void takeAccepted();
+    void addLink(int fd);
     void service(Link &link);
+    void readHeld(Link &link);
     void watch(Link &link);
     void drop(Link &link);
 };
 
 namespace {
 
+// Takes no more than the local side has room for: the rest stays in the
+// channel, and libssh opens the window again only as it is read.
 int onChannelData(ssh_session, ssh_channel, void *data, uint32_t length, int, void *userdata)
 {
     auto *link = static_cast<Link *>(userdata);
-    link->toLocal.append(static_cast<const char *>(data), length);
-    return int(length);
+    const std::size_t room = ChannelReadLimit - std::min(ChannelReadLimit, link->toLocal.size());
+    const std::size_t taken = std::min<std::size_t>(room, length);
+    link->toLocal.append(static_cast<const char *>(data), taken);
+    link->held = taken < length;
+    return int(taken);
 }
 
 void onChannelEof(ssh_session, ssh_channel, void *userdata) { static_cast<Link *>(userdata)->channelEof = true; }
@@ -208,16 +350,13 @@ int onWake(socket_t fd, int, void *)
     return 0;
 }
 
-int onListening(socket_t, int, void *userdata)
-{
-    static_cast<SshTunnel::Forwarder *>(userdata)->accept();
-    return 0;
-}
-
 } // namespace
 
 SshTunnel::Forwarder::~Forwarder()
 {
+    stopAccepting();
+    if (acceptor.joinable())
+        acceptor.join();
     if (thread.joinable()) {
         stopping = true;
         const char byte = 1;
@@ -228,32 +367,82 @@ SshTunnel::Forwarder::~Forwarder()
         drop(*links.front());
         links.pop_front();
     }
+    for (const int fd : accepted)
+        ::close(fd);
     if (ready)
         ssh_channel_free(ready);
     if (event) {
-        if (listenFd >= 0)
-            ssh_event_remove_fd(event, listenFd);
         if (wake[0] >= 0)
             ssh_event_remove_fd(event, wake[0]);
         if (session && sessionWatched)
             ssh_event_remove_session(event, session.get());
         ssh_event_free(event);
     }
-    for (const int fd : {listenFd, wake[0], wake[1]})
+    for (const int fd : {listenFd, wake[0], wake[1], acceptorWake[0], acceptorWake[1]})
         if (fd >= 0)
             ::close(fd);
     session.reset();
 }
 
-void SshTunnel::Forwarder::accept()
+// The acceptor's loop: each link that comes from this process is handed to
+// the forwarder, any other is closed at once. The listening socket closes
+// with the loop's end, so that later links are refused.
+void SshTunnel::Forwarder::acceptLinks()
 {
-    const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-    if (fd < 0)
-        return;
-    if (!linkFromThisProcess(fd)) {
-        ::close(fd);
-        return;
+    PeerSockets peers;
+    for (;;) {
+        pollfd waiting[2] = {{listenFd, POLLIN, 0}, {acceptorWake[0], POLLIN, 0}};
+        if (::poll(waiting, 2, -1) < 0) {
+            if (errno == EINTR)
+                continue;
+            break;
+        }
+        if (waiting[1].revents)
+            break;
+        const int fd = ::accept4(listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (fd < 0) {
+            // Out of files: the waiting link stays queued; the loop waits a
+            // little rather than spin on it.
+            if (errno == EMFILE || errno == ENFILE || errno == ENOBUFS || errno == ENOMEM)
+                ::poll(nullptr, 0, 50);
+            continue;
+        }
+        if (!linkFromThisProcess(fd, peers)) {
+            ::close(fd);
+            continue;
+        }
+        {
+            std::lock_guard locker(acceptedLock);
+            accepted.push_back(fd);
+        }
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t ignored = ::write(wake[1], &byte, 1);
     }
+    ::close(listenFd);
+    listenFd = -1;
+}
+
+void SshTunnel::Forwarder::stopAccepting()
+{
+    if (acceptorWake[1] >= 0) {
+        const char byte = 1;
+        [[maybe_unused]] const ssize_t ignored = ::write(acceptorWake[1], &byte, 1);
+    }
+}
+
+void SshTunnel::Forwarder::takeAccepted()
+{
+    std::vector<int> taken;
+    {
+        std::lock_guard locker(acceptedLock);
+        taken.swap(accepted);
+    }
+    for (const int fd : taken)
+        addLink(fd);
+}
+
+void SshTunnel::Forwarder::addLink(int fd)
+{
     auto link = std::make_unique<Link>();
     link->owner = this;
     link->fd = fd;
@@ -262,14 +451,7 @@ void SshTunnel::Forwarder::accept()
         ready = nullptr;
         // What the target said before the link came (a greeting) waits in
         // the channel; it goes first.
-        char buffer[Chunk];
-        int got;
-        while ((got = ssh_channel_read_nonblocking(link->channel, buffer, sizeof buffer, 0)) > 0)
-            link->toLocal.append(buffer, std::size_t(got));
-        if (got == SSH_ERROR)
-            link->failed = true;
-        if (ssh_channel_is_eof(link->channel))
-            link->channelEof = true;
+        link->held = true;
     } else {
         link->channel = ssh_channel_new(session.get());
         link->opening = true;
@@ -286,6 +468,26 @@ void SshTunnel::Forwarder::accept()
         ssh_set_channel_callbacks(link->channel, &link->callbacks);
     }
     links.push_back(std::move(link));
+}
+
+// Reads what the channel holds while the local side has room; reading
+// opens the SSH window again.
+void SshTunnel::Forwarder::readHeld(Link &link)
+{
+    char buffer[Chunk];
+    while (link.held && link.toLocal.size() < ChannelReadLimit) {
+        const std::size_t room = std::min(Chunk, ChannelReadLimit - link.toLocal.size());
+        const int got = ssh_channel_read_nonblocking(link.channel, buffer, uint32_t(room), 0);
+        if (got > 0) {
+            link.toLocal.append(buffer, std::size_t(got));
+            continue;
+        }
+        link.held = false;
+        if (got == SSH_EOF)
+            link.channelEof = true;
+        else if (got == SSH_ERROR)
+            link.failed = true;
+    }
 }
 
 // Moves what can be moved without waiting, and notes when the link is done.
@@ -317,6 +519,7 @@ void SshTunnel::Forwarder::service(Link &link)
         ssh_channel_send_eof(link.channel);
         link.eofSent = true;
     }
+    readHeld(link);
     while (!link.toLocal.empty()) {
         const ssize_t written = ::send(link.fd, link.toLocal.data(), link.toLocal.size(), MSG_NOSIGNAL);
         if (written < 0) {
@@ -325,8 +528,11 @@ void SshTunnel::Forwarder::service(Link &link)
             break;
         }
         link.toLocal.erase(0, std::size_t(written));
+        readHeld(link);
     }
-    if (link.channelEof && link.toLocal.empty() && !link.shutDown) {
+    if (link.failed)
+        return;
+    if (link.channelEof && link.toLocal.empty() && !link.held && !link.shutDown) {
         ::shutdown(link.fd, SHUT_WR);
         link.shutDown = true;
     }
@@ -372,13 +578,15 @@ void SshTunnel::Forwarder::run()
     bool listening = true;
     while (!stopping) {
         ssh_event_dopoll(event, 200);
+        takeAccepted();
         const bool connected = ssh_is_connected(session.get()) != 0;
         for (auto it = links.begin(); it != links.end();) {
             Link &link = **it;
             if (!connected)
                 link.failed = true;
             service(link);
-            const bool done = link.failed || (link.localEof && link.eofSent && link.channelEof && link.toLocal.empty());
+            const bool done = link.failed || (link.localEof && link.eofSent && link.channelEof && link.toLocal.empty() &&
+                                               !link.held);
             if (done) {
                 drop(link);
                 it = links.erase(it);
@@ -391,9 +599,7 @@ void SshTunnel::Forwarder::run()
         // rather than left waiting. Its socket is no longer watched either,
         // so that the loop waits for the tunnel's end without spinning.
         if (!connected && listening) {
-            ssh_event_remove_fd(event, listenFd);
-            ::close(listenFd);
-            listenFd = -1;
+            stopAccepting();
             listening = false;
             ssh_event_remove_session(event, session.get());
             sessionWatched = false;
@@ -427,16 +633,17 @@ std::unique_ptr<SshTunnel> SshTunnel::open(const SshTunnelSettings &settings, co
         return nullptr;
     forwarder->listenFd = listenOnLoopback(forwarder->port);
     forwarder->event = ssh_event_new();
-    if (forwarder->listenFd < 0 || !forwarder->event || ::pipe2(forwarder->wake, O_CLOEXEC | O_NONBLOCK) != 0) {
+    if (forwarder->listenFd < 0 || !forwarder->event || ::pipe2(forwarder->wake, O_CLOEXEC | O_NONBLOCK) != 0 ||
+        ::pipe2(forwarder->acceptorWake, O_CLOEXEC | O_NONBLOCK) != 0) {
         status = Status::tunnelFailure("The SSH tunnel could not open a port on this machine's loopback.");
         return nullptr;
     }
     ssh_event_add_session(forwarder->event, forwarder->session.get());
     forwarder->sessionWatched = true;
-    ssh_event_add_fd(forwarder->event, forwarder->listenFd, POLLIN, onListening, forwarder.get());
     ssh_event_add_fd(forwarder->event, forwarder->wake[0], POLLIN, onWake, nullptr);
     Forwarder *running = forwarder.get();
     forwarder->thread = std::thread([running] { running->run(); });
+    forwarder->acceptor = std::thread([running] { running->acceptLinks(); });
     status = Status::success();
     return std::unique_ptr<SshTunnel>(new SshTunnel(std::move(forwarder)));
 }
