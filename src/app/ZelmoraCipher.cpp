@@ -20,6 +20,7 @@
 #include <cctype>
 #include <atomic>
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <mutex>
@@ -330,6 +331,17 @@ QByteArray LoadOrCreateUserCipherKey(const QString &path, QString *problem)
 }
 
 bool IsUnderUserCipherKey(const QByteArray &stored) { return stored.startsWith(UserKeyMark); }
+
+bool IsStoredSecretText(const QByteArray &stored)
+{
+    const QByteArray digits =
+        IsUnderUserCipherKey(stored) ? stored.mid(qsizetype(std::strlen(UserKeyMark))) : stored;
+    if (digits.isEmpty() || digits.size() % 2 != 0)
+        return false;
+    return std::all_of(digits.cbegin(), digits.cend(), [](char c) {
+        return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+    });
+}
 
 QByteArray EncryptStoredSecret(const QByteArray &plain, quint32 keyNumber, quint32 builtInNumber,
                                bool *refused)

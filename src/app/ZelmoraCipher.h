@@ -100,6 +100,11 @@ void SetUserCipherKeyProblemHandler(std::function<void(const QString &problem)> 
 // Whether a stored text was written under the user's key.
 bool IsUnderUserCipherKey(const QByteArray &stored);
 
+// Whether stored has the form EncryptStoredSecret writes: UserKeyMark or
+// nothing, then an even, non-zero number of hexadecimal digits. A kept
+// value of any other form (damaged, cut) holds no secret.
+bool IsStoredSecretText(const QByteArray &stored);
+
 // The stored form of plain under the key number in use: the user's key
 // takes the place of the built-in number (builtInNumber), marked, when there
 // is a user key; a number the settings store names instead is kept, as is

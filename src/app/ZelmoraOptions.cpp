@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QSet>
 #include <QStandardPaths>
 
 #include <algorithm>
@@ -20,6 +21,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 using zplatform::SettingsKey;
@@ -526,17 +528,25 @@ QString OptionsDBSystemFolderName(TOptionsDBSystem system)
 namespace {
 
 // A secret refused for want of the user's key is said on the main thread,
-// whichever thread stored it; the secrets of one save give one box.
+// whichever thread stored it, once a run for each reason: every secret
+// typed or saved meets the same key file, and the box that names it says
+// all there is to do.
 void showCipherKeyProblem(const QString &problem)
 {
-    static std::atomic<bool> showing{false};
+    static std::mutex lock;
+    static QSet<QString> told;
     TZelmoraThreadCenter *center = ThreadCenter;
-    if (!center || showing.exchange(true))
+    if (!center)
         return;
+    {
+        std::lock_guard locker(lock);
+        if (told.contains(problem))
+            return;
+        told.insert(problem);
+    }
     center->Queue([problem] {
         if (const auto show = DialogServices().ShowErrorMessage)
             show(problem);
-        showing = false;
     });
 }
 

@@ -188,10 +188,11 @@ void CCCallbackDecryptStr(const char *hex, char *buffer, std::int32_t capacity)
 {
     if (!buffer || capacity < 1)
         return;
-    QByteArray plain = DecryptStoredSecret(QByteArray(hex ? hex : ""), StringCipherKeyConstant());
-    const qsizetype zero = plain.indexOf('\0');
-    CCCallbackWriteAnswer(buffer, capacity,
-                          QByteArray::fromRawData(plain.constData(), zero < 0 ? plain.size() : zero));
+    const QByteArray stored(hex ? hex : "");
+    // A kept value of another form, or one that decrypts to a zero byte
+    // (written under another key), holds no secret: the answer is empty.
+    QByteArray plain = IsStoredSecretText(stored) ? DecryptStoredSecret(stored, StringCipherKeyConstant()) : QByteArray();
+    CCCallbackWriteAnswer(buffer, capacity, plain.contains('\0') ? QByteArray() : plain);
     wipe(plain);
 }
 

@@ -291,7 +291,8 @@ void TConnectionForm::GuardPasswordEdit(QCheckBox *ASaveBox, QLineEdit *AEdit, b
     // A password that is not kept is not typed either.
     if (!ASaveBox->isChecked())
         AEdit->clear();
-    AEdit->setEnabled(AFeatureOn && ASaveBox->isChecked());
+    // The row's label follows its field, as every row's does.
+    SetFieldEnabled(AEdit, AFeatureOn && ASaveBox->isChecked());
 }
 
 void TConnectionForm::ckSavePasswordClick()

@@ -81,6 +81,42 @@ QPixmap styleIcon(TNotificationBarStyle style, int frame, int size)
     return pixmap;
 }
 
+// The message as a wrapped label shows it: a word wider than the label
+// (a key's fingerprint, a path) would run past its edge and be cut, so it
+// gets breaks of no width where a line is full. Nothing else changes.
+QString breakLongWords(const QString &message, const QFontMetrics &metrics, int width)
+{
+    if (width <= 0)
+        return message;
+    constexpr QChar Break(0x200B);
+    QString shown;
+    shown.reserve(message.size());
+    QString word;
+    const auto flush = [&] {
+        int line = 0;
+        for (const QChar c : std::as_const(word)) {
+            const int advance = metrics.horizontalAdvance(c);
+            if (line > 0 && line + advance > width) {
+                shown += Break;
+                line = 0;
+            }
+            shown += c;
+            line += advance;
+        }
+        word.clear();
+    };
+    for (const QChar c : message) {
+        if (c.isSpace()) {
+            flush();
+            shown += c;
+        } else {
+            word += c;
+        }
+    }
+    flush();
+    return shown;
+}
+
 int centredTop(int barHeight, int controlHeight)
 {
     return int(std::ceil((barHeight - controlHeight) / 2.0));
@@ -509,10 +545,11 @@ void TNotificationBar::UpdateLayout()
     const QFontMetrics metrics(FMessageLabel->font());
     int messageHeight = metrics.height();
     if (WordWrap()) {
-        FMessageLabel->setText(FMessage);
+        const QString shown = breakLongWords(FMessage, metrics, free);
+        FMessageLabel->setText(shown);
         messageHeight = FMessage.isEmpty() ? metrics.height() : FMessageLabel->heightForWidth(free);
         if (messageHeight < 0)
-            messageHeight = metrics.boundingRect(QRect(0, 0, free, 10000), Qt::TextWordWrap, FMessage).height();
+            messageHeight = metrics.boundingRect(QRect(0, 0, free, 10000), Qt::TextWordWrap, shown).height();
     } else {
         FMessageLabel->setText(metrics.elidedText(FMessage, Qt::ElideRight, free));
     }

@@ -1,10 +1,12 @@
 #include "AskPasswordDialogForm.h"
 
+#include "AskPasswordHostKey.h"
 #include "AskPasswordPanel.h"
 #include "CodePage.h"
 #include "DarkThemeControls.h"
 #include "DialogServices.h"
 #include "Localization.h"
+#include "UITextsMore.h"
 #include "libkor.h"
 
 #include <QGuiApplication>
@@ -138,7 +140,11 @@ void TAskPasswordDialogForm::LayoutControls()
     if (save) {
         ckSavePassword->setChecked(*save);
         ckSavePassword->adjustSize();
-        if (count <= 1) {
+        if (general.dialogType == AskPasswordDialogTypeHostKey) {
+            // The box keeps the server's key, not a password.
+            ckSavePassword->setText(Localization::rsRememberHostKey);
+            ckSavePassword->move(L + ScaleValue(180), y - G);
+        } else if (count <= 1) {
             ckSavePassword->setText(Localization::rsConnEdSavePassword);
             ckSavePassword->move(L + ScaleValue(180), y - G);
         } else {

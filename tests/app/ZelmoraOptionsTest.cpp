@@ -8,8 +8,11 @@
 #include "RuntimeLibrary.h"
 #include "SettingsStore.h"
 #include "ZelmoraCipher.h"
+#include "ZelmoraThreadCenter.h"
+#include "DialogServices.h"
 #include "libkor.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -850,3 +853,43 @@ TEST_F(ApplyOptionsTest, TheOptionsObjectRefusesWhatItDoesNotHave)
 }
 
 } // namespace
+
+namespace {
+
+QStringList shownErrors;
+void recordError(const QString &text) { shownErrors << text; }
+
+} // namespace
+
+// With a folder where the key file should be, no secret can be kept: each
+// save of one says so, and the box naming the path comes once a run, not
+// once for every secret the user types or saves.
+TEST_F(ZelmoraOptionsTest, AnUnusableKeyFileIsToldOnceInTheWindow)
+{
+    ASSERT_TRUE(QDir().mkpath(path("user")));
+    LoadOptions();
+    const QString keyFile = QDir(path("user")).filePath(QLatin1String(UserKeyFileName));
+    ASSERT_TRUE(QDir().mkpath(keyFile));
+    SetUserCipherKey({});
+    SetUserCipherKeyFile(keyFile);
+    TZelmoraThreadCenter center;
+    TZelmoraThreadCenter *const before = ThreadCenter;
+    ThreadCenter = &center;
+    const TDialogServices saved = DialogServices();
+    TDialogServices services = saved;
+    services.ShowErrorMessage = &recordError;
+    SetDialogServices(services);
+    shownErrors.clear();
+    for (const char *secret : {"database password", "ssh password", "key pass phrase"}) {
+        bool refused = false;
+        EXPECT_TRUE(EncryptStoredSecret(secret, StringCipherKeyConstant(), DefaultStringCipherKeyConstant, &refused)
+                        .isEmpty());
+        EXPECT_TRUE(refused) << secret;
+        for (int turn = 0; turn < 20; ++turn)
+            QCoreApplication::processEvents();
+    }
+    SetDialogServices(saved);
+    ThreadCenter = before;
+    ASSERT_EQ(shownErrors.size(), 1) << shownErrors.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(shownErrors[0].contains(QDir::toNativeSeparators(keyFile))) << shownErrors[0].toStdString();
+}

@@ -1,10 +1,12 @@
 // The connection editor's Databases page: the custom database list with its
 // states, filled from the live test servers, kept through a save; the
 // attached SQLite databases and their dialog.
+#include "AskPasswordDialogForm.h"
 #include "AttachDatabase.h"
 #include "Connection.h"
 #include "ConnectionSentinelMastersREDIS.h"
 #include "CustomDatabaseList.h"
+#include "DialogServices.h"
 #include "FilePicker.h"
 #include "NotificationBar.h"
 
@@ -17,6 +19,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+#include <QDialog>
 #include <QTreeWidget>
 
 #include "ConnectionWindowFixture.h"
@@ -372,6 +375,82 @@ TEST_F(ConnectionSentinelTest, RefreshListsTheSentinelsOfTheGroupAndTheyAreSaved
     editor->LoadControlsFromSettings();
     EXPECT_EQ(editor->lvSentinels->topLevelItemCount(), rows);
     EXPECT_EQ(editor->edSentinelHost->text(), QString::fromLocal8Bit(qgetenv("ZELMORA_TEST_SENTINEL_HOST")));
+}
+
+// The Sentinel is asked the way the connection will be opened: through the
+// SSH tunnel when one is ticked, never past it to the address as this
+// machine sees it.
+TEST_F(ConnectionSentinelTest, RefreshAsksTheSentinelThroughTheTunnelItIsGiven)
+{
+    if (master.isEmpty())
+        GTEST_SKIP() << "no test Sentinel";
+    RegisterCCCallbackTable();
+    // The core library's error boxes.
+    static QStringList shown;
+    shown.clear();
+    const TDialogServices saved = DialogServices();
+    TDialogServices dialogs = saved;
+    dialogs.ShowErrorMessage = [](const QString &text) { shown.append(text); };
+    dialogs.RunAskPasswordDialog = &RunAskPasswordDialog; // the program's prompt
+    SetDialogServices(dialogs);
+    const QByteArray sshHost = qgetenv("ZELMORA_TEST_SSH_HOST");
+    struct Case {
+        const char *what;
+        QString host, port, user, password;
+        const char *message; // nullptr: the Sentinels are listed
+    };
+    std::vector<Case> cases = {
+        // Nothing listens there: a discovery that went past the tunnel
+        // would list the Sentinels.
+        {"a tunnel server that cannot be reached", QStringLiteral("127.0.0.1"), QStringLiteral("1"),
+         QStringLiteral("nobody"), QStringLiteral("x"), "SSH"},
+    };
+    if (!sshHost.isEmpty())
+        cases.push_back({"the test SSH server", QString::fromLocal8Bit(sshHost),
+                         QString::fromLocal8Bit(qgetenv("ZELMORA_TEST_SSH_PORT")),
+                         QString::fromLocal8Bit(qgetenv("ZELMORA_TEST_SSH_USER")),
+                         QString::fromLocal8Bit(qgetenv("ZELMORA_TEST_SSH_PASSWORD")), nullptr});
+    // The SSH server's key is new to the program: the question comes
+    // first, and the user accepts the key for this run.
+    QStringList questions;
+    SetModalDialogHook([&](QDialog &dialog) {
+        if (auto *box = dialog.findChild<QCheckBox *>(QStringLiteral("ckSavePassword")))
+            questions << dialog.windowTitle() + QStringLiteral(": ") + box->text();
+        if (auto *ok = dialog.findChild<QPushButton *>(QStringLiteral("btOK")))
+            ok->click();
+        return dialog.result();
+    });
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        shown.clear();
+        TConnectionForm *editor = SentinelEditor();
+        editor->edSentinelMasterName->setText(master);
+        editor->ckSSH->click();
+        ASSERT_TRUE(editor->ckSSH->isChecked());
+        editor->edSshHost->setText(c.host);
+        editor->edSshPort->setText(c.port);
+        editor->edSshUsername->setText(c.user);
+        editor->cbSshAuthenMethod->setCurrentIndex(0);
+        editor->ckSshSavePassword->setChecked(true);
+        editor->edSshPassword->setText(c.password);
+        editor->ckUseExtraSentinels->click();
+        ASSERT_TRUE(WaitFor([&] { return !editor->windowTitle().startsWith(QStringLiteral("Refreshing")); }, 20000));
+        if (!c.message) {
+            ASSERT_GE(editor->lvSentinels->topLevelItemCount(), 1) << shown.join(QLatin1Char(10)).toStdString();
+            EXPECT_EQ(editor->lvSentinels->topLevelItem(0)->text(1),
+                      QString::fromLocal8Bit(qgetenv("ZELMORA_TEST_SENTINEL_PORT")));
+            // Asked unless an earlier test of this run accepted the key.
+            for (const QString &question : std::as_const(questions))
+                EXPECT_EQ(question, QStringLiteral("Unknown SSH Host Key: Remember this host key"));
+            continue;
+        }
+        EXPECT_EQ(editor->lvSentinels->topLevelItemCount(), 0);
+        ASSERT_TRUE(WaitFor([&] { return !shown.isEmpty(); }));
+        EXPECT_TRUE(shown.join(QLatin1Char('\n')).contains(QLatin1String(c.message)))
+            << shown.join(QLatin1Char('\n')).toStdString();
+    }
+    SetModalDialogHook({});
+    SetDialogServices(saved);
 }
 
 TEST_F(ConnectionSentinelTest, TestConnectionGoesToTheMasterTheSentinelNamesForTheGroup)

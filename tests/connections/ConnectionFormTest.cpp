@@ -27,6 +27,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <functional>
 
@@ -164,6 +165,50 @@ TEST_F(ConnectionFormTest, TunnelRowsFollowTheirBoxes)
     EXPECT_TRUE(editor->ckSSH->isEnabled());
     EXPECT_TRUE(editor->ckSSL->isEnabled());
     EXPECT_FALSE(editor->edProxyHost->isEnabled());
+}
+
+// A tunnel secret's row turns grey and back as a whole: its caption follows
+// its field whichever box the user ticks last.
+TEST_F(ConnectionFormTest, ATunnelSecretsCaptionFollowsItsField)
+{
+    TConnectionForm *editor = Prepared(ccPGSQL);
+    const auto caption = [editor](QWidget *field) -> QWidget * {
+        for (QWidget *page : editor->findChildren<QWidget *>())
+            if (auto *form = qobject_cast<QFormLayout *>(page->layout()))
+                if (QWidget *label = form->labelForField(field))
+                    return label;
+        return nullptr;
+    };
+    struct Case {
+        const char *what;
+        QCheckBox *first, *second;
+        QLineEdit *field;
+    };
+    const Case cases[] = {
+        {"password: tunnel, then save box", editor->ckSSH, editor->ckSshSavePassword, editor->edSshPassword},
+        {"password: save box, then tunnel", editor->ckSshSavePassword, editor->ckSSH, editor->edSshPassword},
+        {"pass phrase: tunnel, then save box", editor->ckSSH, editor->ckSshSavePassphrase, editor->edSshPassphrase},
+        {"pass phrase: save box, then tunnel", editor->ckSshSavePassphrase, editor->ckSSH, editor->edSshPassphrase},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (QCheckBox *box : {editor->ckSSH, editor->ckSshSavePassword, editor->ckSshSavePassphrase})
+            box->setChecked(false);
+        QWidget *label = caption(c.field);
+        ASSERT_NE(label, nullptr);
+        for (QCheckBox *box : {c.first, c.second}) {
+            box->setEnabled(true);
+            QTest::keyClick(box, Qt::Key_Space);
+            EXPECT_EQ(label->isEnabled(), c.field->isEnabled()) << box->objectName().toStdString();
+        }
+        EXPECT_TRUE(c.field->isEnabled());
+        EXPECT_TRUE(label->isEnabled());
+        // Unticking the save box greys both again.
+        QCheckBox *save = c.field == editor->edSshPassword ? editor->ckSshSavePassword : editor->ckSshSavePassphrase;
+        QTest::keyClick(save, Qt::Key_Space);
+        EXPECT_FALSE(c.field->isEnabled());
+        EXPECT_FALSE(label->isEnabled());
+    }
 }
 
 TEST_F(ConnectionFormTest, UncheckingASaveBoxEmptiesItsPassword)

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QThread>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -35,6 +36,34 @@ struct BarHost {
 };
 
 } // namespace
+
+// A wrapped message shows every word whole, even one wider than the bar
+// (two host-key fingerprints to compare): it is broken where a line is
+// full, and nothing of it is lost.
+TEST(NotificationBar, AWrappedWordWiderThanTheBarIsBrokenNotCut)
+{
+    const QString old = QStringLiteral("SHA256:q0Zk3mFv9yTt8JqXh2cB7rW5sLp1uNdE4aGiKoYxMVw");
+    const QString now = QStringLiteral("SHA256:Zr8TnB2vQy6LcW1pXs9mHk4dJf7aEgU3oRiNtYlCqPb");
+    const QString message = QStringLiteral("The host key of the SSH server 127.0.0.1:2222 has changed: the known "
+                                           "hosts hold ") + old + QStringLiteral(", the server shows ") + now +
+                            QStringLiteral(".");
+    for (const int width : {220, 320, 900}) {
+        SCOPED_TRACE(width);
+        BarHost host;
+        host.window.resize(width, 200);
+        auto *bar = new TNotificationBar(&host.window);
+        bar->resize(width, 10);
+        bar->SetWordWrap(true);
+        bar->SetMessage(message);
+        QLabel *label = bar->MessageLabel();
+        const QFontMetrics metrics(label->font());
+        QString shown = label->text();
+        for (const QString &piece : shown.split(QRegularExpression(QStringLiteral("[\\s\\x{200B}]+")), Qt::SkipEmptyParts))
+            EXPECT_LE(metrics.horizontalAdvance(piece), label->width()) << piece.toStdString();
+        EXPECT_EQ(shown.remove(QChar(0x200B)), message);
+        EXPECT_GE(bar->height(), label->height());
+    }
+}
 
 TEST(NotificationBar, OneLineIs32HighAndAWrappedMessageGrowsTheBar)
 {

@@ -205,6 +205,53 @@ TEST_F(WorkspacePasswordsTest, AKeptPasswordStaysWithTheUserAndAnUnkeptOneWithTh
     EXPECT_FALSE(keeps(sessionSettings));
 }
 
+// What the store keeps is read as outside input: a text that gives no
+// secret the user typed is none kept, and the password is asked for.
+TEST_F(WorkspacePasswordsTest, AKeptTextThatGivesNoSecretIsNoneKept)
+{
+    const QString path = documents.filePath(QStringLiteral("hostile.zbi"));
+    writeFile(path, workspaceWithTwoConnections("ann"));
+    void *service = newService();
+    ASSERT_TRUE(openFile(service, path)) << errorsText();
+    typePassword(settingsOf(service, QStringLiteral("Kept")), "ann-secret", true);
+    ASSERT_EQ(facade.designFormSave(service, false), 0) << errorsText();
+    const QByteArray good = keptFile();
+    const QList<QByteArray> stored = userKeyTexts(good);
+    ASSERT_EQ(stored.size(), 1) << good.toStdString();
+    const QByteArray key = UserCipherKey();
+    ASSERT_FALSE(key.isEmpty());
+    const QByteArray mark(UserKeyMark);
+    struct Case {
+        const char *what;
+        QByteArray text;
+    };
+    const Case cases[] = {
+        {"digits that are not hexadecimal", mark + "ZZ41GG"},
+        {"an odd number of digits", stored[0].left(stored[0].size() - 1)},
+        {"the mark alone", mark},
+        {"a text of three megabytes", mark + QByteArray(3 * 1024 * 1024, 'A')},
+        {"bytes that are not UTF-8", mark + EncryptToHexText(QByteArray("\xff\xfe\xfd"), key)},
+        {"a zero byte inside", mark + EncryptToHexText(QByteArray("ab\0cd", 5), key)},
+        {"a mark that is no key's", "%%%%:" + stored[0].mid(mark.size())},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QByteArray hostile = good;
+        hostile.replace(stored[0], c.text);
+        writeFile(keptPath(), hostile);
+        void *reopened = newService();
+        ASSERT_TRUE(openFile(reopened, path)) << errorsText();
+        void *kept = settingsOf(reopened, QStringLiteral("Kept"));
+        EXPECT_FALSE(keeps(kept)) << "asked for, as when nothing is kept";
+        EXPECT_EQ(readString(kept, PGSQLPassword), "");
+    }
+    // The store as it was still gives the password back.
+    writeFile(keptPath(), good);
+    void *again = newService();
+    ASSERT_TRUE(openFile(again, path)) << errorsText();
+    EXPECT_EQ(readString(settingsOf(again, QStringLiteral("Kept")), PGSQLPassword), "ann-secret");
+}
+
 TEST_F(WorkspacePasswordsTest, AKeptPasswordServesOnlyTheAccountAndTheChoiceItWasKeptFor)
 {
     const QString path = documents.filePath(QStringLiteral("accounts.zbi"));
@@ -411,6 +458,9 @@ TEST_F(WorkspacePasswordsTest, AnEncryptedDatabasesKeyIsAskedForAtTheReopenedWor
         }
         secretsAnswer = nullptr;
         EXPECT_EQ(answer.asked, c.asked);
+        // The next case starts as a new run would: what this one typed is
+        // reset (it would serve the file opened again otherwise).
+        facade.chartsWorkspaceFormResetServerPasswords(reopened, source);
         const QList<QByteArray> stored = userKeyTexts(keptFile());
         ASSERT_EQ(stored.size(), c.kept ? 1 : 0) << keptFile().toStdString();
         if (c.kept)
@@ -668,8 +718,9 @@ TEST_F(WorkspaceTunnelTest, TunnelMembersOfAFileReadAsTheyStandAndTheirAbsenceAs
 // connections (the database password, the SSH password, the SSH key's
 // pass phrase, an encrypted database's key) is kept with the user when OK
 // is pressed, without the workspace being saved, and is back at the next
-// opening, which asks for none of them; unticked, none is kept and each is
-// asked for again.
+// opening, which asks for none of them; unticked, none is kept, and what
+// was typed serves the workspace opened again in the same run until the
+// user resets its passwords.
 TEST_F(WorkspaceTunnelTest, EverySecretSavedAtThePromptIsBackWhenTheWorkspaceIsOpenedAgain)
 {
     constexpr qint32 SqliteEncryptPassword = 28;
@@ -700,7 +751,7 @@ TEST_F(WorkspaceTunnelTest, EverySecretSavedAtThePromptIsBackWhenTheWorkspaceIsO
             EXPECT_FALSE(keptFile().contains(typed)) << "nothing in the clear";
 
         void *reopened = openBoth(false);
-        EXPECT_EQ(answer.asked, save ? std::vector<Row>{} : everySecret);
+        EXPECT_EQ(answer.asked, std::vector<Row>{}) << "kept, or typed earlier in this run";
         void *settings = settingsOf(reopened, QStringLiteral("Tunnelled"));
         void *tunnel = readObject(settings, PGSQLSSHTunnel);
         EXPECT_EQ(readString(settings, PGSQLPassword), save ? "db-word" : "");
@@ -708,6 +759,11 @@ TEST_F(WorkspaceTunnelTest, EverySecretSavedAtThePromptIsBackWhenTheWorkspaceIsO
         EXPECT_EQ(readString(tunnel, TunnelPassphrase), save ? LockedSshKeyPhrase : "");
         EXPECT_EQ(readString(settingsOf(reopened, QStringLiteral("Locked")), SqliteEncryptPassword),
                   save ? "file-key-7" : "");
+        // Reset, what was typed goes; only what is kept stays.
+        facade.chartsWorkspaceFormResetAllServerPasswordsAndClearLocalCache(reopened);
+        openBoth(false);
+        EXPECT_EQ(answer.asked, save ? std::vector<Row>{} : everySecret);
+        facade.chartsWorkspaceFormResetAllServerPasswordsAndClearLocalCache(reopened);
     }
 }
 

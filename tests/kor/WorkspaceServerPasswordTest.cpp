@@ -34,6 +34,12 @@ struct Prompt {
     bool tickSave = false;
     std::string host, user, title;
     bool passwordBufferEmpty = false;
+    // Answers of the prompts to come, one each, before `answer`; an empty
+    // one cancels.
+    std::vector<std::string> queue;
+    std::string message;        // the text above the rows, as last shown
+    bool saveTickedOnShow = false;
+    bool untickSave = false;
 };
 Prompt *prompt = nullptr;
 
@@ -44,6 +50,14 @@ ZBool answerPrompt(void *generalInfo, void *passwordInfos)
     ++prompt->asked;
     auto *general = static_cast<STAskPasswordDialogGeneralInfo *>(generalInfo);
     prompt->title = general->dialogTitle ? general->dialogTitle : "";
+    prompt->message = general->dialogTopMessage ? general->dialogTopMessage : "";
+    auto *save = reinterpret_cast<bool *>(static_cast<std::uintptr_t>(general->savePasswords));
+    prompt->saveTickedOnShow = save && *save;
+    if (!prompt->queue.empty()) {
+        prompt->answer = prompt->queue.front();
+        prompt->queue.erase(prompt->queue.begin());
+        prompt->confirm = !prompt->answer.empty();
+    }
     if (requestCount(passwordInfos) != 1)
         return 0;
     auto *request = static_cast<STAskPasswordDialogPasswordInfo *>(kor::handleVectorItem(passwordInfos, 0));
@@ -53,8 +67,10 @@ ZBool answerPrompt(void *generalInfo, void *passwordInfos)
     if (!prompt->confirm)
         return 0;
     std::strncpy(const_cast<char *>(request->passwordValue), prompt->answer.c_str(), AskPasswordValueCapacity - 1);
-    if (prompt->tickSave && general->savePasswords)
-        *reinterpret_cast<bool *>(static_cast<std::uintptr_t>(general->savePasswords)) = true;
+    if (prompt->tickSave && save)
+        *save = true;
+    if (prompt->untickSave && save)
+        *save = false;
     return 1;
 }
 
@@ -215,6 +231,104 @@ TEST_P(WorkspaceServerPasswordTest, SaveKeepsThePasswordOnlyThroughTheCipher)
     ASSERT_TRUE(facade.chartsWorkspaceFormCloseServer(service, connection));
     ASSERT_NE(refreshed(service, source), nullptr) << readString(source, PasswordRefreshError);
     EXPECT_EQ(seen.asked, 1) << "a saved password is not asked for again";
+}
+
+// A kept password that the server turns down is asked for again, with the
+// server's answer above the row and "save" still ticked; the kept one is
+// replaced only by one the server takes.
+TEST_P(WorkspaceServerPasswordTest, ARefusedKeptPasswordIsAskedAgainAndReplacedOnlyByOneThatWorks)
+{
+    kor::registerCallbacks(nullptr, captureError, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, toyEncrypt,
+                           toyDecrypt, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                           nullptr, nullptr);
+    const std::string right = server->password;
+    struct Case {
+        const char *what;
+        std::vector<std::string> typed; // one per prompt; empty: Cancel
+        bool untick;
+        bool reads;
+        std::string keptAfter;
+        bool keepsAfter;
+    };
+    const Case cases[] = {
+        {"the right one", {right}, false, true, right, true},
+        {"a wrong one, then the right one", {"wrong-again", right}, false, true, right, true},
+        {"cancelled", {""}, false, false, "kept-but-wrong", true},
+        {"a wrong one, then cancelled", {"wrong-again", ""}, false, false, "kept-but-wrong", true},
+        {"the right one with the box unticked", {right}, true, true, "", false},
+    };
+    void *source = dataSource();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(facade.chartsWorkspaceFormCloseServer(service, connection));
+        void *accessor = facade.beginReadWriteAccess(settings);
+        kor::objectWriteEncryptedString(facade.FCCHandle, accessor, GetParam().password, "kept-but-wrong", -1);
+        kor::objectWriteBool(accessor, GetParam().savePassword, true, -1);
+        facade.endAccess(accessor);
+        seen.asked = 0;
+        seen.queue = c.typed;
+        seen.untickSave = c.untick;
+        seen.message.clear();
+        void *read = refreshed(service, source);
+        EXPECT_EQ(read != nullptr, c.reads) << readString(source, PasswordRefreshError);
+        EXPECT_EQ(seen.asked, int(c.typed.size()));
+        EXPECT_TRUE(seen.saveTickedOnShow) << "a kept password stays kept unless the box is unticked";
+        EXPECT_FALSE(seen.message.empty());
+        EXPECT_EQ(seen.message.find("Enter the password"), std::string::npos)
+            << "the prompt says what the server answered: " << seen.message;
+        EXPECT_EQ(readString(settings, GetParam().password), c.keptAfter);
+        EXPECT_EQ(readBool(settings, GetParam().savePassword), c.keepsAfter);
+    }
+}
+
+// A password typed without "save" serves the workspace's own connection
+// when the workspace is opened again in the same run.
+TEST_P(WorkspaceServerPasswordTest, ATypedPasswordServesTheWorkspaceOpenedAgain)
+{
+    constexpr qint32 PreviewUseLimit = 9;
+    const QString path = documents.filePath(QStringLiteral("typed.zbi"));
+    writeFile(path, R"({"format": "Zelmora BI workspace", "formatVersion": 1})");
+    void *first = newService();
+    ASSERT_TRUE(openFile(first, path)) << errorsText();
+    facade.chartsWorkspaceFormSetAskPasswordCallbackFunc(first, &answerPrompt);
+    void *own = nullptr;
+    facade.chartsWorkspaceFormPrepareImportServer(first, GetParam().connType, 0, own);
+    ASSERT_NE(own, nullptr);
+    void *ownSettings = readObject(own, ServerSettings);
+    writeString(ownSettings, GetParam().host, server->host);
+    void *accessor = facade.beginReadWriteAccess(ownSettings);
+    kor::objectWriteUInt(accessor, GetParam().port, std::uint32_t(server->port), -1);
+    facade.endAccess(accessor);
+    writeString(ownSettings, GetParam().user, server->user);
+    if (GetParam().initialDatabase >= 0)
+        writeString(ownSettings, GetParam().initialDatabase, server->database);
+    writeString(own, 0, std::string("own ") + GetParam().kind); // its name
+    ASSERT_TRUE(facade.chartsWorkspaceFormValidateAndAssignImportServerUUID(first, nullptr, own)) << errorsText();
+    void *made = nullptr;
+    void *diagram = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithImportServer(first, QStringLiteral("Own"), own, made,
+                                                                       diagram));
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddJoinTreeQueryNode(first, made, own, QStringLiteral("Q"),
+                                                               QStringLiteral("SELECT 7 AS seven")));
+    writeBool(made, PreviewUseLimit, false);
+    ASSERT_NE(refreshed(first, made), nullptr) << readString(made, PasswordRefreshError);
+    const int asked = seen.asked;
+    ASSERT_GE(asked, 1);
+    ASSERT_EQ(facade.designFormSave(first, false), 0) << errorsText();
+
+    for (int reopen = 0; reopen < 2; ++reopen) {
+        SCOPED_TRACE(reopen);
+        void *again = newService();
+        ASSERT_TRUE(openFile(again, path)) << errorsText();
+        facade.chartsWorkspaceFormSetAskPasswordCallbackFunc(again, &answerPrompt);
+        void *source = facade.chartsWorkspaceFormObtainDataSource(again, 0, false);
+        ASSERT_NE(source, nullptr);
+        writeBool(source, PreviewUseLimit, false);
+        void *read = refreshed(again, source);
+        ASSERT_NE(read, nullptr) << readString(source, PasswordRefreshError);
+        EXPECT_EQ(rows(read), (Rows{{"7"}}));
+        EXPECT_EQ(seen.asked, asked) << "asked again in the reopened workspace";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Systems, WorkspaceServerPasswordTest, ::testing::ValuesIn(Systems),

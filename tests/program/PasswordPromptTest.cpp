@@ -1,6 +1,7 @@
 // The password prompt the core library reaches from its threads, and the
 // bracket around a window's background open that must not be interrupted.
 #include "AskPasswordDialogForm.h"
+#include "AskPasswordHostKey.h"
 #include "AskPasswordPanel.h"
 #include "CCCallback.h"
 #include "CoreCallbacksRegistration.h"
@@ -200,6 +201,37 @@ TEST_F(PasswordPromptTest, TwoCredentialsShowTwoPanelsAndSavePasswordsAtTheLeft)
     EXPECT_EQ(panels, 2);
     EXPECT_EQ(saveText, QStringLiteral("Save passwords"));
     EXPECT_EQ(saveLeft, panelLeft);
+}
+
+// The question whether to trust an SSH server's key uses the same window;
+// its box keeps the key, and says so.
+TEST_F(PasswordPromptTest, TheHostKeyQuestionsBoxRemembersTheKey)
+{
+    general.dialogType = libkorInterface::AskPasswordDialogTypeHostKey;
+    general.dialogTitle = "Unknown SSH Host Key";
+    bool remember = false;
+    general.savePasswords = reinterpret_cast<std::uintptr_t>(&remember);
+    STAskPasswordDialogPasswordInfo hostKey{};
+    hostKey.hostTitle = "SSH Host";
+    hostKey.hostValue = "gate.example.org:22";
+    std::vector<char> fingerprint(libkorInterface::AskPasswordValueCapacity, '\0');
+    std::strcpy(fingerprint.data(), "SHA256:abcdefghijklmnopqrstuvwxyz0123456789ABCDEFG");
+    hostKey.keyTitle = "Host Key (ssh-ed25519)";
+    hostKey.keyValue = fingerprint.data();
+    requests = {&hostKey};
+    QString saveText;
+    answer = [&](QDialog &dialog) {
+        auto *check = dialog.findChild<QCheckBox *>(QStringLiteral("ckSavePassword"));
+        saveText = check->text();
+        check->click();
+        dialog.findChild<QPushButton *>(QStringLiteral("btOK"))->click();
+        return dialog.result();
+    };
+    bool confirmed = false;
+    runPromptOnLibraryThread([&] { confirmed = AskPasswordCallback(&general, &requests); });
+    EXPECT_TRUE(confirmed);
+    EXPECT_EQ(saveText, QStringLiteral("Remember this host key"));
+    EXPECT_TRUE(remember);
 }
 
 TEST_F(PasswordPromptTest, OkWritesTheTypedValuesIntoTheBuffersAndClearsTheEdits)

@@ -1006,7 +1006,23 @@ ChartResult runChartQuery(const ChartQuerySpec &spec, const ChartSource &source)
     }
     std::string error;
     std::unique_ptr<resultset::ResultStore> rows;
-    if (onServer) {
+    if (onServer && source.settingsObject) {
+        // Opened as the workspace's other reads open it: a refused secret is
+        // asked again, and the open's outcome is noted for the connection.
+        result.sql = dialect->numberedPlaceholders(statement.statement.sql);
+        workspace::SourceLocation location;
+        location.server = source.server;
+        location.dialect = dialect;
+        location.settingsObject = source.settingsObject;
+        location.serverObject = source.serverObject;
+        location.ask = source.ask;
+        workspace::SourceDatabase database;
+        if (!database.open(location, error)) {
+            result.error = error;
+            return result;
+        }
+        rows = database.run(statement.statement, error);
+    } else if (onServer) {
         result.sql = dialect->numberedPlaceholders(statement.statement.sql);
         rows = workspace::runOnServer(source.server, statement.statement, error);
     } else if (documents) {

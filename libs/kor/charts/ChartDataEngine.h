@@ -18,6 +18,7 @@
 #pragma once
 
 #include "ChartDataSpec.h"
+#include "KorCallbacks.h"
 #include "drivers/Driver.h"
 #include "workspace/DataSourceSql.h"
 
@@ -38,6 +39,12 @@ struct ChartSource {
     workspace::DataSourceModel model;
     std::string databasePath;
     drivers::ConnectionSettings server;
+    // The connection object, its settings object and the routine that asks
+    // for its secrets, when the rows come from a connection of a
+    // workspace: a server that refuses the secrets has them asked again.
+    void *serverObject = nullptr;
+    const void *settingsObject = nullptr;
+    KorPopAskConnPasswordDialogFn ask = nullptr;
 };
 
 // The statement for spec over the data source's rows; ok false with a

@@ -107,7 +107,7 @@ bool openChartDesign(Service &ws, void *chart)
         std::lock_guard locker(ws.designLock());
         ws.openDesigns()[chart] = true;
     }
-    fetchChartData(ws, chart);
+    fetchChartData(ws, chart, true);
     // The designer of the chart shows whether this program
     // reads all of the chart.
     ws.postValue("ChartsChartCompatibleStateChanged", chart, std::intptr_t(ws.compatibility(chart)));

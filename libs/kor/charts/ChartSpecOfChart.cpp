@@ -1,5 +1,8 @@
 #include "ChartSpecOfChart.h"
 
+#include "forms/FormMessages.h"
+#include "tree/PasswordRequests.h"
+
 #include "ChartModel.h"
 #include "ChartValues.h"
 #include "KorInterface.h"
@@ -206,6 +209,9 @@ ChartQuery chartQueryOf(WorkspaceService &ws, void *chart)
     // A file's rows are read from the file; a server's through its driver.
     query.source.databasePath = location.path;
     query.source.server = std::move(location.server);
+    query.source.serverObject = location.serverObject;
+    query.source.settingsObject = location.settingsObject;
+    query.source.ask = location.ask;
     query.ok = true;
     return query;
 }
@@ -225,12 +231,12 @@ ChartResult fetchChartDataNow(WorkspaceService &ws, void *chart)
     return failed;
 }
 
-void fetchChartData(WorkspaceService &ws, void *chart)
+void fetchChartData(WorkspaceService &ws, void *chart, bool tellFailure)
 {
     if (!chartOf(ws, chart))
         return;
     const std::weak_ptr<WorkspaceService> weak = ws.weak_from_this();
-    detail::postDataWork([weak, chart] {
+    detail::postDataWork([weak, chart, tellFailure] {
         const std::shared_ptr<WorkspaceService> live = weak.lock();
         // A workspace the program deleted after this was queued has no
         // window left to draw or tell.
@@ -240,8 +246,12 @@ void fetchChartData(WorkspaceService &ws, void *chart)
         // after it, not under its reads.
         const std::shared_ptr<KorObject> objects = live->keepObjects();
         const std::shared_ptr<KorObject> kept = ObjectStore::instance().keep(chart);
-        if (objects && kept && chartOf(*live, chart))
-            fetchChartDataNow(*live, chart);
+        if (!objects || !kept || !chartOf(*live, chart))
+            return;
+        const ChartResult result = fetchChartDataNow(*live, chart);
+        if (tellFailure && !result.ok && !result.error.empty() &&
+            result.error != dbtree::PasswordNotGivenMessage && live->formService())
+            forms::showError(result.error);
     });
 }
 

@@ -56,8 +56,11 @@ ChartQuery chartQueryOf(workspace::WorkspaceService &ws, void *chart);
 // reason there is none.
 ChartResult fetchChartDataNow(workspace::WorkspaceService &ws, void *chart);
 // Runs the chart on the data thread, after the work posted before it; does
-// nothing for a handle that is not a chart of ws.
-void fetchChartData(workspace::WorkspaceService &ws, void *chart);
+// nothing for a handle that is not a chart of ws. With tellFailure (the
+// user opened the chart or asked for its data), a read that fails says
+// why in an error box, unless the user cancelled the password prompt: the
+// chart's last bars would otherwise stand as if they were fresh.
+void fetchChartData(workspace::WorkspaceService &ws, void *chart, bool tellFailure = false);
 // The same, only while the chart's design is open: what an edit of the
 // chart calls.
 void chartEdited(workspace::WorkspaceService &ws, void *chart);

@@ -34,10 +34,17 @@ struct Status {
     // The failure is the SSH tunnel's (the leg to the tunnel server), not
     // the database's.
     bool tunnel = false;
+    // The server refused the credentials it was given (the tunnel's, when
+    // tunnel is set): typing others may help, where nothing else would.
+    bool refused = false;
 
     static Status success() { return {}; }
     static Status failure(std::string message, int code = 0) { return {false, std::move(message), code}; }
     static Status tunnelFailure(std::string message) { return {false, std::move(message), 0, true}; }
+    static Status refusal(std::string message, int code = 0, bool tunnel = false)
+    {
+        return {false, std::move(message), code, tunnel, true};
+    }
     explicit operator bool() const { return ok; }
 };
 

@@ -56,7 +56,8 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b)
 }
 
 // Makes a handle and connects it with the settings, each value on its own.
-MYSQL *connectHandle(const ConnectionSettings &settings, std::string &error, unsigned connectTimeout)
+MYSQL *connectHandle(const ConnectionSettings &settings, std::string &error, unsigned connectTimeout,
+                     unsigned *errorCode = nullptr)
 {
     initLibrary();
     MYSQL *mysql = mysql_init(nullptr);
@@ -94,6 +95,8 @@ MYSQL *connectHandle(const ConnectionSettings &settings, std::string &error, uns
     if (!mysql_real_connect(mysql, orNull(settings.host), settings.user.c_str(), settings.password.c_str(),
                             orNull(settings.database), unsigned(std::max(0, settings.port)), nullptr, flags)) {
         error = mysql_error(mysql);
+        if (errorCode)
+            *errorCode = mysql_errno(mysql);
         mysql_close(mysql);
         return nullptr;
     }
@@ -540,13 +543,18 @@ Status MariaDbConnection::connect()
 {
     std::string error;
     const unsigned timeout = m_settings.connectTimeout > 0 ? unsigned(m_settings.connectTimeout) : ConnectTimeoutSeconds;
-    MYSQL *mysql = connectHandle(m_settings, error, timeout);
+    unsigned code = 0;
+    MYSQL *mysql = connectHandle(m_settings, error, timeout, &code);
     if (!mysql) {
         const std::string where =
             (m_settings.host.empty() ? std::string("localhost") : m_settings.host) +
             (m_settings.port > 0 ? ":" + std::to_string(m_settings.port) : std::string());
-        return Status::failure("Could not connect to the " + systemName(m_settings.connType) + " server at " +
-                               where + ": " + error);
+        std::string message =
+            "Could not connect to the " + systemName(m_settings.connType) + " server at " + where + ": " + error;
+        // Access denied, with a password or for want of one.
+        if (code == ER_ACCESS_DENIED_ERROR || code == 1698)
+            return Status::refusal(std::move(message), int(code));
+        return Status::failure(std::move(message));
     }
     std::lock_guard locker(m_handleLock);
     m_mysql = mysql;

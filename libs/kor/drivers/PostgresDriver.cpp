@@ -98,8 +98,19 @@ std::unique_ptr<DriverConnection> PostgresDriver::open(const ConnectionSettings 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(limit);
     PostgresPollingStatusType state = PGRES_POLLING_WRITING;
     while (state != PGRES_POLLING_OK) {
-        if (state == PGRES_POLLING_FAILED)
-            return fail(connection, reason());
+        if (state == PGRES_POLLING_FAILED) {
+            // The server asked for a password and turned the one given
+            // down (or none was given): another one may be typed.
+            const bool refused = PQconnectionNeedsPassword(connection) ||
+                                 (PQconnectionUsedPassword(connection) &&
+                                  std::string_view(PQerrorMessage(connection)).find("authentication") !=
+                                      std::string_view::npos);
+            if (!refused)
+                return fail(connection, reason());
+            status = Status::refusal(reason());
+            PQfinish(connection);
+            return nullptr;
+        }
         if (stop && stop->load())
             return fail(connection, ConnectCancelledMessage);
         if (std::chrono::steady_clock::now() >= deadline)

@@ -316,7 +316,7 @@ sqlite3 *openDatabaseFile(const SqliteApi &api, const std::string &path, bool re
     const int check = api.exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     if (check != SQLITE_OK) {
         if ((check & 0xFF) == SQLITE_NOTADB)
-            status = key ? Status::failure(encryptedMessage(path, "cannot be opened: ") + WrongKeyMessage + ".", check)
+            status = key ? Status::refusal(encryptedMessage(path, "cannot be opened: ") + WrongKeyMessage + ".", check)
                          : Status::failure("The file \"" + path + "\" is not an SQLite database.", check);
         else
             status = Status::failure("The database file \"" + path + "\" could not be read: " + api.errmsg(db),

@@ -118,8 +118,8 @@ Status signIn(ssh_session session, const SshTunnelSettings &settings, Clock::tim
     };
     const std::string account = "\"" + settings.user + "\" on the SSH server " + serverName(settings);
     const auto refused = [&](const std::string &how) {
-        return Status::tunnelFailure("The sign-in of " + account + " " + how + " was refused: " + reasonOf(session) +
-                                     ".");
+        return Status::refusal("The sign-in of " + account + " " + how + " was refused: " + reasonOf(session) + ".",
+                               0, true);
     };
     // The server asks for its list of methods first on some versions.
     int rc = finish([&] { return ssh_userauth_none(session, nullptr); });
@@ -137,11 +137,13 @@ Status signIn(ssh_session session, const SshTunnelSettings &settings, Clock::tim
         if (settings.keyFile.empty() ||
             ssh_pki_import_privkey_file(settings.keyFile.c_str(), passphrase, noPassphrasePrompt, nullptr, &raw) !=
                 SSH_OK) {
-            return Status::tunnelFailure(
-                settings.keyFile.empty()
-                    ? std::string("The SSH tunnel signs in with a key, but no private key file is given.")
-                    : "The private key \"" + settings.keyFile +
-                          "\" could not be read: the file is missing, is no private key, or its pass phrase is wrong.");
+            if (settings.keyFile.empty())
+                return Status::tunnelFailure("The SSH tunnel signs in with a key, but no private key file is given.");
+            // Another pass phrase may open it.
+            return Status::refusal("The private key \"" + settings.keyFile +
+                                       "\" could not be read: the file is missing, is no private key, or its pass "
+                                       "phrase is wrong.",
+                                   0, true);
         }
         const std::unique_ptr<ssh_key_struct, KeyFree> key(raw);
         rc = finish([&] { return ssh_userauth_publickey(session, nullptr, key.get()); });

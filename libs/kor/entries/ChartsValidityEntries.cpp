@@ -73,10 +73,12 @@ KorObject *dataSourceBehind(WorkspaceService &ws, void *object)
 void closeSourceServers(WorkspaceService &ws, KorObject *dataSource)
 {
     for (const SourceServer &source : ws.sourceServers(dataSource)) {
-        if (dbtree::isServerOpen(source.handle)) {
-            dbtree::closeServer(source.handle);
+        // What was typed for it goes even when only data sources read it,
+        // through connections of their own.
+        const bool open = dbtree::isServerOpen(source.handle);
+        dbtree::closeServer(source.handle);
+        if (open)
             ws.callConnecting(Routine::Closed, dataSource, source.handle);
-        }
     }
 }
 

@@ -3,6 +3,7 @@
 // builder and model windows.
 #include "KorEntryDecls.h"
 
+#include "drivers/DriverRegistry.h"
 #include "drivers/RedisDriver.h"
 #include "drivers/SqliteDriver.h"
 #include "forms/FormMessages.h"
@@ -15,6 +16,7 @@
 #include "store/KorText.h"
 #include "store/ObjectStore.h"
 #include "tree/DatabaseEncryption.h"
+#include "tree/PasswordRequests.h"
 #include "tree/Sessions.h"
 #include "variants/VariantStore.h"
 #include "workspace/EntrySupport.h"
@@ -225,18 +227,28 @@ using SentinelRecords = std::vector<std::map<std::string, std::string>>;
 
 // Runs discover on the main Sentinel of profile; a new variant list of one
 // map per record found, with the keys asked for, or nil after showing why.
-void *discoverOnSentinel(void *context, void *profile, const std::vector<std::string> &keys,
+void *discoverOnSentinel(void *context, void *profile, KorPopAskConnPasswordDialogFn ask,
+                         const std::vector<std::string> &keys,
                          const std::function<Status(korlib::drivers::RedisConnection &, SentinelRecords &)> &discover)
 {
     if (!liveContext(context))
         return nullptr;
+    // What the profile keeps none of (the Sentinel's and the tunnel's
+    // secrets) and an SSH server's unknown host key are asked first.
+    if (!answer(korlib::dbtree::askSecretsIfNeeded(profile, ccREDIS, korlib::dbtree::connectionNameOfSettings(profile),
+                                                   ask, AskPasswordDialogTypeLogin)))
+        return nullptr;
     const korlib::drivers::ConnectionSettings settings = korlib::dbtree::sentinelSettingsOf(profile);
-    korlib::drivers::RedisDriver driver;
+    // Opened as every other connection is, so that the profile's SSH tunnel
+    // carries the Sentinel's credentials and an HTTP tunnel is refused.
     Status status;
-    std::unique_ptr<korlib::drivers::DriverConnection> connection = driver.open(settings, status);
+    std::unique_ptr<korlib::drivers::DriverConnection> connection =
+        korlib::drivers::DriverRegistry::open(settings, status);
     SentinelRecords found;
-    if (connection)
-        status = discover(static_cast<korlib::drivers::RedisConnection &>(*connection), found);
+    if (auto *sentinel = dynamic_cast<korlib::drivers::RedisConnection *>(connection.get()))
+        status = discover(*sentinel, found);
+    else if (status)
+        status = Status::failure("The Sentinel could not be reached.");
     if (!answer(status))
         return nullptr;
     namespace variants = korlib::variants;
@@ -257,9 +269,9 @@ void *discoverOnSentinel(void *context, void *profile, const std::vector<std::st
 } // namespace
 
 extern "C" void *kor_redisConnFormDiscoverSentinelMasters(void *context, void *, void *profile,
-                                                          KorPopAskConnPasswordDialogFn)
+                                                          KorPopAskConnPasswordDialogFn ask)
 {
-    return discoverOnSentinel(context, profile, {"name", "ip", "port"},
+    return discoverOnSentinel(context, profile, ask, {"name", "ip", "port"},
                               [](korlib::drivers::RedisConnection &sentinel, SentinelRecords &found) {
                                   return sentinel.sentinelMasters(found);
                               });
@@ -267,11 +279,12 @@ extern "C" void *kor_redisConnFormDiscoverSentinelMasters(void *context, void *,
 
 // The Sentinel asked first watches the master too: it leads the list.
 extern "C" void *kor_redisConnFormDiscoverSentinelsInMaster(void *context, void *, void *profile, const char *master,
-                                                            KorPopAskConnPasswordDialogFn)
+                                                            KorPopAskConnPasswordDialogFn ask)
 {
-    const korlib::drivers::ConnectionSettings settings = korlib::dbtree::sentinelSettingsOf(profile);
-    return discoverOnSentinel(context, profile, {"ip", "port"},
+    return discoverOnSentinel(context, profile, ask, {"ip", "port"},
                               [&](korlib::drivers::RedisConnection &sentinel, SentinelRecords &found) {
+                                  const korlib::drivers::ConnectionSettings settings =
+                                      korlib::dbtree::sentinelSettingsOf(profile);
                                   SentinelRecords others;
                                   Status status = sentinel.sentinelsOf(text(master), others);
                                   found.push_back({{"ip", settings.host}, {"port", std::to_string(settings.port)}});

@@ -173,18 +173,6 @@ void release(const void *context, ObjectElements &&objects, bool useGarbage, Obj
         released.push_back(std::move(object));
 }
 
-std::optional<std::string> decrypt(const std::string &cipher)
-{
-    const KorTextToBufferFn decryptText = registeredCallbacks().decryptStr;
-    if (!decryptText || cipher.size() >= std::size_t(std::numeric_limits<std::int32_t>::max()))
-        return std::nullopt;
-    // The plain text is never longer than the cipher's hexadecimal text.
-    std::string buffer(cipher.size() + 1, '\0');
-    decryptText(cipher.c_str(), buffer.data(), static_cast<std::int32_t>(buffer.size()));
-    buffer.resize(std::strlen(buffer.c_str()));
-    return buffer;
-}
-
 // A write with index -1 to a list property adds one element at its end; a
 // Cardinal goes into a list of Int32 elements as their bit pattern.
 template <class T> void appendTo(StoredValue &value, T element)
@@ -271,7 +259,12 @@ std::optional<std::string> readText(void *accessor, std::int32_t property, std::
     if (!stored)
         return std::nullopt;
     // Decrypted after the lock: the cipher is the program's routine.
-    return stored->encrypted ? decrypt(stored->bytes) : std::optional(stored->bytes);
+    if (!stored->encrypted)
+        return stored->bytes;
+    if (!registeredCallbacks().decryptStr)
+        return std::nullopt;
+    // A kept text that gives no secret reads as none.
+    return decryptString(stored->bytes).value_or(std::string());
 }
 
 void writeText(void *accessor, std::int32_t property, std::string_view value, std::int32_t index)

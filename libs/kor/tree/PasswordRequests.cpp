@@ -1,5 +1,6 @@
 #include "PasswordRequests.h"
 
+#include "AskPasswordHostKey.h"
 #include "KorEntryDecls.h"
 #include "TreeKinds.h"
 #include "TreeObjects.h"
@@ -8,10 +9,13 @@
 #include "drivers/ClientKeys.h"
 #include "drivers/SshTunnel.h"
 #include "servers/ServerObjects.h"
+#include "store/Context.h"
 #include "store/ObjectKinds.h"
 #include "text/StringEncryption.h"
 
 #include <atomic>
+#include <functional>
+#include <set>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -29,27 +33,70 @@ const char *const PasswordNotGivenMessage = "No password was given for the conne
 
 namespace {
 
-// What a typed secret was typed for: the connection's settings object, the
-// kind of secret and the account it named then. A changed account asks
-// again.
-struct TypedPassword {
-    std::weak_ptr<KorObject> settings; // an object at the same address later is another one
+// A typed secret serves its account (the kind of secret, and the host or
+// file, port and user name it was typed for) until the program ends,
+// whichever connection object asks: a reopened workspace makes new ones.
+// A changed account asks again.
+struct TypedKey {
+    SecretKind kind;
     std::string host;
     int port = 0;
     std::string user;
+    auto operator<=>(const TypedKey &) const = default;
+};
+
+struct TypedPassword {
     std::string password;
+    const void *typedVia = nullptr; // the settings object it was typed for
+    // Typed in place of a kept one that the server refused: it is used
+    // instead of that one.
+    bool overKept = false;
+};
+
+// A secret typed in place of a refused kept one, to be kept in its place
+// once the server took it.
+struct PendingSave {
+    std::weak_ptr<KorObject> settings;
+    std::function<void()> save;
+};
+
+// The kept secrets a server refused, by settings object and kind, with the
+// refusal's text: asked again, with that text, until an open succeeds.
+struct Refusal {
+    std::weak_ptr<KorObject> settings;
+    std::string message;
 };
 
 struct TypedPasswords {
     std::mutex lock;
-    std::map<std::pair<const void *, SecretKind>, TypedPassword> bySettings;
+    std::map<TypedKey, TypedPassword> byAccount;
+    std::map<std::pair<const void *, SecretKind>, Refusal> refused;
+    std::map<std::pair<const void *, SecretKind>, PendingSave> pending;
 };
 
 std::atomic<SavedSecretsHook> savedSecretsHook{nullptr};
 
+TypedPasswords &typedPasswords();
+
+// What was typed serves until a context goes: the program has one, which
+// lives until it ends.
+void forgetAllTyped(const void *)
+{
+    TypedPasswords &kept = typedPasswords();
+    std::lock_guard locker(kept.lock);
+    kept.byAccount.clear();
+    kept.refused.clear();
+    kept.pending.clear();
+    // So are the SSH host keys accepted for this run only.
+    drivers::forgetSshHostKeysOfThisRun();
+}
+
 TypedPasswords &typedPasswords()
 {
-    static TypedPasswords *const kept = new TypedPasswords; // outlives objects going at unload
+    static TypedPasswords *const kept = [] {
+        Context::addDestroyHook(&forgetAllTyped);
+        return new TypedPasswords; // outlives objects going at unload
+    }();
     return *kept;
 }
 
@@ -71,6 +118,15 @@ struct Need {
     std::int32_t ownSaveFlag = -1;
     std::string shownHost; // the prompt's host row, when not host:port
     std::string keyFile;   // the SSH or SSL client key whose pass phrase is asked
+    bool refusedKept = false; // a kept one the server refused is asked again
+};
+
+// The kinds of the settings object's secrets that a server refused, with
+// the last refusal's text.
+struct Refusals {
+    std::set<SecretKind> kinds;
+    std::string message;
+    bool has(SecretKind kind) const { return kinds.count(kind) > 0; }
 };
 
 // What the prompt needs of a connection's settings, read under the store's
@@ -81,6 +137,7 @@ struct Account {
     servers::System system = servers::System::MYSQL;
     std::string name;
     std::vector<Need> needs;
+    Refusals refusals;
     drivers::SshTunnelSettings ssh; // the tunnel whose host key is checked before opening
     int connectTimeout = 0; // in seconds, as the tunnel counts it
 };
@@ -97,7 +154,13 @@ bool asksForPassword(TCCConnType connType)
 bool keepsSecret(KorObject &held, std::int32_t secret, std::int32_t saveFlag)
 {
     const StoredText *text = held.properties().findAs<StoredText>(secret);
-    return text && (!text->bytes.empty() || (text->encrypted && boolOf(held, saveFlag)));
+    if (!text)
+        return false;
+    // A text longer than any cipher's keeps nothing; one the cipher cannot
+    // read gives no password, which the server refuses and is asked then.
+    if (text->encrypted && !text->bytes.empty() && !isCipherText(text->bytes))
+        return false;
+    return !text->bytes.empty() || (text->encrypted && boolOf(held, saveFlag));
 }
 
 std::int32_t int32Of(KorObject &held, std::int32_t property)
@@ -118,20 +181,25 @@ int portOf(KorObject &held, std::int32_t property)
 
 // The secrets the settings object of a connection of connType needs and
 // keeps none of (the caller holds the store's lock).
-std::vector<Need> needsOfLocked(KorObject &held, TCCConnType connType, servers::System system)
+std::vector<Need> needsOfLocked(KorObject &held, TCCConnType connType, servers::System system,
+                                const Refusals &refusals)
 {
     const auto number = [&](Setting setting) { return servers::settingNumber(setting, system); };
     std::vector<Need> needs;
-    if (asksForPassword(connType) && !keepsSecret(held, number(Setting::Password), number(Setting::SavePassword))) {
+    const bool keepsLogin = keepsSecret(held, number(Setting::Password), number(Setting::SavePassword));
+    if (asksForPassword(connType) && (!keepsLogin || refusals.has(SecretKind::Login))) {
         Need login;
+        login.refusedKept = keepsLogin;
         login.host = textOf(held, number(Setting::Hostname));
         login.port = portOf(held, number(Setting::Port));
         login.user = textOf(held, number(Setting::Username));
         needs.push_back(login);
     }
+    const bool keepsKey = keepsSecret(held, number(Setting::EncryptPassword), number(Setting::SaveEncryptPassword));
     if (connType == ccSQLITE && boolOf(held, number(Setting::IsEncrypted)) &&
-        !keepsSecret(held, number(Setting::EncryptPassword), number(Setting::SaveEncryptPassword))) {
+        (!keepsKey || refusals.has(SecretKind::SQLiteKey))) {
         Need key;
+        key.refusedKept = keepsKey;
         key.kind = SecretKind::SQLiteKey;
         key.loginType = AskPasswordLoginTypeSQLiteEncryptPassword;
         key.host = textOf(held, number(Setting::DatabaseFile));
@@ -169,7 +237,7 @@ std::vector<Need> needsOfLocked(KorObject &held, TCCConnType connType, servers::
 // none of; the pass phrase is added later, once the key file was read
 // outside the store's lock (keyNeed then holds it).
 void sshNeedsOfLocked(KorObject &held, servers::System system, const drivers::SshTunnelSettings &ssh,
-                      std::vector<Need> &needs, std::optional<Need> &keyNeed)
+                      const Refusals &refusals, std::vector<Need> &needs, std::optional<Need> &keyNeed)
 {
     auto *tunnel = static_cast<KorObject *>(handleOf(held, servers::settingNumber(Setting::SSHTunnel, system)));
     if (!ssh.use || !tunnel)
@@ -183,9 +251,11 @@ void sshNeedsOfLocked(KorObject &held, servers::System system, const drivers::Ss
     need.loginType = loginType;
     need.onTunnel = true;
     need.shownHost = ssh.host + ":" + std::to_string(ssh.port);
+    const bool keepsPassword = keepsSecret(*tunnel, SshTunnelProp::Password, SshTunnelProp::SavePassword);
     if (ssh.method != drivers::SshAuthMethod::PublicKey &&
-        !keepsSecret(*tunnel, SshTunnelProp::Password, SshTunnelProp::SavePassword)) {
+        (!keepsPassword || refusals.has(SecretKind::SSHPassword))) {
         Need password = need;
+        password.refusedKept = keepsPassword;
         password.kind = SecretKind::SSHPassword;
         password.host = ssh.host;
         password.port = ssh.port;
@@ -194,9 +264,11 @@ void sshNeedsOfLocked(KorObject &held, servers::System system, const drivers::Ss
         password.ownSaveFlag = SshTunnelProp::SavePassword;
         needs.push_back(password);
     }
+    const bool keepsPassphrase = keepsSecret(*tunnel, SshTunnelProp::Passphrase, SshTunnelProp::SavePassphrase);
     if (ssh.method != drivers::SshAuthMethod::Password && !ssh.keyFile.empty() &&
-        !keepsSecret(*tunnel, SshTunnelProp::Passphrase, SshTunnelProp::SavePassphrase)) {
+        (!keepsPassphrase || refusals.has(SecretKind::SSHPassphrase))) {
         Need passphrase = need;
+        passphrase.refusedKept = keepsPassphrase;
         passphrase.kind = SecretKind::SSHPassphrase;
         passphrase.host = ssh.keyFile; // what a typed pass phrase is kept for
         passphrase.keyFile = ssh.keyFile;
@@ -228,7 +300,8 @@ std::optional<Need> sslKeyNeedOfLocked(KorObject &held, TCCConnType connType, se
     // A locked key opens with a pass phrase only, so a kept empty one
     // counts as none.
     const StoredText *kept = ssl->properties().findAs<StoredText>(SslKeyProp::ClientKeyPassword);
-    if (need.keyFile.empty() || (kept && !kept->bytes.empty()))
+    if (need.keyFile.empty() ||
+        (kept && !kept->bytes.empty() && (!kept->encrypted || isCipherText(kept->bytes))))
         return std::nullopt;
     need.kind = SecretKind::SSLKeyPassphrase;
     need.loginType = AskPasswordLoginTypeSSLClientKey;
@@ -242,12 +315,33 @@ std::optional<Need> sslKeyNeedOfLocked(KorObject &held, TCCConnType connType, se
     return need;
 }
 
+Refusals refusalsOf(const void *settingsObject)
+{
+    Refusals found;
+    TypedPasswords &kept = typedPasswords();
+    std::lock_guard locker(kept.lock);
+    for (auto it = kept.refused.begin(); it != kept.refused.end();) {
+        const std::shared_ptr<KorObject> live = it->second.settings.lock();
+        if (!live) {
+            it = kept.refused.erase(it);
+            continue;
+        }
+        if (it->first.first == settingsObject) {
+            found.kinds.insert(it->first.second);
+            found.message = it->second.message;
+        }
+        ++it;
+    }
+    return found;
+}
+
 std::optional<Account> accountOfSettings(void *settingsObject, TCCConnType connType, std::string name)
 {
     const std::optional<servers::System> system = servers::systemOfConnType(connType);
     if (!system)
         return std::nullopt;
     Account account;
+    account.refusals = refusalsOf(settingsObject);
     std::optional<Need> keyNeed, sslKeyNeed;
     {
         std::shared_lock locker(ObjectStore::instance().lock());
@@ -258,10 +352,10 @@ std::optional<Account> accountOfSettings(void *settingsObject, TCCConnType connT
         account.weak = held->weak_from_this();
         account.system = *system;
         account.name = std::move(name);
-        account.needs = needsOfLocked(*held, connType, *system);
+        account.needs = needsOfLocked(*held, connType, *system, account.refusals);
         TunnelSecrets ignored;
         readSshTunnelLocked(*held, *system, account.ssh, ignored);
-        sshNeedsOfLocked(*held, *system, account.ssh, account.needs, keyNeed);
+        sshNeedsOfLocked(*held, *system, account.ssh, account.refusals, account.needs, keyNeed);
         sslKeyNeed = sslKeyNeedOfLocked(*held, connType, *system);
         const auto number = [&](Setting setting) { return servers::settingNumber(setting, *system); };
         if (number(Setting::UseConnectionTimeout) >= 0 && boolOf(*held, number(Setting::UseConnectionTimeout)))
@@ -269,7 +363,7 @@ std::optional<Account> accountOfSettings(void *settingsObject, TCCConnType connT
                 drivers::tunnelTimeoutSeconds(connType, portOf(*held, number(Setting::ConnectionTimeout)));
     }
     // A key without a pass phrase needs none asked.
-    if (keyNeed && drivers::sshKeyNeedsPassphrase(keyNeed->keyFile))
+    if (keyNeed && (keyNeed->refusedKept || drivers::sshKeyNeedsPassphrase(keyNeed->keyFile)))
         account.needs.push_back(*keyNeed);
     if (sslKeyNeed && drivers::clientKeyLock(sslKeyNeed->keyFile) == drivers::ClientKeyLock::Locked)
         account.needs.push_back(*sslKeyNeed);
@@ -306,10 +400,11 @@ struct ValueBuffer {
 };
 
 // Keeps a typed secret in the settings, encrypted by the program's cipher;
-// without a cipher nothing is saved.
-void saveSecret(const Account &account, const Need &need, const std::string &secret)
+// without a cipher nothing is saved. Not kept (keep false), the settings
+// hold none and their save flag is off.
+void saveSecret(const Account &account, const Need &need, const std::string &secret, bool keep)
 {
-    const std::optional<std::string> cipher = encryptString(secret);
+    std::optional<std::string> cipher = keep ? encryptString(secret) : std::optional<std::string>(std::string());
     if (!cipher)
         return;
     std::unique_lock locker(ObjectStore::instance().lock());
@@ -328,8 +423,8 @@ void saveSecret(const Account &account, const Need &need, const std::string &sec
         return;
     if (StoredValue *value = keeper->properties().change(secretNumber))
         if (auto *text = std::get_if<StoredText>(value))
-            *text = StoredText{*cipher, true};
-    setBool(*keeper, saveFlag, true);
+            *text = StoredText{*cipher, keep};
+    setBool(*keeper, saveFlag, keep);
 }
 
 // The rows one secret shows in the prompt; the texts live as long as the
@@ -375,7 +470,7 @@ Status askSecrets(const Account &account, KorPopAskConnPasswordDialogFn ask, TCM
 {
     std::vector<const Need *> open;
     for (const Need &need : account.needs)
-        if (!typedSecretOf(account.settings, need.kind, need.host, need.port, need.user))
+        if (need.refusedKept || !typedSecretOf(account.settings, need.kind, need.host, need.port, need.user))
             open.push_back(&need);
     if (open.empty())
         return Status::success();
@@ -386,9 +481,12 @@ Status askSecrets(const Account &account, KorPopAskConnPasswordDialogFn ask, TCM
                                "\" keeps no password, and the program offers no prompt to ask for one.");
 
     const std::string title = "Connect to \"" + account.name + "\"";
-    const std::string message = open.size() == 1 ? "Enter the password of the connection."
-                                                 : "Enter the passwords of the connection.";
-    bool save = false;
+    // After a refusal the prompt says what the server answered.
+    const std::string message = !account.refusals.message.empty() ? account.refusals.message
+                                : open.size() == 1                 ? "Enter the password of the connection."
+                                                                   : "Enter the passwords of the connection.";
+    // A kept secret asked again stays kept unless the user unticks the box.
+    bool save = std::any_of(open.begin(), open.end(), [](const Need *need) { return need->refusedKept; });
     STAskPasswordDialogGeneralInfo general{};
     general.dialogType = dialogType;
     general.dialogTitle = title.c_str();
@@ -404,21 +502,34 @@ Status askSecrets(const Account &account, KorPopAskConnPasswordDialogFn ask, TCM
         kor_handleVectorAdd(requests.get(), &rows.back()->info);
     }
     const bool confirmed = ask(&general, requests.get());
+    bool savedNow = false;
     for (std::size_t i = 0; confirmed && i < open.size(); ++i) {
         const Need &need = *open[i];
         const std::string typed = rows[i]->secret.text();
-        {
-            TypedPasswords &kept = typedPasswords();
-            std::lock_guard locker(kept.lock);
-            kept.bySettings[{account.settings, need.kind}] =
-                TypedPassword{account.weak, need.host, need.port, need.user, typed};
+        TypedPasswords &kept = typedPasswords();
+        std::lock_guard locker(kept.lock);
+        kept.byAccount[TypedKey{need.kind, need.host, need.port, need.user}] =
+            TypedPassword{typed, account.settings, need.refusedKept};
+        const std::pair<const void *, SecretKind> slot{account.settings, need.kind};
+        if (need.refusedKept) {
+            // The kept one is replaced only once the server takes the new
+            // one; unticked, the kept one goes then.
+            Account keeper = account;
+            keeper.needs.clear();
+            kept.pending[slot] = PendingSave{account.weak, [keeper, need, typed, save] {
+                                                 saveSecret(keeper, need, save ? typed : std::string(), save);
+                                             }};
+        } else if (save) {
+            kept.pending.erase(slot);
+            savedNow = true;
         }
-        if (save)
-            saveSecret(account, need, typed);
     }
+    for (std::size_t i = 0; confirmed && save && i < open.size(); ++i)
+        if (!open[i]->refusedKept)
+            saveSecret(account, *open[i], rows[i]->secret.text(), true);
     for (const std::unique_ptr<Row> &row : rows)
         row->secret.wipe();
-    if (confirmed && save)
+    if (savedNow)
         if (const SavedSecretsHook hook = savedSecretsHook)
             hook(account.settings);
     return confirmed ? Status::success() : Status::failure(PasswordNotGivenMessage);
@@ -458,7 +569,7 @@ drivers::HostKeyQuestionRoutine hostKeyQuestion(KorPopAskConnPasswordDialogFn as
         const std::string keyTitle = "Host Key (" + question.keyType + ")";
         bool remember = false;
         STAskPasswordDialogGeneralInfo general{};
-        general.dialogType = AskPasswordDialogTypeLogin;
+        general.dialogType = AskPasswordDialogTypeHostKey;
         general.dialogTitle = "Unknown SSH Host Key";
         general.dialogTopMessage = message.c_str();
         general.dialogBottomMessage = remark.c_str();
@@ -479,20 +590,14 @@ drivers::HostKeyQuestionRoutine hostKeyQuestion(KorPopAskConnPasswordDialogFn as
     };
 }
 
-std::optional<std::string> typedSecretOf(const void *settingsObject, SecretKind kind, const std::string &host,
-                                         int port, const std::string &user)
+std::optional<std::string> typedSecretOf(const void *, SecretKind kind, const std::string &host, int port,
+                                         const std::string &user)
 {
     TypedPasswords &kept = typedPasswords();
     std::lock_guard locker(kept.lock);
-    const auto found = kept.bySettings.find({settingsObject, kind});
-    if (found == kept.bySettings.end())
+    const auto found = kept.byAccount.find(TypedKey{kind, host, port, user});
+    if (found == kept.byAccount.end())
         return std::nullopt;
-    const std::shared_ptr<KorObject> live = found->second.settings.lock();
-    if (!live || live.get() != settingsObject || found->second.host != host || found->second.port != port ||
-        found->second.user != user) {
-        kept.bySettings.erase(found);
-        return std::nullopt;
-    }
     return found->second.password;
 }
 
@@ -502,11 +607,29 @@ std::optional<std::string> typedPasswordOf(const void *settingsObject, const std
     return typedSecretOf(settingsObject, SecretKind::Login, host, port, user);
 }
 
+std::string secretToUse(const void *settingsObject, SecretKind kind, const std::string &host, int port,
+                        const std::string &user, std::string kept)
+{
+    {
+        TypedPasswords &typed = typedPasswords();
+        std::lock_guard locker(typed.lock);
+        const auto found = typed.byAccount.find(TypedKey{kind, host, port, user});
+        if (found != typed.byAccount.end() && (kept.empty() || found->second.overKept)) {
+            std::fill(kept.begin(), kept.end(), '\0');
+            return found->second.password;
+        }
+    }
+    (void)settingsObject;
+    return kept;
+}
+
 void forgetTypedPasswordOf(const void *settingsObject)
 {
     TypedPasswords &kept = typedPasswords();
     std::lock_guard locker(kept.lock);
-    std::erase_if(kept.bySettings, [&](const auto &entry) { return entry.first.first == settingsObject; });
+    std::erase_if(kept.byAccount, [&](const auto &entry) { return entry.second.typedVia == settingsObject; });
+    std::erase_if(kept.pending, [&](const auto &entry) { return entry.first.first == settingsObject; });
+    std::erase_if(kept.refused, [&](const auto &entry) { return entry.first.first == settingsObject; });
 }
 
 void forgetTypedPassword(void *server)
@@ -519,6 +642,110 @@ void forgetTypedPassword(void *server)
     }
     if (settings)
         forgetTypedPasswordOf(settings);
+}
+
+namespace {
+
+// The accounts of settings whose typed secrets serve them.
+std::vector<TypedKey> accountsOf(const drivers::ConnectionSettings &settings, bool tunnel, bool database)
+{
+    std::vector<TypedKey> keys;
+    if (tunnel && settings.ssh.use) {
+        keys.push_back({SecretKind::SSHPassword, settings.ssh.host, settings.ssh.port, settings.ssh.user});
+        keys.push_back({SecretKind::SSHPassphrase, settings.ssh.keyFile, 0, std::string()});
+    }
+    if (database) {
+        keys.push_back({SecretKind::Login, settings.host, settings.port, settings.user});
+        if (settings.connType == ccSQLITE)
+            keys.push_back({SecretKind::SQLiteKey, settings.database, 0, std::string()});
+        if (!settings.sslKey.empty())
+            keys.push_back({SecretKind::SSLKeyPassphrase, settings.sslKey, 0, std::string()});
+        if (settings.sentinel)
+            keys.push_back({SecretKind::SentinelPassword, settings.sentinel->host, settings.sentinel->port,
+                            settings.sentinel->user});
+    }
+    return keys;
+}
+
+} // namespace
+
+void forgetTypedSecretsOf(void *server, const drivers::ConnectionSettings &settings)
+{
+    forgetTypedPassword(server);
+    TypedPasswords &kept = typedPasswords();
+    std::lock_guard locker(kept.lock);
+    for (const TypedKey &key : accountsOf(settings, true, true))
+        kept.byAccount.erase(key);
+}
+
+void noteOpenOutcome(const void *settingsObject, const drivers::ConnectionSettings &settings, const Status &status)
+{
+    if (!settingsObject)
+        return;
+    std::weak_ptr<KorObject> live;
+    {
+        std::shared_lock store(ObjectStore::instance().lock());
+        if (KorObject *held = ObjectStore::instance().findLocked(settingsObject))
+            live = held->weak_from_this();
+    }
+    std::vector<std::function<void()>> saves;
+    {
+        TypedPasswords &kept = typedPasswords();
+        std::lock_guard locker(kept.lock);
+        if (status) {
+            // Taken: what was typed in place of a refused kept secret is
+            // kept now, and nothing stays refused.
+            for (auto it = kept.pending.begin(); it != kept.pending.end();) {
+                if (it->first.first == settingsObject) {
+                    if (!it->second.settings.expired())
+                        saves.push_back(std::move(it->second.save));
+                    it = kept.pending.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            std::erase_if(kept.refused, [&](const auto &entry) { return entry.first.first == settingsObject; });
+            for (auto &[key, typed] : kept.byAccount)
+                if (typed.typedVia == settingsObject)
+                    typed.overKept = false;
+        } else if (status.refused) {
+            // The secrets of the leg that refused are asked again, with
+            // the refusal's text; a typed one is typed again.
+            std::vector<TypedKey> refusedKeys = accountsOf(settings, status.tunnel, false);
+            // Only the database's own login (or file key) is re-asked on its
+            // refusal.
+            if (!status.tunnel)
+                refusedKeys.push_back(settings.connType == ccSQLITE
+                                          ? TypedKey{SecretKind::SQLiteKey, settings.database, 0, std::string()}
+                                          : TypedKey{SecretKind::Login, settings.host, settings.port, settings.user});
+            for (const TypedKey &key : refusedKeys) {
+                kept.byAccount.erase(key);
+                kept.pending.erase({settingsObject, key.kind});
+                if (!live.expired())
+                    kept.refused[{settingsObject, key.kind}] = Refusal{live, status.message};
+            }
+        }
+    }
+    for (const std::function<void()> &save : saves)
+        save();
+    if (!saves.empty())
+        if (const SavedSecretsHook hook = savedSecretsHook)
+            hook(const_cast<void *>(settingsObject));
+}
+
+std::string connectionNameOfSettings(const void *settingsObject)
+{
+    std::shared_lock locker(ObjectStore::instance().lock());
+    KorObject *held = ObjectStore::instance().findLocked(settingsObject);
+    for (KorObject *owner = held ? held->parent() : nullptr; owner; owner = owner->parent())
+        if (kinds::isServer(owner->type()))
+            return textOf(*owner, ServerProp::Name);
+    return {};
+}
+
+bool canAskForSecrets(KorPopAskConnPasswordDialogFn ask)
+{
+    return ask || registeredCallbacks().popAskConnPasswordDialog;
 }
 
 void setSavedSecretsHook(SavedSecretsHook hook) { savedSecretsHook = hook; }

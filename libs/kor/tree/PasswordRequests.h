@@ -7,10 +7,11 @@
 // connection is opened or tested, all in one prompt: through the routine
 // the caller hands in (a workspace's ask-password callback), else the one
 // of the registered callback table. A typed secret is kept in memory for
-// the settings object until the connection is closed, so that the data
-// sources that read it do not ask again; with "save" ticked it is stored in
-// the settings, encrypted by the program's option cipher and never in the
-// clear.
+// its account until the program ends, so that the data sources that read
+// it, and the same connection in a reopened workspace, do not ask again;
+// with "save" ticked it is stored in the settings, encrypted by the
+// program's option cipher and never in the clear. A secret the server
+// refuses, typed or kept, is asked again with the refusal's text.
 //
 // A connection through an SSH tunnel also asks for the tunnel's password
 // and its key's pass phrase (when the key has one) that the tunnel keeps
@@ -52,6 +53,10 @@ drivers::HostKeyQuestionRoutine hostKeyQuestion(KorPopAskConnPasswordDialogFn as
 // routine.
 drivers::Status askPasswordIfNeeded(void *server, KorPopAskConnPasswordDialogFn ask = nullptr);
 
+// The name of the connection that holds the settings object; empty when no
+// connection holds it.
+std::string connectionNameOfSettings(const void *settingsObject);
+
 // The secrets a connection may be asked for.
 enum class SecretKind { Login, SQLiteKey, SentinelPassword, SSHPassword, SSHPassphrase, SSLKeyPassphrase };
 
@@ -73,12 +78,39 @@ std::optional<std::string> typedSecretOf(const void *settingsObject, SecretKind 
 std::optional<std::string> typedPasswordOf(const void *settingsObject, const std::string &host, int port,
                                            const std::string &user);
 
-// Forgets the secrets typed for server (or for the connection whose
-// settings object this is); the next open asks again. Called when the
-// connection is closed and when an open with the typed password failed, so
-// that a mistyped password can be typed again.
+// The secret to sign in with: kept, the one the settings keep; typed, the
+// one typed for the account when none is kept or when it was typed in place
+// of a kept one that the server refused.
+std::string secretToUse(const void *settingsObject, SecretKind kind, const std::string &host, int port,
+                        const std::string &user, std::string kept);
+
+// Called after every open of the connection whose settings object this is,
+// with the settings it was opened with: a success keeps what was typed in
+// place of a refused kept secret (when "save" stayed ticked) and ends the
+// refusal; a refusal of the credentials (Status::refused) drops the typed
+// secrets of the leg that refused and marks its kept ones refused, so that
+// the next ask shows the prompt again with the refusal's text. Other
+// failures change nothing: a typed secret serves until the program ends.
+void noteOpenOutcome(const void *settingsObject, const drivers::ConnectionSettings &settings,
+                     const drivers::Status &status);
+
+// Whether a prompt can be shown: ask, or the registered callback table's.
+// Without one, a refusal is the open's answer.
+bool canAskForSecrets(KorPopAskConnPasswordDialogFn ask);
+
+// The most times one open asks again after the server refused what it was
+// given; then the refusal is the open's answer.
+inline constexpr int MaxAsksAfterRefusal = 3;
+
+// Forgets the secrets typed through this settings object (or server's); the
+// next open asks again. A connection editor's test forgets what was typed
+// for it alone.
 void forgetTypedPassword(void *server);
 void forgetTypedPasswordOf(const void *settingsObject);
+// The same, and whatever was typed for the accounts of settings, the
+// connection's settings as they stand (typed through another object of the
+// same connection, such as the one of a workspace opened earlier).
+void forgetTypedSecretsOf(void *server, const drivers::ConnectionSettings &settings);
 
 // True when status is the failure of a cancelled prompt.
 bool isPasswordNotGiven(const drivers::Status &status);

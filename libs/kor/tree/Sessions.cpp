@@ -12,6 +12,7 @@
 #include "servers/ServerObjects.h"
 #include "store/ObjectKinds.h"
 #include "store/ObjectTree.h"
+#include "text/StringEncryption.h"
 
 #include <sqlite3.h>
 
@@ -111,13 +112,8 @@ std::string plainSecret(const StoredText &stored)
 {
     if (!stored.encrypted)
         return stored.bytes;
-    const KorTextToBufferFn decrypt = registeredCallbacks().decryptStr;
-    if (!decrypt || stored.bytes.size() >= std::size_t(std::numeric_limits<std::int32_t>::max()))
-        return {};
-    std::string buffer(stored.bytes.size() + 1, '\0'); // never longer than the cipher's text
-    decrypt(stored.bytes.c_str(), buffer.data(), static_cast<std::int32_t>(buffer.size()));
-    buffer.resize(std::strlen(buffer.c_str()));
-    return buffer;
+    // A kept text that gives no secret counts as none kept: it is asked.
+    return decryptString(stored.bytes).value_or(std::string());
 }
 
 // The hosts and ports of a settings object's member list.
@@ -265,12 +261,12 @@ drivers::ConnectionSettings sqliteSettingsOf(void *settingsObject)
         }
     }
     // The program's cipher decrypts outside the store's lock.
+    // A file whose key is not kept (or whose kept key was refused) uses the
+    // one typed at the prompt.
     settings.encryptionKey = plainSecret(key);
-    // A file whose key is not kept uses the one typed at the prompt.
-    if (settings.encrypted && settings.encryptionKey.empty())
-        if (std::optional<std::string> typed =
-                typedSecretOf(settingsObject, SecretKind::SQLiteKey, settings.database, 0, std::string()))
-            settings.encryptionKey = std::move(*typed);
+    if (settings.encrypted)
+        settings.encryptionKey = secretToUse(settingsObject, SecretKind::SQLiteKey, settings.database, 0,
+                                             std::string(), std::move(settings.encryptionKey));
     for (std::size_t i = 0; i < settings.attachments.size(); ++i)
         settings.attachments[i].key = plainSecret(attachedKeys[i]);
     return settings;
@@ -307,6 +303,12 @@ std::string ownDatabase(const drivers::ConnectionSettings &settings)
     return settings.database.empty() ? settings.user : settings.database;
 }
 
+void *settingsObjectOf(KorObject &server)
+{
+    std::shared_lock locker(ObjectStore::instance().lock());
+    return handleOf(server, ServerProp::Settings);
+}
+
 // A database of the server other than the connection's own one gets a
 // session of its own: the connection's settings with that database.
 Status openCatalogLocked(KorObject &catalog, Session &session)
@@ -323,10 +325,9 @@ Status openCatalogLocked(KorObject &catalog, Session &session)
     }
     Status status;
     session.connection = drivers::DriverRegistry::open(settings, status);
-    if (!session.connection) {
-        forgetTypedPassword(server);
+    noteOpenOutcome(settingsObjectOf(*server), settings, session.connection ? Status::success() : status);
+    if (!session.connection)
         return status.ok ? Status::failure("The connection could not be opened.") : status;
-    }
     return Status::success();
 }
 
@@ -340,8 +341,8 @@ Status openLocked(KorObject &server, Session &session)
     Status status;
     const drivers::ConnectionSettings settings = settingsOf(server);
     session.connection = drivers::DriverRegistry::open(settings, status);
+    noteOpenOutcome(settingsObjectOf(server), settings, session.connection ? Status::success() : status);
     if (!session.connection) {
-        forgetTypedPassword(&server);
         return status.ok ? Status::failure("The connection could not be opened.") : status;
     }
     if (settings.connType == ccSQLITE) {
@@ -396,7 +397,10 @@ drivers::ConnectionSettings endpointSettingsOf(void *settingsObject, TCCConnType
         settings.user = textOf(*held, servers::settingNumber(servers::Setting::Username, *system));
         readServerSettings(*held, *system, settings, password, tunnelSecrets, sslKeyPassword);
     }
-    settings.password = plainSecret(password);
+    // A connection that keeps no password uses the one typed at the
+    // prompt, as it does in place of a kept one the server refused.
+    settings.password = secretToUse(settingsObject, SecretKind::Login, settings.host, settings.port, settings.user,
+                                    plainSecret(password));
     // A locked client key whose pass phrase is not kept opens with the one
     // typed at the prompt.
     settings.sslKeyPassword = plainSecret(sslKeyPassword);
@@ -404,22 +408,12 @@ drivers::ConnectionSettings endpointSettingsOf(void *settingsObject, TCCConnType
         if (std::optional<std::string> typed =
                 typedSecretOf(settingsObject, SecretKind::SSLKeyPassphrase, settings.sslKey, 0, std::string()))
             settings.sslKeyPassword = std::move(*typed);
-    // A connection that keeps no password uses the one typed at the prompt.
-    if (settings.password.empty())
-        if (std::optional<std::string> typed = typedPasswordOf(settingsObject, settings.host, settings.port, settings.user))
-            settings.password = std::move(*typed);
     if (settings.ssh.use) {
         drivers::SshTunnelSettings &ssh = settings.ssh;
-        ssh.password = plainSecret(tunnelSecrets.password);
-        ssh.passphrase = plainSecret(tunnelSecrets.passphrase);
-        if (ssh.password.empty())
-            if (std::optional<std::string> typed =
-                    typedSecretOf(settingsObject, SecretKind::SSHPassword, ssh.host, ssh.port, ssh.user))
-                ssh.password = std::move(*typed);
-        if (ssh.passphrase.empty())
-            if (std::optional<std::string> typed =
-                    typedSecretOf(settingsObject, SecretKind::SSHPassphrase, ssh.keyFile, 0, std::string()))
-                ssh.passphrase = std::move(*typed);
+        ssh.password = secretToUse(settingsObject, SecretKind::SSHPassword, ssh.host, ssh.port, ssh.user,
+                                   plainSecret(tunnelSecrets.password));
+        ssh.passphrase = secretToUse(settingsObject, SecretKind::SSHPassphrase, ssh.keyFile, 0, std::string(),
+                                     plainSecret(tunnelSecrets.passphrase));
     }
     return settings;
 }
@@ -452,20 +446,47 @@ drivers::ConnectionSettings serverSettingsOf(void *settingsObject, TCCConnType c
     return settings;
 }
 
+namespace {
+
+bool isSqliteConnection(void *server)
+{
+    const KorObject *object = liveObject(server);
+    return object && connTypeOfServerType(object->type()) == ccSQLITE;
+}
+
+// Opens target's session (a connection or one of its databases) and runs
+// work on it, when given. The secrets are asked before the session's lock is
+// taken: the prompt waits for the main thread, which may want the lock
+// meanwhile. A server that refuses them asks again, with its answer.
+Status openAsking(void *server, void *target, Session &session, KorPopAskConnPasswordDialogFn ask,
+                  const std::function<Status(drivers::DriverConnection &)> *work)
+{
+    for (int asked = 0;; ++asked) {
+        if (const Status given = askPasswordIfNeeded(server, ask); !given)
+            return given;
+        std::lock_guard locker(session.callLock);
+        KorObject *object = liveObject(target);
+        if (!object)
+            return Status::failure(target == server ? "The connection no longer exists."
+                                                    : "The database no longer exists.");
+        const Status status = openLocked(*object, session);
+        if (status)
+            return work ? (*work)(*session.connection) : status;
+        // A database file's wrong key is asked for at the next open.
+        if (!status.refused || asked + 1 >= MaxAsksAfterRefusal || isSqliteConnection(server) ||
+            !canAskForSecrets(ask))
+            return status;
+    }
+}
+
+} // namespace
+
 Status openServer(void *server, KorPopAskConnPasswordDialogFn ask)
 {
     const std::shared_ptr<Session> session = sessionOf(server);
     if (!session)
         return Status::failure("This object is not a connection.");
-    // Asked before the session's lock is taken: the prompt waits for the
-    // main thread, which may want the lock meanwhile.
-    if (const Status asked = askPasswordIfNeeded(server, ask); !asked)
-        return asked;
-    std::lock_guard locker(session->callLock);
-    KorObject *object = liveObject(server);
-    if (!object)
-        return Status::failure("The connection no longer exists.");
-    return openLocked(*object, *session);
+    return openAsking(server, server, *session, ask, nullptr);
 }
 
 namespace {
@@ -511,8 +532,9 @@ bool closeServer(void *server)
         closeSession(*catalogSession);
     if (const std::shared_ptr<Session> session = sessionOf(server, false))
         closeSession(*session);
-    // A password typed for it is asked for again at the next open.
-    forgetTypedPassword(server);
+    // Closed on purpose (or its passwords reset): what was typed for its
+    // accounts is asked for again at the next open.
+    forgetTypedSecretsOf(server, settingsOf(*object));
     return true;
 }
 
@@ -530,16 +552,7 @@ Status withConnection(void *server, const std::function<Status(drivers::DriverCo
     const std::shared_ptr<Session> session = sessionOf(server);
     if (!session)
         return Status::failure("The object belongs to no connection.");
-    if (const Status asked = askPasswordIfNeeded(server); !asked)
-        return asked;
-    std::lock_guard locker(session->callLock);
-    KorObject *object = liveObject(server);
-    if (!object)
-        return Status::failure("The connection no longer exists.");
-    Status status = openLocked(*object, *session);
-    if (!status)
-        return status;
-    return work(*session->connection);
+    return openAsking(server, server, *session, nullptr, &work);
 }
 
 Status withDatabaseConnection(void *object, const std::function<Status(drivers::DriverConnection &)> &work)
@@ -560,16 +573,7 @@ Status withDatabaseConnection(void *object, const std::function<Status(drivers::
     const std::shared_ptr<Session> session = sessionOf(catalog);
     if (!session)
         return Status::failure("The object belongs to no connection.");
-    if (const Status asked = askPasswordIfNeeded(server); !asked)
-        return asked;
-    std::lock_guard locker(session->callLock);
-    catalogObject = liveObject(catalog);
-    if (!catalogObject)
-        return Status::failure("The database no longer exists.");
-    Status status = openLocked(*catalogObject, *session);
-    if (!status)
-        return status;
-    return work(*session->connection);
+    return openAsking(server, catalog, *session, nullptr, &work);
 }
 
 void beginUse(void *server)
@@ -643,18 +647,25 @@ std::unique_ptr<drivers::DriverConnection> openOwnConnection(void *object, Statu
         return nullptr;
     }
     prepareEmbeddedDefault(server);
-    if (status = askPasswordIfNeeded(server); !status)
-        return nullptr;
-    drivers::ConnectionSettings settings = settingsOf(*server);
-    settings.oneThread = oneThread;
-    if (KorObject *catalog = liveObject(tree::enclosing(object, tree::Enclosing::Catalog))) {
-        std::shared_lock locker(ObjectStore::instance().lock());
-        settings.database = textOf(*catalog, 0);
+    for (int asked = 0;; ++asked) {
+        if (status = askPasswordIfNeeded(server); !status)
+            return nullptr;
+        drivers::ConnectionSettings settings = settingsOf(*server);
+        settings.oneThread = oneThread;
+        if (KorObject *catalog = liveObject(tree::enclosing(object, tree::Enclosing::Catalog))) {
+            std::shared_lock locker(ObjectStore::instance().lock());
+            settings.database = textOf(*catalog, 0);
+        }
+        std::unique_ptr<drivers::DriverConnection> connection = drivers::DriverRegistry::open(settings, status);
+        noteOpenOutcome(settingsObjectOf(*server), settings, connection ? Status::success() : status);
+        if (connection)
+            return connection;
+        if (status.ok)
+            status = Status::failure("The connection could not be opened.");
+        if (!status.refused || asked + 1 >= MaxAsksAfterRefusal || settings.connType == ccSQLITE ||
+            !canAskForSecrets(nullptr))
+            return nullptr;
     }
-    std::unique_ptr<drivers::DriverConnection> connection = drivers::DriverRegistry::open(settings, status);
-    if (!connection && status.ok)
-        status = Status::failure("The connection could not be opened.");
-    return connection;
 }
 
 } // namespace korlib::dbtree

@@ -10,6 +10,7 @@
 #include "text/StringEncryption.h"
 #include "tree/TreeKinds.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <map>
@@ -316,6 +317,16 @@ void restorePasswords(WorkspaceService &ws, const std::string &path)
         std::lock_guard serial(fileLock());
         kept = readFile();
     }
+    // A kept text that gives no secret (damaged, cut, huge, written under
+    // a key that is gone) is as good as none: the secret is asked for.
+    // The cipher is the program's, so this is read before the store's lock.
+    std::erase_if(kept, [](auto &entry) {
+        std::optional<std::string> plain = decryptString(entry.second.password.bytes);
+        if (!plain)
+            return true;
+        std::fill(plain->begin(), plain->end(), '\0');
+        return false;
+    });
     std::unique_lock locker(ObjectStore::instance().lock());
     for (const Connection &connection : connections) {
         if (!ObjectStore::instance().findLocked(connection.settings))

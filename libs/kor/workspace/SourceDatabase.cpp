@@ -30,6 +30,8 @@ bool sourceLocationOf(void *server, SourceLocation &location, std::string &error
 {
     location = SourceLocation();
     location.server.connType = ccSQLITE;
+    location.serverObject = server;
+    location.ask = ask;
     if (!server) {
         error = "The data source has no connection for its tables.";
         return false;
@@ -133,13 +135,38 @@ bool SourceDatabase::open(const SourceLocation &location, std::string &error, co
             return false;
     }
     drivers::Status status;
-    m_server = drivers::DriverRegistry::open(m_location.server, status);
+    for (int asked = 0;; ++asked) {
+        m_server = drivers::DriverRegistry::open(m_location.server, status);
+        dbtree::noteOpenOutcome(m_location.settingsObject, m_location.server,
+                                m_server ? drivers::Status::success() : status);
+        // A database file's wrong key is asked for at its next open.
+        if (m_server || !status.refused || asked + 1 >= dbtree::MaxAsksAfterRefusal || !m_location.serverObject ||
+            m_location.server.connType == ccSQLITE || !dbtree::canAskForSecrets(m_location.ask))
+            break;
+        // Refused: the secrets are asked again, with the server's answer.
+        if (const drivers::Status given = dbtree::askPasswordIfNeeded(m_location.serverObject, m_location.ask);
+            !given) {
+            status = given;
+            break;
+        }
+        refreshSecrets();
+    }
     if (!m_server) {
-        dbtree::forgetTypedPasswordOf(m_location.settingsObject);
         error = status.message.empty() ? std::string("The connection could not be opened.") : status.message;
         return false;
     }
     return !documents() || loadDocuments(*model, error);
+}
+
+void SourceDatabase::refreshSecrets()
+{
+    if (m_location.server.connType == ccSQLITE)
+        return;
+    const drivers::ConnectionSettings fresh =
+        dbtree::serverSettingsOf(const_cast<void *>(m_location.settingsObject), m_location.server.connType);
+    m_location.server.password = fresh.password;
+    m_location.server.ssh.password = fresh.ssh.password;
+    m_location.server.ssh.passphrase = fresh.ssh.passphrase;
 }
 
 const sql::SqlDialect &SourceDatabase::dialect() const
@@ -227,8 +254,8 @@ bool readDocuments(void *server, std::string &error, KorPopAskConnPasswordDialog
     drivers::Status status;
     std::unique_ptr<drivers::DriverConnection> connection = drivers::DriverRegistry::open(location.server, status);
     auto *mongo = dynamic_cast<drivers::MongoConnection *>(connection.get());
+    dbtree::noteOpenOutcome(location.settingsObject, location.server, mongo ? drivers::Status::success() : status);
     if (!mongo) {
-        dbtree::forgetTypedPasswordOf(location.settingsObject);
         error = status.message.empty() ? std::string("The connection could not be opened.") : status.message;
         return false;
     }

@@ -24,9 +24,13 @@ struct SourceLocation {
     // The server's settings (password in the clear: never to be logged);
     // connType is ccSQLITE for a file.
     drivers::ConnectionSettings server;
-    // The connection's settings object, whose typed password a failed open
-    // forgets; nil for a file.
+    // The connection's settings object, told how each open went; nil for a
+    // file.
     const void *settingsObject = nullptr;
+    // The connection object and the routine that asked for its secrets:
+    // a server that refuses them has them asked again.
+    void *serverObject = nullptr;
+    KorPopAskConnPasswordDialogFn ask = nullptr;
     const sql::SqlDialect *dialect = nullptr;
 
     bool onServer() const;
@@ -92,6 +96,9 @@ public:
 private:
     bool documents() const;
     bool loadDocuments(const DataSourceModel &model, std::string &error);
+    // The secrets of the connection's settings as they stand now (typed
+    // again after a refusal).
+    void refreshSecrets();
 
     SourceLocation m_location;
     SqliteQuery m_file;

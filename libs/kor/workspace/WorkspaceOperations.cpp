@@ -291,7 +291,7 @@ bool refreshData(Service &ws, void *object)
         if (!source)
             return false;
         ws.refresh(source);
-        charts::fetchChartData(ws, object);
+        charts::fetchChartData(ws, object, true);
         return true;
     }
     if (top->type() == ChartsDashboard)
