@@ -1,4 +1,5 @@
 #include "SettingsStore.h"
+#include "UserFolders.h"
 
 #include "MessageDialog.h"
 
@@ -148,7 +149,7 @@ QString resolveKey(SettingsRoot root, const QString &keyPath, bool create)
 {
     QString folder = SettingsStore::rootFolder(root);
     if (!QFileInfo(folder).isDir()) {
-        if (!create || !QDir().mkpath(folder) || !QFile::setPermissions(folder, PrivateFolder))
+        if (!create || !zabi::makeUserFolders(QFile::encodeName(folder).toStdString()))
             return {};
     }
     for (const QString &name : keyNames(keyPath)) {

@@ -10,6 +10,7 @@
 //    "package": "<address, absolute or relative to the feed>",
 //    "signature": "<base64 of the package's signature>"}
 #include "PatchyAbi.h"
+#include "UserFolders.h"
 #include "PackageSignature.h"
 #include "UpdateTransfer.h"
 
@@ -282,7 +283,7 @@ TUpdaterError patchy_updateDownload(const char *packageAddress)
     locker.unlock();
     if (release.packageAddress.empty() || text(packageAddress) != release.packageAddress)
         return UpdaterConnectionError;
-    if (folder.empty() || packageName.empty() || !QDir().mkpath(QString::fromStdString(folder)))
+    if (folder.empty() || packageName.empty() || !zabi::makeUserFolders(folder))
         return UpdaterFileError;
     const std::string package = joinPath(folder, packageName);
     const std::string partial = package + PartialSuffix;

@@ -1,4 +1,5 @@
 #include "UsageStore.h"
+#include "UserFolders.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -170,7 +171,7 @@ void UsageStore::save()
 {
     if (!m_open || !m_folderGiven)
         return;
-    if (!QDir().mkpath(m_folder))
+    if (!zabi::makeUserFolders(QFile::encodeName(m_folder).toStdString()))
         return;
     QSaveFile file(QDir(m_folder).filePath(m_run.fileName));
     if (!file.open(QIODevice::WriteOnly))

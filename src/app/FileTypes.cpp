@@ -1,4 +1,5 @@
 #include "FileTypes.h"
+#include "UserFolders.h"
 
 #include "ProductInfo.h"
 
@@ -82,7 +83,7 @@ public:
 
     bool save() const
     {
-        if (!QDir().mkpath(QFileInfo(FPath).absolutePath()))
+        if (!zabi::makeUserFolders(QFile::encodeName(QFileInfo(FPath).absolutePath()).toStdString()))
             return false;
         QSaveFile file(FPath);
         if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
@@ -206,7 +207,7 @@ bool RegisterOpenWithExtension(const QString &extension)
                                          "    <glob pattern=\"*%3\"/>\n  </mime-type>\n")
                               .arg(type, ObtainFriendlyAppName(), extension.toLower());
     text.insert(text.lastIndexOf(QStringLiteral("</mime-info>")), block);
-    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+    if (!zabi::makeUserFolders(QFile::encodeName(QFileInfo(path).absolutePath()).toStdString()))
         return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Text))

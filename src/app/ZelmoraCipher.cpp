@@ -1,4 +1,5 @@
 #include "ZelmoraCipher.h"
+#include "UserFolders.h"
 
 #include "CodePage.h"
 #include "Localization.h"
@@ -68,11 +69,20 @@ bool isKeyText(const QByteArray &text)
     return true;
 }
 
+// Only a regular file is read: a FIFO in the key's place would otherwise
+// hold up every secret's encryption, waiting for a writer.
 QByteArray readKeyFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
         return {};
+    struct stat info {};
+    QFile file;
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+        !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return {};
+    }
     const QByteArray text = file.read(4 * UserKeyBytes).trimmed();
     return isKeyText(text) ? text : QByteArray();
 }
@@ -316,8 +326,7 @@ QByteArray LoadOrCreateUserCipherKey(const QString &path, QString *problem)
     case KeyFileState::Missing: {
         const QString folder = QFileInfo(path).absolutePath();
         if ((!QFileInfo(folder).isDir() &&
-             !(QDir().mkpath(folder) &&
-               QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))) ||
+             !zabi::makeUserFolders(QFile::encodeName(folder).toStdString())) ||
             !makeKeyFile(path))
             return refuse(Localization::rsKeyFileNotMade
                               .arg(QDir::toNativeSeparators(path)));

@@ -1,4 +1,5 @@
 #include "AvatarPicture.h"
+#include "UserFolders.h"
 
 #include "Localization.h"
 
@@ -60,7 +61,7 @@ bool PrepareAvatarFile(const QString &source, const QString &target, QString &er
     }
     const QImage square = CropAvatarToSquare(picture);
     const QFileInfo info(target);
-    if (!QDir().mkpath(info.absolutePath())) {
+    if (!zabi::makeUserFolders(QFile::encodeName(info.absolutePath()).toStdString())) {
         error = Localization::rsAvatarFolderNotMade;
         return false;
     }

@@ -3,6 +3,7 @@
 // controls of every page in step while the user works. None of the handlers
 // writes an option: OK takes them all from the controls.
 #include "OptionForm.h"
+#include "UserFolders.h"
 
 #include "CCZelmora.h"
 #include "ColorPanel.h"
@@ -451,7 +452,7 @@ void TOptionForm::FormatPreview(QLineEdit *AEdit)
 void TOptionForm::OpenLogFolder()
 {
     const QString folder = ZelmoraOptions.EffectiveLogsPath;
-    QDir().mkpath(folder);
+    zabi::makeUserFolders(QFile::encodeName(folder).toStdString());
     QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
 }
 

@@ -11,6 +11,9 @@
 #include <memory>
 #include <thread>
 
+#include <signal.h>
+#include <unistd.h>
+
 namespace {
 
 using namespace korlib::importer;
@@ -248,6 +251,60 @@ TEST_F(IsolatedReaderTest, ATableReadInAChildKeepsItsCountColumnsRowsAndFailure)
         error);
     EXPECT_FALSE(refused);
     EXPECT_EQ(error, "not a table");
+}
+
+// A reader that starts a grandchild holding the pipe (in a session of its
+// own or not) and then crashes, ends or hangs: the read ends when the reader
+// does, with the reader's own reason, and no grandchild outlives it.
+TEST_F(IsolatedReaderTest, AReadEndsWithItsReaderAndTakesAllItStartedWithIt)
+{
+    enum class Then { Crash, End, Hang };
+    struct Case {
+        const char *what;
+        bool ownSession;
+        Then then;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"a crash leaving a grandchild", false, Then::Crash, "stopped on signal 11"},
+        {"a crash leaving a grandchild of a session of its own", true, Then::Crash, "stopped on signal 11"},
+        {"an end leaving a grandchild of a session of its own", true, Then::End, "ended before it had read the file"},
+        {"a hang beside a grandchild of a session of its own", true, Then::Hang, "sent nothing for"},
+    };
+    // Well past the time a reader takes to end: a read that waited for the
+    // grandchild would end with the time limit's message instead.
+    setIsolatedReaderTimeLimit(3000);
+    for (const Case &c : cases) {
+        std::string error;
+        auto child = IsolatedChild::start(
+            [&c](IsolatedSender &sender) {
+                const pid_t grandchild = ::fork();
+                if (grandchild == 0) {
+                    if (c.ownSession)
+                        ::setsid();
+                    for (;;)
+                        ::pause();
+                }
+                sender.sendText(isolated::Names, std::to_string(grandchild));
+                if (c.then == Then::Crash)
+                    std::raise(SIGSEGV);
+                if (c.then == Then::Hang)
+                    std::this_thread::sleep_for(std::chrono::seconds(60));
+            },
+            10, error);
+        ASSERT_TRUE(child) << c.what << ": " << error;
+        IsolatedMessage message;
+        ASSERT_TRUE(child->receive(message, error)) << c.what << ": " << error;
+        const pid_t grandchild = pid_t(std::stol(firstTextOf(message)));
+        ASSERT_GT(grandchild, 0) << c.what;
+        EXPECT_FALSE(child->receive(message, error)) << c.what;
+        EXPECT_NE(error.find(c.message), std::string::npos) << c.what << ": " << error;
+        child.reset();
+        const bool alive = ::kill(grandchild, 0) == 0;
+        EXPECT_FALSE(alive) << c.what << ": the grandchild lives on";
+        if (alive)
+            ::kill(grandchild, SIGKILL);
+    }
 }
 
 } // namespace

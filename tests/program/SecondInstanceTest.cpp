@@ -1,6 +1,6 @@
 // Two copies of the real program: the second hands its parameters to the
 // first and ends.
-#include "InstanceChannel.h"
+#include "RealProgramFixture.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -16,50 +16,14 @@
 
 namespace {
 
-class SecondInstanceTest : public ::testing::Test {
+class SecondInstanceTest : public RealProgramTest {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(folder.isValid());
-        channel = QStringLiteral("zelmora-test-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
-        environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("ZELMORA_INSTANCE_CHANNEL"), channel);
+        RealProgramTest::SetUp();
         environment.insert(QStringLiteral("ZELMORA_DOCUMENTS_DIR"), folder.path());
         environment.insert(QStringLiteral("ZELMORA_SETTINGS_DIR"), folder.filePath(QStringLiteral("settings")));
     }
-
-    void TearDown() override
-    {
-        if (first.state() != QProcess::NotRunning) {
-            first.kill();
-            first.waitForFinished(5000);
-        }
-    }
-
-    // Starts the first copy and waits until it answers on its channel.
-    bool startFirst()
-    {
-        first.setProcessEnvironment(environment);
-        first.start(QStringLiteral(ZELMORA_PROGRAM_PATH), {});
-        if (!first.waitForStarted(5000))
-            return false;
-        QElapsedTimer timer;
-        timer.start();
-        while (timer.elapsed() < 20000) {
-            if (zplatform::InstanceChannel::probe(channel, 500))
-                return true;
-            if (first.state() == QProcess::NotRunning)
-                return false;
-            QThread::msleep(100);
-        }
-        return false;
-    }
-
-    QTemporaryDir folder;
-    QString channel;
-    QProcessEnvironment environment;
-    QProcess first;
 };
 
 TEST_F(SecondInstanceTest, SecondStartWithAFileHandsItOverAndEnds)

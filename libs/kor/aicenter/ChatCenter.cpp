@@ -1,4 +1,5 @@
 #include "ChatCenter.h"
+#include "files/AtomicFile.h"
 
 #include "ChatAttachments.h"
 #include "ChatExchange.h"
@@ -175,7 +176,7 @@ bool saveLocked(CenterState &state)
 {
     const std::string path = ChatCenter::filePath();
     std::error_code ignored;
-    fs::create_directories(fs::path(path).parent_path(), ignored);
+    korlib::files::makeFolders(fs::path(path).parent_path(), ignored);
     if (state.damaged) {
         // A file we could not read is kept beside the new one, never lost.
         fs::rename(path, path + ".damaged", ignored);

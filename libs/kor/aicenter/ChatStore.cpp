@@ -1,4 +1,5 @@
 #include "ChatStore.h"
+#include "files/KeptFiles.h"
 
 #include "forms/FormJson.h"
 
@@ -226,15 +227,19 @@ std::optional<std::vector<StoredSession>> readChats(const std::string &path)
     return sessions;
 }
 
+// The file of chats kept before they moved into the database: chats with
+// their attachments outgrow the other kept files, so it has a cap of its own.
+constexpr std::uint64_t MaxLegacyChatsBytes = 64ull << 20;
+
 std::optional<std::vector<StoredSession>> readChatsJson(const std::string &path)
 {
     std::vector<StoredSession> sessions;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const files::FileRead read = files::readRegularFile(path, MaxLegacyChatsBytes);
+    if (read.outcome == files::FileReadOutcome::Missing)
         return sessions;
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::optional<json::Value> document = json::parse(text.str());
+    if (read.outcome != files::FileReadOutcome::Read)
+        return std::nullopt;
+    const std::optional<json::Value> document = json::parse(read.bytes);
     const json::Value *list = document ? document->member("sessions") : nullptr;
     if (!list || list->type != json::Value::Type::Array)
         return std::nullopt;

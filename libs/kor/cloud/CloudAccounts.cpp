@@ -1,4 +1,6 @@
 #include "CloudAccounts.h"
+#include "files/KeptFiles.h"
+#include "files/AtomicFile.h"
 #include "CloudAccountState.h"
 #include "CloudSync.h"
 
@@ -155,12 +157,10 @@ struct SavedState {
 SavedState readSaved()
 {
     SavedState saved;
-    std::ifstream in(accountsPath(), std::ios::binary);
-    if (!in)
+    const std::optional<std::string> text = files::readKeptFile(accountsPath());
+    if (!text)
         return saved;
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::optional<json::Value> document = json::parse(text.str());
+    const std::optional<json::Value> document = json::parse(*text);
     if (!document)
         return saved;
     if (const std::string url = textMember(*document, "publicCloudURL"); !url.empty())
@@ -240,11 +240,8 @@ void writeSavedLocked(const ContextClouds &state)
     }
     document.add("privateClouds", std::move(servers));
     const std::string path = accountsPath();
-    std::error_code ignored;
-    fs::create_directories(fs::path(path).parent_path(), ignored);
     std::string error;
-    if (workspace::writeFileAtomically(path, json::write(document), error))
-        fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ignored);
+    files::writeKeptFile(path, json::write(document), files::Privacy::Private, error);
 }
 
 void setUserDataLocked(Account &account)

@@ -1,4 +1,6 @@
 // The pictures of a cloud instance: the signed-in user's avatar (fetched
+#include "files/AtomicFile.h"
+#include "files/KeptFiles.h"
 // with the user's data, replaced or removed by the user), the avatars of the
 // other users the windows show (fetched once a run per user, on the worker,
 // when a window first asks), and the instance's own picture (fetched with
@@ -81,7 +83,7 @@ bool keepPicture(const std::string &file, const std::string &bytes)
         fs::remove(file, ignored);
         return false;
     }
-    fs::create_directories(fs::path(file).parent_path(), ignored);
+    korlib::files::makeFolders(fs::path(file).parent_path(), ignored);
     std::string error;
     return workspace::writeFileAtomically(file, bytes, error);
 }
@@ -126,13 +128,11 @@ void storeAvatar(const void *context, const std::string &instanceUUID, const std
 
 bool readSmallFile(const std::string &path, std::string &bytes)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    files::FileRead read = files::readRegularFile(path, MaxAvatarBytes);
+    if (read.outcome != files::FileReadOutcome::Read)
         return false;
-    std::ostringstream content;
-    content << in.rdbuf();
-    bytes = content.str();
-    return bytes.size() <= MaxAvatarBytes;
+    bytes = std::move(read.bytes);
+    return true;
 }
 
 // GET of a picture answer ({"content"}): the PNG bytes; empty bytes with

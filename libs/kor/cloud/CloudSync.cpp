@@ -1,4 +1,6 @@
 #include "CloudSync.h"
+#include "files/AtomicFile.h"
+#include "files/KeptFiles.h"
 #include "CloudSyncShared.h"
 
 #include "KorInterface.h"
@@ -15,6 +17,7 @@
 #include "tree/TreeObjects.h"
 #include "tree/VirtualGroups.h"
 #include "workspace/WorkspaceFile.h"
+#include "workspace/WorkspaceFileChecks.h"
 #include "workspace/WorkspaceService.h"
 #include "workers/SerialWorker.h"
 
@@ -130,14 +133,14 @@ std::filesystem::path cloudFolder(const std::string &instance)
 
 namespace {
 
+// A workspace file of the cloud's (its copy here, or one to go up): only a
+// regular file within the size a workspace may have is read.
 bool readFile(const std::string &path, std::string &bytes)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    files::FileRead read = files::readRegularFile(path, workspace::checks::MaximumFileBytes);
+    if (read.outcome != files::FileReadOutcome::Read)
         return false;
-    std::stringstream text;
-    text << in.rdbuf();
-    bytes = text.str();
+    bytes = std::move(read.bytes);
     return true;
 }
 
@@ -388,10 +391,11 @@ fs::path keptStatesPath(const std::string &instance) { return cloudFolder(instan
 std::map<std::string, KeptState> readKeptEntries(const std::string &instance, bool withNamesOnly)
 {
     std::map<std::string, KeptState> kept;
-    std::string text;
-    if (instance.empty() || !readFile(keptStatesPath(instance).string(), text))
+    const std::optional<std::string> text =
+        instance.empty() ? std::nullopt : files::readKeptFile(keptStatesPath(instance).string());
+    if (!text)
         return kept;
-    const std::optional<json::Value> document = json::parse(text);
+    const std::optional<json::Value> document = json::parse(*text);
     if (!document || document->type != json::Value::Type::Object)
         return kept;
     for (std::size_t i = 0; i < document->keys.size(); ++i) {
@@ -449,9 +453,7 @@ void keepStates(KorObject *cloud, const std::vector<std::shared_ptr<KorObject>> 
         }
     }
     std::string error;
-    std::error_code ignored;
-    fs::create_directories(cloudFolder(instance), ignored);
-    workspace::writeFileAtomically(keptStatesPath(instance).string(), json::write(document), error);
+    files::writeKeptFile(keptStatesPath(instance).string(), json::write(document), files::Privacy::Shared, error);
 }
 
 std::vector<std::shared_ptr<KorObject>> projectsOf(KorObject *cloud)
@@ -478,7 +480,7 @@ bool syncListedFile(const void *context, const ProjectCall &at, KorObject *proje
     if (!file) {
         const std::string folder = projectFolder(instance, at.projectUUID);
         std::error_code ignored;
-        fs::create_directories(folder, ignored);
+        korlib::files::makeFolders(folder, ignored);
         const std::string path = (fs::path(folder) / (safeName(fileUUID) + ".zbi")).string();
         file = newFileObject(context, project, fileUUID, textMember(facts, "name"), path);
         const auto last = kept.find(fileUUID);
@@ -1001,7 +1003,7 @@ void *projectAddWorkspaceFile(const void *context, void *hProject, const std::st
     const std::string fileUUID = workspace::newIdentifier();
     const std::string folder = projectFolder(instanceOfCloud(at.cloud), at.projectUUID);
     std::error_code ignored;
-    fs::create_directories(folder, ignored);
+    korlib::files::makeFolders(folder, ignored);
     const std::string local = (fs::path(folder) / (safeName(fileUUID) + ".zbi")).string();
     std::string error;
     if (!workspace::writeFileAtomically(local, content, error))
@@ -1020,7 +1022,7 @@ std::string projectNewWorkspaceFilePath(const void *context, void *hProject)
         return {};
     const std::string folder = projectFolder(instanceOfCloud(at.cloud), at.projectUUID);
     std::error_code ignored;
-    fs::create_directories(folder, ignored);
+    korlib::files::makeFolders(folder, ignored);
     return (fs::path(folder) / (safeName(workspace::newIdentifier()) + ".zbi")).string();
 }
 

@@ -1,4 +1,5 @@
 #include "SampleDatabase.h"
+#include "files/AtomicFile.h"
 
 #include <sqlite3.h>
 
@@ -389,7 +390,7 @@ Status SampleDatabase::ensure(const std::string &path, bool *created)
     }
     const fs::path target(path);
     if (target.has_parent_path())
-        fs::create_directories(target.parent_path(), error);
+        korlib::files::makeFolders(target.parent_path(), error);
 
     // Made beside its place and renamed into it, so that a file under the
     // sample's name is always complete.

@@ -1,4 +1,6 @@
 #include "SshHostKeys.h"
+#include "files/KeptFiles.h"
+#include "files/AtomicFile.h"
 
 #include "SshSession.h"
 #include "SshTunnel.h"
@@ -69,9 +71,11 @@ void lookIn(const std::string &path, const std::string &name, ssh_key key, Looku
 {
     if (path.empty())
         return;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return; // no file: it names no host
+    // Only a regular file: a FIFO in its place would hold the connection up.
+    const files::FileRead read = files::readRegularFile(path, MaxFileBytes);
+    if (read.outcome != files::FileReadOutcome::Read)
+        return; // no file (or none that can be read): it names no host
+    std::istringstream in(read.bytes);
     std::string line;
     std::size_t lines = 0, bytes = 0;
     while (!lookup.trusted && lines < MaxLines && bytes < MaxFileBytes && std::getline(in, line)) {
@@ -106,7 +110,7 @@ Status remember(const std::string &path, const std::string &name, ssh_key key)
     std::error_code ignored;
     const std::filesystem::path file(path);
     if (file.has_parent_path())
-        std::filesystem::create_directories(file.parent_path(), ignored);
+        korlib::files::makeFolders(file.parent_path(), ignored);
     const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
     bool written = fd >= 0 && ::write(fd, line.data(), line.size()) == ssize_t(line.size());
     if (fd >= 0)

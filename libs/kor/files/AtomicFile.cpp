@@ -1,5 +1,7 @@
 #include "AtomicFile.h"
 
+#include "UserFolders.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -35,18 +37,29 @@ void syncFolder(const fs::path &folder)
     ::close(fd);
 }
 
-bool makeFolders(const fs::path &folder, Privacy privacy)
+// The folders missing above a file are made for the owner only; a private
+// file's own folder is narrowed to its owner too, and no folder above it.
+bool makeFileFolder(const fs::path &folder, Privacy privacy)
 {
-    std::error_code ignored;
-    if (fs::is_directory(folder, ignored)) {
-        if (privacy == Privacy::Private)
-            ::chmod(folder.c_str(), 0700); // narrowing a folder of someone else's simply fails
-        return true;
-    }
-    if (folder.has_parent_path() && folder.parent_path() != folder && !makeFolders(folder.parent_path(), privacy))
+    if (!zabi::makeUserFolders(folder.string()))
         return false;
-    return ::mkdir(folder.c_str(), privacy == Privacy::Private ? 0700 : 0777) == 0 || errno == EEXIST;
+    if (privacy == Privacy::Private)
+        ::chmod(folder.c_str(), 0700); // narrowing a folder of someone else's simply fails
+    return true;
 }
+
+} // namespace
+
+bool makeFolders(const fs::path &folder, std::error_code &error)
+{
+    error.clear();
+    if (zabi::makeUserFolders(folder.string()))
+        return true;
+    error = std::error_code(errno ? errno : ENOTDIR, std::generic_category());
+    return false;
+}
+
+namespace {
 
 // Writes the pieces to file; the failure a test asked for counts the bytes
 // of all the pieces.
@@ -100,7 +113,7 @@ bool writeAtomically(const std::string &path, const std::function<bool(const Byt
 {
     const fs::path target(path);
     const fs::path folder = folderOf(target);
-    if (!makeFolders(folder, privacy)) {
+    if (!makeFileFolder(folder, privacy)) {
         why = std::strerror(errno);
         return false;
     }

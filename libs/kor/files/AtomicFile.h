@@ -9,7 +9,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
+#include <system_error>
 #include <string>
 #include <string_view>
 
@@ -22,6 +24,10 @@ enum class Privacy {
     // (0700; a folder we make is made so, the file's own folder is narrowed).
     Private,
 };
+
+// Makes folder and every folder missing above it for its owner only (0700,
+// whatever the umask; UserFolders.h); false with the reason in error.
+bool makeFolders(const std::filesystem::path &folder, std::error_code &error);
 
 // Writes bytes to path as above; false with why (fit to show after "could
 // not be saved: ") when it could not, the old file untouched.

@@ -2,6 +2,7 @@
 
 #include "FormJson.h"
 #include "FormTypes.h"
+#include "files/KeptFiles.h"
 #include "options/OptionsObject.h"
 
 #include <algorithm>
@@ -299,16 +300,14 @@ std::optional<ObjectCopy> objectOf(const Value &value, int depth)
 
 // ---- Files ----------------------------------------------------------------------
 
+// A profile, or a file the library keeps in the profile format, is read
+// only when it is a regular file within the kept files' cap.
 std::optional<std::string> readFile(const fs::path &path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    files::FileRead read = files::readRegularFile(path.string(), files::MaxKeptFileBytes);
+    if (read.outcome != files::FileReadOutcome::Read)
         return std::nullopt;
-    std::ostringstream content;
-    content << in.rdbuf();
-    if (in.bad())
-        return std::nullopt;
-    return content.str();
+    return std::move(read.bytes);
 }
 
 struct Header {
@@ -331,6 +330,18 @@ std::optional<Header> headerOf(const Value &document, std::uint32_t formType)
         type->text != formTypeName(formType) || !name || name->type != Value::Type::String || !object)
         return std::nullopt;
     return Header{name->text, object};
+}
+
+// The profile of formType that a document's text holds; nullopt for text
+// that is no such profile.
+std::optional<Profile> profileOf(const std::string &content, std::uint32_t formType)
+{
+    const std::optional<Value> document = json::parse(content);
+    const std::optional<Header> header = document ? headerOf(*document, formType) : std::nullopt;
+    std::optional<ObjectCopy> object = header ? objectOf(*header->object, 0) : std::nullopt;
+    if (!object)
+        return std::nullopt;
+    return Profile{header->name, std::move(*object)};
 }
 
 // A file name for a profile name: characters that no file name may hold
@@ -418,8 +429,13 @@ bool write(const std::string &path, std::uint32_t formType, const std::string &n
     document.add("formType", Value::string(std::string(formTypeName(formType))));
     document.add("name", Value::string(name));
     document.add("object", objectValue(object));
+    const std::string text = json::write(document);
+    if (const std::string tooLarge = files::keptFileTooLarge(path, text.size()); !tooLarge.empty()) {
+        error = "The profile could not be written: " + tooLarge + ".";
+        return false;
+    }
     std::string why;
-    if (!files::writeAtomically(path, json::write(document), privacy, why)) {
+    if (!files::writeAtomically(path, text, privacy, why)) {
         error = "The profile could not be written to \"" + path + "\": " + why + ".";
         return false;
     }
@@ -433,20 +449,16 @@ std::optional<Profile> read(const std::string &path, std::uint32_t formType, std
         error = "The profile \"" + path + "\" could not be read.";
         return std::nullopt;
     }
-    const std::optional<Value> document = json::parse(*content);
-    const std::optional<Header> header = document ? headerOf(*document, formType) : std::nullopt;
-    std::optional<ObjectCopy> object = header ? objectOf(*header->object, 0) : std::nullopt;
-    if (!object) {
+    std::optional<Profile> profile = profileOf(*content, formType);
+    if (!profile)
         error = "\"" + path + "\" is not a profile of this window.";
-        return std::nullopt;
-    }
-    return Profile{header->name, std::move(*object)};
+    return profile;
 }
 
 std::optional<ObjectCopy> readKept(const std::string &path, std::uint32_t formType)
 {
-    std::string error;
-    std::optional<Profile> profile = read(path, formType, error);
+    const std::optional<std::string> content = files::readKeptFile(path);
+    std::optional<Profile> profile = content ? profileOf(*content, formType) : std::nullopt;
     if (!profile)
         return std::nullopt;
     return std::move(profile->object);

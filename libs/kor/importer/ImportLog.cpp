@@ -1,4 +1,5 @@
 #include "ImportLog.h"
+#include "files/AtomicFile.h"
 
 #include "options/OptionsObject.h"
 
@@ -31,7 +32,7 @@ void ImportLog::line(const std::string &text) const
     if (m_folder.empty())
         return;
     std::error_code ignored;
-    std::filesystem::create_directories(m_folder, ignored);
+    korlib::files::makeFolders(m_folder, ignored);
     std::ofstream out(path(), std::ios::app | std::ios::binary);
     if (!out)
         return;

@@ -13,8 +13,10 @@
 #include <limits>
 #include <mutex>
 #include <new>
+#include <vector>
 
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -81,22 +83,155 @@ std::uint32_t getNumber(const char *bytes)
 // In the child: whatever the process had installed for a crash (the
 // fuzzer's or the sanitizer's report of the parent) is not the child's to
 // run; a crash there only ends the child, which the parent reports.
-void becomeChild()
+void leaveParentsHandlers()
 {
     for (int signal : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGABRT})
         std::signal(signal, SIG_DFL);
     std::signal(SIGPIPE, SIG_IGN);
 #if defined(ZELMORA_ISOLATED_SANITIZED)
     __sanitizer_set_death_callback(nullptr);
-#else
-    // A damaged file that makes its library allocate without end fails an
-    // allocation here instead of taking the machine's memory. (The
-    // sanitizers reserve more address space than any limit would allow.)
+#endif
+}
+
+// In the reader: a damaged file that makes its library allocate without end
+// fails an allocation here instead of taking the machine's memory. (The
+// sanitizers reserve more address space than any limit would allow.)
+void limitMemory()
+{
+#if !defined(ZELMORA_ISOLATED_SANITIZED)
     if (const std::uint64_t now = addressSpaceBytes()) {
         const rlimit memory{rlim_t(now + limits().childMemoryBytes), rlim_t(now + limits().childMemoryBytes)};
         ::setrlimit(RLIMIT_AS, &memory);
     }
 #endif
+}
+
+// The keeper's children, as the kernel lists them; empty when it lists none.
+std::vector<pid_t> childrenOfThisProcess()
+{
+    std::vector<pid_t> children;
+    const std::string path = "/proc/self/task/" + std::to_string(::getpid()) + "/children";
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return children;
+    std::string text;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(fd, buffer, sizeof buffer)) != 0;) {
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            break;
+        text.append(buffer, std::size_t(got));
+    }
+    ::close(fd);
+    const char *at = text.data();
+    const char *end = text.data() + text.size();
+    while (at < end) {
+        pid_t pid = 0;
+        const auto [next, failed] = std::from_chars(at, end, pid);
+        if (failed == std::errc() && pid > 0)
+            children.push_back(pid);
+        at = failed == std::errc() ? next + 1 : at + 1;
+    }
+    return children;
+}
+
+// Ends the reader's group, then everything that left it (a new session, a
+// double fork): as this process is their subreaper, each one whose parent
+// ends becomes its child, is ended in turn and reaped, until none is left.
+void endDescendants(pid_t reader, bool readerEnded)
+{
+    if (reader > 0 && !readerEnded)
+        ::kill(reader, SIGKILL);
+    if (reader > 0)
+        ::kill(-reader, SIGKILL);
+    for (;;) {
+        for (const pid_t child : childrenOfThisProcess())
+            ::kill(child, SIGKILL);
+        const pid_t reaped = ::waitpid(-1, nullptr, 0);
+        if (reaped < 0 && errno != EINTR)
+            return; // no child left
+    }
+}
+
+void sendFailure(int fd, const std::string &text)
+{
+    IsolatedSender sender(fd);
+    sender.sendText(isolated::Error, text);
+}
+
+// The reader proper: body's messages go through fd.
+[[noreturn]] void runReader(const std::function<void(IsolatedSender &)> &body, int fd)
+{
+    leaveParentsHandlers();
+    limitMemory();
+    IsolatedSender sender(fd);
+    try {
+        body(sender);
+    } catch (const std::bad_alloc &) {
+        sender.sendText(isolated::Error, "The file's reader needed more than " + megabytes(limits().childMemoryBytes) +
+                                             " of memory and was stopped: the file may be damaged.");
+    } catch (const std::exception &thrown) {
+        sender.sendText(isolated::Error, std::string("The file cannot be read: ") + thrown.what() + ".");
+    } catch (...) {
+        sender.sendText(isolated::Error, "The file cannot be read.");
+    }
+    ::close(fd);
+    ::_exit(0);
+}
+
+// The child the parent starts: it runs the reader in a process group of its
+// own, beneath itself as a subreaper, and waits for it. When the reader ends
+// (or the parent asks, with SIGTERM), it ends whatever the reader started,
+// so that nothing outlives the read and no descendant keeps the pipe open,
+// and then ends as the reader did, so the parent learns a crash's signal.
+[[noreturn]] void keepReader(const std::function<void(IsolatedSender &)> &body, int fd)
+{
+    leaveParentsHandlers();
+    ::prctl(PR_SET_CHILD_SUBREAPER, 1);
+    // Waited for while blocked: an ignored signal would be lost instead.
+    std::signal(SIGCHLD, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+    sigset_t watched, previous;
+    ::sigemptyset(&watched);
+    ::sigaddset(&watched, SIGCHLD);
+    ::sigaddset(&watched, SIGTERM);
+    ::sigprocmask(SIG_BLOCK, &watched, &previous);
+    const pid_t reader = ::fork();
+    if (reader == 0) {
+        ::sigprocmask(SIG_SETMASK, &previous, nullptr);
+        ::setpgid(0, 0);
+        runReader(body, fd);
+    }
+    if (reader < 0)
+        sendFailure(fd, std::string("The file's reader cannot be started: ") + std::strerror(errno) + ".");
+    else
+        ::setpgid(reader, reader); // whichever of the two comes first
+    ::close(fd);
+    // The reader's end is looked at without reaping it, so that its number
+    // (and its group's) stays taken until its group has been ended.
+    siginfo_t ended{};
+    bool readerEnded = false;
+    while (reader > 0 && !readerEnded) {
+        siginfo_t info{};
+        const int signal = ::sigwaitinfo(&watched, &info);
+        if (signal == SIGTERM)
+            break;
+        if (signal == SIGCHLD)
+            readerEnded = ::waitid(P_PID, id_t(reader), &ended, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+                          ended.si_pid == reader;
+    }
+    endDescendants(reader, readerEnded);
+    const bool crashed = readerEnded && (ended.si_code == CLD_KILLED || ended.si_code == CLD_DUMPED);
+    if (crashed) {
+        const int signal = ended.si_status;
+        std::signal(signal, SIG_DFL);
+        sigset_t all;
+        ::sigfillset(&all);
+        ::sigprocmask(SIG_UNBLOCK, &all, nullptr);
+        ::raise(signal);
+    }
+    ::_exit(readerEnded && ended.si_code == CLD_EXITED ? ended.si_status : 0);
 }
 
 } // namespace
@@ -165,22 +300,10 @@ std::unique_ptr<IsolatedChild> IsolatedChild::start(const std::function<void(Iso
     }
     if (pid == 0) {
         ::close(ends[0]);
-        becomeChild();
-        IsolatedSender sender(ends[1]);
-        try {
-            body(sender);
-        } catch (const std::bad_alloc &) {
-            sender.sendText(isolated::Error, "The file's reader needed more than " +
-                                                 megabytes(limits().childMemoryBytes) +
-                                                 " of memory and was stopped: the file may be damaged.");
-        } catch (const std::exception &thrown) {
-            sender.sendText(isolated::Error, std::string("The file cannot be read: ") + thrown.what() + ".");
-        } catch (...) {
-            sender.sendText(isolated::Error, "The file cannot be read.");
-        }
-        ::close(ends[1]);
-        ::_exit(0);
+        ::setpgid(0, 0);
+        keepReader(body, ends[1]);
     }
+    ::setpgid(pid, pid); // whichever of the two comes first
     ::close(ends[1]);
     return std::unique_ptr<IsolatedChild>(new IsolatedChild(ends[0], int(pid), rowLimit, budgetMs));
 }
@@ -197,8 +320,20 @@ void IsolatedChild::end()
         m_fd = -1;
     }
     if (m_pid > 0) {
-        ::kill(m_pid, SIGKILL);
-        while (::waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) {
+        // The keeper ends the reader and all it started, then itself; one
+        // that does not (stopped, say) is ended with its group.
+        ::kill(m_pid, SIGTERM);
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        pid_t reaped = 0;
+        while ((reaped = ::waitpid(m_pid, nullptr, WNOHANG)) == 0 || (reaped < 0 && errno == EINTR)) {
+            if (std::chrono::steady_clock::now() >= until) {
+                ::kill(-m_pid, SIGKILL);
+                ::kill(m_pid, SIGKILL);
+                while (::waitpid(m_pid, nullptr, 0) < 0 && errno == EINTR) {
+                }
+                break;
+            }
+            ::usleep(1000);
         }
         m_pid = -1;
     }

@@ -1,4 +1,5 @@
 #include "JumpLists.h"
+#include "files/AtomicFile.h"
 
 #include "KorInterface.h"
 #include "Recents.h"
@@ -340,7 +341,7 @@ bool save(const ListKind &kind, const void *context, std::string &error)
     document.properties.push_back({StoredProp::ObjectIds, std::move(objectIds), {}});
     const std::string path = filePath(kind);
     std::error_code ignored;
-    fs::create_directories(fs::path(path).parent_path(), ignored);
+    korlib::files::makeFolders(fs::path(path).parent_path(), ignored);
     // It lies beside the connections' file and is kept as privately.
     return forms::profiles::write(path, DocumentFormType, kind.documentName, document, error,
                                   files::Privacy::Private);

@@ -1,4 +1,5 @@
 #include "Recents.h"
+#include "files/AtomicFile.h"
 
 #include "KorInterface.h"
 #include "cloud/CloudSync.h"
@@ -289,7 +290,7 @@ bool write(const std::vector<Entry> &entries, std::string &error)
     document.properties.push_back({StoredProp::FormLevels, std::move(formLevels), {}});
     const std::string path = filePath();
     std::error_code ignored;
-    fs::create_directories(fs::path(path).parent_path(), ignored);
+    korlib::files::makeFolders(fs::path(path).parent_path(), ignored);
     return forms::profiles::write(path, DocumentFormType, DocumentName, document, error);
 }
 

@@ -1,4 +1,5 @@
 #include "WorkspaceFiles.h"
+#include "files/AtomicFile.h"
 
 #include "Recents.h"
 
@@ -229,7 +230,7 @@ Status copyWorkspaceFiles(const void *context, const std::vector<void *> &object
         return Status::failure("Workspace files can only be copied into the local project.");
     const fs::path folder = workspaceFolder(documents);
     std::error_code error;
-    fs::create_directories(folder, error);
+    korlib::files::makeFolders(folder, error);
     std::set<std::string> landed;
     Status result = Status::success();
     for (const Source &source : sources) {
@@ -359,7 +360,7 @@ bool ensureSampleWorkspace(const std::string &documentsFolder, std::string &erro
     std::error_code missing;
     if (fs::exists(path, missing))
         return true;
-    fs::create_directories(path.parent_path(), missing);
+    korlib::files::makeFolders(path.parent_path(), missing);
     return workspace::ops::writeSampleWorkspace(path.string(), error);
 }
 

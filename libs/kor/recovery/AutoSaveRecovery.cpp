@@ -1,4 +1,5 @@
 #include "AutoSaveRecovery.h"
+#include "files/AtomicFile.h"
 
 #include "KorInterface.h"
 #include "forms/FormMessages.h"
@@ -125,7 +126,7 @@ fs::path freePathIn(const fs::path &folder, const fs::path &name)
 std::string moveInto(const fs::path &file, const fs::path &folder, std::string &message)
 {
     std::error_code error;
-    fs::create_directories(folder, error);
+    korlib::files::makeFolders(folder, error);
     if (error) {
         message = "Could not create the folder \"" + folder.string() + "\": " + error.message();
         return {};

@@ -460,7 +460,7 @@ bool writePipelineFile(const void *context, void *pipelineObject, std::string &e
     }
     const fs::path path = fs::path(folder) / (encodeName(name) + PipelineExtension);
     std::error_code made;
-    fs::create_directories(folder, made);
+    korlib::files::makeFolders(folder, made);
     if (made) {
         error = "The folder \"" + folder + "\" cannot be made: " + made.message() + ".";
         return false;

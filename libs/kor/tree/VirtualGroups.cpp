@@ -1,4 +1,6 @@
 #include "VirtualGroups.h"
+#include "files/KeptFiles.h"
+#include "files/AtomicFile.h"
 
 #include "KorInterface.h"
 #include "ListNotifications.h"
@@ -198,9 +200,8 @@ std::mutex &cloudFileLock()
 
 json::Value readCloudDocument()
 {
-    std::ifstream in(cloudFilePath(), std::ios::binary);
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    std::optional<json::Value> document = json::parse(text);
+    const std::optional<std::string> text = files::readKeptFile(cloudFilePath());
+    std::optional<json::Value> document = text ? json::parse(*text) : std::nullopt;
     return document && document->type == json::Value::Type::Object ? std::move(*document) : json::Value::object();
 }
 
@@ -249,9 +250,7 @@ bool saveCloudProject(const void *holder, const std::string &projectUUID, std::s
             document.add(kept.keys[i], kept.items[i]);
     if (!folders.items.empty())
         document.add(projectUUID, std::move(folders));
-    std::error_code ignored;
-    fs::create_directories(fs::path(cloudFilePath()).parent_path(), ignored);
-    return workspace::writeFileAtomically(cloudFilePath(), json::write(document), error);
+    return files::writeKeptFile(cloudFilePath(), json::write(document), files::Privacy::Shared, error);
 }
 
 // Keeps the folders when holder is the local project or a cloud project; a
@@ -499,7 +498,7 @@ bool save(const void *context, std::string &error)
     document.properties.push_back({StoredProp::MemberNames, std::move(memberNames), {}});
     const std::string path = filePath();
     std::error_code ignored;
-    fs::create_directories(fs::path(path).parent_path(), ignored);
+    korlib::files::makeFolders(fs::path(path).parent_path(), ignored);
     // It lies beside the connections' file and is kept as privately.
     return forms::profiles::write(path, DocumentFormType, DocumentName, document, error, files::Privacy::Private);
 }

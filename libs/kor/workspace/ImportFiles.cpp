@@ -1,4 +1,5 @@
 // Data sources built on an imported file: the import wizard's form service
+#include "files/AtomicFile.h"
 // writes into a SQLite database of the program's folder ("Imported Files"),
 // whose connection (a file server) becomes a connection of the data source.
 #include "WorkspaceOperations.h"
@@ -90,7 +91,7 @@ std::string newDatabaseFile(const void *context)
     }
     const fs::path folder = fs::path(product) / ImportedFolderName;
     std::error_code error;
-    fs::create_directories(folder, error);
+    korlib::files::makeFolders(folder, error);
     const std::string path = (folder / (newIdentifier() + ".db")).string();
     sqlite3 *db = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);

@@ -1,4 +1,5 @@
 #include "KeptPasswords.h"
+#include "files/AtomicFile.h"
 
 #include "WorkspaceKinds.h"
 #include "WorkspaceService.h"
@@ -205,7 +206,7 @@ bool writeFile(const std::map<std::string, Kept> &kept, std::string &error)
     document.properties.push_back({FileProp::Passwords, std::move(passwords), {}, {}});
     const std::string path = keptPasswordsFilePath();
     std::error_code ignored;
-    fs::create_directories(fs::path(path).parent_path(), ignored);
+    korlib::files::makeFolders(fs::path(path).parent_path(), ignored);
     return forms::profiles::write(path, DocumentFormType, DocumentName, document, error, files::Privacy::Private);
 }
 
