@@ -382,6 +382,11 @@ struct TVFDiagramClass {
     std::int32_t orientation;
     // Called once when the diagram is freed.
     void (*dispose)(void *owner);
+    // The extent the diagram runs to when it is longer than its extent (a
+    // table with more rows than one extent holds), or nil for none: a view
+    // that fits the whole diagram fits the extent into its window and lets
+    // the rest below be scrolled to.
+    void (*getRunningSize)(void *owner, TVFControlSize *size);
 };
 
 } // extern "C"

@@ -85,6 +85,16 @@ QSizeF Diagram::extent() const
     return QSizeF(std::max(0, size.width), std::max(0, size.height));
 }
 
+QSizeF Diagram::runningExtent() const
+{
+    const QSizeF page = extent();
+    if (!cls.getRunningSize)
+        return page;
+    TVFControlSize size;
+    cls.getRunningSize(owner, &size);
+    return page.expandedTo(QSizeF(std::max(0, size.width), std::max(0, size.height)));
+}
+
 void Diagram::draw(QPainter &painter, const QRectF &area, double scale) const
 {
     if (!cls.draw)

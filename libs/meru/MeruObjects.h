@@ -104,6 +104,8 @@ struct Diagram : Object {
     std::set<std::int32_t> modes;
 
     QSizeF extent() const;
+    // The extent, or the longer one the diagram runs to (getRunningSize).
+    QSizeF runningExtent() const;
     void draw(QPainter &painter, const QRectF &area, double scale) const;
     std::int32_t pageCount(const QSizeF &page) const;
     void drawPage(QPainter &painter, std::int32_t index, const QSizeF &page) const;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <optional>
 
 namespace meruimpl {
 
@@ -23,7 +24,43 @@ constexpr double lineStep = 40.0;
 
 QSizeF contentSize(const Control *view)
 {
-    return view->diagram ? view->diagram->extent() * view->deviceScale() : QSizeF();
+    return view->diagram ? view->diagram->runningExtent() * view->deviceScale() : QSizeF();
+}
+
+bool hasUseCase(const Control *view, std::int32_t useCase) { return view->useCases.count(useCase) != 0; }
+
+int barThickness(const Control *view)
+{
+    const QWidget *window = view->window();
+    return window ? window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window) : 0;
+}
+
+// How a view that fits the whole diagram shows it: the zoom that fits the
+// diagram's extent into the window, and whether the diagram runs on below
+// the window at that zoom, so that a vertical bar takes its room from the
+// width and the rest is scrolled to.
+struct Fit {
+    double ratio = 0;
+    bool runs = false;
+};
+
+std::optional<Fit> fitOf(const Control *view)
+{
+    const QSizeF extent = view->diagram ? view->diagram->extent() : QSizeF();
+    const QSize size = view->viewSize();
+    if (extent.isEmpty() || size.isEmpty() || !(view->scalingFactor > 0))
+        return std::nullopt;
+    const double running = view->diagram->runningExtent().height();
+    const auto ratioFor = [&](double width) {
+        return std::min(width / extent.width(), size.height() / extent.height()) / view->scalingFactor;
+    };
+    Fit fit{ratioFor(size.width()), false};
+    fit.runs = running * fit.ratio * view->scalingFactor > size.height() + 0.5;
+    // Narrower beside the bar, the diagram may just fit; the bar stays, so
+    // that the view does not flip between the two.
+    if (fit.runs)
+        fit.ratio = ratioFor(std::max(1, size.width() - barThickness(view)));
+    return fit;
 }
 
 // Which scroll bars a view shows and the part of its window left for the
@@ -40,12 +77,19 @@ BarLayout barLayout(const Control *view)
 {
     BarLayout layout;
     layout.visible = view->viewSize();
-    if (view->role != Control::ViewRole || !view->diagram || view->useCases.count(UseCaseFitWholeDiagram))
+    if (view->role != Control::ViewRole || !view->diagram)
         return layout;
     const QWidget *window = view->window();
     if (!window)
         return layout;
-    layout.thickness = window->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, window);
+    layout.thickness = barThickness(view);
+    if (hasUseCase(view, UseCaseFitWholeDiagram)) {
+        const std::optional<Fit> fit = fitOf(view);
+        layout.vertical = fit && fit->runs;
+        if (layout.vertical)
+            layout.visible.setWidth(std::max(0, layout.visible.width() - layout.thickness));
+        return layout;
+    }
     const QSizeF content = contentSize(view);
     const QSize full = layout.visible;
     layout.horizontal = content.width() > full.width();
@@ -185,22 +229,25 @@ void scrollBy(Control *view, const QPointF &delta)
 
 QPointF pointOf(std::int64_t lParam) { return QPointF(vfPointX(lParam), vfPointY(lParam)); }
 
-bool hasUseCase(const Control *view, std::int32_t useCase) { return view->useCases.count(useCase) != 0; }
-
 // The zoom that shows the whole diagram in the window, and the (negative)
 // scroll that centres it. Below the least zoom of the user's steps: a small
-// preview of a large page is what this is for.
+// preview of a large page is what this is for. A diagram that runs on below
+// the window starts at its top and keeps the place it was scrolled to.
 void fitWholeDiagram(Control *view)
 {
-    const QSizeF extent = view->diagram ? view->diagram->extent() : QSizeF();
-    const QSize size = view->viewSize();
-    if (extent.isEmpty() || size.isEmpty() || !(view->scalingFactor > 0))
+    const std::optional<Fit> fit = fitOf(view);
+    if (!fit)
         return;
-    const double ratio = std::min(size.width() / extent.width(), size.height() / extent.height()) / view->scalingFactor;
-    const bool changed = std::abs(ratio - view->zoom) > 1e-9;
-    view->zoom = ratio;
-    const QSizeF shown = extent * view->deviceScale();
-    view->scroll = QPointF(-(size.width() - shown.width()) / 2, -(size.height() - shown.height()) / 2);
+    const QSize size = view->viewSize();
+    const bool changed = std::abs(fit->ratio - view->zoom) > 1e-9;
+    view->zoom = fit->ratio;
+    const QSizeF shown = view->diagram->extent() * view->deviceScale();
+    const double width = fit->runs ? std::max(0, size.width() - barThickness(view)) : size.width();
+    view->scroll.setX(-(width - shown.width()) / 2);
+    if (fit->runs)
+        view->scroll.setY(std::clamp(view->scroll.y(), 0.0, std::max(0.0, contentSize(view).height() - size.height())));
+    else
+        view->scroll.setY(-(size.height() - shown.height()) / 2);
     if (changed)
         view->ask(vfMessageNotifyScaleChanged);
 }

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QSaveFile>
 
+#include <cmath>
 #include <map>
 
 namespace tarnimpl {
@@ -33,7 +34,8 @@ const TVFDiagramClass *chartClass(void (*attach)(void *, void *, const TVFDiagra
                                   void (*draw)(void *, void *, const TVFControlRect *, double),
                                   void (*dispose)(void *),
                                   void (*rightClick)(void *, void *, const TVFControlPoint *,
-                                                     TVFDiagramRightClickParam *))
+                                                     TVFDiagramRightClickParam *),
+                                  void (*getRunningSize)(void *, TVFControlSize *))
 {
     static TVFDiagramClass cls = [&] {
         TVFDiagramClass c{};
@@ -44,6 +46,7 @@ const TVFDiagramClass *chartClass(void (*attach)(void *, void *, const TVFDiagra
         c.orientation = vfLandscape;
         c.dispose = dispose;
         c.rightClick = rightClick;
+        c.getRunningSize = getRunningSize;
         return c;
     }();
     return &cls;
@@ -53,7 +56,7 @@ const TVFDiagramClass *chartClass(void (*attach)(void *, void *, const TVFDiagra
 
 ChartDiagram::ChartDiagram(Workspace &workspace, void *chart) : m_workspace(workspace), m_chart(chart)
 {
-    m_diagram = workspace.vf.diagramCreate(chartClass(&attach, &getSize, &draw, &dispose, &rightClick), this);
+    m_diagram = workspace.vf.diagramCreate(chartClass(&attach, &getSize, &draw, &dispose, &rightClick, &getRunningSize), this);
     if (!m_diagram)
         return;
     {
@@ -131,6 +134,13 @@ void ChartDiagram::paint(QPainter &painter, const QRectF &rect) const
     tarn::renderChart(painter, rect, table(), style());
 }
 
+int ChartDiagram::runningHeight() const
+{
+    const double height =
+        tarn::chartRunningHeight(table(), style(), QSizeF(DefaultWidth, DefaultHeight));
+    return std::max(DefaultHeight, int(std::ceil(height)));
+}
+
 bool ChartDiagram::writePicture(const QString &path, const QSize &size, const QString &format) const
 {
     if (path.isEmpty() || size.width() <= 0 || size.height() <= 0)
@@ -168,12 +178,20 @@ void ChartDiagram::getSize(void *, TVFControlSize *size)
     size->height = DefaultHeight;
 }
 
+void ChartDiagram::getRunningSize(void *owner, TVFControlSize *size)
+{
+    if (!size)
+        return;
+    size->width = DefaultWidth;
+    size->height = static_cast<ChartDiagram *>(owner)->runningHeight();
+}
+
 void ChartDiagram::draw(void *owner, void *painter, const TVFControlRect *, double)
 {
     if (!painter)
         return;
-    static_cast<ChartDiagram *>(owner)->paint(*static_cast<QPainter *>(painter),
-                                              QRectF(0, 0, DefaultWidth, DefaultHeight));
+    auto *self = static_cast<ChartDiagram *>(owner);
+    self->paint(*static_cast<QPainter *>(painter), QRectF(0, 0, DefaultWidth, self->runningHeight()));
 }
 
 void ChartDiagram::dispose(void *owner)

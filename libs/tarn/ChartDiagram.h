@@ -47,6 +47,9 @@ public:
     // Repaints every view showing the diagram.
     void refresh() const;
     void paint(QPainter &painter, const QRectF &rect) const;
+    // The height the chart runs to at the default width: DefaultHeight, or
+    // more for a table with more rows than that shows.
+    int runningHeight() const;
     // PNG, JPG or JPEG, SVG or PDF by format ("png", "jpg", "svg", "pdf"),
     // else by the path's extension; written whole or not at all. False for
     // another kind or a failed write.
@@ -55,6 +58,7 @@ public:
 private:
     static void attach(void *owner, void *diagram, const TVFDiagramHost *host);
     static void getSize(void *owner, TVFControlSize *size);
+    static void getRunningSize(void *owner, TVFControlSize *size);
     static void draw(void *owner, void *painter, const TVFControlRect *area, double scale);
     static void dispose(void *owner);
     static void rightClick(void *owner, void *control, const TVFControlPoint *point,

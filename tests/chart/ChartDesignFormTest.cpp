@@ -38,6 +38,11 @@
 #include "libtarn.h"
 
 #include <QApplication>
+#include <climits>
+#include <QTest>
+#include <QPaintEngine>
+#include <QPainterPath>
+#include <QScrollBar>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -271,6 +276,106 @@ TEST_F(ChartDesignFormTest, TheDownButtonSendsNothingAnotherChangesTheTypeOnceAn
         EXPECT_EQ(coreChartType(chart), c.type);
         EXPECT_EQ(form->SortEnabled(), c.sortEnabled);
     }
+}
+
+namespace {
+
+// A paint device that keeps the texts drawn on it, to see which rows a view
+// shows.
+class TextRecorder : public QPaintDevice {
+public:
+    explicit TextRecorder(QSize size) : m_size(size) {}
+    QPaintEngine *paintEngine() const override { return &m_engine; }
+    QStringList texts() const { return m_engine.texts; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return m_size.width();
+        case PdmHeight: return m_size.height();
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 96;
+        case PdmDepth: return 32;
+        case PdmNumColors: return INT_MAX;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return int(QPaintDevice::devicePixelRatioFScale());
+        default: return 0;
+        }
+    }
+
+private:
+    struct Engine : QPaintEngine {
+        Engine() : QPaintEngine(QPaintEngine::AllFeatures) {}
+        bool begin(QPaintDevice *) override { return true; }
+        bool end() override { return true; }
+        void updateState(const QPaintEngineState &) override {}
+        void drawPixmap(const QRectF &, const QPixmap &, const QRectF &) override {}
+        void drawPath(const QPainterPath &) override {}
+        void drawPolygon(const QPointF *, int, PolygonDrawMode) override {}
+        // Only what lands on the device: the rows scrolled out of the view
+        // are drawn too, above or below it.
+        void drawTextItem(const QPointF &at, const QTextItem &item) override
+        {
+            const QPointF onDevice = painter()->deviceTransform().map(at);
+            if (onDevice.y() >= 0 && onDevice.y() <= paintDevice()->height())
+                texts.append(item.text());
+        }
+        Type type() const override { return QPaintEngine::User; }
+        QStringList texts;
+    };
+    QSize m_size;
+    mutable Engine m_engine;
+};
+
+} // namespace
+
+// A table chart with more rows than its view holds shows them all: a
+// scroll bar comes with it, and the keys bring the last row into the view.
+TEST_F(ChartDesignFormTest, ATableChartWithMoreRowsThanItsViewHoldsScrollsToEveryRow)
+{
+    void *chart = nullptr;
+    for (void *candidate : charts)
+        if (facade.chartsWorkspaceFormObtainChartName(workspace->FormServiceHandle(), candidate) ==
+            QStringLiteral("Revenue by Month"))
+            chart = candidate;
+    ASSERT_NE(chart, nullptr);
+    TChartsChartDesignForm *form = openReady(chart);
+    TCollectionStripPanel *strip = form->ChartTypePanel();
+    constexpr qint32 TableType = 20;
+    const int index = indexOfValue(strip, TableType);
+    ASSERT_GE(index, 0);
+    QTest::mouseClick(strip->Item(index), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return form->ChartTypeHost()->isEnabled() && coreChartType(chart) == TableType; }));
+
+    QWidget *view = form->DiagramView();
+    const auto shownTexts = [&] {
+        TextRecorder recorder(view->size());
+        view->render(&recorder);
+        return recorder.texts();
+    };
+    // The sample's orders run through 2023 and 2024: 24 months, a row each.
+    ASSERT_TRUE(waitUntil([&] { return shownTexts().contains(QStringLiteral("2023-01")); }))
+        << shownTexts().join(u',').toStdString();
+    EXPECT_FALSE(shownTexts().contains(QStringLiteral("2024-12"))) << "the last month lies below the view";
+    QScrollBar *bar = nullptr;
+    EXPECT_TRUE(waitUntil([&] {
+        bar = view->findChild<QScrollBar *>(QStringLiteral("vfVerticalScrollBar"));
+        return bar && bar->isVisible();
+    }, 5000)) << "no vertical scroll bar";
+    ASSERT_NE(bar, nullptr);
+    EXPECT_GT(bar->maximum(), 0);
+
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_End);
+    ASSERT_TRUE(waitUntil([&] { return shownTexts().contains(QStringLiteral("2024-12")); }))
+        << shownTexts().join(u',').toStdString();
+    EXPECT_GT(bar->value(), 0) << "the bar follows the view";
+    QTest::keyClick(view, Qt::Key_Home);
+    EXPECT_TRUE(waitUntil([&] { return shownTexts().contains(QStringLiteral("2023-01")); }));
+    EXPECT_EQ(bar->value(), 0);
 }
 
 TEST_F(ChartDesignFormTest, TheComboListsTheDataSourcesNaturallyAndTheFieldsArriveFromAThreadInListOrder)

@@ -558,3 +558,165 @@ TEST_F(ChartsWorkspaceTest, AChartOpenedFromAFileFollowsItsDataSourceByIdAmongMa
             << "a chart whose data source is \"" << cases[i].dataSource << "\"";
     }
 }
+
+// Every state a row of a filter, sort or projection list can be in, of the
+// data source's lists and the chart's, comes back the same after a save and
+// a reopen: an unticked condition stays unticked, and a value equal to what
+// a new row starts without (the dynamic-date criterion, an undefined value
+// type) stays what it was rather than becoming a new row's first value.
+TEST_F(ChartsWorkspaceTest, EveryStateOfEveryCriteriaRowComesBackAfterASaveAndAReopen)
+{
+    constexpr qint32 DataSourceFilters = 3, DataSourceSorts = 4, DataSourceProjections = 5;
+    constexpr qint32 ChartHavingFilters = 10, ChartFilters = 11, ChartSorts = 12;
+    enum class Kind { Bool, Int, Text };
+    struct Value {
+        qint32 property;
+        Kind kind;
+        std::string text; // the value; "1"/"0" for a flag, digits for a number
+    };
+    struct Row {
+        const char *what;
+        TCMObjectType type;
+        std::vector<Value> values;
+        std::vector<std::vector<Value>> children; // conditions of a group
+    };
+    const auto flag = [](qint32 property, bool on) { return Value{property, Kind::Bool, on ? "1" : "0"}; };
+    const auto whole = [](qint32 property, qint32 n) { return Value{property, Kind::Int, std::to_string(n)}; };
+    const auto text = [](qint32 property, const char *t) { return Value{property, Kind::Text, t}; };
+    const std::vector<Row> filterRows = {
+        {"a ticked condition as a new one is", Filter,
+         {text(FilterPropertyFieldName, "Q.country"), flag(FilterPropertyEnable, true), text(FilterPropertyValue1, "USA")},
+         {}},
+        {"an unticked condition", Filter,
+         {text(FilterPropertyFieldName, "Q.country"), flag(FilterPropertyEnable, false),
+          whole(FilterPropertyCriteria, FilterCriteriaIs), text(FilterPropertyValue1, "USA")},
+         {}},
+        {"unticked and negated, ORed", Filter,
+         {flag(FilterPropertyEnable, false), flag(FilterPropertyNegate, true),
+          whole(FilterPropertyOperator, foOr), whole(FilterPropertyCriteria, FilterCriteriaBetween),
+          text(FilterPropertyValue1, "1"), text(FilterPropertyValue2, "9"), whole(FilterPropertyFieldType, DatasetFieldTypeInt)}, {}},
+        {"the criterion, field type and value type whose numbers are 0", Filter,
+         {whole(FilterPropertyCriteria, FilterCriteriaDynamicDateTime), whole(FilterPropertyFieldType, DatasetFieldTypeDefault),
+          whole(FilterPropertyValueType, fvtUndefined), whole(FilterPropertyDynamicDateTime, 3),
+          whole(FilterPropertyDynamicDateTimeUnit, 2)}, {}},
+        {"an unticked group with a ticked and an unticked condition", Filter,
+         {flag(FilterPropertyEnable, false), text(FilterPropertyTagGroup, "g")},
+         {{text(FilterPropertyFieldName, "Q.a"), flag(FilterPropertyEnable, true)},
+          {text(FilterPropertyFieldName, "Q.b"), flag(FilterPropertyEnable, false), flag(FilterPropertyNegate, true)}}},
+    };
+    const std::vector<Row> sortRows = {
+        {"a ticked ascending sort", Sort, {text(SortPropertyFieldName, "Q.a"), flag(SortPropertyEnable, true)}, {}},
+        {"an unticked descending sort", Sort,
+         {text(SortPropertyFieldName, "Q.b"), flag(SortPropertyEnable, false), whole(SortPropertySortType, cstDescending)}, {}},
+        {"an unticked custom sort", Sort,
+         {text(SortPropertyFieldName, "Q.c"), flag(SortPropertyEnable, false), flag(SortPropertyIsCustom, true),
+          text(SortPropertySubInfo, "x")}, {}},
+    };
+    const std::vector<Row> projectionRows = {
+        {"a ticked projection", Projection, {text(ProjectionPropertyFieldName, "a"), flag(ProjectionPropertyEnable, true)}, {}},
+        {"an unticked projection", Projection, {text(ProjectionPropertyFieldName, "b"), flag(ProjectionPropertyEnable, false)}, {}},
+        {"an unticked custom projection", Projection,
+         {text(ProjectionPropertyFieldName, "c"), flag(ProjectionPropertyEnable, false), flag(ProjectionPropertyIsCustom, true)}, {}},
+    };
+    struct List {
+        const char *what;
+        bool ofChart;
+        qint32 property;    // of the data source or the chart
+        qint32 rowsProperty; // of the list
+        const std::vector<Row> *rows;
+    };
+    const List lists[] = {
+        {"data source filters", false, DataSourceFilters, FiltersPropertyFilters, &filterRows},
+        {"data source sorts", false, DataSourceSorts, SortsPropertySorts, &sortRows},
+        {"data source projections", false, DataSourceProjections, ProjectionsPropertyProjections, &projectionRows},
+        {"chart filters", true, ChartFilters, FiltersPropertyFilters, &filterRows},
+        {"chart display filters", true, ChartHavingFilters, FiltersPropertyFilters, &filterRows},
+        {"chart sorts", true, ChartSorts, SortsPropertySorts, &sortRows},
+    };
+
+    const auto insert = [&](void *list, qint32 property, TCMObjectType type) {
+        void *accessor = facade.beginReadWriteAccess(list);
+        void *item = kor::objectInsertNewObject(facade.FCCHandle, accessor, property, type, -1);
+        facade.endAccess(accessor);
+        return item;
+    };
+    const auto write = [&](void *row, const std::vector<Value> &values) {
+        for (const Value &v : values) {
+            if (v.kind == Kind::Text) {
+                writeString(row, v.property, v.text);
+            } else {
+                void *accessor = facade.beginReadWriteAccess(row);
+                if (v.kind == Kind::Bool)
+                    kor::objectWriteBool(accessor, v.property, v.text == "1", -1);
+                else
+                    kor::objectWriteInt(accessor, v.property, std::stoi(v.text), -1);
+                facade.endAccess(accessor);
+            }
+        }
+    };
+    const auto read = [&](void *row, const std::vector<Value> &values) {
+        std::vector<Value> found;
+        for (const Value &v : values) {
+            void *accessor = facade.beginReadAccess(row);
+            std::string now;
+            if (v.kind == Kind::Text)
+                now = readString(row, v.property);
+            else if (v.kind == Kind::Bool)
+                now = kor::objectReadBool(accessor, v.property, -1) ? "1" : "0";
+            else
+                now = std::to_string(kor::objectReadInt(accessor, v.property, -1));
+            facade.endAccess(accessor);
+            found.push_back({v.property, v.kind, now});
+        }
+        return found;
+    };
+    const auto texts = [](const std::vector<Value> &values) {
+        std::vector<std::string> made;
+        for (const Value &v : values)
+            made.push_back(std::to_string(v.property) + "=" + v.text);
+        return made;
+    };
+
+    const QString path = documents.filePath(QStringLiteral("criteria.zbi"));
+    writeFile(path, laterVersionWorkspace());
+    void *service = newService();
+    ASSERT_TRUE(openFile(service, path));
+    const auto owners = [&](void *in) {
+        return std::pair{facade.chartsWorkspaceFormObtainDataSource(in, 0, false),
+                         facade.chartsWorkspaceFormObtainChart(in, 0)};
+    };
+    const auto [dataSource, chart] = owners(service);
+    ASSERT_NE(dataSource, nullptr);
+    ASSERT_NE(chart, nullptr);
+    for (const List &l : lists) {
+        void *list = readObject(l.ofChart ? chart : dataSource, l.property);
+        ASSERT_NE(list, nullptr) << l.what;
+        for (const Row &r : *l.rows) {
+            void *row = insert(list, l.rowsProperty, r.type);
+            ASSERT_NE(row, nullptr) << l.what << ": " << r.what;
+            write(row, r.values);
+            for (const std::vector<Value> &child : r.children)
+                write(insert(row, FilterPropertyChildFilters, Filter), child);
+        }
+    }
+    ASSERT_EQ(facade.designFormSave(service, false), 0) << (errors().empty() ? "" : errors().back());
+
+    void *again = newService();
+    ASSERT_TRUE(openFile(again, path)) << (errors().empty() ? "" : errors().back());
+    const auto [reopenedSource, reopenedChart] = owners(again);
+    for (const List &l : lists) {
+        void *list = readObject(l.ofChart ? reopenedChart : reopenedSource, l.property);
+        ASSERT_NE(list, nullptr) << l.what;
+        const std::vector<void *> rows = this->list(list, l.rowsProperty);
+        ASSERT_EQ(rows.size(), l.rows->size()) << l.what;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const Row &r = (*l.rows)[i];
+            SCOPED_TRACE(std::string(l.what) + ": " + r.what);
+            EXPECT_EQ(texts(read(rows[i], r.values)), texts(r.values));
+            const std::vector<void *> children = this->list(rows[i], FilterPropertyChildFilters);
+            ASSERT_EQ(children.size(), r.children.size());
+            for (std::size_t c = 0; c < children.size(); ++c)
+                EXPECT_EQ(texts(read(children[c], r.children[c])), texts(r.children[c])) << "condition " << c;
+        }
+    }
+}

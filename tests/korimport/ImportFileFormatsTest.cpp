@@ -17,6 +17,9 @@ extern "C" {
 #include <QFile>
 #include <QFileInfo>
 
+#include <functional>
+#include <map>
+
 namespace {
 
 using namespace importtest;
@@ -158,6 +161,51 @@ TEST_F(ImportFileFormatsTest, EachFormatGivesItsTypeFieldsAndRows)
         EXPECT_EQ(fields, c.fields);
         EXPECT_EQ(rows, c.rows);
     }
+}
+
+// A JSON document is read whole, so its types come from every record, not
+// only from those a preview shows: a fraction far down a column of whole
+// numbers makes it REAL, on the first guess and on a guess made again.
+TEST_F(ImportFileFormatsTest, AJsonColumnIsTypedFromEveryRecord)
+{
+    struct Column {
+        const char *name;
+        std::function<QByteArray(int)> value; // the value of record i, 1 to 300
+        const char *type;
+    };
+    const auto whole = [](int i) { return QByteArray::number(i % 40); };
+    const Column columns[] = {
+        {"wholeThroughout", whole, "INTEGER"},
+        {"fractionFarDown", [&](int i) { return i == 250 ? QByteArray("17.5") : whole(i); }, "REAL"},
+        {"fractionInTheLast", [&](int i) { return i == 300 ? QByteArray("-0.25") : whole(i); }, "REAL"},
+        {"fractionFirst", [&](int i) { return i == 1 ? QByteArray("0.5") : whole(i); }, "REAL"},
+        {"textFarDown", [&](int i) { return i == 280 ? QByteArray("\"n/a\"") : whole(i); }, "TEXT"},
+        {"fractionsAndNulls", [&](int i) { return i % 3 ? QByteArray("null") : QByteArray::number(i) + ".5"; },
+         "REAL"},
+    };
+    QByteArray document = "[";
+    for (int i = 1; i <= 300; ++i) {
+        document += i > 1 ? ",{" : "{";
+        for (std::size_t c = 0; c < std::size(columns); ++c)
+            document += (c ? ",\"" : "\"") + QByteArray(columns[c].name) + "\":" + columns[c].value(i);
+        document += "}";
+    }
+    document += "]";
+    ASSERT_TRUE(openService());
+    ASSERT_NE(addSource(writeSource("cars.json", document)), nullptr) << popupText();
+    ASSERT_TRUE(facade.importFormPrepareFieldMappings(service)) << popupText();
+    const auto types = [&] {
+        std::map<std::string, std::string> made;
+        for (void *field : fieldsOf(mappings()[0]))
+            made[readString(field, FieldMappingProp::SourceFieldName)] = readString(field, FieldMappingProp::FieldType);
+        return made;
+    };
+    std::map<std::string, std::string> expected;
+    for (const Column &column : columns)
+        expected[column.name] = column.type;
+    EXPECT_EQ(types(), expected);
+    ASSERT_TRUE(facade.importFormReassignFieldTypes(service, true, mappings()[0], nullptr)) << popupText();
+    EXPECT_EQ(types(), expected) << "a guess made again reads every record too";
 }
 
 TEST_F(ImportFileFormatsTest, JsonAndXmlOfferTheirRecordTagsAndReadTheChosenOne)

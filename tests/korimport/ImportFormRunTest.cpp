@@ -149,6 +149,28 @@ TEST_P(ImportIntoSystemTest, ANewTableGetsQuotedNamesAndTheGuessedTypes)
         query("DROP TABLE " + std::string(1, target->quote) + escaped + target->quote);
 }
 
+// cars.json's shape: a column of whole numbers whose first fraction comes
+// long after the rows a preview shows.
+TEST_P(ImportIntoSystemTest, AFractionFarDownAJsonColumnArrivesWhole)
+{
+    QByteArray records = "[";
+    for (int i = 1; i <= 250; ++i)
+        records += (i > 1 ? "," : "") + QByteArray(R"({"id": )") + QByteArray::number(i) +
+                   R"(, "mpg": )" + (i == 210 ? QByteArray("17.5") : QByteArray::number(10 + i % 20)) + "}";
+    records += "]";
+    addSource(writeSource(QString::fromStdString(table()) + ".json", records));
+    ASSERT_TRUE(prepareAll()) << popupText();
+    writeString(mappings()[0], TableMappingProp::TargetTableName, table());
+    facade.importFormPrepareStart(service);
+    facade.startFlow(flow);
+    EXPECT_TRUE(readFlag(progress, ProgressProp::Succeeded)) << popupText();
+    const sqldialect_test::Answer answer = query("SELECT mpg FROM " + quoted(table()) + " WHERE id = 210");
+    ASSERT_TRUE(answer.ok) << answer.error;
+    ASSERT_EQ(answer.rows.size(), 1u);
+    EXPECT_EQ(number(answer.rows[0][0]), "17.5");
+    EXPECT_EQ(countOf(table()), 250);
+}
+
 INSTANTIATE_TEST_SUITE_P(Systems, ImportIntoSystemTest, ::testing::Values(&Sqlite, &Postgres, &MariaDb),
                          [](const auto &info) { return std::string(info.param->name); });
 

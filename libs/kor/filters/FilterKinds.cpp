@@ -36,18 +36,10 @@ std::map<std::uint32_t, ObjectKind> wantedKinds()
                       {},
                       {}};
     // A new condition is an enabled "equal" test on a text field.
-    filter.completeNew = [](KorObject &object) {
-        std::unique_lock locker(ObjectStore::instance().lock());
-        PropertySet &set = object.properties();
-        if (StoredValue *value = set.change(FilterPropertyEnable))
-            *value = true;
-        if (StoredValue *value = set.change(FilterPropertyCriteria))
-            *value = std::int32_t(FilterCriteriaEqual);
-        if (StoredValue *value = set.change(FilterPropertyFieldType))
-            *value = std::int32_t(DatasetFieldTypeString);
-        if (StoredValue *value = set.change(FilterPropertyValueType))
-            *value = std::int32_t(fvtString);
-    };
+    filter.newValues = {{FilterPropertyEnable, true},
+                        {FilterPropertyCriteria, std::int32_t(FilterCriteriaEqual)},
+                        {FilterPropertyFieldType, std::int32_t(DatasetFieldTypeString)},
+                        {FilterPropertyValueType, std::int32_t(fvtString)}};
     wanted.emplace(Filter, std::move(filter));
     wanted.emplace(Sorts, ObjectKind{{{SortsPropertySorts, K::ObjectList}}, {}, {}});
     ObjectKind sort{{{SortPropertyFieldName, K::Text},
@@ -57,11 +49,7 @@ std::map<std::uint32_t, ObjectKind> wantedKinds()
                      {SortPropertySubInfo, K::Text}},
                     {},
                     {}};
-    sort.completeNew = [](KorObject &object) {
-        std::unique_lock locker(ObjectStore::instance().lock());
-        if (StoredValue *value = object.properties().change(SortPropertyEnable))
-            *value = true;
-    };
+    sort.newValues = {{SortPropertyEnable, true}};
     wanted.emplace(Sort, std::move(sort));
     wanted.emplace(Projections, ObjectKind{{{ProjectionsPropertyProjections, K::ObjectList},
                                             {ProjectionsPropertyProjectionType, K::Int32},
@@ -73,11 +61,7 @@ std::map<std::uint32_t, ObjectKind> wantedKinds()
                            {ProjectionPropertyEnable, K::Bool}},
                           {},
                           {}};
-    projection.completeNew = [](KorObject &object) {
-        std::unique_lock locker(ObjectStore::instance().lock());
-        if (StoredValue *value = object.properties().change(ProjectionPropertyEnable))
-            *value = true;
-    };
+    projection.newValues = {{ProjectionPropertyEnable, true}};
     wanted.emplace(Projection, std::move(projection));
     return wanted;
 }

@@ -468,6 +468,46 @@ struct ColumnGuess {
     bool seen = false;
 };
 
+// Whether the source of the table mapping is a document read whole before
+// its first row comes (JSON, XML), so that reading every row costs no more
+// than reading the first.
+bool readsWhole(void *tableMapping)
+{
+    auto locker = reading();
+    KorObject *mapping = objectAt(tableMapping);
+    KorObject *source = mapping ? objectAt(handleOf(*mapping, TableMappingProp::ImportSource)) : nullptr;
+    const std::int32_t type = source ? valueOf<std::int32_t>(*source, SourceProp::FileType) : -1;
+    return type == ImportTypeJSON || type == ImportTypeXML;
+}
+
+// The kinds of the source's columns, from their values: the first
+// PreviewRows rows, or every row when everyRow (a document read whole),
+// where a fraction far down a column of whole numbers would otherwise have
+// it typed as integers. The dates of the first PreviewRows rows go to
+// dateSamples, by column, when given. False when the rows cannot be read
+// (the source's failure says why).
+bool guessColumnKinds(RowSource &rows, bool everyRow, char decimalSymbol, std::vector<ColumnGuess> &guesses,
+                      std::vector<std::vector<std::string>> *dateSamples)
+{
+    const std::size_t columns = rows.columns().size();
+    guesses.assign(columns, {});
+    if (dateSamples)
+        dateSamples->assign(columns, {});
+    Row row;
+    for (std::size_t n = 0; (everyRow || n < PreviewRows) && rows.next(row); ++n) {
+        for (std::size_t c = 0; c < columns && c < row.size(); ++c) {
+            if (!row[c] || row[c]->empty())
+                continue;
+            const ImportValueKind kind = valueKindOf(*row[c], decimalSymbol);
+            guesses[c].kind = guesses[c].seen ? widenKind(guesses[c].kind, kind) : kind;
+            guesses[c].seen = true;
+            if (dateSamples && n < PreviewRows && (kind == ValueDate || kind == ValueDateTime))
+                (*dateSamples)[c].push_back(*row[c]);
+        }
+    }
+    return rows.failure().empty();
+}
+
 } // namespace
 
 bool ImportSession::prepareFieldMappingsOf(void *tableMapping, const Settings &s)
@@ -479,21 +519,9 @@ bool ImportSession::prepareFieldMappingsOf(void *tableMapping, const Settings &s
         return false;
     }
     const std::vector<std::string> columns = rows->columns();
-    std::vector<ColumnGuess> guesses(columns.size());
-    std::vector<std::vector<std::string>> dateSamples(columns.size());
-    Row row;
-    for (std::size_t n = 0; n < PreviewRows && rows->next(row); ++n) {
-        for (std::size_t c = 0; c < columns.size(); ++c) {
-            if (!row[c] || row[c]->empty())
-                continue;
-            const ImportValueKind kind = valueKindOf(*row[c], s.decimalSymbol);
-            guesses[c].kind = guesses[c].seen ? widenKind(guesses[c].kind, kind) : kind;
-            guesses[c].seen = true;
-            if (kind == ValueDate || kind == ValueDateTime)
-                dateSamples[c].push_back(*row[c]);
-        }
-    }
-    if (!rows->failure().empty()) {
+    std::vector<ColumnGuess> guesses;
+    std::vector<std::vector<std::string>> dateSamples;
+    if (!guessColumnKinds(*rows, readsWhole(tableMapping), s.decimalSymbol, guesses, &dateSamples)) {
         reportError(rows->failure());
         return false;
     }
@@ -788,20 +816,13 @@ bool ImportSession::reassignFieldTypes(bool guessType, void *tableMapping, void 
             reportError(error);
             return false;
         }
-        kinds.assign(rows->columns().size(), ValueText);
-        std::vector<bool> seen(kinds.size(), false);
-        Row row;
-        for (std::size_t n = 0; n < PreviewRows && rows->next(row); ++n)
-            for (std::size_t c = 0; c < kinds.size(); ++c)
-                if (row[c] && !row[c]->empty()) {
-                    const ImportValueKind kind = valueKindOf(*row[c], s.decimalSymbol);
-                    kinds[c] = seen[c] ? widenKind(kinds[c], kind) : kind;
-                    seen[c] = true;
-                }
-        if (!rows->failure().empty()) {
+        std::vector<ColumnGuess> guesses;
+        if (!guessColumnKinds(*rows, readsWhole(tableMapping), s.decimalSymbol, guesses, nullptr)) {
             reportError(rows->failure());
             return false;
         }
+        for (const ColumnGuess &guess : guesses)
+            kinds.push_back(guess.kind);
     }
     const std::uint32_t connType = targetConnType();
     auto locker = writing();

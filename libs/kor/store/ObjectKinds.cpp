@@ -7,7 +7,9 @@
 #include <array>
 #include <atomic>
 #include <mutex>
+#include <type_traits>
 #include <unordered_map>
+#include <variant>
 
 namespace korlib::kinds {
 
@@ -68,6 +70,31 @@ std::shared_ptr<const ObjectKind> of(std::uint32_t type)
     }
     entry = {count, type, kind};
     return kind;
+}
+
+const StoredValue *newValueOf(const ObjectKind &kind, std::int32_t number)
+{
+    for (const auto &[property, value] : kind.newValues)
+        if (property == number)
+            return &value;
+    return nullptr;
+}
+
+bool sameValue(const StoredValue &a, const StoredValue &b)
+{
+    if (a.index() != b.index())
+        return false;
+    return std::visit(
+        [&b](const auto &held) {
+            using T = std::decay_t<decltype(held)>;
+            if constexpr (std::is_arithmetic_v<T>)
+                return held == std::get<T>(b);
+            else if constexpr (std::is_same_v<T, StoredText>)
+                return held.bytes == std::get<T>(b).bytes && held.encrypted == std::get<T>(b).encrypted;
+            else
+                return false;
+        },
+        a);
 }
 
 bool hasProperty(std::uint32_t type, std::int32_t number)

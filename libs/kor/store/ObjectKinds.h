@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace korlib {
@@ -45,7 +46,21 @@ struct ObjectKind {
     // store's lock not held), for kinds whose objects come with sub-objects
     // or first values of their own; nil for none.
     std::function<void(KorObject &)> completeNew = nullptr;
+    // The first values of properties that a new object of the kind does not
+    // start empty, set before completeNew runs. Whatever writes an object
+    // down and leaves out its empty values must still write an empty one
+    // listed here, or it would read back as this first value.
+    std::vector<std::pair<std::int32_t, StoredValue>> newValues;
 };
+
+namespace kinds {
+// The first value of the property for a new object of the kind (its entry
+// in newValues), or nullptr when a new object starts with it empty.
+const StoredValue *newValueOf(const ObjectKind &kind, std::int32_t number);
+// Whether two values are the same number, flag or text; false for the
+// other kinds of value, which no newValues entry holds.
+bool sameValue(const StoredValue &a, const StoredValue &b);
+} // namespace kinds
 
 namespace kinds {
 

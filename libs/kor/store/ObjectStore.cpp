@@ -90,6 +90,11 @@ std::shared_ptr<KorObject> ObjectStore::create(std::uint32_t type, KorObject *pa
 {
     const std::shared_ptr<const ObjectKind> kind = kinds::of(type);
     std::shared_ptr<KorObject> made = std::make_shared<KorObject>(type, parent, layoutOfKind(kind));
+    if (kind && !kind->newValues.empty()) {
+        std::unique_lock locker(instance().lock());
+        for (const auto &[number, value] : kind->newValues)
+            made->properties().assign(number, value);
+    }
     if (kind && kind->completeNew)
         kind->completeNew(*made);
     return made;

@@ -10,6 +10,7 @@
 #include "forms/FormJson.h"
 #include "forms/JsonCursor.h"
 #include "servers/ServerObjects.h"
+#include "store/ObjectKinds.h"
 #include "tree/TreeKinds.h"
 
 #include <algorithm>
@@ -344,7 +345,10 @@ private:
     }
 
     // An object whose kind the workspace does not describe itself (the
-    // criteria lists): its properties by number.
+    // criteria lists): its properties by number. A value is left out only
+    // when the object read back would get it anyway: an empty one, unless a
+    // new object of the kind starts otherwise (a condition unticked is
+    // written, since a new one is ticked), and one equal to that first value.
     void generic(const Object &object, int depth)
     {
         Members out(*this);
@@ -352,8 +356,12 @@ private:
         m_text += std::to_string(Source::type(object));
         out.key("properties");
         Members properties(*this);
+        const std::shared_ptr<const ObjectKind> kind = kinds::of(Source::type(object));
         Source::forEachProperty(object, [&](std::int32_t number, const StoredValue &value) {
-            if (!written(value) || empty(object, number, value))
+            if (!written(value))
+                return;
+            const StoredValue *first = kind ? kinds::newValueOf(*kind, number) : nullptr;
+            if (first ? kinds::sameValue(*first, value) : empty(object, number, value))
                 return;
             properties.item();
             json::writeQuoted(m_text, std::to_string(number));

@@ -14,6 +14,8 @@ namespace {
 
 // ---------------------------------------------------------------- tables
 
+double gridRowHeight(const Ctx &c) { return c.fm.height() + 10; }
+
 struct GridText {
     QString text;
     bool number = false;
@@ -28,7 +30,7 @@ void drawGrid(Ctx &c, const QRectF &body, const QList<QList<GridText>> &grid)
     if (grid.isEmpty())
         return;
     const int cols = int(grid.first().size());
-    const double rowH = c.fm.height() + 10;
+    const double rowH = gridRowHeight(c);
     QList<double> widths(cols, 30);
     const int sample = std::min<int>(int(grid.size()), 200);
     for (int r = 0; r < sample; ++r) {
@@ -87,6 +89,15 @@ void drawGrid(Ctx &c, const QRectF &body, const QList<QList<GridText>> &grid)
 
 } // namespace
 
+double tableHeight(const Ctx &c, const QRectF &rect, const ChartTable &table)
+{
+    const Frame frame = layoutFrame(c, rect, {});
+    // The header and every row, in the body, with the room around it that
+    // the frame leaves.
+    const double around = rect.height() - frame.body.height();
+    return std::max(rect.height(), std::ceil(around + gridRowHeight(c) * double(table.rows.size() + 1)) + 1);
+}
+
 void drawTable(Ctx &c, const QRectF &rect, const ChartTable &table)
 {
     const Frame frame = layoutFrame(c, rect, {});
@@ -96,8 +107,8 @@ void drawTable(Ctx &c, const QRectF &rect, const ChartTable &table)
     for (const ChartColumn &col : table.columns)
         header.append({col.name, col.type == ColumnType::Number, true});
     grid.append(header);
-    const double rowH = c.fm.height() + 10;
-    const int fit = std::min(int(table.rows.size()), int(frame.body.height() / rowH));
+    // The header takes one row of the body; the rows that fit below it.
+    const int fit = std::clamp(int(frame.body.height() / gridRowHeight(c)) - 1, 0, int(table.rows.size()));
     // Values of a column share their decimals (up to two) and are grouped
     // by thousands; numbers that name things (dimensions) stay as they are.
     QList<int> decimals(table.columns.size(), -1);

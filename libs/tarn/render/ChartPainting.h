@@ -132,6 +132,9 @@ void drawGauge(Ctx &c, const QRectF &rect, const ChartTable &table, int measure)
 
 // Table, pivot and control.
 void drawTable(Ctx &c, const QRectF &rect, const ChartTable &table);
+// The height drawTable needs in a rect of rect's width to show every row,
+// and never less than rect's own height.
+double tableHeight(const Ctx &c, const QRectF &rect, const ChartTable &table);
 void drawPivot(Ctx &c, const QRectF &rect, const ChartTable &table, const PivotedData &data);
 
 struct ControlItem {

@@ -112,6 +112,18 @@ void renderChart(QPainter &painter, const QRectF &rect, const ChartTable &table,
     painter.restore();
 }
 
+double chartRunningHeight(const ChartTable &table, const ChartStyle &style, const QSizeF &page)
+{
+    if (style.type != ChartType::Table || table.rows.isEmpty() || table.columns.isEmpty() || page.isEmpty())
+        return page.height();
+    // Measured as drawn: the fonts of a painter on a small image at the
+    // same 96 dots per inch.
+    QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&probe);
+    const painting::Ctx c(painter, style);
+    return painting::tableHeight(c, QRectF(QPointF(0, 0), page), table);
+}
+
 bool renderChart(QPaintDevice &device, const ChartTable &table, const ChartStyle &style)
 {
     QPainter painter;

@@ -50,6 +50,11 @@ namespace tarn {
 // painter's state is restored afterwards.
 void renderChart(QPainter &painter, const QRectF &rect, const ChartTable &table, const ChartStyle &style);
 
+// The height the chart needs at page's width to show all it holds: a table
+// runs on for as many rows as it has; every other chart, and a table whose
+// rows fit, takes the page's own height.
+double chartRunningHeight(const ChartTable &table, const ChartStyle &style, const QSizeF &page);
+
 // Draws the chart over the whole device (a widget, image, PDF writer,
 // SVG generator or printer), scaled from 96 dots per inch to the device's
 // resolution so that it looks the same on each. False when no painter can
