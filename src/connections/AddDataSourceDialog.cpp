@@ -32,6 +32,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -690,6 +691,35 @@ void TChartsAddDataSourceConnectionForm::FillUsedServers()
 // ---- Pages, buttons and caption ----------------------------------------------------------
 
 bool TChartsAddDataSourceConnectionForm::IsTypePageShown() const { return !plClient->isHidden(); }
+
+QPushButton *TChartsAddDataSourceConnectionForm::ShownBackButton() const
+{
+    if (!plServers->isHidden()) {
+        if (!plLinkServers->isHidden())
+            return btBack;
+        if (FConnectionForm && !plImportServer->isHidden() && FConnectionForm->btBack->isVisible())
+            return FConnectionForm->btBack;
+    }
+    if (!plImportFileEmbed->isHidden() && FImportWizardFrame->btPrev->isVisible())
+        return FImportWizardFrame->btPrev;
+    return nullptr;
+}
+
+// Escape on a later page steps back as Back does, so that a stray key does
+// not close the dialog and lose what was chosen; on the first page it
+// cancels the dialog.
+void TChartsAddDataSourceConnectionForm::keyPressEvent(QKeyEvent *AEvent)
+{
+    if (AEvent->key() == Qt::Key_Escape && AEvent->modifiers() == Qt::NoModifier) {
+        if (QPushButton *back = ShownBackButton()) {
+            if (back->isEnabled())
+                back->click();
+            AEvent->accept();
+            return;
+        }
+    }
+    TBaseForm::keyPressEvent(AEvent);
+}
 
 void TChartsAddDataSourceConnectionForm::SelectTypePanel(QWidget *APanel)
 {

@@ -23,6 +23,7 @@
 #include <functional>
 
 class QHBoxLayout;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -140,8 +141,12 @@ protected:
     void FormCloseQuery(bool &CanClose) override;
     void FormDestroy() override;
     void ApplyTheme() override;
+    void keyPressEvent(QKeyEvent *AEvent) override;
 
 private:
+    // The button that steps back from the page shown (the dialog's Back,
+    // the embedded editor's or the wizard's); nil on the first page.
+    QPushButton *ShownBackButton() const;
     // The dialog's pages and bottom panel, one builder each.
     QWidget *CreateTypePage();
     QWidget *CreateServersPage();

@@ -645,6 +645,7 @@ void TConnectionForm::SetupControls()
     const TCCConnType type = FConnType;
     const qint32 provider = FCMServer ? FCMServer->FServiceProvider_Cache : FServiceProvider;
 
+    SetupHelpKeyword(type);
     SetupPageTabs(type);
     SetupGeneralRows(type, provider);
     SetupAddTo(type);
@@ -660,6 +661,21 @@ void TConnectionForm::SetupControls()
     SetupSSLPageRows(type);
     SetupMemberRows(type);
     FollowSetupChoices(type, provider);
+}
+
+// Help and F1 open the manual's chapter about connections; the other types
+// keep the keyword they have.
+void TConnectionForm::SetupHelpKeyword(TCCConnType AType)
+{
+    switch (AType) {
+    case ccMYSQL:
+    case ccMARIADB: SetHelpKeyword(QStringLiteral("19")); break;
+    case ccPGSQL:
+    case ccSQLITE:
+    case ccMSSQL: SetHelpKeyword(QStringLiteral("21")); break;
+    case ccORA: SetHelpKeyword(QStringLiteral("20")); break;
+    default: break;
+    }
 }
 
 void TConnectionForm::SetupPageTabs(TCCConnType AType)

@@ -452,6 +452,7 @@ private:
     void SaveConfigMethodControls(TCMServerSettings &ASettings);
     void SetupAdvancedPage(libkorInterface::TCCConnType AType, qint32 AProvider);
     // The steps of laying the pages out for a connection type.
+    void SetupHelpKeyword(libkorInterface::TCCConnType AType);
     void SetupPageTabs(libkorInterface::TCCConnType AType);
     void SetupGeneralRows(libkorInterface::TCCConnType AType, qint32 AProvider);
     void SetupOverlayPanels(libkorInterface::TCCConnType AType);

@@ -199,11 +199,8 @@ void TChartsDataSourceCustomChangeTypeFieldForm::ConnectControls()
         if (index < 0)
             return;
         const qint32 type = cbTargetFieldType->itemData(index).toInt();
-        WriteAndPreview([type](void *copy, void *) {
-            TCMChartsDataSourceCustomChangeTypeField field;
-            field.FCCHandle = copy;
-            field.setFieldType(TCMChartsFieldType(type));
-        });
+        WriteAndPreview(
+            [type](TCMChartsDataSourceCustomChangeTypeField &field) { field.setFieldType(TCMChartsFieldType(type)); });
         UpdateTargetPreviewTitle();
     });
     connect(cbSourceFieldName, &QComboBox::activated, this, [this] { cbSourceFieldNameChange(); });
@@ -212,9 +209,7 @@ void TChartsDataSourceCustomChangeTypeFieldForm::ConnectControls()
             if (index < 0)
                 return;
             const qint32 value = box->itemData(index).toInt();
-            WriteAndPreview([value, dateOrder](void *, void *handle) {
-                TCMChartsFieldDataFormat format;
-                format.FCCHandle = handle;
+            WriteFormatAndPreview([value, dateOrder](TCMChartsFieldDataFormat &format) {
                 dateOrder ? format.setDateOrder(TCMDateOrder(value)) : format.setDateTimeOrder(TCMDateTimeOrder(value));
             });
         });
@@ -223,11 +218,7 @@ void TChartsDataSourceCustomChangeTypeFieldForm::ConnectControls()
     formatCombo(cbDateTimeOrder, false);
     const auto formatEdit = [this](QLineEdit *edit, void (TCMChartsFieldDataFormat::*set)(const QString &)) {
         connect(edit, &QLineEdit::textChanged, this, [this, set](const QString &text) {
-            WriteAndPreview([set, text](void *, void *handle) {
-                TCMChartsFieldDataFormat format;
-                format.FCCHandle = handle;
-                (format.*set)(text);
-            });
+            WriteFormatAndPreview([set, text](TCMChartsFieldDataFormat &format) { (format.*set)(text); });
         });
     };
     formatEdit(edDateDelimiter, &TCMChartsFieldDataFormat::setDateDelimiter);
@@ -337,7 +328,7 @@ void TChartsDataSourceCustomChangeTypeFieldForm::LoadStep(void *copy, const QStr
 }
 
 void TChartsDataSourceCustomChangeTypeFieldForm::WriteAndPreview(
-    const std::function<void(void *copy, void *format)> &write)
+    const std::function<void(TCMChartsDataSourceCustomChangeTypeField &field)> &write)
 {
     void *const copy = FNewCustomFieldHandle;
     if (FLoading || !copy)
@@ -346,7 +337,21 @@ void TChartsDataSourceCustomChangeTypeFieldForm::WriteAndPreview(
         TCMChartsDataSourceCustomChangeTypeField field;
         field.FCCHandle = copy;
         TCMAccessBracket bracket(field, TCMAccessBracket::ReadWrite);
-        write(copy, FFieldDataFormatHandle);
+        write(field);
+    }
+    StartPreviewDelay();
+}
+
+void TChartsDataSourceCustomChangeTypeFieldForm::WriteFormatAndPreview(
+    const std::function<void(TCMChartsFieldDataFormat &format)> &write)
+{
+    if (FLoading || !FNewCustomFieldHandle || !FFieldDataFormatHandle)
+        return;
+    {
+        TCMChartsFieldDataFormat format;
+        format.FCCHandle = FFieldDataFormatHandle;
+        TCMAccessBracket bracket(format, TCMAccessBracket::ReadWrite);
+        write(format);
     }
     StartPreviewDelay();
 }
@@ -367,9 +372,7 @@ void TChartsDataSourceCustomChangeTypeFieldForm::cbSourceFieldNameChange()
     const qint32 type = lost ? FOrigSourceFieldType : cbSourceFieldName->currentData().toInt();
     imError->setVisible(lost);
     UpdateSourceFieldType(type);
-    WriteAndPreview([name, type, lost](void *copy, void *) {
-        TCMChartsDataSourceCustomChangeTypeField field;
-        field.FCCHandle = copy;
+    WriteAndPreview([name, type, lost](TCMChartsDataSourceCustomChangeTypeField &field) {
         field.setSrcFieldFullDisplayName(name);
         field.setSrcFieldType(TCMChartsFieldType(type));
         field.setIsBroken(lost);

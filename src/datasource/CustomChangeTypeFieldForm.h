@@ -16,6 +16,8 @@ class QLabel;
 class QLineEdit;
 class QTimer;
 class QWidget;
+class TCMChartsDataSourceCustomChangeTypeField;
+class TCMChartsFieldDataFormat;
 
 class TChartsDataSourceCustomChangeTypeFieldForm : public TChartsDataSourceCustomFieldForm {
     Q_OBJECT
@@ -64,8 +66,11 @@ private:
     void UpdateSourceFieldType(qint32 fieldType);
     void UpdateTargetPreviewTitle();
     void cbSourceFieldNameChange();
-    // Writes one setting into the copy now and starts the preview delay.
-    void WriteAndPreview(const std::function<void(void *copy, void *format)> &write);
+    // Writes one setting into the copy, or into its data format, now and
+    // starts the preview delay. The wrapper handed over holds the access
+    // bracket: a write through another wrapper would not reach the copy.
+    void WriteAndPreview(const std::function<void(TCMChartsDataSourceCustomChangeTypeField &field)> &write);
+    void WriteFormatAndPreview(const std::function<void(TCMChartsFieldDataFormat &format)> &write);
     void StartPreviewDelay();
 
     QWidget *plMain = nullptr;

@@ -188,6 +188,14 @@ protected:
         const QList<QTreeWidgetItem *> found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
         return found.isEmpty() ? nullptr : found.first();
     }
+    // The node of a file format on the type page.
+    QTreeWidgetItem *FormatNode(TCMImportType type)
+    {
+        for (int i = 0; i < dialog->vtImportFile->topLevelItemCount(); ++i)
+            if (dialog->vtImportFile->topLevelItem(i)->data(0, Qt::UserRole).toInt() == type)
+                return dialog->vtImportFile->topLevelItem(i);
+        return nullptr;
+    }
     // Chooses the connection type on the type page and goes on.
     void NextOn(TCCConnType type)
     {
@@ -354,10 +362,7 @@ TEST_F(AddDataSourceDialogTest, ACsvChosenOnTheFilePageIsImportedThroughTheEmbed
     dialog->vtType->setCurrentItem(dialog->vtType->topLevelItem(1));
     ASSERT_FALSE(dialog->plImportFile->isHidden());
     EXPECT_TRUE(dialog->btNext->isEnabled());
-    QTreeWidgetItem *csv = nullptr;
-    for (int i = 0; i < dialog->vtImportFile->topLevelItemCount(); ++i)
-        if (dialog->vtImportFile->topLevelItem(i)->data(0, Qt::UserRole).toInt() == ImportTypeCSV)
-            csv = dialog->vtImportFile->topLevelItem(i);
+    QTreeWidgetItem *csv = FormatNode(ImportTypeCSV);
     ASSERT_NE(csv, nullptr);
     dialog->vtImportFile->setCurrentItem(csv);
 
@@ -493,6 +498,88 @@ TEST_F(AddDataSourceDialogTest, ALongParquetImportCanBeStoppedAndLeavesNothingHa
     sqlite3_finalize(count);
     sqlite3_close(db);
     SetModalDialogHook({});
+// The file question of a format offers that format's files and then every
+// file, nothing of another format.
+TEST_F(AddDataSourceDialogTest, TheFileQuestionOffersTheFormatsFilesThenAllFiles)
+{
+    void *service = Workspace(false);
+    Open(service, nullptr, nullptr, nullptr);
+    dialog->vtType->setCurrentItem(dialog->vtType->topLevelItem(1));
+    struct Case {
+        TCMImportType type;
+        QStringList offered;
+    };
+    const Case cases[] = {
+        {ImportTypeCSV, {QStringLiteral("CSV files (*.csv)"), QStringLiteral("All files (*.*)")}},
+        {ImportTypeExcel, {QStringLiteral("Excel files (*.xls *.xlsx)"), QStringLiteral("All files (*.*)")}},
+        {ImportTypeJSON, {QStringLiteral("JSON files (*.json)"), QStringLiteral("All files (*.*)")}},
+    };
+    for (const Case &c : cases) {
+        QTreeWidgetItem *format = FormatNode(c.type);
+        ASSERT_NE(format, nullptr) << c.type;
+        dialog->vtImportFile->setCurrentItem(format);
+        QStringList offered;
+        dialog->ImportWizardFrame()->FBrowseFiles = [&](const QStringList &filters, bool) {
+            offered = filters;
+            return QStringList();
+        };
+        QTest::mouseClick(dialog->btNext, Qt::LeftButton);
+        EXPECT_EQ(offered, c.offered) << c.type << ": " << offered.join(';').toStdString();
+    }
+}
+
+// Escape on a later page goes back one page, as Back does, instead of
+// closing the dialog and losing what was chosen.
+TEST_F(AddDataSourceDialogTest, EscapeOnALaterPageGoesBackAPage)
+{
+    void *service = Workspace(false);
+    Open(service, nullptr, nullptr, nullptr);
+    const auto escape = [this] {
+        QWidget *focused = QApplication::focusWidget();
+        QTest::keyClick(focused && dialog->isAncestorOf(focused) ? focused : static_cast<QWidget *>(dialog),
+                        Qt::Key_Escape);
+    };
+    // The servers page, on the connections of the project.
+    NextOn(ccSQLITE);
+    ASSERT_TRUE(WaitFor([this] { return !dialog->plServers->isHidden() && !dialog->plLinkServers->isHidden(); }));
+    dialog->vtLinkServers->setFocus();
+    escape();
+    EXPECT_FALSE(dialog->plClient->isHidden()) << "back on the type page";
+    EXPECT_TRUE(dialog->plServers->isHidden());
+    EXPECT_EQ(dialog->ModalResult(), mrNone);
+
+    // The embedded editor of a new connection in the workspace.
+    NextOn(ccSQLITE);
+    ASSERT_TRUE(WaitFor([this] { return !dialog->plServers->isHidden(); }));
+    dialog->rbNewServer->click();
+    TConnectionForm *editor = dialog->ConnectionForm();
+    ASSERT_TRUE(WaitFor([&] { return editor && editor->isVisible() && !editor->btBack->isHidden(); }));
+    editor->edConnectionName->setFocus();
+    escape();
+    EXPECT_FALSE(dialog->plClient->isHidden()) << "back on the type page";
+    EXPECT_EQ(dialog->ModalResult(), mrNone);
+
+    // The import wizard on its first page.
+    dialog->vtType->setCurrentItem(dialog->vtType->topLevelItem(1));
+    QTreeWidgetItem *csv = FormatNode(ImportTypeCSV);
+    ASSERT_NE(csv, nullptr);
+    dialog->vtImportFile->setCurrentItem(csv);
+    const QString path = documents.filePath(QStringLiteral("sales.csv"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("region,amount\nNorth,12\n");
+    file.close();
+    TImportWizardFrame *wizard = dialog->ImportWizardFrame();
+    wizard->FBrowseFiles = [&](const QStringList &, bool) { return QStringList{path}; };
+    QTest::mouseClick(dialog->btNext, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return !dialog->plImportFileEmbed->isHidden() && !wizard->IsBusy(); }))
+        << CoreErrors().join(QLatin1Char('\n')).toStdString();
+    wizard->vtSourceFile->setFocus();
+    escape();
+    EXPECT_TRUE(dialog->plImportFileEmbed->isHidden());
+    EXPECT_FALSE(dialog->plClient->isHidden()) << "back on the type page";
+    EXPECT_EQ(dialog->ModalResult(), mrNone);
+    EXPECT_NE(dialog->ImportFileSessionHandle(), nullptr) << "the session stays for the next format";
 }
 
 TEST_F(AddDataSourceDialogTest, SavedWorkspaceLinksConnectionsOfItsOwnProjectOnly)

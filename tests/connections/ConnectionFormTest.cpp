@@ -8,6 +8,7 @@
 #include "KorAbi.h"
 #include "MessageDialog.h"
 #include "NotificationBar.h"
+#include "PDFHelp.h"
 #include "RuntimeLibrary.h"
 #include "ZelmoraThreadCenter.h"
 #include "libkor.h"
@@ -99,6 +100,50 @@ TEST_F(ConnectionFormTest, PagesPerSystem)
             EXPECT_FALSE(editor->IsPageVisible(page)) << c.type << " " << page.toStdString();
         delete editor;
     }
+}
+
+// F1 in the editor opens the manual where it speaks of connections of the
+// system, not the first chapter; a system without a page of its own keeps
+// the first one.
+TEST_F(ConnectionFormTest, F1OpensTheManualsPageOfTheSystemsConnections)
+{
+    QTemporaryDir programFolder;
+    ASSERT_TRUE(programFolder.isValid());
+    QFile manual(programFolder.filePath(QStringLiteral("bi.pdf")));
+    ASSERT_TRUE(manual.open(QIODevice::WriteOnly));
+    manual.write("%PDF-1.4\n");
+    manual.close();
+    QStringList started;
+    SetPDFHelpDesktop({[&] { return programFolder.path(); }, [] { return QStringLiteral("okular.desktop"); },
+                       [](const QString &program) { return QStringLiteral("/opt/readers/") + program; },
+                       [&](const TPDFReaderCommand &command) {
+                           started << command.Arguments.join(QLatin1Char('|'));
+                           return true;
+                       },
+                       [](const QUrl &) { return true; }});
+    InstallPDFHelp();
+    struct Case {
+        TCCConnType type;
+        const char *keyword;
+    };
+    const Case cases[] = {{ccMYSQL, "19"},  {ccMARIADB, "19"}, {ccPGSQL, "21"},     {ccSQLITE, "21"},
+                          {ccMSSQL, "21"},  {ccORA, "20"},     {ccMONGODB, nullptr}, {ccREDIS, nullptr}};
+    const int connectionsPage = TPDFHelp::PageOfKeyword(QStringLiteral("19"));
+    EXPECT_GT(connectionsPage, 1) << "the manual has a chapter on connections";
+    for (const Case &c : cases) {
+        TConnectionForm *editor = Prepared(c.type);
+        editor->show();
+        QLineEdit *field = editor->edConnectionName;
+        field->setFocus();
+        started.clear();
+        QTest::keyClick(field, Qt::Key_F1);
+        ASSERT_EQ(started.size(), 1) << c.type;
+        const int page = c.keyword ? TPDFHelp::PageOfKeyword(QString::fromLatin1(c.keyword)) : 1;
+        EXPECT_EQ(page, c.keyword ? connectionsPage : 1) << c.type;
+        EXPECT_TRUE(started[0].startsWith(QStringLiteral("-p|%1|").arg(page))) << c.type << " " << started[0].toStdString();
+        delete editor;
+    }
+    SetPDFHelpDesktop({});
 }
 
 TEST_F(ConnectionFormTest, ANewConnectionShowsItsSystemsUsualPorts)

@@ -37,6 +37,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -860,6 +861,45 @@ TEST_F(CustomFieldDialogsTest, TypeChangesWithinTheDelayGiveOnePreviewOfSourceAn
     dialog->SourceFieldCombo()->setCurrentIndex(number);
     emit dialog->SourceFieldCombo()->activated(number);
     EXPECT_TRUE(dialog->DataFormatTitle()->isHidden());
+}
+
+// The preview follows each edit of the source field and of the target
+// type made with the keyboard, in the dialog as the designer opens it on a
+// column; the samples are those a dialog opened on that column shows.
+TEST_F(CustomFieldDialogsTest, TheTypeChangePreviewFollowsTheSourceAndTargetChosenWithKeys)
+{
+    void *dataSource = orderLines();
+    const auto opened = [&](const QString &column) {
+        auto *dialog = open<TChartsDataSourceCustomChangeTypeFieldForm>(dataSource, nullptr, column, false);
+        EXPECT_TRUE(waitUntil([&] { return !dialog->SourcePreview()->text().isEmpty(); })) << column.toStdString();
+        return dialog;
+    };
+    // Steps down the combo box with the arrow key until it shows text.
+    const auto choose = [](QComboBox *combo, const QString &text) {
+        combo->setFocus();
+        for (int step = 0; step < combo->count() && combo->currentText() != text; ++step)
+            QTest::keyClick(combo, combo->currentIndex() < combo->findText(text) ? Qt::Key_Down : Qt::Key_Up);
+        ASSERT_EQ(combo->currentText(), text);
+    };
+    const QString quantity = opened(QStringLiteral("order_lines.quantity"))->SourcePreview()->text();
+    auto *dialog = opened(QStringLiteral("orders.status"));
+    const QString status = dialog->SourcePreview()->text();
+    ASSERT_NE(status, quantity) << "the two columns start with different values";
+    EXPECT_EQ(dialog->TargetPreview()->text(), status) << "text to text keeps the value";
+
+    choose(dialog->SourceFieldCombo(), QStringLiteral("order_lines.quantity"));
+    EXPECT_TRUE(waitUntil([&] { return dialog->SourcePreview()->text() == quantity; }))
+        << dialog->SourcePreview()->text().toStdString();
+
+    choose(dialog->SourceFieldCombo(), QStringLiteral("orders.status"));
+    ASSERT_TRUE(waitUntil([&] { return dialog->SourcePreview()->text() == status; }));
+    QComboBox *target = dialog->TargetFieldTypeCombo();
+    const int integer = target->findData(qint32(libkorInterface::ChartsFieldTypeInt64));
+    ASSERT_GE(integer, 0);
+    choose(target, target->itemText(integer));
+    EXPECT_TRUE(waitUntil([&] { return dialog->TargetPreview()->text() != status; }))
+        << "a word is no whole number: " << dialog->TargetPreview()->text().toStdString();
+    EXPECT_EQ(dialog->SourcePreview()->text(), status);
 }
 
 // Previews asked for while one runs end with the samples of the last

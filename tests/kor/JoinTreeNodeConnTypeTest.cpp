@@ -40,3 +40,38 @@ TEST_P(JoinTreeNodeConnTypeTest, QueryNodeRecordsTheSystemOfItsConnection)
 INSTANTIATE_TEST_SUITE_P(Systems, JoinTreeNodeConnTypeTest,
                          ::testing::Values(SqliteSystem, PostgreSqlSystem, MariaDbSystem),
                          JoinTreeNodeConnTypeTest::RunName);
+
+namespace {
+
+// A MariaDB connection that names no database of its own: a query made
+// under one of its database nodes reads that database's unqualified names,
+// as the query editor's header, which names the database, promises.
+TEST_F(ChartsWorkspaceTest, AQueryUnderAMariaDbDatabaseNodeRunsInThatDatabase)
+{
+    constexpr qint32 MariaDbServerSchemas = 43;
+    kordrivers_test::TestServer server;
+    ZELMORA_REQUIRE_SERVER("MARIADB", server);
+    void *connection = serverConnection(MariaDbSystem, server, "no default database", server.password);
+    ASSERT_NE(connection, nullptr);
+    forgetPosts();
+    ASSERT_TRUE(fetcher.fetchServerChildren(connection));
+    ASSERT_TRUE(waitForPost("ServerObjectListFetched", connection)) << errorsText();
+    void *database = named(list(connection, MariaDbServerSchemas), server.database);
+    ASSERT_NE(database, nullptr) << "no database " << server.database;
+
+    void *service = newService();
+    void *dataSource = nullptr;
+    void *diagram = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithLinkServers(service, QStringLiteral("Here"), {connection},
+                                                                      dataSource, diagram));
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddJoinTreeQueryNode(
+        service, dataSource, database, QStringLiteral("Q"),
+        QStringLiteral("SELECT DATABASE() AS db, COUNT(*) AS n FROM information_schema.tables "
+                       "WHERE table_schema = DATABASE()")))
+        << errorsText();
+    void *rows = refreshed(service, dataSource);
+    ASSERT_NE(rows, nullptr) << errorsText();
+    EXPECT_EQ(column(rows, "Q.db"), std::vector<std::string>{server.database}) << errorsText();
+}
+
+} // namespace

@@ -153,7 +153,7 @@ TEST(ManualPages, EachWindowsKeywordOpensTheChapterAboutThatWindow)
                           Case{"ChartsChartDesign.cpp", "The chart designer"},
                           Case{"ChartsDashboardDesignForm.cpp", "The dashboard designer"},
                           Case{"AggregationPipelineDesignMONGODB.cpp", "The aggregation pipeline window"},
-                          Case{"OptionForm.cpp", "Options"}}) {
+                          Case{"OptionForm.cpp", "Options"}, Case{"Connection.cpp", "Connections"}}) {
         const QString keyword = keywords.key(QString::fromLatin1(c.source));
         ASSERT_FALSE(keyword.isEmpty()) << c.source << " gives its window no help keyword";
         EXPECT_EQ(chapters.value(keyword).toStdString(), c.chapter) << c.source << " (keyword " << keyword.toStdString() << ")";

@@ -52,7 +52,10 @@ constexpr OptionItem recordDelimiters[] = {
     {"CRLF", korimport::RecordCRLF}, {"CR", korimport::RecordCR}, {"LF", korimport::RecordLF}};
 
 // ODBC is no file and has no filter.
+// The first line is untagged (-1) and serves every type: the wizard offers
+// it after a type's own line. 0 cannot mark it, being dBase's own tag.
 constexpr OptionItem typeFilters[] = {
+    {"All files (*.*)|*.*", -1},
     {"dBase files (*.dbf)|*.dbf", ImportTypeDBase},
     {"Text files (*.txt;*.tsv;*.tab)|*.txt;*.tsv;*.tab", ImportTypeText},
     {"CSV files (*.csv)|*.csv", ImportTypeCSV},

@@ -119,9 +119,29 @@ SourceDatabase::~SourceDatabase()
 
 bool SourceDatabase::documents() const { return m_location.server.connType == ccMONGODB; }
 
+void useQueryDatabase(SourceLocation &location, const NodeModel &node)
+{
+    const TCCConnType type = location.server.connType;
+    if ((type == ccMYSQL || type == ccMARIADB) && node.nodeType == ChartsDataSourceJoinTreeNodeTypeQuery &&
+        !node.schema.empty())
+        location.server.database = node.schema;
+}
+
+void useQueryDatabase(SourceLocation &location, const DataSourceModel &model)
+{
+    for (const NodeModel &node : model.nodes) {
+        if (node.nodeType == ChartsDataSourceJoinTreeNodeTypeQuery && !node.schema.empty()) {
+            useQueryDatabase(location, node);
+            return;
+        }
+    }
+}
+
 bool SourceDatabase::open(const SourceLocation &location, std::string &error, const DataSourceModel *model)
 {
     m_location = location;
+    if (model)
+        useQueryDatabase(m_location, *model);
     if (!m_location.dialect)
         m_location.dialect = &sql::sqliteDialect();
     if (!m_location.onServer())

@@ -44,6 +44,14 @@ struct SourceLocation {
 bool sourceLocationOf(void *server, SourceLocation &location, std::string &error,
                       KorPopAskConnPasswordDialogFn ask = nullptr);
 
+// A query made under a database node of a MySQL or MariaDB connection runs
+// in that database, as its editor's header says, also when the connection
+// names no database of its own: the connection opens on it. Other systems,
+// and a query without a database, leave the location as it is.
+void useQueryDatabase(SourceLocation &location, const NodeModel &node);
+// The same for the first query of model that names a database.
+void useQueryDatabase(SourceLocation &location, const DataSourceModel &model);
+
 // The name of the connection the data source's first table is read from
 // (every table of one data source is on the same connection); empty when
 // it has none.

@@ -140,6 +140,7 @@ bool columnsOf(void *server, const NodeModel &node, std::vector<ColumnInfo> &col
     SourceLocation location;
     if (!sourceLocationOf(server, location, error, ask))
         return false;
+    useQueryDatabase(location, node);
     std::optional<SqlFragment> statement = nodeColumnsStatement(node, error, *location.dialect);
     if (!statement)
         return false;
