@@ -386,7 +386,7 @@ TEST_F(SqlDialectTextTest, PostgresNumbersTheMarksOutsideLiteralsNamesAndComment
 
 TEST_F(SqlDialectTextTest, SystemsWithoutADialectHaveNone)
 {
-    for (std::uint32_t connType : {ccUnknown, ccORA, ccMSSQL, ccMONGODB, ccREDIS})
+    for (std::uint32_t connType : {ccUnknown, ccORA, ccMONGODB, ccREDIS})
         EXPECT_EQ(hooks->dialect(connType), nullptr) << connType;
 }
 

@@ -1,4 +1,5 @@
 #include "MongoStandIn.h"
+#include "LoopbackListener.h"
 
 #include "MongoPipelineEvaluator.h"
 
@@ -913,17 +914,9 @@ std::vector<std::string> MongoStandIn::documentsJson(const std::string &database
 MongoStandIn::MongoStandIn(std::string version, std::vector<std::string> databases)
     : m_version(std::move(version)), m_databases(std::move(databases))
 {
-    m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (m_listener < 0 || ::bind(m_listener, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
-        ::listen(m_listener, 8) != 0)
-        return;
-    socklen_t length = sizeof address;
-    ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length);
-    m_port = ntohs(address.sin_port);
-    m_thread = std::thread([this] { serve(); });
+    m_listener = openLoopbackListener(m_port);
+    if (m_listener >= 0)
+        m_thread = std::thread([this] { serve(); });
 }
 
 MongoStandIn::~MongoStandIn()
@@ -937,24 +930,7 @@ MongoStandIn::~MongoStandIn()
 
 void MongoStandIn::serve()
 {
-    std::vector<std::thread> clients;
-    std::vector<int> sockets;
-    while (!m_stop) {
-        pollfd waiting{m_listener, POLLIN, 0};
-        if (::poll(&waiting, 1, 50) <= 0)
-            continue;
-        const int client = ::accept(m_listener, nullptr, nullptr);
-        if (client < 0)
-            continue;
-        sockets.push_back(client);
-        clients.emplace_back([this, client] { answer(client); });
-    }
-    for (int client : sockets)
-        ::shutdown(client, SHUT_RDWR);
-    for (std::thread &thread : clients)
-        thread.join();
-    for (int client : sockets)
-        ::close(client);
+    acceptClients(m_listener, m_stop, [this](int client) { answer(client); });
 }
 
 void MongoStandIn::spoilReplies(SpoiledReply how, std::string command)

@@ -42,10 +42,10 @@ bool isConnectionSupported(std::uint32_t connType, std::int32_t serviceProvider,
         // A data source's rows come from SQL that the charts run on the
         // connection: the system needs a driver here and a dialect. The
         // documents of MongoDB collections are read into SQLite first.
-        // Oracle, SQL Server and Snowflake are offered as the connection
-        // manager offers them; with no client library for them here,
-        // connecting fails with a message there as here.
-        if (connType == ccORA || connType == ccMSSQL || connType == ccSNOWFLAKE)
+        // Oracle is offered as the connection manager offers it; with no
+        // client library for it here, connecting fails with a message there
+        // as here.
+        if (connType == ccORA)
             return true;
         return drivers::DriverRegistry::driverFor(TCCConnType(connType)) != nullptr &&
                (sql::dialectFor(connType) != nullptr || connType == ccMONGODB);

@@ -200,9 +200,17 @@ struct ViewInfo {
     std::vector<RuleInfo> rules;
 };
 
+// A stored procedure or function, with its statement.
+struct RoutineInfo {
+    std::string name;
+    bool procedure = false; // else a function
+    std::string sql;
+};
+
 struct SchemaContents {
     std::vector<TableInfo> tables; // in name order
     std::vector<ViewInfo> views;   // in name order
+    std::vector<RoutineInfo> routines; // in name order, where the driver lists them
 };
 
 } // namespace korlib::drivers

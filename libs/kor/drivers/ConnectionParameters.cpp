@@ -28,6 +28,26 @@ constexpr std::array MongoKeys{
     "waitQueueTimeoutMS", "serverSelectionTryOnce",
 };
 
+// ODBC keywords of SQL Server's drivers (FreeTDS's and Microsoft's) that
+// tune a session; the server, port, database, account, encryption and
+// driver are the editor's rows. Trusted_Connection asks for the Kerberos
+// ticket the session already holds.
+constexpr std::array SqlServerKeys{
+    "APP",        "WSID",          "Language",          "ApplicationIntent", "MultiSubnetFailover",
+    "Trusted_Connection", "AnsiNPW", "QuotedId",        "AutoTranslate",     "ConnectRetryCount",
+    "ConnectRetryInterval", "KeepAlive", "KeepAliveInterval", "PacketSize",   "TextSize",
+};
+
+// Keywords of Snowflake's and Dameng's ODBC drivers that tune a session;
+// the server, account, warehouse, role and sign-in are the editor's rows.
+constexpr std::array SnowflakeKeys{
+    "schema", "database", "application", "login_timeout", "network_timeout", "query_timeout",
+    "CLIENT_SESSION_KEEP_ALIVE", "TIMEZONE",
+};
+constexpr std::array DamengKeys{
+    "SCHEMA", "APP_NAME", "LOGIN_TIMEOUT", "CONN_TIMEOUT", "LANGUAGE", "COMPRESS_MSG",
+};
+
 std::string lower(std::string_view text)
 {
     std::string out(text);
@@ -60,6 +80,9 @@ const char *allowedKeyOf(TCCConnType connType, std::string_view key)
     switch (connType) {
     case ccPGSQL: return allowedKey(PostgresKeys, key);
     case ccMONGODB: return allowedKey(MongoKeys, key);
+    case ccMSSQL: return allowedKey(SqlServerKeys, key);
+    case ccSNOWFLAKE: return allowedKey(SnowflakeKeys, key);
+    case ccDAMENG: return allowedKey(DamengKeys, key);
     default: return nullptr;
     }
 }

@@ -139,6 +139,28 @@ struct ConnectionSettings {
     // The connection asks for an HTTP tunnel, which this version cannot
     // make: it is refused rather than made directly.
     bool useHttp = false;
+    // SQL Server: how the user signs in (TCMAuthType_MSSQL), the Windows
+    // domain of the account, whether the server's certificate is taken
+    // unchecked, seconds a statement may run (0: no limit).
+    int sqlServerAuthentication = 0;
+    std::string domain;
+    bool trustServerCertificate = false;
+    int executionTimeout = 0;
+    // SQL Server, Snowflake and Dameng: the ODBC driver to reach the server
+    // through, by its registered name; empty for the first one registered
+    // for the system.
+    std::string odbcDriver;
+    // Statements run on every new session before anything else, in order.
+    std::vector<std::string> initialQueries;
+    // Snowflake and Dameng: how the connection is made
+    // (TCMConfigMethod_ODBC); Snowflake's warehouse and role, the identity
+    // provider's address for native single sign-on, and whether the
+    // password is followed by an MFA pass code.
+    int configMethod = 0;
+    std::string warehouse;
+    std::string role;
+    std::string ssoUrl;
+    bool mfaPasscode = false;
 };
 
 // A member of a multi-host connection as discovery found it: where it is,

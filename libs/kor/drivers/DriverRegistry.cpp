@@ -3,7 +3,9 @@
 #include "ClientKeys.h"
 #include "MariaDbDriver.h"
 #include "MongoDriver.h"
+#include "MssqlDriver.h"
 #include "OdbcDriver.h"
+#include "OdbcVendorDriver.h"
 #include "PostgresDriver.h"
 #include "RedisDriver.h"
 #include "SqliteDriver.h"
@@ -22,6 +24,9 @@ Driver *DriverRegistry::driverFor(TCCConnType connType)
     static RedisDriver redis;
     static OdbcDriver odbc;
     static MongoDriver mongo;
+    static MssqlDriver sqlServer;
+    static OdbcVendorDriver snowflake(ccSNOWFLAKE);
+    static OdbcVendorDriver dameng(ccDAMENG);
     switch (connType) {
     case ccSQLITE: return &sqlite;
     case ccPGSQL: return &postgres;
@@ -30,6 +35,9 @@ Driver *DriverRegistry::driverFor(TCCConnType connType)
     case ccREDIS: return &redis;
     case ccODBC: return &odbc;
     case ccMONGODB: return &mongo;
+    case ccMSSQL: return &sqlServer;
+    case ccSNOWFLAKE: return &snowflake;
+    case ccDAMENG: return &dameng;
     default: return nullptr;
     }
 }
@@ -45,6 +53,9 @@ int defaultPort(TCCConnType connType)
     case ccMARIADB: return 3306;
     case ccMONGODB: return 27017;
     case ccREDIS: return 6379;
+    case ccMSSQL: return 1433;
+    case ccDAMENG: return 5236;
+    case ccSNOWFLAKE: return 443;
     default: return 0;
     }
 }

@@ -1,5 +1,7 @@
 #include "OdbcDriver.h"
 
+#include "resultset/FieldTypes.h"
+
 #include <sqlext.h>
 
 #include <algorithm>
@@ -66,6 +68,34 @@ std::optional<std::string> columnText(SQLHSTMT stmt, SQLUSMALLINT column)
     return value;
 }
 
+// The bytes of a binary column of the current row as "0x…" hex text;
+// nullopt for NULL.
+std::optional<std::string> binaryText(SQLHSTMT stmt, SQLUSMALLINT column)
+{
+    std::string bytes;
+    char buffer[4096];
+    for (;;) {
+        SQLLEN indicator = 0;
+        const SQLRETURN rc = SQLGetData(stmt, column, SQL_C_BINARY, buffer, sizeof buffer, &indicator);
+        if (rc == SQL_NO_DATA || !SQL_SUCCEEDED(rc))
+            break;
+        if (indicator == SQL_NULL_DATA)
+            return std::nullopt;
+        const std::size_t got =
+            (indicator == SQL_NO_TOTAL || indicator > SQLLEN(sizeof buffer)) ? sizeof buffer : std::size_t(indicator);
+        bytes.append(buffer, got);
+        if (rc == SQL_SUCCESS)
+            break;
+    }
+    static const char digits[] = "0123456789ABCDEF";
+    std::string text = "0x";
+    for (const unsigned char c : bytes) {
+        text += digits[c >> 4];
+        text += digits[c & 15];
+    }
+    return text;
+}
+
 } // namespace
 
 std::string odbcBracedValue(std::string_view value)
@@ -79,6 +109,12 @@ std::string odbcBracedValue(std::string_view value)
     return braced + "}";
 }
 
+std::string odbcValue(std::string_view value)
+{
+    return value.find_first_of("[]{}(),;?*=!@ ") == std::string_view::npos ? std::string(value)
+                                                                          : odbcBracedValue(value);
+}
+
 bool validDataSourceName(std::string_view name)
 {
     // The characters ODBC does not allow in a data source's name, which
@@ -88,12 +124,7 @@ bool validDataSourceName(std::string_view name)
 
 std::string odbcConnectionString(const ConnectionSettings &settings)
 {
-    // Drivers read a bare value most reliably: only a value that could end
-    // its field is braced.
-    const auto value = [](std::string_view text) {
-        return text.find_first_of("[]{}(),;?*=!@ ") == std::string_view::npos ? std::string(text)
-                                                                              : odbcBracedValue(text);
-    };
+    const auto value = [](std::string_view text) { return odbcValue(text); };
     std::string text;
     if (!settings.dataSourceName.empty())
         text += "DSN=" + settings.dataSourceName + ";";
@@ -126,15 +157,16 @@ std::unique_ptr<DriverConnection> openOdbcConnectionString(const std::string &co
     return OdbcConnection::connect(connectionString, 0, status);
 }
 
-std::unique_ptr<DriverConnection> OdbcConnection::connect(const std::string &text, int connectTimeout, Status &status)
+bool OdbcConnection::connectHandles(const std::string &text, int connectTimeout, SQLHENV &env, SQLHDBC &dbc,
+                                    Status &status)
 {
-    SQLHENV env = SQL_NULL_HENV;
+    env = SQL_NULL_HENV;
+    dbc = SQL_NULL_HDBC;
     if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env))) {
         status = Status::failure("The ODBC driver manager could not be started.");
-        return nullptr;
+        return false;
     }
     SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
-    SQLHDBC dbc = SQL_NULL_HDBC;
     SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
     if (connectTimeout > 0)
         SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLLEN(connectTimeout)), 0);
@@ -146,24 +178,40 @@ std::unique_ptr<DriverConnection> OdbcConnection::connect(const std::string &tex
         status = Status::failure(diagnostics(SQL_HANDLE_DBC, dbc));
         SQLFreeHandle(SQL_HANDLE_DBC, dbc);
         SQLFreeHandle(SQL_HANDLE_ENV, env);
-        return nullptr;
+        env = SQL_NULL_HENV;
+        dbc = SQL_NULL_HDBC;
+        return false;
     }
-    std::unique_ptr<OdbcConnection> connection(new OdbcConnection(env, dbc));
+    status = Status::success();
+    return true;
+}
+
+void OdbcConnection::readDataSourceInfo()
+{
     SQLCHAR info[256] = {0};
     SQLSMALLINT length = 0;
     std::string name, version;
-    if (SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_DBMS_NAME, info, sizeof info, &length)))
+    if (SQL_SUCCEEDED(SQLGetInfo(m_dbc, SQL_DBMS_NAME, info, sizeof info, &length)))
         name = reinterpret_cast<const char *>(info);
-    if (SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_DBMS_VER, info, sizeof info, &length)))
+    if (SQL_SUCCEEDED(SQLGetInfo(m_dbc, SQL_DBMS_VER, info, sizeof info, &length)))
         version = reinterpret_cast<const char *>(info);
-    connection->m_version = name.empty() ? version : version.empty() ? name : name + " " + version;
-    if (SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_IDENTIFIER_QUOTE_CHAR, info, sizeof info, &length)))
-        connection->m_quote = reinterpret_cast<const char *>(info);
-    if (connection->m_quote == " ") // the data source quotes no names
-        connection->m_quote.clear();
-    if (SQL_SUCCEEDED(SQLGetInfo(dbc, SQL_SEARCH_PATTERN_ESCAPE, info, sizeof info, &length)))
-        connection->m_escape = reinterpret_cast<const char *>(info);
-    status = Status::success();
+    m_version = name.empty() ? version : version.empty() ? name : name + " " + version;
+    if (SQL_SUCCEEDED(SQLGetInfo(m_dbc, SQL_IDENTIFIER_QUOTE_CHAR, info, sizeof info, &length)))
+        m_quote = reinterpret_cast<const char *>(info);
+    if (m_quote == " ") // the data source quotes no names
+        m_quote.clear();
+    if (SQL_SUCCEEDED(SQLGetInfo(m_dbc, SQL_SEARCH_PATTERN_ESCAPE, info, sizeof info, &length)))
+        m_escape = reinterpret_cast<const char *>(info);
+}
+
+std::unique_ptr<DriverConnection> OdbcConnection::connect(const std::string &text, int connectTimeout, Status &status)
+{
+    SQLHENV env = SQL_NULL_HENV;
+    SQLHDBC dbc = SQL_NULL_HDBC;
+    if (!connectHandles(text, connectTimeout, env, dbc, status))
+        return nullptr;
+    std::unique_ptr<OdbcConnection> connection(new OdbcConnection(env, dbc));
+    connection->readDataSourceInfo();
     return connection;
 }
 
@@ -369,14 +417,80 @@ void OdbcConnection::keysOf(const std::string &schema, TableInfo &table)
     }
 }
 
+namespace {
+
+// The field type of a result column of this SQL type, and whether its
+// values are read as whole numbers or as reals.
+struct ColumnKind {
+    resultset::TCMDatasetFieldType fieldType = resultset::FieldType::String;
+    bool integer = false, real = false, binary = false;
+};
+
+ColumnKind columnKindOf(SQLSMALLINT dataType)
+{
+    using namespace resultset;
+    switch (dataType) {
+    case SQL_BIT: return {FieldType::Bool, true, false};
+    case SQL_TINYINT:
+    case SQL_SMALLINT:
+    case SQL_INTEGER: return {FieldType::Int, true, false};
+    case SQL_BIGINT: return {FieldType::Int64, true, false};
+    case SQL_REAL: return {FieldType::Float, false, true};
+    case SQL_FLOAT:
+    case SQL_DOUBLE: return {FieldType::Double, false, true};
+    // Exact numbers keep every digit as text; their type still says number.
+    case SQL_DECIMAL:
+    case SQL_NUMERIC: return {FieldType::Double, false, false};
+    case SQL_TYPE_DATE: return {FieldType::Date};
+    case SQL_TYPE_TIME:
+    case -154: return {FieldType::Time}; // SQL_SS_TIME2
+    case -155: return {FieldType::DateTimeWithTimeZone}; // SQL_SS_TIMESTAMPOFFSET
+    case SQL_TYPE_TIMESTAMP: return {FieldType::DateTime};
+    case SQL_GUID: return {FieldType::GUID};
+    case SQL_BINARY:
+    case SQL_VARBINARY:
+    case SQL_LONGVARBINARY: return {FieldType::Binary, false, false, true};
+    default: return {};
+    }
+}
+
+} // namespace
+
 Status OdbcConnection::runText(std::string_view sql, const QueryOptions &options, QueryResult &result)
 {
-    if (!options.parameters.empty())
-        return Status::failure("Values cannot be bound to ODBC statements here.");
     Statement stmt(m_dbc);
-    if (options.timeoutMs > 0)
-        SQLSetStmtAttr(stmt.handle, SQL_ATTR_QUERY_TIMEOUT,
-                       reinterpret_cast<SQLPOINTER>(SQLULEN((options.timeoutMs + 999) / 1000)), 0);
+    const std::uint32_t timeoutMs = options.timeoutMs > 0 ? options.timeoutMs : std::uint32_t(m_statementTimeout) * 1000;
+    if (timeoutMs > 0)
+        SQLSetStmtAttr(stmt.handle, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN((timeoutMs + 999) / 1000)),
+                       0);
+    // The bound values stay where they are until the statement has run.
+    const std::vector<BoundValue> &values = options.parameters;
+    std::vector<SQLLEN> lengths(values.size());
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const BoundValue &value = values[i];
+        const auto number = SQLUSMALLINT(i + 1);
+        SQLRETURN bound = SQL_SUCCESS;
+        if (const auto *whole = std::get_if<std::int64_t>(&value)) {
+            bound = SQLBindParameter(stmt.handle, number, SQL_PARAM_INPUT, SQL_C_SBIGINT, SQL_BIGINT, 0, 0,
+                                     const_cast<std::int64_t *>(whole), 0, nullptr);
+        } else if (const auto *real = std::get_if<double>(&value)) {
+            bound = SQLBindParameter(stmt.handle, number, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0,
+                                     const_cast<double *>(real), 0, nullptr);
+        } else if (const auto *text = std::get_if<std::string>(&value)) {
+            lengths[i] = SQLLEN(text->size());
+            // SQL Server keeps text the user types as national characters.
+            const SQLSMALLINT sqlType = m_connType == ccMSSQL ? SQL_WVARCHAR : SQL_VARCHAR;
+            bound = SQLBindParameter(stmt.handle, number, SQL_PARAM_INPUT, SQL_C_CHAR, sqlType,
+                                     std::max<SQLULEN>(text->size(), 1), 0, const_cast<char *>(text->data()),
+                                     lengths[i], &lengths[i]);
+        } else {
+            lengths[i] = SQL_NULL_DATA;
+            bound = SQLBindParameter(stmt.handle, number, SQL_PARAM_INPUT, SQL_C_CHAR, SQL_VARCHAR, 1, 0, nullptr, 0,
+                                     &lengths[i]);
+        }
+        if (!SQL_SUCCEEDED(bound))
+            return Status::failure(diagnostics(SQL_HANDLE_STMT, stmt.handle));
+    }
     m_running = stmt.handle;
     const std::string text(sql);
     const SQLRETURN rc = SQLExecDirect(stmt.handle, reinterpret_cast<SQLCHAR *>(const_cast<char *>(text.c_str())),
@@ -393,28 +507,53 @@ Status OdbcConnection::runText(std::string_view sql, const QueryOptions &options
         return Status::success();
     }
     std::vector<resultset::ResultColumn> definitions(static_cast<std::size_t>(columns));
+    std::vector<ColumnKind> kinds(static_cast<std::size_t>(columns));
     for (SQLSMALLINT i = 0; i < columns; ++i) {
         SQLCHAR name[256] = {0};
         SQLSMALLINT nameLength = 0, dataType = 0, digits = 0, nullable = 0;
         SQLULEN size = 0;
         SQLDescribeCol(stmt.handle, SQLUSMALLINT(i + 1), name, sizeof name, &nameLength, &dataType, &size, &digits,
                        &nullable);
-        definitions[std::size_t(i)].name = definitions[std::size_t(i)].displayName =
-            reinterpret_cast<const char *>(name);
-        definitions[std::size_t(i)].fieldType = resultset::FieldType::String;
-        definitions[std::size_t(i)].length = std::int64_t(size);
+        resultset::ResultColumn &column = definitions[std::size_t(i)];
+        column.name = column.displayName = reinterpret_cast<const char *>(name);
+        column.fieldType = resultset::FieldType::String;
+        column.length = std::int64_t(size);
+        if (m_typedColumns) {
+            kinds[std::size_t(i)] = columnKindOf(dataType);
+            column.fieldType = kinds[std::size_t(i)].fieldType;
+            SQLCHAR typeName[128] = {0};
+            SQLSMALLINT typeLength = 0;
+            if (SQL_SUCCEEDED(SQLColAttribute(stmt.handle, SQLUSMALLINT(i + 1), SQL_DESC_TYPE_NAME, typeName,
+                                              sizeof typeName, &typeLength, nullptr)))
+                column.declaredType = reinterpret_cast<const char *>(typeName);
+        }
     }
-    auto store = std::make_unique<resultset::ResultStore>(std::move(definitions), ccODBC);
-    std::vector<std::optional<std::string>> values(static_cast<std::size_t>(columns));
+    auto store = std::make_unique<resultset::ResultStore>(std::move(definitions), m_connType);
+    std::vector<std::optional<std::string>> texts(static_cast<std::size_t>(columns));
     std::vector<resultset::CellView> cells(static_cast<std::size_t>(columns));
     std::uint64_t rows = 0;
     while (SQL_SUCCEEDED(SQLFetch(stmt.handle))) {
         if (options.maxRows && rows >= options.maxRows)
             break;
         for (SQLSMALLINT i = 0; i < columns; ++i) {
-            values[std::size_t(i)] = columnText(stmt.handle, SQLUSMALLINT(i + 1));
-            cells[std::size_t(i)] = values[std::size_t(i)] ? resultset::CellView::ofText(*values[std::size_t(i)])
-                                                           : resultset::CellView::null();
+            const ColumnKind &kind = kinds[std::size_t(i)];
+            const auto at = SQLUSMALLINT(i + 1);
+            resultset::CellView &cell = cells[std::size_t(i)];
+            if (kind.integer || kind.real) {
+                SQLLEN indicator = 0;
+                std::int64_t whole = 0;
+                double real = 0;
+                const SQLRETURN got = kind.integer
+                                          ? SQLGetData(stmt.handle, at, SQL_C_SBIGINT, &whole, 0, &indicator)
+                                          : SQLGetData(stmt.handle, at, SQL_C_DOUBLE, &real, 0, &indicator);
+                cell = !SQL_SUCCEEDED(got) || indicator == SQL_NULL_DATA ? resultset::CellView::null()
+                       : kind.integer                                  ? resultset::CellView::ofInteger(whole)
+                                                                       : resultset::CellView::ofFloat(real);
+                continue;
+            }
+            texts[std::size_t(i)] = kind.binary ? binaryText(stmt.handle, at) : columnText(stmt.handle, at);
+            cell = texts[std::size_t(i)] ? resultset::CellView::ofText(*texts[std::size_t(i)])
+                                         : resultset::CellView::null();
         }
         store->appendRow(cells);
         ++rows;

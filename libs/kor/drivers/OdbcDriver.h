@@ -10,6 +10,7 @@
 
 #include <sql.h>
 
+#include <atomic>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,7 +36,7 @@ class OdbcConnection : public DriverConnection {
 public:
     ~OdbcConnection() override;
 
-    libkorInterface::TCCConnType connType() const override { return libkorInterface::ccODBC; }
+    libkorInterface::TCCConnType connType() const override { return m_connType; }
     // The schema of the objects of a data source that has no schemas.
     static constexpr const char *DefaultSchema = "default";
 
@@ -59,9 +60,34 @@ public:
     static std::unique_ptr<DriverConnection> connect(const std::string &connectionString, int connectTimeout,
                                                      Status &status);
 
-private:
+protected:
     friend class OdbcDriver;
+    friend class OdbcVendorDriver;
     OdbcConnection(SQLHENV env, SQLHDBC dbc) : m_env(env), m_dbc(dbc) {}
+    // Connects the handles with the connection string; on failure frees
+    // them and says why in status.
+    static bool connectHandles(const std::string &connectionString, int connectTimeout, SQLHENV &env, SQLHDBC &dbc,
+                               Status &status);
+    // Reads what the driver tells of the data source: its name and
+    // version, how it quotes names and escapes patterns.
+    void readDataSourceInfo();
+    // A connection of class Connection (this one or one made from it) for a
+    // system reached through its own ODBC driver: its columns typed, the
+    // data source's facts read; nullptr and why in status.
+    template <class Connection>
+    static std::unique_ptr<Connection> connectSystem(const std::string &connectionString, int connectTimeout,
+                                                     libkorInterface::TCCConnType connType, Status &status)
+    {
+        SQLHENV env = SQL_NULL_HENV;
+        SQLHDBC dbc = SQL_NULL_HDBC;
+        if (!connectHandles(connectionString, connectTimeout, env, dbc, status))
+            return nullptr;
+        std::unique_ptr<Connection> connection(new Connection(env, dbc));
+        connection->m_connType = connType;
+        connection->m_typedColumns = true;
+        connection->readDataSourceInfo();
+        return connection;
+    }
     Status runText(std::string_view sql, const QueryOptions &options, QueryResult &result);
     std::string exactPattern(const std::string &name) const;
     // The table's primary key (into its fields) and foreign keys, by
@@ -69,9 +95,15 @@ private:
     // without schemas. A driver that cannot list keys leaves the table keyless.
     void keysOf(const std::string &schema, TableInfo &table);
 
+    libkorInterface::TCCConnType m_connType = libkorInterface::ccODBC;
+    // The columns of a result get the field types of their SQL types, and
+    // numbers come as numbers; else every column is text.
+    bool m_typedColumns = false;
+    // Seconds a statement may run when the call gives no limit; 0 for none.
+    int m_statementTimeout = 0;
     SQLHENV m_env = SQL_NULL_HENV;
     SQLHDBC m_dbc = SQL_NULL_HDBC;
-    SQLHSTMT m_running = SQL_NULL_HSTMT;
+    std::atomic<SQLHSTMT> m_running{SQL_NULL_HSTMT};
     std::string m_version;
     std::string m_quote = "\"";
     std::string m_escape; // of search patterns; empty when the driver has none
@@ -84,6 +116,10 @@ std::unique_ptr<DriverConnection> openOdbcConnectionString(const std::string &co
 // One value of a connection string: braced, with "}" doubled, so that no
 // value can end its field or add another.
 std::string odbcBracedValue(std::string_view value);
+
+// A value of a connection string as drivers read it most reliably: bare,
+// unless it could end its field, then braced.
+std::string odbcValue(std::string_view value);
 
 // Whether a name can be a data source's: none of the characters that ODBC
 // keeps for connection strings.

@@ -1,5 +1,6 @@
 // The SQL that differs between the database systems the workspace's data
-// sources and charts run on: SQLite, PostgreSQL and MySQL/MariaDB.
+// sources and charts run on: SQLite, PostgreSQL, MySQL/MariaDB, SQL Server,
+// Snowflake and Dameng.
 //
 // Statements are built once, with "?" for every bound value, and each piece
 // that differs between systems is asked of the connection's dialect. Every
@@ -80,8 +81,13 @@ public:
     // The largest whole number not above value.
     virtual std::string floorOf(const std::string &value) const = 0;
     virtual std::string booleanLiteral(bool value) const = 0;
-    // " LIMIT <limit> OFFSET <offset>" over two value marks.
-    virtual std::string limitOffset(const std::string &limit, const std::string &offset) const = 0;
+    // " LIMIT <limit> OFFSET <offset>" over two value marks, put after the
+    // statement's ORDER BY; ordered is false for a statement without one,
+    // where a system that pages only ordered rows adds an order of its own.
+    virtual std::string limitOffset(const std::string &limit, const std::string &offset,
+                                    bool ordered = true) const = 0;
+    // What follows a query to keep none of its rows but its columns.
+    virtual std::string noRows() const { return limitOffset("0", "0"); }
 
     // Whether the system has a median aggregate (else the engine takes the
     // middle rows with window functions).
@@ -118,5 +124,11 @@ public:
 const SqlDialect *dialectFor(std::uint32_t connType);
 // SQLite's dialect, which file-based data sources use.
 const SqlDialect &sqliteDialect();
+// SQL Server's dialect for a server of that major version (16 for SQL
+// Server 2022, which truncates dates itself); 0 for one that works on every
+// version from SQL Server 2012 on, which dialectFor gives.
+const SqlDialect &sqlServerDialect(int majorVersion);
+const SqlDialect &snowflakeDialect();
+const SqlDialect &damengDialect();
 
 } // namespace korlib::sql

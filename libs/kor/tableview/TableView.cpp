@@ -244,7 +244,7 @@ bool TableView::fetchLocked(std::unique_lock<std::mutex> &lock)
     options.parameters = s.whereValues();
     std::string paging;
     if (s.useLimit && s.limit > 0) {
-        paging = d.limitOffset("?", "?");
+        paging = d.limitOffset("?", "?", !order.empty());
         options.parameters.emplace_back(std::int64_t(s.limit));
         options.parameters.emplace_back(std::int64_t(s.page - 1) * s.limit);
     }

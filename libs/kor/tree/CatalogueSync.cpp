@@ -1,4 +1,5 @@
 #include "CatalogueSync.h"
+#include "CatalogueLayouts.h"
 #include "MongoTree.h"
 #include "RedisTree.h"
 
@@ -7,6 +8,7 @@
 #include "TableProperties.h"
 #include "TreeKinds.h"
 #include "TreeObjects.h"
+#include "drivers/MssqlDriver.h"
 #include "drivers/OdbcDriver.h"
 #include "drivers/PostgresDriver.h"
 #include "drivers/SqliteStatements.h"
@@ -427,111 +429,6 @@ Status syncSqliteSchema(const void *context, void *schemaHandle, KorObject *sche
 
 namespace {
 
-// Numbers the tree gives where the program's model of a system binds none.
-constexpr std::int32_t HeldPrimaryKeyList = 200; // holds the one primary key; the key's handle is the bound number
-constexpr std::int32_t HeldFieldList = 201;      // the fields of a view or materialized view
-constexpr std::int32_t HeldTriggerList = 202;    // the triggers of a view
-constexpr std::int32_t None = -1;
-
-// Where one system keeps what the tree fills in, by object kind; None where
-// the system's model has no such property.
-struct Layout {
-    TCCConnType connType;
-    std::uint32_t catalog, schema, table, view, mview, field, primaryKey, index, indexField, foreignKey, check,
-        trigger;
-    std::int32_t serverChildren;
-    // Catalog (database) and schema.
-    std::int32_t catalogSchemas, catalogAllowConn;
-    std::int32_t schemaTables, schemaViews, schemaMViews, schemaIndexes, schemaTriggers;
-    // Table.
-    std::int32_t tableDisplayName, tableFields, tablePrimaryKey, tableIndexes, tableForeignKeys, tableChecks,
-        tableTriggers;
-    // View and materialized view.
-    std::int32_t viewDefinition, mviewDefinition;
-    // Field.
-    std::int32_t fieldType, fieldNullable, fieldDefault, fieldDefaultKind, fieldComment;
-    // Index field: its order as text ("ASC", "DESC") and collation.
-    std::int32_t indexFieldOrder, indexFieldCollation;
-    std::int32_t checkExpression;
-    // Trigger: the table it fires on, its time and event as text, its body.
-    std::int32_t triggerTable, triggerTime, triggerEvent, triggerBody;
-};
-
-constexpr Layout PostgresLayout{
-    ccPGSQL, Catalog_PGSQL, Schema_PGSQL, Table_PGSQL, View_PGSQL, MaterializedView_PGSQL, TableField_PGSQL,
-    PrimaryKey_PGSQL, Index_PGSQL, IndexField_PGSQL, ForeignKey_PGSQL, Check_PGSQL, Trigger_PGSQL,
-    /*serverChildren*/ 45,
-    /*catalog*/ 3, 19,
-    /*schema*/ 17, 18, 19, 24, 30,
-    /*table*/ 3, 16, 17, 22, 18, 20, 23,
-    /*view*/ 5, 8,
-    /*field*/ 4, 13, 15, 14, 16,
-    /*index field*/ 7, 3,
-    /*check*/ 3,
-    /*trigger*/ 10, 11, None, None,
-};
-
-constexpr Layout MySqlLayout{
-    ccMYSQL, 0, Schema_MYSQL, Table_MYSQL, View_MYSQL, 0, TableField_MYSQL, PrimaryKey_MYSQL, Index_MYSQL,
-    IndexField_MYSQL, ForeignKey_MYSQL, Check_MYSQL, Trigger_MYSQL,
-    /*serverChildren*/ 42,
-    /*catalog*/ None, None,
-    /*schema*/ 15, 16, None, None, None,
-    /*table*/ 2, 4, 10, 5, 6, 7, 8,
-    /*view*/ 8, None,
-    /*field*/ 3, 12, 14, 13, 17,
-    /*index field*/ 4, None,
-    /*check*/ 3,
-    /*trigger*/ 5, 9, 7, 6,
-};
-
-constexpr Layout MariaDbLayout{
-    ccMARIADB, 0, Schema_MARIADB, Table_MARIADB, View_MARIADB, 0, TableField_MARIADB, PrimaryKey_MARIADB,
-    Index_MARIADB, IndexField_MARIADB, ForeignKey_MARIADB, Check_MARIADB, Trigger_MARIADB,
-    /*serverChildren*/ 43,
-    /*catalog*/ None, None,
-    /*schema*/ 14, 15, None, None, None,
-    /*table*/ 2, 4, 10, 5, 6, 7, 8,
-    /*view*/ 8, None,
-    /*field*/ 3, 12, 14, 13, 17,
-    /*index field*/ 4, None,
-    /*check*/ 3,
-    /*trigger*/ 7, 4, 5, 11,
-};
-
-// An ODBC data source: its schemas right under the connection, each with
-// tables and views whose fields, primary and foreign keys and comments the
-// driver manager's catalogue calls tell; nothing of indexes, checks or
-// triggers.
-constexpr Layout OdbcLayout{
-    ccODBC, 0, Schema_ODBC, Table_ODBC, View_ODBC, 0, TableField_ODBC, PrimaryKey_ODBC, 0, 0, ForeignKey_ODBC, 0, 0,
-    /*serverChildren*/ 40,
-    /*catalog*/ None, None,
-    /*schema*/ 14, 15, None, None, None,
-    /*table*/ 2, 3, 4, None, 5, None, None,
-    /*view*/ None, None,
-    /*field*/ 3, 8, 11, 10, 9,
-    /*index field*/ None, None,
-    /*check*/ None,
-    /*trigger*/ None, None, None, None,
-};
-constexpr std::int32_t OdbcTableComment = 6;
-constexpr std::int32_t OdbcFieldTypeName = 4;
-constexpr std::int32_t OdbcViewComment = 3;
-constexpr std::int32_t OdbcDefaultCatalog = 41; // of the connection
-constexpr std::int32_t OdbcCatalogSchemas = 3;
-
-const Layout *layoutOf(TCCConnType connType)
-{
-    switch (connType) {
-    case ccPGSQL: return &PostgresLayout;
-    case ccMYSQL: return &MySqlLayout;
-    case ccMARIADB: return &MariaDbLayout;
-    case ccODBC: return &OdbcLayout;
-    default: return nullptr;
-    }
-}
-
 // ---- Kinds
 
 using K = PropertyKind;
@@ -695,6 +592,45 @@ std::map<std::uint32_t, Properties> odbcKinds()
     return made;
 }
 
+std::map<std::uint32_t, Properties> sqlServerKinds()
+{
+    const Layout &layout = SqlServerLayout;
+    std::map<std::uint32_t, Properties> made;
+    Properties catalog = names();
+    catalog.push_back({layout.catalogSchemas, K::ObjectList});
+    made[layout.catalog] = catalog;
+    Properties schema = names();
+    addAll(schema, {layout.schemaTables, layout.schemaViews, layout.schemaIndexes, layout.schemaTriggers,
+                    SqlServerSchemaFunctions},
+           K::ObjectList);
+    made[layout.schema] = schema;
+    Properties table = names();
+    addAll(table, {layout.tableFields, layout.tableIndexes, layout.tableForeignKeys, layout.tableChecks,
+                   layout.tableTriggers, HeldPrimaryKeyList},
+           K::ObjectList);
+    table.push_back({layout.tablePrimaryKey, K::Handle});
+    table.push_back({SqlServerTableComment, K::Text});
+    made[layout.table] = table;
+    Properties view = names();
+    addAll(view, {layout.viewDefinition, SqlServerViewComment}, K::Text);
+    addAll(view, {HeldFieldList, HeldTriggerList}, K::ObjectList);
+    made[layout.view] = view;
+    Properties field = names();
+    addAll(field, {layout.fieldType, layout.fieldDefault, layout.fieldComment}, K::Text);
+    addAll(field, {layout.fieldNullable, layout.fieldDefaultKind}, K::Int32);
+    made[layout.field] = field;
+    made[layout.indexField] = names();
+    made[layout.check] = names();
+    Properties trigger = names();
+    trigger.push_back({layout.triggerBody, K::Text});
+    addAll(trigger, {SqlServerTriggerEnabled, 17, 18, 19}, K::Bool);
+    made[layout.trigger] = trigger;
+    Properties function = names();
+    function.push_back({5, K::Text}); // the definition
+    made[Function_MSSQL] = function;
+    return made;
+}
+
 // Primary keys, indexes and foreign keys have the same numbers in every
 // system the tree lists.
 void addSharedKinds(const Layout &layout, std::map<std::uint32_t, Properties> &made)
@@ -829,6 +765,17 @@ void fillServerTrigger(KorObject &trigger, const drivers::TriggerInfo &info, con
         setText(trigger, 18, facts.function);
         break;
     case ccMARIADB: setInt(trigger, 9, facts.forEachRow ? 1 : 2); break;
+    case ccMSSQL: {
+        // The whole CREATE TRIGGER statement, and its events (FOR or AFTER
+        // INSERT, UPDATE, DELETE, which triggerFacts reads from the head).
+        setText(trigger, layout.triggerBody, info.sql);
+        setBool(trigger, SqlServerTriggerEnabled, info.enabled);
+        const std::string head = upper(info.sql.substr(0, info.sql.find(" AS")));
+        setBool(trigger, 17, head.find("INSERT") != std::string::npos);
+        setBool(trigger, 18, head.find("UPDATE") != std::string::npos);
+        setBool(trigger, 19, head.find("DELETE") != std::string::npos);
+        break;
+    }
     default: break;
     }
     fillTriggerFacts(trigger, info, layout.connType);
@@ -840,7 +787,10 @@ void fillServerField(KorObject &field, const drivers::FieldInfo &info, const Lay
     setText(field, layout.fieldType, info.declaredType);
     if (layout.connType == ccODBC)
         setText(field, OdbcFieldTypeName, info.declaredType);
-    setBool(field, layout.fieldNullable, !info.notNull);
+    if (layout.connType == ccMSSQL)
+        setInt(field, layout.fieldNullable, info.notNull ? SQLServerTriStateBoolNo : SQLServerTriStateBoolYes);
+    else
+        setBool(field, layout.fieldNullable, !info.notNull);
     setText(field, layout.fieldDefault, info.defaultValue.value_or(std::string()));
     setInt(field, layout.fieldDefaultKind, defaultKind(info.defaultValue));
     setText(field, layout.fieldComment, info.comment);
@@ -973,6 +923,8 @@ void fillServerTable(KorObject &table, const drivers::TableInfo &info, ServerTab
     fillTableProperties(table, info, layout.connType);
     if (layout.connType == ccODBC)
         setText(table, OdbcTableComment, info.comment);
+    if (layout.connType == ccMSSQL)
+        setText(table, SqlServerTableComment, info.comment);
     const std::vector<std::string> partitions = partitionNames(info, layout.connType);
     for (std::size_t p = 0; p < partitions.size(); ++p)
         setNamesAt(*plan.partitions.elements[p], partitions[p]);
@@ -1029,6 +981,8 @@ void fillServerViews(const std::vector<const drivers::ViewInfo *> &items, const 
         fillViewFacts(view, *items[v], layout.connType);
         if (layout.connType == ccODBC)
             setText(view, OdbcViewComment, items[v]->facts.comment);
+        if (layout.connType == ccMSSQL)
+            setText(view, SqlServerViewComment, items[v]->facts.comment);
         if (layout.connType == ccPGSQL && !items[v]->materialized)
             fillViewRules(view, *items[v], plan.rules, garbage);
         for (std::size_t f = 0; f < items[v]->fields.size(); ++f)
@@ -1232,7 +1186,7 @@ bool holdsFields(std::uint32_t type)
 {
     if (type == 0)
         return false;
-    for (TCCConnType connType : {ccSQLITE, ccPGSQL, ccMYSQL, ccMARIADB, ccODBC}) {
+    for (TCCConnType connType : {ccSQLITE, ccPGSQL, ccMYSQL, ccMARIADB, ccODBC, ccMSSQL}) {
         for (TreeKind kind : {TreeKind::Table, TreeKind::View, TreeKind::MaterializedView}) {
             if (treeTypeOf(connType, kind) == type)
                 return true;
@@ -1297,6 +1251,8 @@ void ensureCatalogueKinds()
         }
         wanted.merge(odbcKinds());
         addSharedKinds(OdbcLayout, wanted);
+        wanted.merge(sqlServerKinds());
+        addSharedKinds(SqlServerLayout, wanted);
         addMemberKinds(wanted);
         const std::map<std::uint32_t, TCCConnType> tables = {
             {Table_PGSQL, ccPGSQL}, {Table_MYSQL, ccMYSQL}, {Table_MARIADB, ccMARIADB}};
@@ -1352,9 +1308,11 @@ Status syncServer(const void *context, void *server)
         // with the database's own fetch.
         std::vector<std::string> databases;
         Status status = withConnection(server, [&](drivers::DriverConnection &connection) {
-            auto *postgres = dynamic_cast<drivers::PostgresConnection *>(&connection);
-            return postgres ? postgres->listDatabases(databases)
-                            : Status::failure("This connection cannot list its databases.");
+            if (auto *postgres = dynamic_cast<drivers::PostgresConnection *>(&connection))
+                return postgres->listDatabases(databases);
+            if (auto *sqlServer = dynamic_cast<drivers::MssqlConnection *>(&connection))
+                return sqlServer->listDatabases(databases);
+            return Status::failure("This connection cannot list its databases.");
         });
         if (!status)
             return status;
@@ -1363,7 +1321,8 @@ Status syncServer(const void *context, void *server)
                             [&](KorObject &catalog, std::size_t i) {
                                 setNamesAt(catalog, databases[i]);
                                 // Only databases that take connections are listed.
-                                setBool(catalog, layout->catalogAllowConn, true);
+                                if (layout->catalogAllowConn != None)
+                                    setBool(catalog, layout->catalogAllowConn, true);
                             });
     }
     if (connType == ccREDIS)

@@ -145,6 +145,24 @@ std::string targetSessionAttrsOf(std::int32_t preference)
     }
 }
 
+// The statements of an initial-queries text, one a line; blank lines are
+// left out.
+std::vector<std::string> queryLines(const std::string &text)
+{
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at <= text.size()) {
+        std::size_t end = text.find_first_of("\r\n", at);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(at, end - at);
+        if (line.find_first_not_of(" \t") != std::string::npos)
+            lines.push_back(std::move(line));
+        at = end + 1;
+    }
+    return lines;
+}
+
 // The settings of a server system's connection: host, port, account,
 // initial database, tunnels and SSL options. The secrets are handed back as
 // the store holds them, for plainSecret after the lock.
@@ -207,6 +225,30 @@ void readServerSettings(KorObject &held, servers::System system, drivers::Connec
     settings.useHttp = usesHttpTunnelLocked(held, system);
     readSshTunnelLocked(held, system, settings.ssh, tunnelSecrets);
     settings.ssl = number(Setting::UseSSL) >= 0 && boolOf(held, number(Setting::UseSSL));
+    if (number(Setting::InitialSessionQueries) >= 0)
+        settings.initialQueries = queryLines(textOf(held, number(Setting::InitialSessionQueries)));
+    if (system == servers::System::SNOWFLAKE || system == servers::System::DAMENG) {
+        if (const StoredValue *value = held.properties().find(number(Setting::ConfigMethod)))
+            if (const auto *method = std::get_if<std::int32_t>(value))
+                settings.configMethod = *method;
+        if (system == servers::System::SNOWFLAKE) {
+            settings.warehouse = textOf(held, number(Setting::WarehouseName));
+            settings.role = textOf(held, number(Setting::ConnectionRole_SNOWFLAKE));
+            settings.ssoUrl = textOf(held, number(Setting::NativeSSOUrl));
+            settings.mfaPasscode = boolOf(held, number(Setting::UseMFAPasscode));
+        }
+    }
+    if (system == servers::System::MSSQL) {
+        if (const StoredValue *value = held.properties().find(number(Setting::AuthenticationType)))
+            if (const auto *kind = std::get_if<std::int32_t>(value))
+                settings.sqlServerAuthentication = *kind;
+        settings.domain = textOf(held, number(Setting::Domain));
+        settings.ssl = boolOf(held, number(Setting::UseEncryption));
+        settings.trustServerCertificate = boolOf(held, number(Setting::TrustServerCertificate));
+        if (boolOf(held, number(Setting::UseExecutionTimeout)))
+            settings.executionTimeout = int(uintOf(number(Setting::ExecutionTimeout)));
+        settings.odbcDriver = textOf(held, number(Setting::NativeClientDriver));
+    }
     KorObject *ssl = settings.ssl ? static_cast<KorObject *>(handleOf(held, number(Setting::SSL))) : nullptr;
     if (!ssl)
         return;

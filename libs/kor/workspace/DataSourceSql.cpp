@@ -1153,13 +1153,14 @@ BuiltQuery buildQuery(const DataSourceModel &model, std::optional<Page> page, co
         for (std::size_t i = 0; i < columns.size(); ++i)
             out.text(i ? ", " : "").text(quoteName("v")).text(".").text(quoteName(columns[i]));
     }
-    out.text(" FROM ").append(*rows).append(orderBy(model, d));
+    const SqlFragment order = orderBy(model, d);
+    out.text(" FROM ").append(*rows).append(order);
     if (page) {
         SqlFragment limit, offset;
         limit.value(std::int64_t(page->limit));
         offset.value(std::int64_t(page->offset));
         const std::string slot(SqlFragment::Slot);
-        out.append(SqlFragment::composed(d.limitOffset(slot, slot), {limit, offset}));
+        out.append(SqlFragment::composed(d.limitOffset(slot, slot, !order.sql.empty()), {limit, offset}));
     }
     query.ok = true;
     return query;

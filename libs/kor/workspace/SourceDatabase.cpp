@@ -226,7 +226,7 @@ bool SourceDatabase::describe(const SqlFragment &statement, std::vector<ColumnIn
     // The server plans the statement and sends its columns without a row.
     SqlFragment none;
     none.text("SELECT * FROM (").append(statement).text(") AS ").text(dialect().quoteIdentifier("d"));
-    none.text(dialect().limitOffset("0", "0"));
+    none.text(dialect().noRows());
     const std::unique_ptr<resultset::ResultStore> rows = run(none, error);
     if (!rows)
         return false;
