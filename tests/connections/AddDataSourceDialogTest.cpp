@@ -498,6 +498,8 @@ TEST_F(AddDataSourceDialogTest, ALongParquetImportCanBeStoppedAndLeavesNothingHa
     sqlite3_finalize(count);
     sqlite3_close(db);
     SetModalDialogHook({});
+}
+
 // The file question of a format offers that format's files and then every
 // file, nothing of another format.
 TEST_F(AddDataSourceDialogTest, TheFileQuestionOffersTheFormatsFilesThenAllFiles)
