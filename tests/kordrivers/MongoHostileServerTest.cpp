@@ -295,6 +295,18 @@ std::size_t socketsTo(int port)
     return count;
 }
 
+// How the server of a connection goes away: a machine that hangs, one that
+// is switched off.
+struct GoneCase {
+    const char *name;
+    int signal;
+};
+
+const GoneCase goneCases[] = {
+    {"a server that stopped answering", SIGSTOP},
+    {"a server that ended", SIGKILL},
+};
+
 } // namespace
 
 // The close of a connection whose server froze or went away: the library
@@ -306,17 +318,9 @@ std::size_t socketsTo(int port)
 // one's sockets are let go soon after.
 TEST(MongoHostileServer, ClosingAConnectionWhoseServerWentAwayReturnsWithinItsTimeout)
 {
-    struct GoneCase {
-        const char *name;
-        int signal;
-    };
-    const GoneCase cases[] = {
-        {"a server that stopped answering", SIGSTOP},
-        {"a server that ended", SIGKILL},
-    };
     MongoStandIn live;
     ASSERT_NE(live.port(), 0);
-    for (const GoneCase &gone : cases) {
+    for (const GoneCase &gone : goneCases) {
         SCOPED_TRACE(gone.name);
         StandInProcess server;
         ASSERT_NE(server.port, 0);
@@ -369,15 +373,7 @@ TEST(MongoHostileServer, ClosingAConnectionWhoseServerWentAwayReturnsWithinItsTi
 // good. The call ends with a message in time, and so does the next.
 TEST(MongoHostileServer, ACallAfterTheServerWentAwayEndsWithAMessage)
 {
-    struct GoneCase {
-        const char *name;
-        int signal;
-    };
-    const GoneCase cases[] = {
-        {"a server that stopped answering", SIGSTOP},
-        {"a server that ended", SIGKILL},
-    };
-    for (const GoneCase &gone : cases) {
+    for (const GoneCase &gone : goneCases) {
         SCOPED_TRACE(gone.name);
         StandInProcess server;
         ASSERT_NE(server.port, 0);
