@@ -20,6 +20,8 @@
 
 #include <chrono>
 #include <cstring>
+#include <future>
+#include <memory>
 #include <thread>
 
 using namespace korlib::drivers;
@@ -293,27 +295,32 @@ std::size_t socketsTo(int port)
     return count;
 }
 
+// How the server of a connection goes away: a machine that hangs, one that
+// is switched off.
+struct GoneCase {
+    const char *name;
+    int signal;
+};
+
+const GoneCase goneCases[] = {
+    {"a server that stopped answering", SIGSTOP},
+    {"a server that ended", SIGKILL},
+};
+
 } // namespace
 
 // The close of a connection whose server froze or went away: the library
 // ends the server's sessions as it lets the client go, which picked a
-// server first and waited for it. The closing thread (a window's, or the
+// server first and waited for it, and for ever once the server was due
+// for a new look. The closing thread (a window's, or the
 // open of another connection that drops this one) is back within the
 // connection's timeout, another connection opens meanwhile, and the closed
 // one's sockets are let go soon after.
 TEST(MongoHostileServer, ClosingAConnectionWhoseServerWentAwayReturnsWithinItsTimeout)
 {
-    struct GoneCase {
-        const char *name;
-        int signal;
-    };
-    const GoneCase cases[] = {
-        {"a server that stopped answering", SIGSTOP},
-        {"a server that ended", SIGKILL},
-    };
     MongoStandIn live;
     ASSERT_NE(live.port(), 0);
-    for (const GoneCase &gone : cases) {
+    for (const GoneCase &gone : goneCases) {
         SCOPED_TRACE(gone.name);
         StandInProcess server;
         ASSERT_NE(server.port, 0);
@@ -324,6 +331,9 @@ TEST(MongoHostileServer, ClosingAConnectionWhoseServerWentAwayReturnsWithinItsTi
         settings.host = "127.0.0.1";
         settings.port = server.port;
         settings.connectTimeout = 2000;
+        // Soon due for a new look at the server, as a connection left idle
+        // for a minute is: the close then met a scan of the server.
+        settings.connectionParameters = "heartbeatFrequencyMS=500";
         const auto timeout = std::chrono::milliseconds(settings.connectTimeout);
         Status status;
         auto connection = DriverRegistry::open(settings, status);
@@ -335,6 +345,7 @@ TEST(MongoHostileServer, ClosingAConnectionWhoseServerWentAwayReturnsWithinItsTi
         ASSERT_EQ(documents.size(), 2u);
 
         ASSERT_EQ(::kill(server.pid, gone.signal), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
         auto started = Clock::now();
         connection.reset();
         EXPECT_LT(Clock::now() - started, timeout) << "the closing thread was held";
@@ -353,6 +364,48 @@ TEST(MongoHostileServer, ClosingAConnectionWhoseServerWentAwayReturnsWithinItsTi
         while (socketsTo(server.port) > 0 && Clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         EXPECT_EQ(socketsTo(server.port), 0u) << "the closed connection's sockets stayed open";
+    }
+}
+
+// A call on a connection whose server froze or went away while the
+// connection was due for a new look at it: the library reconnects as it
+// handles the lost connection, and a failed reconnect there waited for
+// good. The call ends with a message in time, and so does the next.
+TEST(MongoHostileServer, ACallAfterTheServerWentAwayEndsWithAMessage)
+{
+    for (const GoneCase &gone : goneCases) {
+        SCOPED_TRACE(gone.name);
+        StandInProcess server;
+        ASSERT_NE(server.port, 0);
+        ConnectionSettings settings = shortWaits(server.port);
+        settings.connectionParameters = "heartbeatFrequencyMS=500";
+        Status status;
+        auto connection = DriverRegistry::open(settings, status);
+        ASSERT_TRUE(connection) << status.message;
+        auto &mongo = static_cast<MongoConnection &>(*connection);
+        std::vector<DocumentValue> documents;
+        ASSERT_TRUE(mongo.documents("shop", "orders", {}, 0, documents));
+        ASSERT_EQ(::kill(server.pid, gone.signal), 0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(700));
+
+        // On a thread of its own, so that a call that never ends fails the
+        // test rather than hold it.
+        auto calls = std::make_shared<std::promise<std::pair<Status, Status>>>();
+        std::future<std::pair<Status, Status>> ended = calls->get_future();
+        std::thread([calls, &mongo] {
+            std::vector<DocumentValue> found;
+            const Status first = mongo.documents("shop", "orders", {}, 0, found);
+            calls->set_value({first, mongo.documents("shop", "orders", {}, 0, found)});
+        }).detach();
+        if (ended.wait_for(CallLimit) != std::future_status::ready) {
+            ADD_FAILURE() << "the call did not end";
+            connection.release(); // still in use by the call that waits
+            continue;
+        }
+        const auto [first, second] = ended.get();
+        EXPECT_FALSE(first);
+        EXPECT_FALSE(first.message.empty());
+        EXPECT_FALSE(second);
     }
 }
 

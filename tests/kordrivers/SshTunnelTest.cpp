@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -962,6 +963,8 @@ struct Rerun {
     int status = -1;
 };
 
+constexpr const char *CannotRunAgain = "cannot run the test program: ";
+
 Rerun rerunWithoutSshServer(const std::string &filter, uid_t uid)
 {
     std::vector<std::string> variables;
@@ -989,6 +992,8 @@ Rerun rerunWithoutSshServer(const std::string &filter, uid_t uid)
         if (uid != ::geteuid() && (::setgroups(0, nullptr) != 0 || ::setgid(uid) != 0 || ::setuid(uid) != 0))
             ::_exit(126);
         ::execve(program.c_str(), arguments, environment.data());
+        const std::string failed = std::string(CannotRunAgain) + std::strerror(errno);
+        [[maybe_unused]] const ssize_t written = ::write(2, failed.data(), failed.size());
         ::_exit(127);
     }
     ::close(output[1]);
@@ -1015,6 +1020,10 @@ TEST(SshTunnelRequirement, AMissingSshServerFailsTheRunWhenServersAreRequired)
     for (const RunCase &c : cases) {
         SCOPED_TRACE(c.name);
         const Rerun rerun = rerunWithoutSshServer("SshTunnelTest.ClosingTheTunnelLeavesNoPortOpen", c.uid);
+        // A build in a folder that only its owner may enter cannot be run
+        // by another user.
+        if (c.uid != ::geteuid() && rerun.output.find(CannotRunAgain) != std::string::npos)
+            GTEST_SKIP() << rerun.output;
         ASSERT_TRUE(WIFEXITED(rerun.status)) << rerun.output;
         EXPECT_EQ(WEXITSTATUS(rerun.status), 1) << rerun.output;
         EXPECT_NE(rerun.output.find("no SSH test server: ZELMORA_TEST_SSH_HOST is not set"), std::string::npos)

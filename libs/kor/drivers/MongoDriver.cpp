@@ -634,18 +634,26 @@ SerialWorker &closer()
 
 } // namespace
 
-// Letting the client go ends the server's sessions, which may wait for a
-// server that went away. That is done on a thread of its own, so that
+// The client library ends the server's sessions as it lets a client go,
+// choosing a server for it first; with a server that went away, that choice
+// scans it again, and the library's scan of a single-threaded client can
+// then wait for good on a lock of its own. The sessions are therefore
+// forgotten first (the server ends them itself when they have been idle
+// for its session timeout), so that letting the client go only closes its
+// sockets. That is done on a thread of its own all the same, so that
 // neither the caller (a closing window, or the open of another connection
 // that drops this one on its way) nor anyone waiting on it is held, and
-// within the close's grace (MongoWire.h), so that it ends.
+// every wait in it ends within the close's grace (MongoWire.h).
 void MongoConnection::close()
 {
     if (!m_client)
         return;
     m_wire->cancelled = nullptr; // the flag goes with this object
     m_wire->beginClose();
-    closer().post([client = m_client, wire = m_wire] { mongoc_client_destroy(client); });
+    closer().post([client = m_client, wire = m_wire] {
+        mongoc_client_reset(client);
+        mongoc_client_destroy(client);
+    });
     m_client = nullptr;
 }
 

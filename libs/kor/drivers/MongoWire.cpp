@@ -260,18 +260,24 @@ mongoc_stream_t *guardedStream(mongoc_stream_t *inner, MongoWireState &state)
 mongoc_stream_t *initiate(const mongoc_uri_t *uri, const mongoc_host_list_t *host, void *context, bson_error_t *error)
 {
     auto &state = *static_cast<MongoWireState *>(context);
-    if (state.cancelled && *state.cancelled) {
+    mongoc_stream_t *inner = nullptr;
+    if (state.cancelled && *state.cancelled)
         bson_set_error(error, MONGOC_ERROR_STREAM, MONGOC_ERROR_STREAM_CONNECT, "the operation was cancelled");
-        return nullptr;
+    else
+        inner = mongoc_client_default_stream_initiator(uri, host, state.client, error); // with its TLS
+    if (inner) {
+        state.connected = true;
+        return guardedStream(inner, state);
     }
-    // A closing client ends the sessions only over a connection it has.
-    if (state.closing) {
-        bson_set_error(error, MONGOC_ERROR_STREAM, MONGOC_ERROR_STREAM_CONNECT, "the connection is closing");
+    // The first connection's failure is told in the library's own words.
+    // A later one is made while the library handles the loss of the last
+    // (a server that went away), where a failure reported here makes it
+    // wait for good on a lock of its own; a socket that never connected
+    // fails there one step later, as a refused connection.
+    if (!state.connected)
         return nullptr;
-    }
-    // The library's own connection (with its TLS), wrapped.
-    mongoc_stream_t *inner = mongoc_client_default_stream_initiator(uri, host, state.client, error);
-    return inner ? guardedStream(inner, state) : nullptr;
+    mongoc_socket_t *unconnected = mongoc_socket_new(AF_INET, SOCK_STREAM, 0);
+    return unconnected ? mongoc_stream_socket_new(unconnected) : nullptr;
 }
 
 std::int64_t steadyMs()

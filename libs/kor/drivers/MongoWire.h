@@ -11,12 +11,10 @@
 //
 // The same stream lets a call waiting for a reply end when its owner
 // cancels it: the wait for a reply's first byte is made in short steps.
-// And it bounds the client's close: the library ends the server's sessions
-// as it lets a client go, choosing a server first, which may mean
-// connecting to it again and waiting for its answer; a server that went
-// away would hold the closing thread for the whole of the socket timeout.
-// Once the owner says the client is closing, no connection is made and
-// every wait ends by the close's deadline.
+// And it bounds the client's close: once the owner says the client is
+// closing, every wait (for a reply, or for a request to go out) ends by the
+// close's deadline, so that a server that went away cannot hold the close
+// for the whole of the socket timeout.
 #pragma once
 
 #include <mongoc/mongoc.h>
@@ -37,6 +35,8 @@ struct MongoWireState {
     // when the library reads without waiting (after a poll of its own).
     int socketTimeoutMs = 30000;
     mongoc_client_t *client = nullptr; // the client whose connections these are
+    // Set once a connection of the client was made.
+    std::atomic<bool> connected{false};
     // Milliseconds the close may wait for the server: the shorter of the
     // connect timeout and one second.
     int closeGraceMs = 1000;

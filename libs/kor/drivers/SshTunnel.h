@@ -4,7 +4,10 @@
 // as to the database itself; every link made to that port (the connection's
 // own and the client library's cancel requests) gets a channel of its own.
 // Links from other processes are closed at once: the port is the
-// connection's alone.
+// connection's alone. Each direction of a link holds at most a fixed amount
+// in memory: a far side that sends more than the program reads waits, as
+// the SSH window closes, and a local side that writes more than the channel
+// takes waits in its socket.
 //
 // Opening the tunnel checks the server's host key before anything is sent:
 // against the program's own known-hosts file and the user's
@@ -19,8 +22,10 @@
 // server that never answers or drips bytes ends with a message in time.
 //
 // Threads: open() runs on the caller's thread; afterwards one thread of the
-// tunnel's own alone uses the SSH session and moves the bytes. Destroying the
-// tunnel stops that thread, closes the loopback port and ends the session.
+// tunnel's own alone uses the SSH session and moves the bytes, and another
+// accepts the links and checks where each comes from, so that a flood of
+// links never holds up the bytes. Destroying the tunnel stops both threads,
+// closes the loopback port and ends the session.
 // Failures come back as a Status marked as the tunnel's.
 #pragma once
 
