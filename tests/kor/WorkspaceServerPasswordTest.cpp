@@ -331,6 +331,37 @@ TEST_P(WorkspaceServerPasswordTest, ATypedPasswordServesTheWorkspaceOpenedAgain)
     }
 }
 
+// A chart whose connection cannot be opened any more says why at Refresh
+// Data, instead of leaving its last bars standing as if they were fresh.
+TEST_P(WorkspaceServerPasswordTest, AChartsRefreshDataThatCannotConnectSaysWhy)
+{
+    void *source = dataSource();
+    void *madeChart = nullptr;
+    void *diagram = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddChart(service, QStringLiteral("Chart"), source, madeChart, diagram));
+    ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndInsertMetricChartField(
+        service, madeChart, dataSourceField(service, source, QStringLiteral("Q.seven")), 0, 0));
+    kor::notificationCenterAddObserver(center, this, this, "On", "ChartsChartDataFetched", nullptr, nullptr);
+    forgetPosts();
+    forgetErrors();
+    ASSERT_TRUE(facade.chartsWorkspaceFormOpenChartDesign(service, madeChart));
+    ASSERT_TRUE(waitForPost("ChartsChartDataFetched", madeChart)) << errorsText();
+    EXPECT_TRUE(errors().empty()) << errorsText();
+
+    // The server is no longer where the connection says: nothing listens.
+    void *accessor = facade.beginReadWriteAccess(settings);
+    kor::objectWriteUInt(accessor, GetParam().port, 1u, -1);
+    facade.endAccess(accessor);
+    ASSERT_TRUE(facade.chartsWorkspaceFormCloseServer(service, connection));
+    forgetPosts();
+    forgetErrors();
+    ASSERT_TRUE(facade.chartsWorkspaceFormRefreshData(service, madeChart));
+    ASSERT_TRUE(waitFor([](const std::vector<Posted> &) { return !recorder().errors.empty(); }));
+    EXPECT_NE(errorsText().find("Could not connect to the"), std::string::npos) << errorsText();
+    for (const Posted &post : posts())
+        EXPECT_FALSE(post.name == "ChartsChartDataFetched" && post.subject == madeChart) << "no fresh data";
+}
+
 INSTANTIATE_TEST_SUITE_P(Systems, WorkspaceServerPasswordTest, ::testing::ValuesIn(Systems),
                          [](const ::testing::TestParamInfo<SettingNumbers> &info) {
                              return std::string(info.param.connType == ccPGSQL ? "PostgreSQL" : "MariaDB");
