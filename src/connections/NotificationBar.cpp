@@ -6,6 +6,7 @@
 #include "LinkFilter.h"
 #include "Localization.h"
 #include "ThemeColors.h"
+#include "WrappedText.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -79,42 +80,6 @@ QPixmap styleIcon(TNotificationBarStyle style, int frame, int size)
     painter.setPen(Qt::white);
     painter.drawText(box, Qt::AlignCenter, mark);
     return pixmap;
-}
-
-// The message as a wrapped label shows it: a word wider than the label
-// (a key's fingerprint, a path) would run past its edge and be cut, so it
-// gets breaks of no width where a line is full. Nothing else changes.
-QString breakLongWords(const QString &message, const QFontMetrics &metrics, int width)
-{
-    if (width <= 0)
-        return message;
-    constexpr QChar Break(0x200B);
-    QString shown;
-    shown.reserve(message.size());
-    QString word;
-    const auto flush = [&] {
-        int line = 0;
-        for (const QChar c : std::as_const(word)) {
-            const int advance = metrics.horizontalAdvance(c);
-            if (line > 0 && line + advance > width) {
-                shown += Break;
-                line = 0;
-            }
-            shown += c;
-            line += advance;
-        }
-        word.clear();
-    };
-    for (const QChar c : message) {
-        if (c.isSpace()) {
-            flush();
-            shown += c;
-        } else {
-            word += c;
-        }
-    }
-    flush();
-    return shown;
 }
 
 int centredTop(int barHeight, int controlHeight)
@@ -545,7 +510,7 @@ void TNotificationBar::UpdateLayout()
     const QFontMetrics metrics(FMessageLabel->font());
     int messageHeight = metrics.height();
     if (WordWrap()) {
-        const QString shown = breakLongWords(FMessage, metrics, free);
+        const QString shown = BreakLongWords(FMessage, metrics, free);
         FMessageLabel->setText(shown);
         messageHeight = FMessage.isEmpty() ? metrics.height() : FMessageLabel->heightForWidth(free);
         if (messageHeight < 0)

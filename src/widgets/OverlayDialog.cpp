@@ -4,6 +4,7 @@
 #include "DarkThemeControls.h"
 #include "ImageLoadFunctions.h"
 #include "ThemeColors.h"
+#include "WrappedText.h"
 #include "ZelmoraColorButton.h"
 
 #include <QEvent>
@@ -128,10 +129,11 @@ void TOverlayDialogPanel::Layout(const QString &title, const QString &msg)
     FTitle->setText(title);
     FTitle->adjustSize();
     // The message wraps at the box's right margin, so that a long error
-    // is read whole; the box grows with its lines.
+    // is read whole, a word wider than the box too (a host key's
+    // fingerprint); the box grows with its lines.
     FMsg->setWordWrap(true);
-    FMsg->setText(msg);
     const int msgWidth = BoxWidth - titleLeft - 20;
+    FMsg->setText(BreakLongWords(msg, QFontMetrics(FMsg->font()), msgWidth));
     FMsg->resize(msgWidth, FMsg->heightForWidth(msgWidth));
 
     const int msgTop = !FTitle->isHidden() ? titleTop + FTitle->height() + 5 : titleTop + 10;

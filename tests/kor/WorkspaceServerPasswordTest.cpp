@@ -331,6 +331,84 @@ TEST_P(WorkspaceServerPasswordTest, ATypedPasswordServesTheWorkspaceOpenedAgain)
     }
 }
 
+// A chart whose connection cannot be opened any more says why at Refresh
+// Data, instead of leaving its last bars standing as if they were fresh.
+TEST_P(WorkspaceServerPasswordTest, AChartsRefreshDataThatCannotConnectSaysWhy)
+{
+    void *source = dataSource();
+    void *madeChart = nullptr;
+    void *diagram = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddChart(service, QStringLiteral("Chart"), source, madeChart, diagram));
+    ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndInsertMetricChartField(
+        service, madeChart, dataSourceField(service, source, QStringLiteral("Q.seven")), 0, 0));
+    kor::notificationCenterAddObserver(center, this, this, "On", "ChartsChartDataFetched", nullptr, nullptr);
+    forgetPosts();
+    forgetErrors();
+    ASSERT_TRUE(facade.chartsWorkspaceFormOpenChartDesign(service, madeChart));
+    ASSERT_TRUE(waitForPost("ChartsChartDataFetched", madeChart)) << errorsText();
+    EXPECT_TRUE(errors().empty()) << errorsText();
+
+    // The server is no longer where the connection says: nothing listens.
+    void *accessor = facade.beginReadWriteAccess(settings);
+    kor::objectWriteUInt(accessor, GetParam().port, 1u, -1);
+    facade.endAccess(accessor);
+    ASSERT_TRUE(facade.chartsWorkspaceFormCloseServer(service, connection));
+    forgetPosts();
+    forgetErrors();
+    ASSERT_TRUE(facade.chartsWorkspaceFormRefreshData(service, madeChart));
+    ASSERT_TRUE(waitFor([](const std::vector<Posted> &) { return !recorder().errors.empty(); }));
+    EXPECT_NE(errorsText().find("Could not connect to the"), std::string::npos) << errorsText();
+    for (const Posted &post : posts())
+        EXPECT_FALSE(post.name == "ChartsChartDataFetched" && post.subject == madeChart) << "no fresh data";
+}
+
+// A connection whose SSH tunnel is refused before the database is reached
+// (nothing listens where its SSH server should be) blocks the data source
+// with the refusal and a Retry, as a database that cannot be reached does.
+TEST_P(WorkspaceServerPasswordTest, ASourceWhoseTunnelIsRefusedBeforeItOpensOffersRetry)
+{
+    if (GetParam().connType != ccPGSQL)
+        GTEST_SKIP() << "the tunnel's settings numbers are PostgreSQL's here";
+    constexpr qint32 PGSQLUseSSH = 35, PGSQLSSHTunnel = 36;
+    constexpr qint32 SshHost = 0, SshPort = 1, SshUser = 2, SshPassword = 4, SshSavePassword = 5;
+    constexpr qint32 ResponseType = 0, ResponseChartObject = 2, ResponseMessage = 3, ResponseActions = 8;
+    constexpr qint32 ActionDescription = 0;
+    constexpr std::int32_t ErrorOverlay = 7;
+    void *source = dataSource();
+    ASSERT_NE(refreshed(service, source), nullptr) << readString(source, PasswordRefreshError);
+    void *tunnel = readObject(settings, PGSQLSSHTunnel);
+    ASSERT_NE(tunnel, nullptr);
+    writeString(tunnel, SshHost, "127.0.0.1");
+    void *accessor = facade.beginReadWriteAccess(tunnel);
+    kor::objectWriteUInt(accessor, SshPort, 1u, -1);
+    kor::objectWriteBool(accessor, SshSavePassword, 1, -1);
+    facade.endAccess(accessor);
+    writeString(tunnel, SshUser, "gate");
+    writeString(tunnel, SshPassword, "kept");
+    writeBool(settings, PGSQLUseSSH, true);
+    ASSERT_TRUE(facade.chartsWorkspaceFormCloseServer(service, connection));
+    kor::notificationCenterAddObserver(center, this, this, "On", "ChartsUIResponseRequired", nullptr, nullptr);
+    forgetPosts();
+    EXPECT_EQ(refreshed(service, source), nullptr);
+    ASSERT_TRUE(waitFor([](const std::vector<Posted> &posts) {
+        return std::any_of(posts.begin(), posts.end(),
+                           [](const Posted &p) { return p.name == "ChartsUIResponseRequired"; });
+    }));
+    void *response = nullptr;
+    for (const Posted &post : posts())
+        if (post.name == "ChartsUIResponseRequired")
+            response = infoAt<void *>(post, 0);
+    ASSERT_NE(response, nullptr);
+    EXPECT_EQ(readInt(response, ResponseType), ErrorOverlay);
+    EXPECT_EQ(readObject(response, ResponseChartObject), source);
+    EXPECT_NE(readString(response, ResponseMessage).find("SSH server"), std::string::npos)
+        << readString(response, ResponseMessage);
+    const std::vector<void *> actions = list(response, ResponseActions);
+    ASSERT_EQ(actions.size(), 1u);
+    EXPECT_EQ(readString(actions.front(), ActionDescription), "Retry");
+    settle(service);
+}
+
 INSTANTIATE_TEST_SUITE_P(Systems, WorkspaceServerPasswordTest, ::testing::ValuesIn(Systems),
                          [](const ::testing::TestParamInfo<SettingNumbers> &info) {
                              return std::string(info.param.connType == ccPGSQL ? "PostgreSQL" : "MariaDB");

@@ -6,6 +6,7 @@
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -105,3 +106,29 @@ TEST_F(OverlayDialogTest, AClickRunsTheActionAndMakesTheDialogClosable)
 }
 
 } // namespace
+
+namespace {
+
+// Two host-key fingerprints, each wider than the box.
+const QString ChangedKeyMessage = QStringLiteral(
+    "The host key of the SSH server 127.0.0.1:25698 has changed: the known hosts hold "
+    "SHA256:qMKCvrW4AYcJicftluijgWUhA+DKqnxuw2PnSLYsBLU, the server shows "
+    "SHA256:jdL1ePKcUT3lIsT+CGrYKRqT4apxwa7Z2nFUM4OCbHs. Nothing was sent.");
+
+} // namespace
+
+// The error that stops a designer's reads is read whole, every word of it:
+// a fingerprint wider than the box is broken where its line is full, not
+// cut at the box's edge.
+TEST_F(OverlayDialogTest, AWordWiderThanTheBoxIsBrokenNotCut)
+{
+    dialog->SetupControls(true, QString(), ChangedKeyMessage, QStringLiteral("Retry"), {});
+    QLabel *label = dialog->MessageLabel();
+    const QFontMetrics metrics(label->font());
+    QString shown = label->text();
+    for (const QString &piece : shown.split(QRegularExpression(QStringLiteral("[\\s\\x{200B}]+")), Qt::SkipEmptyParts))
+        EXPECT_LE(metrics.horizontalAdvance(piece), label->width()) << piece.toStdString();
+    EXPECT_EQ(shown.remove(QChar(0x200B)), ChangedKeyMessage) << "nothing of it is lost";
+    EXPECT_LE(label->x() + label->width(), dialog->Box()->width());
+    EXPECT_LE(label->y() + label->height(), dialog->Button()->y()) << "the lines above the button";
+}

@@ -3,6 +3,7 @@
 #include "DataSourceSql.h"
 #include "Formula.h"
 #include "SourceDatabase.h"
+#include "tree/PasswordRequests.h"
 #include "WorkspaceFile.h"
 #include "dashboards/DashboardOperations.h"
 #include "filters/FilterSql.h"
@@ -271,8 +272,13 @@ RefreshRun runRefresh(WorkspaceService &self, KorObject *dataSource, const Refre
         run.error = query.error;
         return run;
     }
-    if (!located)
+    if (!located) {
+        // Refused before it was opened (an SSH server whose host key
+        // changed, say) blocks the source as a failed open does; a
+        // cancelled prompt does not.
+        run.unreachable = !run.error.empty() && run.error != dbtree::PasswordNotGivenMessage;
         return run;
+    }
     self.callConnecting(Routine::BeginConnecting, dataSource, server);
     SourceDatabase database;
     const bool connected = database.open(location, run.error, &plan.model);
