@@ -1,12 +1,13 @@
 // Imports a generated Parquet file of 10,000,000 rows and 5 columns (row
-// groups of 100,000 rows, zstd pages, dictionary pages for three columns:
-// integers, reals, dates and texts beyond ASCII) through libkor's import
-// service into a new data source's database, the way the add-data-source
-// window does, and the same rows as a CSV file the same way, in turns whose
-// starting side changes from turn to turn; the ratio is the median of the
-// turns'. Also reports the Parquet import's peak memory growth, the longest
-// its progress went without advancing, and how long the wizard's pages up
-// to the 100-row preview take to prepare for the file.
+// groups of 100,000 rows in pages of 20,000, zstd, dictionary pages for
+// three columns: integers, reals, dates and texts beyond ASCII) through
+// libkor's import service into a new data source's database, the way the
+// add-data-source window does, and the same rows as a CSV file the same
+// way, in turns whose starting side changes from turn to turn; the ratio is
+// the median of the turns'. Also reports the Parquet import's peak memory
+// growth, the longest its progress went without advancing while the rows
+// went in, and how long the wizard's pages up to the 100-row preview take
+// to prepare for the file.
 //
 //   parquet_import_bench [rows] [turns]      (default 10000000, 3)
 #include "BenchCommand.h"
@@ -53,6 +54,7 @@ void writeFiles(const std::string &parquetPath, const std::string &csvPath, long
     std::FILE *csv = std::fopen(csvPath.c_str(), "wb");
     std::fputs("id,quantity,price,ordered,city\n", csv);
     Writer writer(Zstd);
+    writer.setPageRows(20000);
     const QDate epoch(1970, 1, 1);
     for (long start = 1; start <= rows; start += GroupRows) {
         std::vector<Column> columns = {{"id", Int64, false, -1, false, {}},

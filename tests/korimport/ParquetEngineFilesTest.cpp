@@ -244,4 +244,40 @@ TEST_F(ParquetEngineFilesTest, EncodingsAndTypesTheEngineDoesNotWriteReadFromThe
     }
 }
 
+// Column chunks of many data pages, and files of several row groups: each
+// page starts its levels, its bit-packed booleans and its dictionary indexes
+// afresh, and every value comes once, in its row.
+TEST_F(ParquetEngineFilesTest, ChunksOfManyPagesInSeveralRowGroupsGiveEveryValueInItsRow)
+{
+    using namespace parquettest;
+    parquettest::Writer writer(Snappy);
+    writer.setPageRows(7);
+    Rows want;
+    for (int group = 0; group < 3; ++group) {
+        std::vector<Column> columns = {{"n", Int64, true, -1, false, {}},
+                                       {"word", ByteArray, true, 0, true, {}},
+                                       {"flag", Boolean, false, -1, false, {}},
+                                       {"ratio", Double, false, -1, false, {}}};
+        for (int i = 0; i < 33; ++i) {
+            const int r = group * 33 + i;
+            const bool nullNumber = r % 5 == 2, nullWord = r % 4 == 3;
+            columns[0].values.push_back(nullNumber ? std::nullopt : std::optional(int64Bytes(std::int64_t(r) * 1000003)));
+            const std::string word = std::string(r % 3 ? "Grüße " : "東京 ") + std::to_string(r % 6);
+            columns[1].values.push_back(nullWord ? std::nullopt : std::optional(word));
+            columns[2].values.push_back(std::string(r % 3 == 1 ? "1" : "0"));
+            columns[3].values.push_back(doubleBytes(r / 4.0));
+            want.push_back({nullNumber ? "<null>" : std::to_string(std::int64_t(r) * 1000003), nullWord ? "<null>" : word,
+                            r % 3 == 1 ? "true" : "false", QString::number(r / 4.0).toStdString()});
+        }
+        writer.addGroup(columns);
+    }
+    ASSERT_NE(addSource(writeSource(QStringLiteral("pages.parquet"), QByteArray::fromStdString(writer.finish()))),
+              nullptr)
+        << popupText();
+    ASSERT_TRUE(facade.importFormPrepareFieldMappings(service)) << popupText();
+    void *preview = readObject(mappings().at(0), TableMappingProp::PreviewDataset);
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(rows(preview), want);
+}
+
 } // namespace

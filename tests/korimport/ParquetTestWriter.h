@@ -242,6 +242,10 @@ class Writer {
 public:
     explicit Writer(Codec codec, const Claims &claims = {}) : m_codec(codec), m_claims(claims) {}
 
+    // Each column chunk in data pages of this many rows from here on; 0 for
+    // one page a chunk.
+    void setPageRows(std::size_t rows) { m_pageRows = rows; }
+
     // One row group of the columns' values; every group has the same columns.
     void addGroup(const std::vector<Column> &columns)
     {
@@ -282,6 +286,7 @@ private:
     Claims m_claims;
     std::string m_out = "PAR1";
     std::uint64_t m_base = 0;
+    std::size_t m_pageRows = 0;
     std::vector<Column> m_schema;
     std::vector<Group> m_groups;
 };
@@ -312,42 +317,53 @@ inline Writer::Chunk Writer::writeChunk(const Column &column, std::size_t rows)
         chunk.dictionaryOffset = start;
     }
     chunk.offset = at();
-    std::string page;
-    if (column.optional) {
-        std::vector<std::uint32_t> levels;
-        for (const auto &value : column.values)
-            levels.push_back(value ? 1 : 0);
-        Compact run;
-        if (m_claims.nullRun >= 0)
-            run.varint(std::uint64_t(m_claims.nullRun) << 1), run.out += '\0';
-        const std::string encoded = m_claims.nullRun >= 0 ? run.out : runs(levels, 1);
-        page += int32Bytes(std::int32_t(encoded.size())) + encoded;
+    // The values in pages of m_pageRows rows (all in one when 0, or when the
+    // test encoded the values itself).
+    const std::size_t perPage = m_pageRows && column.encoding < 0 ? m_pageRows : std::max<std::size_t>(rows, 1);
+    std::size_t nextIndex = 0;
+    for (std::size_t first = 0; first < std::max<std::size_t>(rows, 1); first += perPage) {
+        const std::size_t last = std::min(rows, first + perPage);
+        std::string page;
+        if (column.optional) {
+            std::vector<std::uint32_t> levels;
+            for (std::size_t r = first; r < last; ++r)
+                levels.push_back(column.values[r] ? 1 : 0);
+            Compact run;
+            if (m_claims.nullRun >= 0)
+                run.varint(std::uint64_t(m_claims.nullRun) << 1), run.out += '\0';
+            const std::string encoded = m_claims.nullRun >= 0 ? run.out : runs(levels, 1);
+            page += int32Bytes(std::int32_t(encoded.size())) + encoded;
+        }
+        if (column.encoding >= 0) {
+            page += column.encoded;
+        } else if (column.dictionary) {
+            std::vector<std::uint32_t> pageIndexes;
+            for (std::size_t r = first; r < last; ++r)
+                if (column.values[r])
+                    pageIndexes.push_back(indexes[nextIndex++]);
+            page += char(8);
+            page += runs(pageIndexes, 8);
+        } else if (column.type == Boolean) {
+            std::string bits((last - first + 7) / 8, '\0');
+            std::size_t i = 0;
+            for (std::size_t r = first; r < last; ++r)
+                if (column.values[r]) {
+                    if (*column.values[r] == "1")
+                        bits[i / 8] = char(bits[i / 8] | (1 << (i % 8)));
+                    ++i;
+                }
+            page += bits;
+        } else {
+            for (std::size_t r = first; r < last; ++r)
+                if (column.values[r])
+                    page += plain(column, column.values[r]);
+        }
+        const std::string stored = compress(m_codec, page);
+        pageHeader(m_out, 0, m_claims.pagePlainSize >= 0 ? m_claims.pagePlainSize : std::int64_t(page.size()),
+                   m_claims.pageStoredSize >= 0 ? m_claims.pageStoredSize : std::int64_t(stored.size()),
+                   m_claims.pageValues >= 0 ? m_claims.pageValues : std::int64_t(last - first), encodingOf(column));
+        m_out += stored;
     }
-    if (column.encoding >= 0) {
-        page += column.encoded;
-    } else if (column.dictionary) {
-        page += char(8);
-        page += runs(indexes, 8);
-    } else if (column.type == Boolean) {
-        std::string bits((rows + 7) / 8, '\0');
-        std::size_t i = 0;
-        for (const auto &value : column.values)
-            if (value) {
-                if (*value == "1")
-                    bits[i / 8] = char(bits[i / 8] | (1 << (i % 8)));
-                ++i;
-            }
-        page += bits;
-    } else {
-        for (const auto &value : column.values)
-            if (value)
-                page += plain(column, value);
-    }
-    const std::string stored = compress(m_codec, page);
-    pageHeader(m_out, 0, m_claims.pagePlainSize >= 0 ? m_claims.pagePlainSize : std::int64_t(page.size()),
-               m_claims.pageStoredSize >= 0 ? m_claims.pageStoredSize : std::int64_t(stored.size()),
-               m_claims.pageValues >= 0 ? m_claims.pageValues : std::int64_t(rows), encodingOf(column));
-    m_out += stored;
     chunk.size = at() - start;
     return chunk;
 }

@@ -2,6 +2,7 @@
 
 #include "ParquetFormat.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <optional>
@@ -19,6 +20,9 @@ constexpr std::uint32_t MaxFooterBytes = 32u * 1024 * 1024;
 // statistics may hold long texts).
 constexpr std::size_t FirstHeaderWindow = 64 * 1024;
 constexpr std::size_t MaxHeaderBytes = 16u * 1024 * 1024;
+// The header window follows the size of the pages before it up to this;
+// larger pages are read on their own.
+constexpr std::size_t MaxReadAhead = 8u * 1024 * 1024;
 
 // The file, read where the pages lie.
 class ParquetInput {
@@ -115,11 +119,14 @@ public:
     }
 
 private:
+    // The page header at m_at, read through a window as large as the page
+    // before it, so that a page usually comes in the same read as its header.
     TStruct readHeader(ParquetInput &input)
     {
-        std::size_t window = std::size_t(std::min<std::uint64_t>(m_plan.end - m_at, FirstHeaderWindow));
+        std::size_t window = std::size_t(std::min<std::uint64_t>(m_plan.end - m_at, m_windowHint));
         for (;;) {
             input.read(m_at, window, m_header);
+            m_headerAt = m_at;
             try {
                 CompactReader reader(bytesOf(m_header), m_header.size());
                 TStruct header = reader.readStruct();
@@ -147,7 +154,13 @@ private:
         if (std::uint64_t(uncompressed) > MaxPageBytes || std::uint64_t(compressed) > MaxPageBytes)
             throw ParquetError("a page is larger than " + std::to_string(MaxPageBytes / (1024 * 1024)) +
                                " MB, which cannot be read here");
-        input.read(m_at, std::size_t(compressed), m_stored);
+        const std::size_t inWindow = std::size_t(m_at - m_headerAt);
+        if (m_header.size() - inWindow >= std::size_t(compressed))
+            m_stored.assign(m_header, inWindow, std::size_t(compressed));
+        else
+            input.read(m_at, std::size_t(compressed), m_stored);
+        m_windowHint = std::clamp<std::size_t>(inWindow + std::size_t(compressed) + 1024, FirstHeaderWindow,
+                                               MaxReadAhead);
         m_at += std::uint64_t(compressed);
         switch (type) {
         case 2: readDictionary(header, column, std::size_t(uncompressed)); return;
@@ -259,6 +272,9 @@ private:
 
     ChunkPlan m_plan;
     std::uint64_t m_at = 0;
+    // Where the header window was read from, and how much the next reads.
+    std::uint64_t m_headerAt = 0;
+    std::size_t m_windowHint = FirstHeaderWindow;
     std::uint64_t m_chunkLeft = 0;
     std::uint64_t m_pageLeft = 0;
     // The page's bytes as stored, then uncompressed; both keep their memory.
