@@ -1097,12 +1097,15 @@ void TChartsWorkspaceDesignForm::ObjectsSectionWorkspaceOpened()
     if (!FCSFormHandle)
         return;
     FObjectListFrame->TakeSource(std::make_unique<TCoreWorkspaceObjectSource>(FCSFormHandle, FChartsHandle));
-    FObjectListFrame->UpdateListViewColumns();
-    FObjectListFrame->RefreshObjectList();
-    FObjectListFrame->UpdateHeaderViewButtonColors(false);
     LoadRightPaneSize();
+    // The view and the order the user left come before the list is filled:
+    // a workspace of thousands of objects is listed and sorted once, on one
+    // turn of the window's loop, not three times over.
     LoadViewSettings();
     LoadSortSettings();
+    FObjectListFrame->RefreshObjectList();
+    FObjectListFrame->UpdateHeaderViewButtonColors(false);
+    FInfoPane->ViewSelectItem();
 }
 
 void TChartsWorkspaceDesignForm::ObjectsSectionReset()
