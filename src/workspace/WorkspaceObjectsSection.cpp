@@ -401,8 +401,14 @@ void TChartsWorkspaceDesignForm::ObjectsSectionWorkspaceOpened()
     LoadViewSettings();
     LoadSortSettings();
     FObjectListFrame->RefreshObjectList();
-    FObjectListFrame->UpdateHeaderViewButtonColors(false);
-    FInfoPane->ViewSelectItem();
+    // The filter buttons' colours ask every object whether it is valid: on
+    // the loop's next turn, so that the window answers between the two.
+    QTimer::singleShot(0, this, [this] {
+        if (!FCSFormHandle)
+            return;
+        FObjectListFrame->UpdateHeaderViewButtonColors(false);
+        FInfoPane->ViewSelectItem();
+    });
 }
 
 void TChartsWorkspaceDesignForm::ObjectsSectionReset()
