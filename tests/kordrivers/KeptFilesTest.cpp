@@ -52,9 +52,8 @@ protected:
         fs::remove_all(folder);
         fs::create_directories(folder);
         path = (folder / "LocalConnections.json").string();
-        CallbackTable table;
-        table.popError = captureError;
-        registerCallbackTable(table);
+        // As while the program's context is made: no error routine yet.
+        registerCallbackTable({});
         const std::lock_guard guard(toldLock);
         told.clear();
     }
@@ -145,7 +144,11 @@ TEST_F(KeptFilesTest, WhateverStandsInAKeptFilesPlaceIsReadAtOnceAsNothingKept)
             EXPECT_FALSE(fs::exists(fs::symlink_status(path, error))) << c.what;
             ASSERT_EQ(aside.size(), 1u) << c.what;
             EXPECT_EQ(fs::file_size(aside.front()), std::uintmax_t(100) << 20) << c.what << ": nothing is lost";
-            // The user is told, on a thread of the library's own.
+            // The user is told on a thread of the library's own, once the
+            // program has registered its error routine.
+            CallbackTable table;
+            table.popError = captureError;
+            registerCallbackTable(table);
             for (int wait = 0; wait < 1000 && toldSoFar().empty(); ++wait)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             const std::vector<std::string> messages = toldSoFar();
