@@ -3,7 +3,6 @@
 #include "callbacks/Callbacks.h"
 
 #include <cerrno>
-#include <chrono>
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
