@@ -110,6 +110,16 @@ void RestartApplication()
     QCoreApplication::quit();
 }
 
+void RouteHandedOverWorkspaceFiles()
+{
+    HubServices().OpenWorkspaceFile = [](const QString &path) {
+        if (TChartsWorkspaceDesignForm *window = CurrentWorkspaceDesignForm())
+            window->OpenWorkspaceFile(path, nullptr, false);
+        else
+            OpenNewWorkspaceFormForFile(path, nullptr, nullptr, false);
+    };
+}
+
 int ApplicationMain()
 {
     if (!CoreContextHandle || !ClientLibrariesFound || !loaded(LibcurlLoadStatus()) ||
@@ -198,8 +208,6 @@ int ApplicationMain()
     services.IsOtherInstanceRunning = [] { return IsOtherInstanceRunning(); };
     services.RegisterOpenWithApplication = [](bool overwrite) { RegisterOpenWithApplication(overwrite); };
     services.RegisterURLProtocols = [](bool overwrite) { RegisterURLProtocols(overwrite); };
-    // A workspace file handed over by another copy of the program: the
-    // current window routes it (brings its window forward, or opens it).
     // The full synchronisation after a sign-in.
     services.zelmoraSyncBigSync = [](void *hCloud, bool servers, bool models, bool workspaces, void *client) {
         return CoreFacade->zelmoraSyncBigSync(hCloud, servers, models, workspaces, client);
@@ -207,12 +215,7 @@ int ApplicationMain()
     services.zwsObtainCloudInstanceUUIDOfSignInSession = [](void *session) {
         return CoreFacade->zwsObtainCloudInstanceUUIDOfSignInSession(session);
     };
-    services.OpenWorkspaceFile = [](const QString &path) {
-        if (TChartsWorkspaceDesignForm *window = CurrentWorkspaceDesignForm())
-            window->OpenWorkspaceFile(path, nullptr, false);
-        else
-            OpenNewWorkspaceFormForFile(path, nullptr, nullptr, false);
-    };
+    RouteHandedOverWorkspaceFiles();
     SetWorkspaceExitHandler([] {
         if (PlotforgeMainForm)
             PlotforgeMainForm->CloseChartsForms();

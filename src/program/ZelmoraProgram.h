@@ -29,6 +29,11 @@ inline constexpr int ExitRunningCopyNotAnswering = 3;
 // Says that the running copy does not answer, and answers the exit code.
 int ReportRunningCopyNotAnswering();
 
+// Routes the workspace files that another copy hands over to the window
+// that takes them (the current window brings the file's window forward, or
+// opens it).
+void RouteHandedOverWorkspaceFiles();
+
 // Starts the program's own file anew and ends this run.
 void RestartApplication();
 

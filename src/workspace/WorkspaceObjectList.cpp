@@ -467,10 +467,7 @@ QAbstractItemView *TWorkspaceObjectListFrame::VisibleView() const
 void TWorkspaceObjectListFrame::switchView(bool grid, bool focus)
 {
     void *selected = GetSelectedObjectHandle();
-    FListPanel->setVisible(!grid);
-    FGridPanel->setVisible(grid);
-    FListViewButton->setChecked(!grid);
-    FGridViewButton->setChecked(grid);
+    SetShownView(grid);
     {
         TCursorRestorer cursor;
         RefreshObjectList();
@@ -481,6 +478,14 @@ void TWorkspaceObjectListFrame::switchView(bool grid, bool focus)
             view->setFocus();
     // The other view's selection is what the window showed until now.
     emit SelectionChanged();
+}
+
+void TWorkspaceObjectListFrame::SetShownView(bool grid)
+{
+    FListPanel->setVisible(!grid);
+    FGridPanel->setVisible(grid);
+    FListViewButton->setChecked(!grid);
+    FGridViewButton->setChecked(grid);
 }
 
 void TWorkspaceObjectListFrame::ShowListView(bool focus) { switchView(false, focus); }
@@ -778,7 +783,10 @@ QPixmap TWorkspaceObjectListFrame::Thumbnail(const TChartsListObject &object)
 void TWorkspaceObjectListFrame::RepaintView()
 {
     FListView->viewport()->update();
-    FGridView->doItemsLayout();
+    // Laying the grid out measures every tile: a hidden grid is laid out
+    // when it is shown, since showing it fills the list again.
+    if (IsGridViewShown())
+        FGridView->doItemsLayout();
     FGridView->viewport()->update();
 }
 

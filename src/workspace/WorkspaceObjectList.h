@@ -62,6 +62,9 @@ public:
 
     void ShowListView(bool focus);
     void ShowGridView(bool focus);
+    // Shows the grid or the list without filling it (a list about to be
+    // filled anyway).
+    void SetShownView(bool grid);
     bool IsListViewShown() const;
     bool IsGridViewShown() const;
 

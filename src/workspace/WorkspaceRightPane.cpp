@@ -181,10 +181,7 @@ void TChartsWorkspaceDesignForm::LoadViewSettings()
     const TWorkspaceViewSettings settings = ReadWorkspaceViewSettings();
     if (!settings.KeyExists)
         return;
-    if (settings.IsGridView.value_or(false))
-        FObjectListFrame->ShowGridView(false);
-    else
-        FObjectListFrame->ShowListView(false);
+    FObjectListFrame->SetShownView(settings.IsGridView.value_or(false));
     if (settings.IsFlattenTree)
         FInfoPane->SetIsFlattenTree(*settings.IsFlattenTree);
     if (settings.DashboardObjectListSortBy)
@@ -202,7 +199,6 @@ void TChartsWorkspaceDesignForm::LoadSortSettings()
     }
     FObjectListFrame->SetColumnSort(column, order);
     FObjectListFrame->UpdateListViewColumns();
-    FObjectListFrame->ViewSort();
 }
 
 void TChartsWorkspaceDesignForm::LoadRightPaneSize()

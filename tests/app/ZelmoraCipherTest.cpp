@@ -10,7 +10,13 @@
 #include <QTemporaryDir>
 #include <QString>
 
+#include <chrono>
+#include <future>
 #include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -317,38 +323,61 @@ TEST_F(CipherKeys, AKeyFileThatHoldsNoKeyIsReplacedAndWhatItHeldIsKeptAside)
 
 // With an unusable key file in place, a secret is written under a new key of
 // the user's, never under the built-in key; where no key can be had (a
-// folder in the file's place) the secret is refused with a message that
-// names the path, and the folder stays.
+// folder or a FIFO in the file's place) the secret is refused at once with a
+// message that names the path, and what stands there stays.
 TEST_F(CipherKeys, ASecretIsNeverWrittenUnderTheBuiltInKeyWhenTheUsersKeyFileIsSet)
 {
     QStringList problems;
     SetUserCipherKeyProblemHandler([&](const QString &problem) { problems << problem; });
+    enum class Place { EmptyFile, Folder, Fifo };
     const struct {
         const char *name;
-        bool folder;
-    } cases[] = {{"an empty file", false}, {"a folder", true}};
+        Place place;
+    } cases[] = {{"an empty file", Place::EmptyFile}, {"a folder", Place::Folder}, {"a FIFO", Place::Fifo}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         problems.clear();
         QTemporaryDir settings;
         const QString keyFile = settings.filePath(QLatin1String(UserKeyFileName));
-        if (c.folder) {
+        const QByteArray keyPath = QFile::encodeName(keyFile);
+        switch (c.place) {
+        case Place::Folder:
             ASSERT_TRUE(QDir().mkpath(keyFile + QStringLiteral("/inside")));
-        } else {
+            break;
+        case Place::Fifo:
+            ASSERT_EQ(::mkfifo(keyPath.constData(), 0600), 0);
+            break;
+        case Place::EmptyFile: {
             QFile empty(keyFile);
             ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+            break;
+        }
         }
         SetUserCipherKeyFile(keyFile);
 
         bool refused = false;
-        const QString stored = EncryptOptionString(QStringLiteral("proxy secret"), &refused);
+        // A read that waits on the FIFO is let go by writers after a
+        // generous wait, and counts as a failure.
+        auto encrypting = std::async(std::launch::async,
+                                     [&refused] { return EncryptOptionString(QStringLiteral("proxy secret"), &refused); });
+        const bool returned = encrypting.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+        while (encrypting.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready)
+            if (const int writer = ::open(keyPath.constData(), O_WRONLY | O_NONBLOCK); writer >= 0)
+                ::close(writer);
+        const QString stored = encrypting.get();
+        EXPECT_TRUE(returned) << "the key file's read waited";
+        const bool unusable = c.place != Place::EmptyFile;
         EXPECT_NE(stored.toLatin1(), EncryptToHexText("proxy secret", CipherKeyText(OptionCipherKey())));
-        EXPECT_EQ(refused, c.folder);
-        if (c.folder) {
+        EXPECT_EQ(refused, unusable);
+        if (unusable) {
             EXPECT_TRUE(stored.isEmpty());
             ASSERT_EQ(problems.size(), 1);
             EXPECT_TRUE(problems[0].contains(QDir::toNativeSeparators(keyFile))) << problems[0].toStdString();
-            EXPECT_TRUE(QFileInfo(keyFile + QStringLiteral("/inside")).isDir()) << "the folder is left alone";
+            struct stat info {};
+            ASSERT_EQ(::lstat(keyPath.constData(), &info), 0) << "what stands there is left alone";
+            EXPECT_EQ(c.place == Place::Folder ? S_ISDIR(info.st_mode) : S_ISFIFO(info.st_mode), true);
+            if (c.place == Place::Folder)
+                EXPECT_TRUE(QFileInfo(keyFile + QStringLiteral("/inside")).isDir()) << "the folder is left alone";
         } else {
             EXPECT_TRUE(problems.isEmpty());
             EXPECT_TRUE(IsUnderUserCipherKey(stored.toLatin1())) << stored.toStdString();

@@ -3,6 +3,7 @@
 // comes back at once with nothing kept and nothing deleted; a file past the
 // cap is set aside with a word to the user; and a kept file is never written
 // larger than can be read back.
+#include "aicenter/ChatStore.h"
 #include "callbacks/Callbacks.h"
 #include "files/KeptFiles.h"
 #include "forms/FormProfiles.h"
@@ -51,9 +52,8 @@ protected:
         fs::remove_all(folder);
         fs::create_directories(folder);
         path = (folder / "LocalConnections.json").string();
-        CallbackTable table;
-        table.popError = captureError;
-        registerCallbackTable(table);
+        // As while the program's context is made: no error routine yet.
+        registerCallbackTable({});
         const std::lock_guard guard(toldLock);
         told.clear();
     }
@@ -79,9 +79,9 @@ protected:
 
 // A read that waits for ever (a FIFO opened for reading) is let go by a
 // writer after a generous wait, and counts as a failure.
-std::optional<forms::ObjectCopy> readWithin(const std::string &path, bool &returned)
+template <class Read> auto readWithin(const std::string &path, bool &returned, Read read)
 {
-    auto reading = std::async(std::launch::async, [&path] { return forms::profiles::readKept(path, 0); });
+    auto reading = std::async(std::launch::async, [&path, read] { return read(path); });
     returned = reading.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
     if (!returned) {
         const int writer = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
@@ -91,6 +91,27 @@ std::optional<forms::ObjectCopy> readWithin(const std::string &path, bool &retur
     return reading.get();
 }
 
+std::optional<forms::ObjectCopy> readWithin(const std::string &path, bool &returned)
+{
+    return readWithin(path, returned, [](const std::string &at) { return forms::profiles::readKept(at, 0); });
+}
+
+// What may stand in the place of a kept file.
+struct Hostile {
+    const char *what;
+    std::function<void(const std::string &)> make;
+};
+
+const Hostile fifo{"a FIFO", [](const std::string &at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }};
+const Hostile endless{"a link to an endless device",
+                      [](const std::string &at) { fs::create_symlink("/dev/zero", at); }};
+const Hostile huge{"a file of 100 MB", [](const std::string &at) {
+                       const int fd = ::open(at.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
+                       ASSERT_GE(fd, 0);
+                       ASSERT_EQ(::ftruncate(fd, 100 << 20), 0);
+                       ::close(fd);
+                   }};
+
 TEST_F(KeptFilesTest, WhateverStandsInAKeptFilesPlaceIsReadAtOnceAsNothingKept)
 {
     struct Case {
@@ -99,19 +120,12 @@ TEST_F(KeptFilesTest, WhateverStandsInAKeptFilesPlaceIsReadAtOnceAsNothingKept)
         bool setAside;
     };
     const Case cases[] = {
-        {"a FIFO", [](const std::string &at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); }, false},
-        {"a link to an endless device", [](const std::string &at) { fs::create_symlink("/dev/zero", at); }, false},
+        {fifo.what, fifo.make, false},
+        {endless.what, endless.make, false},
         {"a link to an empty device", [](const std::string &at) { fs::create_symlink("/dev/null", at); }, false},
         {"a folder", [](const std::string &at) { fs::create_directory(at); }, false},
         {"a link to nowhere", [](const std::string &at) { fs::create_symlink("/nonexistent/kept", at); }, false},
-        {"a file of 100 MB",
-         [](const std::string &at) {
-             const int fd = ::open(at.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0600);
-             ASSERT_GE(fd, 0);
-             ASSERT_EQ(::ftruncate(fd, 100 << 20), 0);
-             ::close(fd);
-         },
-         true},
+        {huge.what, huge.make, true},
         {"garbage", [](const std::string &at) { std::ofstream(at, std::ios::binary) << std::string("\0\xff{[\"x", 6); },
          false},
         {"an empty file", [](const std::string &at) { std::ofstream(at, std::ios::binary); }, false},
@@ -130,7 +144,11 @@ TEST_F(KeptFilesTest, WhateverStandsInAKeptFilesPlaceIsReadAtOnceAsNothingKept)
             EXPECT_FALSE(fs::exists(fs::symlink_status(path, error))) << c.what;
             ASSERT_EQ(aside.size(), 1u) << c.what;
             EXPECT_EQ(fs::file_size(aside.front()), std::uintmax_t(100) << 20) << c.what << ": nothing is lost";
-            // The user is told, on a thread of the library's own.
+            // The user is told on a thread of the library's own, once the
+            // program has registered its error routine.
+            CallbackTable table;
+            table.popError = captureError;
+            registerCallbackTable(table);
             for (int wait = 0; wait < 1000 && toldSoFar().empty(); ++wait)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             const std::vector<std::string> messages = toldSoFar();
@@ -162,6 +180,28 @@ TEST_F(KeptFilesTest, AKeptFileIsNeverWrittenLargerThanCanBeReadBack)
     const std::optional<forms::ObjectCopy> again = forms::profiles::readKept(path, 0);
     ASSERT_TRUE(again) << "the old file stays whole";
     EXPECT_EQ(again->valueOf<StoredText>(1)->bytes, "kept");
+}
+
+// The chats are kept in a database, and were in a JSON file before: either
+// is read at once, whatever stands in its place, as chats that cannot be
+// read.
+TEST_F(KeptFilesTest, TheChatsAreReadAtOnceWhateverStandsInThePlaceOfTheirFiles)
+{
+    const std::string database = (folder / "AIAssistantChats.db").string();
+    const std::string legacy = (folder / "AIAssistantChats.json").string();
+    for (const Hostile &hostile : {fifo, endless, huge}) {
+        for (const std::string &at : {database, legacy}) {
+            fs::remove_all(at);
+            hostile.make(at);
+        }
+        bool returned = false;
+        EXPECT_FALSE(readWithin(database, returned, [](const std::string &at) { return aicenter::readChats(at); }))
+            << hostile.what;
+        EXPECT_TRUE(returned) << hostile.what << ": the database's read waited";
+        EXPECT_FALSE(readWithin(legacy, returned, [](const std::string &at) { return aicenter::readChatsJson(at); }))
+            << hostile.what;
+        EXPECT_TRUE(returned) << hostile.what << ": the JSON file's read waited";
+    }
 }
 
 } // namespace

@@ -41,9 +41,7 @@ protected:
     {
         QElapsedTimer timer;
         timer.start();
-        first.setProcessEnvironment(environment);
-        first.start(QStringLiteral(ZELMORA_PROGRAM_PATH), {});
-        if (!first.waitForStarted(5000))
+        if (!launchFirst())
             return -1;
         while (timer.elapsed() < 30000) {
             if (zplatform::InstanceChannel::probe(channel, 500))
@@ -55,6 +53,13 @@ protected:
         return -1;
     }
     bool startFirst() { return startFirstTimed() >= 0; }
+    // Starts the first copy without waiting for its answer.
+    bool launchFirst()
+    {
+        first.setProcessEnvironment(environment);
+        first.start(QStringLiteral(ZELMORA_PROGRAM_PATH), {});
+        return first.waitForStarted(5000);
+    }
 
     QTemporaryDir folder;
     QString channel;

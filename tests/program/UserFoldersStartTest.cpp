@@ -62,24 +62,30 @@ TEST_F(UserFoldersStartTest, TheProgramStartsWhateverStandsInThePlaceOfItsKeptFi
             ASSERT_TRUE(c.make(QFile::encodeName(QDir(settings).filePath(QLatin1String(name))))) << c.what;
         environment.insert(QStringLiteral("ZELMORA_SETTINGS_DIR"), settings);
         environment.insert(QStringLiteral("ZELMORA_DOCUMENTS_DIR"), folder.filePath(QStringLiteral("documents-%1").arg(run)));
-        const qint64 took = startFirstTimed();
-        EXPECT_GE(took, 0) << c.what << ": the program did not start; " << first.readAllStandardError().toStdString();
-        std::cout << c.what << ": answered after " << took << " ms\n";
-        EXPECT_EQ(first.state(), QProcess::Running) << c.what;
-        if (c.setAside) {
+        if (!c.setAside) {
+            const qint64 took = startFirstTimed();
+            EXPECT_GE(took, 0) << c.what << ": the program did not start; "
+                               << first.readAllStandardError().toStdString();
+            std::cout << c.what << ": answered after " << took << " ms\n";
+        } else {
             // The connections' file is read as the program starts, the others
             // when they are first needed: at least that one is set aside, with
-            // nothing deleted.
+            // nothing deleted, and the program waits with its message for the
+            // user to read it.
+            ASSERT_TRUE(launchFirst()) << c.what;
             const QDir dir(settings);
             const QStringList pattern = {QStringLiteral("LocalConnections.too-large-*.json")};
             QElapsedTimer waited;
             waited.start();
             while (dir.entryList(pattern, QDir::Files).isEmpty() && waited.elapsed() < 20000)
                 QThread::msleep(50);
+            std::cout << c.what << ": set aside after " << waited.elapsed() << " ms\n";
             const QStringList aside = dir.entryList(pattern, QDir::Files);
             ASSERT_EQ(aside.size(), 1) << c.what;
             EXPECT_EQ(QFileInfo(dir.filePath(aside.front())).size(), qint64(100) << 20) << c.what;
+            QThread::msleep(500);
         }
+        EXPECT_EQ(first.state(), QProcess::Running) << c.what;
         stopFirst();
     }
 }

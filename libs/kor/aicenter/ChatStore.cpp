@@ -181,6 +181,10 @@ std::optional<std::vector<StoredSession>> readChats(const std::string &path)
     std::error_code ignored;
     if (!fs::exists(path, ignored))
         return sessions;
+    // Only a regular file: opened for reading, a FIFO in its place would
+    // wait for a writer that never comes.
+    if (!fs::is_regular_file(path, ignored))
+        return std::nullopt;
     sqlite3 *raw = nullptr;
     const int opened = sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr);
     Database db(raw);

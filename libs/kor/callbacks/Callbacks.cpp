@@ -1,11 +1,14 @@
 #include "Callbacks.h"
 
 #include "KorEntryDecls.h"
+#include "workers/SerialWorker.h"
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace korlib {
 
@@ -13,6 +16,16 @@ namespace {
 
 std::mutex tableLock;
 CallbackTable table;
+// Errors told before the program registered its error routine, for it to
+// show once it has (a few at most). Guarded by tableLock.
+std::vector<std::string> pendingErrors;
+constexpr std::size_t MaxPendingErrors = 16;
+
+void showOnOwnThread(KorPopErrorFn pop, std::string shown)
+{
+    static SerialWorker *teller = new SerialWorker(false); // never destroyed: errors may come while unloading
+    teller->post([pop, shown = std::move(shown)] { pop(nullptr, 0, shown.c_str()); });
+}
 
 } // namespace
 
@@ -24,8 +37,30 @@ CallbackTable registeredCallbacks()
 
 void registerCallbackTable(const CallbackTable &newTable)
 {
-    std::lock_guard locker(tableLock);
-    table = newTable;
+    std::vector<std::string> waiting;
+    {
+        std::lock_guard locker(tableLock);
+        table = newTable;
+        if (table.popError)
+            waiting = std::exchange(pendingErrors, {});
+    }
+    for (std::string &shown : waiting)
+        showOnOwnThread(newTable.popError, std::move(shown));
+}
+
+void tellErrorLater(std::string shown)
+{
+    KorPopErrorFn pop = nullptr;
+    {
+        std::lock_guard locker(tableLock);
+        pop = table.popError;
+        if (!pop) {
+            if (pendingErrors.size() < MaxPendingErrors)
+                pendingErrors.push_back(std::move(shown));
+            return;
+        }
+    }
+    showOnOwnThread(pop, std::move(shown));
 }
 
 std::string uiText(std::string_view english)

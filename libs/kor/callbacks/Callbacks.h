@@ -41,6 +41,12 @@ CallbackTable registeredCallbacks();
 // Replaces the table; a later registration replaces an earlier one whole.
 void registerCallbackTable(const CallbackTable &table);
 
+// Tells the user of an error (a text shown as it is) through the program's
+// error routine, on a thread of libkor's own, so that the caller's locks
+// never wait behind a dialog. An error told before the program registered
+// its routine (a file read while the context is made) waits for it.
+void tellErrorLater(std::string shown);
+
 // An English text that the program shows, in the program's language: what
 // its translation routine answers, or the text itself when there is no
 // routine, no answer or one that did not fit. The program's routine only

@@ -44,8 +44,7 @@ extern "C" void *kor_chartsWorkspaceFormObtainDataSource(void *context, void *fo
     const auto ws = workspace(context, formService);
     if (!ws || index < 0)
         return nullptr;
-    const auto all = ws->dataSources(includeIncompatible != 0);
-    return std::size_t(index) < all.size() ? all[std::size_t(index)] : nullptr;
+    return ws->dataSourceAt(std::size_t(index), includeIncompatible != 0);
 }
 
 extern "C" ZBool kor_chartsWorkspaceFormAddDataSource(void *context, void *formService, const char *name,

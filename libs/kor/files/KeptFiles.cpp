@@ -1,10 +1,8 @@
 #include "KeptFiles.h"
 
 #include "callbacks/Callbacks.h"
-#include "workers/SerialWorker.h"
 
 #include <cerrno>
-#include <chrono>
 #include <ctime>
 #include <fcntl.h>
 #include <filesystem>
@@ -31,15 +29,9 @@ bool firstTimeFor(const std::string &path)
     return told.insert(path).second;
 }
 
-// The user is told on a thread of the library's own: the reader may hold
-// locks that a dialog's own event loop must not wait behind.
 void tell(std::string_view english, std::initializer_list<std::string_view> values)
 {
-    static SerialWorker *teller = new SerialWorker(false); // never destroyed: reads may come while unloading
-    teller->post([shown = uiText(english, values)] {
-        if (const KorPopErrorFn pop = registeredCallbacks().popError)
-            pop(nullptr, 0, shown.c_str());
-    });
+    tellErrorLater(uiText(english, values));
 }
 
 // A free name beside path for a file set aside: "<name>.too-large-<when>.json".

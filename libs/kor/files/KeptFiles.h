@@ -7,9 +7,8 @@
 // play, and reading it would hold up the start and take memory many times
 // its size).
 //
-// Any thread; no lock of the library may be held, since a file set aside is
-// told to the user (on a thread of its own, so that no dialog opens under the
-// caller's locks).
+// Any thread, under any lock: a file set aside is told to the user on a
+// thread of the library's own (Callbacks.h).
 #pragma once
 
 #include "AtomicFile.h"

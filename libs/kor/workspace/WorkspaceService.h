@@ -37,6 +37,7 @@
 #include "forms/ObjectCopy.h"
 #include "store/ObjectStore.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -133,6 +134,10 @@ public:
     KorObject *topLevel(const void *handle) const;
     KorObject *dataSource(const void *handle) const;
     std::vector<KorObject *> dataSources(bool includeIncompatible) const;
+    // The data source at index of dataSources(includeIncompatible), without
+    // copying the list (a window walks all of them by index); nullptr past
+    // its end.
+    KorObject *dataSourceAt(std::size_t index, bool includeIncompatible) const;
     libkorInterface::TCMJsonForwardCompatibleState compatibility(const void *object) const;
     std::string nameOf(const void *object) const;
     bool isNameTaken(ObjectKindCode kind, const std::string &name, const void *except) const;
@@ -272,6 +277,9 @@ private:
     const void *m_context;
     std::weak_ptr<forms::FormService> m_service;
     KorObject *m_charts;
+    // Where topLevel last found its object in its list: a walk over the
+    // objects in their order finds each next one at once.
+    mutable std::atomic<std::size_t> m_topLevelHint{0};
 
     mutable std::recursive_mutex m_editLock;
     std::vector<Step> m_steps;

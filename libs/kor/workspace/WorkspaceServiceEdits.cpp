@@ -271,10 +271,17 @@ KorObject *WorkspaceService::topLevel(const void *handle) const
     const ObjectElements *list = listValue(*m_charts, listOfType(object->type()));
     if (!list)
         return nullptr;
-    for (const std::shared_ptr<KorObject> &item : *list) {
-        if (item.get() == object)
+    const std::size_t hint = m_topLevelHint.load(std::memory_order_relaxed);
+    for (const std::size_t at : {hint, hint + 1})
+        if (at < list->size() && (*list)[at].get() == object) {
+            m_topLevelHint.store(at, std::memory_order_relaxed);
             return object;
-    }
+        }
+    for (std::size_t at = 0; at < list->size(); ++at)
+        if ((*list)[at].get() == object) {
+            m_topLevelHint.store(at, std::memory_order_relaxed);
+            return object;
+        }
     return nullptr;
 }
 
@@ -295,6 +302,20 @@ std::vector<KorObject *> WorkspaceService::dataSources(bool includeIncompatible)
         }
     }
     return result;
+}
+
+KorObject *WorkspaceService::dataSourceAt(std::size_t index, bool includeIncompatible) const
+{
+    std::shared_lock locker(ObjectStore::instance().lock());
+    const ObjectElements *list = listValue(*m_charts, ChartsProp::DataSources);
+    if (!list)
+        return nullptr;
+    if (includeIncompatible)
+        return index < list->size() ? (*list)[index].get() : nullptr;
+    for (const std::shared_ptr<KorObject> &item : *list)
+        if (intValue(*item, DataSourceProp::ObjectVersion) <= FormatVersion && index-- == 0)
+            return item.get();
+    return nullptr;
 }
 
 TCMJsonForwardCompatibleState WorkspaceService::compatibility(const void *handle) const
