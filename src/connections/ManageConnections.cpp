@@ -361,8 +361,11 @@ bool TManageConnectionsForm::eventFilter(QObject *AWatched, QEvent *AEvent)
             vtConnsVTreeKeyDown(key->key());
             return true;
         }
-        if (AWatched == this && key->key() == Qt::Key_Escape && !beTextFilter->hasFocus()) {
-            close();
+        // Escape closes the window, except in the search box: there it is
+        // the search's, and the dialog must not take it as Cancel either.
+        if (AWatched == this && key->key() == Qt::Key_Escape) {
+            if (!beTextFilter->hasFocus())
+                close();
             return true;
         }
     }

@@ -458,6 +458,19 @@ void TConnectionDialogForm::ApplyTheme()
     for (QWidget *line : findChildren<QWidget *>(QStringLiteral("plBottomLine")))
         SetLineColour(line, 0x505050);
     SetLineColour(plConnSeparator, 0x555555);
+    // The tiles page paints with the window colour, which is the dark
+    // window's here; the captions and the tiles created later take it over.
+    QPalette page = plMain->palette();
+    for (QPalette::ColorRole role : {QPalette::Base, QPalette::Window})
+        page.setColor(role, ColorToQColor(DarkWindowColor));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text})
+        page.setColor(role, ColorToQColor(DarkTextColor));
+    plMain->setPalette(page);
+    for (QLabel *label : {laFilterConnType, laFilterVendor, laMsgSelectConnType, laConnRecents, laConnAll}) {
+        QPalette text = label->palette();
+        text.setColor(QPalette::WindowText, ColorToQColor(DarkTextColor));
+        label->setPalette(text);
+    }
     QPalette palette = FConnTree->palette();
     palette.setColor(QPalette::Base, ColorToQColor(0x303030));
     FConnTree->setPalette(palette);

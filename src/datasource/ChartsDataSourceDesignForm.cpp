@@ -230,6 +230,15 @@ void TChartsDataSourceDesignForm::BuildCentrePanel()
     plDiagram = newPanel(QStringLiteral("plDiagram"), plDiagramHolderPanel);
     holderLayout->addWidget(plDiagram);
     plBottom = newPanel(QStringLiteral("plBottom"), spGrid);
+    plPreviewMessage = newPanel(QStringLiteral("plPreviewMessage"), plGeneral);
+    auto *messageLayout = new QVBoxLayout(plPreviewMessage);
+    messageLayout->setContentsMargins(0, 0, 0, 0);
+    FPreviewMessageBar = new TNotificationBar(plPreviewMessage);
+    FPreviewMessageBar->SetStyle(nbsWarning);
+    FPreviewMessageBar->SetWordWrap(true);
+    messageLayout->addWidget(FPreviewMessageBar);
+    plPreviewMessage->hide();
+    generalLayout->addWidget(plPreviewMessage);
     plNotificationBarError = newPanel(QStringLiteral("plNotificationBarError"), plGeneral);
     auto *errorLayout = new QVBoxLayout(plNotificationBarError);
     errorLayout->setContentsMargins(0, 0, 0, 0);

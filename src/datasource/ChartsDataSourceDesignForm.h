@@ -221,6 +221,15 @@ public:
     // The error bar with the data source's refresh error, its link and
     // "Dismiss".
     void ShowDataSourceErrorBar();
+    // The data source's last refresh error (empty when its last run gave
+    // rows), and its help link in url when asked for.
+    QString DataSourceRefreshError(QString *url = nullptr) const;
+    // After a run: one that gave no rows says why in a bar in the place of
+    // the preview, where the user looks when the grid goes (the warning
+    // icon of the status bar keeps the same text); rows take it away.
+    void FollowRefreshResult(bool AHasResult);
+    TNotificationBar *PreviewMessageBar() const { return FPreviewMessageBar; }
+    bool IsPreviewMessageShown() const { return !plPreviewMessage->isHidden(); }
     // The compatibility bar under the error bar.
     bool IsNotificationBarCompatibleShown() const;
     void CloseNotificationBarCompatible();
@@ -433,6 +442,9 @@ private:
     QWidget *plDiagram = nullptr;
     QWidget *plBottom = nullptr;
     QWidget *plNotificationBarError = nullptr;
+    // Why the last run gave no rows, under the diagram.
+    QWidget *plPreviewMessage = nullptr;
+    TNotificationBar *FPreviewMessageBar = nullptr;
     TNotificationBar *FNotificationBarError = nullptr;
     TNotificationBarActionList FNotificationBarErrorActionList;
     QWidget *plRight = nullptr;

@@ -462,19 +462,34 @@ bool TChartsDataSourceDesignForm::eventFilter(QObject *watched, QEvent *event)
 
 // ---- Bars -----------------------------------------------------------------------------------------------
 
-void TChartsDataSourceDesignForm::ShowDataSourceErrorBar()
+QString TChartsDataSourceDesignForm::DataSourceRefreshError(QString *url) const
 {
-    QString message, url;
+    QString message;
     if (FDataSourceHandle) {
         std::unique_ptr<TCMBase> wrapper(CreateCMObjectForHandle(FDataSourceHandle));
         if (auto *dataSource = dynamic_cast<TCMChartsDataSource *>(wrapper.get())) {
             TCMAccessBracket bracket(*dataSource, TCMAccessBracket::Read);
             message = dataSource->RefreshErrorMsg();
-            url = dataSource->RefreshErrorURL();
+            if (url)
+                *url = dataSource->RefreshErrorURL();
         }
     }
+    return message;
+}
+
+void TChartsDataSourceDesignForm::ShowDataSourceErrorBar()
+{
+    QString url;
+    const QString message = DataSourceRefreshError(&url);
     const TNotificationBarActionList actions = {{rsDSDDismiss, nullptr}};
     UpdateNotificationBarError(message, url, rsDSDLearnMore, &actions);
+}
+
+void TChartsDataSourceDesignForm::FollowRefreshResult(bool AHasResult)
+{
+    const QString message = AHasResult ? QString() : DataSourceRefreshError();
+    FPreviewMessageBar->SetMessage(message);
+    plPreviewMessage->setVisible(!message.isEmpty());
 }
 
 bool TChartsDataSourceDesignForm::IsNotificationBarCompatibleShown() const

@@ -414,6 +414,7 @@ void TDataSourcePreview::ShowResult(void *H)
 
     FDataset = H;
     ++FShownResultCount;
+    FForm->FollowRefreshResult(H != nullptr);
     if (TDataSourceStatusBar *bar = FForm->StatusBarPanels())
         bar->FollowShownResult();
     LayoutPreviewArea(H && !FDataEditFrame->CCDatasets().empty());

@@ -211,14 +211,7 @@ void TDataSourceStatusBar::UpdateRecordCountPanel()
 
 void TDataSourceStatusBar::UpdateWarningIcon()
 {
-    QString message;
-    if (FForm->DataSourceHandle()) {
-        std::unique_ptr<TCMBase> wrapper(CreateCMObjectForHandle(FForm->DataSourceHandle()));
-        if (auto *dataSource = dynamic_cast<TCMChartsDataSource *>(wrapper.get())) {
-            TCMAccessBracket bracket(*dataSource, TCMAccessBracket::Read);
-            message = dataSource->RefreshErrorMsg();
-        }
-    }
+    const QString message = FForm->DataSourceRefreshError();
     const bool show = !message.isEmpty() && FForm->plNotificationBarError->isHidden();
     imgWarning->setToolTip(show ? message : QString());
     imgWarning->setVisible(show);

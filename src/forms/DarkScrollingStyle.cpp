@@ -205,7 +205,9 @@ void TDarkScrollingStyle::drawComplexControl(ComplexControl Control, const QStyl
 namespace {
 
 // The tree of a header whose tree paints dark.
-bool paintsDarkTree(const QWidget *tree) { return publishes(tree, "DarkTheme") && tree->property("DarkTheme").toBool(); }
+// The program's tree publishes DarkTheme; a plain item view carries it as a
+// property the dark theme gave it.
+bool paintsDarkTree(const QWidget *tree) { return tree && tree->property("DarkTheme").toBool(); }
 
 const QWidget *darkTreeOfHeader(const QWidget *widget)
 {

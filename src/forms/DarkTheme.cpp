@@ -213,11 +213,33 @@ void listStep(QWidget *control, bool dark)
     fontColor(control, dark, DarkTextColor, clWindowText);
 }
 
-// Lists and trees rename items in place: their editors follow the theme.
+// The column and row headers of a tree or a grid, which paint with the
+// button colours rather than the view's own.
+void headersStep(QWidget *control, bool dark)
+{
+    for (QWidget *header : control->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (!header->inherits("QHeaderView"))
+            continue;
+        QPalette palette = header->palette();
+        for (QPalette::ColorRole role : {QPalette::Button, QPalette::Window})
+            palette.setColor(role, ColorToQColor(dark ? DarkEditColor : clBtnFace));
+        for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::WindowText})
+            palette.setColor(role, ColorToQColor(dark ? DarkTextColor : clWindowText));
+        header->setPalette(palette);
+    }
+}
+
+// Lists and trees rename items in place: their editors follow the theme,
+// and so do their column headers, which would stay light on a dark tree.
+// A plain view is marked dark too, so that the style paints its check boxes
+// as the program's tree has them, not as dark outlines on a dark ground.
 void itemViewStep(QWidget *control, bool dark)
 {
     listStep(control, dark);
     SetLabelEditTheme(qobject_cast<QAbstractItemView *>(control), dark);
+    headersStep(control, dark);
+    if (!publishesDarkTheme(control))
+        control->setProperty("DarkTheme", dark);
 }
 
 void progressBarStep(QWidget *control, bool dark)
@@ -236,22 +258,6 @@ void dateTimePickerStep(QWidget *control, bool dark)
     ApplyThemeToDateTimePicker(qobject_cast<QDateTimeEdit *>(control), dark);
 }
 
-// The column and row headers of a tree or a grid, which paint with the
-// button colours rather than the view's own.
-void headersStep(QWidget *control, bool dark)
-{
-    for (QWidget *header : control->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        if (!header->inherits("QHeaderView"))
-            continue;
-        QPalette palette = header->palette();
-        for (QPalette::ColorRole role : {QPalette::Button, QPalette::Window})
-            palette.setColor(role, ColorToQColor(dark ? DarkEditColor : clBtnFace));
-        for (QPalette::ColorRole role : {QPalette::ButtonText, QPalette::WindowText})
-            palette.setColor(role, ColorToQColor(dark ? DarkTextColor : clWindowText));
-        header->setPalette(palette);
-    }
-}
-
 // The program's tree: its colours, its selection and grid-line colours and
 // its header, and DarkTheme, which switches its dark painting on.
 void virtualTreeStep(QWidget *control, bool dark)
@@ -264,7 +270,6 @@ void virtualTreeStep(QWidget *control, bool dark)
     write("FocusedSelectionColor", dark ? DarkHotColor : TColor(0xF7E0CC));
     write("UnfocusedSelectionColor", dark ? DarkButtonFaceColor : TColor(0xE0E0E0));
     setByName(control, "DarkTheme", dark);
-    headersStep(control, dark);
 }
 
 void listViewStep(QWidget *control, bool dark)

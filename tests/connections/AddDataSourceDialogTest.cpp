@@ -11,6 +11,7 @@
 #include "CCZelmora.h"
 #include "CMChartsFileServer.h"
 #include "CONotificationCenter.h"
+#include "DarkScrollingStyle.h"
 #include "DialogServices.h"
 #include "Connection.h"
 #include "ComboBoxEditLink.h"
@@ -21,12 +22,14 @@
 #include "RuntimeLibrary.h"
 #include "ZelmoraRoutines_LibKor.h"
 #include "ZelmoraRoutines_ServerTypes.h"
+#include "ZelmoraOptions.h"
 #include "ZelmoraThreadCenter.h"
 #include "libkor.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHeaderView>
 #include <QIcon>
 #include <QImage>
 #include <QLineEdit>
@@ -195,6 +198,25 @@ protected:
             if (dialog->vtImportFile->topLevelItem(i)->data(0, Qt::UserRole).toInt() == type)
                 return dialog->vtImportFile->topLevelItem(i);
         return nullptr;
+    }
+    // Chooses CSV on the file page, answers the file question with a small
+    // file, and waits for the wizard's first page.
+    void ImportCsv()
+    {
+        dialog->vtType->setCurrentItem(dialog->vtType->topLevelItem(1));
+        QTreeWidgetItem *csv = FormatNode(ImportTypeCSV);
+        ASSERT_NE(csv, nullptr);
+        dialog->vtImportFile->setCurrentItem(csv);
+        const QString path = documents.filePath(QStringLiteral("sales.csv"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("region,amount\nNorth,12\n");
+        file.close();
+        TImportWizardFrame *wizard = dialog->ImportWizardFrame();
+        wizard->FBrowseFiles = [path](const QStringList &, bool) { return QStringList{path}; };
+        QTest::mouseClick(dialog->btNext, Qt::LeftButton);
+        ASSERT_TRUE(WaitFor([&] { return !dialog->plImportFileEmbed->isHidden() && !wizard->IsBusy(); }))
+            << CoreErrors().join(QLatin1Char('\n')).toStdString();
     }
     // Chooses the connection type on the type page and goes on.
     void NextOn(TCCConnType type)
@@ -562,26 +584,74 @@ TEST_F(AddDataSourceDialogTest, EscapeOnALaterPageGoesBackAPage)
     EXPECT_EQ(dialog->ModalResult(), mrNone);
 
     // The import wizard on its first page.
-    dialog->vtType->setCurrentItem(dialog->vtType->topLevelItem(1));
-    QTreeWidgetItem *csv = FormatNode(ImportTypeCSV);
-    ASSERT_NE(csv, nullptr);
-    dialog->vtImportFile->setCurrentItem(csv);
-    const QString path = documents.filePath(QStringLiteral("sales.csv"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("region,amount\nNorth,12\n");
-    file.close();
+    ASSERT_NO_FATAL_FAILURE(ImportCsv());
     TImportWizardFrame *wizard = dialog->ImportWizardFrame();
-    wizard->FBrowseFiles = [&](const QStringList &, bool) { return QStringList{path}; };
-    QTest::mouseClick(dialog->btNext, Qt::LeftButton);
-    ASSERT_TRUE(WaitFor([&] { return !dialog->plImportFileEmbed->isHidden() && !wizard->IsBusy(); }))
-        << CoreErrors().join(QLatin1Char('\n')).toStdString();
     wizard->vtSourceFile->setFocus();
     escape();
     EXPECT_TRUE(dialog->plImportFileEmbed->isHidden());
     EXPECT_FALSE(dialog->plClient->isHidden()) << "back on the type page";
     EXPECT_EQ(dialog->ModalResult(), mrNone);
     EXPECT_NE(dialog->ImportFileSessionHandle(), nullptr) << "the session stays for the next format";
+}
+
+// In the dark theme the wizard's list of source files shows a dark header
+// over its dark rows, as painted.
+TEST_F(AddDataSourceDialogTest, TheImportPagesFileListHasADarkHeaderInTheDarkTheme)
+{
+    const TZelmoraTheme savedTheme = ZelmoraOptions.ZelmoraTheme;
+    ZelmoraOptions.ZelmoraTheme = themeDark;
+    Open(Workspace(false), nullptr, nullptr, nullptr);
+    ZelmoraOptions.ZelmoraTheme = savedTheme;
+    ASSERT_NO_FATAL_FAILURE(ImportCsv());
+    QHeaderView *header = dialog->ImportWizardFrame()->vtSourceFile->header();
+    ASSERT_TRUE(header->isVisible());
+    const QImage painted = header->grab().toImage();
+    const QPoint inside(painted.width() / 2, painted.height() / 2);
+    EXPECT_LT(qGray(painted.pixel(inside)), 110) << "the header's ground";
+    int lightest = 0;
+    for (int x = 0; x < painted.width(); ++x)
+        lightest = std::max(lightest, qGray(painted.pixel(x, painted.height() / 2)));
+    EXPECT_GT(lightest, 170) << "its captions light on it";
+}
+
+// In the dark theme the check boxes of the project's connections stand out
+// from the dark tree, checked or not, as painted.
+TEST_F(AddDataSourceDialogTest, TheLinkTreesCheckBoxesShowInTheDarkTheme)
+{
+    void *service = Workspace(true);
+    NewConnection("first");
+    NewConnection("second");
+    // The program's style, as the dark theme has it.
+    TDarkScrollingStyle::Install();
+    const TZelmoraTheme savedTheme = ZelmoraOptions.ZelmoraTheme;
+    ZelmoraOptions.ZelmoraTheme = themeDark;
+    Open(service, nullptr, nullptr, nullptr);
+    ZelmoraOptions.ZelmoraTheme = savedTheme;
+    NextOn(ccSQLITE);
+    ASSERT_TRUE(WaitFor([this] { return !dialog->plLinkServers->isHidden(); }));
+    QTreeWidget *tree = dialog->vtLinkServers;
+    QTreeWidgetItem *first = Node(tree, QStringLiteral("first"));
+    QTreeWidgetItem *second = Node(tree, QStringLiteral("second"));
+    ASSERT_TRUE(first && second);
+    second->setCheckState(0, Qt::Checked);
+    tree->setCurrentItem(nullptr);
+    tree->clearSelection();
+    QApplication::processEvents();
+    const QImage painted = tree->viewport()->grab().toImage();
+    const qreal ratio = painted.devicePixelRatio();
+    for (QTreeWidgetItem *item : {first, second}) {
+        SCOPED_TRACE(item->text(0).toStdString());
+        // The box sits at the row's start, left of the picture and text.
+        const QRect row = tree->visualItemRect(item);
+        const QRect box(QPoint(row.left(), row.top()) * ratio, QSize(row.height(), row.height()) * ratio);
+        const int ground = qGray(painted.pixel((QPoint(row.right() - 2, row.center().y())) * ratio));
+        int farthest = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+            for (int x = box.left(); x <= box.right(); ++x)
+                farthest = std::max(farthest, std::abs(qGray(painted.pixel(x, y)) - ground));
+        EXPECT_LT(ground, 90) << "a dark tree";
+        EXPECT_GT(farthest, 80) << "the box stands out from it";
+    }
 }
 
 TEST_F(AddDataSourceDialogTest, SavedWorkspaceLinksConnectionsOfItsOwnProjectOnly)

@@ -20,12 +20,14 @@
 #include "SettingsStore.h"
 #include "ZelmoraRoutines_LibKor.h"
 #include "ZelmoraRoutines_ServerTypes.h"
+#include "ZelmoraOptions.h"
 #include "ZelmoraThreadCenter.h"
 #include "libkor.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -167,6 +169,40 @@ protected:
 
     TConnectionDialogForm *chooser = nullptr;
 };
+
+// In the dark theme the tiles page is dark, and the filters' captions and
+// boxes stand out from it: what the window paints, not the colours it sets.
+TEST_F(ChooserTest, TheDarkThemeShowsTheFiltersLightOnDark)
+{
+    const TZelmoraTheme savedTheme = ZelmoraOptions.ZelmoraTheme;
+    ZelmoraOptions.ZelmoraTheme = themeDark;
+    Open();
+    ZelmoraOptions.ZelmoraTheme = savedTheme;
+    const QImage shot = chooser->grab().toImage();
+    const qreal ratio = shot.devicePixelRatio();
+    // The darkest and the lightest grey inside a control as painted.
+    const auto greys = [&](QWidget *control) {
+        const QRect area(control->mapTo(chooser, QPoint(0, 0)) * ratio, control->size() * ratio);
+        int darkest = 255, lightest = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const int grey = qGray(shot.pixel(x, y));
+                darkest = std::min(darkest, grey);
+                lightest = std::max(lightest, grey);
+            }
+        return std::pair{darkest, lightest};
+    };
+    const QPoint corner = chooser->plConnLeft->mapTo(chooser, QPoint(4, 4)) * ratio;
+    EXPECT_LT(qGray(shot.pixel(corner)), 90) << "the filter side is dark";
+    QList<QWidget *> shown{chooser->laFilterConnType, chooser->laFilterVendor};
+    ASSERT_FALSE(chooser->FilterListConnType().isEmpty());
+    shown << chooser->FilterListConnType().first();
+    for (QWidget *control : shown) {
+        const auto [darkest, lightest] = greys(control);
+        EXPECT_LT(darkest, 90) << control->objectName().toStdString() << ": a dark ground";
+        EXPECT_GT(lightest, 170) << control->objectName().toStdString() << ": light text on it";
+    }
+}
 
 TEST_F(ChooserTest, OffersEveryKindWithDamengOnlyUnderItsVendor)
 {

@@ -22,7 +22,9 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <atomic>
@@ -197,6 +199,47 @@ TEST_F(ManageConnectionsTest, ListsMyConnectionsAndSelectsTheConnectionAskedFor)
     manager->beTextFilter->setText(QStringLiteral("zzz"));
     EXPECT_TRUE(manager->FindNodeByHandle(sales)->isHidden());
     EXPECT_TRUE(manager->vtConns->topLevelItem(0)->isHidden());
+}
+
+// Escape closes the window from wherever the focus is, but in the search
+// box, where it belongs to the search.
+TEST_F(ManageConnectionsTest, EscapeClosesTheWindowUnlessTheSearchBoxHasTheFocus)
+{
+    struct Case {
+        const char *where;
+        std::function<QWidget *(TManageConnectionsForm *)> focus;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"tree", [](TManageConnectionsForm *m) -> QWidget * { return m->vtConns; }, true},
+        {"New button", [](TManageConnectionsForm *m) -> QWidget * { return m->btNew; }, true},
+        {"Close button", [](TManageConnectionsForm *m) -> QWidget * { return m->btClose; }, true},
+        {"search box", [](TManageConnectionsForm *m) -> QWidget * { return m->beTextFilter; }, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.where);
+        Open();
+        // Shown modally, as the callers show it; a window Escape left open
+        // is closed by the test.
+        bool closed = false;
+        bool focusTaken = false;
+        QTimer::singleShot(0, manager, [&] {
+            QWidget *focused = c.focus(manager);
+            manager->activateWindow();
+            focused->setFocus();
+            focusTaken = WaitFor([focused] { return focused->hasFocus(); });
+            QTest::keyClick(focused, Qt::Key_Escape);
+            QApplication::processEvents();
+            closed = manager->isHidden();
+            if (!closed)
+                manager->SetModalResult(mrCancel);
+        });
+        manager->ShowModal();
+        EXPECT_TRUE(focusTaken);
+        EXPECT_EQ(closed, c.closes);
+        manager->Free();
+        manager = nullptr;
+    }
 }
 
 TEST_F(ManageConnectionsTest, MenusOfferTheCommandsOfEachKindOfNode)

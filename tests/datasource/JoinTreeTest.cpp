@@ -21,6 +21,7 @@
 #include "JoinTree.h"
 #include "MessageDialog.h"
 #include "NodeEditorHost.h"
+#include "NotificationBar.h"
 #include "VFView.h"
 #include "WDialogForm.h"
 #include "ZelmoraThreadCenter.h"
@@ -158,6 +159,31 @@ TEST_F(JoinTreeTest, ASecondTableJoinsOnTheForeignKeysThatLinkItElseEmpty)
         EXPECT_EQ(nodes[1].Conditions, c.conditions);
         ASSERT_TRUE(clearTree());
     }
+}
+
+// A join that cannot be made leaves the preview without rows: a bar in its
+// place says which join needs a condition, and rows shown again take the
+// bar away.
+TEST_F(JoinTreeTest, AJoinWithoutAConditionSaysSoInThePlaceOfThePreviewUntilRowsComeBack)
+{
+    ASSERT_TRUE(dropAndWait({"customers"}));
+    ASSERT_TRUE(waitUntil([&] { return form->Preview()->Dataset() != nullptr; }));
+    EXPECT_FALSE(form->IsPreviewMessageShown());
+
+    ASSERT_TRUE(dropAndWait({"products"}));
+    const QString needed = QStringLiteral("The join of \"customers\" and \"products\" needs a condition");
+    ASSERT_TRUE(waitUntil([&] {
+        return form->IsPreviewMessageShown() && form->PreviewMessageBar()->Message().contains(needed);
+    })) << form->PreviewMessageBar()->Message().toStdString();
+    EXPECT_TRUE(form->PreviewMessageBar()->isVisible()) << "shown on screen";
+
+    rightClick(nodeAt(1, 0));
+    const int before = treeChanges;
+    form->JoinTree()->acRemoveNode->trigger();
+    ASSERT_TRUE(waitForChanges(before, 1));
+    if (TChartsInfoStatusPanel *panel = form->Preview()->InfoStatusPanel())
+        panel->RefreshButton()->click();
+    EXPECT_TRUE(waitUntil([&] { return form->Preview()->Dataset() != nullptr && !form->IsPreviewMessageShown(); }));
 }
 
 TEST_F(JoinTreeTest, AThirdTableJoinsTheNodeItsKeyNames)
