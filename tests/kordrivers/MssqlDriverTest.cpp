@@ -4,6 +4,7 @@
 // errors and messages, cancel and the execution timeout, the initial
 // queries, the catalogue from the sys views, and the connection string the
 // settings make.
+#include "ConnectionStringChecks.h"
 #include "OdbcTestSupport.h"
 #include "TdsStandIn.h"
 
