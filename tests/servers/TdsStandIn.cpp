@@ -749,7 +749,7 @@ struct TdsStandIn::Session {
     }
 };
 
-TdsStandIn::TdsStandIn(std::string version) : m_version(std::move(version))
+TdsStandIn::TdsStandIn(std::string version, int port) : m_version(std::move(version)), m_port(port)
 {
     m_listener = openLoopbackListener(m_port);
     if (m_listener >= 0)

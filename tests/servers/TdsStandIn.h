@@ -72,7 +72,8 @@ enum class TdsEncryption {
 class TdsStandIn
 {
 public:
-    explicit TdsStandIn(std::string version = "16.0.4135");
+    // port 0: one the system chooses.
+    explicit TdsStandIn(std::string version = "16.0.4135", int port = 0);
     ~TdsStandIn();
     TdsStandIn(const TdsStandIn &) = delete;
     TdsStandIn &operator=(const TdsStandIn &) = delete;

@@ -4,24 +4,32 @@
 // with --encrypt every session goes through TLS (a self-signed
 // certificate for "localhost").
 //
-//   tds-standin [--encrypt] [fixture.json]
+//   tds-standin [--encrypt] [--port N] [fixture.json]
 #include "TdsStandIn.h"
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
 int main(int argc, char **argv)
 {
-    zelmora_test::TdsStandIn server;
     std::string fixture = ZELMORA_TDS_FIXTURES "/tds-shop.json";
+    bool encrypt = false;
+    int port = 0;
     for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--encrypt")
-            server.setEncryption(zelmora_test::TdsEncryption::Required);
+        const std::string argument = argv[i];
+        if (argument == "--encrypt")
+            encrypt = true;
+        else if (argument == "--port" && i + 1 < argc)
+            port = std::atoi(argv[++i]);
         else
-            fixture = argv[i];
+            fixture = argument;
     }
+    zelmora_test::TdsStandIn server("16.0.4135", port);
+    if (encrypt)
+        server.setEncryption(zelmora_test::TdsEncryption::Required);
     if (!server.port() || !server.loadFixtureFile(fixture)) {
         std::fprintf(stderr, "tds-standin: cannot serve %s\n", fixture.c_str());
         return 1;
