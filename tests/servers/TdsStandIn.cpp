@@ -36,6 +36,7 @@ enum : std::uint8_t {
     RpcCall = 0x03,
     Reply = 0x04,
     Attention = 0x06,
+    TransactionManager = 0x0E,
     Login7 = 0x10,
     Sspi = 0x11,
     PreLogin = 0x12,
@@ -1072,12 +1073,22 @@ bool TdsStandIn::login(Session &session, const std::string &body)
     return session.reply(w.bytes);
 }
 
+void TdsStandIn::setStatementLog(std::function<void(const TdsReceived &)> log)
+{
+    std::lock_guard locker(m_lock);
+    m_log = std::move(log);
+}
+
 void TdsStandIn::run(Session &session, const TdsReceived &statement)
 {
+    std::function<void(const TdsReceived &)> log;
     {
         std::lock_guard locker(m_lock);
         m_received.push_back(statement);
+        log = m_log;
     }
+    if (log)
+        log(statement);
     const std::string &text = statement.text;
     Writer w;
     const bool rpc = statement.rpc;
@@ -1353,6 +1364,21 @@ void TdsStandIn::answer(int client)
             continue;
         }
         const std::size_t start = afterHeaders(body);
+        if (type == TransactionManager) {
+            // Begin (5), commit (7) or roll back (8) a transaction: recorded
+            // as a statement of that name, and done.
+            const std::uint16_t request = le16(body, start);
+            const char *name = request == 5 ? "BEGIN TRANSACTION" : request == 7 ? "COMMIT" : request == 8 ? "ROLLBACK"
+                                                                                                     : "TRANSACTION";
+            {
+                std::lock_guard locker(m_lock);
+                m_received.push_back({name, false, {}});
+            }
+            Writer w;
+            done(w, DoneToken, 0);
+            session.reply(w.bytes);
+            continue;
+        }
         if (type == SqlBatch) {
             run(session, TdsReceived{tdsNormalized(fromUtf16(body.substr(start))), false, {}});
         } else if (type == RpcCall) {

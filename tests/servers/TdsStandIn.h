@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -96,6 +97,8 @@ public:
     // TLS for the session: the certificate and key files (PEM) it presents.
     void setEncryption(TdsEncryption mode, std::string certificateFile = {}, std::string keyFile = {});
 
+    // Called with every statement as it comes (on the connection's thread).
+    void setStatementLog(std::function<void(const TdsReceived &)> log);
     // Statements received so far, in order.
     std::vector<TdsReceived> received() const;
     // Whether any statement received so far holds the text (as normalized).
@@ -132,6 +135,7 @@ private:
     std::string m_user, m_database;
     TdsEncryption m_encryption = TdsEncryption::NotSupported;
     std::string m_certificate, m_key;
+    std::function<void(const TdsReceived &)> m_log;
 };
 
 // Normalizes a statement's text as the stand-in keys it: whitespace runs
