@@ -278,6 +278,21 @@ TEST_F(ConnectionEditorWalkTest, SqlServerTestConnectionGivesTheServersRefusalTh
     EXPECT_TRUE(editor->NotificationBar()->Message().contains(QStringLiteral("Microsoft SQL Server 15.00")))
         << editor->NotificationBar()->Message().toStdString();
     EXPECT_EQ(server.signedInDatabase(), "shop");
+
+    // The native client driver list offers FreeTDS's driver where it is
+    // registered, and the driver typed there is the one used.
+    if (editor->cbNativeClientDriver->findText(QStringLiteral("FreeTDS")) < 0)
+        return; // installed, but not registered with unixODBC here
+    editor->cbNativeClientDriver->setCurrentIndex(-1);
+    Type(editor->cbNativeClientDriver->lineEdit(), QStringLiteral("ODBC Driver 11 for SQL Server"));
+    QTest::mouseClick(editor->btTestConnection, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return editor->NotificationBar()->GetStyle() == nbsError; }, 20000));
+    EXPECT_TRUE(editor->NotificationBar()->Message().contains(QStringLiteral("is not registered with unixODBC")))
+        << editor->NotificationBar()->Message().toStdString();
+    editor->cbNativeClientDriver->setCurrentIndex(editor->cbNativeClientDriver->findText(QStringLiteral("FreeTDS")));
+    QTest::mouseClick(editor->btTestConnection, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return editor->NotificationBar()->GetStyle() == nbsReady; }, 20000))
+        << editor->NotificationBar()->Message().toStdString();
 }
 
 // The rows of the General page that the names stand for.

@@ -158,10 +158,13 @@ std::vector<std::string> sqlServerOdbcDrivers()
     const std::optional<std::vector<OdbcListEntry>> registered = odbcDataSourcesOrDrivers(true, error);
     std::vector<std::string> freeTds, microsoft;
     for (const OdbcListEntry &entry : registered.value_or(std::vector<OdbcListEntry>{})) {
+        // The names the program's own driver list offers: FreeTDS's, and
+        // Microsoft's ODBC drivers and Native Client.
         const std::string name = lower(entry.name);
         if (name.find("freetds") != std::string::npos)
             freeTds.push_back(entry.name);
-        else if (name.find("sql server") != std::string::npos)
+        else if ((name.rfind("odbc driver ", 0) == 0 && name.find("sql server") != std::string::npos) ||
+                 name.rfind("sql server native client ", 0) == 0)
             microsoft.push_back(entry.name);
     }
     // The newest of Microsoft's first.
