@@ -584,3 +584,30 @@ TEST(MssqlDriver, AUsersQueryRunsAloneAndEveryChangeIsRolledBack)
     EXPECT_TRUE(again.status) << again.status.message;
     EXPECT_EQ(again.changedRows, 3);
 }
+
+TEST(MssqlDriver, ABrokenOrHostileReplyEndsTheRunWithAMessage)
+{
+    NEED_FREETDS();
+    using Spoil = TdsAnswer::Spoil;
+    const std::pair<Spoil, const char *> cases[] = {
+        {Spoil::Truncated, "reply cut off halfway"},
+        {Spoil::Garbage, "tokens of no kind"},
+        {Spoil::HugeColumnCount, "a column count past what follows"},
+        {Spoil::ValuePastItsEnd, "a value longer than its packet"},
+    };
+    for (const auto &[spoil, what] : cases) {
+        TdsServer standIn;
+        TdsAnswer spoiled = tdsAnswerOf({tdsColumnOf("n", "int", {"1", "2", "3"})});
+        spoiled.spoil = spoil;
+        standIn.server.setAnswer("SELECT n FROM spoiled", spoiled);
+        ConnectionSettings settings = sqlServerSettings(standIn.server.port());
+        settings.executionTimeout = 5;
+        Status status;
+        auto connection = openSqlServer(settings, status);
+        ASSERT_TRUE(connection) << what << ": " << status.message;
+        QueryResult result = connection->run("SELECT n FROM spoiled");
+        EXPECT_FALSE(result.status) << what;
+        EXPECT_FALSE(result.status.message.empty()) << what;
+        EXPECT_FALSE(result.store) << what;
+    }
+}

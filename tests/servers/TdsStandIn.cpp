@@ -1147,8 +1147,37 @@ void TdsStandIn::run(Session &session, const TdsReceived &statement)
         session.reply(w.bytes);
         return;
     }
+    using Spoil = TdsAnswer::Spoil;
+    if (answer->spoil == Spoil::Garbage || answer->spoil == Spoil::HugeColumnCount ||
+        answer->spoil == Spoil::ValuePastItsEnd) {
+        if (answer->spoil == Spoil::Garbage) {
+            w.raw(std::string("\x01\x02\x03\x04\x05\x06\x07\x08", 8));
+        } else if (answer->spoil == Spoil::HugeColumnCount) {
+            w.u8(ColMetadata);
+            w.u16(0xFFFE);
+        } else {
+            // One nvarchar column whose value says 60000 bytes follow.
+            w.u8(ColMetadata);
+            w.u16(1);
+            w.u32(0);
+            w.u16(0x0009);
+            typeInfo(w, TdsColumn{"v", "nvarchar", 4000});
+            bVarchar(w, "v");
+            w.u8(RowToken);
+            w.u16(60000);
+            w.raw("abc");
+        }
+        session.reply(w.bytes);
+        ::shutdown(session.socket, SHUT_RDWR);
+        return;
+    }
     for (const TdsResult &result : answer->results)
         resultTokens(w, result, rpc);
+    if (answer->spoil == Spoil::Truncated) {
+        session.reply(w.bytes.substr(0, w.bytes.size() / 2));
+        ::shutdown(session.socket, SHUT_RDWR);
+        return;
+    }
     if (answer->rowsChanged >= 0)
         finish(DoneCount, std::uint64_t(answer->rowsChanged));
     else

@@ -55,6 +55,11 @@ struct TdsAnswer {
     std::string errorMessage;
     bool runsUntilCancelled = false;
     std::int64_t rowsChanged = -1; // a statement that changes rows and returns none
+    // How the reply is spoiled, as a broken or hostile server would: cut off
+    // halfway and the connection closed; tokens of no kind; a column count
+    // far past what follows; a value that claims more bytes than its packet.
+    enum class Spoil { None, Truncated, Garbage, HugeColumnCount, ValuePastItsEnd };
+    Spoil spoil = Spoil::None;
 };
 
 // A statement as the stand-in received it: its text, and for an RPC call
