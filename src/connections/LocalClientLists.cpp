@@ -112,7 +112,9 @@ bool IsSQLServerDriverName(const QString &ADescription)
 {
     static const QRegularExpression pattern(QStringLiteral("ODBC DRIVER[A-Za-z0-9 ]+SQL SERVER"));
     const QString upper = ADescription.toUpper();
-    return upper.startsWith(QStringLiteral("SQL SERVER NATIVE CLIENT ")) || pattern.match(upper).hasMatch();
+    // FreeTDS registers its driver under its own name ("FreeTDS").
+    return upper.startsWith(QStringLiteral("SQL SERVER NATIVE CLIENT ")) || pattern.match(upper).hasMatch() ||
+           upper.contains(QStringLiteral("FREETDS"));
 }
 
 void FillSQLServerDriverList(QStringList *AList)

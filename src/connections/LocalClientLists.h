@@ -14,7 +14,8 @@ void FillTNSNameList(QStringList *AList, const QString &AClientLibraryPath);
 QStringList ParseTNSNames(const QString &AText);
 // Empties the list, then adds the SQL Server drivers that ODBC knows.
 void FillSQLServerDriverList(QStringList *AList);
-// Whether a driver description names an SQL Server driver.
+// Whether a driver description names an SQL Server driver: Microsoft's
+// (ODBC Driver 17 or 18, Native Client) or FreeTDS's.
 bool IsSQLServerDriverName(const QString &ADescription);
 // Adds the ODBC data source names (the caller empties and sorts the list).
 void FillODBCDataSourceList(QStringList *AList);

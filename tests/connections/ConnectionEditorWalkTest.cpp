@@ -35,6 +35,9 @@
 #include <QTreeWidget>
 
 #include "ConnectionWindowFixture.h"
+#include "TdsStandIn.h"
+
+#include <QTest>
 
 #include <gtest/gtest.h>
 #include <string>
@@ -239,6 +242,57 @@ TEST_F(ConnectionEditorWalkTest, SqlServerAuthenticationRowsAndAMissingEntry)
     ASSERT_EQ(Save(*again), saved);
     EXPECT_EQ(Setting(saved, [](TCMServerSettings &s) { return qint32(s.AuthenticationType()); }),
               qint32(AuthTypeWindows_MSSQL));
+}
+
+// Test Connection against the loopback TDS stand-in, as a user fills the
+// editor: the server's refusal of a wrong password, then its version.
+TEST_F(ConnectionEditorWalkTest, SqlServerTestConnectionGivesTheServersRefusalThenItsVersion)
+{
+    if (!QFile::exists(QStringLiteral("/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so")))
+        GTEST_SKIP() << "FreeTDS's ODBC driver (tdsodbc) is not installed";
+    zelmora_test::TdsStandIn server("15.0.2000");
+    server.addLogin("sa", "right-one");
+    server.setDatabases({"master", "shop"});
+    auto editor = Open(ccMSSQL);
+    Type(editor->edConnectionName, QStringLiteral("shop"));
+    editor->edHost->clear();
+    Type(editor->edHost, QStringLiteral("127.0.0.1,%1").arg(server.port()));
+    editor->cbAuthentication->setCurrentIndex(0);
+    editor->edUserName->clear();
+    Type(editor->edUserName, QStringLiteral("sa"));
+    Type(editor->edPassword, QStringLiteral("wrong-one"));
+    editor->edInitialDatabase->clear();
+    Type(editor->edInitialDatabase, QStringLiteral("shop"));
+    QTest::mouseClick(editor->btTestConnection, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return editor->NotificationBar()->GetStyle() == nbsError; }, 20000))
+        << editor->NotificationBar()->Message().toStdString();
+    EXPECT_TRUE(editor->NotificationBar()->Message().contains(QStringLiteral("Login failed for user 'sa'.")))
+        << editor->NotificationBar()->Message().toStdString();
+
+    editor->edPassword->selectAll();
+    Type(editor->edPassword, QStringLiteral("right-one"));
+    QTest::mouseClick(editor->btTestConnection, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return editor->NotificationBar()->GetStyle() == nbsReady; }, 20000))
+        << editor->NotificationBar()->Message().toStdString();
+    EXPECT_EQ(editor->NotificationBar()->Title(), QStringLiteral("Connection Successful"));
+    EXPECT_TRUE(editor->NotificationBar()->Message().contains(QStringLiteral("Microsoft SQL Server 15.00")))
+        << editor->NotificationBar()->Message().toStdString();
+    EXPECT_EQ(server.signedInDatabase(), "shop");
+
+    // The native client driver list offers FreeTDS's driver where it is
+    // registered, and the driver typed there is the one used.
+    if (editor->cbNativeClientDriver->findText(QStringLiteral("FreeTDS")) < 0)
+        return; // installed, but not registered with unixODBC here
+    editor->cbNativeClientDriver->setCurrentIndex(-1);
+    Type(editor->cbNativeClientDriver->lineEdit(), QStringLiteral("ODBC Driver 11 for SQL Server"));
+    QTest::mouseClick(editor->btTestConnection, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return editor->NotificationBar()->GetStyle() == nbsError; }, 20000));
+    EXPECT_TRUE(editor->NotificationBar()->Message().contains(QStringLiteral("is not registered with unixODBC")))
+        << editor->NotificationBar()->Message().toStdString();
+    editor->cbNativeClientDriver->setCurrentIndex(editor->cbNativeClientDriver->findText(QStringLiteral("FreeTDS")));
+    QTest::mouseClick(editor->btTestConnection, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return editor->NotificationBar()->GetStyle() == nbsReady; }, 20000))
+        << editor->NotificationBar()->Message().toStdString();
 }
 
 // The rows of the General page that the names stand for.

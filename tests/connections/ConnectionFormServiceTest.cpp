@@ -261,7 +261,7 @@ TEST_F(ConnectionFormServiceTest, ClearFailures)
     } cases[] = {
         {FormTypeConnForm_SQLITE, Server_SQLITE, 1, "SQLite 2"},
         {FormTypeConnForm_ORA, Server_ORA, 0, "client library not available"},
-        {FormTypeConnForm_MSSQL, Server_MSSQL, 0, "client library not available"},
+        {FormTypeConnForm_MSSQL, Server_MSSQL, 0, "Give the login name"},
     };
     for (const auto &c : cases) {
         {

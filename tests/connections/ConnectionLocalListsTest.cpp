@@ -148,6 +148,7 @@ TEST(LocalClientLists, SQLServerDriverNames)
 {
     EXPECT_TRUE(IsSQLServerDriverName(QStringLiteral("ODBC Driver 17 for SQL Server")));
     EXPECT_TRUE(IsSQLServerDriverName(QStringLiteral("SQL Server Native Client 11.0")));
+    EXPECT_TRUE(IsSQLServerDriverName(QStringLiteral("FreeTDS")));
     EXPECT_FALSE(IsSQLServerDriverName(QStringLiteral("SQL Server")));
     EXPECT_FALSE(IsSQLServerDriverName(QStringLiteral("PostgreSQL Unicode")));
 }

@@ -198,7 +198,11 @@ TEST_F(FilterEntriesTest, EachSystemGetsItsOwnFormAndASystemWithoutOneIsRefused)
         {ccMYSQL, "(`Unit ``Price\"` = ?) AND (`note` LIKE ? ESCAPE '!')", "%50!%%", "MySQL"},
         {ccMARIADB, "(`Unit ``Price\"` = ?) AND (`note` LIKE ? ESCAPE '!')", "%50!%%", "MariaDB"},
         {ccMONGODB, "", "", "MongoDB"},
-        {ccMSSQL, "", "", "SQL Server"},
+        {ccMSSQL,
+         "([Unit `Price\"] = ?) AND (LOWER(CAST([note] AS nvarchar(max))) LIKE LOWER(REPLACE(?, N'[', N'\\[')) "
+         "ESCAPE N'\\')",
+         "%50\\%%", "SQL Server"},
+        {ccORA, "", "", "Oracle"},
     };
     for (const SystemCase &c : cases) {
         SCOPED_TRACE(c.system);

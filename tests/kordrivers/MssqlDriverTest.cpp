@@ -4,6 +4,7 @@
 // errors and messages, cancel and the execution timeout, the initial
 // queries, the catalogue from the sys views, and the connection string the
 // settings make.
+#include "ConnectionStringChecks.h"
 #include "OdbcTestSupport.h"
 #include "TdsStandIn.h"
 
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -536,5 +538,76 @@ TEST(MssqlDriver, TheConnectionStringOfTheSettings)
         std::string text;
         const Status status = sqlServerConnectionString(settings, c.driver, text);
         odbctest::expectConnectionString(c.what, status, text, c.holds, c.lacks, c.refusal);
+    }
+}
+
+TEST(MssqlDriver, AUsersQueryRunsAloneAndEveryChangeIsRolledBack)
+{
+    NEED_FREETDS();
+    TdsServer standIn;
+    standIn.server.setAnswer("SELECT region FROM orders", tdsAnswerOf({tdsColumnOf("region", "nvarchar", {"North"})}));
+    TdsAnswer deleted;
+    deleted.rowsChanged = 3;
+    standIn.server.setAnswer("DELETE FROM orders", deleted);
+    Status status;
+    auto connection = openSqlServer(sqlServerSettings(standIn.server.port()), status);
+    ASSERT_TRUE(connection) << status.message;
+    QueryOptions readOnly;
+    readOnly.readOnly = true;
+    const auto rolledBackAfter = [&](const std::string &statement) {
+        const auto received = standIn.server.received();
+        const auto ran = std::find_if(received.begin(), received.end(),
+                                      [&](const auto &r) { return r.text == statement; });
+        return ran != received.end() && std::any_of(ran, received.end(), [](const auto &r) {
+                   return r.text.find("ROLLBACK") != std::string::npos;
+               });
+    };
+
+    QueryResult query = connection->run("SELECT region FROM orders", readOnly);
+    ASSERT_TRUE(query.status) << query.status.message;
+    EXPECT_EQ(query.store->rowCount(), 1);
+    EXPECT_TRUE(rolledBackAfter("SELECT region FROM orders"));
+
+    QueryResult change = connection->run("DELETE FROM orders", readOnly);
+    EXPECT_EQ(change.status.message, NotAQueryMessage);
+    EXPECT_TRUE(rolledBackAfter("DELETE FROM orders"));
+
+    // A second statement is refused before anything is sent: it could end
+    // the transaction that undoes the first.
+    const std::size_t before = standIn.server.received().size();
+    QueryResult several = connection->run("SELECT region FROM orders; COMMIT; DELETE FROM orders", readOnly);
+    EXPECT_EQ(several.status.message, SeveralStatementsHereMessage);
+    EXPECT_EQ(standIn.server.received().size(), before);
+
+    // The session is back to committing what the program itself runs.
+    QueryResult again = connection->run("DELETE FROM orders");
+    EXPECT_TRUE(again.status) << again.status.message;
+    EXPECT_EQ(again.changedRows, 3);
+}
+
+TEST(MssqlDriver, ABrokenOrHostileReplyEndsTheRunWithAMessage)
+{
+    NEED_FREETDS();
+    using Spoil = TdsAnswer::Spoil;
+    const std::pair<Spoil, const char *> cases[] = {
+        {Spoil::Truncated, "reply cut off halfway"},
+        {Spoil::Garbage, "tokens of no kind"},
+        {Spoil::HugeColumnCount, "a column count past what follows"},
+        {Spoil::ValuePastItsEnd, "a value longer than its packet"},
+    };
+    for (const auto &[spoil, what] : cases) {
+        TdsServer standIn;
+        TdsAnswer spoiled = tdsAnswerOf({tdsColumnOf("n", "int", {"1", "2", "3"})});
+        spoiled.spoil = spoil;
+        standIn.server.setAnswer("SELECT n FROM spoiled", spoiled);
+        ConnectionSettings settings = sqlServerSettings(standIn.server.port());
+        settings.executionTimeout = 5;
+        Status status;
+        auto connection = openSqlServer(settings, status);
+        ASSERT_TRUE(connection) << what << ": " << status.message;
+        QueryResult result = connection->run("SELECT n FROM spoiled");
+        EXPECT_FALSE(result.status) << what;
+        EXPECT_FALSE(result.status.message.empty()) << what;
+        EXPECT_FALSE(result.store) << what;
     }
 }

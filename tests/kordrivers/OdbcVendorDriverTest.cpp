@@ -1,6 +1,7 @@
 // Snowflake and Dameng through their vendors' ODBC drivers, where none is
 // registered: the message names the driver to install; and the connection
 // strings their settings make.
+#include "ConnectionStringChecks.h"
 #include "OdbcTestSupport.h"
 
 #include "drivers/DriverRegistry.h"

@@ -45,8 +45,6 @@ TEST(DriverRegistry, OtherSystemsAreNotSupportedYet)
     EXPECT_NE(DriverRegistry::driverFor(ccSQLITE), nullptr);
     const std::pair<TCCConnType, const char *> cases[] = {
         {ccORA, "Oracle connections are not supported yet."},
-        {ccMSSQL, "SQL Server connections are not supported yet."},
-        {ccSNOWFLAKE, "Snowflake connections are not supported yet."},
         {ccUnknown, "This connection type is not supported yet."},
     };
     for (const auto &[type, message] : cases) {

@@ -6,6 +6,7 @@
 // and the HTTP tunnel that is refused before any connection is made.
 #include "DriverTestSupport.h"
 #include "MongoStandIn.h"
+#include "TdsStandIn.h"
 #include "ServerTestSupport.h"
 
 #include "drivers/DriverRegistry.h"
@@ -796,6 +797,47 @@ TEST_F(SshTunnelTest, MongoDocumentsThroughTheTunnelEqualThoseReadDirectly)
     throughTunnel.reset();
     EXPECT_GT(occurrences(fileText(ssh.log), forward), forwardsBefore);
     EXPECT_EQ(listeningPortsOfThisProcess(), portsBefore);
+}
+
+TEST_F(SshTunnelTest, SqlServerThroughTheTunnelReadsWhatItReadsDirectlyAndIsRefusedAlike)
+{
+    if (!std::filesystem::exists("/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so"))
+        GTEST_SKIP() << "FreeTDS's ODBC driver (tdsodbc) is not installed";
+    SshServer ssh;
+    REQUIRE_SSH_SERVER(ssh);
+    zelmora_test::TdsStandIn server;
+    ASSERT_NE(server.port(), 0);
+    ASSERT_TRUE(server.loadFixtureFile(ZELMORA_MONGO_FIXTURES "/tds-shop.json"));
+    ConnectionSettings direct;
+    direct.connType = ccMSSQL;
+    direct.host = "127.0.0.1";
+    direct.port = server.port();
+    direct.user = "sa";
+    direct.password = "Str0ng-Pass";
+    direct.database = "shop";
+    direct.connectTimeout = 10;
+    ConnectionSettings tunnelled = direct;
+    tunnelled.ssh = knownServer(ssh);
+    const std::string forward = "target 127.0.0.1 port " + std::to_string(server.port());
+    const std::size_t forwardsBefore = occurrences(fileText(ssh.log), forward);
+    Status status;
+    std::unique_ptr<DriverConnection> throughTunnel = DriverRegistry::open(tunnelled, status);
+    ASSERT_TRUE(throughTunnel) << status.message;
+    std::unique_ptr<DriverConnection> straight = DriverRegistry::open(direct, status);
+    ASSERT_TRUE(straight) << status.message;
+    const std::string preview = "SELECT * FROM [dbo].[orders]";
+    const auto rows = rowsOf(*throughTunnel, preview);
+    EXPECT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows, rowsOf(*straight, preview));
+    EXPECT_GT(occurrences(fileText(ssh.log), forward), forwardsBefore);
+    throughTunnel->close();
+
+    // The server's refusal comes back through the tunnel as it is, and is
+    // the database's, not the tunnel's.
+    tunnelled.password = "wrong";
+    EXPECT_FALSE(DriverRegistry::open(tunnelled, status));
+    EXPECT_FALSE(status.tunnel);
+    EXPECT_NE(status.message.find("Login failed for user 'sa'."), std::string::npos) << status.message;
 }
 
 // --- Against loopback stand-ins -------------------------------------------------

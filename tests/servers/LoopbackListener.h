@@ -10,21 +10,28 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <thread>
 #include <vector>
 
 namespace zelmora_test {
 
-// A listening socket on a port the system chooses; -1 (port 0) when none
-// could be opened.
+// A listening socket on port, or on one the system chooses when port is 0;
+// -1 (port 0) when none could be opened.
 inline int openLoopbackListener(int &port)
 {
+    const int wanted = port;
     port = 0;
     const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(std::uint16_t(wanted));
+    if (listener >= 0 && wanted) {
+        const int reuse = 1;
+        ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
+    }
     if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
         ::listen(listener, 8) != 0) {
         if (listener >= 0)

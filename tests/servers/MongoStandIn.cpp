@@ -914,6 +914,7 @@ std::vector<std::string> MongoStandIn::documentsJson(const std::string &database
 MongoStandIn::MongoStandIn(std::string version, std::vector<std::string> databases)
     : m_version(std::move(version)), m_databases(std::move(databases))
 {
+    m_port = 0;
     m_listener = openLoopbackListener(m_port);
     if (m_listener >= 0)
         m_thread = std::thread([this] { serve(); });

@@ -15,6 +15,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -54,6 +55,11 @@ struct TdsAnswer {
     std::string errorMessage;
     bool runsUntilCancelled = false;
     std::int64_t rowsChanged = -1; // a statement that changes rows and returns none
+    // How the reply is spoiled, as a broken or hostile server would: cut off
+    // halfway and the connection closed; tokens of no kind; a column count
+    // far past what follows; a value that claims more bytes than its packet.
+    enum class Spoil { None, Truncated, Garbage, HugeColumnCount, ValuePastItsEnd };
+    Spoil spoil = Spoil::None;
 };
 
 // A statement as the stand-in received it: its text, and for an RPC call
@@ -72,7 +78,8 @@ enum class TdsEncryption {
 class TdsStandIn
 {
 public:
-    explicit TdsStandIn(std::string version = "16.0.4135");
+    // port 0: one the system chooses.
+    explicit TdsStandIn(std::string version = "16.0.4135", int port = 0);
     ~TdsStandIn();
     TdsStandIn(const TdsStandIn &) = delete;
     TdsStandIn &operator=(const TdsStandIn &) = delete;
@@ -95,6 +102,8 @@ public:
     // TLS for the session: the certificate and key files (PEM) it presents.
     void setEncryption(TdsEncryption mode, std::string certificateFile = {}, std::string keyFile = {});
 
+    // Called with every statement as it comes (on the connection's thread).
+    void setStatementLog(std::function<void(const TdsReceived &)> log);
     // Statements received so far, in order.
     std::vector<TdsReceived> received() const;
     // Whether any statement received so far holds the text (as normalized).
@@ -131,6 +140,7 @@ private:
     std::string m_user, m_database;
     TdsEncryption m_encryption = TdsEncryption::NotSupported;
     std::string m_certificate, m_key;
+    std::function<void(const TdsReceived &)> m_log;
 };
 
 // Normalizes a statement's text as the stand-in keys it: whitespace runs

@@ -4,24 +4,43 @@
 // with --encrypt every session goes through TLS (a self-signed
 // certificate for "localhost").
 //
-//   tds-standin [--encrypt] [fixture.json]
+// With --log each statement is printed to the standard error as it comes.
+//
+//   tds-standin [--encrypt] [--log] [--port N] [fixture.json]
 #include "TdsStandIn.h"
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <thread>
 
 int main(int argc, char **argv)
 {
-    zelmora_test::TdsStandIn server;
     std::string fixture = ZELMORA_TDS_FIXTURES "/tds-shop.json";
+    bool encrypt = false, log = false;
+    int port = 0;
     for (int i = 1; i < argc; ++i) {
-        if (std::string(argv[i]) == "--encrypt")
-            server.setEncryption(zelmora_test::TdsEncryption::Required);
+        const std::string argument = argv[i];
+        if (argument == "--encrypt")
+            encrypt = true;
+        else if (argument == "--log")
+            log = true;
+        else if (argument == "--port" && i + 1 < argc)
+            port = std::atoi(argv[++i]);
         else
-            fixture = argv[i];
+            fixture = argument;
     }
+    zelmora_test::TdsStandIn server("16.0.4135", port);
+    if (encrypt)
+        server.setEncryption(zelmora_test::TdsEncryption::Required);
+    if (log)
+        server.setStatementLog([](const zelmora_test::TdsReceived &statement) {
+            std::string line = (statement.rpc ? "rpc: " : "sql: ") + statement.text;
+            for (const auto &[name, value] : statement.parameters)
+                line += "  " + name + "=" + value;
+            std::fprintf(stderr, "%s\n", line.c_str());
+        });
     if (!server.port() || !server.loadFixtureFile(fixture)) {
         std::fprintf(stderr, "tds-standin: cannot serve %s\n", fixture.c_str());
         return 1;

@@ -605,7 +605,17 @@ void buildFlatStatement(const ChartQuerySpec &spec, const std::vector<const Char
             if (i < keys.size() && !keys[i]->range)
                 if (const std::optional<DatePeriod> period = bucketPeriod(keys[i]->aggregate))
                     term = sql.dateBucketGroup(*period, sourceValue(*keys[i], source.names));
-            out.text(i ? ", " : " GROUP BY ").text(term.empty() ? std::to_string(i + 1) : term);
+            out.text(i ? ", " : " GROUP BY ");
+            if (!term.empty() || sql.groupsByPosition() || i >= keys.size()) {
+                out.text(term.empty() ? std::to_string(i + 1) : term);
+                continue;
+            }
+            // A system that takes a number there as a constant is given
+            // the key's expression again, with its own bound values.
+            SqlFragment key;
+            if (!groupKey(*keys[i], source.names, key, error))
+                return;
+            out.append(std::move(key));
         }
     } else {
         out.text(" HAVING COUNT(*) > 0"); // an empty source gives no row, as with groups

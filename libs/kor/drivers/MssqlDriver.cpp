@@ -1,6 +1,7 @@
 #include "MssqlDriver.h"
 
 #include "ConnectionParameters.h"
+#include "statementparser/StatementParser.h"
 #include "text/Identifiers.h"
 
 #include <sqlext.h>
@@ -157,10 +158,13 @@ std::vector<std::string> sqlServerOdbcDrivers()
     const std::optional<std::vector<OdbcListEntry>> registered = odbcDataSourcesOrDrivers(true, error);
     std::vector<std::string> freeTds, microsoft;
     for (const OdbcListEntry &entry : registered.value_or(std::vector<OdbcListEntry>{})) {
+        // The names the program's own driver list offers: FreeTDS's, and
+        // Microsoft's ODBC drivers and Native Client.
         const std::string name = lower(entry.name);
         if (name.find("freetds") != std::string::npos)
             freeTds.push_back(entry.name);
-        else if (name.find("sql server") != std::string::npos)
+        else if ((name.rfind("odbc driver ", 0) == 0 && name.find("sql server") != std::string::npos) ||
+                 name.rfind("sql server native client ", 0) == 0)
             microsoft.push_back(entry.name);
     }
     // The newest of Microsoft's first.
@@ -467,6 +471,36 @@ Status MssqlConnection::listSchema(const std::string &schema, SchemaContents &co
                 view.triggers.push_back(trigger);
     }
     return Status::success();
+}
+
+QueryResult MssqlConnection::run(std::string_view sql, const QueryOptions &options)
+{
+    if (!options.readOnly)
+        return OdbcConnection::run(sql, options);
+    QueryResult result;
+    // Counted before anything runs: a second statement could end the
+    // transaction that undoes the first.
+    const ParseResult parsed = StatementParser(ccMSSQL).parse(sql);
+    const auto blank = [&](const ParsedStatement &statement) {
+        const std::string_view text = sql.substr(statement.start, statement.end - statement.start);
+        return text.find_first_not_of(" \t\r\n;") == std::string_view::npos;
+    };
+    if (std::count_if(parsed.statements.begin(), parsed.statements.end(),
+                      [&](const ParsedStatement &statement) { return !blank(statement); }) > 1) {
+        result.status = Status::failure(SeveralStatementsHereMessage);
+        return result;
+    }
+    if (!SQL_SUCCEEDED(SQLSetConnectAttr(m_dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_OFF),
+                                         SQL_IS_UINTEGER))) {
+        result.status = Status::failure("The statement cannot be run inside a transaction here.");
+        return result;
+    }
+    result = OdbcConnection::run(sql, options);
+    SQLEndTran(SQL_HANDLE_DBC, m_dbc, SQL_ROLLBACK);
+    SQLSetConnectAttr(m_dbc, SQL_ATTR_AUTOCOMMIT, reinterpret_cast<SQLPOINTER>(SQL_AUTOCOMMIT_ON), SQL_IS_UINTEGER);
+    if (result.status && !result.store)
+        result.status = Status::failure(NotAQueryMessage);
+    return result;
 }
 
 QueryResult MssqlConnection::openTable(const ObjectRef &table, const QueryOptions &options)

@@ -53,6 +53,10 @@ public:
     Status listDatabases(std::vector<std::string> &databases);
     Status listSchemas(std::vector<SchemaInfo> &schemas) override;
     Status listSchema(const std::string &schema, SchemaContents &contents) override;
+    // A text that did not come from the program (QueryOptions::readOnly)
+    // must be one query; it runs inside a transaction that is always
+    // rolled back, as SQL Server has no read-only transaction.
+    QueryResult run(std::string_view sql, const QueryOptions &options = {}) override;
     QueryResult openTable(const ObjectRef &table, const QueryOptions &options = {}) override;
     // "Microsoft SQL Server <version>", as the server reports it at sign-in.
     std::string serverVersion() override { return m_version; }

@@ -532,7 +532,8 @@ Status OdbcConnection::runText(std::string_view sql, const QueryOptions &options
     std::vector<std::optional<std::string>> texts(static_cast<std::size_t>(columns));
     std::vector<resultset::CellView> cells(static_cast<std::size_t>(columns));
     std::uint64_t rows = 0;
-    while (SQL_SUCCEEDED(SQLFetch(stmt.handle))) {
+    SQLRETURN fetched = SQL_SUCCESS;
+    while (SQL_SUCCEEDED(fetched = SQLFetch(stmt.handle))) {
         if (options.maxRows && rows >= options.maxRows)
             break;
         for (SQLSMALLINT i = 0; i < columns; ++i) {
@@ -558,6 +559,17 @@ Status OdbcConnection::runText(std::string_view sql, const QueryOptions &options
         store->appendRow(cells);
         ++rows;
     }
+    // A fetch that fails (the link cut mid-result, a reply the driver cannot
+    // read) fails the run: the rows read so far are not all there are.
+    if (!SQL_SUCCEEDED(fetched) && fetched != SQL_NO_DATA)
+        return Status::failure(diagnostics(SQL_HANDLE_STMT, stmt.handle));
+    // A driver that takes a link lost mid-result for the result's end says
+    // so when asked for what follows it.
+    if (SQLMoreResults(stmt.handle) == SQL_ERROR)
+        return Status::failure(diagnostics(SQL_HANDLE_STMT, stmt.handle));
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    if (SQL_SUCCEEDED(SQLGetConnectAttr(m_dbc, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) && dead == SQL_CD_TRUE)
+        return Status::failure("The connection to the server was lost while the result was read.");
     result.store = std::move(store);
     return Status::success();
 }

@@ -86,6 +86,12 @@ public:
     // where a system that pages only ordered rows adds an order of its own.
     virtual std::string limitOffset(const std::string &limit, const std::string &offset,
                                     bool ordered = true) const = 0;
+    // Whether GROUP BY takes a column's place in the select list (SQL
+    // Server takes a number there as a constant).
+    virtual bool groupsByPosition() const { return true; }
+    // Whether limitOffset's text names the offset before the limit, so that
+    // values bound to its two marks go in that order.
+    virtual bool offsetFirst() const { return false; }
     // What follows a query to keep none of its rows but its columns.
     virtual std::string noRows() const { return limitOffset("0", "0"); }
 

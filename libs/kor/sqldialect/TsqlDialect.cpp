@@ -150,6 +150,8 @@ public:
         return std::string(ordered ? "" : " ORDER BY (SELECT NULL)") + " OFFSET " + offset + " ROWS FETCH NEXT " +
                limit + " ROWS ONLY";
     }
+    bool offsetFirst() const override { return true; }
+    bool groupsByPosition() const override { return false; }
     std::string noRows() const override { return " WHERE 1 = 0"; }
     // SQL Server sorts NULL first when ascending and last when descending,
     // as SQLite: no NULLS FIRST needed (nor known).

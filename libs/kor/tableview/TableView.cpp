@@ -245,8 +245,9 @@ bool TableView::fetchLocked(std::unique_lock<std::mutex> &lock)
     std::string paging;
     if (s.useLimit && s.limit > 0) {
         paging = d.limitOffset("?", "?", !order.empty());
-        options.parameters.emplace_back(std::int64_t(s.limit));
-        options.parameters.emplace_back(std::int64_t(s.page - 1) * s.limit);
+        const std::int64_t limit = s.limit, offset = std::int64_t(s.page - 1) * s.limit;
+        options.parameters.emplace_back(d.offsetFirst() ? offset : limit);
+        options.parameters.emplace_back(d.offsetFirst() ? limit : offset);
     }
     const std::string rest = " FROM " + s.tableName() + s.whereSql() + order + paging;
     drivers::QueryResult result;
@@ -891,8 +892,8 @@ std::vector<std::string> TableView::sampleValues(const std::string &field, std::
         s.where.sql.empty() ? " WHERE " + column + " IS NOT NULL" : " WHERE (" + s.where.sql + ") AND " + column + " IS NOT NULL";
     drivers::QueryOptions options;
     options.parameters = s.whereValues();
-    options.parameters.emplace_back(std::int64_t(std::max(limit, 1)));
-    options.parameters.emplace_back(std::int64_t(0));
+    options.parameters.emplace_back(std::int64_t(d.offsetFirst() ? 0 : std::max(limit, 1)));
+    options.parameters.emplace_back(std::int64_t(d.offsetFirst() ? std::max(limit, 1) : 0));
     const std::string sql = "SELECT DISTINCT " + column + " FROM " + s.tableName() + condition + " ORDER BY " +
                             column + d.limitOffset("?", "?");
     drivers::QueryResult result = s.connection->run(d.numberedPlaceholders(sql), options);

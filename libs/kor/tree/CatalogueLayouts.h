@@ -128,6 +128,54 @@ inline constexpr std::int32_t SqlServerTableComment = 12;
 inline constexpr std::int32_t SqlServerTriggerEnabled = 16;
 inline constexpr std::int32_t SqlServerSchemaFunctions = 17;
 
+// Snowflake: its databases under the connection, each with its schemas, as
+// the ODBC driver lists them.
+inline constexpr Layout SnowflakeLayout{
+    ccSNOWFLAKE, Catalog_SNOWFLAKE, Schema_SNOWFLAKE, Table_SNOWFLAKE, View_SNOWFLAKE, 0, TableField_SNOWFLAKE,
+    PrimaryKey_SNOWFLAKE, 0, 0, ForeignKey_SNOWFLAKE, 0, 0,
+    /*serverChildren*/ 40,
+    /*catalog*/ 3, None,
+    /*schema*/ 13, 15, None, None, None,
+    /*table*/ 2, 4, 5, None, 6, None, None,
+    /*view*/ 4, None,
+    /*field*/ 3, 6, 9, 8, 7,
+    /*index field*/ None, None,
+    /*check*/ None,
+    /*trigger*/ None, None, None, None,
+};
+
+// Dameng: its schemas right under the connection, as the ODBC driver lists
+// them.
+inline constexpr Layout DamengLayout{
+    ccDAMENG, 0, Schema_DAMENG, Table_DAMENG, View_DAMENG, 0, TableField_DAMENG, PrimaryKey_DAMENG, 0, 0,
+    ForeignKey_DAMENG, 0, 0,
+    /*serverChildren*/ 40,
+    /*catalog*/ None, None,
+    /*schema*/ 13, 14, None, None, None,
+    /*table*/ 2, 4, 6, None, 7, None, None,
+    /*view*/ 6, None,
+    /*field*/ 3, 6, 8, 9, 7,
+    /*index field*/ None, None,
+    /*check*/ None,
+    /*trigger*/ None, None, None, None,
+};
+
+// Where a system keeps the comments of its tables and views; None where
+// the tree sets none.
+struct CommentNumbers {
+    std::int32_t table, view;
+};
+inline CommentNumbers commentNumbersOf(TCCConnType connType)
+{
+    switch (connType) {
+    case ccODBC: return {OdbcTableComment, OdbcViewComment};
+    case ccMSSQL: return {SqlServerTableComment, SqlServerViewComment};
+    case ccSNOWFLAKE: return {9, 13};
+    case ccDAMENG: return {15, 5};
+    default: return {None, None};
+    }
+}
+
 inline const Layout *layoutOf(TCCConnType connType)
 {
     switch (connType) {
@@ -136,6 +184,8 @@ inline const Layout *layoutOf(TCCConnType connType)
     case ccMARIADB: return &MariaDbLayout;
     case ccODBC: return &OdbcLayout;
     case ccMSSQL: return &SqlServerLayout;
+    case ccSNOWFLAKE: return &SnowflakeLayout;
+    case ccDAMENG: return &DamengLayout;
     default: return nullptr;
     }
 }

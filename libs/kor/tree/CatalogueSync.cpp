@@ -592,39 +592,69 @@ std::map<std::uint32_t, Properties> odbcKinds()
     return made;
 }
 
-std::map<std::uint32_t, Properties> sqlServerKinds()
+// The kinds of a system whose layout alone says where everything goes
+// (SQL Server, Snowflake, Dameng): every list and number the layout names;
+// None and the kinds it has not are left out.
+std::map<std::uint32_t, Properties> listedKinds(const Layout &layout)
 {
-    const Layout &layout = SqlServerLayout;
+    const auto present = [](std::initializer_list<std::int32_t> numbers) {
+        std::vector<std::int32_t> kept;
+        for (const std::int32_t number : numbers)
+            if (number != None)
+                kept.push_back(number);
+        return kept;
+    };
+    const auto addPresent = [&](Properties &properties, std::initializer_list<std::int32_t> numbers, K kind) {
+        for (const std::int32_t number : present(numbers))
+            properties.push_back({number, kind});
+    };
+    const CommentNumbers comments = commentNumbersOf(layout.connType);
     std::map<std::uint32_t, Properties> made;
-    Properties catalog = names();
-    catalog.push_back({layout.catalogSchemas, K::ObjectList});
-    made[layout.catalog] = catalog;
+    if (layout.catalog) {
+        Properties catalog = names();
+        catalog.push_back({layout.catalogSchemas, K::ObjectList});
+        made[layout.catalog] = catalog;
+    }
     Properties schema = names();
-    addAll(schema, {layout.schemaTables, layout.schemaViews, layout.schemaIndexes, layout.schemaTriggers,
-                    SqlServerSchemaFunctions},
-           K::ObjectList);
+    addPresent(schema, {layout.schemaTables, layout.schemaViews, layout.schemaIndexes, layout.schemaTriggers},
+               K::ObjectList);
     made[layout.schema] = schema;
     Properties table = names();
-    addAll(table, {layout.tableFields, layout.tableIndexes, layout.tableForeignKeys, layout.tableChecks,
-                   layout.tableTriggers, HeldPrimaryKeyList},
-           K::ObjectList);
+    addPresent(table, {layout.tableFields, layout.tableIndexes, layout.tableForeignKeys, layout.tableChecks,
+                       layout.tableTriggers, HeldPrimaryKeyList},
+               K::ObjectList);
     table.push_back({layout.tablePrimaryKey, K::Handle});
-    table.push_back({SqlServerTableComment, K::Text});
+    addPresent(table, {comments.table}, K::Text);
     made[layout.table] = table;
     Properties view = names();
-    addAll(view, {layout.viewDefinition, SqlServerViewComment}, K::Text);
+    addPresent(view, {layout.viewDefinition, comments.view}, K::Text);
     addAll(view, {HeldFieldList, HeldTriggerList}, K::ObjectList);
     made[layout.view] = view;
     Properties field = names();
-    addAll(field, {layout.fieldType, layout.fieldDefault, layout.fieldComment}, K::Text);
-    addAll(field, {layout.fieldNullable, layout.fieldDefaultKind}, K::Int32);
+    addPresent(field, {layout.fieldType, layout.fieldDefault, layout.fieldComment}, K::Text);
+    addPresent(field, {layout.fieldDefaultKind}, K::Int32);
+    // SQL Server's nullability is its three-state value.
+    field.push_back({layout.fieldNullable, layout.connType == ccMSSQL ? K::Int32 : K::Bool});
     made[layout.field] = field;
-    made[layout.indexField] = names();
-    made[layout.check] = names();
-    Properties trigger = names();
-    trigger.push_back({layout.triggerBody, K::Text});
-    addAll(trigger, {SqlServerTriggerEnabled, 17, 18, 19}, K::Bool);
-    made[layout.trigger] = trigger;
+    if (layout.indexField)
+        made[layout.indexField] = names();
+    if (layout.check)
+        made[layout.check] = names();
+    if (layout.trigger) {
+        Properties trigger = names();
+        addPresent(trigger, {layout.triggerBody}, K::Text);
+        made[layout.trigger] = trigger;
+    }
+    return made;
+}
+
+// SQL Server's triggers also say whether they are on and on which events;
+// its schemas list functions too.
+std::map<std::uint32_t, Properties> sqlServerKinds()
+{
+    std::map<std::uint32_t, Properties> made = listedKinds(SqlServerLayout);
+    made[Schema_MSSQL].push_back({SqlServerSchemaFunctions, K::ObjectList});
+    addAll(made[Trigger_MSSQL], {SqlServerTriggerEnabled, 17, 18, 19}, K::Bool);
     Properties function = names();
     function.push_back({5, K::Text}); // the definition
     made[Function_MSSQL] = function;
@@ -921,10 +951,8 @@ void fillServerTable(KorObject &table, const drivers::TableInfo &info, ServerTab
 {
     setNamesAt(table, info.name, layout.tableDisplayName);
     fillTableProperties(table, info, layout.connType);
-    if (layout.connType == ccODBC)
-        setText(table, OdbcTableComment, info.comment);
-    if (layout.connType == ccMSSQL)
-        setText(table, SqlServerTableComment, info.comment);
+    if (const std::int32_t comment = commentNumbersOf(layout.connType).table; comment != None)
+        setText(table, comment, info.comment);
     const std::vector<std::string> partitions = partitionNames(info, layout.connType);
     for (std::size_t p = 0; p < partitions.size(); ++p)
         setNamesAt(*plan.partitions.elements[p], partitions[p]);
@@ -979,10 +1007,8 @@ void fillServerViews(const std::vector<const drivers::ViewInfo *> &items, const 
         setNamesAt(view, items[v]->name);
         setText(view, definition, items[v]->sql);
         fillViewFacts(view, *items[v], layout.connType);
-        if (layout.connType == ccODBC)
-            setText(view, OdbcViewComment, items[v]->facts.comment);
-        if (layout.connType == ccMSSQL)
-            setText(view, SqlServerViewComment, items[v]->facts.comment);
+        if (const std::int32_t comment = commentNumbersOf(layout.connType).view; comment != None)
+            setText(view, comment, items[v]->facts.comment);
         if (layout.connType == ccPGSQL && !items[v]->materialized)
             fillViewRules(view, *items[v], plan.rules, garbage);
         for (std::size_t f = 0; f < items[v]->fields.size(); ++f)
@@ -1186,7 +1212,7 @@ bool holdsFields(std::uint32_t type)
 {
     if (type == 0)
         return false;
-    for (TCCConnType connType : {ccSQLITE, ccPGSQL, ccMYSQL, ccMARIADB, ccODBC, ccMSSQL}) {
+    for (TCCConnType connType : {ccSQLITE, ccPGSQL, ccMYSQL, ccMARIADB, ccODBC, ccMSSQL, ccSNOWFLAKE, ccDAMENG}) {
         for (TreeKind kind : {TreeKind::Table, TreeKind::View, TreeKind::MaterializedView}) {
             if (treeTypeOf(connType, kind) == type)
                 return true;
@@ -1253,6 +1279,10 @@ void ensureCatalogueKinds()
         addSharedKinds(OdbcLayout, wanted);
         wanted.merge(sqlServerKinds());
         addSharedKinds(SqlServerLayout, wanted);
+        for (const Layout *layout : {&SnowflakeLayout, &DamengLayout}) {
+            wanted.merge(listedKinds(*layout));
+            addSharedKinds(*layout, wanted);
+        }
         addMemberKinds(wanted);
         const std::map<std::uint32_t, TCCConnType> tables = {
             {Table_PGSQL, ccPGSQL}, {Table_MYSQL, ccMYSQL}, {Table_MARIADB, ccMARIADB}};
@@ -1312,6 +1342,9 @@ Status syncServer(const void *context, void *server)
                 return postgres->listDatabases(databases);
             if (auto *sqlServer = dynamic_cast<drivers::MssqlConnection *>(&connection))
                 return sqlServer->listDatabases(databases);
+            // Snowflake: the databases are the ODBC data source's catalogs.
+            if (auto *odbc = dynamic_cast<drivers::OdbcConnection *>(&connection))
+                return odbc->listCatalogs(databases);
             return Status::failure("This connection cannot list its databases.");
         });
         if (!status)

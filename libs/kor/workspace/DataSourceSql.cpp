@@ -1160,7 +1160,9 @@ BuiltQuery buildQuery(const DataSourceModel &model, std::optional<Page> page, co
         limit.value(std::int64_t(page->limit));
         offset.value(std::int64_t(page->offset));
         const std::string slot(SqlFragment::Slot);
-        out.append(SqlFragment::composed(d.limitOffset(slot, slot, !order.sql.empty()), {limit, offset}));
+        out.append(SqlFragment::composed(d.limitOffset(slot, slot, !order.sql.empty()),
+                                         d.offsetFirst() ? std::vector<SqlFragment>{offset, limit}
+                                                         : std::vector<SqlFragment>{limit, offset}));
     }
     query.ok = true;
     return query;
