@@ -35,15 +35,8 @@ protected:
         ShopDatabaseTest::SetUp();
         if (HasFatalFailure())
             return;
-        ASSERT_TRUE(fetcher.fetchTablesComplete(database, FetchScopeAtContainer));
-        ztest::KorTreeAccess tree{facade};
-        constexpr qint32 SchemaCollections = 14;
-        ASSERT_TRUE(waitUntil([&] {
-            for (void *collection : tree.list(database, SchemaCollections))
-                if (tree.readString(collection, 0) == "orders")
-                    orders = collection;
-            return orders != nullptr;
-        }));
+        orders = shopCollection("orders");
+        ASSERT_NE(orders, nullptr);
         previousHook = SetModalDialogHook([this](QDialog &dialog) { return answer(dialog); });
     }
     void TearDown() override
