@@ -21,6 +21,8 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QTimer>
 #include <QMenu>
 #include <QVBoxLayout>
 
@@ -96,6 +98,10 @@ void TChartsDataSourcePreviewDataForm::FormCreate()
         CoreFacade->postAllTableViewForm(service, false);
         return CoreFacade->tableViewFormObtainLastError(service).isEmpty();
     };
+    // A collection's edits wait on the apply bar until the user applies
+    // them, whatever the option for single records says: nothing reaches
+    // the server from a preview unasked.
+    FFrame->AutoApplySingleChanges = false;
     FFrame->DrawPageRecordViewControls();
     FFrame->UpdatePageRecordViewControls();
     BuildGridMenus();
@@ -106,6 +112,16 @@ void TChartsDataSourcePreviewDataForm::FormCreate()
 
 bool TChartsDataSourcePreviewDataForm::eventFilter(QObject *watched, QEvent *event)
 {
+    // Escape on the grid outside its cell editor would drop a single pending
+    // change unasked and then leave the window: it leaves the window the way
+    // that asks.
+    if (watched == FFrame->NGrid && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape &&
+        static_cast<QKeyEvent *>(event)->modifiers() == Qt::NoModifier && !FFrame->NGrid->EditorMode() &&
+        FFrame->HasPendingChanges()) {
+        close();
+        return true;
+    }
     if ((watched == FFrame->NGrid || watched == FFrame->NGrid->viewport()) &&
         (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::KeyRelease))
         FollowGridSelection();
@@ -153,7 +169,10 @@ void TChartsDataSourcePreviewDataForm::PrepareShowLibKor(TCCConnType connType, v
     FParentHandle = parentHandle ? parentHandle : node.CCSchema ? node.CCSchema : node.CCCatalog ? node.CCCatalog : node.CCServer;
     FNode = node;
     // The viewer's own column rules (ROWID of tables) follow the object it shows.
-    FFrame->CMBase = ObtainCMBaseByHandle(objectHandle, false);
+    // A collection's documents are edited here, and the viewer writes its
+    // edits into the page through the object's holder: without a wrapper of
+    // the collection they would be dropped unseen, so one is made for it.
+    FFrame->CMBase = ObtainCMBaseByHandle(objectHandle, connType == ccMONGODB && itemType == itTable);
     FFrame->HideRowIdColumn = itemType == itTable;
     SetCSFormHandle(CoreFacade->createFormService(FormTypeTableView));
     CoreFacade->setFormServiceUsingHolder(FCSFormHandle, FParentHandle);
@@ -341,7 +360,32 @@ void TChartsDataSourcePreviewDataForm::FormShow()
         FFrame->NGrid->setFocus();
 }
 
-void TChartsDataSourcePreviewDataForm::FormCloseQuery(bool &CanClose) { CanClose = !FThreadOpened; }
+void TChartsDataSourcePreviewDataForm::FormCloseQuery(bool &CanClose)
+{
+    CanClose = !FThreadOpened && !FFrame->PostRunning();
+    if (!CanClose || FClosingAfterSave || !FFrame->HasPendingChanges())
+        return;
+    CanClose = false;
+    CloseAfterPendingChanges();
+}
+
+void TChartsDataSourcePreviewDataForm::CloseAfterPendingChanges()
+{
+    const quint32 formID = FormID();
+    FFrame->NGrid->CUAfterDatasetDoneEvent = [this, formID](bool success, bool) {
+        if (!success || !IsFormAlive(formID))
+            return;
+        // After the save's own steps have run to their end.
+        QTimer::singleShot(0, this, [this] {
+            if (FFrame->HasPendingChanges())
+                return;
+            FClosingAfterSave = true;
+            close();
+            FClosingAfterSave = false;
+        });
+    };
+    FFrame->SaveDataset(false, true);
+}
 
 void TChartsDataSourcePreviewDataForm::FormClose(TCloseAction &Action)
 {

@@ -93,6 +93,11 @@ private:
     void FillWithAIClick();
     void AnswerSelectedColsRows(QObject *Sender, bool AManualSync);
     void ApplyAIFill();
+    // The way out of the window while changes are pending: the viewer's
+    // pending-record question, then the close once they are applied or
+    // discarded; Cancel, or a write that fails, keeps the window open.
+    void CloseAfterPendingChanges();
+    bool FClosingAfterSave = false;
     QPointer<TAIAssistantQueryManagerForm> FFillManager;
     TNotificationBar *FFillResultBar = nullptr;
 

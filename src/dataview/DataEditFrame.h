@@ -145,6 +145,10 @@ public:
     bool QuickMode = false;
     bool ShowBlobAsString = false;
     bool PostAllNeedConfirm = true;
+    // Whether a change to one record is applied as the record is left, when
+    // the option to do so is on; a host whose changes must wait for Apply
+    // clears it.
+    bool AutoApplySingleChanges = true;
     int PostAllUnsavedRecords() const { return FPostAllUnsavedRecords; }
     bool ExecFailInQueryThreadForDataset = false;
     bool ShouldRestoreToRootDataset = false;
@@ -340,6 +344,10 @@ public:
     void OnCSDatasetPosterError(qint32 rowNumber, const QByteArray &query);
     void ShowHidePostAllPanel(bool focus);
     bool IsWaitingForApplyCancel() const;
+    // Whether the displayed dataset holds changes not yet written: cached
+    // ones, a cell or a new record being typed, or changes waiting on the
+    // apply bar.
+    bool HasPendingChanges() const;
     bool PostRunning() const { return FPostRunning; }
     // False while a copy or paste, the document editor or a post runs.
     bool CanClose() const { return FCanClose && !FManipulateDocumentForm && !FPostRunning; }
@@ -731,6 +739,7 @@ private:
     int stackIndexOf(TCCDataset *dataset) const;
     TCCDataset *rootDataset() const { return FCCDatasets.empty() ? nullptr : FCCDatasets.front(); }
     bool hostAlive() const;
+    bool autoAppliesSingleChanges() const;
     void runSaveThenAct(const TCUAfterDatasetDoneEvent &done, bool needAsk);
     void callDone(bool success, bool usedDataset);
     void postAllApply();

@@ -319,7 +319,7 @@ void TDataEditFrame::deleteSelectedRecords(TCCDataset *dataset)
 bool TDataEditFrame::confirmRecordDelete(TCCDataset *dataset)
 {
     const bool commitMode = ObtainNeedCommitRollback && ObtainNeedCommitRollback();
-    if (!commitMode && DataEditOptionAutoApplyChanges() && FCanPostAll) {
+    if (!commitMode && autoAppliesSingleChanges() && FCanPostAll) {
         QString okCaption = Localization::rsDEDeleteARecord;
         QString message = Localization::rsDEConfirmDeleteRecord;
         if (dataset->ConnType() == ccMONGODB) {

@@ -369,6 +369,23 @@ bool TDataEditFrame::IsWaitingForApplyCancel() const
     return !PanelPostAll->isHidden() && (commitMode || (PostAllNeedConfirm && !FCanPostAll));
 }
 
+bool TDataEditFrame::autoAppliesSingleChanges() const
+{
+    return AutoApplySingleChanges && DataEditOptionAutoApplyChanges();
+}
+
+bool TDataEditFrame::HasPendingChanges() const
+{
+    TCCDataset *dataset = FCCDatasetForDisplay;
+    if (!dataset || !dataset->Active())
+        return false;
+    // A cell typed into reaches the page's cached changes at once; what
+    // waits in an open cell editor, or a new record, has not yet.
+    const TInplaceEdit *editor = NGrid->EditorMode() ? NGrid->InplaceEditorW() : nullptr;
+    return (editor && editor->isModified()) || dataset->State() == dsInsert ||
+           dataset->GetCachedUpdateContentChanged() || IsWaitingForApplyCancel();
+}
+
 QString TDataEditFrame::PostAllMessage(int updated, int inserted, int deleted)
 {
     const int n = updated + inserted + deleted;
@@ -417,7 +434,7 @@ void TDataEditFrame::ShowHidePostAllPanel(bool forceToShow)
                 visible = sum > 0;
             else if (sum == 0)
                 visible = false;
-            else if (!DataEditOptionAutoApplyChanges() || forceToShow || sum > 1)
+            else if (!autoAppliesSingleChanges() || forceToShow || sum > 1)
                 visible = true;
         }
         PanelPostAll->setVisible(visible);
@@ -579,6 +596,10 @@ void TDataEditFrame::datasetPostAllDone(bool success)
     if (FCCDatasetForDisplay)
         FCCDatasetForDisplay->PostAllThreadActive = false;
     FPostRunning = false;
+    // The grid unlocks first: the apply bar and the navigator are judged on
+    // an unlocked grid, so that changes a failed post left behind show
+    // pending, with their Apply and post button there to try again.
+    NGrid->DatasetPostAllDoneHandler(success);
     const TViewMode mode = ViewMode();
     if (mode == vmTree || mode == vmJson)
         FNeedToUpdateGridView = true;
@@ -586,8 +607,9 @@ void TDataEditFrame::datasetPostAllDone(bool success)
     NGrid->viewport()->update();
     reloadFormEdits();
     ShowHidePostAllPanel(false);
+    if (TovelDBNavigator1)
+        TovelDBNavigator1->UpdateButtons();
     unsubscribePoster();
-    NGrid->DatasetPostAllDoneHandler(success);
 }
 
 void TDataEditFrame::OnDatasetInsert()

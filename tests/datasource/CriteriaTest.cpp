@@ -11,6 +11,8 @@
 #include "DataSourceStatusBar.h"
 #include "FilterItem.h"
 #include "FilterNestedListFrame.h"
+#include "FilterNestedListRow.h"
+#include "PasswordPrompt.h"
 #include "HintPopover.h"
 #include "HintPopoverManager.h"
 #include "Localization.h"
@@ -23,6 +25,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QImage>
+#include <QTest>
 #include <QToolButton>
 
 using namespace previewtest;
@@ -441,4 +444,81 @@ TEST_F(CriteriaTest, TheEditorsPanelResizesOnANarrowHandleAndComesBackAtTheHeigh
     criteria->ToggleFilterAction()->trigger();
     QApplication::processEvents();
     EXPECT_EQ(filterPanel->height(), 230);
+}
+
+// A condition unticked in the designer stays unticked once the workspace is
+// saved and opened again, and the rows shown after the reopen are the
+// unfiltered ones.
+TEST_F(CriteriaTest, AnUntickedConditionStaysUntickedAfterTheWorkspaceIsSavedAndReopened)
+{
+    const QString saved = documents.filePath(QStringLiteral("Unticked.zbi"));
+    SetWorkspaceSaveFileChooser([&](QWidget *, const QString &, const QString &) { return saved; });
+    struct ChooserReset {
+        ~ChooserReset() { SetWorkspaceSaveFileChooser({}); }
+    } reset;
+    const Rows all = handRows("SELECT o.order_id FROM orders o JOIN customers c ON c.customer_id = o.customer_id");
+    const Rows german = handRows("SELECT o.order_id FROM orders o JOIN customers c ON c.customer_id = o.customer_id "
+                                 "WHERE o.ship_country = 'Germany'");
+    ASSERT_FALSE(german.empty());
+    // The sample's data sources preview their first 1,000 rows.
+    const std::size_t unfiltered = std::min<std::size_t>(all.size(), 1000);
+    ASSERT_LT(german.size(), unfiltered);
+    const auto shownRows = [&](TChartsDataSourceDesignForm *form) {
+        void *dataset = form->Preview()->Dataset();
+        return dataset ? std::size_t(facade.obtainNumberOfRows(dataset)) : std::size_t(0);
+    };
+    const auto firstRow = [](TDataSourceCriteria *criteria) {
+        const auto &shown = criteria->FilterFrame()->FilterNestedList()->DisplayRows();
+        return shown.isEmpty() ? nullptr : static_cast<TFilterNestedListRow *>(shown.first());
+    };
+
+    TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Sales Orders"));
+    TDataSourceCriteria *criteria = form->Criteria();
+    appendItem(TDataSourceCriteria::ObtainCriteriaHandles(form->DataSourceHandle()).filters, Filter,
+               [](TCMObject &filter) {
+                   filter.SetStringProp(FilterPropertyFieldName, QStringLiteral("orders.ship_country"));
+                   filter.SetIntProp(FilterPropertyCriteria, FilterCriteriaIs);
+                   filter.SetIntProp(FilterPropertyValueType, fvtString);
+                   filter.SetBoolProp(FilterPropertyEnable, true);
+                   filter.SetStringProp(FilterPropertyValue1, QStringLiteral("Germany"));
+               });
+    criteria->RefreshFilterFrame(false, false);
+    int shown = form->Preview()->ShownResultCount();
+    criteria->FilterFrame()->OnFilterFrameChanged(criteria->FilterFrame());
+    ASSERT_TRUE(waitUntil([&] {
+        return form->Preview()->ShownResultCount() > shown && settled(form) && shownRows(form) == german.size();
+    }));
+
+    // Unticked with the mouse and applied with the editor's button.
+    TFilterNestedListRow *row = firstRow(criteria);
+    ASSERT_NE(row, nullptr);
+    ASSERT_TRUE(row->EnableCheckBox()->isChecked());
+    row->EnableCheckBox()->show();
+    QTest::mouseClick(row->EnableCheckBox(), Qt::LeftButton);
+    ASSERT_FALSE(firstRow(criteria)->EnableCheckBox()->isChecked());
+    // A tick changed applies at once, as the editor does with every change
+    // of a condition's state; the button applies what may still wait.
+    settle();
+    if (criteria->FilterFrame()->ApplyButton()->isEnabled())
+        QTest::mouseClick(criteria->FilterFrame()->ApplyButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        return settled(form) && shownRows(form) == unfiltered;
+    })) << shownRows(form) << " rows shown";
+
+    // Saved to a file of its own; the window and its designer closed.
+    workspace->SaveCharts(false, true, false);
+    ASSERT_TRUE(waitUntil([&] { return workspace->ExternalFilePath() == saved && !IsCriticalThreadOpen(workspace); }));
+    for (QPointer<TChartsDataSourceDesignForm> &open : forms)
+        delete open.data();
+    forms.clear();
+    closeWorkspace();
+
+    workspace = OpenWorkspaceStartupScreen(nullptr);
+    workspace->OpenWorkspaceFile(saved, nullptr, false);
+    ASSERT_TRUE(waitUntil([&] { return !workspace->PreparingWorkspace() && !workspace->IsStartScreenShown(); }));
+    service = workspace->FormServiceHandle();
+    TChartsDataSourceDesignForm *reopened = openDesigner(QStringLiteral("Sales Orders"));
+    ASSERT_TRUE(waitUntil([&] { return firstRow(reopened->Criteria()) != nullptr; }));
+    EXPECT_FALSE(firstRow(reopened->Criteria())->EnableCheckBox()->isChecked()) << "still unticked";
+    EXPECT_EQ(shownRows(reopened), unfiltered) << "the rows are not filtered";
 }

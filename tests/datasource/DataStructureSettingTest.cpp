@@ -47,15 +47,8 @@ protected:
         dataSource = facade.chartsWorkspaceFormObtainDataSource(service, 0, true);
         ASSERT_NE(dataSource, nullptr);
         ASSERT_TRUE(mongo.loadFixture(ParcelsFixture));
-        ASSERT_TRUE(fetcher.fetchTablesComplete(database, FetchScopeAtContainer));
-        ztest::KorTreeAccess tree{facade};
-        constexpr qint32 SchemaCollections = 14;
-        ASSERT_TRUE(waitUntil([&] {
-            for (void *collection : tree.list(database, SchemaCollections))
-                if (tree.readString(collection, 0) == "parcels")
-                    parcels = collection;
-            return parcels != nullptr;
-        }));
+        parcels = shopCollection("parcels");
+        ASSERT_NE(parcels, nullptr);
     }
     void TearDown() override
     {

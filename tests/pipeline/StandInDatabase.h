@@ -70,6 +70,23 @@ protected:
         ASSERT_NE(database, nullptr);
     }
 
+    // The collection of the "shop" database named name, its list fetched
+    // anew; nil (after a failure) when it is not there.
+    void *shopCollection(const char *name)
+    {
+        constexpr qint32 SchemaCollections = 14;
+        EXPECT_TRUE(fetcher.fetchTablesComplete(database, libkorInterface::FetchScopeAtContainer));
+        ztest::KorTreeAccess tree{facade};
+        void *found = nullptr;
+        EXPECT_TRUE(designertest::waitUntil([&] {
+            for (void *collection : tree.list(database, SchemaCollections))
+                if (tree.readString(collection, 0) == name)
+                    found = collection;
+            return found != nullptr;
+        })) << "no collection " << name;
+        return found;
+    }
+
     zelmora_test::MongoStandIn mongo;
     void *database = nullptr;
 };

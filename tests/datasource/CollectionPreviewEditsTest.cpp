@@ -1,0 +1,247 @@
+// Edits of a MongoDB collection's documents in the designer's preview
+// window, against the in-process stand-in: the edits wait in the window
+// until they are applied, the pending count is the number of documents
+// changed, every way out of the window asks first, Discard leaves the
+// server as it was, and a write the server refuses keeps the edits pending.
+#include "ChartsDataSourcePreviewDataForm.h"
+
+#include "CCDataset.h"
+#include "DataEditFrame.h"
+#include "DialogServices.h"
+#include "StandInDatabase.h"
+#include "TovelDBNavigator.h"
+#include "ZelmoraGrid.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <optional>
+
+using namespace libkorInterface;
+
+namespace {
+
+using designertest::waitUntil;
+
+class CollectionPreviewEditsTest : public standin::ShopDatabaseTest {
+protected:
+    void SetUp() override
+    {
+        ShopDatabaseTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        orders = shopCollection("orders");
+        ASSERT_NE(orders, nullptr);
+        previousHook = SetModalDialogHook([this](QDialog &dialog) { return answer(dialog); });
+    }
+    void TearDown() override
+    {
+        SetModalDialogHook(previousHook);
+        if (preview) {
+            preview->hide();
+            delete preview.data();
+        }
+        if (threads)
+            threads->WaitThreadsTerminate();
+        stopCore();
+    }
+
+    // The preview of the collection, as the designer opens it, with its
+    // first page read; script runs inside the window's modal loop, which
+    // ends when the window closes (or, should the script leave it open,
+    // when the script is over).
+    void runPreview(const std::function<void()> &script)
+    {
+        TVTItemNodeObjectEx node;
+        node.Name = QStringLiteral("orders");
+        node.CCObject = orders;
+        node.CCSchema = database;
+        node.ConnType = ccMONGODB;
+        node.ItemType = itTable;
+        preview = TBaseForm::Create<TChartsDataSourcePreviewDataForm>(nullptr);
+        preview->PrepareShowLibKor(ccMONGODB, orders, database, node);
+        QTimer::singleShot(0, preview, [this, script] {
+            EXPECT_TRUE(waitUntil([&] { return dataset() && !preview->ThreadOpened(); }));
+            if (dataset()) {
+                dataset()->First();
+                script();
+            }
+            leftOpen = preview && preview->isVisible();
+            if (leftOpen)
+                preview->hide();
+        });
+        preview->ShowModal();
+    }
+
+    TDataEditFrame *frame() const { return preview->Frame(); }
+    TCCDataset *dataset() const { return preview ? frame()->CCDatasetForDisplay() : nullptr; }
+    TZelmoraGrid *grid() const { return frame()->NGrid; }
+    int gridCol(const char *name) const
+    {
+        for (int i = 0; i < grid()->ColumnCount(); ++i)
+            if (grid()->Column(i)->FieldName == QLatin1String(name))
+                return i + grid()->IndicatorOffset();
+        ADD_FAILURE() << "no column " << name;
+        return -1;
+    }
+    // Types a new value into the cell of the record (1-based) as the user
+    // does: a click on the cell opens its editor, the text replaces what is
+    // there, Enter ends the edit.
+    void typeInto(int record, const char *field, const QString &text)
+    {
+        const QRect cell = grid()->CellRect(gridCol(field), grid()->TopRow() + record - 1);
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
+        ASSERT_TRUE(waitUntil([&] { return grid()->EditorMode() && grid()->InplaceEditorW(); }, 3000))
+            << "no editor on " << field;
+        QWidget *editor = grid()->InplaceEditorW();
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();
+    }
+    // The customer the server holds for the order id.
+    std::string storedCustomer(int id) const
+    {
+        const std::string key = "{ \"_id\" : " + std::to_string(id) + ",";
+        for (const std::string &document : mongo.documentsJson("shop", "orders"))
+            if (document.rfind(key, 0) == 0) {
+                const std::size_t at = document.find("\"customer\" : \"");
+                return at == std::string::npos ? std::string()
+                                               : document.substr(at + 14, document.find('"', at + 14) - at - 14);
+            }
+        return {};
+    }
+    QString pendingText() const
+    {
+        return frame()->PanelPostAll->isHidden() ? QString() : frame()->FPostAllMsgLabel->text();
+    }
+
+    // The questions asked, and the button of each that the user presses.
+    struct Question {
+        QString title, text;
+    };
+    int answer(QDialog &dialog)
+    {
+        QString text;
+        for (QLabel *label : dialog.findChildren<QLabel *>())
+            if (!label->text().isEmpty())
+                text += label->text() + QLatin1Char('\n');
+        asked.push_back({dialog.windowTitle(), text});
+        for (QPushButton *button : dialog.findChildren<QPushButton *>())
+            if (!button->isHidden() && button->text().startsWith(pressing)) {
+                button->click();
+                return dialog.result();
+            }
+        ADD_FAILURE() << "no button " << pressing.toStdString() << " in " << text.toStdString();
+        return int(QDialog::Rejected);
+    }
+
+    void *orders = nullptr;
+    QPointer<TChartsDataSourcePreviewDataForm> preview;
+    ModalDialogHook previousHook;
+    std::vector<Question> asked;
+    QString pressing = QStringLiteral("Cancel");
+    bool leftOpen = false;
+};
+
+} // namespace
+
+// Two documents changed wait in the window: the count says two, and the
+// server has neither until Apply.
+TEST_F(CollectionPreviewEditsTest, EditsOfTwoDocumentsWaitUntilAppliedAndAreCountedByDocument)
+{
+    runPreview([&] {
+        typeInto(1, "customer", QStringLiteral("Anna"));
+        typeInto(2, "customer", QStringLiteral("Bobby"));
+        typeInto(2, "city", QStringLiteral("Molde"));
+        EXPECT_EQ(mongo.commandCount("update"), 0) << "nothing reaches the server before Apply";
+        EXPECT_TRUE(pendingText().startsWith(QStringLiteral("2 pending records"))) << pendingText().toStdString();
+        frame()->FPostAllApplyButton->click();
+        EXPECT_TRUE(waitUntil([&] { return storedCustomer(2) == "Bobby"; }));
+        EXPECT_EQ(storedCustomer(1), "Anna");
+        EXPECT_TRUE(waitUntil([&] {
+            return !frame()->PostRunning() && pendingText().isEmpty() && !dataset()->GetCachedUpdateContentChanged();
+        }));
+        preview->close();
+    });
+    EXPECT_FALSE(leftOpen);
+    EXPECT_TRUE(asked.empty()) << "nothing was pending when the window closed";
+}
+
+// Escape on the grid, Escape on the window and the window's close each ask
+// the pending-record question first; Cancel keeps the window and the edit,
+// Discard closes it and leaves the server as it was, Apply writes and closes.
+TEST_F(CollectionPreviewEditsTest, EveryWayOutAsksFirstAndDiscardLeavesTheServerAsItWas)
+{
+    struct Way {
+        const char *name;
+        std::function<void()> leave;
+    };
+    const Way ways[] = {
+        {"Escape on the grid", [this] { QTest::keyClick(grid(), Qt::Key_Escape); }},
+        {"Escape on the window", [this] { QTest::keyClick(preview, Qt::Key_Escape); }},
+        {"the window's close", [this] { preview->close(); }},
+    };
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
+        asked.clear();
+        runPreview([&] {
+            typeInto(3, "customer", QStringLiteral("Clara"));
+            pressing = QStringLiteral("Cancel");
+            way.leave();
+            ASSERT_EQ(asked.size(), 1u) << "asked before leaving";
+            EXPECT_EQ(asked[0].title, QStringLiteral("Pending Record"));
+            EXPECT_TRUE(asked[0].text.contains(QStringLiteral("There is 1 pending record"))) << asked[0].text.toStdString();
+            EXPECT_TRUE(preview->isVisible()) << "Cancel stays";
+            EXPECT_FALSE(pendingText().isEmpty()) << "and keeps the edit";
+
+            pressing = QStringLiteral("Discard");
+            way.leave();
+            QApplication::processEvents();
+        });
+        EXPECT_FALSE(leftOpen) << "Discard closes";
+        EXPECT_EQ(asked.size(), 2u);
+        EXPECT_EQ(storedCustomer(3), "Cleo");
+        EXPECT_EQ(mongo.commandCount("update"), 0);
+        delete preview.data();
+    }
+
+    asked.clear();
+    runPreview([&] {
+        typeInto(3, "customer", QStringLiteral("Clara"));
+        pressing = QStringLiteral("Apply Changes to 1 Record");
+        preview->close();
+        waitUntil([&] { return !preview || !preview->isVisible(); });
+    });
+    EXPECT_FALSE(leftOpen) << "Apply writes, then closes";
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(storedCustomer(3), "Clara");
+}
+
+// A write the server refuses leaves the edit pending in the window, with
+// the bar's Apply and the navigator's post still there to try again.
+TEST_F(CollectionPreviewEditsTest, ARefusedWriteKeepsTheEditPendingAndThePostButtonEnabled)
+{
+    mongo.refuseWrites("not authorized on shop to execute command update");
+    runPreview([&] {
+        typeInto(4, "customer", QStringLiteral("Dagny"));
+        frame()->FPostAllApplyButton->click();
+        EXPECT_TRUE(waitUntil([&] { return mongo.commandCount("update") > 0 && !dataset()->PostAllThreadActive; }));
+        QApplication::processEvents();
+        EXPECT_EQ(storedCustomer(4), "Dag");
+        EXPECT_TRUE(pendingText().startsWith(QStringLiteral("1 pending record"))) << pendingText().toStdString();
+        EXPECT_TRUE(dataset()->GetCachedUpdateContentChanged());
+        EXPECT_TRUE(frame()->TovelDBNavigator1->Button(nbPost)->isEnabled()) << "the post button can try again";
+
+        mongo.refuseWrites({});
+        frame()->FPostAllApplyButton->click();
+        EXPECT_TRUE(waitUntil([&] { return storedCustomer(4) == "Dagny" && !frame()->PostRunning(); }));
+        preview->close();
+    });
+    EXPECT_FALSE(leftOpen);
+}
