@@ -316,12 +316,12 @@ TEST_F(ConnectionsTest, BracketWhoseBeginFailedIsStillClosed)
     ASSERT_TRUE(facade.setDocumentsFolder(documents.path()));
     void *sample = list(localProject(), ProjectConnections).at(0);
     void *accessor = facade.beginReadWriteAccess(localProject());
-    void *other = kor::objectInsertNewObject(facade.FCCHandle, accessor, ProjectConnections, Server_MSSQL, -1);
+    void *other = kor::objectInsertNewObject(facade.FCCHandle, accessor, ProjectConnections, Server_ORA, -1);
     facade.endAccess(accessor);
     ASSERT_NE(other, nullptr);
 
     EXPECT_FALSE(facade.beginUseConnection(other, true, nullptr));
-    EXPECT_EQ(lastError(), "SQL Server connections are not supported yet.");
+    EXPECT_EQ(lastError(), "Oracle connections are not supported yet.");
     EXPECT_TRUE(facade.endUseConnection(other));
 
     EXPECT_TRUE(facade.beginUseConnectionSilent(sample, false, nullptr));
@@ -335,8 +335,12 @@ TEST_F(ConnectionsTest, OtherDatabaseSystemsAreNotSupportedYet)
         TCMObjectType type;
         const char *message;
     } cases[] = {
-        {Server_SNOWFLAKE, "Snowflake connections are not supported yet."},
-        {Server_MSSQL, "SQL Server connections are not supported yet."},
+        // Without the vendor's ODBC driver, and without the settings to sign
+        // in with, the message says what is missing.
+        {Server_SNOWFLAKE, "No Snowflake ODBC driver is registered with unixODBC. Install Snowflake's ODBC driver for "
+                           "Linux, which registers itself as \"SnowflakeDSIIDriver\", or choose a data source (DSN) "
+                           "that names an installed one."},
+        {Server_MSSQL, "Give the login name to sign in with SQL Server Authentication."},
         {Server_ORA, "Oracle connections are not supported yet."},
     };
     const auto waitForErrors = [](std::size_t expected) {

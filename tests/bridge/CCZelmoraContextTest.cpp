@@ -302,8 +302,9 @@ TEST_F(ContextFacadeTest, ObjectsOutsideAConnectionsTreeHaveNoFacts)
 
     // The database client offers every database system, except an ODBC
     // connection in a cloud project; the charts' data sources the systems
-    // whose data they read here, and, as the database client does, Oracle,
-    // SQL Server and Snowflake, whose connections fail with a message. The
+    // whose data they read here (SQL Server and Snowflake among them), and,
+    // as the database client does, Oracle, whose connections fail with a
+    // message. The
     // unknown type and the two model types are no database system.
     for (std::uint32_t type = 0; type < TCCConnTypeCount; ++type)
         for (std::uint32_t useCase = 0; useCase < TCMAppFeatureConnUseCaseCount; ++useCase) {

@@ -47,6 +47,9 @@ bool isConnectionSupported(std::uint32_t connType, std::int32_t serviceProvider,
         // as here.
         if (connType == ccORA)
             return true;
+        // Dameng is no data source system of the charts.
+        if (connType == ccDAMENG)
+            return false;
         return drivers::DriverRegistry::driverFor(TCCConnType(connType)) != nullptr &&
                (sql::dialectFor(connType) != nullptr || connType == ccMONGODB);
     default: return true;
