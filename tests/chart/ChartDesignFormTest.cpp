@@ -357,8 +357,12 @@ TEST_F(ChartDesignFormTest, ATableChartWithMoreRowsThanItsViewHoldsScrollsToEver
         return recorder.texts();
     };
     // The sample's orders run through 2023 and 2024: 24 months, a row each.
-    ASSERT_TRUE(waitUntil([&] { return shownTexts().contains(QStringLiteral("2023-01")); }))
-        << shownTexts().join(u',').toStdString();
+    // The line chart before it labels its axis with the same months: the
+    // table is there once its header is.
+    ASSERT_TRUE(waitUntil([&] {
+        const QStringList texts = shownTexts();
+        return texts.contains(QStringLiteral("Monthly Sales Query.month")) && texts.contains(QStringLiteral("2023-01"));
+    })) << shownTexts().join(u',').toStdString();
     EXPECT_FALSE(shownTexts().contains(QStringLiteral("2024-12"))) << "the last month lies below the view";
     QScrollBar *bar = nullptr;
     EXPECT_TRUE(waitUntil([&] {

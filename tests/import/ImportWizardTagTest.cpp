@@ -9,6 +9,8 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
+#include <map>
+
 namespace {
 
 using namespace importtest;
@@ -50,6 +52,35 @@ TEST_F(ImportWizardFrameTest, TheChosenRecordTagGivesTheTargetItsRows)
     EXPECT_EQ(readString(chosen, JsonTagProp::Text), "");
     EXPECT_EQ(readUInt(chosen, JsonTagProp::Third), 0u);
     EXPECT_EQ(readInt(chosen, JsonTagProp::Fourth), 1);
+}
+
+} // namespace
+
+namespace {
+
+// cars.json's shape: a column of whole numbers whose first fraction comes
+// long after the rows a preview shows is offered as REAL on the data-mapping
+// page, and a column of whole numbers only as INTEGER.
+TEST_F(ImportWizardFrameTest, AJsonColumnWithAFractionFarDownIsOfferedAsReal)
+{
+    QByteArray records = "[";
+    for (int i = 1; i <= 250; ++i)
+        records += (i > 1 ? "," : "") + QByteArray(R"({"id": )") + QByteArray::number(i) + R"(, "mpg": )" +
+                   (i == 210 ? QByteArray("17.5") : QByteArray::number(10 + i % 20)) + "}";
+    records += "]";
+    addSource(writeSource(QStringLiteral("cars.json"), records));
+    attach();
+    next();
+    ASSERT_EQ(frame->CurrentStep(), isDataMapping) << boxes.join('\n').toStdString();
+    QTableWidget *grid = frame->ngFieldMapping2;
+    ASSERT_TRUE(waitIdle());
+    ASSERT_EQ(grid->rowCount(), 2);
+    constexpr int Target = 2, Type = 3;
+    std::map<QString, QString> types;
+    for (int row = 0; row < grid->rowCount(); ++row)
+        types[grid->item(row, Target)->text()] = grid->item(row, Type)->text();
+    EXPECT_EQ(types[QStringLiteral("mpg")].toStdString(), "REAL");
+    EXPECT_EQ(types[QStringLiteral("id")].toStdString(), "INTEGER");
 }
 
 } // namespace
