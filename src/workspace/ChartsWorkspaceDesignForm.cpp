@@ -21,6 +21,7 @@
 #include "ProductInfo.h"
 #include "SettingsStore.h"
 #include "WorkspaceNotifications.h"
+#include "ImageCollections.h"
 #include "ZelmoraOptions.h"
 #include "WindowPlacement.h"
 #include "WorkspaceDesignerTabs.h"
@@ -818,6 +819,19 @@ void TChartsWorkspaceDesignForm::SetupActionsAndToolBar()
     connect(FCloudHeader, &TWorkspaceCloudHeader::Clicked, this, &TChartsWorkspaceDesignForm::ShowCloudManager);
     FActionToolBar = addToolBar(QStringLiteral("ActionToolBar1"));
     FActionToolBar->setObjectName(QStringLiteral("ActionToolBar1"));
+    // The workspace commands carry their pictures; with the captions option
+    // off (read at start-up) the tool bar shows only those, and the captions
+    // as hints.
+    const struct {
+        const char *action;
+        int image;
+    } pictures[] = {{"acSave", 704},        {"acNewDataSource", 653}, {"acNewChart", 651},
+                    {"acNewDashboard", 652}, {"acNewParameter", 655},  {"acSwitchTheme", 739}};
+    for (const auto &picture : pictures)
+        FWorkspaceActions->Action(QString::fromLatin1(picture.action))
+            ->setIcon(CollectionIcon(ImageCollection16x16(), picture.image));
+    FActionToolBar->setToolButtonStyle(ZelmoraOptions.ShowToolbarCaption ? Qt::ToolButtonTextBesideIcon
+                                                                         : Qt::ToolButtonIconOnly);
     FWorkspaceActions->UpdateActionToolBar(FActionToolBar, {});
     connect(FDesignerTabs, &TWorkspaceDesignerTabs::ActiveTabChanged, this, [this](int index) {
         IWorkspaceDesigner *designer = FDesignerTabs->TabDesigner(index);
