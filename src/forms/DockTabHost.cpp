@@ -140,6 +140,15 @@ TDockTabHostForm::TDockTabHostForm(QWidget *AOwner, TWindowKind AKind) : TDockab
                 if (FStrip->TabCount() == 0)
                     DeleteTabAndCheckClose(nullptr, true);
             })->setEnabled(valid && form);
+            menu->addSeparator();
+            // Offered only for a tab whose window shows a saved object: a
+            // favourite of nothing would be an item that opens nothing.
+            QAction *favorite = menu->addAction(Localization::rsAddToFavorites, this, [this, tabForm] {
+                const int at = tabForm ? FStrip->IndexOfObject(tabForm) : -1;
+                AddTabToFavorites(at);
+            });
+            favorite->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_1));
+            favorite->setEnabled(valid && TabEntry(popup).Object);
         }
         if (!FormDockTargetFor(form, nullptr))
             return;
@@ -159,6 +168,8 @@ TDockTabHostForm::TDockTabHostForm(QWidget *AOwner, TWindowKind AKind) : TDockab
             });
         connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_W), this), &QShortcut::activated, this,
                 [this] { this->close(); });
+        connect(new QShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_1), this), &QShortcut::activated, this,
+                [this] { AddTabToFavorites(FStrip->ActiveTab()); });
     }
     resize(ScaleValue(800), ScaleValue(480));
 }
@@ -177,8 +188,41 @@ void TDockTabHostForm::CloseTabsFrom(int AFirst, int ALast, int AKeep)
 
 void TDockTabHostForm::ShowTab(int AIndex)
 {
-    if (auto *form = qobject_cast<QWidget *>(FStrip->TabObject(AIndex)); form && FStack->indexOf(form) >= 0)
+    auto *form = qobject_cast<QWidget *>(FStrip->TabObject(AIndex));
+    if (form && FStack->indexOf(form) >= 0)
         FStack->setCurrentWidget(form);
+    // A tear-off window is named after the window it shows, in its title bar
+    // and in the task bar.
+    if (IsTearOffWindow() && form)
+        setWindowTitle(form->windowTitle());
+}
+
+void TDockTabHostForm::AddTabToFavorites(int AIndex)
+{
+    const TTabEntry entry = TabEntry(AIndex);
+    if (entry.Object && CoreFacade)
+        CoreFacade->addFavorite(-1, QString(), entry.Object, entry.FormType, 1);
+}
+
+TDockTabHostForm::TTabEntry TDockTabHostForm::TabEntry(int AIndex) const
+{
+    if (AIndex < 0 || AIndex >= FStrip->TabCount())
+        return {};
+    QObject *form = FStrip->TabObject(AIndex);
+    if (auto *design = qobject_cast<TDesignDockableBaseForm *>(form)) {
+        // A design that was never saved has nothing to reopen.
+        if (design->IsNewDesignForm())
+            return {};
+        return {design->GetDirtyObjectHandle(), ObtainFormTypeOfForm(form)};
+    }
+    if (auto *data = qobject_cast<TDataDockableBaseForm *>(form))
+        return {data->GetContextObjectHandle(), ObtainFormTypeOfForm(form)};
+    if (auto *dockable = qobject_cast<TDockableBaseForm *>(form); dockable && designedObjectSource())
+        // A designer of a workspace: the core library keeps it as the
+        // workspace's file and the object's id in it, and drops it when the
+        // workspace was never saved.
+        return {designedObjectSource()(dockable), libkorInterface::FormTypeDesignForm};
+    return {};
 }
 
 void TDockTabHostForm::DockForm(TDockableBaseForm *AForm)
@@ -213,28 +257,9 @@ bool TDockTabHostForm::AddTabsToReopenList()
 {
     if (FStrip->TabCount() == 0)
         return false;
-    for (int i = 0; i < FStrip->TabCount(); ++i) {
-        QObject *form = FStrip->TabObject(i);
-        void *handle = nullptr;
-        if (auto *design = qobject_cast<TDesignDockableBaseForm *>(form)) {
-            // A design that was never saved has nothing to reopen.
-            if (!design->IsNewDesignForm())
-                handle = design->GetDirtyObjectHandle();
-        } else if (auto *data = qobject_cast<TDataDockableBaseForm *>(form)) {
-            handle = data->GetContextObjectHandle();
-        } else if (auto *dockable = qobject_cast<TDockableBaseForm *>(form); dockable && designedObjectSource()) {
-            // A designer of a workspace: the core library keeps it as the
-            // workspace's file and the object's id in it, and drops it when
-            // the workspace was never saved.
-            if (void *designed = designedObjectSource()(dockable)) {
-                if (CoreFacade)
-                    CoreFacade->addContinue(QString(), designed, libkorInterface::FormTypeDesignForm, 1);
-                continue;
-            }
-        }
-        if (handle && CoreFacade)
-            CoreFacade->addContinue(QString(), handle, ObtainFormTypeOfForm(form), 1);
-    }
+    for (int i = 0; i < FStrip->TabCount(); ++i)
+        if (const TTabEntry entry = TabEntry(i); entry.Object && CoreFacade)
+            CoreFacade->addContinue(QString(), entry.Object, entry.FormType, 1);
     return true;
 }
 

@@ -1,8 +1,9 @@
 // The tab strip of a dock host and the tear-off window.
 //
 // The tab row of a dock host is TZelmoraRkSmartTabs. A tear-off window's row
-// offers "Dock Back" in its context menu for a form that a dock target
-// (below) takes back, then the list of tabs.
+// offers the tab commands, "Add to Favorites" and "Dock Back" (for a form
+// that a dock target below takes back) in its context menu, then the list of
+// tabs. A tear-off window's title follows its active tab.
 //
 // TDockTabHostForm: a dock host made of a tab strip over the panel that forms
 // dock into; the active tab's form fills the panel. As a tear-off window it
@@ -106,6 +107,17 @@ private:
     bool AddTabsToReopenList();
 
     void ShowTab(int AIndex);
+
+    // The core object a tab's window shows and that window's form type, as
+    // the lists of favourites and of windows to reopen keep them; no object
+    // for a design never saved or a window that shows none.
+    struct TTabEntry {
+        void *Object = nullptr;
+        qint32 FormType = 0;
+    };
+    TTabEntry TabEntry(int AIndex) const;
+    // "Add to Favorites": the tab's object joins the end of the favourites.
+    void AddTabToFavorites(int AIndex);
 
     void SetWindowAlpha(int AAlpha);
     void LeaveHoverStrip();

@@ -162,7 +162,11 @@ constexpr IndexedName collection16x16[] = {
     {548, "Custom_Fields"},
     {567, "Design"},
     {650, "Page_New"},
+    {651, "TB_New_Chart"},
+    {652, "TB_New_Dashboard"},
+    {653, "TB_New_DataSource"},
     {654, "Profile_New"},
+    {655, "TB_New_Parameter"},
     {672, "AI_Pinned"},
     {674, "AI_Pin"},
     // The code editor's hover panels: issue levels, aliases and the
@@ -171,6 +175,7 @@ constexpr IndexedName collection16x16[] = {
     {701, "OV_Error"},
     {702, "OV_Alias"},
     {703, "TB_AI"},
+    {704, "TB_Save"},
     {708, "TB_Search"},
     {709, "TB_Search_Edited"},
     {710, "TB_Search_Edited_DM"},
@@ -181,6 +186,7 @@ constexpr IndexedName collection16x16[] = {
     {715, "TB_Search_Close_Hot"},
     {716, "TB_Search_Close_Hot_DM"},
     {717, "TB_Search_DM"},
+    {739, "TB_Switch_Theme"},
 };
 
 constexpr IndexedName collection32x32[] = {

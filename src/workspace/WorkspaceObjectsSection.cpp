@@ -12,6 +12,7 @@
 #include "ChartsSmoothScroll.h"
 #include "FeatureTourHost.h"
 #include "HintPopoverManager.h"
+#include "ImageCollections.h"
 #include "KorInterface.h"
 #include "LibkorBaseForm.h"
 #include "Localization.h"
@@ -115,6 +116,19 @@ void TChartsWorkspaceDesignForm::SetupActionsAndToolBar()
     connect(FCloudHeader, &TWorkspaceCloudHeader::Clicked, this, &TChartsWorkspaceDesignForm::ShowCloudManager);
     FActionToolBar = addToolBar(QStringLiteral("ActionToolBar1"));
     FActionToolBar->setObjectName(QStringLiteral("ActionToolBar1"));
+    // The workspace commands carry their pictures; with the captions option
+    // off (read at start-up) the tool bar shows only those, and the captions
+    // as hints.
+    const struct {
+        const char *action;
+        int image;
+    } pictures[] = {{"acSave", 704},        {"acNewDataSource", 653}, {"acNewChart", 651},
+                    {"acNewDashboard", 652}, {"acNewParameter", 655},  {"acSwitchTheme", 739}};
+    for (const auto &picture : pictures)
+        FWorkspaceActions->Action(QString::fromLatin1(picture.action))
+            ->setIcon(CollectionIcon(ImageCollection16x16(), picture.image));
+    FActionToolBar->setToolButtonStyle(ZelmoraOptions.ShowToolbarCaption ? Qt::ToolButtonTextBesideIcon
+                                                                         : Qt::ToolButtonIconOnly);
     FWorkspaceActions->UpdateActionToolBar(FActionToolBar, {});
     connect(FDesignerTabs, &TWorkspaceDesignerTabs::ActiveTabChanged, this, [this](int index) {
         IWorkspaceDesigner *designer = FDesignerTabs->TabDesigner(index);

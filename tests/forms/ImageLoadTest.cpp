@@ -336,7 +336,7 @@ TEST(ImageLoad, StockIconsAndPictureFiles)
 TEST(ImageCollections, NamedImagesKeepTheirIndexesAndHaveThreeSources)
 {
     const TImageCollection *small = ImageCollection16x16();
-    EXPECT_EQ(small->Count(), 718);
+    EXPECT_EQ(small->Count(), 740); // up to the theme switch of the workspace tool bar
     EXPECT_EQ(small->Name(711), QStringLiteral("TB_Search_Close"));
     EXPECT_EQ(small->Name(712), QStringLiteral("TB_Search_Close_DM"));
     EXPECT_EQ(small->IndexOf(QStringLiteral("tb_search_dm")), 717);
@@ -351,6 +351,9 @@ TEST(ImageCollections, NamedImagesKeepTheirIndexesAndHaveThreeSources)
     // The chart designer's fields tree: field types, group kinds and the
     // design button.
     QList<int> named = {650, 654, 167, 410, 1, 151, 153, 155, 173, 268, 406, 455, 503, 548, 567};
+    // The workspace tool bar: new chart, dashboard, data source and
+    // parameter, save and the theme switch.
+    named << 651 << 652 << 653 << 655 << 704 << 739;
     for (int index = 708; index <= 717; ++index)
         named.append(index);
     for (int index : named) {

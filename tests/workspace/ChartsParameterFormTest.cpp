@@ -10,7 +10,9 @@
 #include "CMChartsParameter.h"
 #include "ControlFrame.h"
 #include "PanelControls.h"
+#include "WorkspaceActions.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QPushButton>
@@ -350,6 +352,42 @@ TEST_F(ChartsParameterFormTest, TheWindowGrowsToItsContentAndIsCentredOnlyOnce)
             EXPECT_EQ(dialog->pos(), QPoint(3, 4)) << "not moved again";
         }
     }
+}
+
+// Opened from the window's "New Parameter", the dialog's fields are wide
+// enough to show the proposed name and each data type whole.
+TEST_F(ChartsParameterFormTest, NewParameterFieldsShowTheirTextWhole)
+{
+    struct Seen {
+        QString name;
+        int nameWidth = 0, nameNeeds = 0, valueWidth = 0, typeWidth = 0, typeNeeds = 0;
+        bool found = false;
+    } seen;
+    QTimer::singleShot(0, window.data(), [&seen] {
+        auto *dialog = qobject_cast<TChartsParameterForm *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        QApplication::processEvents();
+        const QList<TControlEdit *> fields = dialog->ControlFrame()->findChildren<TControlEdit *>();
+        auto *type = dialog->ControlFrame()->findChild<TControlComboBox *>();
+        if (fields.size() == 2 && type) {
+            seen.found = true;
+            seen.name = fields[0]->text();
+            seen.nameWidth = fields[0]->width();
+            seen.nameNeeds = fields[0]->fontMetrics().horizontalAdvance(seen.name);
+            seen.valueWidth = fields[1]->width();
+            seen.typeWidth = type->width();
+            for (int i = 0; i < type->count(); ++i)
+                seen.typeNeeds = std::max(seen.typeNeeds, type->fontMetrics().horizontalAdvance(type->itemText(i)));
+        }
+        dialog->reject();
+    });
+    window->WorkspaceActions()->Action(QStringLiteral("acNewParameter"))->trigger();
+    ASSERT_TRUE(seen.found);
+    EXPECT_FALSE(seen.name.isEmpty());
+    EXPECT_GT(seen.nameWidth, seen.nameNeeds + 10) << seen.name.toStdString();
+    EXPECT_GE(seen.valueWidth, seen.nameWidth) << "the value has as much room as the name";
+    EXPECT_GT(seen.typeWidth, seen.typeNeeds + 20) << "room for the longest type and the arrow";
 }
 
 TEST_F(ChartsParameterFormTest, AParameterTheWorkspaceDoesNotKnowOffersOnlyCancel)

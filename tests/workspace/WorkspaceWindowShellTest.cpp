@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QThread>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <cstring>
 
@@ -131,6 +132,32 @@ TEST_F(WorkspaceShellTest, TheOverlayCoversAnOpenAndTheToolBarComesWithTheWorksp
     window->WorkspaceActions()->Action(QStringLiteral("acCloseWorkspace"))->trigger();
     ASSERT_TRUE(waitUntil([&] { return window->IsStartScreenShown(); }));
     EXPECT_FALSE(window->ActionToolBar()->isVisible());
+}
+
+// The captions option as read at start-up decides what the tool bar's
+// buttons show; its pictures are there either way.
+TEST_F(WorkspaceShellTest, TheToolBarShowsCaptionsOnlyWithTheCaptionsOption)
+{
+    const bool saved = ZelmoraOptions.ShowToolbarCaption;
+    for (const bool captions : {false, true}) {
+        ZelmoraOptions.ShowToolbarCaption = captions;
+        TChartsWorkspaceDesignForm *window = newWorkspace();
+        QToolBar *bar = window->ActionToolBar();
+        int buttons = 0;
+        for (QAction *action : bar->actions()) {
+            if (action->isSeparator())
+                continue;
+            auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(action));
+            ASSERT_TRUE(button) << action->objectName().toStdString();
+            ++buttons;
+            EXPECT_FALSE(action->icon().isNull()) << action->objectName().toStdString();
+            EXPECT_EQ(button->toolButtonStyle() == Qt::ToolButtonIconOnly, !captions)
+                << action->objectName().toStdString();
+            EXPECT_FALSE(button->toolTip().isEmpty()) << "the caption stays as the hint";
+        }
+        EXPECT_EQ(buttons, 6);
+    }
+    ZelmoraOptions.ShowToolbarCaption = saved;
 }
 
 TEST_F(WorkspaceShellTest, TheObjectAnimationRunsExactlyWhileAnObjectIsListed)

@@ -44,6 +44,7 @@ ParameterPanel::ParameterPanel(const void *context, std::shared_ptr<KorObject> c
     KorObject *type = add(rootBox, c::prop::Children, ControlKindComboBox);
     c::setText(type, c::prop::Description, uiText("Data Type"));
     c::set<std::int32_t>(type, 15, ControlComboBoxValueTypeString);
+    c::set<std::int32_t>(type, c::prop::SizeType, ControlSizeTypeMax);
     std::vector<c::FetchItem> items;
     const std::int64_t current = intOf(*m_copy, ParameterProp::DataType);
     for (const ParameterDataType &dataType : parameterDataTypes()) {
@@ -84,6 +85,8 @@ KorObject *ParameterPanel::addEdit(KorObject *parent, const std::string &caption
     KorObject *edit = add(parent, c::prop::Children, ControlKindEdit);
     c::setText(edit, c::prop::Description, caption);
     c::setText(edit, c::prop::EditText, text);
+    // A name or value as long as the dialog is wide stays readable whole.
+    c::set<std::int32_t>(edit, c::prop::SizeType, ControlSizeTypeMax);
     m_bindings[edit] = {field};
     return edit;
 }
