@@ -681,10 +681,10 @@ void ApplyThemeToWelcomeWizardCaller(QWidget *AWindow)
         PlotforgeMainForm->ApplyTheme();
 }
 
-void ShowWhatsNew(QWidget *AWindow, bool ASkipRegistryChecking)
+namespace {
+
+void RunWelcomeWizard(QWidget *AWindow)
 {
-    if (!ASkipRegistryChecking && !IsWelcomeWizardDue())
-        return;
     QPointer<QWidget> window = AWindow;
     TWhatsNew *wizard = TBaseForm::Create<TWhatsNew>(nullptr);
     wizard->PrepareShow();
@@ -702,5 +702,15 @@ void ShowWhatsNew(QWidget *AWindow, bool ASkipRegistryChecking)
     });
     ExecModalDialog(*wizard);
     wizard->Free();
+}
+
+} // namespace
+
+void ShowWhatsNew(QWidget *AWindow, bool ASkipRegistryChecking)
+{
+    if (ASkipRegistryChecking || IsWelcomeWizardDue())
+        RunWelcomeWizard(AWindow);
+    // Every run tells the usage library the user's choice, not only the run
+    // that asked for it: the library starts each run without it.
     StatSetShareUsageData(ZelmoraOptions.ShareUsageData);
 }

@@ -111,6 +111,6 @@ bool IsWelcomeWizardDue();
 void ApplyThemeToWelcomeWizardCaller(QWidget *AWindow);
 // The workspace window's welcome step: unless ASkipRegistryChecking, only
 // when the wizard is due; shows it modally over the window, switches the
-// application's theme on each choice, and hands the usage-data choice to
-// the usage-statistics library afterwards.
+// application's theme on each choice. Shown or not, the usage-data choice
+// is handed to the usage-statistics library afterwards.
 void ShowWhatsNew(QWidget *AWindow, bool ASkipRegistryChecking);

@@ -7,13 +7,17 @@
 #include "ChartsWorkspaceDesignForm.h"
 #include "DarkThemeInputControls.h"
 #include "DialogServices.h"
+#include "MessageDialog.h"
 #include "PlotforgeMainForm.h"
 #include "SettingsStore.h"
 #include "StartScreenFrame.h"
 #include "StartScreenWorkspaceHost.h"
 #include "ZelmoraSyncActivityLog.h"
 #include "ZelmoraOptions.h"
+#include "libpell.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
@@ -304,6 +308,61 @@ TEST_F(WhatsNewTest, AThemeChoiceRecoloursTheWorkspaceWindowAndItsStartScreenAtO
     PlotforgeMainForm = nullptr;
     SetWorkspaceStartScreenFactory({});
     delete window;
+}
+
+// The usage library starts every run without the user's choice: each start
+// must hand it over, also the starts that no longer show the wizard.
+TEST_F(WhatsNewTest, EveryStartTellsTheUsageLibraryTheSharingChoice)
+{
+    QTemporaryDir documents;
+    ASSERT_TRUE(documents.isValid());
+    qputenv("ZELMORA_DOCUMENTS_DIR", documents.path().toUtf8());
+    QStringList boxes;
+    zplatform::SetMessageDialogHook([&](zplatform::MessageType, const QString &text, unsigned) {
+        boxes << text;
+        return int(zplatform::mrOk);
+    });
+    LoadLibpell();
+    ASSERT_EQ(LibpellLoadStatus(), zplatform::LoadStatusLoaded) << boxes.join(QLatin1Char('\n')).toStdString();
+    StatSendLaunchEvent();
+    auto librarySharing = [] {
+        void *records = pell::statObtainCurrentData();
+        const char *label = nullptr;
+        const char *data = nullptr;
+        pell::statDataItem(records, 0, &label, &data);
+        const QJsonObject run = QJsonDocument::fromJson(QByteArray(data)).object();
+        pell::statFreeData(records);
+        return run.value(QStringLiteral("shareUsageData")).toBool();
+    };
+    SetModalDialogHook([](QDialog &dialog) {
+        dynamic_cast<TWhatsNew &>(dialog).laGetStartedButtonClick();
+        return 1;
+    });
+
+    struct Case {
+        bool wizardDue;
+        bool shares;       // the stored choice
+        bool libraryHad;   // what the library held before
+    };
+    for (const Case &c : {Case{false, true, false}, Case{false, false, true}, Case{true, true, false}}) {
+        SettingsKey key;
+        ASSERT_TRUE(key.open(SettingsRoot::CurrentUser, QLatin1String(OptionsKeyPath), true));
+        key.deleteValue(WelcomeShownValue);
+        key.deleteValue(WelcomeShownValue2);
+        if (!c.wizardDue) {
+            write(WelcomeShownValue, 1);
+            write(WelcomeShownValue2, 1);
+        }
+        ZelmoraOptions.ShareUsageData = c.shares;
+        pell::statSetShareUsageData(c.libraryHad ? 1 : 0);
+        ShowWhatsNew(nullptr, false);
+        EXPECT_EQ(librarySharing(), c.shares) << "wizard due " << c.wizardDue << ", shares " << c.shares;
+    }
+
+    StatSendQuitCompletedEvent();
+    UnloadLibpell();
+    zplatform::SetMessageDialogHook({});
+    qunsetenv("ZELMORA_DOCUMENTS_DIR");
 }
 
 } // namespace
