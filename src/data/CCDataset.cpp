@@ -564,6 +564,7 @@ bool TCCDataset::GetFieldText(TField *field, QString &text, qsizetype maxLength)
         // comes into the caller's string, in its storage where it can.
         if (!rowTexts().Text(FCCHandle, row, column, FDisplayCodePage, text))
             CoreFacade->obtainDisplayData(FCCHandle, column, row, FDisplayCodePage, text);
+        spellMongoBoolean(column, text);
     }
     if (text.isEmpty())
         return false;
@@ -656,7 +657,10 @@ TCMFieldTypeCategory TCCDataset::GetFieldTypeCategory(int fieldNo)
 
 QString TCCDataset::ObtainDisplayData(qint32 columnIndex, qint32 rowIndex)
 {
-    return CoreFacade->obtainDisplayData(FCCHandle, columnIndex, rowIndex, FDisplayCodePage);
+    QString text = CoreFacade->obtainDisplayData(FCCHandle, columnIndex, rowIndex, FDisplayCodePage);
+    if (columnIndex >= 0 && columnIndex < qint32(FFieldInfos.size()))
+        spellMongoBoolean(columnIndex, text);
+    return text;
 }
 
 QString TCCDataset::ObtainStringData(qint32 columnIndex, qint32 rowIndex)

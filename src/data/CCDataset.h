@@ -299,6 +299,18 @@ private:
         return int(info->RecordIndex) + 1;
     }
     bool isNumericText(int fieldNo, qint32 row);
+    // A MongoDB Boolean column is held as the numbers 0 and 1; it is shown
+    // as true and false, as the documents spell it.
+    void spellMongoBoolean(qint32 column, QString &text) const
+    {
+        if (FConnType != libkorInterface::ccMONGODB ||
+            FFieldInfos[std::size_t(column)].FieldType != libkorInterface::DatasetFieldTypeBool)
+            return;
+        if (text == QLatin1String("1") || text == QLatin1String("-1"))
+            text = QStringLiteral("true");
+        else if (text == QLatin1String("0"))
+            text = QStringLiteral("false");
+    }
     // A blob column read as text rather than through the display text.
     bool blobAsText(qint32 column) const
     {

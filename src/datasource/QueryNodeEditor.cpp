@@ -1,7 +1,8 @@
 #include "QueryNodeEditor.h"
 
 #include "DarkTheme.h"
-#include "EEMemoSearch.h"
+#include "SearchBar2Frame.h"
+#include "SearchBar2HandlerForMemoAndGrid.h"
 
 #include "ChartsAutoCompleteKeywords.h"
 #include "ChartsParameterEmptyPanel.h"
@@ -120,6 +121,9 @@ TChartsDataSourceQueryForm::TChartsDataSourceQueryForm(QWidget *AOwner) : TBaseF
 TChartsDataSourceQueryForm::~TChartsDataSourceQueryForm()
 {
     FormDestroy();
+    // The search handler watches the editor and the bar: it goes first.
+    delete FSearchBar2Handler;
+    FSearchBar2Handler = nullptr;
 }
 
 void TChartsDataSourceQueryForm::FormDestroy()
@@ -214,23 +218,23 @@ void TChartsDataSourceQueryForm::BuildMemoPanel()
     FEEMemo = new TQueryNodeEditorMemo();
     FEEMemo->InitEditor(memoHost);
 
-    // The find and replace bar under the editor.
+    // The find and replace bar under the editor: the search bar with its
+    // options menu, recent searches and replace row, over the editor alone.
     plSearchBar = newPanel(QStringLiteral("plSearchBar"), plMemo);
-    auto *searchLayout = new QHBoxLayout(plSearchBar);
-    searchLayout->setContentsMargins(4, 2, 4, 2);
-    edFind = new QLineEdit(plSearchBar);
-    edFind->setObjectName(QStringLiteral("edFind"));
-    edReplace = new QLineEdit(plSearchBar);
-    edReplace->setObjectName(QStringLiteral("edReplace"));
-    searchLayout->addWidget(edFind);
-    searchLayout->addWidget(edReplace);
-    edReplace->hide();
+    auto *searchLayout = new QVBoxLayout(plSearchBar);
+    searchLayout->setContentsMargins(0, 0, 0, 0);
+    FSearchBarFrame = new TSearchBar2Frame(plSearchBar);
+    FSearchBarFrame->setObjectName(QStringLiteral("SearchBarFrame"));
+    searchLayout->addWidget(FSearchBarFrame);
+    FSearchBarFrame->hide();
     plSearchBar->hide();
+    FSearchBarFrame->OnVisibleChanged = [this](QObject *) { plSearchBar->setVisible(!FSearchBarFrame->isHidden()); };
     memoLayout->addWidget(plSearchBar);
-    connect(edFind, &QLineEdit::returnPressed, this, [this] { FindNext(); });
-    connect(edReplace, &QLineEdit::returnPressed, this, [this] { ReplaceNext(); });
-    edFind->installEventFilter(this);
-    edReplace->installEventFilter(this);
+    FSearchBar2Handler = new TSearchBar2HandlerForMemoAndGrid(FSearchBarFrame);
+    FSearchBar2Handler->EEMemo = FEEMemo;
+    // Made over the bar, the handler is the bar's already; it takes its
+    // menu and hooks now that it knows its editor.
+    FSearchBar2Handler->BecomeActiveSearchBarHandler();
 }
 
 // The side strip: the snippets over the query's parameters.
@@ -748,18 +752,19 @@ void TChartsDataSourceQueryForm::PopupRightClickPopup()
 
 void TChartsDataSourceQueryForm::ShowSearchBar(bool replace)
 {
-    plSearchBar->show();
-    edReplace->setVisible(replace);
-    const QByteArray selected = FEEMemo->GetSelectedText(0);
-    if (!selected.isEmpty() && !selected.contains('\n'))
-        edFind->setText(QString::fromUtf8(selected));
-    edFind->setFocus();
-    edFind->selectAll();
+    if (replace)
+        FSearchBar2Handler->ShowReplace();
+    else
+        FSearchBar2Handler->ShowFind();
 }
 
-bool TChartsDataSourceQueryForm::FindNext() { return EEMemoFindNext(FEEMemo, edFind->text()); }
-
-void TChartsDataSourceQueryForm::ReplaceNext() { EEMemoReplaceNext(FEEMemo, edFind->text(), edReplace->text()); }
+void TChartsDataSourceQueryForm::FindNext()
+{
+    if (FSearchBar2Handler->FindText().isEmpty())
+        FSearchBar2Handler->ShowFind();
+    else
+        FSearchBar2Handler->SearchNext();
+}
 
 bool TChartsDataSourceQueryForm::eventFilter(QObject *watched, QEvent *event)
 {
@@ -780,11 +785,6 @@ bool TChartsDataSourceQueryForm::eventFilter(QObject *watched, QEvent *event)
         }
         if (key->key() == Qt::Key_F3 && !(ctrl && !alt)) {
             acFindNext->trigger();
-            return true;
-        }
-        if (key->key() == Qt::Key_Escape && (watched == edFind || watched == edReplace)) {
-            plSearchBar->hide();
-            FEEMemo->setFocus();
             return true;
         }
         if (ctrl && watched == FEEMemo->EditingWindow() && (key->key() == Qt::Key_Z || key->key() == Qt::Key_Y)) {

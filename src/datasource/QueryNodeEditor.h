@@ -38,6 +38,8 @@ class QPushButton;
 class QToolButton;
 class QVBoxLayout;
 class TEEMemo;
+class TSearchBar2Frame;
+class TSearchBar2HandlerForMemoAndGrid;
 class TQueryNodeEditorMemo;
 class TSnippetManagerFrame;
 
@@ -143,8 +145,8 @@ public:
     TChartsParameterTreeFrame *FParameterTree = nullptr;
     QWidget *FParameterEmptyPanel = nullptr;
     QWidget *plSearchBar = nullptr;
-    QLineEdit *edFind = nullptr;
-    QLineEdit *edReplace = nullptr;
+    TSearchBar2Frame *FSearchBarFrame = nullptr;
+    TSearchBar2HandlerForMemoAndGrid *FSearchBar2Handler = nullptr;
     QMenu *PopupRightClick = nullptr;
     QAction *acUndo = nullptr;
     QAction *acRedo = nullptr;
@@ -169,11 +171,9 @@ public:
     void UpdateQueryBuilderButton();
     // The context menu's entries made ready as before it opens.
     void PopupRightClickPopup();
-    // Searches the find text after the selection, from the start again at
-    // the end; true when found (and selected).
-    bool FindNext();
-    // Replaces the selection when it is the find text, then finds the next.
-    void ReplaceNext();
+    // Searches the find text again after the selection; without a text it
+    // opens the search bar.
+    void FindNext();
 
 protected:
     void FormDestroy() override;

@@ -161,6 +161,8 @@ constexpr IndexedName collection16x16[] = {
     {507, "OV_Warning"}, // the warning of the AI request forms
     {548, "Custom_Fields"},
     {567, "Design"},
+    {582, "Row_Delete"},
+    {583, "Row_Delete_DM"},
     {650, "Page_New"},
     {651, "TB_New_Chart"},
     {652, "TB_New_Dashboard"},

@@ -6,6 +6,8 @@
 
 #include "ChartsParameterTree.h"
 #include "libolm.h"
+#include "SearchBar2Frame.h"
+#include "SearchComboBox.h"
 
 #include <QKeyEvent>
 
@@ -13,7 +15,11 @@
 #include <QListWidget>
 #include <QMutex>
 #include <QLineEdit>
+#include <QTest>
 #include <QToolButton>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QLabel>
 #include <QTreeWidget>
 
 using namespace nodeeditortest;
@@ -416,3 +422,87 @@ TEST_F(QueryNodeEditorTest, TheWorkspaceParametersAreListedFilteredInsertedAndCo
 }
 
 #include "QueryNodeEditorTest.moc"
+
+// Ctrl+F in the SQL editor opens the search bar with its options menu
+// (Highlight All, Incremental Search, Match Case, Regular Expression,
+// Whole Word), Enter finds in the editor, the searches are kept as recent
+// ones, and Replace All tells how many it replaced.
+TEST_F(QueryNodeEditorTest, TheEditorsSearchBarOffersItsOptionsRecentSearchesAndReplaceAll)
+{
+    openDesigner();
+    TChartsDataSourceQueryForm *view = openNewQuery();
+    ASSERT_NE(view, nullptr);
+    edit(view, QStringLiteral("SELECT cat FROM pets WHERE cat = 'Cat'"));
+    designer->show();
+    QApplication::setActiveWindow(designer);
+    ASSERT_TRUE(waitUntil([&] { return view->isVisible(); })) << "the query window shows in the designer";
+    QWidget *editor = view->FEEMemo->EditingWindow();
+    ASSERT_NE(editor, nullptr);
+    QTest::mouseClick(editor, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+    view->FEEMemo->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() != nullptr; }))
+        << "window " << view->window()->metaObject()->className() << " active "
+        << (QApplication::activeWindow() ? QApplication::activeWindow()->metaObject()->className() : "none");
+    view->FEEMemo->SetCurrentPosition(0);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
+    TSearchBar2Frame *bar = view->FSearchBarFrame;
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->isVisible()) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+    for (QAction *item : {bar->miHighlightAll, bar->miIncrementalSearch, bar->miMatchCase, bar->miRegex,
+                          bar->miWholeWord})
+        EXPECT_TRUE(item->isVisible()) << item->text().toStdString();
+    EXPECT_FALSE(bar->miFindData->isVisible());
+    EXPECT_FALSE(bar->miFindColumn->isVisible());
+
+    struct Step {
+        const char *name;
+        const char *text;
+        QAction *option; // checked for this step, unchecked after
+        qint64 start;    // selection start of the match, -1 for none
+    } const steps[] = {
+        {"the first match", "cat", nullptr, 7},
+        {"Enter again finds the next", "cat", nullptr, 27},
+        {"Match Case finds only the capital", "Cat", bar->miMatchCase, 34},
+        {"Whole Word skips a part of a word", "pet", bar->miWholeWord, -1},
+        {"a regular expression", "p.ts", bar->miRegex, 16},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        if (step.option)
+            step.option->setChecked(true);
+        QLineEdit *box = bar->cbFind->lineEdit();
+        box->selectAll();
+        QTest::keyClicks(box, QString::fromLatin1(step.text));
+        QTest::keyClick(box, Qt::Key_Return);
+        if (step.start >= 0) {
+            EXPECT_EQ(view->FEEMemo->GetSelectionStart(0), step.start);
+            EXPECT_TRUE(bar->laWarning->text().isEmpty());
+        } else {
+            EXPECT_EQ(bar->laWarning->text(), QStringLiteral("Phrase not found"));
+        }
+        if (step.option)
+            step.option->setChecked(false);
+    }
+
+    // Closed and opened again, the box offers the searches made.
+    QTest::keyClick(bar->cbFind->lineEdit(), Qt::Key_Escape);
+    EXPECT_FALSE(bar->isVisible());
+    view->FEEMemo->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(bar->isVisible());
+    auto *recent = qobject_cast<TSearchComboBox *>(bar->cbFind);
+    ASSERT_NE(recent, nullptr) << "the find box keeps recent searches";
+    EXPECT_NE(recent->findText(QStringLiteral("cat")), -1);
+    EXPECT_NE(recent->findText(QStringLiteral("p.ts")), -1);
+
+    // Replace All in the editor, with the count.
+    QTest::mouseClick(bar->ckReplace, Qt::LeftButton);
+    ASSERT_TRUE(bar->edReplace->isVisible());
+    bar->cbFind->lineEdit()->selectAll();
+    QTest::keyClicks(bar->cbFind->lineEdit(), QStringLiteral("cat"));
+    QTest::keyClicks(bar->edReplace, QStringLiteral("dog"));
+    QTest::mouseClick(bar->btReplaceAll, Qt::LeftButton);
+    EXPECT_EQ(bar->laMessage->text(), QStringLiteral("Replaced 3;"));
+    EXPECT_EQ(view->QueryText(), QStringLiteral("SELECT dog FROM pets WHERE dog = 'dog'"));
+}

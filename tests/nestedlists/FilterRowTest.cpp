@@ -4,6 +4,7 @@
 #include "FilterTestSupport.h"
 
 #include <QFontMetrics>
+#include <QTest>
 
 namespace filtertest {
 namespace {
@@ -201,6 +202,74 @@ TEST_F(RowTest, HoverShowsTheDeletePictureOnDeletableRowsOnly)
     EXPECT_EQ(addRow->AddImage()->property("PictureName").toString(), QStringLiteral("BTN_FILTER_ADD_HOVER"));
     addRow->RowMouseLeave(addRow->AddImage());
     EXPECT_EQ(addRow->AddImage()->property("PictureName").toString(), QStringLiteral("BTN_FILTER_ADD"));
+}
+
+// The mouse on a condition's blank part shows the delete picture, a picture
+// that is there to see, wherever the list sits: on a window from the start,
+// put on one after its rows were laid out, or on a plain widget. A click on
+// it deletes the condition; the mouse off the row hides it.
+TEST_F(RowTest, TheMouseOverARowShowsTheDeletePictureItsClickDeletes)
+{
+    enum class Holder { Form, FormLater, PlainWidget };
+    struct Case {
+        const char *name;
+        Holder holder;
+    } const cases[] = {
+        {"a list on a window", Holder::Form},
+        {"a list put on a window after its rows were laid out", Holder::FormLater},
+        {"a list on a widget that is no window of the program", Holder::PlainWidget},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget plain;
+        QWidget *top = c.holder == Holder::PlainWidget ? &plain : static_cast<QWidget *>(&host);
+        top->resize(900, 400);
+        if (c.holder != Holder::Form) {
+            delete list;
+            list = new TFilterNestedList(c.holder == Holder::PlainWidget ? &plain : nullptr);
+            list->resize(900, 400);
+            TFilterStringList criteria;
+            criteria.AddObject(QStringLiteral("equals"), 1);
+            list->UpdateFilterCriteriaList(criteria);
+        }
+        Load({Cond("a", 1, "1"), Cond("b", 1, "2")});
+        if (c.holder == Holder::FormLater) {
+            list->setParent(&host);
+            list->show();
+        }
+        top->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(top));
+        TFilterNestedListRow *row = Row(0);
+        QLabel *picture = row->DeleteImage();
+        // Away from the row first, then onto its blank part between the
+        // last text and the right strip.
+        QTest::mouseMove(top, QPoint(5, top->height() - 5));
+        EXPECT_FALSE(picture->isVisible());
+        const QPoint blank((row->ActualWidth() + row->RowRightPanel()->x()) / 2, row->height() / 2);
+        ASSERT_LT(row->ActualWidth(), row->RowRightPanel()->x());
+        QTest::mouseMove(row, blank);
+        EXPECT_TRUE(picture->isVisible());
+        EXPECT_FALSE(picture->pixmap().isNull()) << "the picture is there to see";
+        EXPECT_EQ(row->BackgroundColor(), TColor(0xFFF9F3));
+        // Over a label and back to the blank part: still on the row.
+        QTest::mouseMove(row->FieldNameLabel(), QPoint(2, 2));
+        QTest::mouseMove(row, blank);
+        EXPECT_TRUE(picture->isVisible());
+        QTest::mouseMove(top, QPoint(5, top->height() - 5));
+        EXPECT_FALSE(picture->isVisible()) << "off the row the picture hides";
+        EXPECT_EQ(row->BackgroundColor(), clWindow);
+
+        QTest::mouseMove(row, blank);
+        QTest::mouseMove(picture, picture->rect().center());
+        QTest::mouseClick(picture, Qt::LeftButton, Qt::NoModifier, picture->rect().center());
+        ASSERT_EQ(list->FilterRootNode()->ChildNodesCount(), 1);
+        EXPECT_EQ(list->FilterRootNode()->ChildAt(0)->FieldName, QStringLiteral("b"));
+        top->hide();
+        if (c.holder != Holder::Form) {
+            delete list;
+            list = new TFilterNestedList(&host);
+        }
+    }
 }
 
 TEST_F(RowTest, RowClicksChangeTheNodeThroughTheList)

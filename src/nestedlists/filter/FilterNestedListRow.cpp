@@ -5,6 +5,7 @@
 #include "CMFilters.h"
 #include "FilterNestedList.h"
 #include "FilterNestedListFrame.h"
+#include "ImageCollections.h"
 #include "ImageLoadFunctions.h"
 #include "Localization.h"
 #include "PopupEditForms.h"
@@ -451,11 +452,7 @@ void TFilterNestedListRow::PlacePictures(LayoutState &s)
     }
 
     // 8. The delete picture, at the right of the right panel.
-    const int deleteIndex = IsDark() ? 583 : 582;
-    if (FDeleteImage->property("ImageIndex").toInt() != deleteIndex) {
-        FDeleteImage->setProperty("ImageIndex", deleteIndex);
-        LoadImageFromImageList(il16x16, this, FDeleteImage, deleteIndex, true);
-    }
+    showDeletePicture();
     const QSize deleteSize = pictureSize(FDeleteImage, S(16));
     s.warning = warning;
     s.addRow = addRow;
@@ -632,11 +629,29 @@ void TFilterNestedListRow::paintEvent(QPaintEvent *)
     painter.fillRect(rect(), ColorToQColor(colour));
 }
 
+// The delete picture for the theme. A row laid out before it sits on a
+// window that keeps pictures (or in a window that keeps none) takes the
+// picture straight from the shared list, so the picture is always there to
+// show on hover.
+void TFilterNestedListRow::showDeletePicture()
+{
+    const int deleteIndex = IsDark() ? 583 : 582;
+    if (FDeleteImage->property("ImageIndex").toInt() == deleteIndex && !FDeleteImage->pixmap().isNull())
+        return;
+    FDeleteImage->setProperty("ImageIndex", deleteIndex);
+    LoadImageFromImageList(il16x16, this, FDeleteImage, deleteIndex, true);
+    if (FDeleteImage->pixmap().isNull()) {
+        const TVirtualImageList list(nullptr, ImageCollection16x16(), 16, ControlPixelsPerInch(this));
+        FDeleteImage->setPixmap(list.GetPixmap(deleteIndex));
+    }
+}
+
 // ---- Hover
 
 void TFilterNestedListRow::RowMouseEnter(QObject *Sender)
 {
     if (CanDeleteRow()) {
+        showDeletePicture();
         FDeleteImage->show();
         SetBackgroundColor(IsDark() ? 0x36291A : 0xFFF9F3);
         update();
@@ -651,7 +666,10 @@ void TFilterNestedListRow::RowMouseEnter(QObject *Sender)
 
 void TFilterNestedListRow::RowMouseLeave(QObject *Sender)
 {
-    if (CanDeleteRow()) {
+    // Leaving a label or a picture for the row's blank part is no leaving
+    // of the row: the row's own leave comes when the mouse is off the row.
+    const bool stillOnRow = Sender != this && underMouse();
+    if (CanDeleteRow() && !stillOnRow) {
         FDeleteImage->hide();
         SetBackgroundColor(IsDark() ? 0x282828 : clWindow);
         update();
@@ -660,6 +678,18 @@ void TFilterNestedListRow::RowMouseLeave(QObject *Sender)
         showPicture(this, FAddImage, QStringLiteral("BTN_FILTER_ADD"));
     else if (Sender == FAddBracketImage)
         showPicture(this, FAddBracketImage, QStringLiteral("BTN_FILTER_ADD_BACKET"));
+}
+
+void TFilterNestedListRow::enterEvent(QEnterEvent *event)
+{
+    RowMouseEnter(this);
+    TNestedListWarningStatusRow::enterEvent(event);
+}
+
+void TFilterNestedListRow::leaveEvent(QEvent *event)
+{
+    RowMouseLeave(this);
+    TNestedListWarningStatusRow::leaveEvent(event);
 }
 
 bool TFilterNestedListRow::eventFilter(QObject *watched, QEvent *event)

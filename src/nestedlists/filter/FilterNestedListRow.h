@@ -104,9 +104,12 @@ public:
     // The identifier of the free-text entry of the field popup.
     static constexpr int CustomFieldValue = 99999999; // FieldListCustomValue of the popup list
     void RowMouseLeave(QObject *Sender);
+    void showDeletePicture();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
