@@ -7,7 +7,9 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QListView>
+#include <QHelpEvent>
 #include <QTest>
+#include <QToolTip>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -374,6 +376,24 @@ TEST_F(ObjectListTest, TheIconViewShowsEvenTilesWithAPictureForEveryKind)
     ASSERT_EQ(frame.SelectedCount(), 1);
     EXPECT_EQ(frame.GetSelectedObject(), frame.Objects()[1].get());
     EXPECT_NE(grid->viewport()->grab().toImage().pixelColor(corner), before);
+}
+
+// Resting the mouse on a tile shows the object's information tip, even
+// when its caption is short enough to show whole.
+TEST_F(ObjectListTest, ATileShowsItsObjectsInformationTipOnHover)
+{
+    source.add(TChartsObjectKind::Dashboard, QStringLiteral("d"));
+    frame.ShowGridView(false);
+    QListView *grid = frame.GridView();
+    const QRect tile = grid->visualRect(grid->model()->index(0, 0));
+    ASSERT_FALSE(tile.isEmpty());
+    const QPoint at = tile.center();
+    QHelpEvent hover(QEvent::ToolTip, at, grid->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(grid->viewport(), &hover);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_TRUE(QToolTip::text().startsWith(QStringLiteral("d\n"))) << QToolTip::text().toStdString();
+    EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("Dashboard"))) << QToolTip::text().toStdString();
+    QToolTip::hideText();
 }
 
 TEST_F(ObjectListTest, RemovingAnObjectKeepsTheRestSortedAndCounted)
