@@ -16,6 +16,7 @@ namespace Localization {
 #define UI_TEXT_KEYED(id, english, key) QString id = QStringLiteral(english);
 #include "UITexts.inc"
 #include "UITextsMore.inc"
+#include "ImportWizardTexts.inc"
 #undef UI_TEXT
 #undef UI_TEXT_KEYED
 } // namespace Localization
@@ -38,6 +39,7 @@ const Registration Registrations[] = {
 #define UI_TEXT_KEYED(id, english, key) {u"" key, &Localization::id, #id},
 #include "UITexts.inc"
 #include "UITextsMore.inc"
+#include "ImportWizardTexts.inc"
 #undef UI_TEXT
 #undef UI_TEXT_KEYED
 };

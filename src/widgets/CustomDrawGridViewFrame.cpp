@@ -285,7 +285,9 @@ void TCustomDrawGridView::resizeEvent(QResizeEvent *AEvent)
     UpdateItems();
 }
 
-// The whole caption as a tooltip, when the tile cuts it.
+// The item's information tip (the model's tooltip) or, without one, its
+// caption, so that a caption the tile cuts can be read whole. The hint
+// keeps to the caption, or to the whole tile when the text is wider.
 bool TCustomDrawGridView::viewportEvent(QEvent *AEvent)
 {
     if (AEvent->type() == QEvent::ToolTip && viewMode() == IconMode && !UseDefaultDraw) {
@@ -295,12 +297,17 @@ bool TCustomDrawGridView::viewportEvent(QEvent *AEvent)
             QToolTip::hideText();
             return true;
         }
-        const QString text = index.data(Qt::DisplayRole).toString();
+        QString text = index.data(Qt::ToolTipRole).toString();
+        if (text.isEmpty())
+            text = index.data(Qt::DisplayRole).toString();
         const QRect tile = visualRect(index);
-        if (fontMetrics().horizontalAdvance(text) > tile.width() - 10)
-            QToolTip::showText(help->globalPos(), text, viewport(), tile, 60000);
-        else
+        const int captionHeight = fontMetrics().height() * 2 + scaledOf(this, CaptionLift);
+        const QRect caption(tile.left(), tile.bottom() + 1 - captionHeight, tile.width(), captionHeight);
+        const bool wider = fontMetrics().horizontalAdvance(text) > caption.width() - 10;
+        if (text.isEmpty())
             QToolTip::hideText();
+        else
+            QToolTip::showText(help->globalPos(), text, viewport(), wider ? tile : caption, 60000);
         return true;
     }
     return QListView::viewportEvent(AEvent);

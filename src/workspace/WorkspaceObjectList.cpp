@@ -1,6 +1,7 @@
 #include "WorkspaceObjectList.h"
 
 #include "ChartsNarrowSplitter.h"
+#include "CustomDrawGridViewFrame.h"
 #include "ResourcePictures.h"
 #include "WorkspaceObjectSource.h"
 #include "ZelmoraRoutines_Controls.h"
@@ -29,7 +30,7 @@ std::function<QString(qint32 chartType)> EmptyChartPictureName;
 
 namespace {
 
-constexpr int ThumbnailSize = 128;
+constexpr int PlaceholderSize = 64;
 
 class TCursorRestorer {
 public:
@@ -37,16 +38,19 @@ public:
     ~TCursorRestorer() { QApplication::restoreOverrideCursor(); }
 };
 
-QPixmap placeholder(const QString &name)
+// A picture of `size` with the named resource, fitted into 64 × 64 pixels,
+// in its middle.
+QPixmap placeholder(const QString &name, QSize size, double scale)
 {
-    QPixmap pixmap(ThumbnailSize, ThumbnailSize);
+    QPixmap pixmap(size);
     pixmap.fill(Qt::transparent);
-    if (const auto found = FindResourceInModules(name, 1.0)) {
+    if (const auto found = FindResourceInModules(name, scale)) {
         const QImage picture = LoadResourcePicture(*found);
         if (!picture.isNull()) {
             QPainter painter(&pixmap);
-            const QImage fitted = picture.scaled(64, 64, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-            painter.drawImage((ThumbnailSize - fitted.width()) / 2, (ThumbnailSize - fitted.height()) / 2, fitted);
+            const QImage fitted =
+                picture.scaled(PlaceholderSize, PlaceholderSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            painter.drawImage((size.width() - fitted.width()) / 2, (size.height() - fitted.height()) / 2, fitted);
         }
     }
     return pixmap;
@@ -101,10 +105,6 @@ public:
             return ColumnCellText(object, grid && index.column() == 0 ? lcName : columnAt(index.column()));
         case Qt::EditRole:
             return object.Name;
-        case Qt::DecorationRole:
-            if (grid && index.column() == 0)
-                return FFrame->Thumbnail(object);
-            return {};
         case Qt::ToolTipRole:
             if (grid)
                 return GridItemTooltip(object, object.Name);
@@ -218,16 +218,23 @@ void TWorkspaceObjectListFrame::BuildGridView(QWidget *views, QVBoxLayout *views
     FGridPanel->setObjectName(QStringLiteral("plGridView"));
     auto *gridLayout = new QVBoxLayout(FGridPanel);
     gridLayout->setContentsMargins(0, 0, 0, 0);
-    FGridView = new QListView(FGridPanel);
+    // Tiles of one size in even rows, each with its picture framed above
+    // its caption; a selected tile is marked as a whole.
+    auto *gridFrame = new TCustomDrawGridViewFrame(FGridPanel);
+    FGridView = gridFrame->GridView();
     FGridView->setObjectName(QStringLiteral("GridView"));
-    FGridView->setViewMode(QListView::IconMode);
-    FGridView->setResizeMode(QListView::Adjust);
-    FGridView->setMovement(QListView::Static);
-    FGridView->setIconSize(QSize(ThumbnailSize, ThumbnailSize));
-    FGridView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     FGridView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FGridView->setModel(FModel);
-    gridLayout->addWidget(FGridView);
+    gridFrame->SetupForChartsWorkspace();
+    FGridView->OnCustomDrawIconItemBitmap = [this](const QModelIndex &index, bool &useBitmap, QPixmap &bitmap,
+                                                   bool &drawBorder) {
+        if (index.row() < 0 || index.row() >= int(FObjectList.size()))
+            return;
+        bitmap = Thumbnail(*FObjectList[size_t(index.row())]);
+        useBitmap = !bitmap.isNull();
+        drawBorder = true;
+    };
+    gridLayout->addWidget(gridFrame);
     viewsLayout->addWidget(FGridPanel, 1);
     FGridPanel->hide();
 }
@@ -755,26 +762,28 @@ QPixmap TWorkspaceObjectListFrame::Thumbnail(const TChartsListObject &object)
 {
     if (const auto it = FThumbnails.constFind(object.Handle); it != FThumbnails.constEnd())
         return *it;
+    const QSize size(FGridView->DefaultImageWidth(), FGridView->DefaultImageHeight());
+    const double scale = devicePixelRatioF();
     QPixmap pixmap;
     if (object.CompatibleState == 2 || object.Kind == TChartsObjectKind::Unknown) {
-        pixmap = placeholder(QStringLiteral("UNKNOWN_64"));
+        pixmap = placeholder(QStringLiteral("UNKNOWN_64"), size, scale);
     } else if ((object.Kind == TChartsObjectKind::DataSource || object.Kind == TChartsObjectKind::Chart) &&
                FSource && !FSource->IsValid(object.Handle)) {
-        pixmap = placeholder(QStringLiteral("ERROR_64"));
+        pixmap = placeholder(QStringLiteral("ERROR_64"), size, scale);
     } else if (object.Kind == TChartsObjectKind::Parameter) {
-        pixmap = placeholder(QStringLiteral("CHARTS_PARAMETERS_NOITEM"));
+        pixmap = placeholder(QStringLiteral("CHARTS_PARAMETERS_NOITEM"), size, scale);
     } else {
         const QString path = FSource ? FSource->SnapshotPath(object.Handle) : QString();
         const QImage snapshot = path.isEmpty() ? QImage() : QImage(path);
         if (!snapshot.isNull())
-            pixmap = QPixmap::fromImage(
-                snapshot.scaled(ThumbnailSize, ThumbnailSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+            pixmap = QPixmap::fromImage(snapshot.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation));
         else if (object.Kind == TChartsObjectKind::DataSource)
-            pixmap = placeholder(QStringLiteral("CHARTS_DATASOURCE_NOITEM"));
+            pixmap = placeholder(QStringLiteral("CHARTS_DATASOURCE_NOITEM"), size, scale);
         else if (object.Kind == TChartsObjectKind::Dashboard)
-            pixmap = placeholder(QStringLiteral("CHARTS_DASHBOARD_NOITEM"));
+            pixmap = placeholder(QStringLiteral("CHARTS_DASHBOARD_NOITEM"), size, scale);
         else
-            pixmap = placeholder(EmptyChartPictureName ? EmptyChartPictureName(object.ChartType) : QString());
+            pixmap = placeholder(EmptyChartPictureName ? EmptyChartPictureName(object.ChartType) : QString(), size,
+                                 scale);
     }
     FThumbnails.insert(object.Handle, pixmap);
     return pixmap;

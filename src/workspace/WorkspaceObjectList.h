@@ -9,6 +9,7 @@
 // double clicks, keys, finished renames and the refresh-all click.
 #pragma once
 
+#include "CustomDrawGridViewFrame.h"
 #include "WorkspaceObjectColumns.h"
 
 #include <QHash>
@@ -101,7 +102,7 @@ public:
     // The visible view, nil with neither shown.
     QAbstractItemView *VisibleView() const;
     QTreeView *ListView() const { return FListView; }
-    QListView *GridView() const { return FGridView; }
+    TCustomDrawGridView *GridView() const { return FGridView; }
     QToolButton *FilterButton(TFilterButton button) const;
     QToolButton *RefreshAllButton() const { return FRefreshAllButton; }
     QStatusBar *StatusBar() const { return FStatusBar; }
@@ -189,7 +190,7 @@ private:
     QWidget *FGridPanel = nullptr;
     QWidget *FGuideline = nullptr;
     QTreeView *FListView = nullptr;
-    QListView *FGridView = nullptr;
+    TCustomDrawGridView *FGridView = nullptr;
     QStatusBar *FStatusBar = nullptr;
     QLabel *FStatusLabel = nullptr;
     QSplitter *FBody = nullptr;

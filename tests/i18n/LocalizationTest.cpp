@@ -30,6 +30,7 @@ const CatalogueRow Catalogue[] = {
 #define UI_TEXT_KEYED(id, english, key) {#id, &Localization::id, u"" english, u"" key},
 #include "UITexts.inc"
 #include "UITextsMore.inc"
+#include "ImportWizardTexts.inc"
 #undef UI_TEXT
 #undef UI_TEXT_KEYED
 };

@@ -7,6 +7,9 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QListView>
+#include <QHelpEvent>
+#include <QTest>
+#include <QToolTip>
 #include <QToolButton>
 #include <QTreeView>
 
@@ -305,6 +308,92 @@ TEST_F(ObjectListTest, AClickInTheGridSelectsItsObject)
     EXPECT_EQ(frame.SelectedCount(), 1);
     ASSERT_NE(frame.GetSelectedObject(), nullptr);
     EXPECT_EQ(frame.GetSelectedObject()->Handle, second);
+}
+
+// How many pixels of the tile's picture area differ from the view's
+// background: a picture that shows covers some of them.
+int picturePixels(const QImage &shot, const QRect &tile, const QColor &background)
+{
+    // The middle of the tile's upper part, above the caption and inside a
+    // frame around the picture.
+    const QRect middle(tile.center().x() - 40, tile.top() + tile.height() / 5, 80, tile.height() * 2 / 5);
+    int count = 0;
+    for (int y = middle.top(); y <= middle.bottom(); ++y)
+        for (int x = middle.left(); x <= middle.right(); ++x)
+            count += shot.pixelColor(x, y) != background;
+    return count;
+}
+
+// The icon view is a grid of tiles of one size in even rows: every kind of
+// object shows a picture, and a click on a tile marks the whole tile.
+TEST_F(ObjectListTest, TheIconViewShowsEvenTilesWithAPictureForEveryKind)
+{
+    struct KindCase {
+        TChartsObjectKind kind;
+        const char *name;
+        bool valid;
+    };
+    const KindCase cases[] = {
+        {TChartsObjectKind::DataSource, "Sales figures of the northern region", true},
+        {TChartsObjectKind::DataSource, "broken", false},
+        {TChartsObjectKind::Dashboard, "d", true},
+        {TChartsObjectKind::Parameter, "a parameter with a long name", true},
+        {TChartsObjectKind::Unknown, "unknown", true},
+    };
+    for (const KindCase &c : cases) {
+        void *handle = source.add(c.kind, QString::fromLatin1(c.name));
+        source.entries.at(reinterpret_cast<quintptr>(handle)).valid = c.valid;
+    }
+    frame.resize(1200, 900);
+    frame.ShowGridView(false);
+    QListView *grid = frame.GridView();
+    ASSERT_TRUE(grid->isVisible());
+    QCoreApplication::processEvents();
+    const int count = grid->model()->rowCount();
+    ASSERT_EQ(count, int(std::size(cases)));
+
+    const QColor background = grid->palette().color(QPalette::Base);
+    const QImage shot = grid->viewport()->grab().toImage();
+    const QRect first = grid->visualRect(grid->model()->index(0, 0));
+    EXPECT_GE(first.width(), 200);
+    for (int row = 0; row < count; ++row) {
+        const QModelIndex index = grid->model()->index(row, 0);
+        const QRect tile = grid->visualRect(index);
+        SCOPED_TRACE(index.data().toString().toStdString());
+        EXPECT_EQ(tile.size(), first.size());
+        // A tile either shares the first row or lies wholly below it.
+        EXPECT_TRUE(tile.top() == first.top() || tile.top() > first.bottom());
+        EXPECT_GT(picturePixels(shot, tile, background), 100);
+    }
+
+    // A click on the second tile's picture selects it, and the mark covers
+    // the tile to its corners.
+    const QModelIndex second = grid->model()->index(1, 0);
+    const QRect tile = grid->visualRect(second);
+    const QPoint corner = tile.topLeft() + QPoint(3, 3);
+    const QColor before = grid->viewport()->grab().toImage().pixelColor(corner);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, tile.center() - QPoint(0, tile.height() / 4));
+    ASSERT_EQ(frame.SelectedCount(), 1);
+    EXPECT_EQ(frame.GetSelectedObject(), frame.Objects()[1].get());
+    EXPECT_NE(grid->viewport()->grab().toImage().pixelColor(corner), before);
+}
+
+// Resting the mouse on a tile shows the object's information tip, even
+// when its caption is short enough to show whole.
+TEST_F(ObjectListTest, ATileShowsItsObjectsInformationTipOnHover)
+{
+    source.add(TChartsObjectKind::Dashboard, QStringLiteral("d"));
+    frame.ShowGridView(false);
+    QListView *grid = frame.GridView();
+    const QRect tile = grid->visualRect(grid->model()->index(0, 0));
+    ASSERT_FALSE(tile.isEmpty());
+    const QPoint at = tile.center();
+    QHelpEvent hover(QEvent::ToolTip, at, grid->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(grid->viewport(), &hover);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_TRUE(QToolTip::text().startsWith(QStringLiteral("d\n"))) << QToolTip::text().toStdString();
+    EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("Dashboard"))) << QToolTip::text().toStdString();
+    QToolTip::hideText();
 }
 
 TEST_F(ObjectListTest, RemovingAnObjectKeepsTheRestSortedAndCounted)
