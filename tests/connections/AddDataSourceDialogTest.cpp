@@ -38,6 +38,7 @@
 #include <QTreeWidget>
 
 #include "ConnectionWindowFixture.h"
+#include "ManualReaderStandIn.h"
 
 #include <gtest/gtest.h>
 
@@ -195,6 +196,25 @@ protected:
             if (dialog->vtImportFile->topLevelItem(i)->data(0, Qt::UserRole).toInt() == type)
                 return dialog->vtImportFile->topLevelItem(i);
         return nullptr;
+    }
+    // Chooses CSV on the file page and goes on with a small CSV file: the
+    // embedded wizard on its first page, its preparation ended.
+    void OpenTheWizardOnACsv()
+    {
+        dialog->vtType->setCurrentItem(dialog->vtType->topLevelItem(1));
+        QTreeWidgetItem *csv = FormatNode(ImportTypeCSV);
+        ASSERT_NE(csv, nullptr);
+        dialog->vtImportFile->setCurrentItem(csv);
+        const QString path = documents.filePath(QStringLiteral("sales.csv"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("region,amount\nNorth,12\n");
+        file.close();
+        TImportWizardFrame *wizard = dialog->ImportWizardFrame();
+        wizard->FBrowseFiles = [path](const QStringList &, bool) { return QStringList{path}; };
+        QTest::mouseClick(dialog->btNext, Qt::LeftButton);
+        ASSERT_TRUE(WaitFor([&] { return !dialog->plImportFileEmbed->isHidden() && !wizard->IsBusy(); }))
+            << CoreErrors().join(QLatin1Char('\n')).toStdString();
     }
     // Chooses the connection type on the type page and goes on.
     void NextOn(TCCConnType type)
@@ -562,26 +582,32 @@ TEST_F(AddDataSourceDialogTest, EscapeOnALaterPageGoesBackAPage)
     EXPECT_EQ(dialog->ModalResult(), mrNone);
 
     // The import wizard on its first page.
-    dialog->vtType->setCurrentItem(dialog->vtType->topLevelItem(1));
-    QTreeWidgetItem *csv = FormatNode(ImportTypeCSV);
-    ASSERT_NE(csv, nullptr);
-    dialog->vtImportFile->setCurrentItem(csv);
-    const QString path = documents.filePath(QStringLiteral("sales.csv"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("region,amount\nNorth,12\n");
-    file.close();
+    ASSERT_NO_FATAL_FAILURE(OpenTheWizardOnACsv());
     TImportWizardFrame *wizard = dialog->ImportWizardFrame();
-    wizard->FBrowseFiles = [&](const QStringList &, bool) { return QStringList{path}; };
-    QTest::mouseClick(dialog->btNext, Qt::LeftButton);
-    ASSERT_TRUE(WaitFor([&] { return !dialog->plImportFileEmbed->isHidden() && !wizard->IsBusy(); }))
-        << CoreErrors().join(QLatin1Char('\n')).toStdString();
     wizard->vtSourceFile->setFocus();
     escape();
     EXPECT_TRUE(dialog->plImportFileEmbed->isHidden());
     EXPECT_FALSE(dialog->plClient->isHidden()) << "back on the type page";
     EXPECT_EQ(dialog->ModalResult(), mrNone);
     EXPECT_NE(dialog->ImportFileSessionHandle(), nullptr) << "the session stays for the next format";
+}
+
+// F1 on the embedded import wizard's pages opens the manual's chapter on
+// the wizard, not the first chapter of the dialog around it.
+TEST_F(AddDataSourceDialogTest, F1InTheEmbeddedImportWizardOpensTheWizardsChapter)
+{
+    TManualReaderStandIn reader;
+    const int wizardPage = TPDFHelp::PageOfKeyword(QStringLiteral("ImportWizard"));
+    EXPECT_GT(wizardPage, 1) << "the manual has a chapter on the import wizard";
+
+    Open(Workspace(false), nullptr, nullptr, nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenTheWizardOnACsv());
+    TImportWizardFrame *wizard = dialog->ImportWizardFrame();
+    wizard->vtSourceFile->setFocus();
+    QTest::keyClick(wizard->vtSourceFile, Qt::Key_F1);
+    ASSERT_EQ(reader.Started.size(), 1);
+    EXPECT_TRUE(reader.Started[0].startsWith(QStringLiteral("-p|%1|").arg(wizardPage)))
+        << reader.Started[0].toStdString();
 }
 
 TEST_F(AddDataSourceDialogTest, SavedWorkspaceLinksConnectionsOfItsOwnProjectOnly)
