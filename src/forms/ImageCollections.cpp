@@ -161,6 +161,7 @@ constexpr IndexedName collection16x16[] = {
     {507, "OV_Warning"}, // the warning of the AI request forms
     {548, "Custom_Fields"},
     {567, "Design"},
+    {600, "AI_Config_Hidden"}, // a hidden AI configuration in the options' list
     {650, "Page_New"},
     {654, "Profile_New"},
     {672, "AI_Pinned"},

@@ -24,12 +24,15 @@
 #include "NotificationBar.h"
 #include "OptionsTestFixture.h"
 #include "UsageDataForm.h"
+#include "VirtualStringTree.h"
 #include "UsageDataTermsForm.h"
 #include "cURL.h"
 #include "ZelmoraThreadCenter.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QComboBox>
 #include <QDate>
 #include <QDesktopServices>
@@ -374,6 +377,47 @@ TEST_F(OptionFormTest, AnUntouchedTemperatureKeepsItsStoredValue)
     form->tbAIAssistantTemperature->setValue(7);
     form->vtAIAssistantConfig->setCurrentItem(form->vtAIAssistantConfig->topLevelItem(1));
     EXPECT_DOUBLE_EQ(form->PageConfigs().first()->FTemperature_Cache, 0.7);
+}
+
+// A hidden configuration is drawn grey with its picture at the row's end,
+// both for one stored hidden and for one hidden from the context menu.
+TEST_F(OptionFormTest, AHiddenConfigurationShowsItsPictureAndGrey)
+{
+    for (const char *name : {"A", "B"}) {
+        auto *stored = new TCMAIAssistantConfig;
+        stored->FName_Cache = QString::fromLatin1(name);
+        stored->FProvider_Cache = AIAssistantProviderOllama;
+        stored->FAPIHost_Cache = QStringLiteral("localhost:11434");
+        stored->FIsHidden_Cache = stored->FName_Cache == QStringLiteral("A");
+        AIAssistantConfigs.append(stored);
+    }
+    ZelmoraOptions.AIAssistantEnable = true;
+    TOptionForm *form = open();
+    form->SetNode(form->plAIAssistant);
+    form->show();
+    TVirtualStringTree *list = form->vtAIAssistantConfig;
+    QTreeWidgetItem *a = list->topLevelItem(0), *b = list->topLevelItem(1);
+    ASSERT_EQ(b->text(0), QStringLiteral("B"));
+    const auto shownHidden = [list](QTreeWidgetItem *node) {
+        return list->CustomButtonRect(node, 0).isValid() && node->foreground(0).color() == QColor(0xAC, 0xAC, 0xAC);
+    };
+    EXPECT_TRUE(shownHidden(a)) << "stored hidden";
+    EXPECT_FALSE(shownHidden(b));
+    EXPECT_FALSE(list->OnCustomButtonObtainIcon(a, false, false).isNull()) << "the picture loads";
+
+    // Hide B from its context menu.
+    const QPoint at = list->visualItemRect(b).center();
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &menuEvent);
+    ASSERT_TRUE(form->PopupAIAssistantConfig->isVisible());
+    QAction *hide = nullptr;
+    for (QAction *item : form->PopupAIAssistantConfig->actions())
+        if (item->text() == QStringLiteral("Hide") && item->isVisible())
+            hide = item;
+    ASSERT_NE(hide, nullptr);
+    QTest::mouseClick(form->PopupAIAssistantConfig, Qt::LeftButton, {},
+                      form->PopupAIAssistantConfig->actionGeometry(hide).center());
+    EXPECT_TRUE(shownHidden(b));
 }
 
 TEST_F(OptionFormTest, AddingAndDuplicatingNameConfigurationsAndSortThem)
