@@ -455,6 +455,11 @@ TEST_F(OptionFormTest, AnInvalidConfigurationKeepsTheWindowOpenOnTheAIPage)
     EXPECT_EQ(form->ModalResult(), mrNone);
     EXPECT_EQ(form->CurrentPage(), form->plAIAssistant);
     EXPECT_EQ(form->FNotificationBar->Message(), QStringLiteral("API Key and Model cannot be empty."));
+    // The first bar already sits right above the bottom buttons.
+    QWidget *buttons = form->findChild<QWidget *>(QStringLiteral("Panel1"));
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_TRUE(form->FNotificationBar->isVisible());
+    EXPECT_EQ(form->FNotificationBar->geometry().bottom() + 1, buttons->geometry().top());
     EXPECT_EQ(ZelmoraOptions.NoOfRows, 1000);
     EXPECT_TRUE(valueNames(mainKey()).isEmpty());
 
