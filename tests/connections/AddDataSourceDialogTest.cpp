@@ -32,6 +32,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -197,6 +198,27 @@ protected:
                 return dialog->vtImportFile->topLevelItem(i);
         return nullptr;
     }
+    // Runs a routine whenever a widget receives an event of a type.
+    class TEventSpy : public QObject {
+    public:
+        TEventSpy(QWidget *AWidget, QEvent::Type AType, std::function<void()> AOnEvent)
+            : FType(AType), FOnEvent(std::move(AOnEvent))
+        {
+            AWidget->installEventFilter(this);
+        }
+
+    protected:
+        bool eventFilter(QObject *, QEvent *AEvent) override
+        {
+            if (AEvent->type() == FType)
+                FOnEvent();
+            return false;
+        }
+
+    private:
+        QEvent::Type FType;
+        std::function<void()> FOnEvent;
+    };
     // Chooses CSV on the file page and goes on with a small CSV file: the
     // embedded wizard on its first page, its preparation ended.
     void OpenTheWizardOnACsv()
@@ -590,6 +612,41 @@ TEST_F(AddDataSourceDialogTest, EscapeOnALaterPageGoesBackAPage)
     EXPECT_FALSE(dialog->plClient->isHidden()) << "back on the type page";
     EXPECT_EQ(dialog->ModalResult(), mrNone);
     EXPECT_NE(dialog->ImportFileSessionHandle(), nullptr) << "the session stays for the next format";
+}
+
+// OK on the embedded wizard's last page runs the import on the wizard's own
+// progress page, which shows what the run is doing until the dialog closes.
+TEST_F(AddDataSourceDialogTest, TheEmbeddedImportRunsOnTheWizardsProgressPage)
+{
+    void *service = Workspace(false);
+    Open(service, nullptr, nullptr, nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenTheWizardOnACsv());
+    TImportWizardFrame *wizard = dialog->ImportWizardFrame();
+    for (int page = 0; page < 6 && !wizard->btOK->isVisible(); ++page) {
+        QTest::mouseClick(wizard->btNext, Qt::LeftButton);
+        ASSERT_TRUE(WaitFor([&] { return !wizard->IsBusy(); }));
+    }
+    ASSERT_TRUE(wizard->btOK->isVisible());
+    // What the wizard shows once the run has started, that is when its Stop
+    // button shows.
+    struct Shown {
+        int page;
+        QString info;
+        bool counters;
+    };
+    QList<Shown> shown;
+    TEventSpy started(wizard->btStop, QEvent::Show, [&] {
+        shown.append({wizard->ImportPageControl->currentIndex(), wizard->laInfo->text(),
+                      wizard->edProgress[1]->isVisibleTo(wizard)});
+    });
+    QTest::mouseClick(wizard->btOK, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([this] { return dialog->isHidden(); })) << CoreErrors().join(QLatin1Char('\n')).toStdString();
+    ASSERT_FALSE(shown.isEmpty()) << "the run showed no page of its own";
+    EXPECT_EQ(shown.first().page, int(isProgress));
+    EXPECT_EQ(shown.first().info,
+              QStringLiteral("Data will be imported to the data source. Please wait until the import is done."));
+    EXPECT_TRUE(shown.first().counters);
+    EXPECT_EQ(facade.chartsWorkspaceFormObtainNumberOfDataSources(service, false), 1);
 }
 
 // F1 on the embedded import wizard's pages opens the manual's chapter on
