@@ -50,6 +50,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QScreen>
 #include <QSet>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -418,6 +419,34 @@ TEST_F(OptionFormTest, AHiddenConfigurationShowsItsPictureAndGrey)
     QTest::mouseClick(form->PopupAIAssistantConfig, Qt::LeftButton, {},
                       form->PopupAIAssistantConfig->actionGeometry(hide).center());
     EXPECT_TRUE(shownHidden(b));
+}
+
+// Checking "Enable AI Assistant" opens the disclaimer in the middle of the
+// screen, not over the options window's corner where a further click would
+// land on its consent box.
+TEST_F(OptionFormTest, TheAIDisclaimerOpensInTheMiddleOfTheScreen)
+{
+    TOptionForm *form = open();
+    form->AskAIAgreement = nullptr;
+    form->SetNode(form->plAIAssistant);
+    form->move(0, 0);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    QRect shownAt;
+    QString title;
+    const ModalDialogHook previous = SetModalDialogHook([&](QDialog &dialog) {
+        dialog.show();
+        shownAt = dialog.frameGeometry();
+        title = dialog.windowTitle();
+        dialog.hide();
+        return int(mrCancel);
+    });
+    QTest::mouseClick(form->ckAIAssistantEnable, Qt::LeftButton, {}, QPoint(6, form->ckAIAssistantEnable->height() / 2));
+    SetModalDialogHook(previous);
+    ASSERT_TRUE(shownAt.isValid()) << "no disclaimer";
+    const QPoint middle = form->screen()->availableGeometry().center();
+    EXPECT_LE((shownAt.center() - middle).manhattanLength(), 4) << title.toStdString();
+    EXPECT_FALSE(form->ckAIAssistantEnable->isChecked()) << "declined";
 }
 
 TEST_F(OptionFormTest, AddingAndDuplicatingNameConfigurationsAndSortThem)
