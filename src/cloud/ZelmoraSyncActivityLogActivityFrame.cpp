@@ -21,6 +21,10 @@ namespace {
 constexpr TColor bgr(int red, int green, int blue) { return TColor(red | (green << 8) | (blue << 16)); }
 
 constexpr int ElapsedRefreshMs = 15000;
+// The panel's margins, the avatar's side and the gap beside it.
+constexpr int ActivityPanelMargin = 8;
+constexpr int PanelAvatarSide = 28;
+constexpr int ActivitySentenceLeft = ActivityPanelMargin + PanelAvatarSide + ActivityPanelMargin;
 constexpr int LoadingTickMs = 400;
 
 } // namespace
@@ -29,16 +33,18 @@ TZelmoraSyncActivityLogActivityPanel::TZelmoraSyncActivityLogActivityPanel(QWidg
 {
     setAutoFillBackground(true);
     auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(8, 6, 8, 8);
-    layout->setSpacing(8);
+    layout->setContentsMargins(ActivityPanelMargin, 6, ActivityPanelMargin, 8);
+    layout->setSpacing(ActivityPanelMargin);
     FAvatar = new QLabel(this);
-    FAvatar->setFixedSize(28, 28);
+    FAvatar->setFixedSize(PanelAvatarSide, PanelAvatarSide);
     layout->addWidget(FAvatar, 0, Qt::AlignTop);
     auto *column = new QVBoxLayout;
     column->setSpacing(4);
     FActivity = new TMDLabel(this);
     FActivity->SetAutoSizeHeight(true);
     FActivity->SetWordWrap(true);
+    // The sentence keeps the height of its lines in the panel's layout.
+    FActivity->OnHeightChanged = [this](QObject *) { FActivity->setMinimumHeight(FActivity->TextHeight()); };
     FActivity->SetLinkFontNormal(font(), bgr(0x17, 0x7D, 0xCF));
     FActivity->SetLinkFontHover(font(), bgr(0x17, 0x7D, 0xCF));
     FActivity->OnLinkClicked = [this](QObject *, int linkIndex, const QString &) {
@@ -73,6 +79,22 @@ void TZelmoraSyncActivityLogActivityPanel::SetEntry(const TActivityEntry &entry,
 void TZelmoraSyncActivityLogActivityPanel::SetAvatar(const QPixmap &avatar) { FAvatar->setPixmap(avatar); }
 
 QString TZelmoraSyncActivityLogActivityPanel::Sentence() const { return FActivity->Caption(); }
+
+// The sentence wraps at the panel's right edge, less the margin.
+void TZelmoraSyncActivityLogActivityPanel::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    const int limit = std::max(1, width() - ActivitySentenceLeft - ActivityPanelMargin);
+    FActivity->SetMaxWidth(limit);
+    if (FActivity->width() > limit)
+        FActivity->resize(limit, FActivity->height());
+}
+
+// The part of the panel the sentence's words take.
+QRect TZelmoraSyncActivityLogActivityPanel::SentenceGeometry() const
+{
+    return QRect(FActivity->pos(), QSize(FActivity->width(), FActivity->TextHeight()));
+}
 
 void TZelmoraSyncActivityLogActivityPanel::RefreshElapsedTime()
 {

@@ -35,10 +35,15 @@ public:
     const TActivityEntry &Entry() const { return FEntry; }
     QString Sentence() const;
     QString ElapsedTimeText() const { return FElapsedTime->text(); }
+    QRect SentenceGeometry() const;
+    QRect TimeLineGeometry() const { return FElapsedTime->geometry(); }
 
     // Link k of the sentence (from 1) with its action entry; not called for
     // user links, which do nothing.
     std::function<void(const QString &actionJson)> OnAction;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     TActivityEntry FEntry;

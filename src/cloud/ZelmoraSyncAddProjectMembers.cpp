@@ -193,7 +193,10 @@ void TZelmoraSyncAddProjectMembersForm::FormDestroy()
 void TZelmoraSyncAddProjectMembersForm::PrepareShow()
 {
     if (FCMProject) {
-        setWindowTitle(FCMProject->Name() + QStringLiteral(" - ") + Localization::rsProjAddMembers);
+        // A project not named yet leaves the plain caption.
+        const QString name = ReadNameInBracket(FCMProject);
+        if (!name.isEmpty())
+            setWindowTitle(name + QStringLiteral(" - ") + Localization::rsProjAddMembers);
         FCMCloud = dynamic_cast<TCMCloud *>(ObtainCMBaseByHandle(FCMProject->CCCloud(), false));
     }
     FetchCandidateInfoList();

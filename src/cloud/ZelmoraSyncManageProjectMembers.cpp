@@ -202,12 +202,7 @@ bool TZelmoraSyncManageProjectMembersForm::IsPublicCloud() const
 
 QString TZelmoraSyncManageProjectMembersForm::ManageCaption() const
 {
-    // The name is read in a bracket of its own: outside one it reads empty.
-    QString name;
-    if (FCMProject) {
-        TCMAccessBracket bracket(*FCMProject, TCMAccessBracket::Read);
-        name = FCMProject->Name();
-    }
+    const QString name = ReadNameInBracket(FCMProject);
     return name.isEmpty() ? QString(Localization::rsProjManageMembers)
                           : Localization::rsProjManageMembers + QStringLiteral(" - ") + name;
 }

@@ -94,17 +94,10 @@ bool TAttachDatabaseForm::eventFilter(QObject *AWatched, QEvent *AEvent)
 
 void TAttachDatabaseForm::PrepareShow()
 {
-    // The name is read in a bracket of its own: outside one it reads empty.
-    if (FCMServer) {
-        QString name;
-        {
-            TCMAccessBracket bracket(*FCMServer, TCMAccessBracket::Read);
-            name = FCMServer->Name();
-        }
-        // A connection not named yet leaves the plain caption.
-        if (!name.isEmpty())
-            setWindowTitle(name + QStringLiteral(" - ") + Localization::rsConnEdAttachDatabase);
-    }
+    // A connection not named yet leaves the plain caption.
+    const QString name = ReadNameInBracket(FCMServer);
+    if (!name.isEmpty())
+        setWindowTitle(name + QStringLiteral(" - ") + Localization::rsConnEdAttachDatabase);
 }
 
 QString TAttachDatabaseForm::EffectiveDatabaseName(const QString &AFile, const QString &ATypedName)

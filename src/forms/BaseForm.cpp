@@ -14,6 +14,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScreen>
+
+#include <utility>
 #include <QWheelEvent>
 #include <QWindow>
 
@@ -587,9 +589,37 @@ void TBaseForm::setVisible(bool AVisible)
 void TBaseForm::showEvent(QShowEvent *AEvent)
 {
     QDialog::showEvent(AEvent);
-    if (isWindow())
+    if (isWindow()) {
         ApplyWindowParams();
+        ApplyPosition();
+    }
     DoShow();
+}
+
+void TBaseForm::ApplyPosition()
+{
+    if (std::exchange(FPositionApplied, true))
+        return;
+    QRect area;
+    switch (Position) {
+    case poScreenCenter:
+    case poDesktopCenter:
+        if (const QScreen *screen = this->screen())
+            area = screen->availableGeometry();
+        break;
+    case poMainFormCenter:
+        if (const QWidget *main = ApplicationMainForm(); main && main != this)
+            area = main->frameGeometry();
+        break;
+    case poOwnerFormCenter:
+        if (const QWidget *owner = parentWidget())
+            area = owner->window()->frameGeometry();
+        break;
+    case poDesigned:
+    case poDefault: break;
+    }
+    if (area.isValid())
+        move(area.center() - QPoint(width() / 2, height() / 2));
 }
 
 void TBaseForm::DoShow()

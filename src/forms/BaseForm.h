@@ -336,6 +336,9 @@ protected:
 
     bool event(QEvent *AEvent) override;
     void showEvent(QShowEvent *AEvent) override;
+    // Places the window as Position asks, the first time it shows.
+    void ApplyPosition();
+    bool FPositionApplied = false;
     void closeEvent(QCloseEvent *AEvent) override;
     // Escape cancels a modal window only; other windows stay open.
     void keyPressEvent(QKeyEvent *AEvent) override;

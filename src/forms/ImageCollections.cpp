@@ -163,6 +163,7 @@ constexpr IndexedName collection16x16[] = {
     {567, "Design"},
     {582, "Row_Delete"},
     {583, "Row_Delete_DM"},
+    {600, "AI_Config_Hidden"}, // a hidden AI configuration in the options' list
     {650, "Page_New"},
     {651, "TB_New_Chart"},
     {652, "TB_New_Dashboard"},

@@ -47,6 +47,9 @@ void fillCombo(QComboBox *combo, TCMMiscInfo list)
 TImportWizardFrame::TImportWizardFrame(QWidget *AOwner) : QWidget(AOwner), FBusyState(this)
 {
     FTitleCaption = Localization::rsImportWizard;
+    // F1 on any of the wizard's pages opens the manual's chapter on the
+    // wizard, also where the wizard sits inside a window of its own page.
+    setProperty(TBaseForm::HelpKeywordProperty, QStringLiteral("ImportWizard"));
     FStartWorker = [](std::function<void()> work) { ThreadCenter->StartThread(std::move(work)); };
     FBaseFont = font();
     BuildControls();

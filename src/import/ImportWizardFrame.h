@@ -431,6 +431,8 @@ public:
     QList<TImportStep> FImportSteps;
     TImportStep FCurrentStep = isType;
     TImportStep FOldCurrentStep = isType;
+    // The page an embedded run was started from, shown again when it fails.
+    TImportStep FStepBeforeRun = isType;
     bool FCanClose = true;
     bool FThreadActive = false;
     bool FShouldApplySuggestedTable = true;

@@ -116,7 +116,7 @@ void TImportWizardFrame::SetLocalization()
     edImportFromSingle->setPlaceholderText(rsIWAddSourceHint);
     laEncoding->setText(colon(rsIWEncoding));
     laTables->setText(colon(mongo ? rsIWCollections : rsIWTables));
-    btAddFilesMultiple->setText(rsIWAddSource);
+    btAddFilesMultiple->setText(rsIWAddFiles);
     btSelectAll->setText(rsIWSelectAll);
     btUnselectAll->setText(rsIWUnselectAll);
     btAddQry->setText(rsIWAddQuery);

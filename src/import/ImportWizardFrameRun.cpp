@@ -152,6 +152,12 @@ void TImportWizardFrame::OnImportFormStarted(QObject *, const QString &, void *,
 
 void TImportWizardFrame::RunStarted()
 {
+    // An embedded run has no progress step in the list: it shows the page
+    // while it runs, with its counters, time and Stop.
+    if (FIsEmbbedMode && FCurrentStep != isProgress) {
+        FStepBeforeRun = FCurrentStep;
+        ShowStepAndLoad(isProgress);
+    }
     FImportDone = false;
     FThreadActive = true;
     FProgressStartTime.start();
@@ -218,6 +224,9 @@ void TImportWizardFrame::RunCompleted(bool succeeded)
     // Every error of the run was kept; they are shown together, once.
     if (const QString errors = TakeErrorMessage(); !errors.isEmpty())
         ShowErrorMessage(errors);
+    // A failed embedded run goes back to its page, whose OK runs it again.
+    if (embedded && !succeeded && FCurrentStep == isProgress)
+        ShowStepAndLoad(FStepBeforeRun);
 }
 
 void TImportWizardFrame::SetupRunControls()

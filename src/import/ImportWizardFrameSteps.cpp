@@ -164,7 +164,7 @@ void TImportWizardFrame::SetupFileStep()
     laImportFrom->hide();
     plFileSelectionMultiple->show();
     laImportFromMultipleEmpty->setText(FIsEmbbedMode ? QString() : Localization::rsIWAddSourceHint);
-    btAddFilesMultiple->setText(Localization::rsIWAddSource);
+    btAddFilesMultiple->setText(Localization::rsIWAddFiles);
     const bool encoding = FIsEmbbedMode && IsSupport(FormProp::IsSupportEncoding);
     laEncoding->setVisible(encoding);
     cbEncoding->setVisible(encoding);

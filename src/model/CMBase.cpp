@@ -241,6 +241,14 @@ QString GetCMBaseNameByHandle(void *handle)
     return wrapper ? wrapper->FName_Cache : QString();
 }
 
+QString ReadNameInBracket(TCMBase *object)
+{
+    if (!object)
+        return {};
+    TCMAccessBracket bracket(*object, TCMAccessBracket::Read);
+    return object->Name();
+}
+
 void FreeAllCMBaseWrappers()
 {
     TCMBaseRegistry &registry = Registry();

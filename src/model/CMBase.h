@@ -179,6 +179,9 @@ TCMBase *ObtainCMBaseByHandle(void *handle, bool Create, TCMBaseClass ClassFilte
 // The Name_Cache of the registered wrapper of handle, read without a
 // bracket; empty for nil or a handle without wrapper. Makes none.
 QString GetCMBaseNameByHandle(void *handle);
+// The object's name read in a read bracket of its own (outside one it reads
+// empty); empty for nil. For captions that carry the object's name.
+QString ReadNameInBracket(TCMBase *object);
 // Frees every registered wrapper, then every replaced one, and empties the
 // registry. Runs when the program ends, after the thread centre's threads.
 void FreeAllCMBaseWrappers();

@@ -302,10 +302,13 @@ void TOptionForm::PlaceNotificationBar()
 {
     QWidget *panel1 = findChild<QWidget *>(QStringLiteral("Panel1"));
     FNotificationBar->setFixedWidth(width());
-    FNotificationBar->adjustSize();
+    // A hidden bar gets its resize (and with it its height) only when it
+    // shows: show it first and lay it out, so that the first bar too ends
+    // right above the buttons. Nothing is painted before it moves.
+    FNotificationBar->show();
+    FNotificationBar->UpdateLayout();
     const int bottom = panel1 ? panel1->geometry().top() : height();
     FNotificationBar->move(0, bottom - FNotificationBar->height());
-    FNotificationBar->show();
     FNotificationBar->raise();
 }
 

@@ -11,6 +11,7 @@
 // back through the thread centre, checked against the window's FormID.
 #pragma once
 
+#include "VirtualStringTree.h"
 #include "BaseForm.h"
 #include "KorInterface.h"
 #include "ZelmoraOptions.h"
@@ -40,6 +41,7 @@ class QStackedWidget;
 class QTimer;
 class QToolButton;
 class QTreeWidget;
+
 class QTreeWidgetItem;
 class QVBoxLayout;
 class TCMAIAssistantConfig;
@@ -166,7 +168,7 @@ public:
     QCheckBox *ckAIAssistantShow = nullptr, *ckAIAssistantEnable = nullptr, *ckAIAssistantEnableCompareAI = nullptr;
     QLabel *laAIAssistant = nullptr, *laAIAssistantUI = nullptr, *laAIAssistantEnterKeyAction = nullptr;
     QComboBox *cbAIAssistantEnterKeyAction = nullptr, *cbAIAssistantAskAILanguage = nullptr;
-    QTreeWidget *vtAIAssistantConfig = nullptr;
+    TVirtualStringTree *vtAIAssistantConfig = nullptr;
     QToolButton *btAIAssistantConfigAdd = nullptr, *btAIAssistantConfigDelete = nullptr;
     QWidget *plAIAssistantConfigClient = nullptr;
     QLabel *plAIAssistantConfigClientEmpty = nullptr;
@@ -316,6 +318,7 @@ private:
 
     // The AI configuration editor.
     void vtAIAssistantConfigChange();
+    void ShowHiddenState(QTreeWidgetItem *ANode);
     void WriteBackAIAssistantConfig(QTreeWidgetItem *ANode);
     void LayoutAIAssistantEditor(libkorInterface::TCMAIAssistantProvider AProvider);
     void SortAIAssistantConfigs();

@@ -16,7 +16,9 @@
 #include "CONotificationCenter.h"
 #include "MessageDialogs.h"
 #include "NotificationBar.h"
+#include "ImageLoadFunctions.h"
 #include "OptionAIAssistantModelForm.h"
+#include "VirtualStringTree.h"
 #include "ZelmoraRoutines_Strings.h"
 #include "ZelmoraThreadCenter.h"
 #include "Localization.h"
@@ -48,6 +50,9 @@ using namespace libkorInterface;
 
 namespace {
 
+// The picture a hidden configuration's row carries.
+constexpr int HiddenAIAssistantConfigImage = 600;
+
 QString colon(const QString &text) { return text + QLatin1Char(':'); }
 
 } // namespace
@@ -76,8 +81,23 @@ QWidget *TOptionForm::BuildAIAssistantList(QWidget *config)
     auto *leftLayout = new QVBoxLayout(left);
     leftLayout->setContentsMargins(0, 0, 0, 0);
     leftLayout->setSpacing(0);
-    vtAIAssistantConfig = new QTreeWidget(left);
+    vtAIAssistantConfig = new TVirtualStringTree(left);
     vtAIAssistantConfig->setObjectName(QStringLiteral("vtAIAssistantConfig"));
+    // A hidden configuration carries its picture at the row's right end.
+    vtAIAssistantConfig->CustomButtonColumn = {0};
+    vtAIAssistantConfig->OnlyHotNodeShowCustomButton = false;
+    vtAIAssistantConfig->OnCustomButtonShow = [this](QTreeWidgetItem *ANode) {
+        const TCMAIAssistantConfig *config = ConfigOf(ANode);
+        return config && config->FIsHidden_Cache;
+    };
+    vtAIAssistantConfig->OnCustomButtonObtainIcon = [this](QTreeWidgetItem *, bool, bool) {
+        QIcon icon;
+        LoadImageFromImageList(il16x16, this, &icon, HiddenAIAssistantConfigImage, false);
+        return icon.pixmap(ScaleValue(16), ScaleValue(16)).toImage();
+    };
+    vtAIAssistantConfig->OnCustomButtonObtainHint = [](QTreeWidgetItem *) {
+        return QString(Localization::rsOptHidden);
+    };
     vtAIAssistantConfig->setHeaderHidden(true);
     vtAIAssistantConfig->setRootIsDecorated(false);
     vtAIAssistantConfig->setFixedWidth(170);
@@ -351,6 +371,7 @@ void TOptionForm::LoadAIPage()
         copy->FCCHandle = source->FCCHandle;
         FConfigs.insert(node, copy);
         node->setText(0, copy->FName_Cache);
+        ShowHiddenState(node);
     }
     SortAIAssistantConfigs();
     if (vtAIAssistantConfig->topLevelItemCount() > 0)
@@ -623,9 +644,17 @@ void TOptionForm::SetAIAssistantConfigHidden(bool AHidden)
     QTreeWidgetItem *node = vtAIAssistantConfig->currentItem();
     if (TCMAIAssistantConfig *config = ConfigOf(node)) {
         config->FIsHidden_Cache = AHidden;
-        node->setForeground(0, AHidden ? QBrush(QColor(0xAC, 0xAC, 0xAC)) : QBrush());
-        node->setToolTip(0, AHidden ? Localization::rsOptHidden : QString());
+        ShowHiddenState(node);
     }
+}
+
+// A hidden configuration is drawn grey; its row's picture follows the state
+// through the list's custom button.
+void TOptionForm::ShowHiddenState(QTreeWidgetItem *ANode)
+{
+    const TCMAIAssistantConfig *config = ConfigOf(ANode);
+    ANode->setForeground(0, config && config->FIsHidden_Cache ? QBrush(QColor(0xAC, 0xAC, 0xAC)) : QBrush());
+    vtAIAssistantConfig->viewport()->update();
 }
 
 bool TOptionForm::ValidateAIAssistantConfig(QTreeWidgetItem *ANode)

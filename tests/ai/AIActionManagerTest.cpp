@@ -12,23 +12,33 @@
 #include "SettingsStore.h"
 #include "VTFilterFrame.h"
 #include "VirtualStringTree.h"
+#include "libkor.h"
 
 #include <QApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 using namespace aiactiontest;
 
 namespace {
 
+// The errors the core library shows the user.
+std::vector<std::string> coreErrors;
+void captureCoreError(void *, std::intptr_t, const char *text) { coreErrors.emplace_back(text ? text : ""); }
+
 class AIActionManagerTest : public AIActionWindowTest {
 protected:
     void SetUp() override
     {
         AIActionWindowTest::SetUp();
+        coreErrors.clear();
+        kor::registerCallbacks(nullptr, &captureCoreError, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, nullptr, nullptr, nullptr);
         manager = TBaseForm::Create<TAIAssistantQueryManagerForm>(nullptr);
         manager->SetUseCase(AIAssistantQueryUseCaseSQLEditor);
         info.ConfigUUID = QStringLiteral("cfg-w");
@@ -40,6 +50,9 @@ protected:
     void TearDown() override
     {
         manager->Free();
+        kor::registerCallbacks(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, nullptr, nullptr);
         AIActionWindowTest::TearDown();
     }
 
@@ -118,6 +131,10 @@ TEST_F(AIActionManagerTest, TheFirstSaveDropsUntitledOpensTheListAndRemembersIt)
     EXPECT_TRUE(manager->plLeft->isHidden());
     TAIAssistantQueryDesignForm *typedIn = form();
     saveAs(QStringLiteral("Check totals"), QStringLiteral("Check the totals"));
+    EXPECT_EQ(listed(), QStringList{QStringLiteral("Check totals")});
+    // The list's own new row is no rename: nothing is sent and nothing said.
+    QTest::qWait(300);
+    EXPECT_TRUE(coreErrors.empty()) << coreErrors.front();
     EXPECT_EQ(listed(), QStringList{QStringLiteral("Check totals")});
     EXPECT_EQ(form(), typedIn);
     EXPECT_TRUE(manager->btLeftPanel->isChecked());
@@ -210,9 +227,18 @@ TEST_F(AIActionManagerTest, TheListIsInNaturalOrderFiltersAndFollowsPinRenameAnd
     // Pinning keeps the order.
     EXPECT_EQ(listed(), (QStringList{QStringLiteral("abc"), QStringLiteral("Query 2"), QStringLiteral("Query 10")}));
 
-    manager->RenameQuery(manager->SelectedQuery()->FCCHandle, QStringLiteral("Query 99"));
+    // Rename from the context menu, typed into the row's editor.
+    TVirtualStringTree *tree = manager->vtQuery->VTree;
+    ASSERT_TRUE(pumpUntil([tree] { return tree->isEnabled(); })) << "the pin has ended";
+    manager->miQueryRename->trigger();
+    QLineEdit *editor = nullptr;
+    ASSERT_TRUE(pumpUntil([&] { return (editor = tree->viewport()->findChild<QLineEdit *>()) && editor->isVisible(); }));
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("Query 99"));
+    QTest::keyClick(editor, Qt::Key_Return);
     const QStringList renamed{QStringLiteral("abc"), QStringLiteral("Query 10"), QStringLiteral("Query 99")};
     EXPECT_TRUE(pumpUntil([&] { return listed() == renamed; })) << listed().join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(coreErrors.empty()) << coreErrors.front();
 
     select(QStringLiteral("Query 10"));
     manager->miQueryDeleteClick();

@@ -104,6 +104,26 @@ TEST(ActivityFrame, LoadMoreSendsOneRequestAtATimeAndRecoversFromAFailedPage)
     EXPECT_EQ(frame.PanelCount(), 0);
 }
 
+// A sentence longer than the pane is wide wraps onto more lines inside the
+// panel, each shown whole, and the time line goes below it.
+TEST(ActivityFrame, ALongSentenceWrapsInsideThePanel)
+{
+    TZelmoraSyncActivityLogActivityFrame frame;
+    frame.resize(220, 400);
+    frame.show();
+    const QString name = QStringLiteral("a workspace with a long name that never fits one line of the pane");
+    frame.LoadJson(page({item(name)}), &Templates, TActivityTime::atCurrent);
+    ASSERT_EQ(frame.PanelCount(), 1);
+    for (int i = 0; i < 10; ++i) // the layouts settle
+        QApplication::processEvents();
+    TZelmoraSyncActivityLogActivityPanel *panel = frame.Panel(0);
+    const QRect sentence = panel->SentenceGeometry();
+    EXPECT_LE(sentence.right(), panel->width()) << "cut at the pane's edge";
+    EXPECT_GT(sentence.height(), 2 * panel->fontMetrics().height()) << "one line only";
+    EXPECT_GE(panel->TimeLineGeometry().top(), sentence.bottom()) << "the time line covers the sentence";
+    EXPECT_LE(panel->TimeLineGeometry().bottom(), panel->height());
+}
+
 TEST(ActivityFrame, ATimeLineReadsRelativeToNow)
 {
     TZelmoraSyncActivityLogActivityFrame frame;

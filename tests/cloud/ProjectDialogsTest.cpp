@@ -276,6 +276,7 @@ TEST_F(ProjectDialogsTest, TheAddMembersDialogOffersOnlyPeopleWhoAreNoMembers)
     dialog->SetCMProject(dynamic_cast<TCMProject *>(ObtainCMBaseByHandle(project, true)));
     dialog->SetFilterUserUUIDList({QStringLiteral("u1"), QStringLiteral("u3")});
     dialog->PrepareShow();
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Finance - Add Members"));
     EXPECT_FALSE(dialog->btAdd->isEnabled()) << "nothing to add while loading";
     dialog->show();
     ASSERT_TRUE(waitUntil([&] { return dialog->btAdd->isEnabled(); }));

@@ -35,12 +35,14 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
 #include "ConnectionWindowFixture.h"
+#include "ManualReaderStandIn.h"
 
 #include <gtest/gtest.h>
 
@@ -199,9 +201,30 @@ protected:
                 return dialog->vtImportFile->topLevelItem(i);
         return nullptr;
     }
-    // Chooses CSV on the file page, answers the file question with a small
-    // file, and waits for the wizard's first page.
-    void ImportCsv()
+    // Runs a routine whenever a widget receives an event of a type.
+    class TEventSpy : public QObject {
+    public:
+        TEventSpy(QWidget *AWidget, QEvent::Type AType, std::function<void()> AOnEvent)
+            : FType(AType), FOnEvent(std::move(AOnEvent))
+        {
+            AWidget->installEventFilter(this);
+        }
+
+    protected:
+        bool eventFilter(QObject *, QEvent *AEvent) override
+        {
+            if (AEvent->type() == FType)
+                FOnEvent();
+            return false;
+        }
+
+    private:
+        QEvent::Type FType;
+        std::function<void()> FOnEvent;
+    };
+    // Chooses CSV on the file page and goes on with a small CSV file: the
+    // embedded wizard on its first page, its preparation ended.
+    void OpenTheWizardOnACsv()
     {
         dialog->vtType->setCurrentItem(dialog->vtType->topLevelItem(1));
         QTreeWidgetItem *csv = FormatNode(ImportTypeCSV);
@@ -584,7 +607,7 @@ TEST_F(AddDataSourceDialogTest, EscapeOnALaterPageGoesBackAPage)
     EXPECT_EQ(dialog->ModalResult(), mrNone);
 
     // The import wizard on its first page.
-    ASSERT_NO_FATAL_FAILURE(ImportCsv());
+    ASSERT_NO_FATAL_FAILURE(OpenTheWizardOnACsv());
     TImportWizardFrame *wizard = dialog->ImportWizardFrame();
     wizard->vtSourceFile->setFocus();
     escape();
@@ -602,7 +625,7 @@ TEST_F(AddDataSourceDialogTest, TheImportPagesFileListHasADarkHeaderInTheDarkThe
     ZelmoraOptions.ZelmoraTheme = themeDark;
     Open(Workspace(false), nullptr, nullptr, nullptr);
     ZelmoraOptions.ZelmoraTheme = savedTheme;
-    ASSERT_NO_FATAL_FAILURE(ImportCsv());
+    ASSERT_NO_FATAL_FAILURE(OpenTheWizardOnACsv());
     QHeaderView *header = dialog->ImportWizardFrame()->vtSourceFile->header();
     ASSERT_TRUE(header->isVisible());
     const QImage painted = header->grab().toImage();
@@ -652,6 +675,59 @@ TEST_F(AddDataSourceDialogTest, TheLinkTreesCheckBoxesShowInTheDarkTheme)
         EXPECT_LT(ground, 90) << "a dark tree";
         EXPECT_GT(farthest, 80) << "the box stands out from it";
     }
+}
+
+// OK on the embedded wizard's last page runs the import on the wizard's own
+// progress page, which shows what the run is doing until the dialog closes.
+TEST_F(AddDataSourceDialogTest, TheEmbeddedImportRunsOnTheWizardsProgressPage)
+{
+    void *service = Workspace(false);
+    Open(service, nullptr, nullptr, nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenTheWizardOnACsv());
+    TImportWizardFrame *wizard = dialog->ImportWizardFrame();
+    for (int page = 0; page < 6 && !wizard->btOK->isVisible(); ++page) {
+        QTest::mouseClick(wizard->btNext, Qt::LeftButton);
+        ASSERT_TRUE(WaitFor([&] { return !wizard->IsBusy(); }));
+    }
+    ASSERT_TRUE(wizard->btOK->isVisible());
+    // What the wizard shows once the run has started, that is when its Stop
+    // button shows.
+    struct Shown {
+        int page;
+        QString info;
+        bool counters;
+    };
+    QList<Shown> shown;
+    TEventSpy started(wizard->btStop, QEvent::Show, [&] {
+        shown.append({wizard->ImportPageControl->currentIndex(), wizard->laInfo->text(),
+                      wizard->edProgress[1]->isVisibleTo(wizard)});
+    });
+    QTest::mouseClick(wizard->btOK, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([this] { return dialog->isHidden(); })) << CoreErrors().join(QLatin1Char('\n')).toStdString();
+    ASSERT_FALSE(shown.isEmpty()) << "the run showed no page of its own";
+    EXPECT_EQ(shown.first().page, int(isProgress));
+    EXPECT_EQ(shown.first().info,
+              QStringLiteral("Data will be imported to the data source. Please wait until the import is done."));
+    EXPECT_TRUE(shown.first().counters);
+    EXPECT_EQ(facade.chartsWorkspaceFormObtainNumberOfDataSources(service, false), 1);
+}
+
+// F1 on the embedded import wizard's pages opens the manual's chapter on
+// the wizard, not the first chapter of the dialog around it.
+TEST_F(AddDataSourceDialogTest, F1InTheEmbeddedImportWizardOpensTheWizardsChapter)
+{
+    TManualReaderStandIn reader;
+    const int wizardPage = TPDFHelp::PageOfKeyword(QStringLiteral("ImportWizard"));
+    EXPECT_GT(wizardPage, 1) << "the manual has a chapter on the import wizard";
+
+    Open(Workspace(false), nullptr, nullptr, nullptr);
+    ASSERT_NO_FATAL_FAILURE(OpenTheWizardOnACsv());
+    TImportWizardFrame *wizard = dialog->ImportWizardFrame();
+    wizard->vtSourceFile->setFocus();
+    QTest::keyClick(wizard->vtSourceFile, Qt::Key_F1);
+    ASSERT_EQ(reader.Started.size(), 1);
+    EXPECT_TRUE(reader.Started[0].startsWith(QStringLiteral("-p|%1|").arg(wizardPage)))
+        << reader.Started[0].toStdString();
 }
 
 TEST_F(AddDataSourceDialogTest, SavedWorkspaceLinksConnectionsOfItsOwnProjectOnly)

@@ -33,6 +33,7 @@
 #include <functional>
 
 #include "ConnectionWindowFixture.h"
+#include "ManualReaderStandIn.h"
 #include "MongoStandIn.h"
 
 #include <gtest/gtest.h>
@@ -107,21 +108,8 @@ TEST_F(ConnectionFormTest, PagesPerSystem)
 // the first one.
 TEST_F(ConnectionFormTest, F1OpensTheManualsPageOfTheSystemsConnections)
 {
-    QTemporaryDir programFolder;
-    ASSERT_TRUE(programFolder.isValid());
-    QFile manual(programFolder.filePath(QStringLiteral("bi.pdf")));
-    ASSERT_TRUE(manual.open(QIODevice::WriteOnly));
-    manual.write("%PDF-1.4\n");
-    manual.close();
-    QStringList started;
-    SetPDFHelpDesktop({[&] { return programFolder.path(); }, [] { return QStringLiteral("okular.desktop"); },
-                       [](const QString &program) { return QStringLiteral("/opt/readers/") + program; },
-                       [&](const TPDFReaderCommand &command) {
-                           started << command.Arguments.join(QLatin1Char('|'));
-                           return true;
-                       },
-                       [](const QUrl &) { return true; }});
-    InstallPDFHelp();
+    TManualReaderStandIn reader;
+    QStringList &started = reader.Started;
     struct Case {
         TCCConnType type;
         const char *keyword;
@@ -143,7 +131,6 @@ TEST_F(ConnectionFormTest, F1OpensTheManualsPageOfTheSystemsConnections)
         EXPECT_TRUE(started[0].startsWith(QStringLiteral("-p|%1|").arg(page))) << c.type << " " << started[0].toStdString();
         delete editor;
     }
-    SetPDFHelpDesktop({});
 }
 
 TEST_F(ConnectionFormTest, ANewConnectionShowsItsSystemsUsualPorts)

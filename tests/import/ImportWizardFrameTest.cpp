@@ -60,6 +60,7 @@ TEST_P(ImportWizardFileTest, NextStepValidatesTheFileAndTheMappingPagePreviewsIt
     addSource(writeSource(QString::fromLatin1(c.name), c.content));
     attach();
     ASSERT_EQ(frame->CurrentStep(), isFile);
+    EXPECT_EQ(frame->btAddFilesMultiple->text(), QStringLiteral("Add File(s)"));
     ASSERT_EQ(frame->vtSourceFile->topLevelItemCount(), 1);
     EXPECT_EQ(frame->vtSourceFile->topLevelItem(0)->text(1), QString::fromLatin1(c.name));
     ASSERT_TRUE(waitIdle());

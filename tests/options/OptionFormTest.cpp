@@ -24,12 +24,15 @@
 #include "NotificationBar.h"
 #include "OptionsTestFixture.h"
 #include "UsageDataForm.h"
+#include "VirtualStringTree.h"
 #include "UsageDataTermsForm.h"
 #include "cURL.h"
 #include "ZelmoraThreadCenter.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QComboBox>
 #include <QDate>
 #include <QDesktopServices>
@@ -47,6 +50,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QScreen>
 #include <QSet>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
@@ -376,6 +380,75 @@ TEST_F(OptionFormTest, AnUntouchedTemperatureKeepsItsStoredValue)
     EXPECT_DOUBLE_EQ(form->PageConfigs().first()->FTemperature_Cache, 0.7);
 }
 
+// A hidden configuration is drawn grey with its picture at the row's end,
+// both for one stored hidden and for one hidden from the context menu.
+TEST_F(OptionFormTest, AHiddenConfigurationShowsItsPictureAndGrey)
+{
+    for (const char *name : {"A", "B"}) {
+        auto *stored = new TCMAIAssistantConfig;
+        stored->FName_Cache = QString::fromLatin1(name);
+        stored->FProvider_Cache = AIAssistantProviderOllama;
+        stored->FAPIHost_Cache = QStringLiteral("localhost:11434");
+        stored->FIsHidden_Cache = stored->FName_Cache == QStringLiteral("A");
+        AIAssistantConfigs.append(stored);
+    }
+    ZelmoraOptions.AIAssistantEnable = true;
+    TOptionForm *form = open();
+    form->SetNode(form->plAIAssistant);
+    form->show();
+    TVirtualStringTree *list = form->vtAIAssistantConfig;
+    QTreeWidgetItem *a = list->topLevelItem(0), *b = list->topLevelItem(1);
+    ASSERT_EQ(b->text(0), QStringLiteral("B"));
+    const auto shownHidden = [list](QTreeWidgetItem *node) {
+        return list->CustomButtonRect(node, 0).isValid() && node->foreground(0).color() == QColor(0xAC, 0xAC, 0xAC);
+    };
+    EXPECT_TRUE(shownHidden(a)) << "stored hidden";
+    EXPECT_FALSE(shownHidden(b));
+    EXPECT_FALSE(list->OnCustomButtonObtainIcon(a, false, false).isNull()) << "the picture loads";
+
+    // Hide B from its context menu.
+    const QPoint at = list->visualItemRect(b).center();
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, list->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(list->viewport(), &menuEvent);
+    ASSERT_TRUE(form->PopupAIAssistantConfig->isVisible());
+    QAction *hide = nullptr;
+    for (QAction *item : form->PopupAIAssistantConfig->actions())
+        if (item->text() == QStringLiteral("Hide") && item->isVisible())
+            hide = item;
+    ASSERT_NE(hide, nullptr);
+    QTest::mouseClick(form->PopupAIAssistantConfig, Qt::LeftButton, {},
+                      form->PopupAIAssistantConfig->actionGeometry(hide).center());
+    EXPECT_TRUE(shownHidden(b));
+}
+
+// Checking "Enable AI Assistant" opens the disclaimer in the middle of the
+// screen, not over the options window's corner where a further click would
+// land on its consent box.
+TEST_F(OptionFormTest, TheAIDisclaimerOpensInTheMiddleOfTheScreen)
+{
+    TOptionForm *form = open();
+    form->AskAIAgreement = nullptr;
+    form->SetNode(form->plAIAssistant);
+    form->move(0, 0);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    QRect shownAt;
+    QString title;
+    const ModalDialogHook previous = SetModalDialogHook([&](QDialog &dialog) {
+        dialog.show();
+        shownAt = dialog.frameGeometry();
+        title = dialog.windowTitle();
+        dialog.hide();
+        return int(mrCancel);
+    });
+    QTest::mouseClick(form->ckAIAssistantEnable, Qt::LeftButton, {}, QPoint(6, form->ckAIAssistantEnable->height() / 2));
+    SetModalDialogHook(previous);
+    ASSERT_TRUE(shownAt.isValid()) << "no disclaimer";
+    const QPoint middle = form->screen()->availableGeometry().center();
+    EXPECT_LE((shownAt.center() - middle).manhattanLength(), 4) << title.toStdString();
+    EXPECT_FALSE(form->ckAIAssistantEnable->isChecked()) << "declined";
+}
+
 TEST_F(OptionFormTest, AddingAndDuplicatingNameConfigurationsAndSortThem)
 {
     ZelmoraOptions.AIAssistantEnable = true;
@@ -411,6 +484,11 @@ TEST_F(OptionFormTest, AnInvalidConfigurationKeepsTheWindowOpenOnTheAIPage)
     EXPECT_EQ(form->ModalResult(), mrNone);
     EXPECT_EQ(form->CurrentPage(), form->plAIAssistant);
     EXPECT_EQ(form->FNotificationBar->Message(), QStringLiteral("API Key and Model cannot be empty."));
+    // The first bar already sits right above the bottom buttons.
+    QWidget *buttons = form->findChild<QWidget *>(QStringLiteral("Panel1"));
+    ASSERT_NE(buttons, nullptr);
+    EXPECT_TRUE(form->FNotificationBar->isVisible());
+    EXPECT_EQ(form->FNotificationBar->geometry().bottom() + 1, buttons->geometry().top());
     EXPECT_EQ(ZelmoraOptions.NoOfRows, 1000);
     EXPECT_TRUE(valueNames(mainKey()).isEmpty());
 

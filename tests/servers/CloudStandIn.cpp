@@ -201,7 +201,7 @@ QString CloudStandIn::makeProject(const QString &name, const QString &ownerUUID)
     project.uuid = QStringLiteral("p%1").arg(m_next++);
     project.name = name;
     project.ownerUUID = ownerUUID;
-    project.created = ++m_clock;
+    project.created = nextMoment();
     project.members[ownerUUID] = 4;
     m_projects.append(project);
     return project.uuid;
@@ -247,7 +247,7 @@ void CloudStandIn::changeFile(const QString &projectUUID, const QString &fileNam
         if (file.name == fileName) {
             file.content = content;
             ++file.revision;
-            file.modified = ++m_clock;
+            file.modified = nextMoment();
             if (!byUserUUID.isEmpty())
                 file.modifiedBy = byUserUUID;
         }
@@ -264,7 +264,7 @@ void CloudStandIn::addActivities(const QString &projectUUID, int count, const QS
 {
     QMutexLocker locker(&m_lock);
     for (int i = 0; i < count; ++i)
-        m_activities[projectUUID].append({++m_clock, userUUID, QStringLiteral("file.saved"), QString(),
+        m_activities[projectUUID].append({nextMoment(), userUUID, QStringLiteral("file.saved"), QString(),
                                           QStringLiteral("item %1").arg(m_clock)});
 }
 
@@ -577,7 +577,7 @@ StandInResponse CloudStandIn::routeProject(const QString &userUUID, const QStrin
                 continue;
             project->members[uuid] = entry.toObject().value("rights").toInt();
             added.append(memberJson(uuid, project->members[uuid]));
-            m_activities[project->uuid].append({++m_clock, userUUID, QStringLiteral("member.added"), QString(), address});
+            m_activities[project->uuid].append({nextMoment(), userUUID, QStringLiteral("member.added"), QString(), address});
         }
         return json(200, {{"added", added}});
     }
@@ -589,7 +589,7 @@ StandInResponse CloudStandIn::routeProject(const QString &userUUID, const QStrin
                 project->members[uuid] = entry.toObject().value("rights").toInt();
                 updated.append(QJsonObject{{"userUUID", uuid}, {"rights", project->members[uuid]}});
                 m_activities[project->uuid].append(
-                    {++m_clock, userUUID, QStringLiteral("member.rights"), QString(), memberJson(uuid, 0).value("userID").toString()});
+                    {nextMoment(), userUUID, QStringLiteral("member.rights"), QString(), memberJson(uuid, 0).value("userID").toString()});
             }
         }
         return json(200, {{"updated", updated}});
@@ -599,7 +599,7 @@ StandInResponse CloudStandIn::routeProject(const QString &userUUID, const QStrin
         for (const QJsonValue &uuid : body.value("userUUIDs").toArray())
             if (uuid.toString() != project->ownerUUID && project->members.remove(uuid.toString())) {
                 removed.append(uuid);
-                m_activities[project->uuid].append({++m_clock, userUUID, QStringLiteral("member.removed"), QString(),
+                m_activities[project->uuid].append({nextMoment(), userUUID, QStringLiteral("member.removed"), QString(),
                                                     memberJson(uuid.toString(), 0).value("userID").toString()});
             }
         return json(200, {{"removed", removed}});
@@ -639,9 +639,9 @@ StandInResponse CloudStandIn::routeProject(const QString &userUUID, const QStrin
         file->name = body.value("name").toString();
         file->content = QByteArray::fromBase64(body.value("content").toString().toLatin1());
         file->modifiedBy = userUUID;
-        file->modified = ++m_clock;
+        file->modified = nextMoment();
         ++file->revision;
-        m_activities[project->uuid].append({++m_clock, userUUID, QStringLiteral("file.saved"), file->uuid, file->name});
+        m_activities[project->uuid].append({nextMoment(), userUUID, QStringLiteral("file.saved"), file->uuid, file->name});
         return json(200, fileJson(*file));
     }
     if (what == QLatin1String("activities")) {

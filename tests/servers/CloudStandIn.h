@@ -4,6 +4,8 @@
 // revisions, and activities. Runs on a thread of its own.
 #pragma once
 
+#include <algorithm>
+
 #include "HttpStandIn.h"
 
 #include <QByteArray>
@@ -144,7 +146,15 @@ private:
     int m_usageExceedStatus = 0;
     qint64 m_usageExceedTime = 0;
     bool m_usageExceedRead = true;
-    // Unix seconds, one up per recorded event, so that times read as recent.
+    // Unix seconds of the last recorded event: the time of the event, and
+    // always later than the one before, so that the order of events holds
+    // and times read as they were (a stand-in that ran for minutes does not
+    // stamp a new event with its start).
     qint64 m_clock = QDateTime::currentSecsSinceEpoch();
+    qint64 nextMoment()
+    {
+        m_clock = std::max(m_clock + 1, QDateTime::currentSecsSinceEpoch());
+        return m_clock;
+    }
     std::unique_ptr<HttpStandIn> m_server; // last: it calls answer()
 };

@@ -21,6 +21,7 @@
 #include "ZelmoraRoutines_Strings.h"
 #include "ZelmoraThreadCenter.h"
 
+#include <QAbstractItemDelegate>
 #include <QHeaderView>
 #include <QIcon>
 #include <QKeyEvent>
@@ -158,14 +159,19 @@ void TAIAssistantQueryManagerForm::SetupQueryFilterAndEdits(TVirtualStringTree *
     vtQuery->SetUseTextFilter(true);
     connect(tree, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *ACurrent, QTreeWidgetItem *APrevious) { SelectionChanged(ACurrent, APrevious); });
-    connect(tree, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *ANode, int) {
-        // The in-place rename: queued, so that it runs after editing ended.
-        TCMAIAssistantQuery *query = queryOf(ANode);
-        if (!query || ANode->text(0) == query->FName_Cache)
+    // The in-place rename follows the editor's commit only: the list's own
+    // changes to its rows (a new row, its text, its tooltip) are no renames.
+    // This runs after the view wrote the edited text into the row.
+    connect(tree->itemDelegate(), &QAbstractItemDelegate::commitData, this, [this, tree](QWidget *AEditor) {
+        // Only the selected row is ever edited (Rename edits the current row).
+        QTreeWidgetItem *node = AEditor ? tree->currentItem() : nullptr;
+        TCMAIAssistantQuery *query = queryOf(node);
+        if (!query || node->text(0) == query->FName_Cache)
             return;
-        const QString name = ANode->text(0);
+        const QString name = node->text(0);
         void *handle = query->FCCHandle;
         const quint32 formID = FormID();
+        // Queued, so that it runs after editing ended.
         ThreadCenter->Queue([this, formID, handle, name] {
             if (IsFormAlive(formID))
                 RenameQuery(handle, name);
