@@ -315,3 +315,4 @@ TEST_F(ObjectListTest, AChartRowShowsThePictureOfItsOwnChartType)
         EXPECT_EQ(TZDrawObjectListFrame::NodeObject(row(object))->ImageIndex, c.icon) << c.coreType;
     }
 }
+
