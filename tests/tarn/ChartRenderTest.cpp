@@ -501,3 +501,29 @@ TEST(ChartRender, CrowdedChartsForTheGallery)
 }
 
 } // namespace
+
+// The first of the turned category labels under an upright chart is written
+// whole, like the rest: the plot moves right to make room for it instead of
+// cutting it at the chart's left edge.
+TEST(ChartRender, TheFirstTurnedCategoryLabelIsWrittenWhole)
+{
+    struct Case {
+        ChartType type;
+        const char *first;
+        int rows;
+    };
+    for (const Case c : {Case{ChartType::Line, "2024-01-01", 40}, Case{ChartType::VerticalBar, "2024-01-01", 40},
+                         Case{ChartType::Area, "Northern region", 30}}) {
+        ChartTable table;
+        table.columns = {{"Day", ColumnRole::Dimension, ColumnType::Text},
+                         {"Sales", ColumnRole::Measure, ColumnType::Number}};
+        for (int i = 0; i < c.rows; ++i)
+            table.rows.append({i == 0 ? QString::fromLatin1(c.first) : QStringLiteral("2024-01-%1").arg(i + 1, 2, 10, QLatin1Char('0')),
+                               3 + i % 5});
+        const ChartStyle style = styleFor(c.type, ChartTheme::Light);
+        QBuffer svg;
+        ASSERT_TRUE(svg.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(writeChartSvg(svg, table, style, kSize));
+        EXPECT_TRUE(svg.data().contains(QByteArray(">") + c.first + "<")) << typeName(c.type);
+    }
+}

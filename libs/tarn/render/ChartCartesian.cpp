@@ -244,7 +244,7 @@ void drawUprightCategoryAxes(Ctx &c, CategoryPlot &cp, const QRectF &body, const
     const double textH = c.fmSmall.height();
     const int maxTicks = std::clamp(int((body.height() - 2 * textH) / 48), 2, 8);
     cp.value.scale = niceScale(primary.lo, primary.hi, maxTicks, true);
-    const double leftW = maxTickWidth(c.fmSmall, cp.value.scale, absoluteTicks) + 8;
+    double leftW = maxTickWidth(c.fmSmall, cp.value.scale, absoluteTicks) + 8;
     double rightW = 10;
     if (secondary) {
         ValueAxis s2;
@@ -252,11 +252,23 @@ void drawUprightCategoryAxes(Ctx &c, CategoryPlot &cp, const QRectF &body, const
         rightW = maxTickWidth(c.fmSmall, s2.scale, false) + 8;
         cp.second = s2;
     }
+    double plotW = std::max(1.0, body.width() - leftW - rightW);
+    double slot = plotW / std::max(1, cp.count);
+    CategoryLabelFit fit = fitCategoryLabels(c, categories, maxLabel, slot, body.height());
+    // Turned labels reach left of their category: the plot moves right so
+    // that the first ones are written whole, within a third of the width.
+    if (fit.rotate) {
+        double reach = 0;
+        for (int i = 0; i < cp.count && i < widths.size(); i += fit.stride)
+            reach = std::max(reach, (std::min(fit.maxExtent, widths[i]) + textH) * 0.7071 + 2 - slot * (i + 0.5));
+        if (reach > leftW) {
+            leftW = std::min(reach, std::max(leftW, body.width() / 3));
+            plotW = std::max(1.0, body.width() - leftW - rightW);
+            slot = plotW / std::max(1, cp.count);
+            fit = fitCategoryLabels(c, categories, maxLabel, slot, body.height());
+        }
+    }
     const double plotLeft = body.left() + leftW;
-    const double plotW = std::max(1.0, body.width() - leftW - rightW);
-    const double slot = plotW / std::max(1, cp.count);
-
-    const CategoryLabelFit fit = fitCategoryLabels(c, categories, maxLabel, slot, body.height());
     cp.plot = QRectF(plotLeft, body.top() + textH / 2, plotW, std::max(1.0, body.height() - fit.areaH - textH / 2));
     cp.value.from = cp.plot.bottom();
     cp.value.to = cp.plot.top();
