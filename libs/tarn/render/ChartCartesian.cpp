@@ -355,6 +355,16 @@ QRectF barRect(const CategoryPlot &cp, const ValueAxis &axis, int cat, int sub, 
     return QRectF(start + gap / 2, std::min(pa, pb), width - gap, std::abs(pb - pa));
 }
 
+// A value's label for a room of the given width: the whole text where it
+// fits (with its margin of 4), else the short form, else nothing.
+QString fittingValueText(const Ctx &c, double value, double room)
+{
+    for (const QString &text : {formatValue(value), formatShortValue(value, 3), formatShortValue(value, 2)})
+        if (c.fmSmall.horizontalAdvance(text) + 4 <= room)
+            return text;
+    return QString();
+}
+
 // A bar's value: inside a stacked segment; else just past the bar's end,
 // or inside it when there is no room outside. Nowhere when it would
 // collide with another label. The bar's end is the one its extent grows
@@ -401,7 +411,11 @@ void drawBarLabel(Ctx &c, LabelSpace &space, const QRectF &bar, const QString &t
 
 void drawValueLabel(Ctx &c, LabelSpace &space, const QRectF &bar, double value, bool horizontal, bool inside)
 {
-    drawBarLabel(c, space, bar, formatValue(value), value, horizontal, inside);
+    // A stacked segment holds its value inside, shortened when the whole
+    // text is wider than the segment.
+    const QString text = inside ? fittingValueText(c, value, bar.width()) : formatValue(value);
+    if (!text.isEmpty())
+        drawBarLabel(c, space, bar, text, value, horizontal, inside);
 }
 
 QList<LegendEntry> seriesLegend(const Ctx &c, const PivotedData &data)
@@ -1007,10 +1021,10 @@ void drawHeatmapCells(Ctx &c, const HeatmapGrid &g, const HeatmapLayout &l)
             c.p.setBrush(fill);
             c.p.drawRect(cell.adjusted(1, 1, -1, -1));
             if (c.style.valueLabels) {
-                const QString text = formatValue(*it);
+                const QString text = fittingValueText(c, *it, l.cellW - 2);
                 const double w = c.fmSmall.horizontalAdvance(text) + 4;
                 const QRectF r(cell.center().x() - w / 2, cell.center().y() - textH / 2, w, textH);
-                if (w <= l.cellW - 2 && textH <= l.cellH - 2 && labels.tryPlace(r)) {
+                if (!text.isEmpty() && textH <= l.cellH - 2 && labels.tryPlace(r)) {
                     c.p.setPen(textOn(fill));
                     c.p.drawText(r, Qt::AlignCenter, text);
                 }
