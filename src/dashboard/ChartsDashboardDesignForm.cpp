@@ -557,6 +557,8 @@ void TChartsDashboardDesignForm::CreateDiagramView(TVFContext *VFContext, void *
     FVFView->OnRightClickMenu = [this](TVFControl *, const TVFDiagramRightClickParam &param) {
         CanvasRightClick(param);
     };
+    // In fit mode the page follows the canvas's size (eventFilter).
+    FVFView->installEventFilter(this);
     FVFView->show();
     FDragDropTargetDiagram->Register(FVFView);
     FMemo->raise();

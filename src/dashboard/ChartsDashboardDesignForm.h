@@ -262,6 +262,7 @@ public:
     // After every change of the canvas's zoom: a change by hand ends fit
     // mode, and the zoom button shows the percentage.
     void ViewZoomRatioChanged();
+    void RefitPageToCanvas();
     double ObtainZoomPercent() const;
     // "74%" for a ratio of 0.749: the percentage rounded down.
     static QString ZoomCaption(double Ratio);

@@ -441,6 +441,9 @@ bool TChartsDashboardDesignForm::eventFilter(QObject *watched, QEvent *event)
                            FInfoStatusPanel->RefreshButton());
         return true;
     }
+    if (watched == FVFView && event->type() == QEvent::Resize)
+        // After the view has taken its new size.
+        QMetaObject::invokeMethod(this, &TChartsDashboardDesignForm::RefitPageToCanvas, Qt::QueuedConnection);
     if (watched == FMemo) {
         if (event->type() == QEvent::KeyPress) {
             auto *key = static_cast<QKeyEvent *>(event);

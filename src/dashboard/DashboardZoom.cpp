@@ -66,6 +66,16 @@ void TChartsDashboardDesignForm::acZoomFitExecute()
     StoreZoomFit(true);
 }
 
+// A canvas that changed its size while fit mode is on fits the page again;
+// the charts library's own fitting keeps fit mode on.
+void TChartsDashboardDesignForm::RefitPageToCanvas()
+{
+    if (!FacZoomFit->isChecked() || !FDashboardDiagramHandle || !tarn::dv_getIsFitPage ||
+        !tarn::dv_getIsFitPage(FDVDashboardHandle) || !tarn::dv_enableAutoPageFit)
+        return;
+    tarn::dv_enableAutoPageFit(FDVDashboardHandle, 1, FDashboardDiagramHandle);
+}
+
 void TChartsDashboardDesignForm::acZoomResetExecute() { ZoomTo(100); }
 
 void TChartsDashboardDesignForm::ZoomTo(int ZoomPercent)

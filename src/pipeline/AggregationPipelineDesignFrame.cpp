@@ -454,6 +454,7 @@ void TAggregationPipelineDesignFrame::BuildStagePage(QWidget *page)
         if (length > 0)
             ScriptModified();
     };
+    BuildScriptEditorMenu();
     FStageSplitter->addWidget(plStagePanel);
 
     plStageOutputPanel = MakePreviewPane(Localization::rsAPOutputPreview, FOutput, &btStageOutputFocusMode);

@@ -24,6 +24,7 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QSplitter;
 class QStackedWidget;
@@ -82,6 +83,8 @@ public:
     // project that fit MongoDB, inserted into the stage script editor.
     QWidget *PanelSnippet() const { return plSnippet; }
     TSnippetManagerFrame *SnippetManagerFrame() const { return FSnippetManagerFrame; }
+    // The script editor's right-click menu.
+    QMenu *ScriptEditorMenu() const { return PopupMemoRightClick; }
     void ApplySnippetPanel(bool shown);
     Q_INVOKABLE void OnProjectObjectListCached(QObject *, const QString &, void *subject, void *ccUserInfo, void *);
     QComboBox *SampleModeBox() const { return cbSampleMode; }
@@ -168,6 +171,8 @@ private:
     // The filter, projection and sort builders of match, project and sort
     // stages (AggregationPipelineStageEditor.cpp).
     void BuildStageBuilders(QVBoxLayout *stageLayout);
+    void BuildScriptEditorMenu();
+    void PopupRightClickPopup();
     void PrepareStageBuilders(void *holder);
     // Why the stage's builder cannot show its script; empty when it can.
     QString BuilderMessage(qint32 stage, quint32 *kind = nullptr, void **list = nullptr);
@@ -254,6 +259,7 @@ private:
     TSortNestedListFrame *FSortNestedListFrame = nullptr;
     void *FHolder = nullptr;
     TEEAutoCompleteMemo *FScriptEditorMemo = nullptr;
+    QMenu *PopupMemoRightClick = nullptr;
     QSplitter *SplitterSnippet = nullptr;
     QWidget *plSnippet = nullptr;
     // A host may take the panel into a pane of its own and free it there.

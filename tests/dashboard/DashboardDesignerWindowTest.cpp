@@ -191,3 +191,29 @@ TEST_F(DashboardDesignerTest, ZoomFitIsSwitchedOnAndKeptUnlessStoredOff)
         EXPECT_EQ(key.readDWord(QStringLiteral("DashboardZoomFit")).value_or(99), c.fit ? 1u : 0u);
     }
 }
+
+// In fit mode the page keeps fitting the canvas as the window grows and
+// shrinks, without Fit being chosen again; the zoom caption follows.
+TEST_F(DashboardDesignerTest, FitZoomFollowsTheWindowsSize)
+{
+    TChartsDashboardDesignForm *window = open(QStringLiteral("Board"));
+    window->resize(900, 500);
+    window->show();
+    QApplication::processEvents();
+    window->acZoomFit()->trigger();
+    QApplication::processEvents();
+    const double small = window->ObtainZoomPercent();
+    window->resize(2000, 1200);
+    QApplication::processEvents();
+    ASSERT_TRUE(waitUntil([&] { return window->ObtainZoomPercent() > small * 1.2; }))
+        << small << " " << window->ObtainZoomPercent();
+    EXPECT_TRUE(window->acZoomFit()->isChecked());
+    EXPECT_NE(tarn::dv_getIsFitPage(window->DVDashboardHandle()), 0);
+    EXPECT_EQ(window->ZoomButton()->text(),
+              TChartsDashboardDesignForm::ZoomCaption(window->ObtainZoomPercent() / 100.0));
+    const double large = window->ObtainZoomPercent();
+    window->resize(900, 500);
+    QApplication::processEvents();
+    EXPECT_TRUE(waitUntil([&] { return window->ObtainZoomPercent() < large / 1.2; }));
+    EXPECT_TRUE(window->acZoomFit()->isChecked());
+}

@@ -281,3 +281,38 @@ TEST_F(ObjectListTest, MenusNestByIndentAndTheirItemsActByActionType)
              tarn::dv_obtainRightClickMenuItemInfo, tarn::dv_obtainRightClickMenuItemActionType,
              tarn::dv_runRightClickMenuItemAction) = saved;
 }
+
+// A chart's row shows the picture of its own chart type once the chart's
+// result arrives: the board's pie chart as a pie, not as the type whose
+// number the core library gives a pie; a line chart as a line.
+TEST_F(ObjectListTest, AChartRowShowsThePictureOfItsOwnChartType)
+{
+    ASSERT_EQ(objects().size(), 1u);
+    void *object = objects()[0];
+    void *sales = chartNamed(QStringLiteral("Sales"));
+    ASSERT_NE(sales, nullptr);
+    auto setResult = reinterpret_cast<ZBool (*)(void *, void *, const TDVChartResult *)>(
+        dlsym(LibtarnHandle(), "dv_korChartSetResult"));
+    ASSERT_NE(setResult, nullptr);
+    struct Case {
+        std::int32_t coreType;
+        int icon;
+    };
+    for (const Case c : {Case{11, 88}, Case{4, 78}, Case{5, 43}, Case{7, 79}, Case{0, 55}}) {
+        const TDVChartColumn columns[] = {{"Region", dvColumnDimension, dvCellText},
+                                          {"Sales", dvColumnMeasure, dvCellNumber}};
+        const TDVChartCell cells[] = {{dvCellText, 0, 0, "North"}, {dvCellNumber, 0, 120, nullptr}};
+        TDVChartResult result{};
+        result.size = sizeof(TDVChartResult);
+        result.chartType = c.coreType;
+        result.colorTemplate = 1;
+        result.columnCount = 2;
+        result.rowCount = 1;
+        result.columns = columns;
+        result.cells = cells;
+        ASSERT_TRUE(setResult(facade.chartsWorkspaceObtainDVContext(service), sales, &result));
+        list->ObjectListInvalidateWithUpdateCache();
+        EXPECT_EQ(TZDrawObjectListFrame::NodeObject(row(object))->ImageIndex, c.icon) << c.coreType;
+    }
+}
+

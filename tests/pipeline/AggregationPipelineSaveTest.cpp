@@ -7,6 +7,8 @@
 // The real core library over the MongoDB stand-in.
 #include "AggregationPipelineDesignFrame.h"
 #include "AggregationPipelineDesignMONGODB.h"
+#include "AggregationPipelineStageDiagram.h"
+#include "ControlFrame.h"
 #include "AggregationPipelineStageStates.h"
 #include "CMAggregationPipelineFile_MONGODB.h"
 #include "CMBase.h"
@@ -23,6 +25,8 @@
 #include "libkor.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QTest>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -324,4 +328,44 @@ TEST_F(AggregationPipelineSaveTest, AReopenedPipelineWindowComesBackWhereItWasCl
     openWindow(listed[0]);
     ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(window->geometry(), placed);
+}
+
+// A run option set on the Options node is part of the saved pipeline: the
+// window opened again on the file shows it checked, and runs with it.
+TEST_F(AggregationPipelineSaveTest, AllowDiskUseSetOnTheOptionsNodeIsKeptThroughSaveAndReopen)
+{
+    openEditedWindow();
+    ASSERT_FALSE(HasFatalFailure());
+    const auto optionsCheckBox = [this]() -> QCheckBox * {
+        TAggregationPipelineDesignFrame *frame = window->PipelineDesignFrame();
+        TAggregationPipelineStageDiagram *diagram = frame->Diagram();
+        QTest::mouseClick(diagram, Qt::LeftButton, {}, diagram->NodeRect(-3).center());
+        if (!waitUntil([&] { return frame->CurrentSelectedStage() == -3 && frame->OptionsPanel(); }))
+            return nullptr;
+        return frame->OptionsPanel()->findChild<QCheckBox *>();
+    };
+    QCheckBox *allowDiskUse = optionsCheckBox();
+    ASSERT_NE(allowDiskUse, nullptr);
+    ASSERT_FALSE(allowDiskUse->isChecked());
+    QTest::mouseClick(allowDiskUse, Qt::LeftButton, {}, QPoint(4, allowDiskUse->height() / 2));
+    ASSERT_TRUE(allowDiskUse->isChecked());
+    names = {QStringLiteral("ondisk")};
+    window->acSave->trigger();
+    ASSERT_TRUE(waitUntil([&] { return savedFiles().size() == 1 && !window->ThreadOpened(); }));
+    QFile saved(QDir(pipelineFolder()).filePath(QStringLiteral("ondisk.js")));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(saved.readAll().contains("\"allowDiskUse\": true"));
+    delete window.data();
+    QApplication::processEvents();
+
+    ASSERT_TRUE(fetcher.fetchAggregationPipelineFiles(database));
+    std::vector<void *> listed;
+    ASSERT_TRUE(waitUntil([&] { return (listed = ztest::KorTreeAccess{facade}.list(database, SchemaPipelines)).size() == 1; }));
+    openWindow(listed[0]);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(facade.aggregationPipelineFormObtainMQL(window->FCSFormHandle).contains(QStringLiteral("allowDiskUse")));
+    allowDiskUse = optionsCheckBox();
+    ASSERT_NE(allowDiskUse, nullptr);
+    EXPECT_TRUE(allowDiskUse->isChecked());
+    EXPECT_TRUE(window->CanClose());
 }

@@ -23,6 +23,9 @@
 #include "libolm.h"
 
 #include <QCheckBox>
+#include <QAbstractScrollArea>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QLineEdit>
 #include <QTest>
 
@@ -396,4 +399,63 @@ TEST_F(AggregationPipelineWindowTest, BuiltStagesBecomeScriptAndTypedScriptsFill
         EXPECT_FALSE(c.builder()->isVisible()) << what;
     }
     shoot("pipeline-builders.png");
+}
+
+// A right click in the stage's script editor opens its menu: beautify, a
+// snippet made of the selection, and the editing commands, each enabled
+// exactly when it has something to act on.
+TEST_F(AggregationPipelineWindowTest, TheScriptEditorsRightClickMenuOffersSnippetsAndEditing)
+{
+    window = openWindow();
+    TAggregationPipelineDesignFrame *frame = window->PipelineDesignFrame();
+    window->ImportScriptFile(writeScript(QStringLiteral("two.js"), TwoStages));
+    ASSERT_TRUE(waitUntil([&] { return frame->StageStates().Count() == 2; }));
+    QTest::mouseClick(frame->Diagram(), Qt::LeftButton, {}, frame->Diagram()->NodeRect(0).center());
+    ASSERT_TRUE(waitUntil([&] { return frame->CurrentSelectedStage() == 0; }));
+    frame->TextButton()->click();
+    QWidget *editor = frame->ScriptEditorMemo()->EditingWindow();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->isVisible());
+
+    const auto rightClick = [&] {
+        // A mouse's right click reaches the editor's viewport.
+        auto *area = qobject_cast<QAbstractScrollArea *>(editor);
+        QWidget *target = area ? area->viewport() : editor;
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), target->mapToGlobal(QPoint(10, 10)));
+        QApplication::sendEvent(target, &event);
+        QMenu *menu = frame->ScriptEditorMenu();
+        EXPECT_TRUE(waitUntil([&] { return menu && menu->isVisible(); }));
+        return menu;
+    };
+    const auto item = [&](QMenu *menu, const char *name) {
+        return menu->findChild<QAction *>(QString::fromLatin1(name));
+    };
+    QMenu *menu = rightClick();
+    ASSERT_NE(menu, nullptr);
+    QStringList texts;
+    for (QAction *action : menu->actions())
+        texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
+    EXPECT_EQ(texts, QStringList({"Beautify Script", "-", "Create Snippet", "-", "Undo", "Redo", "-", "Cut", "Copy",
+                                  "Copy with Quotes", "Paste", "-", "Select Current Statement", "Select All"}));
+    // Nothing selected: nothing to cut, copy or make a snippet of.
+    struct Case {
+        const char *action;
+        bool withoutSelection;
+        bool withSelection;
+    };
+    const Case cases[] = {{"acCreateSnippet", false, true}, {"acCutM", false, true},       {"acCopyM", false, true},
+                          {"acCopyQuotedJava", false, true}, {"acCopyQuotedObjC", false, true},
+                          {"acSQLFormatting", true, true},  {"acSelectAllM", true, true}};
+    for (const Case &c : cases)
+        EXPECT_EQ(item(menu, c.action)->isEnabled(), c.withoutSelection) << c.action;
+    menu->hide();
+
+    // Select Current Statement from the menu selects the stage's body; the
+    // selection then enables the rest.
+    item(rightClick(), "acSelectCurrentStatementM")->trigger();
+    EXPECT_EQ(frame->ScriptEditorMemo()->GetSelectedText(0), GetEEMemoText(frame->ScriptEditorMemo()).toUtf8());
+    menu = rightClick();
+    for (const Case &c : cases)
+        EXPECT_EQ(item(menu, c.action)->isEnabled(), c.withSelection) << c.action;
+    menu->hide();
 }

@@ -99,6 +99,20 @@ TEST(FormatTick, UsesTheStepsPrecisionAndUnits)
     EXPECT_EQ(formatValue(-0.126), "-0.13");
 }
 
+TEST(FormatShortValue, KeepsTheGivenSignificantDigitsWithUnits)
+{
+    struct Case {
+        double value;
+        int significant;
+        const char *text;
+    };
+    for (const Case c : {Case{523040.25, 3, "523K"}, Case{1530000.25, 3, "1.53M"}, Case{1530000.25, 2, "1.5M"},
+                         Case{999950, 3, "1M"}, Case{12.345, 3, "12.3"}, Case{-2480000, 2, "-2.5M"},
+                         Case{0.126, 2, "0.13"}, Case{0, 3, "0"}, Case{4.2e12, 2, "4.2T"}})
+        EXPECT_EQ(formatShortValue(c.value, c.significant), QString::fromLatin1(c.text)) << c.value;
+    EXPECT_TRUE(formatShortValue(std::nan("")).isEmpty());
+}
+
 TEST(Squarify, RectanglesTileTheBoundsInOrderWithAreasByWeight)
 {
     const QList<double> weights = {6, 6, 4, 3, 2, 2, 1, 0};

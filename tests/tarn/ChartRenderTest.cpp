@@ -501,3 +501,68 @@ TEST(ChartRender, CrowdedChartsForTheGallery)
 }
 
 } // namespace
+
+// The first of the turned category labels under an upright chart is written
+// whole, like the rest: the plot moves right to make room for it instead of
+// cutting it at the chart's left edge.
+TEST(ChartRender, TheFirstTurnedCategoryLabelIsWrittenWhole)
+{
+    struct Case {
+        ChartType type;
+        const char *first;
+        int rows;
+    };
+    for (const Case c : {Case{ChartType::Line, "2024-01-01", 40}, Case{ChartType::VerticalBar, "2024-01-01", 40},
+                         Case{ChartType::Area, "Northern region", 30}}) {
+        ChartTable table;
+        table.columns = {{"Day", ColumnRole::Dimension, ColumnType::Text},
+                         {"Sales", ColumnRole::Measure, ColumnType::Number}};
+        for (int i = 0; i < c.rows; ++i)
+            table.rows.append({i == 0 ? QString::fromLatin1(c.first) : QStringLiteral("2024-01-%1").arg(i + 1, 2, 10, QLatin1Char('0')),
+                               3 + i % 5});
+        const ChartStyle style = styleFor(c.type, ChartTheme::Light);
+        QBuffer svg;
+        ASSERT_TRUE(svg.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(writeChartSvg(svg, table, style, kSize));
+        EXPECT_TRUE(svg.data().contains(QByteArray(">") + c.first + "<")) << typeName(c.type);
+    }
+}
+
+// With data labels on, every cell of a heatmap and every segment of a
+// stacked bar says its value, in a short form ("523K") where the whole
+// text is wider than the cell or segment; none is left blank for that.
+TEST(ChartRender, DataLabelsTooWideForTheirCellOrSegmentAreShortened)
+{
+    struct Case {
+        ChartType type;
+        QByteArray shortLabel; // the short form of one value
+        int cells;             // cells or segments that carry a value
+    };
+    ChartTable heat = visitsByHour();
+    for (auto &row : heat.rows)
+        row[2] = row[2].toDouble() * 1000 + 0.25;
+    ChartTable stacked = salesByRegion();
+    stacked.columns.removeLast();
+    for (auto &row : stacked.rows) {
+        row.removeLast();
+        row[2] = row[2].toDouble() * 1000 + 0.25;
+    }
+    const std::pair<Case, ChartTable> cases[] = {
+        {{ChartType::Heatmap, "100K", 42}, heat},
+        {{ChartType::VerticalStackedBar, "1.5M", 24}, stacked},
+        {{ChartType::StackedBarAndLine, "1.5M", 16}, stacked},
+    };
+    for (const auto &[c, table] : cases) {
+        ChartStyle style = styleFor(c.type, ChartTheme::Light);
+        style.valueLabels = true;
+        style.legend = false;
+        QBuffer svg;
+        ASSERT_TRUE(svg.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(writeChartSvg(svg, table, style, QSize(480, 360)));
+        EXPECT_TRUE(svg.data().contains(">" + c.shortLabel + "<")) << typeName(c.type);
+        int labelled = 0;
+        for (const char *suffix : {"K<", "M<"})
+            labelled += int(svg.data().count(suffix));
+        EXPECT_GE(labelled, c.cells) << typeName(c.type);
+    }
+}

@@ -102,7 +102,7 @@ TEST_F(DashboardObjects, PlacedChartsAreSelectedAndDrawTheirResult)
     ASSERT_EQ(objectCount(page(0)), 2);
     EXPECT_EQ(kindOf(object(0)), ZDrawKindChart);
     EXPECT_EQ(selectedCount(), 2);
-    EXPECT_EQ(call<std::int32_t>("dv_obtainChartType", object(0)), 4);
+    EXPECT_EQ(call<std::int32_t>("dv_obtainChartType", object(0)), 5) << "a line chart";
     EXPECT_EQ(call<std::int32_t>("dv_obtainChartType", object(1)), -1) << "no result yet";
 
     const QImage image = snapshot();
@@ -280,3 +280,19 @@ TEST_F(DashboardObjects, PasteImagePathIsAFreshFileWithTheExtension)
 }
 
 } // namespace
+
+// The dashboard interface numbers chart types its own way: 0 for none, then
+// the bars, the line, the bar-and-line pair, the areas, and the rest.
+TEST_F(DashboardObjects, ChartTypesAreReportedInTheDashboardNumbering)
+{
+    addCharts({&chartA}, &coreDashboard);
+    struct Case {
+        std::int32_t coreType;
+        std::int32_t reported;
+    };
+    for (const Case c : {Case{0, 1}, Case{3, 4}, Case{4, 5}, Case{5, 8}, Case{6, 9}, Case{7, 6}, Case{8, 7},
+                         Case{9, 10}, Case{11, 12}, Case{22, 23}}) {
+        ASSERT_TRUE(setResult(&chartA, c.coreType));
+        EXPECT_EQ(call<std::int32_t>("dv_obtainChartType", object(0)), c.reported) << c.coreType;
+    }
+}

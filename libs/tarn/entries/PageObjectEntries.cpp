@@ -254,6 +254,25 @@ extern "C" ZBool dv_obtainPasteImagePath(void *dashboard, void *diagram, const c
     return 1;
 }
 
+namespace {
+
+// The dashboard interface numbers chart types apart from the core library:
+// 0 is no type, then the bars, the line, the two combinations, the two
+// areas, and the rest in the core's order.
+std::int32_t dashboardChartTypeCode(tarn::ChartType type)
+{
+    const auto core = std::int32_t(type);
+    switch (type) {
+    case tarn::ChartType::Area:
+    case tarn::ChartType::StackedArea: return core + 3;
+    case tarn::ChartType::BarAndLine:
+    case tarn::ChartType::StackedBarAndLine: return core - 1;
+    default: return core + 1;
+    }
+}
+
+} // namespace
+
 extern "C" std::int32_t dv_obtainChartType(void *object)
 {
     if (zdraw_objectObtainObjectType(object) != ZDrawKindChart)
@@ -266,7 +285,7 @@ extern "C" std::int32_t dv_obtainChartType(void *object)
     const auto found = workspace.charts.find(readPayload(object).chart);
     if (found == workspace.charts.end() || !found->second->hasResult())
         return -1;
-    return std::int32_t(found->second->style().type);
+    return dashboardChartTypeCode(found->second->style().type);
 }
 
 extern "C" void dv_korChartRenamed(void *workspace, void *chart, const char *oldName)

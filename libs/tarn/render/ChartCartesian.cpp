@@ -244,7 +244,7 @@ void drawUprightCategoryAxes(Ctx &c, CategoryPlot &cp, const QRectF &body, const
     const double textH = c.fmSmall.height();
     const int maxTicks = std::clamp(int((body.height() - 2 * textH) / 48), 2, 8);
     cp.value.scale = niceScale(primary.lo, primary.hi, maxTicks, true);
-    const double leftW = maxTickWidth(c.fmSmall, cp.value.scale, absoluteTicks) + 8;
+    double leftW = maxTickWidth(c.fmSmall, cp.value.scale, absoluteTicks) + 8;
     double rightW = 10;
     if (secondary) {
         ValueAxis s2;
@@ -252,11 +252,23 @@ void drawUprightCategoryAxes(Ctx &c, CategoryPlot &cp, const QRectF &body, const
         rightW = maxTickWidth(c.fmSmall, s2.scale, false) + 8;
         cp.second = s2;
     }
+    double plotW = std::max(1.0, body.width() - leftW - rightW);
+    double slot = plotW / std::max(1, cp.count);
+    CategoryLabelFit fit = fitCategoryLabels(c, categories, maxLabel, slot, body.height());
+    // Turned labels reach left of their category: the plot moves right so
+    // that the first ones are written whole, within a third of the width.
+    if (fit.rotate) {
+        double reach = 0;
+        for (int i = 0; i < cp.count && i < widths.size(); i += fit.stride)
+            reach = std::max(reach, (std::min(fit.maxExtent, widths[i]) + textH) * 0.7071 + 2 - slot * (i + 0.5));
+        if (reach > leftW) {
+            leftW = std::min(reach, std::max(leftW, body.width() / 3));
+            plotW = std::max(1.0, body.width() - leftW - rightW);
+            slot = plotW / std::max(1, cp.count);
+            fit = fitCategoryLabels(c, categories, maxLabel, slot, body.height());
+        }
+    }
     const double plotLeft = body.left() + leftW;
-    const double plotW = std::max(1.0, body.width() - leftW - rightW);
-    const double slot = plotW / std::max(1, cp.count);
-
-    const CategoryLabelFit fit = fitCategoryLabels(c, categories, maxLabel, slot, body.height());
     cp.plot = QRectF(plotLeft, body.top() + textH / 2, plotW, std::max(1.0, body.height() - fit.areaH - textH / 2));
     cp.value.from = cp.plot.bottom();
     cp.value.to = cp.plot.top();
@@ -343,6 +355,16 @@ QRectF barRect(const CategoryPlot &cp, const ValueAxis &axis, int cat, int sub, 
     return QRectF(start + gap / 2, std::min(pa, pb), width - gap, std::abs(pb - pa));
 }
 
+// A value's label for a room of the given width: the whole text where it
+// fits (with its margin of 4), else the short form, else nothing.
+QString fittingValueText(const Ctx &c, double value, double room)
+{
+    for (const QString &text : {formatValue(value), formatShortValue(value, 3), formatShortValue(value, 2)})
+        if (c.fmSmall.horizontalAdvance(text) + 4 <= room)
+            return text;
+    return QString();
+}
+
 // A bar's value: inside a stacked segment; else just past the bar's end,
 // or inside it when there is no room outside. Nowhere when it would
 // collide with another label. The bar's end is the one its extent grows
@@ -389,7 +411,11 @@ void drawBarLabel(Ctx &c, LabelSpace &space, const QRectF &bar, const QString &t
 
 void drawValueLabel(Ctx &c, LabelSpace &space, const QRectF &bar, double value, bool horizontal, bool inside)
 {
-    drawBarLabel(c, space, bar, formatValue(value), value, horizontal, inside);
+    // A stacked segment holds its value inside, shortened when the whole
+    // text is wider than the segment.
+    const QString text = inside ? fittingValueText(c, value, bar.width()) : formatValue(value);
+    if (!text.isEmpty())
+        drawBarLabel(c, space, bar, text, value, horizontal, inside);
 }
 
 QList<LegendEntry> seriesLegend(const Ctx &c, const PivotedData &data)
@@ -995,10 +1021,10 @@ void drawHeatmapCells(Ctx &c, const HeatmapGrid &g, const HeatmapLayout &l)
             c.p.setBrush(fill);
             c.p.drawRect(cell.adjusted(1, 1, -1, -1));
             if (c.style.valueLabels) {
-                const QString text = formatValue(*it);
+                const QString text = fittingValueText(c, *it, l.cellW - 2);
                 const double w = c.fmSmall.horizontalAdvance(text) + 4;
                 const QRectF r(cell.center().x() - w / 2, cell.center().y() - textH / 2, w, textH);
-                if (w <= l.cellW - 2 && textH <= l.cellH - 2 && labels.tryPlace(r)) {
+                if (!text.isEmpty() && textH <= l.cellH - 2 && labels.tryPlace(r)) {
                     c.p.setPen(textOn(fill));
                     c.p.drawText(r, Qt::AlignCenter, text);
                 }

@@ -151,6 +151,30 @@ QString formatValue(double value)
     return trimZeros(text);
 }
 
+QString formatShortValue(double value, int significant)
+{
+    significant = std::clamp(significant, 2, 3);
+    if (!std::isfinite(value))
+        return QString();
+    static const struct {
+        double unit;
+        const char *suffix;
+    } units[] = {{1e12, "T"}, {1e9, "B"}, {1e6, "M"}, {1e3, "K"}, {1, ""}};
+    const double a = std::abs(value);
+    for (const auto &u : units) {
+        // 999,950 rounds to "1M", not "1000K".
+        if (a >= u.unit * 0.99995 || u.unit == 1) {
+            const double scaled = value / u.unit;
+            const double magnitude = std::abs(scaled);
+            // Digits before the point; 0 or less for a value below one.
+            const int digits = magnitude > 0 ? int(std::floor(std::log10(magnitude))) + 1 : 1;
+            const int decimals = std::clamp(significant - digits, 0, 6);
+            return trimZeros(numberLocale().toString(scaled, 'f', decimals)) + QLatin1String(u.suffix);
+        }
+    }
+    return QString();
+}
+
 namespace {
 
 double worstRatio(double sum, double smallest, double largest, double side)

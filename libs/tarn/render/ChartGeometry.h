@@ -31,6 +31,10 @@ QString formatTick(double value, double step);
 
 // A value label: up to two decimals, thousands grouped, trailing zeros off.
 QString formatValue(double value);
+// The same value in at most the given significant digits (2 or 3), with K,
+// M, B or T for thousands and up ("523K", "1.23M", "12.3"; "1.2M" with 2):
+// for a label whose room is too small for formatValue's text.
+QString formatShortValue(double value, int significant = 3);
 
 // Rectangles for the given weights inside bounds, in the order of the
 // weights, each with an area proportional to its weight; the weights are
