@@ -194,7 +194,8 @@ TEST_F(AggregationPipelineWindowTest, NoCommandOfTheWindowIsEnabledWithoutEffect
     window->ImportScriptFile(writeScript(QStringLiteral("two.js"), TwoStages));
     ASSERT_TRUE(waitUntil([&] { return window->PipelineDesignFrame()->StageStates().Count() == 2; }));
     const deadcommands::CommandFindings findings = deadcommands::judgeCommands(
-        window, {}, {.RunCommands = true, .CoveredElsewhere = standin::pipelineCommandsCoveredElsewhere()});
+        window, {},
+        {.RunCommands = true, .CoveredElsewhere = standin::pipelineCommandsCoveredElsewhere(), .Seams = standin::serverAsked(mongo)});
     EXPECT_TRUE(findings.Dead.isEmpty()) << findings.Dead.join(QStringLiteral("\n")).toStdString();
     EXPECT_TRUE(findings.NotRun.isEmpty()) << findings.NotRun.join(QStringLiteral("\n")).toStdString();
     deadcommands::report("pipeline window", findings);
@@ -303,16 +304,16 @@ TEST_F(AggregationPipelineWindowTest, StopEndsALongPreviewBetweenStages)
     window->ImportScriptFile(writeScript(QStringLiteral("two.js"), TwoStages));
     ASSERT_TRUE(waitUntil([&] { return frame->StageStates().Count() == 2; }));
     mongo.setReplyDelay(std::chrono::milliseconds(1500));
-    QElapsedTimer timer;
-    timer.start();
+    const int asked = mongo.commandCount("aggregate");
     window->PreviewExecute(false);
     ASSERT_TRUE(window->acStop->isEnabled());
     EXPECT_FALSE(window->acPreviewAll->isEnabled());
     // Stopped at once, before the core library has begun the run.
     window->acStop->trigger();
     ASSERT_TRUE(waitUntil([&] { return !frame->IsProcessing() && window->acPreviewAll->isEnabled(); }));
-    // Three nodes at 1.5 s each would take 4.5 s; the stop ends it at once.
-    EXPECT_LT(timer.elapsed(), 3000);
+    // The run of three nodes went no further than the one it was in: the
+    // server was asked for one node's rows at most.
+    EXPECT_LE(mongo.commandCount("aggregate") - asked, 1);
     EXPECT_FALSE(window->acStop->isEnabled());
     mongo.setReplyDelay(std::chrono::milliseconds(0));
 }
