@@ -311,6 +311,15 @@ TEST_F(DataStructureSettingTest, FindKeysReachThePreviewFromAnywhere)
     EXPECT_FALSE(editor->FormKeyDown(&altFind));
     QKeyEvent plain(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
     EXPECT_FALSE(editor->FormKeyDown(&plain)) << "the folded filter takes no arrows";
+
+    // The same typed into the field tree, as a user types them.
+    editor->Frame()->SearchBarFrame()->hide();
+    ASSERT_FALSE(editor->Frame()->SearchBarFrame()->isVisibleTo(editor));
+    QWidget *tree = editor->FieldTree()->VTree;
+    tree->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return tree->hasFocus(); }));
+    QTest::keyClick(tree, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(editor->Frame()->SearchBarFrame()->isVisibleTo(editor)) << "Ctrl+F typed into the tree";
 }
 
 // Each key the window passes on reaches the unfolded filter list, typed
