@@ -3,6 +3,7 @@
 // a stage selected with its input, editor and output, the previews filled
 // with the stand-in's documents, the script exported and read back, and the
 // pane ratios kept for the next window.
+#include "../common/CriteriaListKeys.h"
 #include "AggregationPipelineDesignFrame.h"
 #include "AggregationPipelineDesignMONGODB.h"
 #include "AggregationPipelinePaneStates.h"
@@ -15,6 +16,8 @@
 #include "EEMemo.h"
 #include "FilterNestedListFrame.h"
 #include "ProjectionEditorFrame.h"
+#include "ProjectionList.h"
+#include "SortList.h"
 #include "SortEditorFrame.h"
 #include "KorFacadeTest.h"
 #include "MongoStandIn.h"
@@ -397,4 +400,46 @@ TEST_F(AggregationPipelineWindowTest, BuiltStagesBecomeScriptAndTypedScriptsFill
         EXPECT_FALSE(c.builder()->isVisible()) << what;
     }
     shoot("pipeline-builders.png");
+}
+
+// Each key the designer passes on reaches the match, project and sort
+// builders' lists, typed after a click on the list's row. The designer
+// passes on no Ctrl+C or Ctrl+V: those stay with the focused control.
+TEST_F(AggregationPipelineWindowTest, TheStageBuildersAnswerEveryKeyTypedIntoTheirRows)
+{
+    window = openWindow();
+    TAggregationPipelineDesignFrame *frame = window->PipelineDesignFrame();
+    void *service = window->FCSFormHandle;
+    QApplication::setActiveWindow(window);
+    QList<criteriakeys::KeyCase> cases;
+    for (const criteriakeys::KeyCase &c : criteriakeys::SharedCases())
+        if (!c.Keys.contains(criteriakeys::Key{Qt::Key_C, Qt::ControlModifier}))
+            cases << c;
+    struct {
+        const char *op;
+        const char *body;
+        criteriakeys::ListUnderTest list;
+    } stages[] = {
+        {"$match", "{status: 'open'}", criteriakeys::FilterListUnderTest(frame->FilterBuilder()->FilterNestedList())},
+        {"$project", "{customer: 1}", criteriakeys::FieldListUnderTest(frame->ProjectionBuilder()->ProjectionNestedList())},
+        {"$sort", "{qty: -1}", criteriakeys::FieldListUnderTest(frame->SortBuilder()->SortNestedList())},
+    };
+    for (auto &stage : stages) {
+        SCOPED_TRACE(stage.op);
+        ASSERT_EQ(facade.aggregationPipelineFormAssignAggregateBuilderInfo(
+                      service, QStringLiteral("db.orders.aggregate([{%1: %2}])").arg(stage.op, stage.body)),
+                  libkorInterface::AggregateBuilderAssignStatusSuccess);
+        facade.aggregationPipelineFormSelectDiagramStageAtIndex(service, -1);
+        ASSERT_TRUE(waitUntil([&] { return frame->CurrentSelectedStage() == -1; }));
+        facade.aggregationPipelineFormSelectDiagramStageAtIndex(service, 0);
+        ASSERT_TRUE(waitUntil([&] { return frame->CurrentSelectedStage() == 0; }));
+        frame->BuilderButton()->click();
+        ASSERT_TRUE(waitUntil([&] { return stage.list.List->isVisible(); }));
+        // An edit becomes the stage's script in the core library.
+        stage.list.Settle = [&] {
+            EXPECT_TRUE(waitUntil([&] { return !frame->IsProcessing() && stage.list.List->isEnabled(); }));
+            QApplication::processEvents();
+        };
+        criteriakeys::ExpectKeysAct(stage.list, cases);
+    }
 }
