@@ -246,20 +246,9 @@ bool TChartsChartDesignForm::FormKeyDown(QKeyEvent *event)
     if (!event || TChartsDashboardPresentForm::PresentationWindow())
         return false;
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
-    const bool alt = modifiers.testFlag(Qt::AltModifier);
-    switch (event->key()) {
-    case Qt::Key_Space:
-    case Qt::Key_End:
-    case Qt::Key_Home:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Delete:
+    if (editorframes::IsCriteriaListKey(event, true))
         return ForwardKeyToCriteria(event);
-    case Qt::Key_A:
-    case Qt::Key_C:
-    case Qt::Key_V:
-        return ctrl && !alt && ForwardKeyToCriteria(event);
+    switch (event->key()) {
     case Qt::Key_R:
         if (modifiers == Qt::ControlModifier && FInfoStatusPanel && FInfoStatusPanel->RefreshButton()->isVisible()) {
             RefreshData();

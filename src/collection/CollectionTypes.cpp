@@ -29,6 +29,8 @@ quint16 VirtualKeyOfQtKey(int AQtKey)
         return VK_CONTROL;
     case Qt::Key_Escape:
         return VK_ESCAPE;
+    case Qt::Key_Space:
+        return VK_SPACE;
     case Qt::Key_PageUp:
         return VK_PRIOR;
     case Qt::Key_PageDown:

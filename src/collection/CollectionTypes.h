@@ -112,6 +112,7 @@ inline constexpr quint16 VK_TAB = 9;
 inline constexpr quint16 VK_SHIFT = 16;
 inline constexpr quint16 VK_CONTROL = 17;
 inline constexpr quint16 VK_ESCAPE = 27;
+inline constexpr quint16 VK_SPACE = 32;
 inline constexpr quint16 VK_PRIOR = 33;
 inline constexpr quint16 VK_NEXT = 34;
 inline constexpr quint16 VK_END = 35;

@@ -5,6 +5,7 @@
 #include "CCZelmora.h"
 #include "CMBase.h"
 #include "CMChartsDataStructure.h"
+#include "CollectionTypes.h"
 #include "DataEditFrame.h"
 #include "FilterEditorFeeds.h"
 #include "ChartsParameterTree.h"
@@ -653,7 +654,9 @@ bool TChartsDataStructureSettingForm::FormKeyDown(QKeyEvent *event)
     const auto toFilter = [&] {
         if (!FFilterSortFrame->isVisible())
             return false;
-        quint16 code = quint16(key);
+        // The list answers virtual keys, not Qt's key numbers (which for
+        // the arrows, Home, End and Delete do not fit in 16 bits).
+        quint16 code = VirtualKeyOfQtKey(key);
         FFilterSortFrame->HandleKeyDown(this, code, ShiftStateOfModifiers(modifiers));
         return code == 0;
     };

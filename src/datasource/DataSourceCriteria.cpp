@@ -12,14 +12,19 @@
 #include "DataSourcePreview.h"
 #include "FilterEditorFeeds.h"
 #include "FilterNestedListFrame.h"
+#include "NestedList.h"
 #include "ProjectionEditorFrame.h"
+#include "ProjectionList.h"
+#include "SortList.h"
 #include "SortEditorFrame.h"
 #include "StringListTarget.h"
 #include "ZelmoraRoutines_LibKor.h"
 #include "ZelmoraThreadCenter.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -27,6 +32,94 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+
+namespace {
+
+// The focus a list had when its editor was turned off, given back when the
+// list is enabled again (by whichever step enables it: its check, or the
+// preview's new state), unless the focus has gone to another window since.
+class TOwedFocus : public QObject {
+public:
+    static void Owe(TNestedList *list)
+    {
+        TOwedFocus *owed = Of(list);
+        if (!owed) {
+            owed = new TOwedFocus(list);
+            list->setProperty(PropertyName, QVariant::fromValue(static_cast<QObject *>(owed)));
+        }
+        owed->FOwed = true;
+    }
+    static bool IsOwed(const TNestedList *list)
+    {
+        const TOwedFocus *owed = Of(list);
+        return owed && owed->FOwed;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::EnabledChange && FOwed && FList->isEnabled()) {
+            FOwed = false;
+            const QWidget *focused = QApplication::focusWidget();
+            if (FList->isVisible() && !FList->hasFocus() && (!focused || focused->window() == FList->window()))
+                FList->setFocus(Qt::OtherFocusReason);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static constexpr const char *PropertyName = "ZelmoraOwedFocus";
+    explicit TOwedFocus(TNestedList *list) : QObject(list), FList(list) { list->installEventFilter(this); }
+    static TOwedFocus *Of(const TNestedList *list)
+    {
+        return dynamic_cast<TOwedFocus *>(list->property(PropertyName).value<QObject *>());
+    }
+    TNestedList *FList;
+    bool FOwed = false;
+};
+
+// Where the user is in an editor's list: the rows selected and whether the
+// list has the focus. Each edit is saved at once, and the preview's next
+// result reloads the editors and turns them off while they are checked:
+// without this the selection went back to the first row and the focus left
+// the list, so the next key (a second Space, a second Ctrl+Down) acted on
+// another item or on nothing. Reloads overlap (a result may come while the
+// last check runs), so a focus already owed counts as had.
+class TListPlace {
+public:
+    explicit TListPlace(TNestedList *list)
+        : FList(list), FSelected(list->SelectedRowIndexes()), FFocused(list->hasFocus() || TOwedFocus::IsOwed(list))
+    {
+    }
+    // After the reload: the same rows selected again, when the list still
+    // has them.
+    void KeepSelection() const
+    {
+        if (!FList || FSelected.isEmpty())
+            return;
+        QList<TNestedListRow *> rows;
+        for (int index : FSelected) {
+            if (index < 0 || index >= FList->DisplayRows().size())
+                return;
+            rows << FList->DisplayRows()[index];
+        }
+        if (FList->SelectedRowIndexes() != FSelected)
+            FList->SelectRows(rows);
+    }
+    // The editor was turned off: the list is owed the focus it had.
+    void NoteTurnedOff() const
+    {
+        if (FList && FFocused && !FList->isEnabled())
+            TOwedFocus::Owe(FList);
+    }
+
+private:
+    QPointer<TNestedList> FList;
+    QList<int> FSelected;
+    bool FFocused = false;
+};
+
+} // namespace
 
 TDataSourceCriteria::TDataSourceCriteria(TChartsDataSourceDesignForm *form) : QObject(form), FForm(form)
 {
@@ -322,12 +415,17 @@ TDataSourceCriteria::TCriteriaHandles TDataSourceCriteria::ObtainCriteriaHandles
 
 void TDataSourceCriteria::RefreshAndValidateFilterSortProjectionFrame(bool RefreshConstants)
 {
+    const TListPlace places[] = {TListPlace(FFilterNestedListFrame->FilterNestedList()),
+                                 TListPlace(FSortNestedListFrame->SortNestedList()),
+                                 TListPlace(FProjectionNestedListFrame->ProjectionNestedList())};
     RefreshFilterFrame(RefreshConstants, false);
     RefreshSortFrame(false);
     RefreshProjectionFrame(false);
     FFilterNestedListFrame->SetEnabled(false);
     FSortNestedListFrame->SetEnabled(false);
     FProjectionNestedListFrame->SetEnabled(false);
+    for (const TListPlace &place : places)
+        place.NoteTurnedOff();
     TDataSourceCriteria *self = this;
     UpdateSQLCriteriaValidStatusAndPendingStatus(true, true, true, [self] {
         self->FFilterNestedListFrame->SetEnabled(true);
@@ -336,39 +434,59 @@ void TDataSourceCriteria::RefreshAndValidateFilterSortProjectionFrame(bool Refre
     });
 }
 
+void TDataSourceCriteria::KeepListFocusThroughReload()
+{
+    for (TNestedList *list : {static_cast<TNestedList *>(FFilterNestedListFrame->FilterNestedList()),
+                              static_cast<TNestedList *>(FSortNestedListFrame->SortNestedList()),
+                              static_cast<TNestedList *>(FProjectionNestedListFrame->ProjectionNestedList())})
+        if (list->hasFocus())
+            TOwedFocus::Owe(list);
+}
+
+void TDataSourceCriteria::ReloadEditor(TNestedList *list, const std::function<void()> &load,
+                                       const std::function<void(bool)> &setEnabled, bool filter, bool sort,
+                                       bool projection, bool Validate)
+{
+    const TListPlace place(list);
+    load();
+    place.KeepSelection();
+    if (!Validate)
+        return;
+    setEnabled(false);
+    place.NoteTurnedOff();
+    UpdateSQLCriteriaValidStatusAndPendingStatus(filter, sort, projection, [setEnabled] { setEnabled(true); });
+}
+
 void TDataSourceCriteria::RefreshFilterFrame(bool RefreshConstants, bool Validate)
 {
     if (RefreshConstants)
         RefreshFilterConstantList();
     RefreshFilterFieldList();
-    FFilterNestedListFrame->PrepareShow(ObtainCriteriaHandles(FForm->FDataSourceHandle).filters);
-    if (Validate) {
-        FFilterNestedListFrame->SetEnabled(false);
-        TFilterNestedListFrame *editor = FFilterNestedListFrame;
-        UpdateSQLCriteriaValidStatusAndPendingStatus(true, false, false, [editor] { editor->SetEnabled(true); });
-    }
+    TFilterNestedListFrame *editor = FFilterNestedListFrame;
+    void *filters = ObtainCriteriaHandles(FForm->FDataSourceHandle).filters;
+    ReloadEditor(
+        editor->FilterNestedList(), [editor, filters] { editor->PrepareShow(filters); },
+        [editor](bool enabled) { editor->SetEnabled(enabled); }, true, false, false, Validate);
 }
 
 void TDataSourceCriteria::RefreshSortFrame(bool Validate)
 {
     RefreshSortFieldList();
-    FSortNestedListFrame->PrepareShow(ObtainCriteriaHandles(FForm->FDataSourceHandle).sorts);
-    if (Validate) {
-        FSortNestedListFrame->SetEnabled(false);
-        TSortNestedListFrame *editor = FSortNestedListFrame;
-        UpdateSQLCriteriaValidStatusAndPendingStatus(false, true, false, [editor] { editor->SetEnabled(true); });
-    }
+    TSortNestedListFrame *editor = FSortNestedListFrame;
+    void *sorts = ObtainCriteriaHandles(FForm->FDataSourceHandle).sorts;
+    ReloadEditor(
+        editor->SortNestedList(), [editor, sorts] { editor->PrepareShow(sorts); },
+        [editor](bool enabled) { editor->SetEnabled(enabled); }, false, true, false, Validate);
 }
 
 void TDataSourceCriteria::RefreshProjectionFrame(bool Validate)
 {
     RefreshProjectionFieldList();
-    FProjectionNestedListFrame->PrepareShow(ObtainCriteriaHandles(FForm->FDataSourceHandle).projections);
-    if (Validate) {
-        FProjectionNestedListFrame->SetEnabled(false);
-        TProjectionNestedListFrame *editor = FProjectionNestedListFrame;
-        UpdateSQLCriteriaValidStatusAndPendingStatus(false, false, true, [editor] { editor->SetEnabled(true); });
-    }
+    TProjectionNestedListFrame *editor = FProjectionNestedListFrame;
+    void *projections = ObtainCriteriaHandles(FForm->FDataSourceHandle).projections;
+    ReloadEditor(
+        editor->ProjectionNestedList(), [editor, projections] { editor->PrepareShow(projections); },
+        [editor](bool enabled) { editor->SetEnabled(enabled); }, false, false, true, Validate);
 }
 
 void TDataSourceCriteria::StartFieldListJob(const std::function<void(const TFilterStringList &)> &hand)

@@ -23,6 +23,7 @@ class QVBoxLayout;
 class QWidget;
 class TChartsDataSourceDesignForm;
 class TFilterNestedListFrame;
+class TNestedList;
 class TProjectionNestedListFrame;
 class TSortNestedListFrame;
 class StringObjectList;
@@ -50,6 +51,9 @@ public:
 
     // ---- Loading
     void RefreshAndValidateFilterSortProjectionFrame(bool RefreshConstants);
+    // The criteria list that has the focus gets it back once the editors
+    // are enabled again after a reload, wherever the reload put it.
+    void KeepListFocusThroughReload();
     void RefreshFilterFrame(bool RefreshConstants, bool Validate);
     void RefreshSortFrame(bool Validate);
     void RefreshProjectionFrame(bool Validate);
@@ -121,6 +125,10 @@ private:
     void ConnectInfoStatusPanel();
     void EditorChanged(QObject *sender, void (TDataSourceCriteria::*save)(), bool filter, bool sort, bool projection);
     void ShowEditor(QWidget *editor, bool Visible);
+    // Reloads one editor (load), keeping the user's place in its list, and
+    // when Validate turns it off until the named lists are checked.
+    void ReloadEditor(TNestedList *list, const std::function<void()> &load, const std::function<void(bool)> &setEnabled,
+                      bool filter, bool sort, bool projection, bool Validate);
     void StartFieldListJob(const std::function<void(const TFilterStringList &)> &hand);
     void QueueFieldListRefresh();
 

@@ -22,6 +22,7 @@
 #include "NotificationBar.h"
 #include "OverlayDialog.h"
 #include "SettingsStore.h"
+#include "SortEditorFrame.h"
 #include "WorkspaceActions.h"
 #include "ZelmoraOptions.h"
 #include "ZelmoraRoutines_LibKor.h"
@@ -409,18 +410,9 @@ bool TChartsDataSourceDesignForm::FormKeyDown(QKeyEvent *event)
             Hooks.GoToSpotlightedRow(key == Qt::Key_Up);
         return true;
     }
-    switch (key) {
-    case Qt::Key_Space:
-    case Qt::Key_End:
-    case Qt::Key_Home:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_Delete:
+    if (editorframes::IsCriteriaListKey(event, true))
         return routeToCriteria();
-    case Qt::Key_A:
-    case Qt::Key_C:
-    case Qt::Key_V:
-        return ctrl && !alt && routeToCriteria();
+    switch (key) {
     case Qt::Key_F:
         if (ctrl && !alt && dataViewerVisible() && Hooks.DataViewerGridFocused && Hooks.DataViewerGridFocused()) {
             if (Hooks.ShowGridFindBar)

@@ -397,6 +397,10 @@ void TDataSourcePreview::OnChartsObjectRefreshingStatusChanged(QObject *, const 
 
 void TDataSourcePreview::ShowResult(void *H)
 {
+    // The viewer gives its grid the focus for the new rows; a user at work
+    // in a criteria list (whose every edit brings a new result) keeps it.
+    if (TDataSourceCriteria *criteria = FForm->Criteria())
+        criteria->KeepListFocusThroughReload();
     // Drawing stays off while the viewer switches datasets, so that the
     // grid is never painted half-built.
     FForm->plGeneral->setUpdatesEnabled(false);

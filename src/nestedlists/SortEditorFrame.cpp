@@ -8,6 +8,7 @@
 #include "ZelmoraOptions.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QToolButton>
@@ -136,6 +137,34 @@ void SetEnabledCounted(QWidget *Frame, int &DisableCount, bool Value)
         ++DisableCount;
     else if (DisableCount > 0)
         --DisableCount;
+}
+
+bool IsSelectAllKey(const QKeyEvent *Event)
+{
+    const Qt::KeyboardModifiers modifiers = Event->modifiers() & ~Qt::KeypadModifier;
+    return Event->key() == Qt::Key_A && (modifiers & Qt::ControlModifier) && !(modifiers & Qt::AltModifier);
+}
+
+bool IsCriteriaListKey(const QKeyEvent *Event, bool WithClipboard)
+{
+    const Qt::KeyboardModifiers modifiers = Event->modifiers() & ~Qt::KeypadModifier;
+    const bool ctrl = (modifiers & Qt::ControlModifier) && !(modifiers & Qt::AltModifier);
+    switch (Event->key()) {
+    case Qt::Key_Space:
+    case Qt::Key_End:
+    case Qt::Key_Home:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Delete:
+        return true;
+    case Qt::Key_A:
+        return ctrl;
+    case Qt::Key_C:
+    case Qt::Key_V:
+        return ctrl && WithClipboard;
+    default:
+        return false;
+    }
 }
 
 void ScrollOneLine(TNestedList *List, const QWheelEvent *Event)

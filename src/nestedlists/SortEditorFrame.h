@@ -11,6 +11,7 @@
 
 #include <functional>
 
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class QToolButton;
@@ -121,4 +122,11 @@ void SetEnabledCounted(QWidget *Frame, int &DisableCount, bool Value);
 // One line of scrolling per wheel event.
 void ScrollOneLine(TNestedList *List, const QWheelEvent *Event);
 void FillColor(QWidget *Widget, TColor Color);
+// Whether a window passes the key on to the filter, projection or sort
+// list whose view is active: Space, End, Home, Up, Down and Delete whatever
+// the modifiers, and Ctrl+A without Alt; with WithClipboard Ctrl+C and
+// Ctrl+V without Alt too.
+bool IsCriteriaListKey(const QKeyEvent *Event, bool WithClipboard);
+// Ctrl+A without Alt.
+bool IsSelectAllKey(const QKeyEvent *Event);
 } // namespace editorframes

@@ -34,6 +34,7 @@ class TControlFrame;
 class TDataEditFrame;
 class TEEAutoCompleteMemo;
 class TEEMemo;
+class QKeyEvent;
 class TFilterNestedListFrame;
 class TProjectionNestedListFrame;
 class TSortNestedListFrame;
@@ -145,6 +146,13 @@ public:
     void StageMoved(qint32 from, qint32 to);
     void DeleteKeyPressed();
     void ReportChange();
+    // Space, End, Home, Up, Down and Delete, and Ctrl+A without Alt, go to
+    // the stage builder that shows and whose list has the focus; true when
+    // one took the key. The frame previews the keys typed inside it.
+    bool FormKeyDown(QKeyEvent *event);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     struct TSide {

@@ -10,6 +10,7 @@
 #include "BaseForm.h"
 #include "CCZelmora.h"
 #include "CCZelmoraPipelineStages.h"
+#include "CollectionTypes.h"
 #include "EEMemo.h"
 #include "FilterEditorFeeds.h"
 #include "FilterNestedListFrame.h"
@@ -20,7 +21,9 @@
 #include "SortEditorFrame.h"
 #include "ZelmoraThreadCenter.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -62,6 +65,39 @@ void TAggregationPipelineDesignFrame::BuildStageBuilders(QVBoxLayout *stageLayou
     FFilterNestedListFrame->OnFilterFrameChanged = [this](QObject *sender) { BuilderChanged(sender); };
     FProjectionNestedListFrame->OnProjectionFrameChanged = [this](QObject *sender) { BuilderChanged(sender); };
     FSortNestedListFrame->OnSortFrameChanged = [this](QObject *sender) { BuilderChanged(sender); };
+    // The builders' lists take no key themselves: the frame passes them on.
+    qApp->installEventFilter(this);
+}
+
+bool TAggregationPipelineDesignFrame::eventFilter(QObject *watched, QEvent *event)
+{
+    // A key reaches the focused control first and then each parent while it
+    // is not taken: only the first delivery inside this frame is previewed.
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        auto *widget = static_cast<QWidget *>(watched);
+        if (widget == QApplication::focusWidget() && isAncestorOf(widget) &&
+            FormKeyDown(static_cast<QKeyEvent *>(event)))
+            return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TAggregationPipelineDesignFrame::FormKeyDown(QKeyEvent *event)
+{
+    if (!editorframes::IsCriteriaListKey(event, false))
+        return false;
+    quint16 key = VirtualKeyOfQtKey(event->key());
+    const TShiftState shift = ShiftStateOf(event);
+    // At most one builder shows at a time.
+    if (plFilter->isVisible() && FFilterNestedListFrame->FilterViewActive())
+        FFilterNestedListFrame->HandleKeyDown(this, key, shift);
+    else if (plProjection->isVisible() && FProjectionNestedListFrame->ProjectionViewActive())
+        FProjectionNestedListFrame->HandleKeyDown(this, key, shift);
+    else if (plSort->isVisible() && FSortNestedListFrame->SortViewActive())
+        FSortNestedListFrame->HandleKeyDown(this, key, shift);
+    else
+        return false;
+    return true;
 }
 
 void TAggregationPipelineDesignFrame::PrepareStageBuilders(void *holder)

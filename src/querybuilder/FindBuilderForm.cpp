@@ -264,12 +264,9 @@ bool TFindBuilderForm::FormKeyDown(QKeyEvent *event)
     const bool filter = active(FFilterNestedListFrame, FFilterNestedListFrame->FilterViewActive());
     const bool projection = active(FProjectionNestedListFrame, FProjectionNestedListFrame->ProjectionViewActive());
     const bool sort = active(FSortNestedListFrame, FSortNestedListFrame->SortViewActive());
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    const bool selectAll = event->key() == Qt::Key_A && (modifiers & Qt::ControlModifier) && !(modifiers & Qt::AltModifier);
-    const bool moving = event->key() == Qt::Key_Space || event->key() == Qt::Key_End || event->key() == Qt::Key_Home ||
-                        event->key() == Qt::Key_Up || event->key() == Qt::Key_Down || event->key() == Qt::Key_Delete;
-    if (!selectAll && !moving)
+    if (!editorframes::IsCriteriaListKey(event, false))
         return false;
+    const bool selectAll = editorframes::IsSelectAllKey(event);
     quint16 key = VirtualKeyOfQtKey(event->key());
     const TShiftState shift = ShiftStateOf(event);
     if (filter)

@@ -2,6 +2,7 @@
 // tool-bar mask, the header strip, showing one pane at a time, and a data
 // filter that changes the chart's rows as the equivalent SQL would.
 #include "ChartSampleFixture.h"
+#include "../common/CriteriaListKeys.h"
 
 #include "ChartsDashboardPresent.h"
 #include "ChartsInfoStatus.h"
@@ -11,6 +12,7 @@
 #include "HintPopoverManager.h"
 #include "Localization.h"
 #include "SortEditorFrame.h"
+#include "SortList.h"
 #include "StringListTarget.h"
 
 #include <QCheckBox>
@@ -161,6 +163,39 @@ TEST_F(ChartFilterPanesTest, CriteriaKeysReachTheActivePaneBeforeTheFocusedContr
     type(Qt::Key_A, Qt::ControlModifier);
     type(Qt::Key_Delete, Qt::NoModifier);
     EXPECT_TRUE(editor->IsEmpty());
+}
+
+// Each key the data filter, display filter and sort lists answer reaches
+// the list through the designer, typed after a click on the list's row.
+TEST_F(ChartFilterPanesTest, TheCriteriaListsAnswerEveryKeyTypedIntoTheirRows)
+{
+    TChartsChartDesignForm *form = openDesigner(charts.first());
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(waitUntil([&] {
+        return form->DataFilterFrame()->isEnabled() && form->DisplayFilterFrame()->isEnabled() &&
+               form->SortFrame()->isEnabled();
+    }));
+    QApplication::setActiveWindow(form);
+    TChartsInfoStatusPanel *strip = form->InfoStatusPanel();
+    const struct {
+        const char *what;
+        QToolButton *toggle;
+        criteriakeys::ListUnderTest list;
+    } panes[] = {
+        {"data filter", strip->ToggleDataFilterButton(),
+         criteriakeys::FilterListUnderTest(form->DataFilterFrame()->FilterNestedList())},
+        {"display filter", strip->ToggleDisplayFilterButton(),
+         criteriakeys::FilterListUnderTest(form->DisplayFilterFrame()->FilterNestedList())},
+        {"sort", strip->ToggleSortButton(),
+         criteriakeys::FieldListUnderTest(form->SortFrame()->SortNestedList())},
+    };
+    for (const auto &pane : panes) {
+        SCOPED_TRACE(pane.what);
+        pane.toggle->click();
+        ASSERT_TRUE(pane.list.List->isVisible());
+        criteriakeys::ExpectKeysAct(pane.list, criteriakeys::SharedCases());
+        pane.toggle->click();
+    }
 }
 
 TEST_F(ChartFilterPanesTest, AnEmptyDataFilterLeavesThePlainPictureAndNoPendingNote)

@@ -6,17 +6,22 @@
 // is.
 //
 // A command is judged by what it does, not by whether a handler is
-// connected: the judge runs it and watches for a change the user could see
-// (the window's picture, a window or dialog appearing or going, a message
-// box, a context menu, a setting, the clipboard, an address handed to the
-// desktop, or a seam the caller watches). A handler that does nothing is
-// dead. Modal dialogs and menus a command opens are closed at once, and
-// confirmations are declined, so that running the commands changes little.
-// A command whose effect the judge cannot see (or that would end the walk)
-// is named by the caller with the test that shows its effect, and is not
-// run. Commands are run only where the caller asks for it (RunCommands);
-// elsewhere, and for the unnamed entries of the context menus of controls
-// a window embeds, a connected handler is all the judge can tell.
+// connected: the judge runs it and watches for a change the command itself
+// makes: the window's picture (only while the window is otherwise at rest),
+// a window or dialog it opens or closes, the window it brings to the front,
+// a message box through the message-dialog hook, a context menu, a setting,
+// the clipboard, an address handed to the desktop, or what the caller's
+// seams show (the model's state, a seam the command calls). Controls that
+// merely flicker elsewhere in the program while it runs are no effect. A
+// handler that does nothing is dead. Modal dialogs and menus a command
+// opens are closed at once, and confirmations are declined, so that running
+// the commands changes little. A command whose effect the judge cannot see
+// (or that would end the walk) is named by the caller with the test that
+// shows its effect, and is not run; the report lists each by name with that
+// test. Commands are run only where the caller asks for it (RunCommands);
+// elsewhere, and for the unnamed entries of the context menus of controls a
+// window embeds (which need a target there: a cell, a selection), a
+// connected handler is all the judge can tell.
 #pragma once
 
 #include "MessageDialog.h"
@@ -292,41 +297,6 @@ private:
     int FSavedFlashTime = 0;
 };
 
-// Changes too short for two looks to catch (a control turned off and on
-// again while quick work ran): widgets shown, hidden, turned on or off or
-// retitled, and actions changed, other than the command's own check mark.
-class PassingChanges : public QObject {
-public:
-    explicit PassingChanges(const QAction *command) : FCommand(command) { qApp->installEventFilter(this); }
-    ~PassingChanges() override { qApp->removeEventFilter(this); }
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        switch (event->type()) {
-        case QEvent::ActionChanged:
-            if (static_cast<QActionEvent *>(event)->action() != FCommand)
-                ++Count;
-            break;
-        case QEvent::EnabledChange:
-        case QEvent::WindowTitleChange:
-        case QEvent::ModifiedChange:
-            ++Count;
-            break;
-        case QEvent::Show:
-        case QEvent::Hide:
-            if (watched->isWidgetType())
-                ++Count;
-            break;
-        default:
-            break;
-        }
-        return false;
-    }
-    int Count = 0;
-
-private:
-    const QAction *FCommand;
-};
-
 // A fingerprint of the settings the user's root holds.
 inline QByteArray settingsFingerprint()
 {
@@ -349,6 +319,7 @@ inline QByteArray settingsFingerprint()
 struct WatchedState {
     QByteArray Picture;
     QStringList Windows;
+    QString ActiveWindow;
     QString Clipboard;
     QByteArray Settings;
     qsizetype Boxes = 0, Closed = 0, Addresses = 0;
@@ -363,6 +334,8 @@ struct WatchedState {
             parts << QStringLiteral("picture");
         if (Windows != other.Windows)
             parts << QStringLiteral("windows");
+        if (ActiveWindow != other.ActiveWindow)
+            parts << QStringLiteral("window in front");
         if (Clipboard != other.Clipboard)
             parts << QStringLiteral("clipboard");
         if (Settings != other.Settings)
@@ -403,6 +376,11 @@ inline WatchedState watchedState(QWidget *window, const EffectWatch &watch, cons
             QCryptographicHash::Sha1);
     }
     state.Windows = visibleWindows();
+    if (const QWidget *active = QApplication::activeWindow())
+        state.ActiveWindow = QStringLiteral("%1 %2 \"%3\"")
+                                 .arg(QLatin1String(active->metaObject()->className()), active->objectName(),
+                                      active->windowTitle()) +
+                             QString::number(quintptr(active), 16);
     if (const QMimeData *data = QApplication::clipboard()->mimeData())
         for (const QString &format : data->formats())
             state.Clipboard += format + QLatin1Char('=') + QString::fromLatin1(data->data(format).toBase64()) + QLatin1Char(';');
@@ -427,8 +405,11 @@ inline void letEventsRun(int ms)
 }
 
 // The state once the window has come to rest: two looks a moment apart
-// agree (or the time ran out).
-inline WatchedState settledState(QWidget *window, const EffectWatch &watch, const JudgeOptions &options)
+// agree. When the time runs out first, the window keeps changing by itself
+// (a clock, a spinner, work still running), and its picture tells nothing
+// of a command: it is left out, and atRest says so.
+inline WatchedState settledState(QWidget *window, const EffectWatch &watch, const JudgeOptions &options,
+                                 bool *atRest = nullptr)
 {
     QElapsedTimer clock;
     clock.start();
@@ -436,8 +417,14 @@ inline WatchedState settledState(QWidget *window, const EffectWatch &watch, cons
     for (;;) {
         letEventsRun(60);
         WatchedState now = watchedState(window, watch, options);
-        if (now == last || clock.elapsed() > options.SettleMs)
+        const bool still = now == last;
+        if (still || clock.elapsed() > options.SettleMs) {
+            if (atRest)
+                *atRest = still;
+            if (!still)
+                now.Picture.clear();
             return now;
+        }
         last = std::move(now);
     }
 }
@@ -450,7 +437,8 @@ inline bool actsWhenRun(QWidget *window, QAction *action, const EffectWatch &wat
                         QString &seen)
 {
     const QPointer<QWidget> guarded = window;
-    const WatchedState before = settledState(guarded, watch, options);
+    bool atRest = true;
+    WatchedState before = settledState(guarded, watch, options, &atRest);
     std::optional<WatchedState> markOnly;
     if (action->isCheckable()) {
         const bool checked = action->isChecked();
@@ -458,35 +446,44 @@ inline bool actsWhenRun(QWidget *window, QAction *action, const EffectWatch &wat
             const QSignalBlocker quiet(action);
             action->setChecked(!checked);
         }
-        markOnly = settledState(guarded, watch, options);
+        bool markAtRest = true;
+        markOnly = settledState(guarded, watch, options, &markAtRest);
+        atRest = atRest && markAtRest;
         const QSignalBlocker quiet(action);
         action->setChecked(checked);
     }
+    if (!atRest) {
+        before.Picture.clear();
+        if (markOnly)
+            markOnly->Picture.clear();
+    }
+    // The look after the command, comparable with the looks before it.
+    const auto look = [&] {
+        WatchedState now = watchedState(guarded, watch, options);
+        if (!atRest)
+            now.Picture.clear();
+        return now;
+    };
     QSet<QWidget *> windowsBefore;
     for (QWidget *widget : QApplication::topLevelWidgets())
         if (widget->isVisible())
             windowsBefore.insert(widget);
-    PassingChanges passing(action);
     action->trigger();
     QElapsedTimer clock;
     clock.start();
     bool acted = false;
     for (;;) {
         QApplication::processEvents(QEventLoop::AllEvents, 10);
-        const WatchedState now = watchedState(guarded, watch, options);
+        const WatchedState now = look();
         if (!guarded || (now != before && (!markOnly || now != *markOnly))) {
             seen = guarded ? now.differenceFrom(before) : QStringLiteral("window gone");
             acted = true;
             break;
         }
-        if (passing.Count > 0) {
-            seen = QStringLiteral("controls changed and back");
-            acted = true;
-            break;
-        }
         if (clock.elapsed() > options.EffectWaitMs) {
             if (qEnvironmentVariableIsSet("ZELMORA_JUDGE_TRACE"))
-                std::cerr << "  no change; windows: " << now.Windows.join(QStringLiteral(" | ")).toStdString()
+                std::cerr << "  no change" << (atRest ? "" : " (window never at rest: picture not looked at)")
+                          << "; windows: " << now.Windows.join(QStringLiteral(" | ")).toStdString()
                           << "; closed: " << watch.Closed.join(QStringLiteral(" | ")).toStdString() << std::endl;
             break;
         }

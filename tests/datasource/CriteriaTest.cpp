@@ -5,6 +5,7 @@
 // nothing; the toggles show one editor at a time.
 #include "NarrowSplitterProbe.h"
 #include "PreviewTestFixture.h"
+#include "../common/CriteriaListKeys.h"
 
 #include "ChartsParameterTree.h"
 #include "DarkTheme.h"
@@ -17,6 +18,8 @@
 #include "HintPopoverManager.h"
 #include "Localization.h"
 #include "NestedList.h"
+#include "ProjectionList.h"
+#include "SortList.h"
 #include "ZelmoraOptions.h"
 
 #include <QAction>
@@ -204,6 +207,55 @@ TEST_F(CriteriaTest, TogglesShowOneEditorAtATimeAndTheActionsFollowTheButtons)
     EXPECT_TRUE(criteria->FilterPanel()->isHidden());
     EXPECT_TRUE(criteria->SortFrame()->isHidden());
     EXPECT_FALSE(criteria->ToggleSortAction()->isChecked());
+}
+
+// Each key the filter, sort and projection lists answer reaches the list
+// through the designer, typed after a click on the list's row.
+TEST_F(CriteriaTest, TheCriteriaListsAnswerEveryKeyTypedIntoTheirRows)
+{
+    TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Sales Orders"));
+    form->show();
+    QApplication::setActiveWindow(form);
+    TDataSourceCriteria *criteria = form->Criteria();
+    ASSERT_TRUE(waitUntil([&] {
+        return criteria->FilterFrame()->isEnabled() && criteria->SortFrame()->isEnabled() &&
+               criteria->ProjectionFrame()->isEnabled();
+    }));
+    TChartsInfoStatusPanel *panel = form->Preview()->InfoStatusPanel();
+    // The designer checks each list against its source: the items name
+    // fields the source has.
+    TFilterNestedList *filters = criteria->FilterFrame()->FilterNestedList();
+    TSortNestedList *sorts = criteria->SortFrame()->SortNestedList();
+    TProjectionNestedList *projections = criteria->ProjectionFrame()->ProjectionNestedList();
+    const auto firstThree = [](const TFilterStringList &offered) { return offered.Names.mid(0, 3); };
+    for (const TFilterStringList *offered : {&filters->FieldNameList(), &sorts->FieldList(), &projections->FieldList()})
+        ASSERT_GE(offered->Count(), 3);
+    struct {
+        const char *what;
+        QToolButton *toggle;
+        criteriakeys::ListUnderTest list;
+    } panes[] = {
+        {"filter", panel->ToggleFilterButton(), criteriakeys::FilterListUnderTest(filters, firstThree(filters->FieldNameList()))},
+        {"sort", panel->ToggleSortButton(), criteriakeys::FieldListUnderTest(sorts, firstThree(sorts->FieldList()))},
+        {"projection", panel->ToggleProjectionButton(),
+         criteriakeys::FieldListUnderTest(projections, firstThree(projections->FieldList()))},
+    };
+    for (auto &pane : panes) {
+        SCOPED_TRACE(pane.what);
+        pane.toggle->click();
+        settle();
+        ASSERT_TRUE(pane.list.List->isVisible());
+        // Each edit is saved at once; the core library's answer reloads the
+        // list, and the designer validates it with the editor turned off.
+        pane.list.Settle = [&] {
+            settle(150);
+            EXPECT_TRUE(waitUntil([&] { return pane.list.List->isEnabled() && settled(form); }));
+            settle(150);
+        };
+        criteriakeys::ExpectKeysAct(pane.list, criteriakeys::SharedCases());
+        pane.toggle->click();
+        settle();
+    }
 }
 
 // In the dark theme the editors above the diagram are dark as the rest of the

@@ -3,6 +3,7 @@
 // shown as a field tree of dotted paths, ticks that reach the setting and
 // the preview's columns, the array actions offered only for arrays, an
 // unwound array reloading tree and preview, and OK.
+#include "../common/CriteriaListKeys.h"
 #include "ChartsDataStructureSetting.h"
 
 #include "CMChartsDataStructure.h"
@@ -303,6 +304,32 @@ TEST_F(DataStructureSettingTest, FindKeysReachThePreviewFromAnywhere)
     EXPECT_FALSE(editor->FormKeyDown(&altFind));
     QKeyEvent plain(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
     EXPECT_FALSE(editor->FormKeyDown(&plain)) << "the folded filter takes no arrows";
+
+    // The same typed into the field tree, as a user types them.
+    editor->Frame()->SearchBarFrame()->hide();
+    ASSERT_FALSE(editor->Frame()->SearchBarFrame()->isVisibleTo(editor));
+    QWidget *tree = editor->FieldTree()->VTree;
+    tree->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return tree->hasFocus(); }));
+    QTest::keyClick(tree, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(editor->Frame()->SearchBarFrame()->isVisibleTo(editor)) << "Ctrl+F typed into the tree";
+}
+
+// Each key the window passes on reaches the unfolded filter list, typed
+// after a click on the list's row. Ctrl+C and Ctrl+V are not passed on.
+TEST_F(DataStructureSettingTest, TheFilterListAnswersEveryKeyTypedIntoItsRows)
+{
+    openEditor();
+    QApplication::setActiveWindow(editor);
+    TFilterSortFrame *frame = editor->FilterSortFrame();
+    frame->FilterNestedListFrame()->FilterIcon()->click();
+    ASSERT_FALSE(frame->IsCollapsed());
+    QList<criteriakeys::KeyCase> cases;
+    for (const criteriakeys::KeyCase &c : criteriakeys::SharedCases())
+        if (!c.Keys.contains(criteriakeys::Key{Qt::Key_C, Qt::ControlModifier}))
+            cases << c;
+    criteriakeys::ExpectKeysAct(criteriakeys::FilterListUnderTest(frame->FilterNestedListFrame()->FilterNestedList()),
+                                cases);
 }
 
 // "Show Parameters Only" keeps the workspace's parameters, and its check

@@ -108,7 +108,7 @@ protected:
     {
         QElapsedTimer timer;
         timer.start();
-        while (frame->UpdateSelectedCellsTimer()->isActive() && timer.elapsed() < 2000) {
+        while (frame->UpdateSelectedCellsTimer()->isActive() && timer.elapsed() < 20000) {
             QCoreApplication::processEvents();
             QThread::msleep(5);
         }

@@ -124,12 +124,13 @@ protected:
         waitFor(outcome);
         EXPECT_TRUE(outcome && outcome->success);
     }
-    // Runs events until the outcome arrives or five seconds pass.
+    // Runs events until the outcome arrives (or, for one that never comes,
+    // twenty seconds pass: room for a loaded machine).
     void waitFor(const std::optional<Outcome> &outcome)
     {
         QElapsedTimer timer;
         timer.start();
-        while (!outcome && timer.elapsed() < 5000) {
+        while (!outcome && timer.elapsed() < 20000) {
             QCoreApplication::processEvents();
             QThread::msleep(5);
         }

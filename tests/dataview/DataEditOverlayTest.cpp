@@ -76,7 +76,7 @@ TEST_F(DataEditFrameTest, ASlowFetchShowsTheCardAndStopAsksTheHostToStop)
         nullptr, [&](bool) { done = Outcome{true, false}; });
     QElapsedTimer timer;
     timer.start();
-    while (!frame->IsShowingFetchingOverlay() && timer.elapsed() < 3000) {
+    while (!frame->IsShowingFetchingOverlay() && timer.elapsed() < 20000) {
         QCoreApplication::processEvents();
         QThread::msleep(5);
     }

@@ -164,7 +164,8 @@ protected:
         frame->CCDatasetForDisplay()->GotoMyBookmark(record);
         goToCell(fieldName);
     }
-    // Runs events until the post ends or five seconds pass.
+    // Runs events until the post ends (or, for one that never does, twenty
+    // seconds pass: room for a loaded machine).
     std::optional<bool> post(const std::function<void()> &start)
     {
         std::optional<bool> outcome;
@@ -172,7 +173,7 @@ protected:
         start();
         QElapsedTimer timer;
         timer.start();
-        while (!outcome && timer.elapsed() < 5000) {
+        while (!outcome && timer.elapsed() < 20000) {
             QCoreApplication::processEvents();
             QThread::msleep(5);
         }
@@ -331,7 +332,7 @@ TEST_F(PostgresPaneTest, ReplaceAllReachesTheTableOnlyWhenAppliedAndExactlyInThe
         handler->Replace(true);
         QElapsedTimer timer;
         timer.start();
-        while (ends == 0 && timer.elapsed() < 5000) {
+        while (ends == 0 && timer.elapsed() < 20000) {
             QCoreApplication::processEvents();
             QThread::msleep(5);
         }

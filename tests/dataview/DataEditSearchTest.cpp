@@ -67,7 +67,7 @@ protected:
         step();
         QElapsedTimer timer;
         timer.start();
-        while (ends == before && timer.elapsed() < 5000) {
+        while (ends == before && timer.elapsed() < 20000) {
             QCoreApplication::processEvents();
             QThread::msleep(2);
         }

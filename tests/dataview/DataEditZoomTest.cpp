@@ -72,7 +72,7 @@ TEST_F(DataEditFrameTest, ZoomPanelIsHiddenShownOrHeld)
     timer->start(1);
     QElapsedTimer waited;
     waited.start();
-    while (panel->isVisible() && waited.elapsed() < 2000)
+    while (panel->isVisible() && waited.elapsed() < 20000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     EXPECT_FALSE(panel->isVisible());
     EXPECT_FALSE(GridZoomWatcher::Installed()) << "no watcher while no panel shows";

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QTest>
 
 namespace {
 
@@ -466,13 +467,12 @@ TEST_F(DocumentTreeTest, KeysOnAClosingRowAndInAReadOnlyList)
     list->ExpandDataNode(doc, false);
     auto *closing = list->ObtainRowInfo(doc, TTreeViewVirtualNestedListRowInfo::ClosingRow);
     ASSERT_NE(closing, nullptr);
-    auto press = [&](int key, Qt::KeyboardModifiers shift = Qt::NoModifier) {
-        list->HandleKeyDown(list, key, shift);
-    };
+    // Typed into the list, as a user types them.
+    auto press = [&](Qt::Key key, Qt::KeyboardModifiers shift = Qt::NoModifier) { QTest::keyClick(list, key, shift); };
     list->SetCurrentRowInfo(closing);
     press(Qt::Key_F2);
     EXPECT_EQ(doc->ChildNodesCount(), 1) << "F2 on a closing row adds nothing";
-    press(Qt::Key_Enter);
+    press(Qt::Key_Return);
     ASSERT_EQ(doc->ChildNodesCount(), 2) << "Enter on a closing row adds a value";
     EXPECT_EQ(list->EditingRowInfo(), list->DataRowOf(child(doc, 1)));
     EXPECT_EQ(list->EditingRowPosition(), tpKey);
@@ -491,7 +491,7 @@ TEST_F(DocumentTreeTest, KeysOnAClosingRowAndInAReadOnlyList)
     list->LoadListData();
     doc = child(list->Root(), 0);
     list->SetCurrentRowInfo(list->DataRowOf(doc));
-    for (int key : {int(Qt::Key_Tab), int(Qt::Key_Enter), int(Qt::Key_F2), int(Qt::Key_Delete)})
+    for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Return, Qt::Key_Enter, Qt::Key_F2, Qt::Key_Delete})
         press(key);
     EXPECT_EQ(list->EditingRowInfo(), nullptr);
     EXPECT_EQ(doc->ChildNodesCount(), 2);

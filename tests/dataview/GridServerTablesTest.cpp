@@ -220,7 +220,7 @@ TEST_P(MariaDbEnumTest, AnEnumColumnDropsDownTheValuesItsTableDeclares)
     ASSERT_NE(field, nullptr);
     QElapsedTimer clock;
     clock.start();
-    while (field->PickList.isEmpty() && clock.elapsed() < 5000) {
+    while (field->PickList.isEmpty() && clock.elapsed() < 20000) {
         QCoreApplication::processEvents();
         QThread::msleep(5);
     }

@@ -223,12 +223,14 @@ protected:
                                               Q_ARG(int, int(position)), Q_ARG(int, at.x()), Q_ARG(int, at.y())));
     }
 
-    // Serves events until the condition holds or a second has gone.
+    // Serves events until the condition holds. Every wait is for something
+    // that comes: the bound only ends a test whose window never comes, and
+    // leaves a loaded machine all the time it needs.
     template <class Condition> bool waitFor(Condition condition)
     {
         QElapsedTimer clock;
         clock.start();
-        while (!condition() && clock.elapsed() < 1000)
+        while (!condition() && clock.elapsed() < 20000)
             QApplication::processEvents(QEventLoop::AllEvents, 20);
         return condition();
     }

@@ -40,6 +40,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, ProgressBarTest,
                                            BarCase{199, 200, 995, "99%"}, BarCase{200, 200, 1000, ""},
                                            BarCase{~0ull - 1, ~0ull, 999, "99%"}, BarCase{1ull << 63, ~0ull, 500, "50%"}));
 
+// Whether a control was shown or hidden at some time: a run of a few
+// hundred rows may start and end within one turn of the event loop, before
+// a test looks at its buttons.
+class VisibilityWatch : public QObject {
+public:
+    explicit VisibilityWatch(QWidget *control) { control->installEventFilter(this); }
+    bool Shown = false;
+    bool Hidden = false;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            Shown = true;
+        else if (event->type() == QEvent::Hide)
+            Hidden = true;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 class ImportWizardRunTest : public ImportWizardFrameTest {
 protected:
     void SetUp() override
@@ -75,10 +95,12 @@ protected:
         frame->ShowStepAndLoad(isProgress);
         ASSERT_TRUE(frame->btStart->isEnabled());
     }
+    // Starts the run and waits until it runs, or has already ended.
     void start()
     {
         frame->btStart->click();
-        ASSERT_TRUE(serveEventsUntil([this] { return frame->FThreadActive; }, 20000));
+        ASSERT_TRUE(serveEventsUntil(
+            [this] { return frame->FThreadActive || !frame->laProgressResult->text().isEmpty(); }, 20000));
     }
     quint64 rowsDone() { return progressValue(ProgressProp::ProcessedRecords); }
     bool waitForWork(quint64 rows)
@@ -107,9 +129,10 @@ protected:
 TEST_F(ImportWizardRunTest, ARunGoesToItsEndAndOffersRestartAndClose)
 {
     prepare(500);
+    const VisibilityWatch stop(frame->btStop), begin(frame->btStart);
     start();
-    EXPECT_TRUE(frame->btStop->isVisible());
-    EXPECT_FALSE(frame->btStart->isVisible());
+    EXPECT_TRUE(stop.Shown) << "Stop is offered while the run goes";
+    EXPECT_TRUE(begin.Hidden) << "Start is not";
     ASSERT_TRUE(waitForEnd());
     EXPECT_EQ(countOf(table), 500);
     EXPECT_EQ(frame->laProgressResult->text(), QStringLiteral("Data Imported Successfully."));

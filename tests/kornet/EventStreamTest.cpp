@@ -49,9 +49,11 @@ TEST(EventStreamTest, EachDataLineIsHandedOnWhereverTheStreamIsCut)
 
 TEST(EventStreamTest, ALongLineInTinyPiecesCostsItsLengthNotItsSquare)
 {
-    // Four megabytes in pieces of 64 bytes: searching the whole gathered
-    // line again for every piece would look at some 130 GB.
-    const std::string line = "data: " + std::string(4 * 1024 * 1024, 'x');
+    // Sixteen megabytes in pieces of 64 bytes: searching the whole gathered
+    // line again for every piece would look at some 2 TB, minutes of work;
+    // read once, it is a few hundredths of a second. The bound lies far
+    // from both.
+    const std::string line = "data: " + std::string(16 * 1024 * 1024, 'x');
     EventStream stream;
     std::size_t handed = 0;
     const EventStream::DataHandler take = [&](const std::string &payload) { handed = payload.size(); };
@@ -59,6 +61,6 @@ TEST(EventStreamTest, ALongLineInTinyPiecesCostsItsLengthNotItsSquare)
     for (std::size_t at = 0; at < line.size(); at += 64)
         stream.feed(std::string_view(line).substr(at, 64), take);
     stream.feed("\n", take);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_EQ(handed, line.size() - 6);
 }

@@ -10,6 +10,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <atomic>
 #include <string>
 #include <thread>
 
@@ -134,11 +135,19 @@ TEST_F(StatementParserSampleTest, AnAbortStopsTheRunningParseAndOnlyThatOne)
     ASSERT_GT(whole.elapsed(), 100) << "the text parses too fast to be stopped in its course";
 
     TSharedParseResult aborted;
-    std::thread worker([&] { aborted = zp2ParseQuery(parser, large.c_str(), qint64(large.size()), schema, 0, nullptr); });
-    QThread::msleep(20);
+    std::atomic<bool> ended{false};
     QElapsedTimer stopping;
     stopping.start();
-    zp2AbortParseQuery(parser, true);
+    std::thread worker([&] {
+        aborted = zp2ParseQuery(parser, large.c_str(), qint64(large.size()), schema, 0, nullptr);
+        ended = true;
+    });
+    // On a loaded machine the parse may begin later than any fixed pause:
+    // the abort is given again until the parse has ended.
+    while (!ended) {
+        zp2AbortParseQuery(parser, true);
+        QThread::msleep(5);
+    }
     worker.join();
     EXPECT_FALSE(aborted) << "an aborted parse answers no result";
     EXPECT_LT(stopping.elapsed(), whole.elapsed());

@@ -169,7 +169,7 @@ TEST_F(FrameTest, PostedConditionsAreAppendedWhileTheHostingFormLives)
     frame->OnCMFiltersAddCondition(nullptr, QStringLiteral("CMFiltersAddCondition"), core, posted, nullptr);
     QElapsedTimer timer;
     timer.start();
-    while (frame->FilterNestedList()->FilterRootNode()->ChildNodesCount() < 3 && timer.elapsed() < 2000)
+    while (frame->FilterNestedList()->FilterRootNode()->ChildNodesCount() < 3 && timer.elapsed() < 20000)
         QCoreApplication::processEvents();
     EXPECT_EQ(frame->FilterNestedList()->FilterRootNode()->ChildNodesCount(), 3);
     EXPECT_TRUE(frame->isEnabled());

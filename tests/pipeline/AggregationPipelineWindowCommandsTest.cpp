@@ -30,6 +30,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QScrollArea>
@@ -387,32 +388,37 @@ TEST_F(AggregationPipelineWindowCommandsTest, ExplainShowsTheServersPlanOrItsRef
 }
 
 // Stop ends the wait for a slow server at once; a window closed while it
-// waits lets its worker finish without touching it.
+// waits lets its worker finish without touching it. The server holds its
+// answers until the test lets them go, so "at once" means before the
+// answer, however busy the machine.
 TEST_F(AggregationPipelineWindowCommandsTest, StopEndsAnExplainAndAClosedWindowLetsItsWorkerGo)
 {
-    constexpr int Delay = 1500;
     TAggregationPipelineMONGODBForm *window = openWindow();
     QPointer<TAggregationPipelineMONGODBForm> closed = openWindow();
-    mongo.setReplyDelay(std::chrono::milliseconds(Delay));
-    QElapsedTimer timer;
-    timer.start();
+    mongo.setReplyDelay(std::chrono::hours(1));
     window->acExplain->trigger();
     ASSERT_TRUE(window->acStop->isEnabled());
     EXPECT_FALSE(window->acRun->isEnabled());
     window->acStop->trigger();
     ASSERT_TRUE(idle(window));
-    EXPECT_LT(timer.elapsed(), Delay);
+    EXPECT_EQ(mongo.delayedRepliesSent(), 0) << "the window waited for the server's answer";
     EXPECT_TRUE(window->MessageMemo()->toPlainText().contains(QStringLiteral("cancelled")));
 
+    const int asked = mongo.commandCount("explain");
     closed->acExplain->trigger();
+    ASSERT_TRUE(waitUntil([&] { return mongo.commandCount("explain") == asked + 1; }));
     delete closed.data();
     QApplication::processEvents();
     EXPECT_FALSE(closed);
     // Both server answers come after the windows stopped waiting.
-    ASSERT_TRUE(waitUntil([&] { return timer.elapsed() > 2 * Delay + 200; }));
-    QApplication::processEvents();
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     mongo.setReplyDelay(std::chrono::milliseconds(0));
+    ASSERT_TRUE(waitUntil([&] { return mongo.delayedRepliesSent() == asked + 1; }));
+    // What the workers hand back after the answers has come in.
+    QElapsedTimer after;
+    after.start();
+    while (after.elapsed() < 300)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 // Stop is passed on until its explain answers; an explain begun right after
@@ -504,4 +510,27 @@ TEST_F(AggregationPipelineWindowCommandsTest, CodeSnippetTogglesThePanelAndKeeps
     EXPECT_FALSE(embedded->PipelineDesignFrame()->PanelSnippet()->isVisible());
     EXPECT_FALSE(embedded->acCodeSnippet->isVisible());
     ZelmoraOptions.ShowSnippet = before;
+}
+
+// The Window menu lists the open windows: the entry of another pipeline
+// window brings that one to the front.
+TEST_F(AggregationPipelineWindowCommandsTest, TheWindowMenusEntryBringsAnotherWindowToTheFront)
+{
+    TAggregationPipelineMONGODBForm *first = openWindow();
+    TAggregationPipelineMONGODBForm *second = openWindow();
+    QApplication::setActiveWindow(first->window());
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == first->window(); }));
+    QMenu *windowMenu = nullptr;
+    for (QMenu *menu : first->findChildren<QMenu *>())
+        if (menu->actions().contains(first->acNextWindow))
+            windowMenu = menu;
+    ASSERT_NE(windowMenu, nullptr);
+    emit windowMenu->aboutToShow();
+    QAction *entry = nullptr;
+    for (QAction *action : windowMenu->actions())
+        if (action->data().value<quintptr>() == quintptr(static_cast<QWidget *>(second)))
+            entry = action;
+    ASSERT_NE(entry, nullptr) << "the other window is listed";
+    entry->trigger();
+    EXPECT_TRUE(waitUntil([&] { return QApplication::activeWindow() == second->window(); }));
 }

@@ -3,6 +3,7 @@
 // a stage selected with its input, editor and output, the previews filled
 // with the stand-in's documents, the script exported and read back, and the
 // pane ratios kept for the next window.
+#include "../common/CriteriaListKeys.h"
 #include "AggregationPipelineDesignFrame.h"
 #include "AggregationPipelineDesignMONGODB.h"
 #include "AggregationPipelinePaneStates.h"
@@ -15,6 +16,8 @@
 #include "EEMemo.h"
 #include "FilterNestedListFrame.h"
 #include "ProjectionEditorFrame.h"
+#include "ProjectionList.h"
+#include "SortList.h"
 #include "SortEditorFrame.h"
 #include "KorFacadeTest.h"
 #include "MongoStandIn.h"
@@ -197,7 +200,8 @@ TEST_F(AggregationPipelineWindowTest, NoCommandOfTheWindowIsEnabledWithoutEffect
     window->ImportScriptFile(writeScript(QStringLiteral("two.js"), TwoStages));
     ASSERT_TRUE(waitUntil([&] { return window->PipelineDesignFrame()->StageStates().Count() == 2; }));
     const deadcommands::CommandFindings findings = deadcommands::judgeCommands(
-        window, {}, {.RunCommands = true, .CoveredElsewhere = standin::pipelineCommandsCoveredElsewhere()});
+        window, {},
+        {.RunCommands = true, .CoveredElsewhere = standin::pipelineCommandsCoveredElsewhere(), .Seams = standin::serverAsked(mongo)});
     EXPECT_TRUE(findings.Dead.isEmpty()) << findings.Dead.join(QStringLiteral("\n")).toStdString();
     EXPECT_TRUE(findings.NotRun.isEmpty()) << findings.NotRun.join(QStringLiteral("\n")).toStdString();
     deadcommands::report("pipeline window", findings);
@@ -306,16 +310,16 @@ TEST_F(AggregationPipelineWindowTest, StopEndsALongPreviewBetweenStages)
     window->ImportScriptFile(writeScript(QStringLiteral("two.js"), TwoStages));
     ASSERT_TRUE(waitUntil([&] { return frame->StageStates().Count() == 2; }));
     mongo.setReplyDelay(std::chrono::milliseconds(1500));
-    QElapsedTimer timer;
-    timer.start();
+    const int asked = mongo.commandCount("aggregate");
     window->PreviewExecute(false);
     ASSERT_TRUE(window->acStop->isEnabled());
     EXPECT_FALSE(window->acPreviewAll->isEnabled());
     // Stopped at once, before the core library has begun the run.
     window->acStop->trigger();
     ASSERT_TRUE(waitUntil([&] { return !frame->IsProcessing() && window->acPreviewAll->isEnabled(); }));
-    // Three nodes at 1.5 s each would take 4.5 s; the stop ends it at once.
-    EXPECT_LT(timer.elapsed(), 3000);
+    // The run of three nodes went no further than the one it was in: the
+    // server was asked for one node's rows at most.
+    EXPECT_LE(mongo.commandCount("aggregate") - asked, 1);
     EXPECT_FALSE(window->acStop->isEnabled());
     mongo.setReplyDelay(std::chrono::milliseconds(0));
 }
@@ -458,4 +462,46 @@ TEST_F(AggregationPipelineWindowTest, TheScriptEditorsRightClickMenuOffersSnippe
     for (const Case &c : cases)
         EXPECT_EQ(item(menu, c.action)->isEnabled(), c.withSelection) << c.action;
     menu->hide();
+}
+
+// Each key the designer passes on reaches the match, project and sort
+// builders' lists, typed after a click on the list's row. The designer
+// passes on no Ctrl+C or Ctrl+V: those stay with the focused control.
+TEST_F(AggregationPipelineWindowTest, TheStageBuildersAnswerEveryKeyTypedIntoTheirRows)
+{
+    window = openWindow();
+    TAggregationPipelineDesignFrame *frame = window->PipelineDesignFrame();
+    void *service = window->FCSFormHandle;
+    QApplication::setActiveWindow(window);
+    QList<criteriakeys::KeyCase> cases;
+    for (const criteriakeys::KeyCase &c : criteriakeys::SharedCases())
+        if (!c.Keys.contains(criteriakeys::Key{Qt::Key_C, Qt::ControlModifier}))
+            cases << c;
+    struct {
+        const char *op;
+        const char *body;
+        criteriakeys::ListUnderTest list;
+    } stages[] = {
+        {"$match", "{status: 'open'}", criteriakeys::FilterListUnderTest(frame->FilterBuilder()->FilterNestedList())},
+        {"$project", "{customer: 1}", criteriakeys::FieldListUnderTest(frame->ProjectionBuilder()->ProjectionNestedList())},
+        {"$sort", "{qty: -1}", criteriakeys::FieldListUnderTest(frame->SortBuilder()->SortNestedList())},
+    };
+    for (auto &stage : stages) {
+        SCOPED_TRACE(stage.op);
+        ASSERT_EQ(facade.aggregationPipelineFormAssignAggregateBuilderInfo(
+                      service, QStringLiteral("db.orders.aggregate([{%1: %2}])").arg(stage.op, stage.body)),
+                  libkorInterface::AggregateBuilderAssignStatusSuccess);
+        facade.aggregationPipelineFormSelectDiagramStageAtIndex(service, -1);
+        ASSERT_TRUE(waitUntil([&] { return frame->CurrentSelectedStage() == -1; }));
+        facade.aggregationPipelineFormSelectDiagramStageAtIndex(service, 0);
+        ASSERT_TRUE(waitUntil([&] { return frame->CurrentSelectedStage() == 0; }));
+        frame->BuilderButton()->click();
+        ASSERT_TRUE(waitUntil([&] { return stage.list.List->isVisible(); }));
+        // An edit becomes the stage's script in the core library.
+        stage.list.Settle = [&] {
+            EXPECT_TRUE(waitUntil([&] { return !frame->IsProcessing() && stage.list.List->isEnabled(); }));
+            QApplication::processEvents();
+        };
+        criteriakeys::ExpectKeysAct(stage.list, cases);
+    }
 }

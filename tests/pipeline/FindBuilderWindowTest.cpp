@@ -2,11 +2,13 @@
 // serves MongoDB databases only, opens on a statement with its parts in the
 // controls, refuses aggregate statements, and hands back the script that the
 // core library writes from what the user changed.
+#include "../common/CriteriaListKeys.h"
 #include "EEMemo.h"
 #include "FilterNestedListFrame.h"
 #include "Localization.h"
 #include "FindBuilderForm.h"
 #include "ProjectionEditorFrame.h"
+#include "ProjectionList.h"
 #include "SortEditorFrame.h"
 #include "SortList.h"
 #include "StandInDatabase.h"
@@ -330,6 +332,36 @@ TEST_F(FindBuilderWindowTest, FieldsOfANameTypedOverAreDroppedWhenTheyComeLate)
     EXPECT_TRUE(filterFields.Names.contains(QStringLiteral("since")));
     EXPECT_FALSE(filterFields.Names.contains(QStringLiteral("qty")));
     EXPECT_FALSE(window->FSortNestedListFrame->SortNestedList()->FieldList().Names.contains(QStringLiteral("qty")));
+}
+
+// Each key the builder passes on reaches the filter, projection and sort
+// lists, typed after a click on the list's row. The builder passes on no
+// Ctrl+C or Ctrl+V: those stay with the focused control.
+TEST_F(FindBuilderWindowTest, TheListEditorsAnswerEveryKeyTypedIntoTheirRows)
+{
+    ASSERT_EQ(open(QStringLiteral("db.orders.find()")), FindBuilderAssignStatusSuccess);
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    QList<criteriakeys::KeyCase> cases;
+    for (const criteriakeys::KeyCase &c : criteriakeys::SharedCases())
+        if (!c.Keys.contains(criteriakeys::Key{Qt::Key_C, Qt::ControlModifier}))
+            cases << c;
+    const struct {
+        const char *what;
+        QWidget *page;
+        criteriakeys::ListUnderTest list;
+    } pages[] = {
+        {"filter", window->tsFilter, criteriakeys::FilterListUnderTest(window->FFilterNestedListFrame->FilterNestedList())},
+        {"projection", window->tsProjection,
+         criteriakeys::FieldListUnderTest(window->FProjectionNestedListFrame->ProjectionNestedList())},
+        {"sort", window->tsSort, criteriakeys::FieldListUnderTest(window->FSortNestedListFrame->SortNestedList())},
+    };
+    for (const auto &page : pages) {
+        SCOPED_TRACE(page.what);
+        window->PageControl1->setCurrentWidget(page.page);
+        ASSERT_TRUE(waitUntil([&] { return page.list.List->isVisible(); }));
+        criteriakeys::ExpectKeysAct(page.list, cases);
+    }
 }
 
 TEST_F(FindBuilderWindowTest, TheFocusedListEditorTakesItsKeysButNotLeftAndRight)

@@ -5,12 +5,29 @@
 
 #include "AggregationPipelineDesignMONGODB.h"
 #include "DesignerSampleFixture.h"
+#include "MongoStandIn.h"
 
 #include <QMap>
 #include <QSize>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 namespace standin {
+
+// What the window has asked the server for, as a text that changes with
+// each command it sends: a command that runs the pipeline again (a reload
+// whose rows are the same as before) shows its effect here.
+inline std::function<QString()> serverAsked(const zelmora_test::MongoStandIn &mongo)
+{
+    return [&mongo] {
+        QStringList asked;
+        for (const char *command : {"find", "aggregate", "explain", "count", "getMore"})
+            asked << QStringLiteral("%1=%2").arg(QLatin1String(command)).arg(mongo.commandCount(command));
+        return asked.join(QLatin1Char(' '));
+    };
+}
 
 // Whether the window got ready.
 inline bool showPipelineWindow(TAggregationPipelineMONGODBForm *window, void *database, void *pipelineFile = nullptr,
@@ -50,9 +67,11 @@ inline QMap<QString, QString> pipelineCommandsCoveredElsewhere()
         {QStringLiteral("acZoomIn"), zoom},
         {QStringLiteral("acZoomOut"), zoom},
         {QStringLiteral("acZoomReset"), zoom},
-        // Act on another open window, of which there is none here.
-        {QStringLiteral("acNextWindow"), QStringLiteral("none of the pipeline window's own yet")},
-        {QStringLiteral("acBringToFront"), QStringLiteral("none of the pipeline window's own yet")},
+        // Act on another open window, of which there is none here. Next
+        // Window runs the windows' shared cycle; Bring to Front acts only
+        // for the Window menu's entry that names a window.
+        {QStringLiteral("acNextWindow"), QStringLiteral("WindowCycling.TabsStepWithinTheHostAndWrapAround")},
+        {QStringLiteral("acBringToFront"), commands + QStringLiteral("TheWindowMenusEntryBringsAnotherWindowToTheFront")},
     };
 }
 

@@ -437,6 +437,7 @@ TEST_F(DeadCommandsTest, TheHubWindow)
                                                       QUuid::createUuid().toString(QUuid::WithoutBraces));
     const CommandFindings findings = judgeCommands(hub, {}, {.RunCommands = true});
     EXPECT_TRUE(findings.Dead.isEmpty()) << findings.Dead.join(QStringLiteral("\n")).toStdString();
+    EXPECT_TRUE(findings.NotRun.isEmpty()) << findings.NotRun.join(QStringLiteral("\n")).toStdString();
     report("hub window", findings);
     hub->Free();
     QApplication::processEvents();
@@ -470,7 +471,10 @@ TEST_F(DeadCommandsTest, ThePipelineWindow)
     EXPECT_FALSE(window->acStop->isEnabled()) << "Stop while nothing runs";
     // Running the commands changes the window, so its state is read first.
     const CommandFindings findings =
-        judgeCommands(window, {}, {.RunCommands = true, .CoveredElsewhere = standin::pipelineCommandsCoveredElsewhere()});
+        judgeCommands(window, {},
+                      {.RunCommands = true,
+                       .CoveredElsewhere = standin::pipelineCommandsCoveredElsewhere(),
+                       .Seams = standin::serverAsked(mongo)});
     EXPECT_TRUE(findings.Dead.isEmpty()) << findings.Dead.join(QStringLiteral("\n")).toStdString();
     EXPECT_TRUE(findings.NotBuilt.isEmpty()) << findings.NotBuilt.join(QStringLiteral("\n")).toStdString();
     EXPECT_TRUE(findings.NotRun.isEmpty()) << findings.NotRun.join(QStringLiteral("\n")).toStdString();

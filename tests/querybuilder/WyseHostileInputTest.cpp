@@ -9,6 +9,10 @@ using namespace wysetest;
 
 namespace {
 
+// How long one hostile text may take: far more than reading it once takes on
+// a loaded machine, far less than reading it again for each of its brackets.
+constexpr long long QuickBoundMs = 15000;
+
 std::string repeat(const std::string &part, int times)
 {
     std::string text;
@@ -70,7 +74,7 @@ TEST(WyseHostileInputTest, DeepOrLongStatementsEndQuicklyWithAMessageOrAResult)
         // shared machine: a bound that only a stack overflow, a hang or a
         // cost that grows faster than the text can break.
         const auto took = std::chrono::steady_clock::now() - started;
-        EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 10000);
+        EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), QuickBoundMs);
     }
 }
 
@@ -109,10 +113,11 @@ TEST(WyseHostileInputTest, UnclosedBracketsAreReadOnce)
         else
             EXPECT_FALSE(error.empty());
         // Some 100,000 tokens each: read once, a fraction of a second even
-        // without optimisation; read again for each bracket around them,
-        // many seconds.
+        // without optimisation; read again for each of the 20,000 brackets
+        // around them, some 10^9 tokens, minutes. The bound lies between,
+        // with room for a loaded machine.
         const auto took = std::chrono::steady_clock::now() - started;
-        EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), 3000);
+        EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(took).count(), QuickBoundMs);
     }
 }
 

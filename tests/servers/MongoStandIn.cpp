@@ -423,12 +423,15 @@ int MongoStandIn::commandCount(const std::string &name) const
 
 bool MongoStandIn::waitDelay()
 {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_delayMs.load());
-    while (std::chrono::steady_clock::now() < until) {
+    const auto started = std::chrono::steady_clock::now();
+    if (m_delayMs.load() <= 0)
+        return true;
+    while (std::chrono::steady_clock::now() < started + std::chrono::milliseconds(m_delayMs.load())) {
         if (m_stop)
             return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    ++m_delayedSent;
     return true;
 }
 

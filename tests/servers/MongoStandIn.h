@@ -82,8 +82,12 @@ public:
     bool loadFixtureFile(const std::string &path);
 
     // Test-only: every reply to find, aggregate and getMore waits this long
-    // before it is sent.
+    // before it is sent. A reply already waiting follows a change: a shorter
+    // delay (zero) lets it go at once, so a test can hold replies for as long
+    // as it needs and then release them, without a clock to race.
     void setReplyDelay(std::chrono::milliseconds delay) { m_delayMs = delay.count(); }
+    // Replies that waited out their delay and were sent.
+    int delayedRepliesSent() const { return m_delayedSent; }
     // Test-only: hello answers as a member of the replica set name whose
     // members are hosts ("host:port" each; the first is the primary) and
     // arbiters.
@@ -156,6 +160,7 @@ private:
     int m_port = 0;
     std::atomic<bool> m_stop{false};
     std::atomic<long long> m_delayMs{0};
+    std::atomic<int> m_delayedSent{0};
     std::atomic<int> m_killed{0};
     std::thread m_thread;
 

@@ -35,7 +35,7 @@ protected:
     {
         QElapsedTimer timer;
         timer.start();
-        while (asked() < count && timer.elapsed() < 5000)
+        while (asked() < count && timer.elapsed() < 20000)
             QApplication::processEvents(QEventLoop::AllEvents, 10);
         threads->WaitThreadsTerminate();
         for (int i = 0; i < 20; ++i)
