@@ -1,6 +1,7 @@
 #include "ChartsDataStructureSetting.h"
 
 #include "ChartsNarrowSplitter.h"
+#include "CollectionTypes.h"
 #include "CCDataset.h"
 #include "CCZelmora.h"
 #include "CMBase.h"
@@ -653,7 +654,9 @@ bool TChartsDataStructureSettingForm::FormKeyDown(QKeyEvent *event)
     const auto toFilter = [&] {
         if (!FFilterSortFrame->isVisible())
             return false;
-        quint16 code = quint16(key);
+        // The lists speak virtual-key codes; a Qt key past Latin-1 (the
+        // arrows, Home, End, Delete) is no such code as it stands.
+        quint16 code = VirtualKeyOfQtKey(key);
         FFilterSortFrame->HandleKeyDown(this, code, ShiftStateOfModifiers(modifiers));
         return code == 0;
     };
