@@ -18,7 +18,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QThread>
+#include <QToolButton>
+#include <QAction>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -179,6 +182,42 @@ TEST_F(PasswordPromptTest, OneCredentialShowsLabelsAndSavePasswordInTheValueColu
     EXPECT_TRUE(seen.saveTicked);
     EXPECT_EQ(seen.saveLeft, seen.valueColumn) << "in the value column";
     EXPECT_EQ(seen.saveTop, seen.panelBottom) << "directly under the panel";
+}
+
+// The password edit's reveal button shows its picture, and holding it down
+// shows the typed password until the button is let go.
+TEST_F(PasswordPromptTest, TheRevealButtonShowsAPictureAndRevealsWhileHeld)
+{
+    requests = {&database};
+    struct Seen {
+        bool found = false, visible = false, pictured = false, whileHeld = false, afterRelease = false;
+    } seen;
+    answer = [&](QDialog &dialog) {
+        dialog.show();
+        TAskPasswordPanel *panel = dialog.findChild<TAskPasswordPanel *>();
+        if (!panel)
+            return int(QDialog::Rejected);
+        QLineEdit *edit = panel->edPasswordValue;
+        QTest::keyClicks(edit, QStringLiteral("secret"));
+        for (QToolButton *button : edit->findChildren<QToolButton *>()) {
+            if (!button->defaultAction() || button->defaultAction()->objectName() != QStringLiteral("acRevealPassword"))
+                continue;
+            seen.found = true;
+            seen.visible = button->isVisible();
+            seen.pictured = !button->icon().isNull();
+            QTest::mousePress(button, Qt::LeftButton, {}, button->rect().center());
+            seen.whileHeld = edit->echoMode() == QLineEdit::Normal;
+            QTest::mouseRelease(button, Qt::LeftButton, {}, button->rect().center());
+            seen.afterRelease = edit->echoMode() == QLineEdit::Password;
+        }
+        return int(QDialog::Rejected);
+    };
+    runPromptOnLibraryThread([&] { AskPasswordCallback(&general, &requests); });
+    EXPECT_TRUE(seen.found);
+    EXPECT_TRUE(seen.visible);
+    EXPECT_TRUE(seen.pictured) << "the button's picture is missing";
+    EXPECT_TRUE(seen.whileHeld);
+    EXPECT_TRUE(seen.afterRelease);
 }
 
 TEST_F(PasswordPromptTest, TwoCredentialsShowTwoPanelsAndSavePasswordsAtTheLeft)
