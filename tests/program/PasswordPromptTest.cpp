@@ -315,22 +315,35 @@ TEST_F(PasswordPromptTest, OkWritesTheTypedValuesIntoTheBuffersAndClearsTheEdits
 
 TEST_F(PasswordPromptTest, CancelWritesNothing)
 {
-    std::vector<char> password(libkorInterface::AskPasswordValueCapacity, '\0');
-    database.passwordValue = password.data();
-    bool save = false;
-    general.savePasswords = reinterpret_cast<std::uintptr_t>(&save);
-    requests = {&database};
-    answer = [&](QDialog &dialog) {
-        dialog.findChild<TAskPasswordPanel *>()->edPasswordValue->setText(QStringLiteral("typed"));
-        dialog.findChild<QCheckBox *>(QStringLiteral("ckSavePassword"))->setChecked(true);
-        dialog.findChild<QPushButton *>(QStringLiteral("btCancel"))->click();
-        return dialog.result();
-    };
-    bool confirmed = true;
-    runPromptOnLibraryThread([&] { confirmed = AskPasswordCallback(&general, &requests); });
-    EXPECT_FALSE(confirmed);
-    EXPECT_EQ(password[0], '\0');
-    EXPECT_FALSE(save);
+    // Cancel by its button, and by Escape typed in the password edit.
+    for (const bool byEscape : {false, true}) {
+        SCOPED_TRACE(byEscape ? "Escape" : "Cancel button");
+        std::vector<char> password(libkorInterface::AskPasswordValueCapacity, '\0');
+        database.passwordValue = password.data();
+        bool save = false;
+        general.savePasswords = reinterpret_cast<std::uintptr_t>(&save);
+        requests = {&database};
+        int result = -1;
+        answer = [&](QDialog &dialog) {
+            QLineEdit *edit = dialog.findChild<TAskPasswordPanel *>()->edPasswordValue;
+            edit->setText(QStringLiteral("typed"));
+            dialog.findChild<QCheckBox *>(QStringLiteral("ckSavePassword"))->setChecked(true);
+            if (byEscape) {
+                dialog.show();
+                QTest::keyClick(edit, Qt::Key_Escape);
+            } else {
+                dialog.findChild<QPushButton *>(QStringLiteral("btCancel"))->click();
+            }
+            result = dialog.result();
+            return result;
+        };
+        bool confirmed = true;
+        runPromptOnLibraryThread([&] { confirmed = AskPasswordCallback(&general, &requests); });
+        EXPECT_FALSE(confirmed);
+        EXPECT_EQ(result, int(mrCancel));
+        EXPECT_EQ(password[0], '\0');
+        EXPECT_FALSE(save);
+    }
 }
 
 TEST_F(PasswordPromptTest, ANewPasswordMustMatchItsConfirmationBeforeOk)
