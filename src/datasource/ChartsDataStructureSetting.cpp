@@ -1,6 +1,7 @@
 #include "ChartsDataStructureSetting.h"
 
 #include "ChartsNarrowSplitter.h"
+#include "CollectionTypes.h"
 #include "CCDataset.h"
 #include "CCZelmora.h"
 #include "CMBase.h"

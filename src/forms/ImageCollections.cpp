@@ -172,6 +172,9 @@ constexpr IndexedName collection16x16[] = {
     {655, "TB_New_Parameter"},
     {672, "AI_Pinned"},
     {674, "AI_Pin"},
+    // The reveal button of a password edit: shown, hidden.
+    {677, "Password_Revealed"},
+    {679, "Password_Hidden"},
     // The code editor's hover panels: issue levels, aliases and the
     // assistant's link.
     {700, "OV_Warning"},

@@ -1,5 +1,6 @@
 #include "QBJoinTypeListFrame.h"
 
+#include "CollectionTypes.h"
 #include "ImageLoadFunctions.h"
 #include "Localization.h"
 #include "WyseJoinKeywords.h"
@@ -285,7 +286,8 @@ void TQBJoinTypeListFrame::HandleShow(QObject *) { FJoinTypeList->FocusNestedLis
 bool TQBJoinTypeListFrame::HandleKeyDown(QObject *Sender, int &Key, Qt::KeyboardModifiers Shift)
 {
     // The key goes on, so that Ctrl+Enter still confirms the popup.
-    quint16 key = quint16(Key);
+    // The popup hands on Qt key codes; the list takes virtual-key codes.
+    quint16 key = VirtualKeyOfQtKey(Key);
     TShiftState shift = 0;
     if (Shift & Qt::ShiftModifier)
         shift |= ssShift;

@@ -10,6 +10,7 @@
 #include "libkor.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 
 #include <memory>
@@ -58,6 +59,17 @@ void TAskPasswordDialogForm::FormCreate()
     FPasswordInfoVectorHandle = nullptr;
     setFixedSize(ScaleValue(520), ScaleValue(520));
     SetLocalization();
+}
+
+// Escape is the Cancel button's key, also while the prompt runs in a plain
+// modal loop rather than the form's own.
+void TAskPasswordDialogForm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        btCancel->click();
+        return;
+    }
+    TBaseForm::keyPressEvent(event);
 }
 
 void TAskPasswordDialogForm::SetLocalization()

@@ -48,6 +48,7 @@ public:
 
 protected:
     void FormCreate() override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     void SetLocalization();

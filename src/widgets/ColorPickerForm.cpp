@@ -98,6 +98,7 @@ void TColorPickerSwatch::mouseDoubleClickEvent(QMouseEvent *event)
 
 TColorPickerForm::TColorPickerForm(QWidget *AOwner) : TBaseForm(AOwner, Qt::Dialog)
 {
+    qApp->installEventFilter(this); // key preview, see eventFilter
     plMain = new QWidget(this);
     plOpacity = new QWidget(this);
     laRecents = new QLabel(plMain);
@@ -395,11 +396,26 @@ void TColorPickerForm::btOKClick()
     done(mrOk);
 }
 
-void TColorPickerForm::keyPressEvent(QKeyEvent *event)
+// The window sees each key before the focused control does, so that
+// Ctrl+C and Ctrl+V mean the colour even while the opacity field, which
+// copies and pastes text of its own, has the focus. The key goes on.
+bool TColorPickerForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->modifiers() == Qt::ControlModifier && event->key() == Qt::Key_C)
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() && isVisible()) {
+        auto *widget = static_cast<QWidget *>(watched);
+        if (widget == QApplication::focusWidget() && (widget == this || isAncestorOf(widget)))
+            FormKeyDown(static_cast<QKeyEvent *>(event));
+    }
+    return TBaseForm::eventFilter(watched, event);
+}
+
+void TColorPickerForm::FormKeyDown(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (!modifiers.testFlag(Qt::ControlModifier) || modifiers.testFlag(Qt::AltModifier))
+        return;
+    if (event->key() == Qt::Key_C)
         acCopyExecute();
-    else if (event->modifiers() == Qt::ControlModifier && event->key() == Qt::Key_V)
+    else if (event->key() == Qt::Key_V)
         acPasteExecute();
-    TBaseForm::keyPressEvent(event);
 }

@@ -86,9 +86,10 @@ public:
 
 protected:
     void FormCreate() override;
-    void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void FormKeyDown(QKeyEvent *event);
     TColorPickerSwatch *NewSwatch();
     void LayoutSwatches();
     void SyncOpacity(QObject *ASender);

@@ -22,6 +22,7 @@
 #include "NarrowHeightSplitter.h"
 #include "SearchBar2Frame.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QMenu>
 #include <QPushButton>
@@ -330,6 +331,40 @@ TEST_F(DataStructureSettingTest, TheFilterListAnswersEveryKeyTypedIntoItsRows)
             cases << c;
     criteriakeys::ExpectKeysAct(criteriakeys::FilterListUnderTest(frame->FilterNestedListFrame()->FilterNestedList()),
                                 cases);
+}
+
+// The filter's list takes its keys through this window: End and Home walk
+// the rows, Delete removes the selected condition.
+TEST_F(DataStructureSettingTest, FilterListKeysReachTheList)
+{
+    openEditor();
+    editor->activateWindow();
+    TFilterSortFrame *frame = editor->FilterSortFrame();
+    TFilterNestedListFrame *filter = frame->FilterNestedListFrame();
+    filter->FilterIcon()->click();
+    ASSERT_FALSE(frame->IsCollapsed());
+    filter->AddFilterItem(new TFilterItem(QStringLiteral("to.address.city"), DatasetFieldTypeString, 1,
+                                          QStringLiteral("Oslo"), fvtString));
+    filter->AddFilterItem(new TFilterItem(QStringLiteral("to.name"), DatasetFieldTypeString, 1,
+                                          QStringLiteral("Ann"), fvtString));
+    TFilterNestedList *list = filter->FilterNestedList();
+    ASSERT_EQ(list->RootNode()->ChildNodesCount(), 2);
+    TNestedListRow *first = list->DisplayRows().first();
+    QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(2, first->height() / 2));
+    ASSERT_TRUE(waitUntil([&] { return list->hasFocus(); }));
+    ASSERT_EQ(list->SelectedRowIndexes(), QList<int>{0});
+
+    struct Step {
+        Qt::Key key;
+        int selected;
+        int conditions;
+    };
+    const int last = int(list->DisplayRows().size()) - 1;
+    for (const Step &step : {Step{Qt::Key_End, last, 2}, Step{Qt::Key_Home, 0, 2}, Step{Qt::Key_Delete, 0, 1}}) {
+        QTest::keyClick(QApplication::focusWidget(), step.key);
+        EXPECT_EQ(list->SelectedRowIndexes(), QList<int>{step.selected}) << "after key " << step.key;
+        EXPECT_EQ(list->RootNode()->ChildNodesCount(), step.conditions) << "after key " << step.key;
+    }
 }
 
 // "Show Parameters Only" keeps the workspace's parameters, and its check

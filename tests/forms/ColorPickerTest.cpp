@@ -4,7 +4,11 @@
 #include "ColorPickerText.h"
 #include "SettingsStore.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QPushButton>
 #include <QSlider>
+#include <QTest>
 #include <QSpinBox>
 #include <QTemporaryDir>
 
@@ -163,6 +167,31 @@ TEST_F(ColorPickerFormTest, WithoutOpacityAPastedOpacityIsIgnoredAndTheWindowIsL
     EXPECT_TRUE(form->PasteText(QStringLiteral("255,128,0,50%")));
     EXPECT_EQ(form->ColorPicked(), Orange);
     EXPECT_EQ(form->Opacity(), 100);
+}
+
+// Ctrl+V pastes a colour and Ctrl+C copies it wherever the focus is in the
+// window, the opacity field included, which has a copy and paste of its own.
+TEST_F(ColorPickerFormTest, CopyAndPasteKeysWorkWhereverTheFocusIs)
+{
+    open(0x0000FF, true, 100);
+    form->show();
+    form->activateWindow();
+    for (QWidget *target : {static_cast<QWidget *>(form->seOpacity), static_cast<QWidget *>(form->btOK)}) {
+        SCOPED_TRACE(target->metaObject()->className());
+        target->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            QWidget *now = QApplication::focusWidget();
+            return now && (now == target || target->isAncestorOf(now));
+        }));
+        QWidget *focused = QApplication::focusWidget();
+        QApplication::clipboard()->setText(QStringLiteral("#FF8000"));
+        QTest::keyClick(focused, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(form->ColorPicked(), Orange);
+        QApplication::clipboard()->setText(QStringLiteral("nothing"));
+        QTest::keyClick(focused, Qt::Key_C, Qt::ControlModifier);
+        EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("FF8000FF"));
+        ASSERT_TRUE(form->PasteText(QStringLiteral("0000FF")));
+    }
 }
 
 } // namespace

@@ -18,7 +18,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QThread>
+#include <QToolButton>
+#include <QAction>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -181,6 +184,42 @@ TEST_F(PasswordPromptTest, OneCredentialShowsLabelsAndSavePasswordInTheValueColu
     EXPECT_EQ(seen.saveTop, seen.panelBottom) << "directly under the panel";
 }
 
+// The password edit's reveal button shows its picture, and holding it down
+// shows the typed password until the button is let go.
+TEST_F(PasswordPromptTest, TheRevealButtonShowsAPictureAndRevealsWhileHeld)
+{
+    requests = {&database};
+    struct Seen {
+        bool found = false, visible = false, pictured = false, whileHeld = false, afterRelease = false;
+    } seen;
+    answer = [&](QDialog &dialog) {
+        dialog.show();
+        TAskPasswordPanel *panel = dialog.findChild<TAskPasswordPanel *>();
+        if (!panel)
+            return int(QDialog::Rejected);
+        QLineEdit *edit = panel->edPasswordValue;
+        QTest::keyClicks(edit, QStringLiteral("secret"));
+        for (QToolButton *button : edit->findChildren<QToolButton *>()) {
+            if (!button->defaultAction() || button->defaultAction()->objectName() != QStringLiteral("acRevealPassword"))
+                continue;
+            seen.found = true;
+            seen.visible = button->isVisible();
+            seen.pictured = !button->icon().isNull();
+            QTest::mousePress(button, Qt::LeftButton, {}, button->rect().center());
+            seen.whileHeld = edit->echoMode() == QLineEdit::Normal;
+            QTest::mouseRelease(button, Qt::LeftButton, {}, button->rect().center());
+            seen.afterRelease = edit->echoMode() == QLineEdit::Password;
+        }
+        return int(QDialog::Rejected);
+    };
+    runPromptOnLibraryThread([&] { AskPasswordCallback(&general, &requests); });
+    EXPECT_TRUE(seen.found);
+    EXPECT_TRUE(seen.visible);
+    EXPECT_TRUE(seen.pictured) << "the button's picture is missing";
+    EXPECT_TRUE(seen.whileHeld);
+    EXPECT_TRUE(seen.afterRelease);
+}
+
 TEST_F(PasswordPromptTest, TwoCredentialsShowTwoPanelsAndSavePasswordsAtTheLeft)
 {
     bool save = false;
@@ -276,22 +315,35 @@ TEST_F(PasswordPromptTest, OkWritesTheTypedValuesIntoTheBuffersAndClearsTheEdits
 
 TEST_F(PasswordPromptTest, CancelWritesNothing)
 {
-    std::vector<char> password(libkorInterface::AskPasswordValueCapacity, '\0');
-    database.passwordValue = password.data();
-    bool save = false;
-    general.savePasswords = reinterpret_cast<std::uintptr_t>(&save);
-    requests = {&database};
-    answer = [&](QDialog &dialog) {
-        dialog.findChild<TAskPasswordPanel *>()->edPasswordValue->setText(QStringLiteral("typed"));
-        dialog.findChild<QCheckBox *>(QStringLiteral("ckSavePassword"))->setChecked(true);
-        dialog.findChild<QPushButton *>(QStringLiteral("btCancel"))->click();
-        return dialog.result();
-    };
-    bool confirmed = true;
-    runPromptOnLibraryThread([&] { confirmed = AskPasswordCallback(&general, &requests); });
-    EXPECT_FALSE(confirmed);
-    EXPECT_EQ(password[0], '\0');
-    EXPECT_FALSE(save);
+    // Cancel by its button, and by Escape typed in the password edit.
+    for (const bool byEscape : {false, true}) {
+        SCOPED_TRACE(byEscape ? "Escape" : "Cancel button");
+        std::vector<char> password(libkorInterface::AskPasswordValueCapacity, '\0');
+        database.passwordValue = password.data();
+        bool save = false;
+        general.savePasswords = reinterpret_cast<std::uintptr_t>(&save);
+        requests = {&database};
+        int result = -1;
+        answer = [&](QDialog &dialog) {
+            QLineEdit *edit = dialog.findChild<TAskPasswordPanel *>()->edPasswordValue;
+            edit->setText(QStringLiteral("typed"));
+            dialog.findChild<QCheckBox *>(QStringLiteral("ckSavePassword"))->setChecked(true);
+            if (byEscape) {
+                dialog.show();
+                QTest::keyClick(edit, Qt::Key_Escape);
+            } else {
+                dialog.findChild<QPushButton *>(QStringLiteral("btCancel"))->click();
+            }
+            result = dialog.result();
+            return result;
+        };
+        bool confirmed = true;
+        runPromptOnLibraryThread([&] { confirmed = AskPasswordCallback(&general, &requests); });
+        EXPECT_FALSE(confirmed);
+        EXPECT_EQ(result, int(mrCancel));
+        EXPECT_EQ(password[0], '\0');
+        EXPECT_FALSE(save);
+    }
 }
 
 TEST_F(PasswordPromptTest, ANewPasswordMustMatchItsConfirmationBeforeOk)

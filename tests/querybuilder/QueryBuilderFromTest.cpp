@@ -46,6 +46,16 @@ protected:
         TQBSQLFromNestedList *list = fromList();
         return list->Popup() ? qobject_cast<Frame *>(list->Popup()->PopupFrame()) : nullptr;
     }
+    // The join-type popup of the second row (the first join), by a click on
+    // its join word; nil for none.
+    TQBJoinTypeListFrame *openJoinTypes()
+    {
+        auto *joinRow = rowAs<TQBNestedListJoinRow>(1);
+        if (!joinRow)
+            return nullptr;
+        fromList()->JoinValueClick(joinRow, joinRow->JoinValueLabel());
+        return popupFrame<TQBJoinTypeListFrame>();
+    }
     void confirm()
     {
         fromList()->Popup()->btOK()->click();
@@ -188,10 +198,7 @@ TEST_F(FromTest, ACustomJoinKeywordOutsideTheDatabasesKeywordsIsRefused)
         shown << text;
         return int(zplatform::mrOk);
     });
-    auto *joinRow = rowAs<TQBNestedListJoinRow>(1);
-    ASSERT_NE(joinRow, nullptr);
-    fromList()->JoinValueClick(joinRow, joinRow->JoinValueLabel());
-    auto *frame = popupFrame<TQBJoinTypeListFrame>();
+    TQBJoinTypeListFrame *frame = openJoinTypes();
     ASSERT_NE(frame, nullptr);
     TQBJoinTypeNestedList *list = frame->JoinTypeList();
     auto *custom = dynamic_cast<TQBNestedListCustomJoinTypeRow *>(list->DisplayRows().last());
@@ -205,6 +212,28 @@ TEST_F(FromTest, ACustomJoinKeywordOutsideTheDatabasesKeywordsIsRefused)
     EXPECT_EQ(sql(), before);
     fromList()->Popup()->btCancel()->click();
     zplatform::SetMessageDialogHook({});
+}
+
+// The join-type popup walks its list with the arrows and Home and End
+// from the moment it opens, before the list itself is clicked.
+TEST_F(FromTest, TheJoinTypePopupsKeysWalkItsList)
+{
+    parse("SELECT * FROM t INNER JOIN u ON t.a = u.x");
+    TQBJoinTypeListFrame *frame = openJoinTypes();
+    ASSERT_NE(frame, nullptr);
+    TQBJoinTypeNestedList *list = frame->JoinTypeList();
+    ASSERT_GE(list->DisplayRows().size(), 3);
+    list->SelectRow(list->DisplayRows().first());
+    const int last = int(list->DisplayRows().size()) - 1;
+    const struct {
+        Qt::Key key;
+        int selected;
+    } steps[] = {{Qt::Key_Down, 1}, {Qt::Key_Down, 2}, {Qt::Key_Up, 1}, {Qt::Key_End, last}, {Qt::Key_Home, 0}};
+    for (const auto &step : steps) {
+        QTest::keyClick(fromList()->Popup(), step.key);
+        EXPECT_EQ(list->SelectedRowIndexes(), QList<int>{step.selected}) << "after key " << step.key;
+    }
+    fromList()->Popup()->btCancel()->click();
 }
 
 // ---- Rows -----------------------------------------------------------------------------------------------------
