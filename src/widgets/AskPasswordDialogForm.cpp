@@ -152,7 +152,7 @@ void TAskPasswordDialogForm::LayoutControls()
     if (save) {
         ckSavePassword->setChecked(*save);
         ckSavePassword->adjustSize();
-        if (general.dialogType == AskPasswordDialogTypeHostKey) {
+        if (general.dialogType == libkorInterface::AskPasswordDialogTypeHostKey) {
             // The box keeps the server's key, not a password.
             ckSavePassword->setText(Localization::rsRememberHostKey);
             ckSavePassword->move(L + ScaleValue(180), y - G);
