@@ -796,7 +796,8 @@ TEST_F(ConnectionFormServiceTest, AProfileThroughAnSshTunnelIsTestedThroughTheSs
                      SshPassphrase = 6, SshKeyPath = 8;
     const QByteArray pgHost = qgetenv("ZELMORA_TEST_PG_HOST"), sshHost = qgetenv("ZELMORA_TEST_SSH_HOST");
     if (pgHost.isEmpty() || sshHost.isEmpty()) {
-        if (qgetenv("ZELMORA_REQUIRE_TEST_SERVERS") == "1" && ::geteuid() == 0)
+        // A run that requires the servers fails here, root or not.
+        if (qgetenv("ZELMORA_REQUIRE_TEST_SERVERS") == "1")
             FAIL() << "ZELMORA_TEST_PG_* or ZELMORA_TEST_SSH_* not set";
         GTEST_SKIP() << "ZELMORA_TEST_PG_* or ZELMORA_TEST_SSH_* not set (sshd starts where the servers run as root)";
     }
