@@ -44,23 +44,24 @@ struct Statement {
     Statement &operator=(const Statement &) = delete;
 };
 
-// The text of a column of the current row; nullopt for NULL.
-std::optional<std::string> columnText(SQLHSTMT stmt, SQLUSMALLINT column)
+// The data of a column of the current row, fetched in chunks as the C type
+// the driver is asked for; nullopt for NULL. A text chunk ends in the zero
+// the driver adds, so it holds one byte less than the buffer. What a failed
+// chunk left stays as it is.
+std::optional<std::string> columnData(SQLHSTMT stmt, SQLUSMALLINT column, SQLSMALLINT cType)
 {
     std::string value;
     char buffer[4096];
+    const std::size_t room = cType == SQL_C_CHAR ? sizeof buffer - 1 : sizeof buffer;
     for (;;) {
         SQLLEN indicator = 0;
-        const SQLRETURN rc = SQLGetData(stmt, column, SQL_C_CHAR, buffer, sizeof buffer, &indicator);
-        if (rc == SQL_NO_DATA)
+        const SQLRETURN rc = SQLGetData(stmt, column, cType, buffer, sizeof buffer, &indicator);
+        if (rc == SQL_NO_DATA || !SQL_SUCCEEDED(rc))
             break;
-        if (!SQL_SUCCEEDED(rc))
-            return value;
         if (indicator == SQL_NULL_DATA)
             return std::nullopt;
-        const std::size_t got = (indicator == SQL_NO_TOTAL || indicator >= SQLLEN(sizeof buffer))
-                                    ? sizeof buffer - 1
-                                    : std::size_t(indicator);
+        const std::size_t got =
+            (indicator == SQL_NO_TOTAL || indicator > SQLLEN(room)) ? room : std::size_t(indicator);
         value.append(buffer, got);
         if (rc == SQL_SUCCESS)
             break;
@@ -68,28 +69,22 @@ std::optional<std::string> columnText(SQLHSTMT stmt, SQLUSMALLINT column)
     return value;
 }
 
+// The text of a column of the current row; nullopt for NULL.
+std::optional<std::string> columnText(SQLHSTMT stmt, SQLUSMALLINT column)
+{
+    return columnData(stmt, column, SQL_C_CHAR);
+}
+
 // The bytes of a binary column of the current row as "0x…" hex text;
 // nullopt for NULL.
 std::optional<std::string> binaryText(SQLHSTMT stmt, SQLUSMALLINT column)
 {
-    std::string bytes;
-    char buffer[4096];
-    for (;;) {
-        SQLLEN indicator = 0;
-        const SQLRETURN rc = SQLGetData(stmt, column, SQL_C_BINARY, buffer, sizeof buffer, &indicator);
-        if (rc == SQL_NO_DATA || !SQL_SUCCEEDED(rc))
-            break;
-        if (indicator == SQL_NULL_DATA)
-            return std::nullopt;
-        const std::size_t got =
-            (indicator == SQL_NO_TOTAL || indicator > SQLLEN(sizeof buffer)) ? sizeof buffer : std::size_t(indicator);
-        bytes.append(buffer, got);
-        if (rc == SQL_SUCCESS)
-            break;
-    }
+    const std::optional<std::string> bytes = columnData(stmt, column, SQL_C_BINARY);
+    if (!bytes)
+        return std::nullopt;
     static const char digits[] = "0123456789ABCDEF";
     std::string text = "0x";
-    for (const unsigned char c : bytes) {
+    for (const unsigned char c : *bytes) {
         text += digits[c >> 4];
         text += digits[c & 15];
     }
