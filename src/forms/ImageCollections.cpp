@@ -161,8 +161,12 @@ constexpr IndexedName collection16x16[] = {
     {507, "OV_Warning"}, // the warning of the AI request forms
     {548, "Custom_Fields"},
     {567, "Design"},
+    {573, "TB_Run"},
+    {577, "TB_Explain"},
+    {578, "TB_Export_Result"},
     {582, "Row_Delete"},
     {583, "Row_Delete_DM"},
+    {589, "TB_Find"},
     {600, "AI_Config_Hidden"}, // a hidden AI configuration in the options' list
     {650, "Page_New"},
     {651, "TB_New_Chart"},
@@ -174,9 +178,12 @@ constexpr IndexedName collection16x16[] = {
     {674, "AI_Pin"},
     // The reveal button of a password edit: shown, hidden.
     {677, "Password_Revealed"},
+    {678, "TB_Preview_All"},
     {679, "Password_Hidden"},
     // The code editor's hover panels: issue levels, aliases and the
     // assistant's link.
+    {686, "TB_Export_Query"},
+    {687, "TB_Import_Query"},
     {700, "OV_Warning"},
     {701, "OV_Error"},
     {702, "OV_Alias"},
@@ -192,6 +199,7 @@ constexpr IndexedName collection16x16[] = {
     {715, "TB_Search_Close_Hot"},
     {716, "TB_Search_Close_Hot_DM"},
     {717, "TB_Search_DM"},
+    {737, "TB_Stop"},
     {739, "TB_Switch_Theme"},
 };
 

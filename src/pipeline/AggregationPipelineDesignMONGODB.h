@@ -159,6 +159,7 @@ private:
     void CreateMainMenu();
     void CreateActions();
     void BuildMenuBar();
+    void ApplyToolBarPictures();
     void BuildSearchBar();
     void ConnectActions();
 

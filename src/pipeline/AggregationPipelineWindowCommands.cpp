@@ -10,6 +10,7 @@
 #include "CMBase.h"
 #include "EEMemo.h"
 #include "EEMemoSearch.h"
+#include "ImageCollections.h"
 #include "Localization.h"
 #include "MessageDialogs.h"
 #include "NotificationBar.h"
@@ -37,6 +38,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -134,9 +136,34 @@ void TAggregationPipelineMONGODBForm::BuildMenuBar()
     help->addActions({acHelp, acOfficialDoc});
     static_cast<QVBoxLayout *>(layout())->insertWidget(0, ActionMainMenuBar);
     SetMainMenuBar(ActionMainMenuBar);
-    ActionToolBar1->addActions({acRun, acExplain});
+    // Run and Explain sit between the preview and Stop.
+    ActionToolBar1->insertActions(acStop, {acRun, acExplain});
     ActionToolBar1->addSeparator();
     ActionToolBar1->addAction(acExportOneResult);
+    ApplyToolBarPictures();
+}
+
+// The commands' pictures, in the menus and on the tool bar. With the
+// toolbar-caption option off (read at start-up) the tool bar shows only the
+// pictures, the captions staying as hints.
+void TAggregationPipelineMONGODBForm::ApplyToolBarPictures()
+{
+    const struct {
+        QAction *action;
+        int image;
+    } pictures[] = {{acSave, 704},      {acFind, 589},         {acRun, 573},          {acStop, 737},
+                    {acPreviewAll, 678}, {acImportQuery, 687}, {acExportQuery, 686}, {acExportOneResult, 578},
+                    {acExplain, 577}};
+    for (const auto &picture : pictures)
+        picture.action->setIcon(CollectionIcon(ImageCollection16x16(), picture.image));
+    const Qt::ToolButtonStyle style =
+        ZelmoraOptions.ShowToolbarCaption ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly;
+    ActionToolBar1->setToolButtonStyle(style);
+    for (QToolButton *button : ActionToolBar1->findChildren<QToolButton *>())
+        button->setToolButtonStyle(style);
+    for (QAction *action : ActionToolBar1->actions())
+        if (!action->isSeparator() && action->toolTip().isEmpty())
+            action->setToolTip(action->text());
 }
 
 // The find bar under the tabs.

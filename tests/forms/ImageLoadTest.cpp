@@ -354,6 +354,8 @@ TEST(ImageCollections, NamedImagesKeepTheirIndexesAndHaveThreeSources)
     // The workspace tool bar: new chart, dashboard, data source and
     // parameter, save and the theme switch.
     named << 651 << 652 << 653 << 655 << 704 << 739;
+    // The pipeline window's tool bar.
+    named << 573 << 577 << 578 << 589 << 678 << 686 << 687 << 737;
     for (int index = 708; index <= 717; ++index)
         named.append(index);
     for (int index : named) {

@@ -38,6 +38,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 
 namespace {
@@ -533,4 +534,36 @@ TEST_F(AggregationPipelineWindowCommandsTest, TheWindowMenusEntryBringsAnotherWi
     ASSERT_NE(entry, nullptr) << "the other window is listed";
     entry->trigger();
     EXPECT_TRUE(waitUntil([&] { return QApplication::activeWindow() == second->window(); }));
+}
+
+// The tool bar holds its commands in their order, each with its picture;
+// with the captions option off (as read at start-up) it shows the pictures
+// alone and keeps the captions as hints.
+TEST_F(AggregationPipelineWindowCommandsTest, TheToolBarShowsItsCommandsInOrderWithCaptionsOnlyWithTheOption)
+{
+    const bool saved = ZelmoraOptions.ShowToolbarCaption;
+    for (const bool captions : {false, true}) {
+        SCOPED_TRACE(captions);
+        ZelmoraOptions.ShowToolbarCaption = captions;
+        TAggregationPipelineMONGODBForm *window = openWindow(nullptr);
+        auto *bar = window->findChild<QToolBar *>();
+        ASSERT_NE(bar, nullptr);
+        QList<QAction *> shown;
+        for (QAction *action : bar->actions()) {
+            if (action->isSeparator())
+                continue;
+            QWidget *control = bar->widgetForAction(action);
+            auto *button = qobject_cast<QToolButton *>(control);
+            ASSERT_NE(button, nullptr);
+            QAction *command = button->defaultAction() ? button->defaultAction() : action;
+            shown << command;
+            EXPECT_FALSE(command->icon().isNull()) << command->text().toStdString();
+            EXPECT_EQ(button->toolButtonStyle() == Qt::ToolButtonIconOnly, !captions) << command->text().toStdString();
+            EXPECT_FALSE(button->toolTip().isEmpty()) << command->text().toStdString();
+        }
+        EXPECT_EQ(shown, (QList<QAction *>{window->acSave, window->acImportQuery, window->acExportQuery,
+                                           window->acPreviewAll, window->acRun, window->acExplain, window->acStop,
+                                           window->acExportOneResult}));
+    }
+    ZelmoraOptions.ShowToolbarCaption = saved;
 }
