@@ -175,7 +175,7 @@ void TChartsDataSourceDesignForm::AttachPreviewPanes()
         FColumnsPane->RefreshColumnsTree(fields, true);
     };
     FPreview->OnHideColumn = [this] { FColumnsPane->acHideColumnExecute(); };
-    FPreview->OnToggleColumns = [this] { FActions->Action("acToggleColumns")->trigger(); };
+    FPreview->SetToggleColumnsAction(FActions->Action("acToggleColumns"));
     FProfiling = new TDataSourceProfiling(this);
     Hooks.GoToSpotlightedRow = [this](bool previous) { FProfiling->GoToSpotlightedRow(previous); };
     const struct {

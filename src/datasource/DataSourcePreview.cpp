@@ -260,12 +260,6 @@ void TDataSourcePreview::BuildMenus()
             FDataEditFrame->NGrid->viewport()->update();
         }
     });
-    acToggleColumns = new QAction(Localization::rsShowColumns, this);
-    acToggleColumns->setObjectName(QStringLiteral("acToggleColumns"));
-    connect(acToggleColumns, &QAction::triggered, this, [this] {
-        if (OnToggleColumns)
-            OnToggleColumns();
-    });
 
     PopupMenuGrid->addAction(GridN[8]);
     for (int k = 0; k < 5; ++k) {
@@ -277,7 +271,6 @@ void TDataSourcePreview::BuildMenus()
         PopupMenuGrid->addAction(add);
     PopupMenuGrid->addAction(GridN[6]);
     PopupMenuGrid->addAction(GridN[7]);
-    PopupMenuGrid->addAction(acToggleColumns);
     PopupMenuGrid->addAction(GridN[9]);
     connect(PopupMenuGrid, &QMenu::aboutToShow, this, [this] { PopupMenuGridPopup(); });
     connect(PopupGridHeader, &QMenu::aboutToShow, this, [this] { PopupGridHeaderPopup(); });
@@ -285,6 +278,15 @@ void TDataSourcePreview::BuildMenus()
     FDataEditFrame->NGrid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(FDataEditFrame->NGrid, &QWidget::customContextMenuRequested, this,
             [this] { FDataEditFrame->NGrid->PopupMenuAtCursor(PopupMenuGrid); });
+}
+
+void TDataSourcePreview::SetToggleColumnsAction(QAction *action)
+{
+    if (acToggleColumns)
+        PopupMenuGrid->removeAction(acToggleColumns);
+    acToggleColumns = action;
+    if (action)
+        PopupMenuGrid->insertAction(GridN[9], action);
 }
 
 QPair<QString, QString> TDataSourcePreview::FieldIdentity(void *handle)

@@ -131,10 +131,11 @@ public:
     // The columns pane's rebuild with a fetched field list; the list is
     // freed by the caller.
     std::function<void(const QList<void *> &fields)> OnRefreshColumnsTree;
-    // "Hide Column" of the grid header and the grid menu's columns toggle,
-    // served by the columns pane.
+    // "Hide Column" of the grid header, served by the columns pane.
     std::function<void()> OnHideColumn;
-    std::function<void()> OnToggleColumns;
+    // The columns pane's own toggle, which the grid menu offers as it is (its
+    // caption and its check mark) once the pane is there.
+    void SetToggleColumnsAction(QAction *action);
 
     // ---- State, for the designer and its tests
     TChartsInfoStatusPanel *InfoStatusPanel() const { return FInfoStatusPanel; }
@@ -213,7 +214,7 @@ private:
     QMenu *PopupGridHeader = nullptr;
     QAction *acRefreshData = nullptr;
     QAction *acHideColumn = nullptr;
-    QAction *acToggleColumns = nullptr;
+    QAction *acToggleColumns = nullptr; // the columns pane's, when there is one
     QAction *acAdd[5] = {};
     QAction *acEdit[5] = {};
     QAction *acRemove[5] = {};

@@ -97,6 +97,11 @@ TCopyToClipboardButton *AttachCopyButton(QWidget *parent, QWidget *control, QObj
     button->SetRefControl(control);
     button->hide();
     control->setProperty(AttachedButtonProperty, QVariant::fromValue(static_cast<QObject *>(button)));
+    // Hosts free their buttons before their values; a value that goes while
+    // the pointer is over it still gets its Leave, which must not reach the
+    // freed button.
+    QObject::connect(button, &QObject::destroyed, control,
+                     [control] { control->setProperty(AttachedButtonProperty, QVariant()); });
     control->installEventFilter(filter);
     if (auto *memo = qobject_cast<QPlainTextEdit *>(control))
         memo->viewport()->installEventFilter(filter);

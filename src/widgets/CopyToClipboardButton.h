@@ -36,8 +36,8 @@ private:
 // A value control with a copy button that shows while the pointer is over
 // it: the button is made in parent, hidden, with the normal colour given,
 // and filter watches the control (and a memo's viewport). The filter passes
-// Enter and Leave events on to FollowPointerForCopyButton. Remove the filter
-// before the controls go.
+// Enter and Leave events on to FollowPointerForCopyButton. The button may go
+// before its control: the control then has no button any more.
 TCopyToClipboardButton *AttachCopyButton(QWidget *parent, QWidget *control, QObject *filter, TColor normalColor);
 // The button attached to control (a memo for its viewport), or nil.
 TCopyToClipboardButton *AttachedCopyButton(QWidget *control);

@@ -6,11 +6,16 @@
 #include "PreviewTestFixture.h"
 
 #include "DataEditFrame.h"
+#include "DataSourceColumnsPane.h"
 #include "DataSourceStatusBar.h"
 #include "ChartsInfoStatus.h"
 #include "WorkspaceActions.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QTest>
 #include <QLabel>
 #include <QMenu>
 #include <QTimer>
@@ -186,7 +191,7 @@ TEST_F(PreviewTest, CustomFieldsAreMappedAndDecorateTheGridAndItsMenus)
     EXPECT_EQ(headerTexts.mid(headerTexts.size() - 5),
               (QStringList{"Hide Column", "Set Column Width...", "Size Column to Fit", "Size All Columns to Fit", "Zoom"}));
     EXPECT_EQ(headerTexts.count(QStringLiteral("Copy")), 1) << "the viewer's copy commands, from the grid menu";
-    EXPECT_EQ(headerTexts.count(QStringLiteral("Show Columns")), 1) << "the last grid item before GridN9";
+    EXPECT_EQ(headerTexts.count(QStringLiteral("Columns")), 1) << "the last grid item before GridN9";
     EXPECT_TRUE(headerTexts.contains(preview->EditCustomFieldAction(TCustomFieldKind::Calculated)->text()));
 }
 
@@ -485,4 +490,42 @@ TEST_F(PreviewTest, TheOpeningEndsWithAFinalCountWhenTheFirstRunEndedBeforeIt)
     preview->SetRefreshing(false);
     EXPECT_FALSE(bar->IsProgressRunning());
     EXPECT_EQ(bar->Panel(2)->text(), noRows);
+}
+
+// The grid menu's columns item is the columns pane's own toggle: captioned
+// "Columns", checked while the pane shows, and picking it hides or shows
+// the pane.
+TEST_F(PreviewTest, TheGridMenusColumnsItemTogglesThePaneAndShowsItsState)
+{
+    TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Sales Orders"));
+    form->show();
+    settle();
+    TZelmoraGrid *grid = form->Preview()->DataEditFrame()->NGrid;
+    QWidget *pane = form->ColumnsPane()->Pane();
+    ASSERT_TRUE(pane->isVisible());
+    // Right-clicks a cell and picks "Columns"; answers its check mark as
+    // the menu showed it, or nullopt when the menu had no such item.
+    const auto pickColumns = [&]() -> std::optional<bool> {
+        // The grid opens its menu where the mouse is.
+        const QPoint at = grid->viewport()->rect().center();
+        QCursor::setPos(grid->viewport()->mapToGlobal(at));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(grid->viewport(), &event);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return std::nullopt;
+        for (QAction *action : menu->actions())
+            if (action->text() == QStringLiteral("Columns") && action->isVisible() && action->isEnabled()) {
+                const bool checked = action->isCheckable() && action->isChecked();
+                menu->setActiveAction(action);
+                QTest::keyClick(menu, Qt::Key_Return);
+                return checked;
+            }
+        menu->close();
+        return std::nullopt;
+    };
+    EXPECT_EQ(pickColumns(), std::optional<bool>(true));
+    EXPECT_FALSE(pane->isVisible());
+    EXPECT_EQ(pickColumns(), std::optional<bool>(false));
+    EXPECT_TRUE(pane->isVisible());
 }
