@@ -131,9 +131,10 @@ TEST_F(CloudClientTest, AProjectsPaneNamesItsOwnerAndWhenItWasMade)
         const qsizetype at = texts.indexOf(caption);
         return at >= 0 && at + 1 < texts.size() ? texts.at(at + 1) : QString();
     };
-    EXPECT_EQ(after(QStringLiteral("Owner")), QStringLiteral("Ann Lee (ann@example.com)")) << texts.join('|').toStdString();
-    EXPECT_TRUE(QDateTime::fromString(after(QStringLiteral("Created")), QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid())
-        << texts.join('|').toStdString();
+    const std::string shown = texts.join('|').toStdString();
+    EXPECT_EQ(after(QStringLiteral("Project Owner")), QStringLiteral("Ann Lee (ann@example.com)")) << shown;
+    const QString created = after(QStringLiteral("Created Date"));
+    EXPECT_TRUE(QDateTime::fromString(created, QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid()) << shown;
     FreeAllCMBaseWrappers();
 }
 

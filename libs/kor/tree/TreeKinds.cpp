@@ -58,9 +58,9 @@ ObjectKind projectKind()
              {CloudOwnerFullName, K::Text}},
             // The pane of a cloud project: who owns it, when it was made and
             // its identity in the cloud; the program writes the first two.
-            {{"Owner", CloudOwnerUserID, -1, InfoText},
-             {"Created", CloudCreatedTime, -1, InfoInt64},
-             {"Project ID", CloudProjectUUID, -1, InfoText}}};
+            {{"Project Owner", CloudOwnerUserID, -1, InfoText},
+             {"Created Date", CloudCreatedTime, -1, InfoInt64},
+             {"UUID", CloudProjectUUID, -1, InfoText}}};
 }
 
 // The connection objects of the tree have the numbers and types of their
