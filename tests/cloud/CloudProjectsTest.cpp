@@ -10,6 +10,7 @@
 #include "CloudPanel.h"
 #include "CloudUsageFrame.h"
 #include "UsageItem.h"
+#include "ZelmoraSyncActivityLog.h"
 #include "ZelmoraComboBox.h"
 #include "ZelmoraRoutines_ChildLists.h"
 #include "ZelmoraRoutines_ConnectionTree.h"
@@ -17,12 +18,14 @@
 #include "ZelmoraRoutines_Pickers.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QJsonObject>
 #include <QLineEdit>
 
+#include <algorithm>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -91,6 +94,47 @@ TEST_F(CloudClientTest, ASignedInAccountsProjectIsOfferedForSavingAndCounted)
     EXPECT_EQ(locations.itemText(1), QStringLiteral("Finance"));
 
     EXPECT_EQ(projectTitleOf(account), QStringLiteral("You have 1 Project(s)"));
+    FreeAllCMBaseWrappers();
+}
+
+// Chosen in the navigator, a project's pane names its owner with the
+// owner's sign-in name and says when the project was made.
+TEST_F(CloudClientTest, AProjectsPaneNamesItsOwnerAndWhenItWasMade)
+{
+    FacadeInUse inUse(&facade);
+    signInPlainUser();
+    void *added = nullptr;
+    ASSERT_TRUE(facade.zelmoraSyncProjectAdd(cloud, QStringLiteral("Finance"), added, nullptr));
+    TCMCloud *account = navigatorAccount(cloud);
+    ASSERT_NE(account, nullptr);
+    const QList<TCMBase *> projects = CloudProjects(account);
+    ASSERT_EQ(projects.size(), 1);
+
+    TZelmoraSyncActivityLog pane(false);
+    pane.resize(300, 600);
+    pane.SetObject(projects.front());
+    // Each caption is a label with its value in a read-only edit below it.
+    QList<QWidget *> rows;
+    for (QWidget *widget : pane.findChildren<QWidget *>())
+        if (qobject_cast<QLabel *>(widget) || qobject_cast<QLineEdit *>(widget))
+            rows << widget;
+    std::stable_sort(rows.begin(), rows.end(), [&pane](QWidget *a, QWidget *b) {
+        return a->mapTo(&pane, QPoint()).y() < b->mapTo(&pane, QPoint()).y();
+    });
+    QStringList texts;
+    for (QWidget *row : rows)
+        if (auto *label = qobject_cast<QLabel *>(row); label && !label->text().isEmpty())
+            texts << label->text();
+        else if (auto *edit = qobject_cast<QLineEdit *>(row))
+            texts << edit->text();
+    const auto after = [&](const QString &caption) {
+        const qsizetype at = texts.indexOf(caption);
+        return at >= 0 && at + 1 < texts.size() ? texts.at(at + 1) : QString();
+    };
+    const std::string shown = texts.join('|').toStdString();
+    EXPECT_EQ(after(QStringLiteral("Project Owner")), QStringLiteral("Ann Lee (ann@example.com)")) << shown;
+    const QString created = after(QStringLiteral("Created Date"));
+    EXPECT_TRUE(QDateTime::fromString(created, QStringLiteral("yyyy-MM-dd HH:mm:ss")).isValid()) << shown;
     FreeAllCMBaseWrappers();
 }
 

@@ -56,7 +56,11 @@ ObjectKind projectKind()
              {CloudCreatedTime, K::Int64},
              {CloudModifiedTime, K::Int64},
              {CloudOwnerFullName, K::Text}},
-            {}};
+            // The pane of a cloud project: who owns it, when it was made and
+            // its identity in the cloud; the program writes the first two.
+            {{"Project Owner", CloudOwnerUserID, -1, InfoText},
+             {"Created Date", CloudCreatedTime, -1, InfoInt64},
+             {"UUID", CloudProjectUUID, -1, InfoText}}};
 }
 
 // The connection objects of the tree have the numbers and types of their
