@@ -290,6 +290,13 @@ void TZelmoraGrid::SetEditText(int col, int row, const QString &value)
         InvalidateCell(col, 0);
 }
 
+// Tab moves between the cells of a row unless the host wants it to leave
+// the grid, or the grid selects whole rows.
+bool TZelmoraGrid::WantsTabKey() const
+{
+    return TabStopInCell && !(Options() & dgRowSelect) && TCustomDBGrid::WantsTabKey();
+}
+
 void TZelmoraGrid::NotifyEditingChanged()
 {
     TDataSet *dataset = DataSet();
