@@ -484,6 +484,7 @@ protected:
     void EditorPlaced() override;
     void SetEditText(int col, int row, const QString &value) override;
     bool WantsTabKey() const override;
+    void ShowEditedColourInEditor(TZelmoraInplaceEdit *editor);
     void ColumnMoved(int fromIndex, int toIndex) override;
     void LinkActive(bool value) override;
     void leaveEvent(QEvent *event) override;
