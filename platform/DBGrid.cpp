@@ -183,6 +183,30 @@ TInplaceEdit::TInplaceEdit(TCustomDBGrid *grid) : QLineEdit(grid->viewport()), F
     hide();
 }
 
+namespace {
+
+// A Tab or Shift+Tab that Qt would spend on moving the focus to the next
+// control before the key ever reaches keyPressEvent.
+bool isFocusTab(const QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    const auto *key = static_cast<const QKeyEvent *>(event);
+    return (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+           !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+}
+
+} // namespace
+
+bool TInplaceEdit::event(QEvent *event)
+{
+    if (isFocusTab(event) && FGrid->WantsTabKey()) {
+        keyPressEvent(static_cast<QKeyEvent *>(event));
+        return true;
+    }
+    return QLineEdit::event(event);
+}
+
 void TInplaceEdit::keyPressEvent(QKeyEvent *event)
 {
     switch (event->key()) {
@@ -958,6 +982,15 @@ void TCustomDBGrid::wheelEvent(QWheelEvent *event)
         return;
     }
     event->ignore();
+}
+
+bool TCustomDBGrid::event(QEvent *event)
+{
+    if (isFocusTab(event) && WantsTabKey()) {
+        keyPressEvent(static_cast<QKeyEvent *>(event));
+        return true;
+    }
+    return QAbstractScrollArea::event(event);
 }
 
 void TCustomDBGrid::keyPressEvent(QKeyEvent *event)

@@ -179,6 +179,7 @@ public:
     TCustomDBGrid *Grid() const { return FGrid; }
 
 protected:
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
 
@@ -394,8 +395,12 @@ protected:
     virtual bool CanEditShow();
     virtual QString GetEditText(int col, int row);
     virtual void SetEditText(int col, int row, const QString &value);
+    // Whether Tab and Shift+Tab move between the cells instead of moving the
+    // focus on to the next control.
+    virtual bool WantsTabKey() const { return FOptions & dgTabs; }
 
     // --- Qt ------------------------------------------------------------------------------
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;

@@ -118,7 +118,9 @@ void TZelmoraGrid::SetFixedCols(int value)
     const int row = Row();
     target = std::min(target, ColCount() - 1);
     SetGridFixedCols(target);
-    for (int col = 1; col <= std::min(target, ColCount() - 1); ++col)
+    // Only the frozen columns lose their tab stop, never the first one
+    // that scrolls.
+    for (int col = 1; col <= std::min(target - IndicatorOffset(), ColCount() - 1); ++col)
         SetTabStops(col, false);
     SetRow(row);
     FFixedColsRequest = target - IndicatorOffset();

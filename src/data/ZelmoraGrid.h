@@ -483,6 +483,8 @@ protected:
     TInplaceEdit *CreateEditor() override;
     void EditorPlaced() override;
     void SetEditText(int col, int row, const QString &value) override;
+    bool WantsTabKey() const override;
+    void ShowEditedColourInEditor(TZelmoraInplaceEdit *editor);
     void ColumnMoved(int fromIndex, int toIndex) override;
     void LinkActive(bool value) override;
     void leaveEvent(QEvent *event) override;

@@ -225,6 +225,9 @@ TInplaceEdit *TZelmoraGrid::CreateEditor()
     auto *editor = new TZelmoraInplaceEdit(this);
     editor->OnKillFocus = [this](TZelmoraInplaceEdit *sender) { InplaceEditKillFocus(sender); };
     editor->SetSearchListbox(FSearchListbox);
+    // The cell's text reaches its field only when the cell is left; what the
+    // user types shows as an edit from the first key on.
+    connect(editor, &QLineEdit::textEdited, this, [this, editor] { ShowEditedColourInEditor(editor); });
     return editor;
 }
 
@@ -283,11 +286,23 @@ void TZelmoraGrid::SetEditText(int col, int row, const QString &value)
     auto *editor = qobject_cast<TZelmoraInplaceEdit *>(InplaceEditor());
     if (!editor || !DataSet())
         return;
-    // An edited cell shows the colour of edited cells at once.
-    if (ccDataset() && editor->isModified())
-        editor->SetColor(ToQColor(BlendColors(Color1, EditColor, 0.4)));
+    ShowEditedColourInEditor(editor);
     if (ShowSelectionIndicator)
         InvalidateCell(col, 0);
+}
+
+// An edited cell of a result set shows the colour of edited cells.
+void TZelmoraGrid::ShowEditedColourInEditor(TZelmoraInplaceEdit *editor)
+{
+    if (DataSet() && ccDataset() && editor->isModified())
+        editor->SetColor(ToQColor(BlendColors(Color1, EditColor, 0.4)));
+}
+
+// Tab moves between the cells of a row unless the host wants it to leave
+// the grid, or the grid selects whole rows.
+bool TZelmoraGrid::WantsTabKey() const
+{
+    return TabStopInCell && !(Options() & dgRowSelect) && TCustomDBGrid::WantsTabKey();
 }
 
 void TZelmoraGrid::NotifyEditingChanged()

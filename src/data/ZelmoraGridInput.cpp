@@ -827,12 +827,17 @@ void TZelmoraGrid::keyPressEvent(QKeyEvent *event)
         return;
     if (shift && key == Qt::Key_Down && dataset->RecNo() == dataset->RecordCount())
         return;
+    // An Esc that undoes or discards edits ends here; only one that found
+    // nothing to undo goes on to the window, which may close on it.
+    bool escapeUsed = false;
     if (key == Qt::Key_Escape && dataset->Active()) {
         if (EditorMode()) {
             dataset->Cancel();
+            escapeUsed = true;
         } else if (TCCDataset *cc = ccDataset()) {
             const int modified = cc->GetModifiedRecordCount();
             if (modified > 0) {
+                escapeUsed = true;
                 bool discard = modified == 1;
                 if (!discard)
                     discard = ConfirmDiscardChanges
@@ -850,6 +855,8 @@ void TZelmoraGrid::keyPressEvent(QKeyEvent *event)
     }
 
     TCustomDBGrid::keyPressEvent(event);
+    if (escapeUsed)
+        event->accept();
 
     if (key == Qt::Key_Tab || key == Qt::Key_Backtab) {
         FOldColNo = Col();

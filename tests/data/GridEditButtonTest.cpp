@@ -1,8 +1,12 @@
 // The in-place editor's own button: an ellipsis column's cell keeps its
 // button while it is edited and reports the click; the button shows the
 // picture it is given; in the dark theme the editor paints its buttons in
-// the grey of the theme, the pick list's drop-down included.
+// the grey of the theme, the pick list's drop-down included. The editor of
+// a result-set cell takes the colour of edited cells as soon as it is typed
+// into.
 #include "GridTestSupport.h"
+
+#include "UIRoutines.h"
 
 #include <QAction>
 
@@ -84,4 +88,19 @@ TEST_F(GridTest, TheDarkThemePaintsTheEditorsButtonsInItsGreys)
         grid->SetColor(clWindow);
         grid->SetDataSet(nullptr);
     }
+}
+
+TEST_F(GridTest, TypingIntoAResultSetCellShowsTheEditedColourAtOnce)
+{
+    link(resultSet(ccMYSQL, {column("name", DatasetFieldTypeString, 20)}, {"Ann", "Bob"}));
+    grid->EditColor = 0x26A7FF;
+    click(gridCol(QStringLiteral("name")), 1);
+    auto *editor = qobject_cast<TZelmoraInplaceEdit *>(grid->InplaceEditor());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(editor->isVisible());
+    const QColor edited = grid->ToQColor(BlendColors(grid->Color1, grid->EditColor, 0.4));
+    EXPECT_NE(editor->Color(), edited) << "an untouched cell keeps its own colour";
+    QTest::keyClicks(editor, QStringLiteral("na"));
+    EXPECT_EQ(editor->Color(), edited);
+    EXPECT_EQ(dataset->Fields(0)->AsString(), QStringLiteral("Ann")) << "nothing is written before the cell is left";
 }
