@@ -257,8 +257,12 @@ bool TEEMemo::HandleKeyDown(QKeyEvent *Event)
     }
     if (consumed)
         return true;
-    // Typed characters reach the key-press event from the space upward only.
+    // A chord with Ctrl and without Alt types no character, whatever text
+    // the layout gives the key; only the editor's own keys act on it.
     const QString text = Event->text();
+    if ((mask & 2) && !(mask & 4) && !typesCharacter && !text.isEmpty() && text.front().unicode() >= 32)
+        return true;
+    // Typed characters reach the key-press event from the space upward only.
     if (OnKeyPress && !text.isEmpty() && text.front().unicode() >= 32) {
         QChar typed = text.front();
         OnKeyPress(this, typed);

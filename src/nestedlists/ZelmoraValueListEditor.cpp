@@ -334,6 +334,15 @@ void TZelmoraValueListEditor::keyPressEvent(QKeyEvent *AEvent)
         setCurrentCell(FStrings.Count() - 1, currentColumn());
         return;
     }
+    if (AEvent->key() == Qt::Key_Escape && IsEmptyRow(row)) {
+        DeleteRow(row);
+        return;
+    }
+    if ((AEvent->key() == Qt::Key_Up || AEvent->key() == Qt::Key_Down) && mods == Qt::ControlModifier) {
+        if (rowCount() > 0)
+            setCurrentCell(AEvent->key() == Qt::Key_Up ? 0 : rowCount() - 1, std::max(currentColumn(), 0));
+        return;
+    }
     if (AEvent->key() == Qt::Key_Insert && canAdd) {
         FStrings.Insert(row, QStringLiteral("="));
         setCurrentCell(row, currentColumn());
@@ -355,7 +364,38 @@ void TZelmoraValueListEditor::mousePressEvent(QMouseEvent *AEvent)
 {
     FMouseDownRow = rowAt(AEvent->position().toPoint().y());
     FMouseDownPos = AEvent->position().toPoint();
+    // A press on a key goes to the value beside it; the last pixels before
+    // the column border stay with the border, which remains draggable.
+    const int keyRight = columnViewportPosition(0) + columnWidth(0);
+    if (columnCount() > 1 && AEvent->position().x() < keyRight - 3) {
+        const QPointF moved(columnViewportPosition(1) + 4, AEvent->position().y());
+        QMouseEvent press(AEvent->type(), moved, viewport()->mapToGlobal(moved), AEvent->button(), AEvent->buttons(),
+                          AEvent->modifiers());
+        QTableWidget::mousePressEvent(&press);
+        return;
+    }
     QTableWidget::mousePressEvent(AEvent);
+}
+
+bool TZelmoraValueListEditor::IsEmptyRow(int ARow) const
+{
+    return ARow >= 0 && ARow < FStrings.Count() && GetCell(0, ARow).isEmpty() && GetCell(1, ARow).isEmpty();
+}
+
+// A row the user leaves empty goes; moving down, the user lands on the row
+// that was below it, which has moved up into its place.
+void TZelmoraValueListEditor::currentChanged(const QModelIndex &ACurrent, const QModelIndex &APrevious)
+{
+    QTableWidget::currentChanged(ACurrent, APrevious);
+    if (FDeleting || FFilling || FLeavingEmptyRow || !ACurrent.isValid() || !APrevious.isValid() ||
+        ACurrent.row() == APrevious.row() || !IsEmptyRow(APrevious.row()))
+        return;
+    const int target = ACurrent.row() > APrevious.row() ? ACurrent.row() - 1 : ACurrent.row();
+    const int column = ACurrent.column();
+    FLeavingEmptyRow = true;
+    DeleteRow(APrevious.row());
+    setCurrentCell(std::clamp(target, 0, std::max(rowCount() - 1, 0)), column);
+    FLeavingEmptyRow = false;
 }
 
 void TZelmoraValueListEditor::mouseReleaseEvent(QMouseEvent *AEvent)

@@ -145,6 +145,7 @@ protected:
     void resizeEvent(QResizeEvent *AEvent) override;
     void mousePressEvent(QMouseEvent *AEvent) override;
     void mouseReleaseEvent(QMouseEvent *AEvent) override;
+    void currentChanged(const QModelIndex &ACurrent, const QModelIndex &APrevious) override;
 
 private:
     friend class TItemProp;
@@ -154,6 +155,7 @@ private:
     void CellEdited(QTableWidgetItem *AItem);
     void LoadObjectProperties(QObject *AObj, bool ASorted);
     QString GetAttributeValueText(const TRowType &AType, const QString &APropName) const;
+    bool IsEmptyRow(int ARow) const;
     bool IsCheckRow(int ARow) const;
     bool IsColorRow(int ARow) const;
 
@@ -166,6 +168,7 @@ private:
     TGridOptions FGridOptions = goColSizing | goEditing;
     QString FDupKeySave;
     bool FDeleting = false;
+    bool FLeavingEmptyRow = false;
     bool FFilling = false;
     bool FModified = false;
     int FUpdateCounter = 0;

@@ -461,16 +461,31 @@ void TSnippetDesignForm::EEMemoCodeTextModified(qint64, qint64 Length)
         SetModified();
 }
 
+// The selection runs from its anchor to its caret, so one made from right
+// to left (Shift+Left) ends before it starts; the placeholder covers the
+// selected text either way.
+void TSnippetDesignForm::SelectedCodeRange(qint64 &Start, qint64 &Length) const
+{
+    const qint64 anchor = FEEMemo_Code->GetSelectionStart(0);
+    const qint64 caret = FEEMemo_Code->GetSelectionEnd(0);
+    Start = qMin(anchor, caret);
+    Length = qAbs(caret - anchor);
+}
+
 void TSnippetDesignForm::btAddPlaceholderClick()
 {
-    const qint64 start = FEEMemo_Code->GetSelectionStart(0);
-    FEEMemo_Code->SetPlaceholder(start, FEEMemo_Code->GetSelectionEnd(0) - start);
+    qint64 start = 0;
+    qint64 length = 0;
+    SelectedCodeRange(start, length);
+    FEEMemo_Code->SetPlaceholder(start, length);
 }
 
 void TSnippetDesignForm::btRemovePlaceholderClick()
 {
-    const qint64 start = FEEMemo_Code->GetSelectionStart(0);
-    FEEMemo_Code->RemovePlaceholder(start, FEEMemo_Code->GetSelectionEnd(0) - start);
+    qint64 start = 0;
+    qint64 length = 0;
+    SelectedCodeRange(start, length);
+    FEEMemo_Code->RemovePlaceholder(start, length);
 }
 
 void TSnippetDesignForm::btSaveClick()

@@ -93,6 +93,7 @@ private:
     void cbLabelChange();
     void EEMemoRemarksTextModified(qint64 Position, qint64 Length);
     void EEMemoCodeTextModified(qint64 Position, qint64 Length);
+    void SelectedCodeRange(qint64 &Start, qint64 &Length) const;
     void btAddPlaceholderClick();
     void btRemovePlaceholderClick();
     void btSaveClick();

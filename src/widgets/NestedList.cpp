@@ -7,7 +7,6 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyle>
-#include <QStyleOptionViewItem>
 
 #include <algorithm>
 
@@ -183,16 +182,14 @@ void TNestedListRow::paintEvent(QPaintEvent *)
         return;
     const bool active = FNestedList && FNestedList->Active();
     if (FNestedList && !FNestedList->DarkTheme()) {
-        // The style's selected item, as a tree view draws it.
-        QStyleOptionViewItem option;
-        option.initFrom(this);
-        option.rect = rect();
-        option.state |= QStyle::State_Selected;
-        if (active)
-            option.state |= QStyle::State_Active;
-        else
-            option.state &= ~QStyle::State_Active;
-        style()->drawPrimitive(QStyle::PE_PanelItemViewItem, &option, &painter, this);
+        // The selected item of the light tree view: pale blue with a blue
+        // edge while the list has the focus, grey without it. Drawn here
+        // rather than asked of the style, whose item panels may draw no
+        // selection at all.
+        const QRect area = rect().adjusted(0, 0, -1, -1);
+        painter.setPen(active ? QColor(0x99, 0xD1, 0xFF) : QColor(0xD9, 0xD9, 0xD9));
+        painter.setBrush(active ? QColor(0xCC, 0xE8, 0xFF) : QColor(0xD9, 0xD9, 0xD9));
+        painter.drawRect(area);
         return;
     }
     const QColor colour = ColorToQColor(active ? 0x523B17 : 0x444444);

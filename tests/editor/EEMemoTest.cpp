@@ -131,6 +131,18 @@ TEST_F(EEMemoTest, CtrlPlusTypingNothingZoomsIn)
     EXPECT_EQ(memo->GetZoom(), before);
 }
 
+// A chord with Ctrl (and no Alt) types nothing, whatever character the
+// layout would give the key: Ctrl+Shift+= and Ctrl+Shift+A leave the text
+// alone, as Ctrl+= zooms instead of typing.
+TEST_F(EEMemoTest, ControlChordsThatNothingHandlesTypeNothing)
+{
+    press(Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier, QStringLiteral("+"));
+    press(Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier, QStringLiteral("A"));
+    EXPECT_EQ(text(), QByteArray());
+    press(Qt::Key_A, Qt::ShiftModifier, QStringLiteral("A"));
+    EXPECT_EQ(text(), QByteArray("A")) << "a plain key still types";
+}
+
 TEST_F(EEMemoTest, EnterAndEscapeCloseTheDialogOfAReadOnlyEditorWithTheFeature)
 {
     struct Case {

@@ -2,6 +2,10 @@
 
 #include "ZelmoraOptions.h"
 
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -308,6 +312,44 @@ TEST_F(NestedListTest, ScrollBarOnlyWhenTheContentIsTaller)
     EXPECT_LT(list->ContentPanel()->width(), 200);
     EXPECT_EQ(list->row(0)->width(), list->ContentPanel()->width());
     EXPECT_EQ(list->ContentPanel()->height(), list->ContentHeight());
+}
+
+// Under the light theme a clicked row shows as selected, and stays marked
+// when the focus moves on, in another colour than while the list has the
+// focus, so that a user still sees which rows a menu or a button beside the
+// list will act on.
+TEST(NestedListPainting, SelectionStaysVisibleWithoutTheFocus)
+{
+    const TZelmoraTheme saved = ZelmoraOptions.ZelmoraTheme;
+    ZelmoraOptions.ZelmoraTheme = themeWindows;
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *list = new TTestList(&window);
+    auto *other = new QLineEdit(&window);
+    layout->addWidget(list);
+    layout->addWidget(other);
+    for (int i = 0; i < 2; ++i)
+        list->RootNode()->AddChildNode(new TNestedListDataNode);
+    list->DrawFromDataNode(nullptr);
+    window.resize(300, 300);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+
+    auto centre = [](QWidget *row) { return row->grab().toImage().pixel(row->width() / 2, row->height() / 2); };
+    QTest::mouseClick(list->row(0), Qt::LeftButton, {}, QPoint(50, 15));
+    ASSERT_EQ(list->SelectedRowIndexes(), QList<int>{0});
+    ASSERT_TRUE(list->Active());
+    const QRgb plain = centre(list->row(1));
+    const QRgb focused = centre(list->row(0));
+    EXPECT_NE(focused, plain);
+
+    other->setFocus(Qt::TabFocusReason);
+    ASSERT_FALSE(list->Active());
+    const QRgb unfocused = centre(list->row(0));
+    EXPECT_NE(unfocused, plain) << "the selection is still shown";
+    EXPECT_NE(unfocused, focused) << "in the colour of a list without the focus";
+    ZelmoraOptions.ZelmoraTheme = saved;
 }
 
 } // namespace

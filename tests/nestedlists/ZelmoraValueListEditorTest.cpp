@@ -123,6 +123,53 @@ TEST(ZelmoraValueListEditor, DownOnTheLastRowAppendsOnlyAfterAFilledKeyWithKeyAd
     EXPECT_EQ(rows(grid), QStringList({"k=v", "="}));
 }
 
+// A click on a key lands on the value beside it, so that without key edits
+// the key column never becomes current.
+TEST(ZelmoraValueListEditor, AClickOnAKeySelectsTheValueOfItsRow)
+{
+    TZelmoraValueListEditor grid;
+    grid.Strings().Add(QStringLiteral("a=1"));
+    grid.Strings().Add(QStringLiteral("b=2"));
+    grid.show();
+    const QRect key = grid.visualRect(grid.model()->index(1, 0));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, key.center());
+    EXPECT_EQ(grid.currentRow(), 1);
+    EXPECT_EQ(grid.currentColumn(), 1);
+}
+
+// Rows the user left empty go when the user moves on or presses Escape;
+// Ctrl+Up and Ctrl+Down jump to the first and the last row.
+TEST(ZelmoraValueListEditor, EmptyRowsGoWhenLeftAndCtrlArrowsJumpToTheEnds)
+{
+    TZelmoraValueListEditor grid;
+    grid.SetKeyOptions(keyAdd);
+    for (const char *line : {"a=1", "=", "b=2", "c=3"})
+        grid.Strings().Add(QString::fromLatin1(line));
+    grid.show();
+    grid.setCurrentCell(1, 1);
+    QTest::keyClick(&grid, Qt::Key_Down);
+    EXPECT_EQ(rows(grid), QStringList({"a=1", "b=2", "c=3"}));
+    EXPECT_EQ(grid.currentRow(), 1) << "on the row that was below the empty one";
+
+    grid.Strings().Insert(1, QStringLiteral("="));
+    grid.setCurrentCell(1, 1);
+    QTest::keyClick(&grid, Qt::Key_Up);
+    EXPECT_EQ(rows(grid), QStringList({"a=1", "b=2", "c=3"}));
+    EXPECT_EQ(grid.currentRow(), 0);
+
+    grid.Strings().Insert(1, QStringLiteral("="));
+    grid.setCurrentCell(1, 1);
+    QTest::keyClick(&grid, Qt::Key_Escape);
+    EXPECT_EQ(rows(grid), QStringList({"a=1", "b=2", "c=3"}));
+
+    grid.setCurrentCell(1, 1);
+    QTest::keyClick(&grid, Qt::Key_Down, Qt::ControlModifier);
+    EXPECT_EQ(grid.currentRow(), 2);
+    QTest::keyClick(&grid, Qt::Key_Up, Qt::ControlModifier);
+    EXPECT_EQ(grid.currentRow(), 0);
+    EXPECT_EQ(rows(grid), QStringList({"a=1", "b=2", "c=3"})) << "filled rows stay";
+}
+
 TEST(ZelmoraValueListEditor, ColourTextsReadAndWriteRedInTheLowestByte)
 {
     using G = TZelmoraValueListEditor;

@@ -35,6 +35,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -177,6 +179,43 @@ TEST_F(SnippetPanelTest, ASnippetMadeInTheWindowIsInsertedWithItsPlaceholdersAnd
     QApplication::sendEvent(memo->EditingWindow(), &tab);
     EXPECT_EQ(memo->GetSelectionStart(0), 37);
     EXPECT_EQ(memo->GetSelectionEnd(0), 38);
+}
+
+// The window as a user works it: the code typed, its last two characters
+// selected with Shift+Left, the placeholder button and Save clicked.
+TEST_F(SnippetPanelTest, APlaceholderMadeWithTheKeysAndTheButtonIsSavedWithTheSnippet)
+{
+    show(ccSQLITE);
+    bool saved = false;
+    TSnippetManagerFrame::SetDesignFormHook([&](TSnippetDesignForm *form) {
+        ASSERT_TRUE(WaitFor([form] { return form->IsPrepared(); }));
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+        QTest::keyClicks(form->NameEdit(), QStringLiteral("Top orders"));
+        QWidget *code = form->EEMemo_Code()->EditingWindow();
+        code->setFocus();
+        QTest::keyClicks(code, QStringLiteral("SELECT * FROM orders LIMIT 10"));
+        QTest::keyClick(code, Qt::Key_Left, Qt::ShiftModifier);
+        QTest::keyClick(code, Qt::Key_Left, Qt::ShiftModifier);
+        auto *add = form->findChild<QToolButton *>(QStringLiteral("btAddPlaceholder"));
+        ASSERT_NE(add, nullptr);
+        QTest::mouseClick(add, Qt::LeftButton);
+        QList<TEEPlaceholder> set;
+        form->EEMemo_Code()->GetPlaceholders(set);
+        ASSERT_EQ(set, (QList<TEEPlaceholder>{{27, 2}}));
+        QTest::mouseClick(form->SaveButton(), Qt::LeftButton);
+        saved = WaitFor([form] { return form->ModalResult() == 1; });
+    });
+    panel->OpenSnippetDesignForm(nullptr, false);
+    ASSERT_TRUE(saved);
+    syncAndReload();
+    ASSERT_EQ(panel->List()->count(), 1);
+    memo->SetText(QByteArray());
+    panel->InsertSnippetOf(panel->List()->item(0));
+    QList<TEEPlaceholder> placeholders;
+    memo->GetPlaceholders(placeholders);
+    EXPECT_EQ(placeholders, (QList<TEEPlaceholder>{{27, 2}}));
 }
 
 TEST_F(SnippetPanelTest, TheListShowsTheSnippetsThatFitTheEditorsDatabaseType)
