@@ -8,6 +8,7 @@
 #include "ChartsDashboardPresent.h"
 #include "NotificationBar.h"
 
+#include "DesignerWorkspaceCommands.h"
 #include "DialogServices.h"
 #include "DockableBaseForm.h"
 #include "PasswordPrompt.h"
@@ -201,8 +202,9 @@ private:
 
 // The Window menu of a designer torn off into a window of its own lists the
 // workspace window (not one that shows its start screen) and leaves out the
-// designers docked in it, which its tabs reach; a docked designer brought to
-// the front shows its tab.
+// designers docked in it, which its tabs reach; its workspace entry brings
+// the workspace window back, and a docked designer brought to the front
+// shows its tab.
 TEST_F(WorkspaceShellTest, ADesignersWindowMenuListsTheWorkspaceWindowButNotTheFormsDockedInIt)
 {
     TChartsWorkspaceDesignForm *window = newWorkspace();
@@ -219,8 +221,11 @@ TEST_F(WorkspaceShellTest, ADesignersWindowMenuListsTheWorkspaceWindowButNotTheF
 
     QMenu menu;
     QAction bringToFront(QStringLiteral("Bring to Front")), next(QStringLiteral("Next Window"));
-    QObject::connect(&bringToFront, &QAction::triggered,
-                     [&] { TWindowBaseForm::BringWindowToFront(WindowOfMenuData(bringToFront.data()), false); });
+    // The designers hand their Window-menu entries to the workspace window's
+    // command, also from a window of their own.
+    QObject::connect(&bringToFront, &QAction::triggered, [&] {
+        EXPECT_TRUE(RunWorkspaceWindowCommand(torn, QStringLiteral("acBringToFront"), bringToFront.data()));
+    });
     torn->DrawWindowMenu(&menu, &bringToFront, &next);
     QList<QWidget *> listed;
     QAction *workspaceItem = nullptr;
