@@ -707,7 +707,11 @@ qint32 TCustomDropTarget::PasteFromClipboard()
     const QString custom = QString::fromLatin1(ZelmoraDragDropFormat);
     if (data->hasFormat(custom))
         Items = DragObjectRegistry::Decode(data->data(custom), &CustomDropType);
-    if (Files.isEmpty() && Items.isEmpty())
+    // Program objects are pasted as copies, also when they were cut; only a
+    // plain file list carries the effect recorded with it.
+    if (!Items.isEmpty())
+        return DROPEFFECT_COPY;
+    if (Files.isEmpty())
         return DROPEFFECT_NONE;
     const bool cut = data->data(QString::fromLatin1(CutSelectionFormat)).startsWith('1');
     return cut ? DROPEFFECT_MOVE : DROPEFFECT_COPY;

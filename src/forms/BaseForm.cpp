@@ -694,6 +694,14 @@ int TBaseForm::ShowModal()
     return FModalResult;
 }
 
+int TBaseForm::exec()
+{
+    // ShowModal runs its loop through exec() itself.
+    if (FModalLoop)
+        return QDialog::exec();
+    return ShowModal();
+}
+
 void TBaseForm::SetModalResult(int AValue)
 {
     FModalResult = AValue;

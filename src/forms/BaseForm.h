@@ -246,6 +246,9 @@ public:
 
     // Shows the window modally and answers its modal result.
     int ShowModal();
+    // A window run by exec() runs as ShowModal does, so that its buttons,
+    // its close box and Escape end the run with a modal result.
+    int exec() override;
     int ModalResult() const { return FModalResult; }
     void SetModalResult(int AValue);
 

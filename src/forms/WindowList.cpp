@@ -13,6 +13,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -21,10 +22,31 @@ TWindowBaseForm *asWindowBaseForm(QWidget *widget)
     return qobject_cast<TWindowBaseForm *>(widget);
 }
 
+struct TWorkspaceHost {
+    QPointer<QWidget> window;
+    std::function<bool()> startupShown;
+};
+
+QList<TWorkspaceHost> &workspaceHosts()
+{
+    static QList<TWorkspaceHost> hosts;
+    hosts.removeIf([](const TWorkspaceHost &host) { return host.window.isNull(); });
+    return hosts;
+}
+
+const TWorkspaceHost *findWorkspaceHost(const QWidget *widget)
+{
+    for (const TWorkspaceHost &host : workspaceHosts())
+        if (widget && host.window == widget)
+            return &host;
+    return nullptr;
+}
+
 bool isWorkspaceWindow(QWidget *widget)
 {
-    const TWindowBaseForm *form = asWindowBaseForm(widget);
-    return form && form->IsWorkspaceWindow();
+    if (const TWindowBaseForm *form = asWindowBaseForm(widget))
+        return form->IsWorkspaceWindow();
+    return findWorkspaceHost(widget) != nullptr;
 }
 
 // The window a control sits in.
@@ -69,6 +91,13 @@ TZelmoraRkSmartTabs *ObtainDockTabStrip(QWidget *AWindow)
     if (!(form->IsWorkspaceWindow() || form->IsTearOffWindow()))
         return nullptr;
     return form->DockTabStrip();
+}
+
+void RegisterWorkspaceHost(QWidget *AWindow, std::function<bool()> AStartupShown)
+{
+    if (!AWindow || findWorkspaceHost(AWindow))
+        return;
+    workspaceHosts().append({AWindow, std::move(AStartupShown)});
 }
 
 QWidget *WindowOfMenuData(const QVariant &AData)
@@ -209,10 +238,12 @@ void TWindowBaseForm::BringWindowToFront(QWidget *WndHandle, bool Reverse, bool 
     auto *dockable = qobject_cast<TDockableBaseForm *>(WndHandle);
     if (!dockable)
         return;
-    auto *host = asWindowBaseForm(WndHandle->window());
-    if (!host || !(host->IsTearOffWindow() || host->IsWorkspaceWindow()))
+    QWidget *host = WndHandle->window();
+    const TWindowBaseForm *hostForm = asWindowBaseForm(host);
+    const bool tearOff = hostForm && hostForm->IsTearOffWindow();
+    if (!tearOff && !isWorkspaceWindow(host))
         return;
-    if (TZelmoraRkSmartTabs *strip = host->DockTabStrip()) {
+    if (TZelmoraRkSmartTabs *strip = ObtainDockTabStrip(host)) {
         const int index = strip->IndexOfObject(dockable);
         if (index >= 0)
             strip->SetActiveTab(index);
@@ -222,27 +253,35 @@ void TWindowBaseForm::BringWindowToFront(QWidget *WndHandle, bool Reverse, bool 
 
 void TWindowBaseForm::DrawWindowMenu(QMenu *ActionClients, QAction *acBringToFront, QAction *acNextWindow)
 {
+    struct TMenuWindow {
+        QWidget *window;
+        bool startupShown;
+        int iconIndex;
+    };
     // Forms docked in a workspace window are reached through its tabs and
     // stay out; forms docked in a tear-off window are listed.
-    QList<TWindowBaseForm *> entries;
+    QList<TMenuWindow> entries;
     for (TWindowBaseForm *window : WindowList())
         if (window->IsWorkspaceWindow() || !isWorkspaceWindow(topLevelForm(window)))
-            entries.append(window);
-    std::stable_sort(entries.begin(), entries.end(), [](TWindowBaseForm *a, TWindowBaseForm *b) {
-        return a->windowTitle().compare(b->windowTitle(), Qt::CaseInsensitive) < 0;
+            entries.append({window, window->IsWorkspaceWindow() && window->StartupPanelVisible(), window->IconIndex()});
+    for (const TWorkspaceHost &host : workspaceHosts())
+        if (!asWindowBaseForm(host.window))
+            entries.append({host.window, host.startupShown && host.startupShown(), 0});
+    std::stable_sort(entries.begin(), entries.end(), [](const TMenuWindow &a, const TMenuWindow &b) {
+        return a.window->windowTitle().compare(b.window->windowTitle(), Qt::CaseInsensitive) < 0;
     });
 
     ActionClients->clear();
     int added = 0;
-    for (TWindowBaseForm *window : entries) {
-        if (window->IsWorkspaceWindow() && window->StartupPanelVisible())
+    for (const TMenuWindow &entry : entries) {
+        if (entry.startupShown)
             continue;
-        QAction *item = ActionClients->addAction(window->windowTitle());
-        item->setData(QVariant::fromValue(quintptr(static_cast<QWidget *>(window))));
-        const bool own = window == this;
+        QAction *item = ActionClients->addAction(entry.window->windowTitle());
+        item->setData(QVariant::fromValue(quintptr(entry.window)));
+        const bool own = entry.window == this;
         item->setCheckable(own);
         item->setChecked(own);
-        item->setProperty("ImageIndex", own ? -1 : window->IconIndex());
+        item->setProperty("ImageIndex", own ? -1 : entry.iconIndex);
         QObject::connect(item, &QAction::triggered, acBringToFront, [item, acBringToFront] {
             acBringToFront->setData(item->data());
             acBringToFront->trigger();

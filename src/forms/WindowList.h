@@ -24,6 +24,8 @@
 #include <QList>
 #include <QPointer>
 
+#include <functional>
+
 class QAction;
 class QMenu;
 class TZelmoraRkSmartTabs;
@@ -116,3 +118,11 @@ private:
 
 // The window carried by a Window-menu entry or by acBringToFront's data.
 QWidget *WindowOfMenuData(const QVariant &AData);
+
+// A workspace window that is a main window of its own rather than a window
+// base form registers here, so that it counts as a workspace window: it is
+// listed in the Window menus of the other windows (unless AStartupShown
+// answers that it shows its start screen), the forms docked in it are not,
+// and bringing one of them to the front shows its tab. The entry goes with
+// the window.
+void RegisterWorkspaceHost(QWidget *AWindow, std::function<bool()> AStartupShown);

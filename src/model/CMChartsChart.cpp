@@ -9,6 +9,8 @@ namespace {
 struct TChartTypeRow {
     const QString *displayName;
     const char *image;
+    // The picture of a chart of the type that has no snapshot yet.
+    const char *emptyPicture;
     // The icons in the 16 x 16 image list by display status (0, 1, 2).
     std::array<qint32, 3> icons;
 };
@@ -17,29 +19,29 @@ const std::array<TChartTypeRow, 23> &ChartTypeRows()
 {
     using namespace Localization;
     static const std::array<TChartTypeRow, 23> rows{{
-        {&rsChartTypeVerticalBar, "CHARTS_BAR_VERTICAL_64", {55, 56, 57}},
-        {&rsChartTypeVerticalStackedBar, "CHARTS_BAR_VERTICAL_STACKED_64", {58, 59, 60}},
-        {&rsChartTypeHorizontalBar, "CHARTS_BAR_HORIZONTAL_64", {49, 50, 51}},
-        {&rsChartTypeHorizontalStackedBar, "CHARTS_BAR_HORIZONTAL_STACKED_64", {52, 53, 54}},
-        {&rsChartTypeLine, "CHARTS_LINE_64", {78, 85, 86}},
-        {&rsChartTypeArea, "CHARTS_AREA_64", {43, 44, 45}},
-        {&rsChartTypeStackedArea, "CHARTS_AREA_STACKED_64", {46, 47, 48}},
-        {&rsChartTypeBarAndLine, "CHARTS_LINEBAR_64", {79, 80, 81}},
-        {&rsChartTypeStackedBarAndLine, "CHARTS_LINEBAR_STACKED_64", {82, 83, 84}},
-        {&rsChartTypeWaterfall, "CHARTS_WATERFALL_64", {113, 114, 115}},
-        {&rsChartTypeTornado, "CHARTS_TORNADO_64", {101, 102, 103}},
-        {&rsChartTypePie, "CHARTS_PIE_64", {88, 89, 90}},
-        {&rsChartTypeDonut, "CHARTS_DONUT_64", {65, 66, 67}},
-        {&rsChartTypeScatter, "CHARTS_SCATTER_64", {95, 96, 97}},
-        {&rsChartTypeHeatmap, "CHARTS_HEATMAP_64", {72, 73, 74}},
-        {&rsChartTypeTreemap, "CHARTS_TREEMAP_64", {104, 105, 106}},
-        {&rsChartTypeValue, "CHARTS_VALUE_64", {110, 111, 112}},
-        {&rsChartTypeTrend, "CHARTS_TREND_64", {107, 108, 109}},
-        {&rsChartTypeKPI, "CHARTS_KPI_64", {75, 76, 77}},
-        {&rsChartTypeGauge, "CHARTS_GAUGE_64", {69, 70, 71}},
-        {&rsChartTypeTable, "CHARTS_TABLE_64", {98, 99, 100}},
-        {&rsChartTypePivotTable, "CHARTS_PIVOTTABLE_64", {91, 92, 93}},
-        {&rsChartTypeControl, "CHARTS_CONTROL_64", {62, 63, 64}},
+        {&rsChartTypeVerticalBar, "CHARTS_BAR_VERTICAL_64", "CHARTS_CHART_BAR_VERTICAL_NOITEM", {55, 56, 57}},
+        {&rsChartTypeVerticalStackedBar, "CHARTS_BAR_VERTICAL_STACKED_64", "CHARTS_CHART_BAR_VERTICAL_STACKED_NOITEM", {58, 59, 60}},
+        {&rsChartTypeHorizontalBar, "CHARTS_BAR_HORIZONTAL_64", "CHARTS_CHART_BAR_HORIZONTAL_NOITEM", {49, 50, 51}},
+        {&rsChartTypeHorizontalStackedBar, "CHARTS_BAR_HORIZONTAL_STACKED_64", "CHARTS_CHART_BAR_HORIZONTAL_STACKED_NOITEM", {52, 53, 54}},
+        {&rsChartTypeLine, "CHARTS_LINE_64", "CHARTS_CHART_LINE_NOITEM", {78, 85, 86}},
+        {&rsChartTypeArea, "CHARTS_AREA_64", "CHARTS_CHART_AREA_NOITEM", {43, 44, 45}},
+        {&rsChartTypeStackedArea, "CHARTS_AREA_STACKED_64", "CHARTS_CHART_AREA_STACKED_NOITEM", {46, 47, 48}},
+        {&rsChartTypeBarAndLine, "CHARTS_LINEBAR_64", "CHARTS_CHART_LINEBAR_NOITEM", {79, 80, 81}},
+        {&rsChartTypeStackedBarAndLine, "CHARTS_LINEBAR_STACKED_64", "CHARTS_CHART_LINEBAR_STACKED_NOITEM", {82, 83, 84}},
+        {&rsChartTypeWaterfall, "CHARTS_WATERFALL_64", "CHARTS_CHART_WATERFALL_NOITEM", {113, 114, 115}},
+        {&rsChartTypeTornado, "CHARTS_TORNADO_64", "CHARTS_CHART_TORNADO_NOITEM", {101, 102, 103}},
+        {&rsChartTypePie, "CHARTS_PIE_64", "CHARTS_CHART_PIE_NOITEM", {88, 89, 90}},
+        {&rsChartTypeDonut, "CHARTS_DONUT_64", "CHARTS_CHART_DONUT_NOITEM", {65, 66, 67}},
+        {&rsChartTypeScatter, "CHARTS_SCATTER_64", "CHARTS_CHART_SCATTER_NOITEM", {95, 96, 97}},
+        {&rsChartTypeHeatmap, "CHARTS_HEATMAP_64", "CHARTS_CHART_HEATMAP_NOITEM", {72, 73, 74}},
+        {&rsChartTypeTreemap, "CHARTS_TREEMAP_64", "CHARTS_CHART_TREEMAP_NOITEM", {104, 105, 106}},
+        {&rsChartTypeValue, "CHARTS_VALUE_64", "CHARTS_CHART_VALUE_NOITEM", {110, 111, 112}},
+        {&rsChartTypeTrend, "CHARTS_TREND_64", "CHARTS_CHART_TREND_NOITEM", {107, 108, 109}},
+        {&rsChartTypeKPI, "CHARTS_KPI_64", "CHARTS_CHART_KPI_NOITEM", {75, 76, 77}},
+        {&rsChartTypeGauge, "CHARTS_GAUGE_64", "CHARTS_CHART_GAUGE_NOITEM", {69, 70, 71}},
+        {&rsChartTypeTable, "CHARTS_TABLE_64", "CHARTS_CHART_TABLE_NOITEM", {98, 99, 100}},
+        {&rsChartTypePivotTable, "CHARTS_PIVOTTABLE_64", "CHARTS_CHART_PIVOTTABLE_NOITEM", {91, 92, 93}},
+        {&rsChartTypeControl, "CHARTS_CONTROL_64", "CHARTS_CONTROL_CHART_NOITEM", {62, 63, 64}},
     }};
     return rows;
 }
@@ -59,6 +61,11 @@ qint32 ObtainChartType(void *chart)
 QString ObtainChartTypeDisplayName(qint32 chartType)
 {
     return IsChartType(chartType) ? *ChartTypeRows()[chartType].displayName : QString();
+}
+
+QString ObtainEmptyChartTypeImageName(qint32 chartType)
+{
+    return IsChartType(chartType) ? QString::fromLatin1(ChartTypeRows()[chartType].emptyPicture) : QString();
 }
 
 qint32 ObtainChartTypeImageIndex(qint32 chartType, qint32 displayStatus)

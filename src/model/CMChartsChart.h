@@ -15,6 +15,9 @@ inline constexpr qint32 ChartsChartFieldObjectType = 81;
 qint32 ObtainChartType(void *chart);
 // The display name of a chart type code 0 .. 22; empty for any other code.
 QString ObtainChartTypeDisplayName(qint32 chartType);
+// The resource name of the picture of a chart of the type that has no
+// snapshot yet; empty for any other code.
+QString ObtainEmptyChartTypeImageName(qint32 chartType);
 // The icon of a chart of the type in the 16 x 16 image list for its display
 // status (0 normal, 1 and 2 its marked states); -1 for any other code.
 qint32 ObtainChartTypeImageIndex(qint32 chartType, qint32 displayStatus);

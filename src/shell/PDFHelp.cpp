@@ -85,7 +85,8 @@ QString keywordOf(QWidget *widget)
     return DefaultHelpKeyword;
 }
 
-// F1 anywhere in the application asks for the active window's page.
+// F1 anywhere in the application asks for the active window's page; with
+// Ctrl held it shows no help and goes on as an ordinary key.
 class THelpKeyFilter : public QObject
 {
 public:
@@ -94,8 +95,10 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_F1 &&
-            watched->isWidgetType()) {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+            return false;
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_F1 && !(key->modifiers() & Qt::ControlModifier)) {
             ShowHelpForWindow(static_cast<QWidget *>(watched));
             return true;
         }

@@ -138,17 +138,6 @@ void TWDialogForm::CenterOnScreen()
     }
 }
 
-int TWDialogForm::exec()
-{
-    // ShowModal runs the loop through exec() itself.
-    if (FInModalLoop)
-        return QDialog::exec();
-    FInModalLoop = true;
-    const int result = ShowModal();
-    FInModalLoop = false;
-    return result;
-}
-
 void TWDialogForm::showEvent(QShowEvent *AEvent)
 {
     TBaseForm::showEvent(AEvent);

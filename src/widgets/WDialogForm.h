@@ -95,9 +95,6 @@ public:
     // The option a control of the block was made for.
     TWDialogAdvOption *OptionOf(const QWidget *AControl) const { return FOptionOfControl.value(AControl); }
 
-    // The modal loop, through ShowModal.
-    int exec() override;
-
     // Whether an address may be opened from a dialog: an http or https
     // address with a host, or a mailto address.
     static bool IsSafeLink(const QString &AAddress);
@@ -117,5 +114,4 @@ private:
 
     QPointer<QWidget> FActiveControl;
     QHash<const QWidget *, TWDialogAdvOption *> FOptionOfControl;
-    bool FInModalLoop = false;
 };

@@ -22,6 +22,7 @@
 #include "SettingsStore.h"
 #include "WorkspaceNotifications.h"
 #include "ZelmoraOptions.h"
+#include "WindowList.h"
 #include "WindowPlacement.h"
 #include "WorkspaceDesignerTabs.h"
 #include "ZelmoraThreadCenter.h"
@@ -292,6 +293,9 @@ TChartsWorkspaceDesignForm::TChartsWorkspaceDesignForm(TCMHolder *parentHolder, 
         FStartScreen = startScreenFactory()(this);
     if (FStartScreen)
         FPages->addWidget(FStartScreen);
+    // The designers' Window menus list this window and reach the forms
+    // docked in it through its tabs.
+    RegisterWorkspaceHost(this, [this] { return IsStartScreenShown(); });
 
     // The placement is stored once, a second after the last move.
     FSavePosTimer = new QTimer(this);

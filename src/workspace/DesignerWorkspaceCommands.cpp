@@ -2,8 +2,10 @@
 
 #include "ChartsWorkspaceDesignForm.h"
 #include "WorkspaceActions.h"
+#include "WorkspaceDesignerTabs.h"
 
 #include <QAction>
+#include <QApplication>
 
 namespace {
 
@@ -20,6 +22,13 @@ TChartsWorkspaceDesignForm *WorkspaceWindowOf(const QWidget *designer)
     for (QWidget *parent = designer ? designer->parentWidget() : nullptr; parent; parent = parent->parentWidget())
         if (auto *window = qobject_cast<TChartsWorkspaceDesignForm *>(parent))
             return window;
+    if (!designer)
+        return nullptr;
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        auto *window = qobject_cast<TChartsWorkspaceDesignForm *>(widget);
+        if (window && window->DesignerTabs() && window->DesignerTabs()->TornOffDesignerOfWindow(designer->window()))
+            return window;
+    }
     return nullptr;
 }
 

@@ -15,7 +15,9 @@ class QAction;
 class QWidget;
 class TChartsWorkspaceDesignForm;
 
-// The workspace window that holds the designer (its nearest such parent).
+// The workspace window that holds the designer (its nearest such parent),
+// or, for a designer torn off into a window of its own, the workspace window
+// it was torn off from.
 TChartsWorkspaceDesignForm *WorkspaceWindowOf(const QWidget *designer);
 // Runs the workspace window's command of that name, handing it data (the
 // window a Window-menu entry stands for); false when there is none.

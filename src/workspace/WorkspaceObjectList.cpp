@@ -1,5 +1,6 @@
 #include "WorkspaceObjectList.h"
 
+#include "CMChartsChart.h"
 #include "ChartsNarrowSplitter.h"
 #include "CustomDrawGridViewFrame.h"
 #include "ResourcePictures.h"
@@ -25,8 +26,6 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
-
-std::function<QString(qint32 chartType)> EmptyChartPictureName;
 
 namespace {
 
@@ -782,8 +781,7 @@ QPixmap TWorkspaceObjectListFrame::Thumbnail(const TChartsListObject &object)
         else if (object.Kind == TChartsObjectKind::Dashboard)
             pixmap = placeholder(QStringLiteral("CHARTS_DASHBOARD_NOITEM"), size, scale);
         else
-            pixmap = placeholder(EmptyChartPictureName ? EmptyChartPictureName(object.ChartType) : QString(), size,
-                                 scale);
+            pixmap = placeholder(ObtainEmptyChartTypeImageName(object.ChartType), size, scale);
     }
     FThumbnails.insert(object.Handle, pixmap);
     return pixmap;

@@ -35,10 +35,6 @@ class QVBoxLayout;
 class TWorkspaceObjectListModel;
 class TWorkspaceObjectSource;
 
-// The picture of a chart without snapshot, by chart type; set by the
-// display lookups. Without it such a chart shows an empty thumbnail.
-extern std::function<QString(qint32 chartType)> EmptyChartPictureName;
-
 class TWorkspaceObjectListFrame : public QWidget {
     Q_OBJECT
 public:

@@ -149,7 +149,9 @@ TEST(CollectionDragData, DropFromAnotherProgramIsReadAndClearedAfterOnDrop)
     }
 }
 
-TEST(CollectionDragData, PasteCopiesWhatWasCopiedAndMovesWhatWasCut)
+// Program objects paste as copies, whether they were copied or cut; a file
+// list that was cut carries the move with it.
+TEST(CollectionDragData, ProgramObjectsPasteAsCopiesAlsoWhenCutAndCutFilesMove)
 {
     QObject object;
     TCustomDropSource source;
@@ -160,11 +162,17 @@ TEST(CollectionDragData, PasteCopiesWhatWasCopiedAndMovesWhatWasCut)
     for (const bool cut : {false, true}) {
         ASSERT_TRUE(source.CopyToClipboard(cut));
         EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("Sales"));
-        EXPECT_EQ(target.PasteFromClipboard(), cut ? DROPEFFECT_MOVE : DROPEFFECT_COPY) << cut;
+        EXPECT_EQ(target.PasteFromClipboard(), DROPEFFECT_COPY) << cut;
         ASSERT_EQ(target.Items.size(), 1);
         EXPECT_EQ(target.Items.first().Object(), &object);
         EXPECT_EQ(target.CustomDropType, 2);
     }
+    TCustomDropSource files;
+    files.Files = {QStringLiteral("/tmp/sales.zbi")};
+    ASSERT_TRUE(files.CopyToClipboard(true));
+    EXPECT_EQ(target.PasteFromClipboard(), DROPEFFECT_MOVE);
+    EXPECT_EQ(target.Files, QStringList{QStringLiteral("/tmp/sales.zbi")});
+    EXPECT_TRUE(target.Items.isEmpty());
     // A block another process wrote gives no objects and the kind -1.
     auto *foreign = new QMimeData;
     foreign->setData(QString::fromLatin1(ZelmoraDragDropFormat), QByteArray(56, '\x22'));

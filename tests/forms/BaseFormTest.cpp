@@ -2,7 +2,9 @@
 // task-bar rules, row layout, DPI notifications, disabling for background
 // work and the scaled font cache.
 #include "BaseForm.h"
+#include "ColorPickDialog.h"
 #include "DarkTheme.h"
+#include "DialogServices.h"
 #include "ImageCollections.h"
 #include "ScaledFont.h"
 #include "ZelmoraOptions.h"
@@ -13,10 +15,14 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QWindow>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -180,6 +186,52 @@ TEST(BaseFormClose, EscapeClosesAModalWindowOnly)
     });
     EXPECT_EQ(form->ShowModal(), mrCancel);
     form->Free();
+}
+
+// A window opened through the modal-dialog service runs in exec()'s own
+// loop, not through ShowModal: Escape typed into it ends the run with Cancel
+// all the same, and nothing the window holds is taken.
+TEST(BaseFormModal, EscapeCancelsAWindowOpenedThroughTheDialogService)
+{
+    QTemporaryDir settings;
+    qputenv("ZELMORA_SETTINGS_DIR", settings.path().toLocal8Bit());
+    struct Case {
+        const char *name;
+        std::function<bool()> open; // true when the window answered OK
+    };
+    const Case cases[] = {
+        {"a plain window",
+         [] {
+             auto *form = TBaseForm::Create<TClosingForm>();
+             const int result = ExecModalDialog(*form);
+             form->Free();
+             return result == mrOk;
+         }},
+        {"the colour window",
+         [] {
+             QColor color(Qt::red);
+             return PickColorWithPalettes(nullptr, color, {});
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        bool openAfterEscape = true;
+        SetModalDialogHook([&](QDialog &dialog) {
+            QTimer::singleShot(0, &dialog, [&] {
+                QWidget *focused = QApplication::focusWidget();
+                QTest::keyClick(focused && focused->window() == &dialog ? focused : &dialog, Qt::Key_Escape);
+                openAfterEscape = dialog.isVisible();
+                // Left open, it is ended as OK so that the run cannot hang.
+                if (dialog.isVisible())
+                    dialog.done(mrOk);
+            });
+            return dialog.exec();
+        });
+        EXPECT_FALSE(c.open());
+        EXPECT_FALSE(openAfterEscape);
+        SetModalDialogHook({});
+    }
+    qunsetenv("ZELMORA_SETTINGS_DIR");
 }
 
 TEST(BaseFormModal, ModalResultEndsTheModalRun)

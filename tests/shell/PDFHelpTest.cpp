@@ -143,7 +143,8 @@ TEST_F(PDFHelpTest, MissingManualOrReaderIsReported)
     EXPECT_TRUE(boxes[0].startsWith(QStringLiteral("No program to open PDF files"))) << boxes[0].toStdString();
 }
 
-TEST_F(PDFHelpTest, F1AsksForTheActiveWindowsPage)
+// F1 asks for the active window's page; Ctrl+F1 shows no help.
+TEST_F(PDFHelpTest, F1AsksForTheActiveWindowsPageAndCtrlF1ForNone)
 {
     placeManual();
     readerEntry = QStringLiteral("okular.desktop");
@@ -153,6 +154,9 @@ TEST_F(PDFHelpTest, F1AsksForTheActiveWindowsPage)
     auto *field = new QLineEdit(form);
     form->show();
     field->setFocus();
+    QTest::keyClick(field, Qt::Key_F1, Qt::ControlModifier);
+    EXPECT_TRUE(started.isEmpty());
+    EXPECT_TRUE(boxes.isEmpty());
     QTest::keyClick(field, Qt::Key_F1);
     ASSERT_EQ(started.size(), 1);
     // A window without a page of its own opens the manual's first page.

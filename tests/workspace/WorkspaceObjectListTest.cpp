@@ -32,6 +32,7 @@ public:
         QString name;
         QString chartType;
         bool valid = true;
+        qint32 chartTypeCode = 0;
     };
     std::map<quintptr, Entry> entries;
     quintptr next = 1;
@@ -59,6 +60,7 @@ public:
         const Entry &e = entries.at(reinterpret_cast<quintptr>(object.Handle));
         object.Name = e.name;
         object.ChartTypeDisplayName = e.chartType;
+        object.ChartType = e.chartTypeCode;
     }
     QString DataRefreshTime(const TChartsListObject &) override { return QStringLiteral("--"); }
     bool IsValid(void *h) override { return entries.at(reinterpret_cast<quintptr>(h)).valid; }
@@ -332,8 +334,11 @@ TEST_F(ObjectListTest, TheIconViewShowsEvenTilesWithAPictureForEveryKind)
         TChartsObjectKind kind;
         const char *name;
         bool valid;
+        qint32 chartType = 0;
     };
     const KindCase cases[] = {
+        {TChartsObjectKind::Chart, "a line chart not drawn yet", true, 4},
+        {TChartsObjectKind::Chart, "a control chart not drawn yet", true, 22},
         {TChartsObjectKind::DataSource, "Sales figures of the northern region", true},
         {TChartsObjectKind::DataSource, "broken", false},
         {TChartsObjectKind::Dashboard, "d", true},
@@ -343,6 +348,7 @@ TEST_F(ObjectListTest, TheIconViewShowsEvenTilesWithAPictureForEveryKind)
     for (const KindCase &c : cases) {
         void *handle = source.add(c.kind, QString::fromLatin1(c.name));
         source.entries.at(reinterpret_cast<quintptr>(handle)).valid = c.valid;
+        source.entries.at(reinterpret_cast<quintptr>(handle)).chartTypeCode = c.chartType;
     }
     frame.resize(1200, 900);
     frame.ShowGridView(false);

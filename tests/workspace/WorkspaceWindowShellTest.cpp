@@ -8,19 +8,23 @@
 #include "ChartsDashboardPresent.h"
 #include "NotificationBar.h"
 
+#include "DesignerWorkspaceCommands.h"
 #include "DialogServices.h"
+#include "DockableBaseForm.h"
 #include "PasswordPrompt.h"
 #include "SettingsStore.h"
 #include "WorkspaceActions.h"
 #include "WorkspaceDesignerTabs.h"
 #include "WorkspaceNotifications.h"
 #include "WorkspaceObjectList.h"
+#include "WindowList.h"
 #include "ZelmoraOptions.h"
 
 #include <QAction>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QThread>
@@ -181,6 +185,75 @@ TEST_F(WorkspaceShellTest, TheObjectAnimationRunsExactlyWhileAnObjectIsListed)
     EXPECT_TRUE(window->ObjectLoadingAnimationRunning());
     window->StopObjectLoadingAnimation(shellHandle(2));
     EXPECT_FALSE(window->ObjectLoadingAnimationRunning());
+}
+
+// A designer that lives as a tab of a dock host, as the program's designers do.
+class DockableShellDesigner : public TDockableBaseForm, public IWorkspaceDesigner {
+public:
+    DockableShellDesigner(void *h, const QString &caption) : FHandle(h) { setWindowTitle(caption); }
+    QWidget *DesignerWidget() override { return this; }
+    TChartsObjectKind DesignerKind() const override { return TChartsObjectKind::Chart; }
+    void *ObjectHandle() const override { return FHandle; }
+    QString Caption() const override { return windowTitle(); }
+
+private:
+    void *FHandle;
+};
+
+// The Window menu of a designer torn off into a window of its own lists the
+// workspace window (not one that shows its start screen) and leaves out the
+// designers docked in it, which its tabs reach; its workspace entry brings
+// the workspace window back, and a docked designer brought to the front
+// shows its tab.
+TEST_F(WorkspaceShellTest, ADesignersWindowMenuListsTheWorkspaceWindowButNotTheFormsDockedInIt)
+{
+    TChartsWorkspaceDesignForm *window = newWorkspace();
+    ASSERT_NE(window, nullptr);
+    TChartsWorkspaceDesignForm *starting = startScreenWindow();
+    window->show();
+    TWorkspaceDesignerTabs *tabs = window->DesignerTabs();
+    auto *docked = TBaseForm::Create<DockableShellDesigner>(shellHandle(11), QStringLiteral("Sales Overview"));
+    auto *torn = TBaseForm::Create<DockableShellDesigner>(shellHandle(12), QStringLiteral("Chart 1"));
+    tabs->DockFormAsTab(docked);
+    tabs->DockFormAsTab(torn);
+    ASSERT_TRUE(tabs->TearOffTab(tabs->IndexOfObjectTab(shellHandle(12)), QPoint(20000, 20000)));
+    ASSERT_NE(torn->window(), window);
+
+    QMenu menu;
+    QAction bringToFront(QStringLiteral("Bring to Front")), next(QStringLiteral("Next Window"));
+    // The designers hand their Window-menu entries to the workspace window's
+    // command, also from a window of their own.
+    QObject::connect(&bringToFront, &QAction::triggered, [&] {
+        EXPECT_TRUE(RunWorkspaceWindowCommand(torn, QStringLiteral("acBringToFront"), bringToFront.data()));
+    });
+    torn->DrawWindowMenu(&menu, &bringToFront, &next);
+    QList<QWidget *> listed;
+    QAction *workspaceItem = nullptr;
+    for (QAction *item : menu.actions()) {
+        QWidget *listedWindow = WindowOfMenuData(item->data());
+        listed << listedWindow;
+        if (listedWindow == window)
+            workspaceItem = item;
+    }
+    EXPECT_TRUE(listed.contains(torn));
+    EXPECT_FALSE(listed.contains(docked)) << "its tab reaches it";
+    EXPECT_FALSE(listed.contains(starting)) << "it shows its start screen";
+    ASSERT_NE(workspaceItem, nullptr);
+    EXPECT_EQ(workspaceItem->text(), window->windowTitle());
+    window->hide();
+    workspaceItem->trigger();
+    EXPECT_TRUE(window->isVisible());
+
+    tabs->SetActiveTab(0);
+    TWindowBaseForm::BringWindowToFront(docked, false);
+    EXPECT_EQ(tabs->ActiveTab(), tabs->IndexOfObjectTab(shellHandle(11)));
+
+    QPointer<QWidget> tearOff = torn->window();
+    tabs->CloseAllDesignerTabs();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (auto *host = qobject_cast<TBaseForm *>(tearOff.data()))
+        host->Free();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(WorkspaceShellTest, CtrlTabMovesBetweenTabsUnlessADialogIsModal)
