@@ -1786,6 +1786,17 @@ public:
     bool zelmoraSyncActivityFetchObjectActivitiesNewer(void *hObject, qint64 unixTime, qint64 limit,
                                                        QString &outJsonString);
     bool zelmoraSyncActivityFetchObjectActivitiesNewest(void *hObject, qint64 limit, QString &outJsonString);
+    // Asks the core library to open a cloud object named by UUIDs only.
+    bool zelmoraSyncJumpOpenChartsWorkspace(const QString &cloudInstanceUUID, const QString &projectUUID,
+                                            const QString &chartsWorkspaceUUID);
+    bool zelmoraSyncJumpOpenModel(const QString &cloudInstanceUUID, const QString &projectUUID,
+                                  const QString &modelUUID);
+    bool zelmoraSyncJumpOpenQuery(const QString &cloudInstanceUUID, const QString &projectUUID,
+                                  const QString &serverUUID, const QString &catalogName, const QString &schemaName,
+                                  const QString &queryUUID);
+    bool zelmoraSyncJumpOpenPipeline(const QString &cloudInstanceUUID, const QString &projectUUID,
+                                     const QString &serverUUID, const QString &schemaName,
+                                     const QString &pipelineUUID);
     // A copy of a workspace file joins a cloud project, pending upload.
     bool zelmoraSyncProjectAddWorkspaceFile(void *hProject, const QString &path, void *&hOutFile);
     // A synchronised file's state and the revision it was last in step with.
