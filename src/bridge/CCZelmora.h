@@ -428,6 +428,15 @@ public:
     // hProfile (nil when refused), and renaming a saved one.
     void *connFormDuplicateProfile(void *hCMFormService, void *hProfile);
     bool connFormRenameProfile(void *hCMFormService, void *hProfile, const QString &newName);
+    // A new saved profile copied from the default settings.
+    void *connFormAddProfile(void *hCMFormService);
+    // The statement that runs a stored function or package (one entry: the
+    // core library tells them apart by the object), and whether it can be
+    // debugged.
+    QString obtainFunctionRunSQL(void *hCMBase);
+    QString obtainPackageRunSQL(void *hCMBase);
+    bool checkFunctionIsDebuggable(void *hCMBase, bool muteError);
+    bool checkPackageIsDebuggable(void *hCMBase);
     // A profile's settings as the program's link, or (MongoDB) as the
     // database's connection string; taking one in changes that profile.
     QString connFormExportToZelmoraURI(void *hCMFormService, void *hProfile);
