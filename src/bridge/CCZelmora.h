@@ -428,6 +428,15 @@ public:
     // hProfile (nil when refused), and renaming a saved one.
     void *connFormDuplicateProfile(void *hCMFormService, void *hProfile);
     bool connFormRenameProfile(void *hCMFormService, void *hProfile, const QString &newName);
+    // A new saved profile copied from the default settings.
+    void *connFormAddProfile(void *hCMFormService);
+    // The statement that runs a stored function or package (one entry: the
+    // core library tells them apart by the object), and whether it can be
+    // debugged.
+    QString obtainFunctionRunSQL(void *hCMBase);
+    QString obtainPackageRunSQL(void *hCMBase);
+    bool checkFunctionIsDebuggable(void *hCMBase, bool muteError);
+    bool checkPackageIsDebuggable(void *hCMBase);
     // A profile's settings as the program's link, or (MongoDB) as the
     // database's connection string; taking one in changes that profile.
     QString connFormExportToZelmoraURI(void *hCMFormService, void *hProfile);
@@ -1786,6 +1795,17 @@ public:
     bool zelmoraSyncActivityFetchObjectActivitiesNewer(void *hObject, qint64 unixTime, qint64 limit,
                                                        QString &outJsonString);
     bool zelmoraSyncActivityFetchObjectActivitiesNewest(void *hObject, qint64 limit, QString &outJsonString);
+    // Asks the core library to open a cloud object named by UUIDs only.
+    bool zelmoraSyncJumpOpenChartsWorkspace(const QString &cloudInstanceUUID, const QString &projectUUID,
+                                            const QString &chartsWorkspaceUUID);
+    bool zelmoraSyncJumpOpenModel(const QString &cloudInstanceUUID, const QString &projectUUID,
+                                  const QString &modelUUID);
+    bool zelmoraSyncJumpOpenQuery(const QString &cloudInstanceUUID, const QString &projectUUID,
+                                  const QString &serverUUID, const QString &catalogName, const QString &schemaName,
+                                  const QString &queryUUID);
+    bool zelmoraSyncJumpOpenPipeline(const QString &cloudInstanceUUID, const QString &projectUUID,
+                                     const QString &serverUUID, const QString &schemaName,
+                                     const QString &pipelineUUID);
     // A copy of a workspace file joins a cloud project, pending upload.
     bool zelmoraSyncProjectAddWorkspaceFile(void *hProject, const QString &path, void *&hOutFile);
     // A synchronised file's state and the revision it was last in step with.

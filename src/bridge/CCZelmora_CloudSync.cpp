@@ -286,3 +286,33 @@ TCMCloudSyncStatus TCCZelmora::zelmoraSyncObtainObjectSyncStatus(void *hObject, 
     revision = value;
     return TCMCloudSyncStatus(status);
 }
+
+bool TCCZelmora::zelmoraSyncJumpOpenChartsWorkspace(const QString &cloudInstanceUUID, const QString &projectUUID,
+                                                    const QString &chartsWorkspaceUUID)
+{
+    return callBool(kor::zelmoraSyncJumpOpenChartsWorkspace, FCCHandle, TextIn(cloudInstanceUUID),
+                    TextIn(projectUUID), TextIn(chartsWorkspaceUUID));
+}
+
+bool TCCZelmora::zelmoraSyncJumpOpenModel(const QString &cloudInstanceUUID, const QString &projectUUID,
+                                          const QString &modelUUID)
+{
+    return callBool(kor::zelmoraSyncJumpOpenModel, FCCHandle, TextIn(cloudInstanceUUID), TextIn(projectUUID),
+                    TextIn(modelUUID));
+}
+
+bool TCCZelmora::zelmoraSyncJumpOpenQuery(const QString &cloudInstanceUUID, const QString &projectUUID,
+                                          const QString &serverUUID, const QString &catalogName,
+                                          const QString &schemaName, const QString &queryUUID)
+{
+    return callBool(kor::zelmoraSyncJumpOpenQuery, FCCHandle, TextIn(cloudInstanceUUID), TextIn(projectUUID),
+                    TextIn(serverUUID), TextIn(catalogName), TextIn(schemaName), TextIn(queryUUID));
+}
+
+bool TCCZelmora::zelmoraSyncJumpOpenPipeline(const QString &cloudInstanceUUID, const QString &projectUUID,
+                                             const QString &serverUUID, const QString &schemaName,
+                                             const QString &pipelineUUID)
+{
+    return callBool(kor::zelmoraSyncJumpOpenPipeline, FCCHandle, TextIn(cloudInstanceUUID), TextIn(projectUUID),
+                    TextIn(serverUUID), TextIn(schemaName), TextIn(pipelineUUID));
+}

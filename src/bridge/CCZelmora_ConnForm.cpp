@@ -46,6 +46,25 @@ void *TCCZelmora::connFormDuplicateProfile(void *hCMFormService, void *hProfile)
     return call(kor::connFormDuplicateProfile, FCCHandle, hCMFormService, hProfile);
 }
 
+void *TCCZelmora::connFormAddProfile(void *hCMFormService)
+{
+    return call(kor::connFormAddProfile, FCCHandle, hCMFormService);
+}
+
+QString TCCZelmora::obtainFunctionRunSQL(void *hCMBase)
+{
+    return text(kor::obtainFunctionRunSQL, FCCHandle, hCMBase, result);
+}
+
+QString TCCZelmora::obtainPackageRunSQL(void *hCMBase) { return obtainFunctionRunSQL(hCMBase); }
+
+bool TCCZelmora::checkFunctionIsDebuggable(void *hCMBase, bool muteError)
+{
+    return callBool(kor::checkFunctionIsDebuggable, FCCHandle, hCMBase, ZBool(muteError ? 1 : 0));
+}
+
+bool TCCZelmora::checkPackageIsDebuggable(void *hCMBase) { return checkFunctionIsDebuggable(hCMBase, false); }
+
 bool TCCZelmora::connFormRenameProfile(void *hCMFormService, void *hProfile, const QString &newName)
 {
     const QByteArray name = toUtf8(newName);

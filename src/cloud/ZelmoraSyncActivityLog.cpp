@@ -530,6 +530,18 @@ void TZelmoraSyncActivityLog::HandleAction(const QString &actionJson)
         if (OnJumpToServer)
             OnJumpToServer(FCloudInstanceUUID, FZSYProjectUUID, text("ci"));
         break;
+    case 4:
+        if (OnOpenModel)
+            OnOpenModel(FCloudInstanceUUID, FZSYProjectUUID, text("mi"));
+        break;
+    case 5:
+        if (OnOpenPipeline)
+            OnOpenPipeline(FCloudInstanceUUID, FZSYProjectUUID, text("ci"), text("sn"), text("pi"));
+        break;
+    case 6:
+        if (OnOpenQuery)
+            OnOpenQuery(FCloudInstanceUUID, FZSYProjectUUID, text("ci"), text("dn"), text("sn"), text("qi"));
+        break;
     default:
         break;
     }

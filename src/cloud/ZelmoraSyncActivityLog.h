@@ -67,6 +67,13 @@ public:
     std::function<void(const QString &cloud, const QString &project, const QString &workspace)>
         OnOpenChartsWorkspace;
     std::function<void(const QString &cloud, const QString &project, const QString &server)> OnJumpToServer;
+    std::function<void(const QString &cloud, const QString &project, const QString &model)> OnOpenModel;
+    std::function<void(const QString &cloud, const QString &project, const QString &server, const QString &schema,
+                       const QString &pipeline)>
+        OnOpenPipeline;
+    std::function<void(const QString &cloud, const QString &project, const QString &server, const QString &catalog,
+                       const QString &schema, const QString &query)>
+        OnOpenQuery;
     // Events of the object header's upload links, with the cloud shown.
     std::function<void(TCMCloud *cloud)> PendingSyncNow;
     std::function<void(TCMCloud *cloud)> ShowLastUploadResult;

@@ -84,6 +84,35 @@ void TStartupScreenFrame::UploadPendingFiles(TCMCloud *cloud)
     });
 }
 
+namespace {
+
+// The core library opens what an activity names; the frame waits for nothing.
+using JumpOpen = bool (TCCZelmora::*)(const QString &, const QString &, const QString &);
+void jumpOpenInBackground(JumpOpen open, const QString &cloudInstanceUUID, const QString &projectUUID,
+                          const QString &objectUUID)
+{
+    if (!ThreadCenter || !CoreFacade)
+        return;
+    ThreadCenter->StartThread([open, cloudInstanceUUID, projectUUID, objectUUID] {
+        (CoreFacade->*open)(cloudInstanceUUID, projectUUID, objectUUID);
+    });
+}
+
+} // namespace
+
+void TStartupScreenFrame::ActivityOpenChartsWorkspace(const QString &cloudInstanceUUID, const QString &projectUUID,
+                                                      const QString &workspaceUUID)
+{
+    jumpOpenInBackground(&TCCZelmora::zelmoraSyncJumpOpenChartsWorkspace, cloudInstanceUUID, projectUUID,
+                         workspaceUUID);
+}
+
+void TStartupScreenFrame::ActivityOpenModel(const QString &cloudInstanceUUID, const QString &projectUUID,
+                                            const QString &modelUUID)
+{
+    jumpOpenInBackground(&TCCZelmora::zelmoraSyncJumpOpenModel, cloudInstanceUUID, projectUUID, modelUUID);
+}
+
 void TStartupScreenFrame::ShowLastUploadResult(TCMCloud *cloud)
 {
     if (!cloud)

@@ -592,16 +592,11 @@ void TStartupScreenFrame::createActivityLogs()
         auto *holder = new QVBoxLayout(log->parentWidget());
         holder->setContentsMargins(0, 0, 0, 0);
         holder->addWidget(log);
-        // A workspace link of an activity opens that workspace when the
-        // shown list holds it.
-        log->OnOpenChartsWorkspace = [this](const QString &, const QString &, const QString &workspaceUUID) {
-            if (!FObjectList || !FOpenObjectCallback || workspaceUUID.isEmpty())
-                return;
-            for (TCMBase *object : *FObjectList)
-                if (auto *file = dynamic_cast<TCMFile *>(object); file && file->FCloudObjectUUID_Cache == workspaceUUID) {
-                    FOpenObjectCallback(file);
-                    return;
-                }
+        log->OnOpenChartsWorkspace = [this](const QString &cloud, const QString &project, const QString &workspace) {
+            ActivityOpenChartsWorkspace(cloud, project, workspace);
+        };
+        log->OnOpenModel = [this](const QString &cloud, const QString &project, const QString &model) {
+            ActivityOpenModel(cloud, project, model);
         };
     }
 }
@@ -825,8 +820,11 @@ void TStartupScreenFrame::RefreshObjectList()
         modelOf(FGridViewFrame)->setList(FObjectList.get());
         if (plObjectEmptyView->isVisibleTo(plObjectInfo)) {
             QString text;
-            if (!filtered)
-                text = FObjectEmptyCaption;
+            if (!filtered) {
+                text = GetOperationText(base);
+                if (text.isEmpty())
+                    text = FObjectEmptyCaption;
+            }
             else
                 text = IsVirtualGroupObject(base) ? Localization::rsStartNoItemsFoundInGroup
                                                   : Localization::rsStartNoItemsFound;

@@ -163,6 +163,9 @@ public:
     void SelectCloud();
     void ApplyTheme();
     void UpdateStatusBar();
+    // What the core library is busy with on base (a project, its virtual
+    // group or a cloud), followed by "..."; empty when nothing runs.
+    QString GetOperationText(TCMBase *base) const;
     // Both activity logs follow the selection or the current target.
     void UpdateInformationPane();
 
@@ -257,6 +260,11 @@ public:
     // The activity log's upload links: upload the cloud's pending files,
     // show the last upload result or the conflict details.
     void UploadPendingFiles(TCMCloud *cloud);
+    // An activity's workspace or model link: the core library opens the
+    // object it names, on a background thread; nothing else follows here.
+    void ActivityOpenChartsWorkspace(const QString &cloudInstanceUUID, const QString &projectUUID,
+                                     const QString &workspaceUUID);
+    void ActivityOpenModel(const QString &cloudInstanceUUID, const QString &projectUUID, const QString &modelUUID);
     void ShowLastUploadResult(TCMCloud *cloud);
     void ShowConflictDetails(TCMCloud *cloud);
 

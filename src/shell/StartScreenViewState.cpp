@@ -2,6 +2,7 @@
 // status bar and the switches between list, tiles and the side panes.
 #include "StartScreenFrame.h"
 
+#include "CCZelmoraOperationTexts.h"
 #include "CMCloud.h"
 #include "CMProject.h"
 #include "Localization.h"
@@ -171,14 +172,23 @@ bool TStartupScreenFrame::eventFilter(QObject *watched, QEvent *event)
 
 // ---- Status bar and view state ---------------------------------------------------
 
+QString TStartupScreenFrame::GetOperationText(TCMBase *base) const
+{
+    return base ? GetHolderOperationText(base->FCCHandle) : QString();
+}
+
 void TStartupScreenFrame::UpdateStatusBar()
 {
     QAbstractItemView *view = GetCurrentListControl();
     const int selected = view ? int(view->selectionModel()->selectedRows().size()) : 0;
     TCMBase *base = GetCurrentViewBase();
     const bool group = IsVirtualGroupObject(base);
+    // A running operation of the shown holder says what is going on.
+    const QString operation = GetOperationText(base);
     QString text;
-    if (selected == 1) {
+    if (!operation.isEmpty()) {
+        text = operation;
+    } else if (selected == 1) {
         text = countText(Localization::rsStartItemSelected, 1);
     } else if (selected > 1) {
         text = countText(Localization::rsStartItemsSelected, selected);

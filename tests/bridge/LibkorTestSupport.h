@@ -2,6 +2,8 @@
 // context of the real libkor.
 #pragma once
 
+#include "../common/EntrySwap.h"
+
 #include "CCZelmora.h"
 #include "RuntimeLibrary.h"
 #include "libkor.h"
@@ -11,19 +13,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-
-// Points an entry variable at a stand-in for the life of the test.
-template <class T> class EntrySwap {
-public:
-    EntrySwap(T &variable, T replacement) : m_variable(variable), m_saved(variable) { variable = replacement; }
-    ~EntrySwap() { m_variable = m_saved; }
-    EntrySwap(const EntrySwap &) = delete;
-    EntrySwap &operator=(const EntrySwap &) = delete;
-
-private:
-    T &m_variable;
-    T m_saved;
-};
 
 // The real libkor, loaded once per suite, and a facade over a context made
 // for each test.

@@ -18,7 +18,8 @@ const char *const CloudNotifications[] = {
     "ZwsShowAgreementAndSignInRequired", "ZwsShow2FAAndSignInRequired", "ZwsShowVerifyEmailRequired",
     "ZwsShowBrowserWithURLRequired", "ZwsUserAvatarsFetched",
     "ZwsSignInExpired", "ZwsUserInfoChanged", "ZwsCloudInstanceInfoChanged", "ZwsUserInfoFetched",
-    "ZwsUserInfoFetchFailed", "ZwsMaintenance", "ZwsMaintenanceEnded", "ZelmoraCloudActivityLogChanged"};
+    "ZwsUserInfoFetchFailed", "ZwsMaintenance", "ZwsMaintenanceEnded", "ZelmoraCloudActivityLogChanged",
+    "JumpOpenFormForObject"};
 
 } // namespace
 

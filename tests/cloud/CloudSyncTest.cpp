@@ -881,4 +881,63 @@ TEST_F(CloudSyncTest, TheTemplatesAreFetchedOnceAndThenCached)
     EXPECT_EQ(templates.size(), 4);
 }
 
+TEST_F(CloudSyncTest, AWorkspaceNamedByItsUUIDsOpensFromItsLocalCopyDownloadedWhenMissing)
+{
+    constexpr qint32 FollowUpPath = 0;
+    constexpr qint32 FileCloudObjectUUID = 16;
+    signInPlainUser();
+    void *project = newProject(QStringLiteral("Finance"));
+    void *file = uploadedFile(project, "the workspace");
+    const QString instance = QString::fromStdString(readString(cloud, 2));
+    const QString projectUUID = QString::fromStdString(readString(project, ProjectCloudUUID));
+    const QString workspaceUUID = QString::fromStdString(readString(file, FileCloudObjectUUID));
+    const std::string localPath = readString(file, FilePath);
+    ASSERT_FALSE(instance.isEmpty());
+    ASSERT_FALSE(workspaceUUID.isEmpty());
+
+    const auto opened = [&]() -> std::string {
+        const std::optional<RecordedNotification> jump = waitFor("JumpOpenFormForObject");
+        if (!jump || !jump->jumpFollowUp)
+            return {};
+        const std::string path = readString(jump->jumpFollowUp, FollowUpPath);
+        facade.freeJumpFollowUpInfo(jump->jumpFollowUp);
+        return path;
+    };
+    EXPECT_TRUE(facade.zelmoraSyncJumpOpenChartsWorkspace(instance, projectUUID, workspaceUUID));
+    EXPECT_EQ(opened(), localPath);
+
+    // A copy gone from this computer comes down again before it opens.
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(localPath)));
+    EXPECT_TRUE(facade.zelmoraSyncJumpOpenChartsWorkspace(instance, projectUUID, workspaceUUID));
+    EXPECT_EQ(opened(), localPath);
+    EXPECT_EQ(contentOf(localPath), "the workspace");
+}
+
+TEST_F(CloudSyncTest, AnObjectNamedByUUIDsNotKnownHereOpensNothing)
+{
+    signInPlainUser();
+    void *project = newProject(QStringLiteral("Finance"));
+    void *file = uploadedFile(project, "the workspace");
+    const QString instance = QString::fromStdString(readString(cloud, 2));
+    const QString projectUUID = QString::fromStdString(readString(project, ProjectCloudUUID));
+    const QString workspaceUUID = QString::fromStdString(readString(file, 16));
+    const QString unknown = QStringLiteral("00000000-0000-4000-8000-000000000000");
+    EXPECT_FALSE(facade.zelmoraSyncJumpOpenChartsWorkspace(instance, projectUUID, unknown));
+    EXPECT_FALSE(facade.zelmoraSyncJumpOpenChartsWorkspace(instance, unknown, workspaceUUID));
+    EXPECT_FALSE(facade.zelmoraSyncJumpOpenChartsWorkspace(unknown, projectUUID, workspaceUUID));
+    EXPECT_FALSE(facade.zelmoraSyncJumpOpenChartsWorkspace(QString(), QString(), QString()));
+    // Models, queries and pipelines are not kept at a cloud here: each says so.
+    projectErrors.clear();
+    kor::registerCallbacks(nullptr, &recordProjectError, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                           nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                           nullptr, nullptr, nullptr);
+    EXPECT_FALSE(facade.zelmoraSyncJumpOpenModel(instance, projectUUID, workspaceUUID));
+    EXPECT_FALSE(facade.zelmoraSyncJumpOpenQuery(instance, projectUUID, unknown, "db", "public", workspaceUUID));
+    EXPECT_FALSE(facade.zelmoraSyncJumpOpenPipeline(instance, projectUUID, unknown, "db", workspaceUUID));
+    EXPECT_EQ(projectErrors, (std::vector<std::string>{"Data models of a cloud project cannot be opened here.",
+                                                       "Queries of a cloud project cannot be opened here.",
+                                                       "Aggregation pipelines of a cloud project cannot be opened here."}));
+    EXPECT_EQ(recorder.countOf("JumpOpenFormForObject"), 0);
+}
+
 } // namespace

@@ -1,5 +1,6 @@
 #include "NotificationRecorder.h"
 
+#include "KorInterface.h"
 #include "KorNotifications.h"
 
 #include <algorithm>
@@ -27,6 +28,8 @@ void NotificationRecorder::dispatch(void *observer, void *, const char *, const 
             recorded.changedProject = change->affectedProject != 0;
             recorded.changedMembers = change->affectedProjectMember != 0;
         }
+        if (recorded.name == "JumpOpenFormForObject" && userInfo)
+            recorded.jumpFollowUp = static_cast<const libkorInterface::STJumpRecord *>(userInfo)->followUpInfo;
         recorder->m_notifications.push_back(std::move(recorded));
     }
     recorder->m_arrived.notify_all();

@@ -23,6 +23,8 @@ struct RecordedNotification {
     std::string changedProjectUUID;
     bool changedProject = false;
     bool changedMembers = false;
+    // The follow-up information of "JumpOpenFormForObject" (what to open).
+    void *jumpFollowUp = nullptr;
 };
 
 // The error ticket a failure notification carries as its user information.

@@ -396,6 +396,48 @@ TEST_F(ConnectionFormServiceTest, ACopiedProfileIsTestedByItself)
     EXPECT_EQ(facade.connFormDuplicateProfile(service, nullptr), nullptr);
 }
 
+TEST_F(ConnectionFormServiceTest, ANewProfileCopiesTheDefaultSettingsUnderAFreshName)
+{
+    void *service = newSQLiteService(dir.filePath(QStringLiteral("orders.db")));
+    void *working = facade.designFormGetDirtyObjectRef(service);
+    void *main = handleOf(working, DefaultSettings);
+    void *copied = facade.connFormDuplicateProfile(service, main);
+    void *added = facade.connFormAddProfile(service);
+    ASSERT_NE(added, nullptr);
+    EXPECT_NE(added, copied);
+    EXPECT_EQ(kor::objectGetParent(added), working);
+    EXPECT_EQ(read([](void *a) { return kor::objectReadListCount(a, Profiles); }, working), 2);
+    EXPECT_EQ(text(added, ProfileName), "Profile 2");
+    EXPECT_EQ(text(added, SQLiteDatabaseFile), dir.filePath(QStringLiteral("orders.db")).toStdString());
+    EXPECT_EQ(handleOf(working, FormServiceActiveSettings), main) << "a new profile is not made active";
+    EXPECT_EQ(facade.connFormAddProfile(nullptr), nullptr);
+}
+
+std::vector<std::string> routineErrors;
+void recordRoutineError(void *, std::intptr_t, const char *text) { routineErrors.push_back(text ? text : ""); }
+
+// No connection here lists stored functions or packages: asking to run or
+// debug one answers nothing and says why, unless told to keep quiet.
+TEST_F(ConnectionFormServiceTest, StoredRoutinesCannotBeRunOrDebuggedHere)
+{
+    routineErrors.clear();
+    kor::registerCallbacks(nullptr, &recordRoutineError, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                           nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                           nullptr, nullptr, nullptr);
+    void *connection = facade.designFormGetDirtyObjectRef(newSQLiteService(dir.filePath(QStringLiteral("a.db"))));
+    EXPECT_EQ(facade.obtainFunctionRunSQL(connection), QString());
+    EXPECT_EQ(facade.obtainPackageRunSQL(connection), QString());
+    EXPECT_FALSE(facade.checkFunctionIsDebuggable(connection, true));
+    EXPECT_FALSE(facade.checkFunctionIsDebuggable(connection, false));
+    EXPECT_FALSE(facade.checkPackageIsDebuggable(connection));
+    kor::registerCallbacks(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                           nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                           nullptr);
+    const std::string run = "Stored functions and packages cannot be run here.";
+    const std::string debug = "Stored functions and packages cannot be debugged here.";
+    EXPECT_EQ(routineErrors, (std::vector<std::string>{run, run, debug, debug}));
+}
+
 TEST_F(ConnectionFormServiceTest, ACopiedProfileHasTunnelsOfItsOwn)
 {
     void *service = newService(FormTypeConnForm_PGSQL, Server_PGSQL);

@@ -4,6 +4,10 @@
 #include "RecentsTestSupport.h"
 
 #include <QDateTime>
+#include <QString>
+
+#include <atomic>
+#include <string>
 #include <QFileInfo>
 
 namespace {
@@ -11,6 +15,34 @@ namespace {
 using namespace recentstest;
 
 using ChartWorkspaceListTest = RecentsTest;
+
+// What a window that refreshes when the list is announced asks the core
+// library: whether the project is still busy fetching its workspaces.
+TCCZelmora *askingFacade = nullptr;
+constexpr qint32 NotAsked = -100;
+std::atomic<qint32> runningWhenAnnounced{NotAsked};
+void askWhetherStillFetching(void *, void *, const char *, const char *name, void *subject, void *, void *)
+{
+    if (askingFacade && name && std::string(name) == "ProjectObjectListFetched")
+        runningWhenAnnounced = askingFacade->queryNamedOperationID(QStringLiteral("FetchChartsWorkspaceList"), subject);
+}
+
+TEST_F(ChartWorkspaceListTest, TheFetchIsOverWhenItsListIsAnnounced)
+{
+    makeFile("Sales.zbi");
+    start();
+    askingFacade = &facade;
+    runningWhenAnnounced = NotAsked;
+    void *window = kor::notificationCenterCreate(facade.FCCHandle, askWhetherStillFetching);
+    int observer = 0;
+    kor::notificationCenterAddObserver(window, &observer, &observer, "On", "ProjectObjectListFetched", nullptr,
+                                       nullptr);
+    fetchWorkspaces();
+    kor::notificationCenterDestroy(window);
+    askingFacade = nullptr;
+    ASSERT_NE(runningWhenAnnounced.load(), NotAsked);
+    EXPECT_LT(runningWhenAnnounced.load(), 1);
+}
 
 TEST_F(ChartWorkspaceListTest, ListsTheWorkspaceFilesWithNamePathSizeAndTime)
 {

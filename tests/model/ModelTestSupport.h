@@ -3,6 +3,8 @@
 // properties the test classes bind.
 #pragma once
 
+#include "../common/EntrySwap.h"
+
 #include "../common/ModelInfoLines.h"
 #include "CCZelmora.h"
 #include "CCZelmoraFetchObjects.h"
@@ -107,19 +109,6 @@ inline const KorTestFixtures &Fixtures()
     auto get = reinterpret_cast<KorTestFixturesFunction>(dlsym(LibkorHandle(), KOR_TEST_FIXTURES_SYMBOL));
     return *get();
 }
-
-// An entry variable replaced for the life of the object.
-template <class T> class EntrySwap {
-public:
-    EntrySwap(T &variable, T replacement) : m_variable(variable), m_saved(variable) { variable = replacement; }
-    ~EntrySwap() { m_variable = m_saved; }
-    EntrySwap(const EntrySwap &) = delete;
-    EntrySwap &operator=(const EntrySwap &) = delete;
-
-private:
-    T &m_variable;
-    T m_saved;
-};
 
 // Fills object's caches inside a read bracket.
 inline void FetchInBracket(TCMBase &object)

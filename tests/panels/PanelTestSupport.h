@@ -2,6 +2,8 @@
 // its test fixture forms, and a facade over a fresh context as CoreFacade.
 #pragma once
 
+#include "../common/EntrySwap.h"
+
 #include "CCZelmora.h"
 #include "CMControl.h"
 #include "KorAbi.h"
@@ -106,18 +108,6 @@ template <class T> T *FindControl(QWidget &root)
     return nullptr;
 }
 
-// Points an entry variable at a stand-in for the life of the object.
-template <class T> class EntrySwap {
-public:
-    EntrySwap(T &variable, T replacement) : m_variable(variable), m_saved(variable) { variable = replacement; }
-    ~EntrySwap() { m_variable = m_saved; }
-    EntrySwap(const EntrySwap &) = delete;
-    EntrySwap &operator=(const EntrySwap &) = delete;
-    T saved() const { return m_saved; }
-
-private:
-    T &m_variable;
-    T m_saved;
-};
+using ::EntrySwap;
 
 } // namespace paneltest

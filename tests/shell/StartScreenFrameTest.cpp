@@ -1,3 +1,5 @@
+#include "../common/EntrySwap.h"
+#include "CCZelmora.h"
 #include "CMCloud.h"
 #include "CMContext.h"
 #include "CMFile.h"
@@ -9,9 +11,13 @@
 #include "StartScreenWorkspaceHost.h"
 #include "ZelmoraOptions.h"
 #include "ZelmoraSyncActivityLog.h"
+#include "ZelmoraSyncActivityLogActivityFrame.h"
+#include "ZelmoraThreadCenter.h"
+#include "MDLabel.h"
 #include "libkor.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QHeaderView>
@@ -31,6 +37,8 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <string>
+#include <mutex>
 #include <memory>
 #include <vector>
 
@@ -582,6 +590,129 @@ TEST_F(StartScreenFrameTest, ListThatCannotBeObtainedGoesBackOneEntry)
     frame->NavigateToObject(removed.get());
     EXPECT_EQ(frame->GetCurrentViewBase(), cloud9.get());
     EXPECT_EQ(frame->GetCurrentViewPath()->size(), 1);
+}
+
+namespace {
+
+// What the core library was asked to open by an activity's link.
+std::mutex openedLock;
+QStringList opened;
+ZBool recordWorkspaceOpen(void *, const char *cloud, const char *project, const char *workspace)
+{
+    std::lock_guard locker(openedLock);
+    opened << QStringLiteral("workspace %1 %2 %3").arg(cloud, project, workspace);
+    return 1;
+}
+ZBool recordModelOpen(void *, const char *cloud, const char *project, const char *model)
+{
+    std::lock_guard locker(openedLock);
+    opened << QStringLiteral("model %1 %2 %3").arg(cloud, project, model);
+    return 0;
+}
+QStringList openedSoFar()
+{
+    std::lock_guard locker(openedLock);
+    return opened;
+}
+
+} // namespace
+
+TEST_F(StartScreenFrameTest, AnActivitysWorkspaceAndModelLinksAskTheCoreLibraryToOpenThem)
+{
+    prepare();
+    TCCZelmora facade;
+    EntrySwap<TCCZelmora *> facadeInUse(CoreFacade, &facade);
+    TZelmoraThreadCenter threads;
+    EntrySwap<TZelmoraThreadCenter *> threadsInUse(ThreadCenter, &threads);
+    EntrySwap workspaceOpen(kor::zelmoraSyncJumpOpenChartsWorkspace, &recordWorkspaceOpen);
+    EntrySwap modelOpen(kor::zelmoraSyncJumpOpenModel, &recordModelOpen);
+
+    const QList<libkorInterface::STCloudActivityTemplate> templates{
+        {QStringLiteral("saved"), QStringLiteral("[o] saved, [m] changed")}};
+    const QString page = QStringLiteral(
+        R"([{"ti":"saved","ts":%1,"oldest_timestamp":%2,"tg":[)"
+        R"({"t":"o","tn":"o","v":"Sales","ap":{"action_type":1,"wi":"ws-1"}},)"
+        R"({"t":"m","tn":"m","v":"Orders","ap":{"action_type":4,"mi":"model-7"}}]}])")
+        .arg(QDateTime::currentSecsSinceEpoch() * 1000)
+        .arg(QDateTime::currentSecsSinceEpoch());
+    const QList<TZelmoraSyncActivityLog *> logs = frame->findChildren<TZelmoraSyncActivityLog *>();
+    ASSERT_EQ(logs.size(), 2);
+    for (TZelmoraSyncActivityLog *log : logs) {
+        SCOPED_TRACE(log->parentWidget()->objectName().toStdString());
+        opened.clear();
+        TZelmoraSyncActivityLogActivityFrame *activities = log->ProjectActivityFrame();
+        activities->LoadJson(page, &templates, TActivityTime::atCurrent);
+        ASSERT_EQ(activities->PanelCount(), 1);
+        auto *sentence = activities->Panel(0)->findChild<TMDLabel *>();
+        ASSERT_NE(sentence, nullptr);
+        const auto clickLink = [&](int link) {
+            for (const auto &word : sentence->Words())
+                if (word->FLinkID == link) {
+                    QTest::mouseClick(sentence, Qt::LeftButton, {}, word->FRect.center());
+                    return true;
+                }
+            return false;
+        };
+        ASSERT_TRUE(clickLink(1));
+        ASSERT_TRUE(clickLink(2));
+        QElapsedTimer clock;
+        clock.start();
+        while (openedSoFar().size() < 2 && clock.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        // No cloud is shown here, so the log names none: the object's own
+        // UUID reaches the core library.
+        QStringList asked = openedSoFar();
+        asked.sort();
+        EXPECT_EQ(asked, QStringList({"model   model-7", "workspace   ws-1"}));
+    }
+}
+
+namespace {
+
+// A project that the core library is busy with: it answers the project's
+// type for it and a running workspace fetch while busy is set.
+void *busyProject = nullptr;
+bool busy = false;
+std::uint32_t (*typeOfOthers)(void *) = nullptr;
+std::uint32_t typeWithBusyProject(void *object)
+{
+    return object && object == busyProject ? std::uint32_t(libkorInterface::Project) : typeOfOthers(object);
+}
+std::int32_t runningOperation(void *, const char *name, void *subject)
+{
+    return busy && subject == busyProject && std::string(name) == "FetchChartsWorkspaceList" ? 7 : 0;
+}
+
+} // namespace
+
+TEST_F(StartScreenFrameTest, AProjectWhoseWorkspacesAreBeingFetchedSaysSoUntilTheyCome)
+{
+    prepare();
+    TCCZelmora facade;
+    EntrySwap<TCCZelmora *> facadeInUse(CoreFacade, &facade);
+    int marker = 0;
+    busyProject = &marker;
+    busy = true;
+    typeOfOthers = kor::objectGetType;
+    EntrySwap typeOf(kor::objectGetType, &typeWithBusyProject);
+    EntrySwap running(kor::queryNamedOperationID, &runningOperation);
+    EntrySwap<void *> projectHandle(projects[0]->FCCHandle, busyProject);
+
+    // The user enters the first project of the cloud.
+    frame->SetCurrentViewTarget(cloud9.get());
+    QAbstractItemView *projectsView = frame->GetCurrentListControl();
+    ASSERT_NE(projectsView, nullptr);
+    projectsView->setCurrentIndex(projectsView->model()->index(0, 0));
+    QTest::keyClick(projectsView, Qt::Key_Return);
+    ASSERT_EQ(frame->GetCurrentViewBase(), projects[0].get());
+    EXPECT_EQ(frame->laObjectEmpty->text(), QStringLiteral("Getting BI Workspaces..."));
+    EXPECT_EQ(frame->laStatus->text(), QStringLiteral("Getting BI Workspaces..."));
+
+    // The fetch is over and the list came back empty: the host's caption.
+    busy = false;
+    frame->ObjectListChanged(projects[0].get(), gnCharts);
+    EXPECT_EQ(frame->laObjectEmpty->text(), QStringLiteral("No BI workspaces"));
+    EXPECT_NE(frame->laStatus->text(), QStringLiteral("Getting BI Workspaces..."));
 }
 
 TEST(StartScreenHosting, WorkspaceWindowEmbedsTheRegisteredStartScreen)

@@ -1228,4 +1228,31 @@ bool reUpload(const void *context, void *hObject)
 
 bool reload(const void *context, void *hObject) { return keepServer(context, hObject); }
 
+bool jumpOpenWorkspace(const void *context, const std::string &instanceUUID, const std::string &projectUUID,
+                       const std::string &workspaceUUID)
+{
+    if (instanceUUID.empty() || projectUUID.empty() || workspaceUUID.empty())
+        return false;
+    KorObject *cloud = cloudOfInstance(context, instanceUUID);
+    if (!cloud)
+        return false;
+    for (const std::shared_ptr<KorObject> &project : projectsOf(cloud)) {
+        if (textProp(project.get(), CloudProjectUUID) != projectUUID)
+            continue;
+        for (const std::shared_ptr<KorObject> &file : filesOf(project.get())) {
+            if (fileUUIDOf(file.get()) != workspaceUUID)
+                continue;
+            const std::string path = textProp(file.get(), FileProp::Path);
+            std::error_code missing;
+            // A copy that went missing on this computer comes down again
+            // before it is opened.
+            if (path.empty() || (!fs::exists(path, missing) && !downloadFile(context, file.get())))
+                return false;
+            return recents::jumpToFile(context, path);
+        }
+        return false;
+    }
+    return false;
+}
+
 } // namespace korlib::cloud

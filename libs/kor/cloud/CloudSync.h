@@ -114,6 +114,12 @@ bool keepLocal(const void *context, void *hObject);
 bool keepBoth(const void *context, void *hObject, const std::string &newName, void **newObject);
 bool reUpload(const void *context, void *hObject);
 bool reload(const void *context, void *hObject);
+// Opens a workspace of a signed-in cloud's project named by the cloud
+// instance's, the project's and the workspace's UUIDs ("JumpOpenFormForObject"
+// with its local copy, downloaded first when the copy is missing); false when
+// no such workspace is known here or its copy cannot be had.
+bool jumpOpenWorkspace(const void *context, const std::string &instanceUUID, const std::string &projectUUID,
+                       const std::string &workspaceUUID);
 // Whether the file is in conflict with the cloud's copy; its revision.
 bool isInConflict(const void *hFile);
 std::int64_t revisionOf(const void *hFile);

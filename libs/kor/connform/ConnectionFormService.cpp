@@ -838,6 +838,18 @@ void *duplicateProfile(forms::FormService &service, void *profile)
     return made.get();
 }
 
+void *addProfile(forms::FormService &service)
+{
+    completeWorkingCopy(service);
+    void *defaults = nullptr;
+    {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        if (KorObject *working = ObjectStore::instance().findLocked(service.workingCopy()))
+            defaults = db::handleOf(*working, db::ServerProp::DefaultSettings);
+    }
+    return defaults ? duplicateProfile(service, defaults) : nullptr;
+}
+
 bool renameProfile(forms::FormService &service, void *profile, const std::string &newName)
 {
     const std::string name = trimmedCopy(newName);

@@ -85,6 +85,9 @@ std::int32_t save(forms::FormService &service, bool saveAs);
 // own and a fresh name ("Profile 1", "Profile 2" ...); nullptr when profile
 // is not the working copy's.
 void *duplicateProfile(forms::FormService &service, void *profile);
+// A new saved profile that copies the working copy's default settings, named
+// as a duplicate is.
+void *addProfile(forms::FormService &service);
 // Gives a saved profile of the working copy a new name (blanks around it
 // dropped). Refused for the default settings, an empty name and a name that
 // another saved profile has (letters compared without case).

@@ -315,3 +315,33 @@ extern "C" std::uint32_t kor_zelmoraSyncObtainObjectSyncStatus(void *context, vo
     return cloud::isPendingFile(hObject) ? libkorInterface::CloudSyncStatusPending
                                          : libkorInterface::CloudSyncStatusReady;
 }
+
+extern "C" ZBool kor_zelmoraSyncJumpOpenChartsWorkspace(void *context, const char *cloudInstanceUUID,
+                                                        const char *projectUUID, const char *chartsWorkspaceUUID)
+{
+    return cloud::jumpOpenWorkspace(context, textOf(cloudInstanceUUID), textOf(projectUUID),
+                                    textOf(chartsWorkspaceUUID))
+               ? 1
+               : 0;
+}
+
+// Only workspaces are kept at a cloud here: a link to anything else says so.
+extern "C" ZBool kor_zelmoraSyncJumpOpenModel(void *, const char *, const char *, const char *)
+{
+    korlib::forms::showError("Data models of a cloud project cannot be opened here.");
+    return 0;
+}
+
+extern "C" ZBool kor_zelmoraSyncJumpOpenQuery(void *, const char *, const char *, const char *, const char *,
+                                              const char *, const char *)
+{
+    korlib::forms::showError("Queries of a cloud project cannot be opened here.");
+    return 0;
+}
+
+extern "C" ZBool kor_zelmoraSyncJumpOpenPipeline(void *, const char *, const char *, const char *, const char *,
+                                                 const char *)
+{
+    korlib::forms::showError("Aggregation pipelines of a cloud project cannot be opened here.");
+    return 0;
+}

@@ -5,6 +5,7 @@
 #include "connform/ConnectionFormService.h"
 #include "connform/ConnectionLinks.h"
 #include "store/KorText.h"
+#include "forms/FormMessages.h"
 #include "forms/FormService.h"
 
 namespace connform = korlib::connform;
@@ -71,6 +72,12 @@ extern "C" void *kor_connFormDuplicateProfile(void *context, void *formService, 
     return service ? connform::duplicateProfile(*service, profile) : nullptr;
 }
 
+extern "C" void *kor_connFormAddProfile(void *context, void *formService)
+{
+    std::shared_ptr<forms::FormService> service = serviceOf(context, formService);
+    return service ? connform::addProfile(*service) : nullptr;
+}
+
 extern "C" ZBool kor_connFormRenameProfile(void *context, void *formService, void *profile, const char *newName)
 {
     std::shared_ptr<forms::FormService> service = serviceOf(context, formService);
@@ -99,4 +106,20 @@ extern "C" ZBool kor_connFormImportFromURI(void *context, void *formService, voi
 {
     std::shared_ptr<forms::FormService> service = serviceOf(context, formService);
     return service && uri && connform::importFromURI(*service, profile, uri) ? 1 : 0;
+}
+
+// No connection here lists stored functions or packages: there is nothing to
+// run or debug, and the user is told so.
+extern "C" void kor_obtainFunctionRunSQL(void *, void *, char **sql)
+{
+    if (sql)
+        *sql = nullptr;
+    korlib::forms::showError("Stored functions and packages cannot be run here.");
+}
+
+extern "C" ZBool kor_checkFunctionIsDebuggable(void *, void *, ZBool muteError)
+{
+    if (!muteError)
+        korlib::forms::showError("Stored functions and packages cannot be debugged here.");
+    return 0;
 }

@@ -156,7 +156,9 @@ bool run(const void *context, void *container, const Plan &plan, bool post)
 {
     if (!Context::find(context) || !liveObject(container))
         return false;
-    NamedOperation operation(context, plan.operationName, container);
+    // Over before the list is announced: a window that refreshes on the
+    // announcement must not still see the holder busy.
+    std::optional<NamedOperation> operation(std::in_place, context, plan.operationName, container);
     Status status = Status::success();
     switch (plan.level) {
     case Level::Context:
@@ -206,6 +208,7 @@ bool run(const void *context, void *container, const Plan &plan, bool post)
         forms::showError(status.message);
         return false;
     }
+    operation.reset();
     if (post) {
         postFetched(context, container, plan.listedType);
         // Windows that only wait for a schema's relations to be in the cache
