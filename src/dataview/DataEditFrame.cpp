@@ -59,6 +59,7 @@ TDataEditFrame::TDataEditFrame(QWidget *owner, QWidget *parent)
     QWidget *panelMain = buildMainSplitters();
     buildPostAllPanel(panelMain);
     buildMainGrid();
+    applyGridOptions();
     buildOtherViews();
     buildSearchBar();
     frameLayout->addWidget(PanelSearchBar);

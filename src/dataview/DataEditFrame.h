@@ -830,6 +830,7 @@ private:
     void buildPostAllPanel(QWidget *panelMain);
     void buildBreadCrumbView();
     void buildMainGrid();
+    void applyGridOptions();
     void buildOtherViews();
     void buildBottomBar();
     void buildTimers();

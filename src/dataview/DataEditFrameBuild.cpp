@@ -12,9 +12,11 @@
 #include "DatasetTreeView.h"
 #include "EEMemo.h"
 #include "Localization.h"
+#include "ZelmoraOptions.h"
 
 #include <QBoxLayout>
 #include <QLabel>
+#include <QLocale>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -45,6 +47,40 @@ void TDataEditFrame::buildRecordNavigation()
     PanelFormViewLeft->layout()->addWidget(NavigationGrid);
     PanelFormViewLeft->setMinimumWidth(160);
     PanelFormViewLeft->hide();
+}
+
+// What the user chose for data grids in the options: the edit colour, row
+// shading, date and time formats, the data font and the number separators.
+// The record view's grid selects whole rows.
+void TDataEditFrame::applyGridOptions()
+{
+    const TZelmoraOptions &o = ZelmoraOptions;
+    QFont font = NGrid->font();
+    if (!o.GridFontName.isEmpty())
+        font.setFamily(o.GridFontName);
+    if (o.GridFontSize > 0)
+        font.setPointSize(o.GridFontSize);
+    // The locale's separators are texts, empty in some locales.
+    const QLocale locale;
+    const QString decimal = locale.decimalPoint(), group = locale.groupSeparator();
+    const bool local = o.UseLocaleNumberFormat && decimal.size() == 1 && group.size() == 1;
+    for (TZelmoraGrid *grid : {NGrid, NavigationGrid}) {
+        grid->RowShading = o.RowShading;
+        grid->DateFormat = o.DateFormat;
+        grid->TimeFormat = o.TimeFormat;
+        grid->DateTimeFormat = o.DateTimeFormat;
+        grid->SetFont(font);
+        grid->HighlightOn = true;
+        grid->RowHighlight = true;
+        grid->DecimalSeparator = local ? decimal.front() : QLatin1Char('.');
+        grid->ThousandSeparator = local ? group.front() : QLatin1Char(',');
+        grid->ShowThousandsSeparator = o.ShowThousandsSeparator;
+    }
+    NGrid->EditColor = o.GridEditColor;
+    NGrid->HighlightMode = hmCell;
+    NGrid->HeaderBoldTitle = true;
+    NavigationGrid->HighlightMode = hmRow;
+    NavigationGrid->FixedHighlightOn = false;
 }
 
 // The splitter between the record view's navigation and the main panel,

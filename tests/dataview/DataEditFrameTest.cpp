@@ -702,6 +702,34 @@ TEST_F(DataEditFrameTest, AnArrayCellOpensAsALevelAndTheBreadcrumbLeadsBack)
     EXPECT_EQ(frame->CCDatasetForDisplay()->RecNo(), 2);
 }
 
+// A new viewer's grid shows numbers and takes edits as the options say:
+// thousands grouped or not, the separators of the user's choice, and the
+// chosen colour for edited cells even in the light theme.
+TEST_F(DataEditFrameTest, ANewViewersGridFollowsTheGridOptions)
+{
+    const std::string path = database("CREATE TABLE sums(total REAL); INSERT INTO sums VALUES (1234567.5);");
+    const TZelmoraOptions saved = ZelmoraOptions;
+    const struct {
+        bool grouped;
+        const char *shown;
+    } cases[] = {{false, "1234567.5"}, {true, "1,234,567.5"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.shown);
+        ZelmoraOptions.ShowThousandsSeparator = c.grouped;
+        ZelmoraOptions.UseLocaleNumberFormat = false;
+        ZelmoraOptions.GridEditColor = 0x00FF00;
+        TDataEditFrame viewer(nullptr, nullptr);
+        viewer.resize(600, 300);
+        viewer.SetCCDataset(sqliteQuery(path, "SELECT total FROM sums"));
+        viewer.NGrid->resize(500, 200);
+        TextRecorder drawn(viewer.NGrid->size());
+        viewer.NGrid->render(&drawn);
+        EXPECT_TRUE(drawn.strings().contains(QString::fromLatin1(c.shown))) << drawn.strings().join('|').toStdString();
+        EXPECT_EQ(viewer.NGrid->EditColor, TColor(0x00FF00));
+    }
+    ZelmoraOptions = saved;
+}
+
 // The grid paints its cells from its row colours: the theme step must set
 // them, or a dark window shows light text on white cells.
 TEST(DataGridTheme, TheThemeStepSetsTheRowColoursBothWays)
