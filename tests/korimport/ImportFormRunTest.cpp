@@ -4,6 +4,7 @@
 // an ODBC source.
 #include "CMOptions.h"
 #include "ImportFormTestSupport.h"
+#include "ParquetTestWriter.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -169,6 +170,56 @@ TEST_P(ImportIntoSystemTest, AFractionFarDownAJsonColumnArrivesWhole)
     ASSERT_EQ(answer.rows.size(), 1u);
     EXPECT_EQ(number(answer.rows[0][0]), "17.5");
     EXPECT_EQ(countOf(table()), 250);
+}
+
+// Whatever the format, a column of whole numbers with one fraction far
+// below the rows a preview reads arrives whole, as does a JSON number with
+// a power of ten; a Parquet file is typed by its columns.
+TEST_P(ImportIntoSystemTest, AFractionFarDownArrivesWholeFromEveryFormat)
+{
+    constexpr int Records = 250, FractionAt = 210;
+    const auto mpg = [](int i) { return QByteArray::number(10 + i % 20); };
+    QByteArray csv = "id,mpg\n", json = "[";
+    using namespace parquettest;
+    Column id{"id", Int64}, mpgColumn{"mpg", Double};
+    for (int i = 1; i <= Records; ++i) {
+        csv += QByteArray::number(i) + "," + (i == FractionAt ? QByteArray("17.5") : mpg(i)) + "\n";
+        json += (i > 1 ? "," : "") + QByteArray(R"({"id": )") + QByteArray::number(i) + R"(, "mpg": )" +
+                (i == FractionAt ? QByteArray("2.5E-3") : i == 3 ? QByteArray("1e5") : mpg(i)) + "}";
+        id.values.push_back(int64Bytes(i));
+        mpgColumn.values.push_back(doubleBytes(i == FractionAt ? 17.5 : 10 + i % 20));
+    }
+    json += "]";
+    struct Format {
+        const char *extension;
+        QByteArray bytes;
+        std::string fraction;
+    };
+    const Format formats[] = {
+        {".csv", csv, "17.5"},
+        {".json", json, "0.0025"},
+        {".parquet", QByteArray::fromStdString(write({id, mpgColumn}, Snappy)), "17.5"},
+    };
+    for (const Format &format : formats) {
+        SCOPED_TRACE(format.extension);
+        if (target->kind)
+            query("DROP TABLE IF EXISTS " + quoted(table()));
+        ASSERT_TRUE(openService());
+        addSource(writeSource(QString::fromStdString(table()) + QLatin1String(format.extension), format.bytes));
+        ASSERT_TRUE(prepareAll()) << popupText();
+        writeString(mappings()[0], TableMappingProp::TargetTableName, table());
+        facade.importFormPrepareStart(service);
+        facade.startFlow(flow);
+        EXPECT_TRUE(readFlag(progress, ProgressProp::Succeeded)) << popupText();
+        const sqldialect_test::Answer answer =
+            query("SELECT mpg FROM " + quoted(table()) + " WHERE id = " + std::to_string(FractionAt));
+        ASSERT_TRUE(answer.ok) << answer.error;
+        ASSERT_EQ(answer.rows.size(), 1u);
+        EXPECT_EQ(number(answer.rows[0][0]), format.fraction);
+        EXPECT_EQ(countOf(table()), Records);
+        if (!target->kind)
+            run("DROP TABLE " + quoted(table()));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Systems, ImportIntoSystemTest, ::testing::Values(&Sqlite, &Postgres, &MariaDb),

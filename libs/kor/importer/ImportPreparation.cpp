@@ -468,36 +468,42 @@ struct ColumnGuess {
     bool seen = false;
 };
 
-// Whether the source of the table mapping is a document read whole before
-// its first row comes (JSON, XML), so that reading every row costs no more
-// than reading the first.
-bool readsWhole(void *tableMapping)
-{
-    auto locker = reading();
-    KorObject *mapping = objectAt(tableMapping);
-    KorObject *source = mapping ? objectAt(handleOf(*mapping, TableMappingProp::ImportSource)) : nullptr;
-    const std::int32_t type = source ? valueOf<std::int32_t>(*source, SourceProp::FileType) : -1;
-    return type == ImportTypeJSON || type == ImportTypeXML;
-}
-
-// The kinds of the source's columns, from their values: the first
-// PreviewRows rows, or every row when everyRow (a document read whole),
-// where a fraction far down a column of whole numbers would otherwise have
-// it typed as integers. The dates of the first PreviewRows rows go to
-// dateSamples, by column, when given. False when the rows cannot be read
-// (the source's failure says why).
-bool guessColumnKinds(RowSource &rows, bool everyRow, char decimalSymbol, std::vector<ColumnGuess> &guesses,
+// The kinds of the source's columns. A file that declares its columns'
+// types (Parquet, dBase, Paradox, Access) is typed from the declaration;
+// any other is typed from every value of every row, as one fraction far
+// down a column of whole numbers would be cut by an integer column. That
+// pass holds only a kind per column, whatever the file's size. The dates of
+// the first PreviewRows rows go to dateSamples, by column, when given. False
+// when the rows cannot be read (the source's failure says why).
+bool guessColumnKinds(RowSource &rows, char decimalSymbol, std::vector<ColumnGuess> &guesses,
                       std::vector<std::vector<std::string>> *dateSamples)
 {
     const std::size_t columns = rows.columns().size();
     guesses.assign(columns, {});
     if (dateSamples)
         dateSamples->assign(columns, {});
+    const bool declared = rows.declaredKinds().size() == columns;
+    if (declared)
+        for (std::size_t c = 0; c < columns; ++c)
+            guesses[c] = {rows.declaredKinds()[c], true};
+    if (declared && !dateSamples)
+        return true;
+    // Text holds any value: once every column is text, no row can change
+    // a kind, and only the date samples are left to read.
+    const auto settled = [&] {
+        return std::all_of(guesses.begin(), guesses.end(),
+                           [](const ColumnGuess &guess) { return guess.seen && guess.kind == ValueText; });
+    };
     Row row;
-    for (std::size_t n = 0; (everyRow || n < PreviewRows) && rows.next(row); ++n) {
+    for (std::size_t n = 0; (n < PreviewRows || (!declared && !settled())) && rows.next(row); ++n) {
         for (std::size_t c = 0; c < columns && c < row.size(); ++c) {
             if (!row[c] || row[c]->empty())
                 continue;
+            if (declared) {
+                if (guesses[c].kind == ValueDate || guesses[c].kind == ValueDateTime)
+                    (*dateSamples)[c].push_back(*row[c]);
+                continue;
+            }
             const ImportValueKind kind = valueKindOf(*row[c], decimalSymbol);
             guesses[c].kind = guesses[c].seen ? widenKind(guesses[c].kind, kind) : kind;
             guesses[c].seen = true;
@@ -521,7 +527,7 @@ bool ImportSession::prepareFieldMappingsOf(void *tableMapping, const Settings &s
     const std::vector<std::string> columns = rows->columns();
     std::vector<ColumnGuess> guesses;
     std::vector<std::vector<std::string>> dateSamples;
-    if (!guessColumnKinds(*rows, readsWhole(tableMapping), s.decimalSymbol, guesses, &dateSamples)) {
+    if (!guessColumnKinds(*rows, s.decimalSymbol, guesses, &dateSamples)) {
         reportError(rows->failure());
         return false;
     }
@@ -817,7 +823,7 @@ bool ImportSession::reassignFieldTypes(bool guessType, void *tableMapping, void 
             return false;
         }
         std::vector<ColumnGuess> guesses;
-        if (!guessColumnKinds(*rows, readsWhole(tableMapping), s.decimalSymbol, guesses, nullptr)) {
+        if (!guessColumnKinds(*rows, s.decimalSymbol, guesses, nullptr)) {
             reportError(rows->failure());
             return false;
         }
