@@ -55,6 +55,9 @@ struct Format {
     std::map<std::string, std::string> types;
 };
 
+// gtest names a case by its format.
+void PrintTo(const Format &format, std::ostream *out) { *out << format.name; }
+
 class ImportWizardFieldTypesTest : public ImportWizardFrameTest, public ::testing::WithParamInterface<Format> {
 public:
     QString writeCsv() { return writeSource(QStringLiteral("cars.csv"), csvRecords()); }
