@@ -89,6 +89,17 @@ protected:
         }
         ASSERT_TRUE(startImport(*GetParam())) << errorsText();
     }
+    // Imports the file, prepared as the wizard's pages prepare it, into a
+    // new table named table().
+    void importAsTable(const QString &file)
+    {
+        addSource(file);
+        ASSERT_TRUE(prepareAll()) << popupText();
+        writeString(mappings()[0], TableMappingProp::TargetTableName, table());
+        facade.importFormPrepareStart(service);
+        facade.startFlow(flow);
+        EXPECT_TRUE(readFlag(progress, ProgressProp::Succeeded)) << popupText();
+    }
 };
 
 const std::vector<std::string> Smith = {"1", "Smith, John", "12.5", "1999-12-31", "plain"};
@@ -159,12 +170,7 @@ TEST_P(ImportIntoSystemTest, AFractionFarDownAJsonColumnArrivesWhole)
         records += (i > 1 ? "," : "") + QByteArray(R"({"id": )") + QByteArray::number(i) +
                    R"(, "mpg": )" + (i == 210 ? QByteArray("17.5") : QByteArray::number(10 + i % 20)) + "}";
     records += "]";
-    addSource(writeSource(QString::fromStdString(table()) + ".json", records));
-    ASSERT_TRUE(prepareAll()) << popupText();
-    writeString(mappings()[0], TableMappingProp::TargetTableName, table());
-    facade.importFormPrepareStart(service);
-    facade.startFlow(flow);
-    EXPECT_TRUE(readFlag(progress, ProgressProp::Succeeded)) << popupText();
+    ASSERT_NO_FATAL_FAILURE(importAsTable(writeSource(QString::fromStdString(table()) + ".json", records)));
     const sqldialect_test::Answer answer = query("SELECT mpg FROM " + quoted(table()) + " WHERE id = 210");
     ASSERT_TRUE(answer.ok) << answer.error;
     ASSERT_EQ(answer.rows.size(), 1u);
@@ -205,12 +211,8 @@ TEST_P(ImportIntoSystemTest, AFractionFarDownArrivesWholeFromEveryFormat)
         if (target->kind)
             query("DROP TABLE IF EXISTS " + quoted(table()));
         ASSERT_TRUE(openService());
-        addSource(writeSource(QString::fromStdString(table()) + QLatin1String(format.extension), format.bytes));
-        ASSERT_TRUE(prepareAll()) << popupText();
-        writeString(mappings()[0], TableMappingProp::TargetTableName, table());
-        facade.importFormPrepareStart(service);
-        facade.startFlow(flow);
-        EXPECT_TRUE(readFlag(progress, ProgressProp::Succeeded)) << popupText();
+        ASSERT_NO_FATAL_FAILURE(
+            importAsTable(writeSource(QString::fromStdString(table()) + QLatin1String(format.extension), format.bytes)));
         const sqldialect_test::Answer answer =
             query("SELECT mpg FROM " + quoted(table()) + " WHERE id = " + std::to_string(FractionAt));
         ASSERT_TRUE(answer.ok) << answer.error;
@@ -220,6 +222,22 @@ TEST_P(ImportIntoSystemTest, AFractionFarDownArrivesWholeFromEveryFormat)
         if (!target->kind)
             run("DROP TABLE " + quoted(table()));
     }
+}
+
+// Dates that read either way until far down, where one says the day comes
+// first: every date arrives in that order.
+TEST_P(ImportIntoSystemTest, ADateFarDownThatOnlyOneOrderReadsSetsTheOrderOfEveryDate)
+{
+    QByteArray csv = "id,day\n";
+    for (int i = 1; i <= 250; ++i)
+        csv += QByteArray::number(i) + (i == 210 ? ",25/12/2024\n" : ",01/02/2024\n");
+    ASSERT_NO_FATAL_FAILURE(importAsTable(writeSource(QString::fromStdString(table()) + ".csv", csv)));
+    const sqldialect_test::Answer answer =
+        query("SELECT id, day FROM " + quoted(table()) + " WHERE id IN (1, 210) ORDER BY id");
+    ASSERT_TRUE(answer.ok) << answer.error;
+    ASSERT_EQ(answer.rows.size(), 2u);
+    EXPECT_EQ(answer.rows[0][1].value_or("<null>").substr(0, 10), "2024-02-01");
+    EXPECT_EQ(answer.rows[1][1].value_or("<null>").substr(0, 10), "2024-12-25");
 }
 
 INSTANTIATE_TEST_SUITE_P(Systems, ImportIntoSystemTest, ::testing::Values(&Sqlite, &Postgres, &MariaDb),

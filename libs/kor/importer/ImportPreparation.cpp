@@ -16,6 +16,7 @@
 #include "tree/Sessions.h"
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <cctype>
 #include <functional>
@@ -468,13 +469,29 @@ struct ColumnGuess {
     bool seen = false;
 };
 
+// Whether the date is one that an order of readsAll cannot read; those
+// orders read it no more.
+bool narrowsOrders(const std::string &date, std::array<bool, DateOrderCount> &readsAll)
+{
+    bool narrows = false;
+    for (std::int32_t order = 0; order < DateOrderCount; ++order)
+        if (readsAll[std::size_t(order)] && !isoDate(date, order)) {
+            readsAll[std::size_t(order)] = false;
+            narrows = true;
+        }
+    return narrows;
+}
+
 // The kinds of the source's columns. A file that declares its columns'
 // types (Parquet, dBase, Paradox, Access) is typed from the declaration;
 // any other is typed from every value of every row, as one fraction far
 // down a column of whole numbers would be cut by an integer column. That
 // pass holds only a kind per column, whatever the file's size. The dates of
-// the first PreviewRows rows go to dateSamples, by column, when given. False
-// when the rows cannot be read (the source's failure says why).
+// the first PreviewRows rows go to dateSamples, by column, when given, and
+// so does a later date that rules out an order no later date had ruled out
+// (six at the most), so that the order the samples give reads every date of
+// the file. False when the rows cannot be read (the source's failure says
+// why).
 bool guessColumnKinds(RowSource &rows, char decimalSymbol, std::vector<ColumnGuess> &guesses,
                       std::vector<std::vector<std::string>> *dateSamples)
 {
@@ -494,6 +511,8 @@ bool guessColumnKinds(RowSource &rows, char decimalSymbol, std::vector<ColumnGue
         return std::all_of(guesses.begin(), guesses.end(),
                            [](const ColumnGuess &guess) { return guess.seen && guess.kind == ValueText; });
     };
+    std::array<bool, DateOrderCount> readsAll;
+    readsAll.fill(true);
     Row row;
     for (std::size_t n = 0; (n < PreviewRows || (!declared && !settled())) && rows.next(row); ++n) {
         for (std::size_t c = 0; c < columns && c < row.size(); ++c) {
@@ -507,7 +526,8 @@ bool guessColumnKinds(RowSource &rows, char decimalSymbol, std::vector<ColumnGue
             const ImportValueKind kind = valueKindOf(*row[c], decimalSymbol);
             guesses[c].kind = guesses[c].seen ? widenKind(guesses[c].kind, kind) : kind;
             guesses[c].seen = true;
-            if (dateSamples && n < PreviewRows && (kind == ValueDate || kind == ValueDateTime))
+            if (dateSamples && (kind == ValueDate || kind == ValueDateTime) &&
+                (n < PreviewRows || narrowsOrders(*row[c], readsAll)))
                 (*dateSamples)[c].push_back(*row[c]);
         }
     }
