@@ -702,7 +702,6 @@ bool standsAsIsoDate(std::string_view text, std::int32_t dateOrder)
     // hours, minutes and seconds after one blank.
     constexpr std::int32_t YearMonthDay = 2;
     static_assert(DateOrders[YearMonthDay] == std::array<char, 3>{'Y', 'M', 'D'});
-    static_assert(DateOrders.size() == DateOrderCount);
     // Every imported date and time comes here: the shape "0000-00-00" or
     // "0000-00-00 00:00:00" is checked a part at a time rather than against
     // a pattern character by character.

@@ -176,9 +176,6 @@ korimport::ImportValueKind valueKindOf(std::string_view text, char decimalSymbol
 // (integer to decimal, date to date-time) or fall back to text.
 korimport::ImportValueKind widenKind(korimport::ImportValueKind a, korimport::ImportValueKind b);
 
-// The number of date orders (TCMDateOrder), numbered from 0.
-inline constexpr std::int32_t DateOrderCount = 6;
-
 // The date order (TCMDateOrder) that reads every sample date, preferring
 // year first, then month first; nullopt when no date is among them.
 std::optional<std::int32_t> detectDateOrder(const std::vector<std::string> &values);
