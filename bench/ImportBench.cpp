@@ -1,11 +1,11 @@
 // Imports a generated CSV file of 1,000,000 rows and 10 columns (about
 // 117 MB: integers, reals, ISO dates, quoted texts with commas and letters
 // beyond ASCII) through libkor's import service the way the wizard's run
-// does for a data source built on a file: the delimiters and the field
-// types found from the first rows, then every row inserted into the SQLite
-// database made for the file. Compared with the sqlite3 command-line tool's
-// `.import --csv` of the same file into a new database, on the same
-// processor, in turns; the ratio is the median of the turns'. Also reports
+// does for a data source built on a file: the delimiters found from the
+// first rows and the field types from every row, then every row inserted
+// into the SQLite database made for the file. Compared with the sqlite3
+// command-line tool's `.import --csv` of the same file into a new database,
+// on the same processor, in turns; the ratio is the median of the turns'. Also reports
 // the import's peak memory growth, and the longest the progress went
 // without advancing while the rows went in.
 //

@@ -387,6 +387,11 @@ struct TVFDiagramClass {
     // that fits the whole diagram fits the extent into its window and lets
     // the rest below be scrolled to.
     void (*getRunningSize)(void *owner, TVFControlSize *size);
+    // A wheel turn over point (delta in 120ths of a notch, positive away
+    // from the user), or nil: true when the diagram took it (a part of it
+    // that scrolls on its own), else the view scrolls.
+    ZBool (*wheel)(void *owner, void *control, const TVFControlPoint *point, std::int32_t delta,
+                   std::uint32_t keyMask);
 };
 
 } // extern "C"

@@ -359,6 +359,11 @@ std::int64_t wheel(Control *view, std::uint64_t wParam, std::int64_t lParam, boo
         setZoom(view, nextZoomStep(view->zoom, delta > 0), pointOf(lParam));
         return 0;
     }
+    if (!horizontal && !(keys & VFMK_SHIFT) && view->diagram && view->diagram->cls.wheel) {
+        const TVFControlPoint point = toVFPoint(toDiagram(view, pointOf(lParam)));
+        if (view->diagram->cls.wheel(view->diagram->owner, view, &point, delta, view->keyMask()))
+            return 0;
+    }
     const double step = -delta / 120.0 * lineStep;
     if (horizontal)
         scrollBy(view, QPointF(-step, 0)); // a positive horizontal delta moves right

@@ -134,6 +134,19 @@ void ChartDiagram::paint(QPainter &painter, const QRectF &rect) const
     tarn::renderChart(painter, rect, table(), style());
 }
 
+void ChartDiagram::paint(QPainter &painter, const QRectF &rect, int firstRow) const
+{
+    tarn::ChartStyle from = style();
+    from.firstRow = firstRow;
+    tarn::renderChart(painter, rect, table(), from);
+}
+
+int ChartDiagram::lastFirstRow(const QSizeF &size) const
+{
+    const tarn::ChartTable &rows = table();
+    return std::max(0, int(rows.rows.size()) - tarn::chartRowsShown(rows, style(), size));
+}
+
 int ChartDiagram::runningHeight() const
 {
     const double height =

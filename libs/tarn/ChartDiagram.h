@@ -47,6 +47,13 @@ public:
     // Repaints every view showing the diagram.
     void refresh() const;
     void paint(QPainter &painter, const QRectF &rect) const;
+    // The same for a tile too small for all the rows of a table: drawn from
+    // the row firstRow (kept within the rows).
+    void paint(QPainter &painter, const QRectF &rect, int firstRow) const;
+    // How far a table in a place of that size scrolls: the last row that
+    // can come first; 0 for a table whose rows all fit, and for any other
+    // chart.
+    int lastFirstRow(const QSizeF &size) const;
     // The height the chart runs to at the default width: DefaultHeight, or
     // more for a table with more rows than that shows.
     int runningHeight() const;

@@ -40,7 +40,8 @@ const TVFDiagramClass *pageClass(void (*attach)(void *, void *, const TVFDiagram
                                  void (*rightClick)(void *, void *, const TVFControlPoint *,
                                                     TVFDiagramRightClickParam *),
                                  void (*externalDrag)(void *, void *, std::int32_t, const TVFControlPoint *),
-                                 ZBool (*key)(void *, void *, std::uint32_t, std::uint32_t))
+                                 ZBool (*key)(void *, void *, std::uint32_t, std::uint32_t),
+                                 ZBool (*wheel)(void *, void *, const TVFControlPoint *, std::int32_t, std::uint32_t))
 {
     static TVFDiagramClass cls = [&] {
         TVFDiagramClass c{};
@@ -53,6 +54,7 @@ const TVFDiagramClass *pageClass(void (*attach)(void *, void *, const TVFDiagram
         c.rightClick = rightClick;
         c.externalDrag = externalDrag;
         c.key = key;
+        c.wheel = wheel;
         c.orientation = vfLandscape;
         c.dispose = dispose;
         return c;
@@ -60,7 +62,8 @@ const TVFDiagramClass *pageClass(void (*attach)(void *, void *, const TVFDiagram
     return &cls;
 }
 
-void paintObject(const Workspace &workspace, QPainter &painter, void *page, void *object)
+void paintObject(const Workspace &workspace, QPainter &painter, void *page, void *object,
+                 const std::map<void *, int> &firstRows)
 {
     if (!zdraw_objectObtainIsVisible(object))
         return;
@@ -74,7 +77,8 @@ void paintObject(const Workspace &workspace, QPainter &painter, void *page, void
         const ObjectPayload payload = readPayload(object);
         const auto found = workspace.charts.find(payload.chart);
         if (found != workspace.charts.end()) {
-            found->second->paint(painter, rect);
+            const auto scrolled = firstRows.find(object);
+            found->second->paint(painter, rect, scrolled == firstRows.end() ? 0 : scrolled->second);
         } else {
             // A chart whose diagram is not made yet draws as one without data.
             painter.setPen(QPen(ink, 1, Qt::DashLine));
@@ -117,7 +121,7 @@ void paintObject(const Workspace &workspace, QPainter &painter, void *page, void
     painter.restore();
     const std::int32_t children = zdraw_obtainObjectListCount(page, object);
     for (std::int32_t i = 0; i < children; ++i)
-        paintObject(workspace, painter, page, zdraw_obtainObjectListObject(page, object, i));
+        paintObject(workspace, painter, page, zdraw_obtainObjectListObject(page, object, i), firstRows);
 }
 
 } // namespace
@@ -125,7 +129,9 @@ void paintObject(const Workspace &workspace, QPainter &painter, void *page, void
 PageDiagram::PageDiagram(Dashboard &dashboard) : m_dashboard(dashboard)
 {
     Workspace &workspace = dashboard.workspace;
-    void *diagram = workspace.vf.diagramCreate(pageClass(&attach, &getSize, &draw, &dispose, &hitTestObject, &mouse, &rightClick, &externalDrag, &key), this);
+    void *diagram = workspace.vf.diagramCreate(
+        pageClass(&attach, &getSize, &draw, &dispose, &hitTestObject, &mouse, &rightClick, &externalDrag, &key, &wheel),
+        this);
     if (!diagram)
         return;
     m_page = zdraw_api_createPage(diagram);
@@ -240,7 +246,7 @@ void PageDiagram::paint(QPainter &painter, bool decorations) const
     }
     const std::int32_t count = objectCount();
     for (std::int32_t i = 0; i < count; ++i)
-        paintObject(workspace, painter, m_page, topLevelObject(m_page, i));
+        paintObject(workspace, painter, m_page, topLevelObject(m_page, i), m_firstRows);
     if (!decorations)
         return;
     painter.save();

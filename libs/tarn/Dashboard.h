@@ -12,6 +12,7 @@
 #include <QSize>
 
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -97,6 +98,10 @@ public:
 
 private:
     static ZBool key(void *owner, void *control, std::uint32_t virtualKey, std::uint32_t keyMask);
+    // A wheel turn over a table whose rows do not all fit its tile scrolls
+    // the rows, until they reach their end; the view scrolls otherwise.
+    static ZBool wheel(void *owner, void *control, const TVFControlPoint *point, std::int32_t delta,
+                       std::uint32_t keyMask);
     bool keyDown(void *control, std::uint32_t virtualKey, std::uint32_t keyMask);
     // Where the move or resize under way would put an object (its bounds as
     // they are when nothing is under way).
@@ -136,6 +141,8 @@ private:
     QPointF m_dragTo;
     std::vector<void *> m_draggingCharts;
     std::optional<QPointF> m_dragPoint;
+    // The row each scrolled table tile shows first, by object.
+    std::map<void *, int> m_firstRows;
 };
 
 // The context type of a right-click on a page: the program builds the

@@ -5,6 +5,8 @@
 // libmeru hands over the pointer.
 #include "Dashboard.h"
 
+#include "ChartDiagram.h"
+
 #include "PageMenus.h"
 #include "PageObjects.h"
 #include "TarnExports.h"
@@ -249,6 +251,32 @@ ZBool PageDiagram::mouse(void *owner, void *control, std::int32_t kind, std::int
     }
     default: return 0;
     }
+}
+
+ZBool PageDiagram::wheel(void *owner, void *, const TVFControlPoint *point, std::int32_t delta, std::uint32_t keyMask)
+{
+    auto *self = static_cast<PageDiagram *>(owner);
+    if (!point || !self->m_page || delta == 0 || (keyMask & vfKeyMaskCtrl))
+        return 0;
+    void *object = self->objectAt(QPointF(point->x, point->y));
+    if (!object || zdraw_objectObtainObjectType(object) != ZDrawKindChart)
+        return 0;
+    const Workspace &workspace = self->m_dashboard.workspace;
+    const auto chart = workspace.charts.find(readPayload(object).chart);
+    if (chart == workspace.charts.end())
+        return 0;
+    const int last = chart->second->lastFirstRow(objectBounds(object).size());
+    if (last <= 0)
+        return 0;
+    // Three rows a notch, as lists scroll; a finer turn moves one.
+    const int rows = delta * 3 / 120 != 0 ? delta * 3 / 120 : delta > 0 ? 1 : -1;
+    int &first = self->m_firstRows[object];
+    const int was = std::clamp(first, 0, last);
+    first = std::clamp(was - rows, 0, last);
+    if (first == was)
+        return 0; // at its end: the page scrolls on
+    self->refresh();
+    return 1;
 }
 
 void PageDiagram::setDraggingCharts(std::vector<void *> charts)

@@ -98,6 +98,17 @@ void TChartsDataSourcePreviewDataForm::FormCreate()
         CoreFacade->postAllTableViewForm(service, false);
         return CoreFacade->tableViewFormObtainLastError(service).isEmpty();
     };
+    // A refused write is said above the rows, where it stays readable while
+    // the change waits to be tried again; a write that goes in clears it.
+    FFrame->OnActionUpdateStatusBar = [this](TCCDataset *, const QString &message, bool isError) {
+        if (isError) {
+            ShowResultBar(false, message);
+            FResultBarShowsRefusal = true;
+        } else if (FResultBarShowsRefusal && FFillResultBar) {
+            FFillResultBar->hide();
+            FResultBarShowsRefusal = false;
+        }
+    };
     // A collection's edits wait on the apply bar until the user applies
     // them, whatever the option for single records says: nothing reaches
     // the server from a preview unasked.
@@ -581,6 +592,12 @@ void TChartsDataSourcePreviewDataForm::ShowAIFillResult(bool posted, int ticked,
     }
     // Said above the rows, where the user looks: the caption alone goes
     // unseen, and a refusal must stay readable after its box would be gone.
+    ShowResultBar(posted, posted ? written : error);
+    FResultBarShowsRefusal = false;
+}
+
+void TChartsDataSourcePreviewDataForm::ShowResultBar(bool ok, const QString &message)
+{
     if (!FFillResultBar) {
         FFillResultBar = new TNotificationBar(this);
         FFillResultBar->setObjectName(QStringLiteral("nbFillResult"));
@@ -590,9 +607,9 @@ void TChartsDataSourcePreviewDataForm::ShowAIFillResult(bool posted, int ticked,
         if (auto *box = qobject_cast<QVBoxLayout *>(layout()))
             box->insertWidget(0, FFillResultBar);
     }
-    FFillResultBar->SetStyle(posted ? nbsReady : nbsError);
-    FFillResultBar->SetShowCopyButton(!posted);
-    FFillResultBar->SetMessage(posted ? written : error);
+    FFillResultBar->SetStyle(ok ? nbsReady : nbsError);
+    FFillResultBar->SetShowCopyButton(!ok);
+    FFillResultBar->SetMessage(message);
     FFillResultBar->show();
     FFillResultBar->UpdateLayout();
 }

@@ -49,7 +49,8 @@ public:
     QString TitleText() const { return FTitleCap; }
     // The bar above the rows that says how the last fill with AI ended: the
     // rows written, or the database's refusal naming the row (nothing was
-    // written then). Nil before the first fill.
+    // written then); and why the server refused a write of the changes
+    // typed into the rows. Nil before either.
     TNotificationBar *FillResultBar() const { return FFillResultBar; }
     void ShowAIFillResult(bool posted, int ticked, const QString &error);
     // While "Fill with AI" is open on "Current selected records", the
@@ -100,6 +101,11 @@ private:
     bool FClosingAfterSave = false;
     QPointer<TAIAssistantQueryManagerForm> FFillManager;
     TNotificationBar *FFillResultBar = nullptr;
+    // The bar above the rows, made when first needed, saying message as
+    // done (ok) or refused.
+    void ShowResultBar(bool ok, const QString &message);
+    // The bar holds a refused write, which a write that goes in takes away.
+    bool FResultBarShowsRefusal = false;
 
     TDataEditFrame *FFrame = nullptr;
     // The table-view form object of the service: the paging and the page.

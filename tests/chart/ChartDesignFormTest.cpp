@@ -29,6 +29,9 @@
 #include "ChartsDashboardPresent.h"
 #include "SettingsStore.h"
 #include "VFView.h"
+#include "WorkspaceActions.h"
+#include "WorkspaceDesignerTabs.h"
+#include "WorkspacePrinting.h"
 #include "WorkspaceObjectSource.h"
 #include "ZelmoraRoutines_Charts.h"
 #include "ZelmoraRoutines_Strings.h"
@@ -52,6 +55,8 @@
 #include <QStatusBar>
 #include <QTreeWidget>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QSplitter>
 #include <QTemporaryDir>
@@ -140,6 +145,32 @@ protected:
             if (strip->ItemValue(i) == value)
                 return i;
         return -1;
+    }
+
+    // The ready designer of the sample's revenue chart, its type turned to
+    // a table with the strip as the user turns it; nil after a failure.
+    TChartsChartDesignForm *openRevenueAsTable(void *&chart)
+    {
+        chart = nullptr;
+        for (void *candidate : charts)
+            if (facade.chartsWorkspaceFormObtainChartName(workspace->FormServiceHandle(), candidate) ==
+                QStringLiteral("Revenue by Month"))
+                chart = candidate;
+        if (!chart) {
+            ADD_FAILURE() << "no revenue chart";
+            return nullptr;
+        }
+        TChartsChartDesignForm *form = openReady(chart);
+        TCollectionStripPanel *strip = form->ChartTypePanel();
+        constexpr qint32 TableType = 20;
+        const int index = indexOfValue(strip, TableType);
+        if (index < 0) {
+            ADD_FAILURE() << "no table in the strip";
+            return nullptr;
+        }
+        QTest::mouseClick(strip->Item(index), Qt::LeftButton);
+        EXPECT_TRUE(waitUntil([&] { return form->ChartTypeHost()->isEnabled() && coreChartType(chart) == TableType; }));
+        return form;
     }
 
     QList<void *> charts;
@@ -337,18 +368,8 @@ private:
 TEST_F(ChartDesignFormTest, ATableChartWithMoreRowsThanItsViewHoldsScrollsToEveryRow)
 {
     void *chart = nullptr;
-    for (void *candidate : charts)
-        if (facade.chartsWorkspaceFormObtainChartName(workspace->FormServiceHandle(), candidate) ==
-            QStringLiteral("Revenue by Month"))
-            chart = candidate;
-    ASSERT_NE(chart, nullptr);
-    TChartsChartDesignForm *form = openReady(chart);
-    TCollectionStripPanel *strip = form->ChartTypePanel();
-    constexpr qint32 TableType = 20;
-    const int index = indexOfValue(strip, TableType);
-    ASSERT_GE(index, 0);
-    QTest::mouseClick(strip->Item(index), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return form->ChartTypeHost()->isEnabled() && coreChartType(chart) == TableType; }));
+    TChartsChartDesignForm *form = openRevenueAsTable(chart);
+    ASSERT_NE(form, nullptr);
 
     QWidget *view = form->DiagramView();
     const auto shownTexts = [&] {
@@ -380,6 +401,38 @@ TEST_F(ChartDesignFormTest, ATableChartWithMoreRowsThanItsViewHoldsScrollsToEver
     QTest::keyClick(view, Qt::Key_Home);
     EXPECT_TRUE(waitUntil([&] { return shownTexts().contains(QStringLiteral("2023-01")); }));
     EXPECT_EQ(bar->value(), 0);
+}
+
+// A table chart exported as a picture runs as long as its rows: the last
+// month is in the picture, not only the rows its view shows at once.
+TEST_F(ChartDesignFormTest, ATableChartExportedAsAPictureHoldsEveryRow)
+{
+    void *chart = nullptr;
+    TChartsChartDesignForm *form = openRevenueAsTable(chart);
+    ASSERT_NE(form, nullptr);
+    QWidget *view = form->DiagramView();
+    ASSERT_TRUE(waitUntil([&] {
+        TextRecorder recorder(view->size());
+        view->render(&recorder);
+        return recorder.texts().contains(QStringLiteral("2023-01"));
+    }));
+    // Docked, the designer is the workspace window's: it closes with it.
+    workspace->DesignerTabs()->DockFormAsTab(form);
+    designer = nullptr;
+
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("Revenue by Month.svg"));
+    SetPrintFileChooser([&](QWidget *, const QString &, const QString &, const QString &) { return path; });
+    workspace->WorkspaceActions()->Action(QStringLiteral("acPrintSVG"))->trigger();
+    const bool written = waitUntil([&] { return QFileInfo::exists(path); });
+    SetPrintFileChooser(nullptr);
+    ASSERT_TRUE(written);
+    threads->WaitThreadsTerminate();
+    QFile picture(path);
+    ASSERT_TRUE(picture.open(QIODevice::ReadOnly));
+    const QByteArray svg = picture.readAll();
+    EXPECT_TRUE(svg.contains("2023-01"));
+    EXPECT_TRUE(svg.contains("2024-12")) << "every row is in the picture";
 }
 
 TEST_F(ChartDesignFormTest, TheComboListsTheDataSourcesNaturallyAndTheFieldsArriveFromAThreadInListOrder)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "DashboardDesignerFixture.h"
+#include "VFView.h"
 #include "ZDrawObjectListFrame.h"
 #include "ZDrawingApi.h"
 
@@ -47,6 +48,19 @@ protected:
         return r;
     }
     static bool selected(void *object) { return zdrawing::zdraw_objectObtainSelected(object) != 0; }
+    // The object's bounds in the canvas view's own pixels.
+    QRect onScreen(void *object) const
+    {
+        const ZDrawRect b = bounds(object);
+        TVFControlRect diagram{};
+        diagram.origin.x = int(b.x);
+        diagram.origin.y = int(b.y);
+        diagram.size.width = int(b.width);
+        diagram.size.height = int(b.height);
+        TVFControlRect control{};
+        meru::vf_controlDiagramSpaceToControlSpaceRect(window->CanvasView()->VFControlHandle(), &diagram, &control);
+        return QRect(control.origin.x, control.origin.y, control.size.width, control.size.height);
+    }
 
     // The names the object list shows at its top level, in order.
     QStringList listedNames() const

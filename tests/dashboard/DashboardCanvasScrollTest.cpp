@@ -18,19 +18,6 @@ protected:
         return window->CanvasView()->findChild<QScrollBar *>(QString::fromLatin1(name));
     }
     static bool shown(const QScrollBar *bar) { return bar && bar->isVisibleTo(bar->parentWidget()); }
-    // The object's bounds in the view's own pixels.
-    QRect onScreen(void *object) const
-    {
-        const ZDrawRect b = bounds(object);
-        TVFControlRect diagram{};
-        diagram.origin.x = int(b.x);
-        diagram.origin.y = int(b.y);
-        diagram.size.width = int(b.width);
-        diagram.size.height = int(b.height);
-        TVFControlRect control{};
-        meru::vf_controlDiagramSpaceToControlSpaceRect(window->CanvasView()->VFControlHandle(), &diagram, &control);
-        return QRect(control.origin.x, control.origin.y, control.size.width, control.size.height);
-    }
     void settle() const
     {
         for (int i = 0; i < 5; ++i)

@@ -8,6 +8,7 @@
 #include "CCDataset.h"
 #include "DataEditFrame.h"
 #include "DialogServices.h"
+#include "NotificationBar.h"
 #include "StandInDatabase.h"
 #include "TovelDBNavigator.h"
 #include "ZelmoraGrid.h"
@@ -28,10 +29,20 @@ namespace {
 
 using designertest::waitUntil;
 
+// The error boxes the core library asked for, in order.
+QStringList &errorBoxes()
+{
+    static QStringList shown;
+    return shown;
+}
+
 class CollectionPreviewEditsTest : public standin::ShopDatabaseTest {
 protected:
     void SetUp() override
     {
+        // The boxes the core library would show are kept instead.
+        errorBoxes().clear();
+        popError = [](void *, std::intptr_t, const char *text) { errorBoxes().append(QString::fromUtf8(text)); };
         ShopDatabaseTest::SetUp();
         if (HasFatalFailure())
             return;
@@ -244,4 +255,33 @@ TEST_F(CollectionPreviewEditsTest, ARefusedWriteKeepsTheEditPendingAndThePostBut
         preview->close();
     });
     EXPECT_FALSE(leftOpen);
+}
+
+// The server's refusal of a write is said in the bar above the rows, where
+// it stays while the edit waits to be tried again, not in a box that has to
+// be closed first; a write that then goes in takes the bar away.
+TEST_F(CollectionPreviewEditsTest, ARefusedWriteIsSaidAboveTheRowsAndNotInABox)
+{
+    mongo.refuseWrites("not authorized on shop to execute command update");
+    runPreview([&] {
+        typeInto(4, "customer", QStringLiteral("Dagny"));
+        frame()->FPostAllApplyButton->click();
+        EXPECT_TRUE(waitUntil([&] { return mongo.commandCount("update") > 0 && !frame()->PostRunning(); }));
+        QApplication::processEvents();
+        EXPECT_TRUE(errorBoxes().isEmpty()) << errorBoxes().join(u'\n').toStdString();
+        TNotificationBar *bar = preview->FillResultBar();
+        ASSERT_NE(bar, nullptr) << "the refusal is said in the window";
+        EXPECT_TRUE(bar->isVisible());
+        EXPECT_TRUE(bar->Message().contains(QStringLiteral("not authorized on shop"))) << bar->Message().toStdString();
+        EXPECT_TRUE(pendingText().startsWith(QStringLiteral("1 pending record"))) << pendingText().toStdString();
+
+        mongo.refuseWrites({});
+        frame()->FPostAllApplyButton->click();
+        EXPECT_TRUE(waitUntil([&] { return storedCustomer(4) == "Dagny" && !frame()->PostRunning(); }));
+        QApplication::processEvents();
+        EXPECT_FALSE(bar->isVisible()) << "a write that went in takes the refusal away";
+        preview->close();
+    });
+    EXPECT_FALSE(leftOpen);
+    EXPECT_TRUE(errorBoxes().isEmpty()) << errorBoxes().join(u'\n').toStdString();
 }

@@ -1,9 +1,10 @@
 // The table viewer on SQLite, PostgreSQL and MariaDB, as a window drives it
 // through the facade: pages of a 1,000-row table with a limit, a sort and
 // filters whose values never become SQL, distinct sample values, edits
-// posted inside a transaction, a post that the database refuses, a row
-// copied as an INSERT statement that runs back into an empty copy, filter
-// profiles, and the profile of the table's values.
+// posted inside a transaction, a post that the database refuses (told to
+// the window, row by row), a row copied as an INSERT statement that runs
+// back into an empty copy, filter profiles, and the profile of the table's
+// values.
 #include "TableViewTestSupport.h"
 
 namespace {
@@ -142,11 +143,14 @@ TEST_P(TableViewFormTest, APostTheDatabaseRefusesSaysWhyAndKeepsTheEdit)
     const int qty = columnOf("qty");
     ASSERT_GE(qty, 0);
     forgetErrors();
+    kor::notificationCenterAddObserver(center, this, this, "On", "CSDatasetPosterError", nullptr, nullptr);
     facade.updateCellTableViewForm(service, CodePageUTF8, qty, 2, QStringLiteral("0"));
     facade.postAllTableViewForm(service, false);
     const QString error = facade.tableViewFormObtainLastError(service);
     EXPECT_TRUE(error.contains(QStringLiteral("constraint"), Qt::CaseInsensitive)) << error.toStdString();
-    EXPECT_FALSE(errors().empty());
+    // The refused row is told to the window that shows the rows, not in a box.
+    EXPECT_TRUE(waitForPost("CSDatasetPosterError", dataset()));
+    EXPECT_TRUE(errors().empty()) << errorsText();
     EXPECT_TRUE(facade.obtainCellIsChanged(dataset(), qty, 2));
     EXPECT_EQ(cell("qty", 2), "0");
     EXPECT_EQ(valueInDatabase("qty", 3), "4");

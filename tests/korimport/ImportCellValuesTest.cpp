@@ -1,11 +1,13 @@
 // Each cell of a delimited file lands in SQLite as the value it says, of
 // the type the column's declared type makes of it: cells that fit the type
-// guessed from the first rows and cells after them that do not (numbers
+// chosen for the column and cells after them that do not (numbers
 // with blanks, signs and leading zeros, numbers too large for an integer,
 // dates in other forms or not valid, texts in number columns, quoted empty
 // cells, letters beyond ASCII). A column read into two fields gives both
 // its values.
 #include "ImportFormTestSupport.h"
+
+#include <map>
 
 namespace {
 
@@ -13,7 +15,7 @@ using namespace importtest;
 
 using ImportCellValuesTest = SqliteImportFormTest;
 
-// One cell after the rows the types are guessed from, in the column of its
+// One cell after the rows of the column's own kind, in the column of its
 // kind, and how it reads back: its storage type and value ("null:" for NULL).
 struct Cell {
     const char *column;
@@ -80,8 +82,8 @@ TEST_F(ImportCellValuesTest, EveryCellKeepsItsValueInTheTypeOfItsColumn)
 {
     const std::vector<std::string> columns = {"i", "r", "d", "t", "s"};
     QByteArray bytes = "id,i,r,d,t,s\n";
-    // The rows the types are guessed from: integer, decimal, date, date and
-    // time, text.
+    // The rows of each column's kind: integer, decimal, date, date and time,
+    // text.
     int id = 0;
     for (; id < 100; ++id)
         bytes += QByteArray::number(id) + "," + QByteArray::number(id * 3) + "," + QByteArray::number(id) +
@@ -95,6 +97,17 @@ TEST_F(ImportCellValuesTest, EveryCellKeepsItsValueInTheTypeOfItsColumn)
     }
     addSource(writeSource("cells.csv", bytes));
     ASSERT_TRUE(prepareAll()) << popupText();
+    // Typed from every row, these columns would be text; each is given the
+    // type of its kind, as the user does on the field page, so that the
+    // cells that do not fit it are put to the test.
+    const std::map<std::string, std::pair<const char *, ImportValueKind>> chosen = {
+        {"i", {"INTEGER", ValueInteger}}, {"r", {"REAL", ValueDecimal}}, {"d", {"DATE", ValueDate}},
+        {"t", {"DATETIME", ValueDateTime}}};
+    for (void *field : fieldsOf(mappings()[0]))
+        if (const auto found = chosen.find(readString(field, FieldMappingProp::SourceFieldName)); found != chosen.end()) {
+            writeString(field, FieldMappingProp::FieldType, found->second.first);
+            writeInt(field, FieldMappingProp::ImportDataType, found->second.second);
+        }
     facade.importFormPrepareStart(service);
     facade.startFlow(flow);
     ASSERT_TRUE(readFlag(progress, ProgressProp::Succeeded)) << popupText();

@@ -4,6 +4,7 @@
 // an ODBC source.
 #include "CMOptions.h"
 #include "ImportFormTestSupport.h"
+#include "ParquetTestWriter.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -88,6 +89,17 @@ protected:
         }
         ASSERT_TRUE(startImport(*GetParam())) << errorsText();
     }
+    // Imports the file, prepared as the wizard's pages prepare it, into a
+    // new table named table().
+    void importAsTable(const QString &file)
+    {
+        addSource(file);
+        ASSERT_TRUE(prepareAll()) << popupText();
+        writeString(mappings()[0], TableMappingProp::TargetTableName, table());
+        facade.importFormPrepareStart(service);
+        facade.startFlow(flow);
+        EXPECT_TRUE(readFlag(progress, ProgressProp::Succeeded)) << popupText();
+    }
 };
 
 const std::vector<std::string> Smith = {"1", "Smith, John", "12.5", "1999-12-31", "plain"};
@@ -158,17 +170,74 @@ TEST_P(ImportIntoSystemTest, AFractionFarDownAJsonColumnArrivesWhole)
         records += (i > 1 ? "," : "") + QByteArray(R"({"id": )") + QByteArray::number(i) +
                    R"(, "mpg": )" + (i == 210 ? QByteArray("17.5") : QByteArray::number(10 + i % 20)) + "}";
     records += "]";
-    addSource(writeSource(QString::fromStdString(table()) + ".json", records));
-    ASSERT_TRUE(prepareAll()) << popupText();
-    writeString(mappings()[0], TableMappingProp::TargetTableName, table());
-    facade.importFormPrepareStart(service);
-    facade.startFlow(flow);
-    EXPECT_TRUE(readFlag(progress, ProgressProp::Succeeded)) << popupText();
+    ASSERT_NO_FATAL_FAILURE(importAsTable(writeSource(QString::fromStdString(table()) + ".json", records)));
     const sqldialect_test::Answer answer = query("SELECT mpg FROM " + quoted(table()) + " WHERE id = 210");
     ASSERT_TRUE(answer.ok) << answer.error;
     ASSERT_EQ(answer.rows.size(), 1u);
     EXPECT_EQ(number(answer.rows[0][0]), "17.5");
     EXPECT_EQ(countOf(table()), 250);
+}
+
+// Whatever the format, a column of whole numbers with one fraction far
+// below the rows a preview reads arrives whole, as does a JSON number with
+// a power of ten; a Parquet file is typed by its columns.
+TEST_P(ImportIntoSystemTest, AFractionFarDownArrivesWholeFromEveryFormat)
+{
+    constexpr int Records = 250, FractionAt = 210;
+    const auto mpg = [](int i) { return QByteArray::number(10 + i % 20); };
+    QByteArray csv = "id,mpg\n", json = "[";
+    using namespace parquettest;
+    Column id{"id", Int64}, mpgColumn{"mpg", Double};
+    for (int i = 1; i <= Records; ++i) {
+        csv += QByteArray::number(i) + "," + (i == FractionAt ? QByteArray("17.5") : mpg(i)) + "\n";
+        json += (i > 1 ? "," : "") + QByteArray(R"({"id": )") + QByteArray::number(i) + R"(, "mpg": )" +
+                (i == FractionAt ? QByteArray("2.5E-3") : i == 3 ? QByteArray("1e5") : mpg(i)) + "}";
+        id.values.push_back(int64Bytes(i));
+        mpgColumn.values.push_back(doubleBytes(i == FractionAt ? 17.5 : 10 + i % 20));
+    }
+    json += "]";
+    struct Format {
+        const char *extension;
+        QByteArray bytes;
+        std::string fraction;
+    };
+    const Format formats[] = {
+        {".csv", csv, "17.5"},
+        {".json", json, "0.0025"},
+        {".parquet", QByteArray::fromStdString(write({id, mpgColumn}, Snappy)), "17.5"},
+    };
+    for (const Format &format : formats) {
+        SCOPED_TRACE(format.extension);
+        if (target->kind)
+            query("DROP TABLE IF EXISTS " + quoted(table()));
+        ASSERT_TRUE(openService());
+        ASSERT_NO_FATAL_FAILURE(
+            importAsTable(writeSource(QString::fromStdString(table()) + QLatin1String(format.extension), format.bytes)));
+        const sqldialect_test::Answer answer =
+            query("SELECT mpg FROM " + quoted(table()) + " WHERE id = " + std::to_string(FractionAt));
+        ASSERT_TRUE(answer.ok) << answer.error;
+        ASSERT_EQ(answer.rows.size(), 1u);
+        EXPECT_EQ(number(answer.rows[0][0]), format.fraction);
+        EXPECT_EQ(countOf(table()), Records);
+        if (!target->kind)
+            run("DROP TABLE " + quoted(table()));
+    }
+}
+
+// Dates that read either way until far down, where one says the day comes
+// first: every date arrives in that order.
+TEST_P(ImportIntoSystemTest, ADateFarDownThatOnlyOneOrderReadsSetsTheOrderOfEveryDate)
+{
+    QByteArray csv = "id,day\n";
+    for (int i = 1; i <= 250; ++i)
+        csv += QByteArray::number(i) + (i == 210 ? ",25/12/2024\n" : ",01/02/2024\n");
+    ASSERT_NO_FATAL_FAILURE(importAsTable(writeSource(QString::fromStdString(table()) + ".csv", csv)));
+    const sqldialect_test::Answer answer =
+        query("SELECT id, day FROM " + quoted(table()) + " WHERE id IN (1, 210) ORDER BY id");
+    ASSERT_TRUE(answer.ok) << answer.error;
+    ASSERT_EQ(answer.rows.size(), 2u);
+    EXPECT_EQ(answer.rows[0][1].value_or("<null>").substr(0, 10), "2024-02-01");
+    EXPECT_EQ(answer.rows[1][1].value_or("<null>").substr(0, 10), "2024-12-25");
 }
 
 INSTANTIATE_TEST_SUITE_P(Systems, ImportIntoSystemTest, ::testing::Values(&Sqlite, &Postgres, &MariaDb),

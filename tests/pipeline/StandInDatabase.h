@@ -53,6 +53,10 @@ inline void *addShopDatabase(TCCZelmora &facade, TCCZelmoraFetchObjects &fetcher
 
 class ShopDatabaseTest : public designertest::SampleWorkspaceTest {
 protected:
+    // Where the core library's errors go, when a fixture sets it before
+    // SetUp; nowhere otherwise.
+    KorPopErrorFn popError = nullptr;
+
     static void SetUpTestSuite()
     {
         designertest::loadChartLibraries();
@@ -62,7 +66,7 @@ protected:
 
     void SetUp() override
     {
-        startCore({.settingsFolder = true, .objectFetcher = true});
+        startCore({.settingsFolder = true, .objectFetcher = true, .popError = popError});
         if (HasFatalFailure())
             return;
         ASSERT_TRUE(mongo.loadFixtureFile(ZELMORA_MONGO_FIXTURES "/mongo-shop.json"));

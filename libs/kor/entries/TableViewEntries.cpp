@@ -173,7 +173,7 @@ extern "C" void kor_cancelAllTableViewForm(void *context, void *formService)
 
 extern "C" void kor_postAllTableViewForm(void *context, void *formService, ZBool)
 {
-    withView(context, formService, [](TableView &v) { v.postAll(); });
+    withView(context, formService, [context](TableView &v) { v.postAll(context); });
 }
 
 extern "C" ZBool kor_applyFilter(void *context, void *formService)

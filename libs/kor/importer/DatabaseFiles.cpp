@@ -63,10 +63,12 @@ public:
         const int count = DBFGetFieldCount(handle);
         for (int i = 0; i < count; ++i) {
             char name[XBASE_FLDNAME_LEN_READ + 1] = {};
-            DBFGetFieldInfo(handle, i, name, nullptr, nullptr);
+            int width = 0, decimals = 0;
+            DBFGetFieldInfo(handle, i, name, &width, &decimals);
             std::string error;
             m_columns.push_back(toUtf8(name, codePage, error).value_or(name));
             m_types.push_back(DBFGetNativeFieldType(handle, i));
+            m_declaredKinds.push_back(kindOf(m_types.back(), width, decimals));
         }
         m_records = DBFGetRecordCount(handle);
     }
@@ -131,6 +133,19 @@ public:
     std::optional<std::uint64_t> rowCount() const override { return std::nullopt; }
 
 private:
+    // The kind a field's type and decimal count declare. A number without
+    // decimals is whole, but one wider than a 64-bit integer's digits is kept
+    // as text, which holds every digit.
+    static korimport::ImportValueKind kindOf(char type, int width, int decimals)
+    {
+        switch (type) {
+        case 'N': return decimals > 0 ? korimport::ValueDecimal : width <= 18 ? korimport::ValueInteger : korimport::ValueText;
+        case 'F': return korimport::ValueDecimal;
+        case 'D': return korimport::ValueDate;
+        default: return korimport::ValueText;
+        }
+    }
+
     DBFHandle m_handle;
     std::uint32_t m_codePage;
     std::vector<char> m_types;
@@ -185,6 +200,7 @@ public:
         for (int i = 0; i < count; ++i) {
             m_columns.emplace_back(fields[i].px_fname ? fields[i].px_fname : "Field" + std::to_string(i + 1));
             m_types.push_back(fields[i].px_ftype);
+            m_declaredKinds.push_back(kindOf(fields[i].px_ftype));
         }
         m_records = PX_get_num_records(doc);
     }
@@ -218,6 +234,22 @@ public:
     std::optional<std::uint64_t> rowCount() const override { return std::uint64_t(std::max(m_records, 0)); }
 
 private:
+    static korimport::ImportValueKind kindOf(char type)
+    {
+        switch (type) {
+        case pxfShort:
+        case pxfLong:
+        case pxfAutoInc: return korimport::ValueInteger;
+        case pxfNumber:
+        case pxfCurrency:
+        case pxfBCD: return korimport::ValueDecimal;
+        case pxfDate: return korimport::ValueDate;
+        case pxfTime: return korimport::ValueTime;
+        case pxfTimestamp: return korimport::ValueDateTime;
+        default: return korimport::ValueText;
+        }
+    }
+
     static bool isBlob(char type)
     {
         return type == pxfMemoBLOb || type == pxfBLOb || type == pxfFmtMemoBLOb || type == pxfOLE ||
@@ -372,6 +404,7 @@ public:
             auto *column = static_cast<MdbColumn *>(g_ptr_array_index(table->columns, i));
             m_columns.emplace_back(column->name);
             m_kinds.push_back(column->col_type);
+            m_declaredKinds.push_back(kindOf(column->col_type));
             mdb_bind_column(table, int(i) + 1, m_buffers[i].data(), &m_lengths[i]);
         }
     }
@@ -396,6 +429,21 @@ public:
     }
 
 private:
+    static korimport::ImportValueKind kindOf(int type)
+    {
+        switch (type) {
+        case MDB_BYTE:
+        case MDB_INT:
+        case MDB_LONGINT: return korimport::ValueInteger;
+        case MDB_MONEY:
+        case MDB_FLOAT:
+        case MDB_DOUBLE:
+        case MDB_NUMERIC: return korimport::ValueDecimal;
+        case MDB_DATETIME: return korimport::ValueDateTime;
+        default: return korimport::ValueText;
+        }
+    }
+
     MdbDatabase m_mdb;
     MdbTableDef *m_table;
     std::vector<std::vector<char>> m_buffers;

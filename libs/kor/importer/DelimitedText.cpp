@@ -752,9 +752,21 @@ ImportValueKind valueKindOf(std::string_view text, char decimalSymbol)
         digits.remove_prefix(1);
     if (!digits.empty() && std::all_of(digits.begin(), digits.end(), isDigit))
         return digits.size() <= 18 && !(digits.size() > 1 && digits.front() == '0') ? ValueInteger : ValueText;
-    const std::size_t symbol = digits.find(decimalSymbol);
-    if (symbol != std::string_view::npos && digits.size() > 1) {
-        const std::string_view whole = digits.substr(0, symbol), fraction = digits.substr(symbol + 1);
+    // A number with a power of ten (1e5, 2.5E-3), as JSON and scientific
+    // tools write them, is a decimal whatever its digits.
+    std::string_view mantissa = digits;
+    if (const std::size_t e = digits.find_first_of("eE"); e != std::string_view::npos && e > 0) {
+        std::string_view power = digits.substr(e + 1);
+        if (!power.empty() && (power.front() == '-' || power.front() == '+'))
+            power.remove_prefix(1);
+        if (!power.empty() && power.size() <= 4 && std::all_of(power.begin(), power.end(), isDigit))
+            mantissa = digits.substr(0, e);
+    }
+    if (mantissa.size() != digits.size() && std::all_of(mantissa.begin(), mantissa.end(), isDigit))
+        return ValueDecimal;
+    const std::size_t symbol = mantissa.find(decimalSymbol);
+    if (symbol != std::string_view::npos && mantissa.size() > 1) {
+        const std::string_view whole = mantissa.substr(0, symbol), fraction = mantissa.substr(symbol + 1);
         if (std::all_of(whole.begin(), whole.end(), isDigit) && std::all_of(fraction.begin(), fraction.end(), isDigit) &&
             !(whole.empty() && fraction.empty()))
             return ValueDecimal;

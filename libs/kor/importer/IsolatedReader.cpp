@@ -449,10 +449,13 @@ namespace {
 class IsolatedRows : public RowSource {
 public:
     IsolatedRows(std::unique_ptr<IsolatedChild> child, std::vector<std::string> columns,
-                 std::optional<std::uint64_t> count)
+                 std::optional<std::uint64_t> count, std::vector<korimport::ImportValueKind> kinds)
         : m_child(std::move(child)), m_count(count)
     {
         m_columns = std::move(columns);
+        // Kinds that do not match the columns one to one say nothing.
+        if (kinds.size() == m_columns.size())
+            m_declaredKinds = std::move(kinds);
     }
 
     bool next(Row &row) override
@@ -522,6 +525,13 @@ std::unique_ptr<RowSource> openIsolatedTable(const std::string &path,
             // The count, when the reader knows it, comes before the columns.
             if (const std::optional<std::uint64_t> count = rows->rowCount())
                 sender.sendText(isolated::RowCount, std::to_string(*count));
+            if (!rows->declaredKinds().empty()) {
+                Row kinds;
+                for (const korimport::ImportValueKind kind : rows->declaredKinds())
+                    kinds.emplace_back(std::to_string(kind));
+                if (!sender.send(isolated::Kinds, kinds))
+                    return;
+            }
             if (!sender.send(isolated::Columns, Row(rows->columns().begin(), rows->columns().end())))
                 return;
             Row row;
@@ -547,6 +557,21 @@ std::unique_ptr<RowSource> openIsolatedTable(const std::string &path,
         if (!child->receive(message, error))
             return nullptr;
     }
+    std::vector<korimport::ImportValueKind> kinds;
+    if (message.kind == isolated::Kinds) {
+        for (const std::string &text : texts(message)) {
+            int kind = -1;
+            const auto [end, failed] = std::from_chars(text.data(), text.data() + text.size(), kind);
+            if (failed != std::errc() || end != text.data() + text.size() || kind < korimport::ValueText ||
+                kind > korimport::ValueTime) {
+                error = "The file's reader sent something unexpected: the file may be damaged.";
+                return nullptr;
+            }
+            kinds.push_back(korimport::ImportValueKind(kind));
+        }
+        if (!child->receive(message, error))
+            return nullptr;
+    }
     if (message.kind == isolated::Error) {
         error = firstText(message);
         return nullptr;
@@ -555,7 +580,7 @@ std::unique_ptr<RowSource> openIsolatedTable(const std::string &path,
         error = "The file's reader sent something unexpected: the file may be damaged.";
         return nullptr;
     }
-    return std::make_unique<IsolatedRows>(std::move(child), texts(message), count);
+    return std::make_unique<IsolatedRows>(std::move(child), texts(message), count, std::move(kinds));
 }
 
 std::optional<std::vector<std::string>>

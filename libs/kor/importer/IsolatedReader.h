@@ -116,6 +116,7 @@ namespace isolated {
 constexpr char Error = 'E';    // [why]: the reader refused the file
 constexpr char Columns = 'C';  // [names...]
 constexpr char RowCount = 'K'; // [count as decimal text]
+constexpr char Kinds = 'T';    // [each column's declared kind as decimal text]
 constexpr char RowValues = 'R';
 constexpr char End = 'F';      // [failure, empty at the source's end]
 constexpr char Names = 'N';    // [names...]

@@ -294,8 +294,10 @@ public:
         : m_input(std::move(input)), m_schema(std::move(schema)), m_groups(std::move(groups)), m_rows(rows),
           m_prefix(std::move(prefix)), m_cursors(m_schema.size())
     {
-        for (const Column &column : m_schema)
+        for (const Column &column : m_schema) {
             m_columns.push_back(column.name);
+            m_declaredKinds.push_back(korimport::ImportValueKind(declaredKindOf(column)));
+        }
     }
 
     bool next(Row &row) override

@@ -114,6 +114,10 @@ struct Column {
 // The column of a schema element (a leaf of the root); refuses repeated ones.
 Column columnOf(const TStruct &element);
 
+// The kind of value the column declares (ImportValueKind): what its values
+// are whatever any of them looks like.
+std::int32_t declaredKindOf(const Column &column);
+
 // The texts of values, as the import receives them.
 std::string integerText(std::int64_t v, const Column &column);
 std::string floatText(float v);

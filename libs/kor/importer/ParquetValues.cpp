@@ -2,6 +2,8 @@
 // page decompression of the Parquet reader.
 #include "ParquetFormat.h"
 
+#include "KorImportProperties.h"
+
 #include "Workbook.h"
 #include "text/CivilDates.h"
 
@@ -486,6 +488,31 @@ std::string integerText(std::int64_t v, const Column &column)
     case Meaning::Unsigned:
         return std::to_string(column.type == Int32 ? std::uint64_t(std::uint32_t(v)) : std::uint64_t(v));
     default: return std::to_string(v);
+    }
+}
+
+std::int32_t declaredKindOf(const Column &column)
+{
+    using namespace korimport;
+    switch (column.meaning) {
+    case Meaning::Date: return ValueDate;
+    case Meaning::Time: return ValueTime;
+    case Meaning::Timestamp: return ValueDateTime;
+    case Meaning::Decimal:
+    case Meaning::Float16: return ValueDecimal;
+    // Unsigned 64-bit values beyond the signed range fit no integer type of
+    // a server: such a column is text, which keeps every digit.
+    case Meaning::Unsigned: return column.type == Int64 ? ValueText : ValueInteger;
+    case Meaning::Plain: break;
+    default: return ValueText;
+    }
+    switch (column.type) {
+    case Int32:
+    case Int64: return ValueInteger;
+    case Int96: return ValueDateTime;
+    case Float:
+    case Double: return ValueDecimal;
+    default: return ValueText; // booleans, bytes
     }
 }
 

@@ -44,9 +44,14 @@ public:
     // Why next() answered false before the source's end (a record that
     // cannot be read, say), fit to show; empty when the rows came to their end.
     const std::string &failure() const { return m_failure; }
+    // The kind of each column as the file declares it (a typed file's
+    // column types), one per column; empty when the source declares none and
+    // only its values can tell.
+    const std::vector<korimport::ImportValueKind> &declaredKinds() const { return m_declaredKinds; }
 
 protected:
     std::vector<std::string> m_columns;
+    std::vector<korimport::ImportValueKind> m_declaredKinds;
     std::string m_failure;
 };
 

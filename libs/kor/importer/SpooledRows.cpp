@@ -141,7 +141,12 @@ public:
             m_columns.push_back(name ? name : std::string());
         }
     }
-    void setColumns(std::vector<std::string> columns) { m_columns = std::move(columns); }
+    // The columns (and the kinds they declare) of the rows copied in.
+    void setColumns(std::vector<std::string> columns, std::vector<korimport::ImportValueKind> kinds)
+    {
+        m_columns = std::move(columns);
+        m_declaredKinds = std::move(kinds);
+    }
 
     bool next(Row &row) override
     {
@@ -183,6 +188,7 @@ std::unique_ptr<RowSource> filterRows(std::unique_ptr<RowSource> rows, const std
     if (!db)
         return nullptr;
     const std::vector<std::string> columns = rows->columns();
+    const std::vector<korimport::ImportValueKind> kinds = rows->declaredKinds();
     const std::string raw = "zelmora read rows";
     if (!copyRows(db.get(), *rows, table, &raw, error))
         return nullptr;
@@ -197,7 +203,7 @@ std::unique_ptr<RowSource> filterRows(std::unique_ptr<RowSource> rows, const std
     if (!statement)
         return nullptr;
     auto filtered = std::make_unique<ScratchRows>(std::move(db), std::move(statement));
-    filtered->setColumns(columns);
+    filtered->setColumns(columns, kinds);
     return filtered;
 }
 

@@ -10,6 +10,7 @@
 #include "forms/FormMessages.h"
 #include "forms/FormProfiles.h"
 #include "forms/FormService.h"
+#include "notify/NotificationHub.h"
 #include "resultset/Datasets.h"
 #include "sqldialect/SqlDialect.h"
 #include "store/ObjectStore.h"
@@ -1006,7 +1007,7 @@ void TableView::cancelAll()
         store->cancelAll();
 }
 
-bool TableView::postAll()
+bool TableView::postAll(const void *context)
 {
     std::unique_lock lock(m_lock);
     ResultStore *store = m_state->store();
@@ -1014,12 +1015,34 @@ bool TableView::postAll()
     if (!store || !m_state->connection)
         return true;
     const drivers::PostReport report = m_state->connection->postChanges(*store);
-    if (report.ok())
-        return true;
-    std::string message = report.failures.front().message;
-    if (report.failures.size() > 1)
-        message += " (" + std::to_string(report.failures.size()) + " rows were not saved.)";
-    return fail(lock, message);
+    void *dataset = m_state->dataset;
+    std::string message;
+    if (!report.ok()) {
+        message = report.failures.front().message;
+        if (report.failures.size() > 1)
+            message += " (" + std::to_string(report.failures.size()) + " rows were not saved.)";
+    }
+    if (!context)
+        return report.ok() || fail(lock, message);
+    m_state->lastError = message;
+    lock.unlock();
+    // Two 32-bit numbers and the text, as the viewer reads them: the rows
+    // done and all of them, or the refused row and why.
+    struct PosterInfo {
+        std::int32_t first;
+        std::int32_t second;
+        const char *text;
+    };
+    const auto total = std::int32_t(report.applied + report.failures.size());
+    if (report.applied > 0) {
+        PosterInfo done{std::int32_t(report.applied), total, ""};
+        NotificationHub::post(context, "CSDatasetPosterExecuted", dataset, &done);
+    }
+    for (const drivers::RowFailure &failure : report.failures) {
+        PosterInfo refused{total, failure.row, failure.message.c_str()};
+        NotificationHub::post(context, "CSDatasetPosterError", dataset, &refused);
+    }
+    return report.ok();
 }
 
 bool TableView::postAllOrNone(std::size_t &written)

@@ -176,7 +176,11 @@ public:
     void cancelCell(std::int32_t column, std::int32_t row);
     void cancelAll();
     // False, after telling the user why, when a row could not be posted.
-    bool postAll();
+    // Given the context of the viewer's window, the rows are told to it
+    // instead, each refused one as "CSDatasetPosterError" and the rows that
+    // went in as "CSDatasetPosterExecuted", with the dataset as subject, so
+    // that the window shows them beside the rows rather than in a box.
+    bool postAll(const void *context = nullptr);
     // Posts every pending row or none: the rows go in together, in one
     // transaction (a savepoint of the view's own transaction when one is
     // open). When a row fails, all of them are undone, the page is read

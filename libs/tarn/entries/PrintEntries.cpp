@@ -29,9 +29,10 @@ struct Sheet {
     std::function<void(QPainter &)> draw;
 };
 
+// A chart's sheet runs as long as the chart does: a table shows every row.
 Sheet chartSheet(const ChartDiagram &chart)
 {
-    const QSizeF extent(ChartDiagram::DefaultWidth, ChartDiagram::DefaultHeight);
+    const QSizeF extent(ChartDiagram::DefaultWidth, chart.runningHeight());
     return {extent, [&chart, extent](QPainter &painter) { chart.paint(painter, QRectF(QPointF(), extent)); }};
 }
 
@@ -280,10 +281,11 @@ extern "C" ZBool dv_korPrintObject(void *workspace, void *coreObject, std::int32
         return printToPrinter(sheets) ? 1 : 0;
     }
     case KindPdf:
-        // A chart's own PDF is sized to the chart; a dashboard takes a sheet
-        // per page.
+        // A chart's own PDF (and picture, below) is sized to the chart as far
+        // as it runs, so that a table shows every row; a dashboard takes a
+        // sheet per page.
         if (chart)
-            return chart->writePicture(target, QSize(ChartDiagram::DefaultWidth, ChartDiagram::DefaultHeight),
+            return chart->writePicture(target, QSize(ChartDiagram::DefaultWidth, chart->runningHeight()),
                                        QStringLiteral("pdf"))
                        ? 1
                        : 0;
@@ -297,7 +299,7 @@ extern "C" ZBool dv_korPrintObject(void *workspace, void *coreObject, std::int32
             if (const PageDiagram *page = printableDashboard(w, coreObject)->currentPage())
                 sheets = {pageSheet(*page)};
         if (chart)
-            return chart->writePicture(target, QSize(ChartDiagram::DefaultWidth, ChartDiagram::DefaultHeight),
+            return chart->writePicture(target, QSize(ChartDiagram::DefaultWidth, chart->runningHeight()),
                                        kind == KindPng ? QStringLiteral("png")
                                        : kind == KindJpg ? QStringLiteral("jpg")
                                                          : QStringLiteral("svg"))

@@ -98,6 +98,13 @@ double tableHeight(const Ctx &c, const QRectF &rect, const ChartTable &table)
     return std::max(rect.height(), std::ceil(around + gridRowHeight(c) * double(table.rows.size() + 1)) + 1);
 }
 
+int tableRowsShown(const Ctx &c, const QRectF &rect, const ChartTable &table)
+{
+    // The header takes one row of the body; the rows that fit below it.
+    const Frame frame = layoutFrame(c, rect, {});
+    return std::clamp(int(frame.body.height() / gridRowHeight(c)) - 1, 0, int(table.rows.size()));
+}
+
 void drawTable(Ctx &c, const QRectF &rect, const ChartTable &table)
 {
     const Frame frame = layoutFrame(c, rect, {});
@@ -107,8 +114,9 @@ void drawTable(Ctx &c, const QRectF &rect, const ChartTable &table)
     for (const ChartColumn &col : table.columns)
         header.append({col.name, col.type == ColumnType::Number, true});
     grid.append(header);
-    // The header takes one row of the body; the rows that fit below it.
-    const int fit = std::clamp(int(frame.body.height() / gridRowHeight(c)) - 1, 0, int(table.rows.size()));
+    const int fit = tableRowsShown(c, rect, table);
+    const int rowCount = int(table.rows.size());
+    const int first = std::clamp(c.style.firstRow, 0, rowCount - fit);
     // Values of a column share their decimals (up to two) and are grouped
     // by thousands; numbers that name things (dimensions) stay as they are.
     QList<int> decimals(table.columns.size(), -1);
@@ -118,7 +126,7 @@ void drawTable(Ctx &c, const QRectF &rect, const ChartTable &table)
             role == ColumnRole::Series)
             continue;
         decimals[col] = 0;
-        for (int r = 0; r < fit; ++r) {
+        for (int r = first; r < first + fit; ++r) {
             const double d = cellNumber(table.rows[r].value(col));
             if (!std::isfinite(d))
                 continue;
@@ -131,7 +139,7 @@ void drawTable(Ctx &c, const QRectF &rect, const ChartTable &table)
         }
     }
     static const QLocale grouping(QLocale::English, QLocale::UnitedStates);
-    for (int r = 0; r < fit; ++r) {
+    for (int r = first; r < first + fit; ++r) {
         QList<GridText> line;
         for (int col = 0; col < table.columns.size(); ++col) {
             const QVariant v = table.rows[r].value(col);
@@ -143,6 +151,24 @@ void drawTable(Ctx &c, const QRectF &rect, const ChartTable &table)
         grid.append(line);
     }
     drawGrid(c, frame.body, grid);
+    if (fit >= rowCount || rowCount == 0)
+        return;
+    // Rows above or below the ones shown: a thin bar at the right edge says
+    // where the shown ones lie among them all.
+    const double track = frame.body.height(), width = 4;
+    const QRectF bar(frame.body.right() - width, frame.body.top(), width, track);
+    const double thumb = std::max(12.0, track * fit / rowCount);
+    const double top = bar.top() + (track - thumb) * first / std::max(1, rowCount - fit);
+    c.p.save();
+    c.p.setPen(Qt::NoPen);
+    QColor shade = c.tc.axis;
+    shade.setAlpha(60);
+    c.p.setBrush(shade);
+    c.p.drawRoundedRect(bar, 2, 2);
+    shade.setAlpha(170);
+    c.p.setBrush(shade);
+    c.p.drawRoundedRect(QRectF(bar.left(), top, width, thumb), 2, 2);
+    c.p.restore();
 }
 
 void drawPivot(Ctx &c, const QRectF &rect, const ChartTable &table, const PivotedData &data)

@@ -135,6 +135,8 @@ void drawTable(Ctx &c, const QRectF &rect, const ChartTable &table);
 // The height drawTable needs in a rect of rect's width to show every row,
 // and never less than rect's own height.
 double tableHeight(const Ctx &c, const QRectF &rect, const ChartTable &table);
+// How many of the table's rows drawTable shows in rect.
+int tableRowsShown(const Ctx &c, const QRectF &rect, const ChartTable &table);
 void drawPivot(Ctx &c, const QRectF &rect, const ChartTable &table, const PivotedData &data);
 
 struct ControlItem {

@@ -124,6 +124,16 @@ double chartRunningHeight(const ChartTable &table, const ChartStyle &style, cons
     return painting::tableHeight(c, QRectF(QPointF(0, 0), page), table);
 }
 
+int chartRowsShown(const ChartTable &table, const ChartStyle &style, const QSizeF &size)
+{
+    if (style.type != ChartType::Table || table.rows.isEmpty() || table.columns.isEmpty() || size.isEmpty())
+        return int(table.rows.size());
+    QImage probe(1, 1, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&probe);
+    const painting::Ctx c(painter, style);
+    return painting::tableRowsShown(c, QRectF(QPointF(0, 0), size), table);
+}
+
 bool renderChart(QPaintDevice &device, const ChartTable &table, const ChartStyle &style)
 {
     QPainter painter;

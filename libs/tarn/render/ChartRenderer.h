@@ -55,6 +55,10 @@ void renderChart(QPainter &painter, const QRectF &rect, const ChartTable &table,
 // rows fit, takes the page's own height.
 double chartRunningHeight(const ChartTable &table, const ChartStyle &style, const QSizeF &page);
 
+// How many rows of a table chart of that size shows at once; every row
+// for the other charts.
+int chartRowsShown(const ChartTable &table, const ChartStyle &style, const QSizeF &size);
+
 // Draws the chart over the whole device (a widget, image, PDF writer,
 // SVG generator or printer), scaled from 96 dots per inch to the device's
 // resolution so that it looks the same on each. False when no painter can

@@ -102,6 +102,10 @@ struct ChartStyle {
     QString xAxisTitle;
     QString yAxisTitle;
 
+    // The first row a table shows, for a table scrolled in a place too
+    // small for all its rows; 0 shows them from the top.
+    int firstRow = 0;
+
     // The items of a control chart drawn as chosen (compared as texts).
     QList<QVariant> selectedValues;
 
