@@ -240,6 +240,33 @@ TEST_F(DataEditSearchTest, NextOnTheOnlyMatchFindsItAgain)
     }
 }
 
+TEST_F(DataEditSearchTest, AFieldNameThatMatchesNoFieldCanBeTypedWholeAndIsNotFound)
+{
+    TCCDataset *dataset = open();
+    place(dataset, 1, "note");
+    TSearchBar2Frame *bar = openBarFocused();
+    ASSERT_TRUE(bar->cbFind->hasFocus());
+    bar->miIncrementalSearch->trigger();
+    bar->miFindColumn->trigger();
+    ASSERT_TRUE(bar->miFindColumn->isChecked());
+    // The user clicks back into the box, which the mode change replaced.
+    bar->cbFind->setFocus();
+    ASSERT_TRUE(waitFor([bar] { return bar->cbFind->hasFocus(); }));
+    // Keys go where the window system sends them: to an open list first.
+    const auto type = [](Qt::Key key) {
+        QWidget *popup = QApplication::activePopupWidget();
+        QWidget *target = popup ? (popup->focusWidget() ? popup->focusWidget() : popup) : QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, key);
+    };
+    for (Qt::Key key : {Qt::Key_Z, Qt::Key_Z, Qt::Key_Z})
+        type(key);
+    EXPECT_EQ(bar->cbFind->currentText(), QStringLiteral("zzz"));
+    ASSERT_TRUE(run([&] { type(Qt::Key_Return); }));
+    EXPECT_EQ(warning(), QStringLiteral("Phrase not found"));
+    EXPECT_EQ(current(), QLatin1String("note 1"));
+}
+
 TEST_F(DataEditSearchTest, TextTypedJustBeforeTheBarClosesDoesNotOpenItAgain)
 {
     TCCDataset *dataset = open();
