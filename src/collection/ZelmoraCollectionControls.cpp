@@ -705,6 +705,12 @@ void TZelmoraCollectionItem::focusInEvent(QFocusEvent *AEvent)
 
 void TZelmoraCollectionItem::contextMenuEvent(QContextMenuEvent *AEvent)
 {
+    // The menu key has already dropped the menu down below the item; the
+    // window system's request that follows the key must not move it.
+    if (AEvent->reason() == QContextMenuEvent::Keyboard && DropDownMenu) {
+        AEvent->accept();
+        return;
+    }
     if (PopupMenu)
         PopupMenu->popup(AEvent->globalPos());
     AEvent->accept();

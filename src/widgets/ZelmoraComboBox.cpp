@@ -345,6 +345,17 @@ void TZelmoraComboBox::UpdateSearchList()
     auto *list = qobject_cast<QListView *>(view());
     if (!list)
         return;
+    // A list with no row to offer stays closed: dropped down empty it would
+    // take the keys that follow away from the box.
+    if (rows.isEmpty()) {
+        if (view()->isVisible()) {
+            const QString typed = currentText();
+            hidePopup();
+            if (isEditable() && currentText() != typed)
+                setEditText(typed);
+        }
+        return;
+    }
     for (int i = 0; i < count(); ++i)
         list->setRowHidden(i, !rows.contains(i));
     FSearchListDropped = true;

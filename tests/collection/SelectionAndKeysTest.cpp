@@ -2,7 +2,11 @@
 // activation and the vertical list.
 #include "CollectionHost.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -141,6 +145,36 @@ TEST(CollectionFrameKeys, ItemKeysReachTheHostCallbacks)
     EXPECT_EQ(calls, (QStringList{"Delete", "Copy", "Paste 0", "Paste 1", QStringLiteral("Key %1").arg(int('F'))}));
     Key(item, Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(host.Frame->ObtainSelectedCollectionItemList().size(), 3);
+}
+
+TEST(CollectionFrameKeys, TheMenuKeyDropsTheMenuDownBelowTheItem)
+{
+    // On X11 the window system follows the key with a request for a context
+    // menu at the item's middle: the menu still drops down below the item.
+    TCollectionHost host(cfMetric, {{"A", "B"}});
+    QMenu menu;
+    menu.addAction(QStringLiteral("Delete"));
+    host.Frame->SetPopupMenu(&menu);
+    host.Frame->RefreshCollectionFrame();
+    QApplication::setActiveWindow(host.Window.get());
+    TZelmoraCollectionItem *item = host.Item(0, 1);
+    item->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(item->hasFocus());
+    QList<QPoint> shownAt;
+    QObject::connect(&menu, &QMenu::aboutToShow, [&] {
+        QTimer::singleShot(0, &menu, [&] {
+            shownAt << menu.pos();
+            menu.close();
+        });
+    });
+    QTest::keyClick(item, Qt::Key_Menu);
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, item->rect().center(),
+                              item->mapToGlobal(item->rect().center()));
+    QApplication::sendEvent(item, &request);
+    QTest::qWait(50);
+    ASSERT_FALSE(shownAt.isEmpty());
+    EXPECT_EQ(shownAt.last(), item->mapToGlobal(QPoint(0, item->height())));
 }
 
 TEST(CollectionFrameActivation, ItemsNearTheVisibleAreaAreActivated)

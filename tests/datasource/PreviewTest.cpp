@@ -8,6 +8,10 @@
 #include "DataEditFrame.h"
 #include "DataSourceColumnsPane.h"
 #include "DataSourceStatusBar.h"
+#include "SearchBar2Frame.h"
+#include "SearchBar2HandlerForDataEdit.h"
+#include "ZelmoraComboBox.h"
+#include "ZelmoraGrid.h"
 #include "ChartsInfoStatus.h"
 #include "WorkspaceActions.h"
 
@@ -528,4 +532,82 @@ TEST_F(PreviewTest, TheGridMenusColumnsItemTogglesThePaneAndShowsItsState)
     EXPECT_FALSE(pane->isVisible());
     EXPECT_EQ(pickColumns(), std::optional<bool>(false));
     EXPECT_TRUE(pane->isVisible());
+}
+
+// A text that stands in one cell of the preview only: typed into the find
+// bar it is found at once, and Next comes round to the same cell again
+// instead of saying that it is not there.
+TEST_F(PreviewTest, NextOnTheOnlyMatchInThePreviewFindsItAgain)
+{
+    // The customers, one row each.
+    const TFreshDesigner fresh = freshDesigner();
+    ASSERT_NE(fresh.form, nullptr);
+    TChartsDataSourceDesignForm *form = fresh.form;
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddJoinTreeNode(service, fresh.dataSource, table(fresh, "customers"), nullptr));
+    ASSERT_TRUE(waitUntil([&] { return form->Preview()->Dataset() && settled(form); }));
+    settle();
+    form->show();
+    QApplication::setActiveWindow(form);
+    settle();
+    TDataEditFrame *frame = form->Preview()->DataEditFrame();
+    TZelmoraGrid *grid = frame->NGrid;
+    void *dataset = form->Preview()->Dataset();
+    ASSERT_NE(dataset, nullptr);
+    // A whole cell text, past the first record, that occurs once in all.
+    const Rows all = rows(dataset);
+    const QStringList names = columns(dataset);
+    const auto occurrences = [&](const QString &part) {
+        qsizetype count = 0;
+        for (const auto &row : all)
+            for (const QString &cell : row)
+                count += cell.count(part, Qt::CaseInsensitive);
+        return count;
+    };
+    int record = -1, column = -1;
+    QString wanted;
+    for (std::size_t r = 1; r < all.size() && r < 20 && column < 0; ++r)
+        for (int c = 0; c < names.size() && column < 0; ++c) {
+            const QString &text = all[r][std::size_t(c)];
+            if (text.size() >= 5 && text.at(0).isLetter() && occurrences(text) == 1) {
+                record = int(r) + 1;
+                column = c;
+                wanted = text;
+            }
+        }
+    ASSERT_GE(column, 0) << "the sample has no text that stands once";
+
+    TSearchBar2HandlerForDataEdit *handler = frame->GridSearchHandler();
+    int ends = 0;
+    const TSearchBarEvent frameEvent = handler->OnSearchBarEvent;
+    handler->OnSearchBarEvent = [&ends, frameEvent](TSearchBarEventType type) {
+        if (type == stSearchEnd)
+            ++ends;
+        if (frameEvent)
+            frameEvent(type);
+    };
+    const auto at = [&] {
+        TColumn *selected = grid->Column(grid->Col() - grid->IndicatorOffset());
+        return QStringLiteral("%1 %2").arg(selected ? selected->FieldName : QString()).arg(
+            frame->CCDatasetForDisplay()->RecNo());
+    };
+    const QString expected = QStringLiteral("%1 %2").arg(names[column]).arg(record);
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_F, Qt::ControlModifier);
+    TSearchBar2Frame *bar = frame->SearchBarFrame();
+    ASSERT_TRUE(bar->isVisible());
+    ASSERT_TRUE(waitUntil([&] { return bar->cbFind->hasFocus(); }));
+    // The search as you type finds it first.
+    QTest::keyClicks(bar->cbFind, wanted);
+    ASSERT_TRUE(waitUntil([&] { return ends == 1; }));
+    EXPECT_EQ(at(), expected);
+    QTest::mouseClick(bar->btFindNext, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return ends == 2; }));
+    EXPECT_EQ(at(), expected);
+    EXPECT_TRUE(bar->laWarning->text().isEmpty()) << bar->laWarning->text().toStdString();
+    bar->cbFind->setFocus();
+    QTest::keyClick(bar->cbFind, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return ends == 3; }));
+    EXPECT_EQ(at(), expected);
+    EXPECT_TRUE(bar->laWarning->text().isEmpty()) << bar->laWarning->text().toStdString();
+    handler->OnSearchBarEvent = frameEvent;
 }

@@ -36,10 +36,11 @@ protected:
         DataEditFrameTest::TearDown();
     }
 
-    TCCDataset *open()
+    // The animals table, or the rows of a query over it when sql is given.
+    TCCDataset *open(const char *sql = nullptr)
     {
         const std::string path = database(Animals);
-        TCCDataset *dataset = show(sqliteTable(path, "animals"));
+        TCCDataset *dataset = show(sql ? sqliteQuery(path, sql) : sqliteTable(path, "animals"));
         handler = frame->GridSearchHandler();
         // Count the ends of runs, keeping the frame's own reaction.
         const TSearchBarEvent frameEvent = handler->OnSearchBarEvent;
@@ -85,6 +86,31 @@ protected:
             frame->CCDatasetForDisplay()->RecNo());
     }
     QString warning() const { return frame->SearchBarFrame()->laWarning->text(); }
+    // A new frame for the next case of a table.
+    void renewFrame()
+    {
+        delete frame;
+        frame = new TDataEditFrame(nullptr, nullptr);
+        frame->resize(900, 500);
+    }
+    static bool waitFor(const std::function<bool()> &condition)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!condition() && timer.elapsed() < 5000)
+            QTest::qWait(10);
+        return condition();
+    }
+    // The bar shown over the active window, its find box holding the focus
+    // as it does for the user who opened it.
+    TSearchBar2Frame *openBarFocused()
+    {
+        QApplication::setActiveWindow(frame);
+        frame->ShowFind();
+        TSearchBar2Frame *bar = frame->SearchBarFrame();
+        waitFor([bar] { return bar->cbFind->hasFocus(); });
+        return bar;
+    }
 
     TSearchBar2HandlerForDataEdit *handler = nullptr;
     int ends = 0;
@@ -113,9 +139,7 @@ TEST_F(DataEditSearchTest, ANewTextMatchesTheCurrentCellFirstThenMovesOnAndWraps
         frame->SearchBarFrame()->miMatchCase->setChecked(true);
         ASSERT_TRUE(next(QStringLiteral("cat")));
         EXPECT_EQ(current(), QLatin1String("name 1"));
-        delete frame;
-        frame = new TDataEditFrame(nullptr, nullptr);
-        frame->resize(900, 500);
+        renewFrame();
     }
 }
 
@@ -144,6 +168,103 @@ TEST_F(DataEditSearchTest, HiddenColumnsAreNotSearched)
     EXPECT_EQ(warning(), QStringLiteral("Phrase not found"));
     ASSERT_TRUE(next(QStringLiteral("fish")));
     EXPECT_EQ(current(), QLatin1String("name 3"));
+}
+
+TEST_F(DataEditSearchTest, ColumnsShownUnderLabelsAreFoundByTypingAndTheNextButton)
+{
+    // The grid knows a column by the label the result gives it, which need
+    // not be the name of the column it comes from.
+    struct Case {
+        const char *find;
+        bool findField;
+        const char *hiddenLabel;
+        const char *expected;
+        bool found;
+    };
+    const Case cases[] = {
+        {"ird", false, nullptr, "label 2", true},
+        {"mouse", false, nullptr, "remark 2", true},
+        {"mouse", false, "remark", "id 1", false},
+        {"rema", true, nullptr, "remark 1", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.find);
+        TCCDataset *dataset = open("SELECT id, name AS label, note AS remark FROM animals");
+        if (c.hiddenLabel)
+            for (int i = 0; i < frame->NGrid->ColumnCount(); ++i)
+                if (frame->NGrid->Column(i)->FieldName == QLatin1String(c.hiddenLabel))
+                    frame->NGrid->Column(i)->Visible = false;
+        place(dataset, 1, "id");
+        TSearchBar2Frame *bar = openBarFocused();
+        ASSERT_TRUE(bar->cbFind->hasFocus());
+        // Without the search as you type, only the button searches.
+        bar->miIncrementalSearch->trigger();
+        if (c.findField)
+            bar->miFindColumn->trigger();
+        QTest::keyClicks(bar->cbFind, QString::fromLatin1(c.find));
+        // The buttons follow the text once the box's change timer has run.
+        ASSERT_TRUE(waitFor([bar] { return bar->btFindNext->isEnabled(); }));
+        ASSERT_TRUE(run([bar] { QTest::mouseClick(bar->btFindNext, Qt::LeftButton); }));
+        EXPECT_EQ(current(), QLatin1String(c.expected));
+        EXPECT_EQ(warning().isEmpty(), c.found) << warning().toStdString();
+        renewFrame();
+    }
+}
+
+TEST_F(DataEditSearchTest, NextOnTheOnlyMatchFindsItAgain)
+{
+    // Typed with the search as you type, the text is found at once; Next
+    // (the button or Enter) then comes round to the same cell, which is no
+    // failure.
+    for (const bool readOnly : {true, false}) {
+        SCOPED_TRACE(readOnly ? "read-only" : "editable");
+        TCCDataset *dataset = open();
+        dataset->SetReadOnly(readOnly);
+        place(dataset, 1, "id");
+        TSearchBar2Frame *bar = openBarFocused();
+        ASSERT_TRUE(bar->cbFind->hasFocus());
+        ASSERT_TRUE(bar->miIncrementalSearch->isChecked());
+        ASSERT_TRUE(run([bar] { QTest::keyClicks(bar->cbFind, QStringLiteral("ox")); }));
+        EXPECT_EQ(current(), QLatin1String("note 3"));
+        ASSERT_TRUE(run([bar] { QTest::mouseClick(bar->btFindNext, Qt::LeftButton); }));
+        EXPECT_EQ(current(), QLatin1String("note 3"));
+        EXPECT_TRUE(warning().isEmpty()) << warning().toStdString();
+        bar->cbFind->setFocus();
+        ASSERT_TRUE(run([bar] { QTest::keyClick(bar->cbFind, Qt::Key_Return); }));
+        EXPECT_EQ(current(), QLatin1String("note 3"));
+        EXPECT_TRUE(warning().isEmpty()) << warning().toStdString();
+        ASSERT_TRUE(run([bar] { QTest::mouseClick(bar->btFindPrev, Qt::LeftButton); }));
+        EXPECT_EQ(current(), QLatin1String("note 3"));
+        EXPECT_TRUE(warning().isEmpty()) << warning().toStdString();
+        renewFrame();
+    }
+}
+
+TEST_F(DataEditSearchTest, AFieldNameThatMatchesNoFieldCanBeTypedWholeAndIsNotFound)
+{
+    TCCDataset *dataset = open();
+    place(dataset, 1, "note");
+    TSearchBar2Frame *bar = openBarFocused();
+    ASSERT_TRUE(bar->cbFind->hasFocus());
+    bar->miIncrementalSearch->trigger();
+    bar->miFindColumn->trigger();
+    ASSERT_TRUE(bar->miFindColumn->isChecked());
+    // The user clicks back into the box, which the mode change replaced.
+    bar->cbFind->setFocus();
+    ASSERT_TRUE(waitFor([bar] { return bar->cbFind->hasFocus(); }));
+    // Keys go where the window system sends them: to an open list first.
+    const auto type = [](Qt::Key key) {
+        QWidget *popup = QApplication::activePopupWidget();
+        QWidget *target = popup ? (popup->focusWidget() ? popup->focusWidget() : popup) : QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, key);
+    };
+    for (Qt::Key key : {Qt::Key_Z, Qt::Key_Z, Qt::Key_Z})
+        type(key);
+    EXPECT_EQ(bar->cbFind->currentText(), QStringLiteral("zzz"));
+    ASSERT_TRUE(run([&] { type(Qt::Key_Return); }));
+    EXPECT_EQ(warning(), QStringLiteral("Phrase not found"));
+    EXPECT_EQ(current(), QLatin1String("note 1"));
 }
 
 TEST_F(DataEditSearchTest, TextTypedJustBeforeTheBarClosesDoesNotOpenItAgain)

@@ -42,10 +42,12 @@ class Walk {
 public:
     Walk(ResultStore &store, const SearchRequest &request) : m_store(store), m_request(request)
     {
+        // The program knows a column by the label the result gives it (its
+        // fields are named so), which need not be the column's own name.
         for (int c = 0; c < store.columnCount(); ++c) {
             const ResultColumn &column = store.column(c);
             const auto &hidden = request.hiddenColumns;
-            if (std::find(hidden.begin(), hidden.end(), column.name) == hidden.end())
+            if (std::find(hidden.begin(), hidden.end(), column.displayName) == hidden.end())
                 m_columns.push_back(c);
         }
     }
@@ -77,7 +79,7 @@ public:
     int currentColumnPosition() const
     {
         for (std::size_t i = 0; i < m_columns.size(); ++i)
-            if (m_store.column(m_columns[i]).name == m_request.currentColumn)
+            if (m_store.column(m_columns[i]).displayName == m_request.currentColumn)
                 return int(i);
         return -1;
     }
@@ -151,11 +153,12 @@ SearchAnswer find(ResultStore &store, const SearchRequest &request)
         const bool current = placed && linear == start;
         if (request.forward) {
             for (std::size_t at : matches) {
-                // In the starting cell: past the selection first, before it
-                // only once the walk has come round again.
+                // In the starting cell: past the selection first; once the
+                // walk has come round again, before it and at it, so that
+                // the only match is found again.
                 if (current && step == 0 && std::int64_t(at) < (hasSelection ? selEnd : 0))
                     continue;
-                if (current && step == cells && std::int64_t(at) >= std::max<std::int64_t>(selStart, 0))
+                if (current && step == cells && (!hasSelection || std::int64_t(at) > selStart))
                     continue;
                 accept(linear, at);
                 return answer;
@@ -263,7 +266,7 @@ SearchRequest requestFrom(const libkorInterface::STSearchDatasetInfo &info)
 void writeAnswer(const ResultStore &store, const SearchAnswer &answer, libkorInterface::STSearchDatasetInfo &info)
 {
     if (answer.found) {
-        info.currentColumnName = store.column(answer.column).name.c_str();
+        info.currentColumnName = store.column(answer.column).displayName.c_str();
         info.currentRowIndex = answer.row;
         info.selectStartInByte = answer.start;
         info.selectLengthInByte = answer.length;
