@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <unistd.h>
@@ -237,8 +238,13 @@ TEST_F(ColumnListFrameTest, ListsTheSchemaWithTypesAndCommentsAndInsertsQuotedNa
     EXPECT_EQ(extra, QStringLiteral("  character varying(20) - Free text"));
 
     const QString expected = QStringLiteral("\"Orders\".\"Note Text\"");
-    tree()->setCurrentItem(note);
-    frame->VtreeDblClick();
+    // A double click on the column where the tree shows it.
+    tree()->scrollToItem(note);
+    const QRect shown = tree()->visualItemRect(note);
+    ASSERT_TRUE(tree()->isVisible() && shown.isValid());
+    QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, shown.center());
+    QTest::mouseDClick(tree()->viewport(), Qt::LeftButton, {}, shown.center());
+    QTest::mouseRelease(tree()->viewport(), Qt::LeftButton, {}, shown.center());
     EXPECT_EQ(QString::fromUtf8(memo->GetTextPointer()), expected);
 
     // A press on the node and a move of ten pixels start the drag.

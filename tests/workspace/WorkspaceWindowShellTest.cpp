@@ -20,10 +20,14 @@
 #include <QAction>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -256,6 +260,91 @@ TEST_F(WorkspaceShellTest, CtrlTabMovesBetweenTabsUnlessADialogIsModal)
     EXPECT_EQ(tabs->ActiveTab(), 0);
 }
 
+// The window's command keys, typed into whatever has the focus: each runs
+// its command once, and only while the command is enabled; on the start
+// screen only the quit key acts.
+TEST_F(WorkspaceShellTest, CommandKeysRunTheirCommandOnlyWhileItIsEnabled)
+{
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool startScreen;
+        const char *command; // nil: nothing runs
+    };
+    const Case cases[] = {
+        {Qt::Key_W, Qt::ControlModifier, true, nullptr},
+        {Qt::Key_S, Qt::ControlModifier, true, nullptr},
+        {Qt::Key_W, Qt::ControlModifier, false, "acCloseActiveTab"},
+        {Qt::Key_F4, Qt::ControlModifier, false, "acCloseActiveTab"},
+        {Qt::Key_W, Qt::ControlModifier | Qt::AltModifier, false, nullptr},
+        {Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier, false, "acCloseAllTabs"},
+        {Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, false, "acSaveAs"},
+        {Qt::Key_S, Qt::ControlModifier, false, "acSave"},
+        {Qt::Key_Z, Qt::ControlModifier, false, "acUndo"},
+        {Qt::Key_Y, Qt::ControlModifier, false, "acRedo"},
+        {Qt::Key_P, Qt::ControlModifier, false, "acPrint"},
+        {Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier, false, nullptr},
+        {Qt::Key_S, Qt::NoModifier, false, nullptr},
+        // The quit key ends the program also from the start screen.
+        {Qt::Key_Q, Qt::ControlModifier, true, "acClose"},
+        {Qt::Key_Q, Qt::ControlModifier, false, "acClose"},
+        {Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier, false, nullptr},
+    };
+    TChartsWorkspaceDesignForm *start = startScreenWindow();
+    TChartsWorkspaceDesignForm *open = newWorkspace();
+    ASSERT_NE(open, nullptr);
+    ASSERT_TRUE(start->IsStartScreenShown());
+    // Each command is counted here in place of what it does.
+    QStringList ran;
+    for (TChartsWorkspaceDesignForm *window : {start, open})
+        for (const QString &name : window->WorkspaceActions()->ActionNames()) {
+            QAction *command = window->WorkspaceActions()->Action(name);
+            QObject::disconnect(command, &QAction::triggered, nullptr, nullptr);
+            QObject::connect(command, &QAction::triggered, [&ran, name] { ran << name; });
+        }
+    const auto type = [](TChartsWorkspaceDesignForm *window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        window->activateWindow();
+        QApplication::processEvents();
+        QWidget *focused = QApplication::focusWidget();
+        QTest::keyClick(focused && focused->window() == window ? focused : static_cast<QWidget *>(window), key,
+                        modifiers);
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QKeySequence(int(c.modifiers) | c.key).toString().toStdString() +
+                     (c.startScreen ? " on the start screen" : ""));
+        TChartsWorkspaceDesignForm *window = c.startScreen ? start : open;
+        // The command is offered, as where the active tab has something to
+        // print or to close.
+        if (QAction *command = c.command ? window->WorkspaceActions()->Action(QString::fromLatin1(c.command)) : nullptr) {
+            command->setVisible(true);
+            command->setEnabled(true);
+        }
+        ran.clear();
+        type(window, c.key, c.modifiers);
+        EXPECT_EQ(ran, c.command ? QStringList{QString::fromLatin1(c.command)} : QStringList());
+    }
+
+    // A disabled command does not run by its key.
+    for (const char *name : {"acUndo", "acSave"}) {
+        SCOPED_TRACE(name);
+        open->WorkspaceActions()->Action(QString::fromLatin1(name))->setEnabled(false);
+        ran.clear();
+        type(open, QString::fromLatin1(name) == QStringLiteral("acUndo") ? Qt::Key_Z : Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(ran.isEmpty()) << ran.join(QLatin1Char(' ')).toStdString();
+    }
+
+    // A tab menu that offered no hiding leaves the hide commands disabled
+    // while it shows; once it is gone their key works again.
+    QMenu menu;
+    open->WorkspaceActions()->FillTabPopupMenu(&menu, -1, 3);
+    ASSERT_FALSE(open->WorkspaceActions()->Action(QStringLiteral("acCloseAllTabs"))->isEnabled());
+    emit menu.aboutToHide();
+    QApplication::processEvents();
+    ran.clear();
+    type(open, Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(ran, QStringList{QStringLiteral("acCloseAllTabs")});
+}
+
 TEST_F(WorkspaceShellTest, MovingWritesThePlacementOnceASecondAfterTheLastMove)
 {
     const QString path = QString::fromLatin1(OptionsKeyPath) + QStringLiteral("\\Pos");
@@ -267,13 +356,24 @@ TEST_F(WorkspaceShellTest, MovingWritesThePlacementOnceASecondAfterTheLastMove)
         return key.openReadOnly(zplatform::SettingsRoot::CurrentUser, path);
     };
 
+    // Each move starts the wait again: what is left of it after a move is
+    // more than was left just before, however slowly the machine runs.
+    QTimer *wait = window->SavePlacementTimer();
+    ASSERT_NE(wait, nullptr);
+    EXPECT_EQ(wait->interval(), 1000);
+    EXPECT_TRUE(wait->isSingleShot());
     for (int step = 1; step <= 4; ++step) {
-        window->move(40 + 10 * step, 30 + 10 * step);
-        QElapsedTimer pause;
-        pause.start();
-        while (pause.elapsed() < 300)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        const int leftBefore = wait->isActive() ? wait->remainingTime() : -1;
+        const QPoint to(40 + 10 * step, 30 + 10 * step);
+        window->move(to);
+        // The window hears of its move through the window system.
+        ASSERT_TRUE(waitUntil([&] { return window->pos() == to; })) << step;
         EXPECT_FALSE(written()) << step;
+        ASSERT_TRUE(wait->isActive()) << step;
+        if (leftBefore >= 0)
+            EXPECT_GT(wait->remainingTime(), leftBefore) << step;
+        // A little of the wait runs out before the next move.
+        QTest::qWait(20);
     }
     ASSERT_TRUE(waitUntil(written));
     zplatform::SettingsKey key;
