@@ -5,6 +5,7 @@
 // MongoDB field is inserted raw, and a column result that arrives after the
 // tree was reloaded is dropped.
 #include "../common/KorFacadeTest.h"
+#include "../common/TreeClicks.h"
 #include "DesignerSampleFixture.h"
 #include "CMBase.h"
 #include "CMServer.h"
@@ -238,13 +239,7 @@ TEST_F(ColumnListFrameTest, ListsTheSchemaWithTypesAndCommentsAndInsertsQuotedNa
     EXPECT_EQ(extra, QStringLiteral("  character varying(20) - Free text"));
 
     const QString expected = QStringLiteral("\"Orders\".\"Note Text\"");
-    // A double click on the column where the tree shows it.
-    tree()->scrollToItem(note);
-    const QRect shown = tree()->visualItemRect(note);
-    ASSERT_TRUE(tree()->isVisible() && shown.isValid());
-    QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, shown.center());
-    QTest::mouseDClick(tree()->viewport(), Qt::LeftButton, {}, shown.center());
-    QTest::mouseRelease(tree()->viewport(), Qt::LeftButton, {}, shown.center());
+    treeclicks::DoubleClickItem(note);
     EXPECT_EQ(QString::fromUtf8(memo->GetTextPointer()), expected);
 
     // A press on the node and a move of ten pixels start the drag.

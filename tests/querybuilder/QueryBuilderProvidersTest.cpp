@@ -1,6 +1,7 @@
 // The candidate and relation providers over a real engine, with the core
 // library's lists and keys given by the test.
 #include "QBObjectTreeFrame.h"
+#include "../common/TreeClicks.h"
 #include "QueryBuilderCallbacks.h"
 #include "QueryBuilderProviders.h"
 #include "WyseTestSupport.h"
@@ -282,21 +283,14 @@ protected:
         return out;
     }
     std::string sql() { return wyse::qb_obtainQuery(engine); }
-    // A double click on the node where the tree shows it, as the user makes
-    // it: a click, then the second press as the double click.
+    // A double click on the node where the tree shows it.
     void doubleClick(QTreeWidgetItem *node)
     {
-        QTreeWidget *view = tree->ObjectTree();
         if (!tree->isVisible()) {
             tree->resize(400, 600);
             tree->show();
         }
-        view->scrollToItem(node);
-        const QRect shown = view->visualItemRect(node);
-        ASSERT_TRUE(shown.isValid()) << tree->NodeText(node).toStdString() << " is not shown";
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, shown.center());
-        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, shown.center());
-        QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, shown.center());
+        treeclicks::DoubleClickItem(node);
     }
 
     std::unique_ptr<TQBObjectTreeFrame> tree;
