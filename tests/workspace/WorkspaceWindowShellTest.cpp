@@ -364,14 +364,13 @@ TEST_F(WorkspaceShellTest, MovingWritesThePlacementOnceASecondAfterTheLastMove)
     EXPECT_TRUE(wait->isSingleShot());
     for (int step = 1; step <= 4; ++step) {
         const int leftBefore = wait->isActive() ? wait->remainingTime() : -1;
-        const QPoint to(40 + 10 * step, 30 + 10 * step);
-        window->move(to);
-        // The window hears of its move through the window system.
-        ASSERT_TRUE(waitUntil([&] { return window->pos() == to; })) << step;
+        window->move(window->pos() + QPoint(10, 10));
+        // The window hears of its move through the window system, a little
+        // later; the wait either starts again then or, if it did not, runs out.
+        waitUntil([&] { return !wait->isActive() || wait->remainingTime() > leftBefore; });
         EXPECT_FALSE(written()) << step;
         ASSERT_TRUE(wait->isActive()) << step;
-        if (leftBefore >= 0)
-            EXPECT_GT(wait->remainingTime(), leftBefore) << step;
+        EXPECT_GT(wait->remainingTime(), leftBefore) << step;
         // A little of the wait runs out before the next move.
         QTest::qWait(20);
     }
