@@ -186,7 +186,7 @@ TEST_F(CustomFieldDialogsTest, TheFormulaPreviewsTheFirstRowAndOKAddsTheFieldWit
     // The edit itself sets the short preview timer going: the preview
     // follows promptly, without another edit or a long fallback timer.
     ASSERT_TRUE(dialog->PreviewTimer()->isActive());
-    EXPECT_LE(dialog->PreviewTimer()->remainingTime(), 200);
+    EXPECT_EQ(dialog->PreviewTimer()->interval(), 200);
     bool number = false;
     ASSERT_TRUE(waitUntil([&] {
         dialog->PreviewValueLabel()->text().toDouble(&number);
