@@ -167,8 +167,6 @@ public:
     class TWorkspaceObjectListFrame *ObjectListFrame() const { return FObjectListFrame; }
     class TWorkspaceDesignerTabs *DesignerTabs() const { return FDesignerTabs; }
     class TWorkspaceActions *WorkspaceActions() const { return FWorkspaceActions; }
-    // The wait after the last move or resize before the placement is written.
-    QTimer *SavePlacementTimer() const { return FSavePosTimer; }
 
     // The window's feature tour: made unless finished (or when the registry
     // check is skipped), its card pointed at the New Parameter button.

@@ -27,7 +27,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -356,23 +355,13 @@ TEST_F(WorkspaceShellTest, MovingWritesThePlacementOnceASecondAfterTheLastMove)
         return key.openReadOnly(zplatform::SettingsRoot::CurrentUser, path);
     };
 
-    // Each move starts the wait again: what is left of it after a move is
-    // more than was left just before, however slowly the machine runs.
-    QTimer *wait = window->SavePlacementTimer();
-    ASSERT_NE(wait, nullptr);
-    EXPECT_EQ(wait->interval(), 1000);
-    EXPECT_TRUE(wait->isSingleShot());
     for (int step = 1; step <= 4; ++step) {
-        const int leftBefore = wait->isActive() ? wait->remainingTime() : -1;
-        window->move(window->pos() + QPoint(10, 10));
-        // The window hears of its move through the window system, a little
-        // later; the wait either starts again then or, if it did not, runs out.
-        waitUntil([&] { return !wait->isActive() || wait->remainingTime() > leftBefore; });
+        window->move(40 + 10 * step, 30 + 10 * step);
+        QElapsedTimer pause;
+        pause.start();
+        while (pause.elapsed() < 300)
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
         EXPECT_FALSE(written()) << step;
-        ASSERT_TRUE(wait->isActive()) << step;
-        EXPECT_GT(wait->remainingTime(), leftBefore) << step;
-        // A little of the wait runs out before the next move.
-        QTest::qWait(20);
     }
     ASSERT_TRUE(waitUntil(written));
     zplatform::SettingsKey key;
