@@ -675,6 +675,10 @@ bool TChartsDataStructureSettingForm::FormKeyDown(QKeyEvent *event)
         return toFilter();
     case Qt::Key_A:
         return ctrl && !alt && toFilter();
+    case Qt::Key_R:
+        // The filter's Apply button offers Ctrl+R in its hint; the frame
+        // applies on it.
+        return ctrl && !alt && toFilter();
     case Qt::Key_F:
         if (!ctrl || alt)
             return false;

@@ -100,10 +100,10 @@ void TDataSourcePreview::BuildControls()
     tiPreviewLoadingAnimate->setInterval(50);
     connect(tiPreviewLoadingAnimate, &QTimer::timeout, this, [this] { LoadingAnimateTick(); });
 
+    // No key of its own: Ctrl+R reaches the designer's key preview, which
+    // refreshes only while the header strip offers a refresh or an apply.
     acRefreshData = new QAction(Localization::rsDSDRefreshData, FForm);
     acRefreshData->setObjectName(QStringLiteral("acRefreshData"));
-    acRefreshData->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_R));
-    acRefreshData->setShortcutContext(Qt::WidgetWithChildrenShortcut);
     FForm->addAction(acRefreshData);
     connect(acRefreshData, &QAction::triggered, this, [this] { RefreshData(); });
 

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -341,6 +342,8 @@ TEST_F(AIActionSQLEditorWindowTest, AnAnswerContinuesAsAChatOfItsOwn)
 
 TEST_F(AIActionSQLEditorWindowTest, OnlyAnExactCtrlIOpensTheManagerWhileTheDropDownShows)
 {
+    if (!LibolmHandle())
+        LoadLibolm();
     QWidget editorParent;
     TEEMemo memo;
     memo.InitEditor(&editorParent);
@@ -349,14 +352,18 @@ TEST_F(AIActionSQLEditorWindowTest, OnlyAnExactCtrlIOpensTheManagerWhileTheDropD
     auto *host = new TAskAIEditorHost(form, &memo);
     host->SetupAskAI(button);
     form->show();
-    EXPECT_FALSE(host->HandleKey(Qt::Key_I, Qt::ControlModifier | Qt::ShiftModifier));
-    EXPECT_FALSE(host->HandleKey(Qt::Key_I, Qt::ControlModifier | Qt::AltModifier));
-    EXPECT_FALSE(host->HandleKey(Qt::Key_I, Qt::NoModifier));
-    EXPECT_EQ(host->Manager(), nullptr);
+    // Typed into the editor, as the user types them.
+    QWidget *typed = memo.EditingWindow();
+    ASSERT_NE(typed, nullptr);
+    for (const Qt::KeyboardModifiers modifiers :
+         {Qt::ControlModifier | Qt::ShiftModifier, Qt::ControlModifier | Qt::AltModifier, Qt::KeyboardModifiers()})
+        QTest::keyClick(typed, Qt::Key_I, modifiers);
+    EXPECT_EQ(host->Manager(), nullptr) << "only an exact Ctrl+I asks";
     button->hide();
-    EXPECT_FALSE(host->HandleKey(Qt::Key_I, Qt::ControlModifier));
+    QTest::keyClick(typed, Qt::Key_I, Qt::ControlModifier);
+    EXPECT_EQ(host->Manager(), nullptr) << "not while the drop-down is hidden";
     button->show();
-    EXPECT_TRUE(host->HandleKey(Qt::Key_I, Qt::ControlModifier));
+    QTest::keyClick(typed, Qt::Key_I, Qt::ControlModifier);
     ASSERT_NE(host->Manager(), nullptr);
     EXPECT_EQ(host->Manager()->UseCase(), AIAssistantQueryUseCaseSQLEditor);
     // The menu's own entry carries the shortcut.

@@ -4,6 +4,8 @@
 #include "CMOptions.h"
 #include "ZelmoraOptions.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -81,7 +83,7 @@ TEST_F(ComparePanelTest, FourOrMoreShowThreeAndMoreUntilMoreIsClicked)
     EXPECT_EQ(Shown(), (QStringList{"Config 4", "Config 1", "Config 3"})) << "the default first, c2 answered";
     ASSERT_TRUE(panel.MorePanel()->isVisibleTo(&panel));
     const int collapsed = panel.height();
-    panel.MorePanel()->OnClick(panel.MorePanel());
+    QTest::mouseClick(panel.MorePanel(), Qt::LeftButton);
     EXPECT_EQ(Shown(), (QStringList{"Config 4", "Config 1", "Config 3", "Config 5", "Config 6"}));
     EXPECT_FALSE(panel.MorePanel()->isVisibleTo(&panel));
     EXPECT_GT(panel.height(), collapsed);
@@ -117,7 +119,7 @@ TEST_F(ComparePanelTest, AChipSendsTheRequestWithItsConfiguration)
     };
     panel.SetupControls();
     TAIAssistantChatOptionPanel *second = panel.ConfigPanels().at(1);
-    second->OnClick(second);
+    QTest::mouseClick(second, Qt::LeftButton);
     EXPECT_EQ(sent, (QList<void *>{&handles[2]}));
     EXPECT_EQ(request, QStringLiteral("top customers"));
 }

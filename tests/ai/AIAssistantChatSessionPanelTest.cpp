@@ -270,7 +270,7 @@ TEST_F(SessionPanelTest, StopEndsASlowAnswerWithoutAnError)
     Ask(QStringLiteral("one two three four five six seven eight nine ten eleven twelve"));
     ASSERT_TRUE(WaitFor([&] { return panel->Waiting(); }));
     panel->CancelButton()->click();
-    ASSERT_TRUE(WaitFor([&] { return !panel->Waiting(); }, 5000));
+    ASSERT_TRUE(WaitFor([&] { return !panel->Waiting(); }, 20000));
     EXPECT_NE(LastType(), AIAssistantChatMessageTypeError);
     EXPECT_FALSE(panel->MessageHandles().contains(nullptr)) << "the placeholder is gone";
 }

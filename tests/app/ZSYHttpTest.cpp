@@ -97,7 +97,8 @@ TEST_F(ZSYHttpTest, StopEndsARunningTransferWithACurlErrorNumber)
     EXPECT_GT(http.ErrorNo(), 500);
     EXPECT_LT(http.ErrorNo(), 600);
     EXPECT_TRUE(http.ErrorMsg().startsWith("curl_easy_perform: "));
-    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+    // Well before the answer's ten seconds: the stop ended the transfer.
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(8));
 }
 
 TEST_F(ZSYHttpTest, ASilentOrOversizedAnswerEndsTheTransferWithItsErrorNumber)
@@ -126,7 +127,9 @@ TEST_F(ZSYHttpTest, ASilentOrOversizedAnswerEndsTheTransferWithItsErrorNumber)
         EXPECT_FALSE(http.Perform());
         EXPECT_EQ(http.ErrorNo(), c.errorNo) << http.ErrorMsg().toStdString();
         EXPECT_LE(http.ReceiveStream().size(), 1536);
-        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(4));
+        // Well before the silent answer's ten seconds: the one-second stall
+        // limit, or the cap, ended it.
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(8));
     }
 }
 

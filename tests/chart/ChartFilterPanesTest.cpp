@@ -198,6 +198,50 @@ TEST_F(ChartFilterPanesTest, TheCriteriaListsAnswerEveryKeyTypedIntoTheirRows)
     }
 }
 
+// The filter keys act on a group in the designer's two filter lists, each
+// crossing a group with Ctrl+Up and Ctrl+Down in its own way: the data
+// filter lets a condition into a group below it, the display filter moves
+// top-level conditions past a group and leaves a group's own alone.
+TEST_F(ChartFilterPanesTest, TheFilterKeysActOnGroupsAsEachFilterMoves)
+{
+    TChartsChartDesignForm *form = openDesigner(charts.first());
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return form->DataFilterFrame()->isEnabled() && form->DisplayFilterFrame()->isEnabled(); }));
+    QApplication::setActiveWindow(form);
+    TChartsInfoStatusPanel *strip = form->InfoStatusPanel();
+    using criteriakeys::GroupKeyCase;
+    const struct {
+        const char *what;
+        QToolButton *toggle;
+        TFilterNestedList *list;
+        TFilterMode mode;
+        QList<GroupKeyCase> moves;
+    } panes[] = {
+        {"data filter", strip->ToggleDataFilterButton(), form->DataFilterFrame()->FilterNestedList(),
+         fmChartsDataFilter,
+         {{"Ctrl+Down above a group puts the condition first in it", {"c1"}, {{Qt::Key_Down, Qt::ControlModifier}},
+           "(c1 c2 c3) c4", "c1"}}},
+        {"display filter", strip->ToggleDisplayFilterButton(), form->DisplayFilterFrame()->FilterNestedList(),
+         fmChartsDisplayFilter,
+         {{"Ctrl+Up in a group moves nothing", {"c2"}, {{Qt::Key_Up, Qt::ControlModifier}}, "c1 (c2 c3) c4", "c2"},
+          {"Ctrl+Up below a group passes the whole group", {"c4"}, {{Qt::Key_Up, Qt::ControlModifier}},
+           "c1 c4 (c2 c3)", "c4"}}},
+    };
+    for (const auto &pane : panes) {
+        SCOPED_TRACE(pane.what);
+        pane.toggle->click();
+        ASSERT_TRUE(pane.list->isVisible());
+        ASSERT_EQ(pane.list->FilterMode, pane.mode);
+        // The designer passes the clipboard keys on too: a condition copied
+        // out of a group comes again at the list's end.
+        const QList<GroupKeyCase> clipboard = {
+            {"Ctrl+C on a condition in a group, then Ctrl+V", {"c3"},
+             {{Qt::Key_C, Qt::ControlModifier}, {Qt::Key_V, Qt::ControlModifier}}, "c1 (c2 c3) c4 c3", nullptr}};
+        criteriakeys::ExpectGroupKeysAct(pane.list, criteriakeys::SharedGroupCases() + pane.moves + clipboard);
+        pane.toggle->click();
+    }
+}
+
 TEST_F(ChartFilterPanesTest, AnEmptyDataFilterLeavesThePlainPictureAndNoPendingNote)
 {
     TChartsChartDesignForm *form = openDesigner(charts.first());

@@ -4,6 +4,7 @@
 // charts library draws and the workspace file, and the Using and Used By
 // trees with the designers they open.
 #include "ChartSampleFixture.h"
+#include "../common/TreeClicks.h"
 
 #include "CMChartsChart.h"
 #include "ChartPalettes.h"
@@ -434,7 +435,7 @@ TEST_F(ChartInfoPaneTest, TheUsingTreeListsTheDataSourceAndTheUsedByTreeTheDashb
     form->DependencyTreeMenuPopup();
     ASSERT_EQ(form->DependencyTreeRightClickMenu()->actions().size(), 1);
     EXPECT_EQ(form->DependencyTreeRightClickMenu()->actions().first()->text(), QStringLiteral("Design Dashboard"));
-    emit form->UsedByTree()->itemDoubleClicked(board, 0);
+    treeclicks::DoubleClickItem(board);
     ASSERT_NE(designedDashboard, nullptr);
     EXPECT_EQ(ObtainObjectDisplayName(designedDashboard), dashboards.first());
 }

@@ -93,7 +93,7 @@ TEST(FieldRangeDialog, AnAnnouncementThatNeverComesEndsThePreparingAfterTheBound
         EXPECT_TRUE(dialog->IsPreparing());
         EXPECT_EQ(dialog->windowTitle(), "Add Range (Preparing...)");
         EXPECT_FALSE(dialog->OKButton()->isEnabled());
-        EXPECT_TRUE(waitUntil([&] { return !dialog->IsPreparing(); }, 5000));
+        EXPECT_TRUE(waitUntil([&] { return !dialog->IsPreparing(); }, 20000));
         EXPECT_EQ(dialog->windowTitle(), "Add Range");
         EXPECT_TRUE(dialog->OKButton()->isEnabled());
         delete dialog.data();

@@ -2,6 +2,10 @@
 // notifications, driven through the frame's main-thread steps.
 #include "CloudButton.h"
 #include "CloudLoginFrame.h"
+#include "CloudManagerForm.h"
+#include "CMBase.h"
+#include "CMContext.h"
+#include "ZelmoraRoutines_Pickers.h"
 #include "CloudPanel.h"
 #include "CloudWaitingDialog.h"
 #include "CloudWindowFixture.h"
@@ -18,9 +22,12 @@
 #include <QUrl>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -297,20 +304,13 @@ TEST_F(LoginFrameTest, AnOpenerThatEndsWithAnErrorCountsAsNoBrowser)
     }
 }
 
-TEST_F(LoginFrameTest, EnterOnTheSignInPageSignsIn)
-{
-    frame.edSignInID->setText(QStringLiteral("ann@example.com"));
-    frame.edSignInPassword->setText(QStringLiteral("pw"));
-    int key = Qt::Key_Return;
-    EXPECT_TRUE(frame.HandleKeyDown(key, Qt::NoModifier));
-    EXPECT_EQ(started, 1);
-    int space = Qt::Key_Space;
-    EXPECT_FALSE(frame.HandleKeyDown(space, Qt::NoModifier));
-}
-
 // Signed out of the loopback cloud, whose instance offers Google: once its
 // facts arrive the page shows the Google choice under an "or" line.
-class LoginFrameOverTheCloudTest : public CloudWindowTest {};
+class LoginFrameOverTheCloudTest : public CloudWindowTest {
+protected:
+    // Types a sign-in into the manager's page of the signed-out cloud.
+    void signInThroughTheManager(TCloudManagerForm &form);
+};
 
 TEST_F(LoginFrameOverTheCloudTest, TheIdentityProviderChoiceFollowsTheInstanceFacts)
 {
@@ -326,6 +326,49 @@ TEST_F(LoginFrameOverTheCloudTest, TheIdentityProviderChoiceFollowsTheInstanceFa
     const auto [left, right] = frame->spSignIn->TextBlock();
     EXPECT_GT(left, 0) << "the line runs left of the word";
     EXPECT_LT(right, frame->spSignIn->width()) << "and on right of it";
+}
+
+// Enter typed into the sign-in page of the cloud manager signs in with what
+// the page holds; Space is typed into the field and signs nobody in.
+TEST_F(LoginFrameOverTheCloudTest, EnterOnTheSignInPageSignsIn)
+{
+    facade.zelmoraSyncSignOut(cloud, cloud);
+    ASSERT_TRUE(waitFor("ZwsSignedOut"));
+    {
+        std::unique_ptr<TCloudManagerForm> made(TBaseForm::Create<TCloudManagerForm>());
+        signInThroughTheManager(*made);
+    }
+    FreeAllCMBaseWrappers();
+}
+
+void LoginFrameOverTheCloudTest::signInThroughTheManager(TCloudManagerForm &form)
+{
+    form.FCMContext = ApplicationContext();
+    form.PrepareShow();
+    ASSERT_TRUE(form.SelectCloudByHandle(cloud));
+    form.show();
+    form.activateWindow();
+    TCloudLoginFrame *login = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (TCloudLoginFrame *frame : form.findChildren<TCloudLoginFrame *>())
+            if (frame->isVisible() && frame->edSignInPassword->isVisible())
+                login = frame;
+        return login != nullptr;
+    })) << "the sign-in page is shown";
+    int started = 0;
+    login->RunWorker = [&started](std::function<void()>) { ++started; };
+    const auto typeInto = [&](QLineEdit *edit, const QString &text) {
+        edit->setFocus();
+        ASSERT_TRUE(waitUntil([edit] { return edit->hasFocus(); }));
+        QTest::keyClicks(edit, text);
+    };
+    typeInto(login->edSignInID, QStringLiteral("ann@example.com"));
+    typeInto(login->edSignInPassword, QStringLiteral("pw"));
+    QTest::keyClick(login->edSignInPassword, Qt::Key_Space);
+    EXPECT_EQ(started, 0);
+    EXPECT_EQ(login->edSignInPassword->text(), QStringLiteral("pw "));
+    QTest::keyClick(login->edSignInPassword, Qt::Key_Return);
+    EXPECT_EQ(started, 1);
 }
 
 } // namespace

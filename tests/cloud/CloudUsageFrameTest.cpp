@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -157,11 +158,11 @@ TEST_F(CloudUsageFrameSignedInTest, TheSyncChoicesReachTheCloud)
     };
 
     answer([](TPersonalProfileManageDialog *dialog) { dialog->btCancel->click(); });
-    frame->btPersonalProfileManage->OnClick(nullptr);
+    QTest::mouseClick(frame->btPersonalProfileManage, Qt::LeftButton);
     waitUntil([] { return false; }, 200);
     EXPECT_EQ(sent(), 0);
 
-    frame->btPersonalProfileNotNow->OnClick(nullptr);
+    QTest::mouseClick(frame->btPersonalProfileNotNow, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return sentSettings().value("enableSync").toBool(); }));
     EXPECT_FALSE(sentSettings().value("syncTableProfile").toBool());
     ASSERT_TRUE(waitUntil([&] { return !frame->plPersonalProfileFirstTime->isVisibleTo(frame->plUsagePersonalProfile); }));
@@ -172,7 +173,7 @@ TEST_F(CloudUsageFrameSignedInTest, TheSyncChoicesReachTheCloud)
         QApplication::sendEvent(dialog->imgTableProfile, &release);
         dialog->btOK->click();
     });
-    frame->btPersonalProfileTurnOnSync->OnClick(nullptr);
+    QTest::mouseClick(frame->btPersonalProfileTurnOnSync, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return sentSettings().value("syncTableProfile").toBool(); }));
     EXPECT_TRUE(sentSettings().value("enableSync").toBool());
     EXPECT_FALSE(sentSettings().value("syncServerProfile").toBool());

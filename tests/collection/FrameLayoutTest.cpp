@@ -1,6 +1,9 @@
 // Sizing the views, items, arrows and labels.
 #include "CollectionHost.h"
 
+#include <QTest>
+#include <QWheelEvent>
+
 #include <gtest/gtest.h>
 
 TEST(CollectionFrameLayout, CaptionLabelIsDroppedWhenLessThanHalfTheHeightWouldRemain)
@@ -64,14 +67,18 @@ TEST(CollectionFrameLayout, WheelScrollsAListByTheIncrement)
     TCollectionHost host(cfMetric, {QStringList(12, QStringLiteral("Field"))});
     host.Frame->RefreshCollectionFrame();
     TZelmoraCollectionScrollBox *box = host.Box(0);
-    bool handled = false;
-    host.Frame->ScrollBoxMouseWheel(box, 0, -120, QPoint(), handled);
-    EXPECT_TRUE(handled);
+    // A turn of the wheel over the list, one notch at a time.
+    const auto turn = [box](int delta) {
+        const QPointF at(5, 5);
+        QWheelEvent wheel(at, box->viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        return QApplication::sendEvent(box->viewport(), &wheel);
+    };
+    EXPECT_TRUE(turn(-120));
     EXPECT_EQ(box->Position(true), host.Frame->ScrollBarIncrement());
     host.Frame->setEnabled(false);
-    handled = false;
-    host.Frame->ScrollBoxMouseWheel(box, 0, 120, QPoint(), handled);
-    EXPECT_FALSE(handled);
+    EXPECT_FALSE(turn(120));
+    EXPECT_EQ(box->Position(true), host.Frame->ScrollBarIncrement()) << "a disabled frame does not scroll";
 }
 
 TEST(CollectionFrameLayout, HeldArrowScrollsAtOnceThenRepeats)
@@ -79,7 +86,7 @@ TEST(CollectionFrameLayout, HeldArrowScrollsAtOnceThenRepeats)
     TCollectionHost host(cfMetric, {QStringList(12, QStringLiteral("Field"))});
     host.Frame->RefreshCollectionFrame();
     TZelmoraCollectionScrollButton *right = host.Frame->CollectionScrollButtons()[0][1];
-    host.Frame->ScrollButtonMouseDown(right, mbLeft, ssLeft, 1, 1);
+    QTest::mousePress(right, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
     const int step = host.Box(0)->Increment(true);
     EXPECT_EQ(host.Box(0)->Position(true), step);
     EXPECT_TRUE(host.Frame->ScrollTimer()->isActive());
@@ -87,6 +94,6 @@ TEST(CollectionFrameLayout, HeldArrowScrollsAtOnceThenRepeats)
     host.Frame->ScrollTimer()->TimerExecute(host.Frame->ScrollTimer()); // a tick
     EXPECT_EQ(host.Box(0)->Position(true), 2 * step);
     EXPECT_EQ(host.Frame->ScrollTimer()->interval(), 50);
-    host.Frame->ScrollButtonMouseUp(right, mbLeft, 0, 1, 1);
+    QTest::mouseRelease(right, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
     EXPECT_FALSE(host.Frame->ScrollTimer()->isActive());
 }

@@ -83,7 +83,8 @@ TEST(CollectionFrameMouse, CtrlClickTogglesButKeepsTheLastSelection)
     EXPECT_EQ(host.Frame->ObtainSelectedCollectionItemIndexList(), (TCollectionItemIndexList{{0, 0}, {0, 1}}));
     EXPECT_EQ(notifications, 1);
     // A press on the blank area changes nothing while a selection is required.
-    host.Frame->BlankAreaMouseDown(host.Box(0), mbLeft, ssLeft, 1, 1);
+    QWidget *blank = host.Box(0)->viewport();
+    QTest::mouseClick(blank, Qt::LeftButton, Qt::NoModifier, QPoint(blank->width() - 2, blank->height() - 2));
     EXPECT_EQ(host.Frame->ObtainSelectedCollectionItemList().size(), 2);
 }
 

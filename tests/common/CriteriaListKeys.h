@@ -215,4 +215,120 @@ inline void ExpectKeysAct(const ListUnderTest &list, const QList<KeyCase> &cases
     }
 }
 
+// ---- A filter list with a group
+
+// The conditions of a filter list in tree order by field name, each group
+// in parentheses and "!" after what is disabled: "c1 (c2 c3!) c4".
+inline QString FilterTree(const TFilterNestedListDataNode *node)
+{
+    QStringList parts;
+    for (int i = 0; i < node->ChildNodesCount(); ++i) {
+        const TFilterNestedListDataNode *child = node->ChildAt(i);
+        QString part = child->FilterCriteria == FilterCriteria::Group
+                           ? QLatin1Char('(') + FilterTree(child) + QLatin1Char(')')
+                           : child->FieldName;
+        if (!child->Enable())
+            part += QLatin1Char('!');
+        parts << part;
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+// The row of a condition by its field name, or with "(" the row that opens
+// the first group; nil for none.
+inline TNestedListRow *FilterRowOf(TFilterNestedList *list, const QString &name)
+{
+    for (TNestedListRow *row : list->DisplayRows()) {
+        auto *filterRow = static_cast<TFilterNestedListRow *>(row);
+        if (name == QLatin1String("(") ? filterRow->RowType() == frtOpenBracket
+                                       : filterRow->RowType() == frtExpression &&
+                                             filterRow->FilterNode()->FieldName == name)
+            return row;
+    }
+    return nullptr;
+}
+
+inline void ClickRow(TNestedListRow *row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    ASSERT_NE(row, nullptr);
+    const std::optional<QPoint> spot = BareSpotOf(row);
+    ASSERT_TRUE(spot.has_value());
+    QTest::mouseClick(row, Qt::LeftButton, modifiers, *spot);
+}
+
+// Makes the list hold "c1 (c2 c3) c4": four conditions, the middle two put
+// in a group by the list's own grouping.
+inline void MakeGroupedFilter(TFilterNestedList *list)
+{
+    list->ClearAllFilters();
+    for (const char *name : {"c1", "c2", "c3", "c4"}) {
+        TFilterItem condition(QString::fromLatin1(name), libkorInterface::DatasetFieldTypeString,
+                              FilterCriteria::Equal, QStringLiteral("1"), libkorInterface::fvtString);
+        list->AddFilterItem(&condition);
+    }
+    list->SelectRows({FilterRowOf(list, QStringLiteral("c2")), FilterRowOf(list, QStringLiteral("c3"))});
+    list->GroupSelectedWithBracket();
+}
+
+struct GroupKeyCase {
+    const char *What;
+    QStringList Clicked; // the rows clicked, the first plainly, the others with Ctrl held
+    QList<Key> Keys;
+    const char *Tree; // the tree afterwards
+    const char *Selected; // the condition selected afterwards, nil: not looked at
+    bool GroupDisabledFirst = false; // the group is switched off with Space before the clicks
+};
+
+// Runs each case on "c1 (c2 c3) c4": the clicks, then the keys typed into
+// whatever has the focus.
+inline void ExpectGroupKeysAct(TFilterNestedList *list, const QList<GroupKeyCase> &cases)
+{
+    for (const GroupKeyCase &c : cases) {
+        SCOPED_TRACE(c.What);
+        MakeGroupedFilter(list);
+        ASSERT_EQ(FilterTree(list->FilterRootNode()), QStringLiteral("c1 (c2 c3) c4"));
+        if (c.GroupDisabledFirst) {
+            ClickRow(FilterRowOf(list, QStringLiteral("(")));
+            TypeIntoFocus({Qt::Key_Space, Qt::NoModifier});
+            ASSERT_EQ(FilterTree(list->FilterRootNode()), QStringLiteral("c1 (c2! c3!)! c4"));
+        }
+        for (qsizetype i = 0; i < c.Clicked.size(); ++i) {
+            ClickRow(FilterRowOf(list, c.Clicked[i]), i == 0 ? Qt::NoModifier : Qt::ControlModifier);
+            if (::testing::Test::HasFatalFailure())
+                return;
+        }
+        ASSERT_TRUE(list->hasFocus()) << "the click gives the list the focus";
+        for (const Key &key : c.Keys)
+            TypeIntoFocus(key);
+        QApplication::processEvents();
+        EXPECT_EQ(FilterTree(list->FilterRootNode()), QString::fromLatin1(c.Tree));
+        if (c.Selected) {
+            const QList<int> selected = list->SelectedRowIndexes();
+            ASSERT_EQ(selected.size(), 1);
+            auto *row = static_cast<TFilterNestedListRow *>(list->DisplayRows().at(selected.first()));
+            EXPECT_EQ(row->RowType(), frtExpression);
+            EXPECT_EQ(row->FilterNode()->FieldName, QString::fromLatin1(c.Selected));
+        }
+    }
+}
+
+// The group cases every filter list answers alike, whatever its mode; how
+// Ctrl+Up and Ctrl+Down cross a group is the mode's own.
+inline const QList<GroupKeyCase> &SharedGroupCases()
+{
+    static const QList<GroupKeyCase> cases = {
+        {"Ctrl+Up on the first condition leaves it first", {"c1"}, {{Qt::Key_Up, Qt::ControlModifier}},
+         "c1 (c2 c3) c4", "c1"},
+        {"Up without Ctrl moves only the selection", {"c4"}, {{Qt::Key_Up, Qt::NoModifier}}, "c1 (c2 c3) c4",
+         nullptr},
+        {"Space on the group and a condition in it disables the group with all of it", {"(", "c2"},
+         {{Qt::Key_Space, Qt::NoModifier}}, "c1 (c2! c3!)! c4", nullptr},
+        {"Space twice on them enables it all again", {"(", "c2"},
+         {{Qt::Key_Space, Qt::NoModifier}, {Qt::Key_Space, Qt::NoModifier}}, "c1 (c2 c3) c4", nullptr},
+        {"Delete on the group's row removes the group with its conditions", {"("},
+         {{Qt::Key_Delete, Qt::NoModifier}}, "c1 c4", nullptr},
+    };
+    return cases;
+}
+
 } // namespace criteriakeys

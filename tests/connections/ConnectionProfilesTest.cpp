@@ -3,6 +3,7 @@
 // delete and active profile, the profile-name line, and saving a profile
 // that is not the active one.
 #include "CCCallback.h"
+#include "../common/TreeClicks.h"
 #include "CCZelmora.h"
 #include "CMServer.h"
 #include "CMServerSettings.h"
@@ -263,9 +264,9 @@ TEST_F(ConnectionProfilesTest, DeletingTheActiveProfileMakesTheMainProfileActive
     editor->acNewProfileExecute();
     Rename(editor->vtProfile->currentItem(), QStringLiteral("c"));
 
-    // Double-clicking makes a profile active; the pages keep the one selected.
-    emit editor->vtProfile->itemDoubleClicked(Node(QStringLiteral("b")), 0);
-    EXPECT_EQ(Current(), QStringLiteral("c"));
+    // Double-clicking makes a profile active; its first click selects it.
+    treeclicks::DoubleClickItem(Node(QStringLiteral("b")));
+    EXPECT_EQ(Current(), QStringLiteral("b"));
     EXPECT_TRUE(editor->IsActiveProfile(TConnectionForm::ProfileOfNode(Node(QStringLiteral("b")))));
     editor->vtProfile->setCurrentItem(Node(QStringLiteral("b")));
     EXPECT_EQ(editor->laProfileName->text(), QStringLiteral("Profile Name:  b (Active)"));

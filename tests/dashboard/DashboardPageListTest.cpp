@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QKeyEvent>
+#include <QTest>
 
 using namespace dashboardtest;
 
@@ -152,31 +153,36 @@ TEST_F(PageListTest, TheKeyboardWalksThePagesAndStopsAtTheEnds)
 {
     window = open(QStringLiteral("Board"));
     grow(3);
-    constexpr quint16 Tab = 9, PageUp = 33, End = 35, Home = 36, Up = 38, Down = 40;
+    QApplication::setActiveWindow(window);
     struct Case {
         const char *name;
         int from;
-        quint16 key;
-        TShiftState shift;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
         int to;
     };
     const Case cases[] = {
-        {"Down", 0, Down, 0, 1},
-        {"Down on the last page", 2, Down, 0, 2},
-        {"Up on the first page", 0, Up, 0, 0},
-        {"Page Up", 2, PageUp, 0, 1},
-        {"Tab", 1, Tab, 0, 2},
-        {"Shift+Tab on the first page", 0, Tab, ssShift, 0},
-        {"Shift+Tab", 2, Tab, ssShift, 1},
-        {"Ctrl+Shift+Tab goes on", 1, Tab, ssShift | ssCtrl, 2},
-        {"Home", 2, Home, 0, 0},
-        {"End", 0, End, 0, 2},
+        {"Down", 0, Qt::Key_Down, Qt::NoModifier, 1},
+        {"Down on the last page", 2, Qt::Key_Down, Qt::NoModifier, 2},
+        {"Up on the first page", 0, Qt::Key_Up, Qt::NoModifier, 0},
+        {"Page Up", 2, Qt::Key_PageUp, Qt::NoModifier, 1},
+        {"Tab", 1, Qt::Key_Tab, Qt::NoModifier, 2},
+        {"Shift+Tab on the first page", 0, Qt::Key_Backtab, Qt::ShiftModifier, 0},
+        {"Shift+Tab", 2, Qt::Key_Backtab, Qt::ShiftModifier, 1},
+        {"Home", 2, Qt::Key_Home, Qt::NoModifier, 0},
+        {"End", 0, Qt::Key_End, Qt::NoModifier, 2},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         window->SetActivePage(page(c.from));
         ASSERT_EQ(window->CurrentPageIndex(), c.from);
-        EXPECT_TRUE(window->PageListFrame()->OnSelectCollectionItemByKeyAction(0, c.from, c.key, c.shift));
+        // The key is typed on the page's tile, which has the focus.
+        TZelmoraCollectionItem *tile = window->PageListFrame()->ObtainCollectionItem(0, c.from);
+        ASSERT_NE(tile, nullptr);
+        tile->setFocus();
+        ASSERT_TRUE(waitUntil([&] { return tile->hasFocus(); }));
+        QTest::keyClick(tile, c.key, c.modifiers);
+        QApplication::processEvents();
         EXPECT_EQ(window->CurrentPageIndex(), c.to);
         EXPECT_EQ(window->PageStatusText(), status(c.to + 1, 3));
         const TCollectionItemIndexList selected = window->PageListFrame()->ObtainSelectedCollectionItemIndexList();

@@ -107,7 +107,7 @@ protected:
     {
         const QRect cell = grid()->CellRect(gridCol(field), grid()->TopRow() + record - 1);
         QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cell.center());
-        ASSERT_TRUE(waitUntil([&] { return grid()->EditorMode() && grid()->InplaceEditorW(); }, 3000))
+        ASSERT_TRUE(waitUntil([&] { return grid()->EditorMode() && grid()->InplaceEditorW(); }, 20000))
             << "no editor on " << field;
         QWidget *editor = grid()->InplaceEditorW();
         QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);

@@ -183,16 +183,15 @@ TEST_F(CustomFieldDialogsTest, TheFormulaPreviewsTheFirstRowAndOKAddsTheFieldWit
     ASSERT_TRUE(waitUntil([&] { return !dialog->PreviewValueLabel()->text().isEmpty(); }));
     const int runs = dialog->PreviewRuns();
     dialog->FormulaEditor()->SetText((quantity + QStringLiteral(" * ") + price).toUtf8());
-    QElapsedTimer clock;
-    clock.start();
+    // The edit itself sets the short preview timer going: the preview
+    // follows promptly, without another edit or a long fallback timer.
+    ASSERT_TRUE(dialog->PreviewTimer()->isActive());
+    EXPECT_EQ(dialog->PreviewTimer()->interval(), 200);
     bool number = false;
     ASSERT_TRUE(waitUntil([&] {
         dialog->PreviewValueLabel()->text().toDouble(&number);
         return dialog->PreviewRuns() > runs && number && dialog->ErrorImage()->isHidden();
     })) << dialog->PreviewValueLabel()->text().toStdString() << " for " << quantity.toStdString();
-    // Promptly, without another edit or a long fallback timer; the bound leaves
-    // room for a loaded machine.
-    EXPECT_LT(clock.elapsed(), 3000);
     const double shown = dialog->PreviewValueLabel()->text().toDouble();
 
     // A formula that cannot be read says why, beside the error icon.

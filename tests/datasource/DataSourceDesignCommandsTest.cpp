@@ -10,6 +10,7 @@
 #include "WorkspaceActions.h"
 #include "ZelmoraColorButton.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
@@ -18,6 +19,7 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -263,7 +265,7 @@ TEST_F(DataSourceDesignOwnerTest, OpeningAMenuCopiesTheOwnersFileAndEditState)
 
 struct KeyCase {
     const char *what;
-    int key;
+    Qt::Key key;
     Qt::KeyboardModifiers modifiers;
     bool refreshOffered;
     bool viewerVisible;
@@ -271,6 +273,44 @@ struct KeyCase {
     bool consumed;
     const char *step; // the pane step that ran, "" for none
 };
+
+// Counts the presses of one key that reach a control, that is, that its
+// window did not take first (the presses of Ctrl, Alt and Shift that come
+// before it are not counted).
+struct KeysSeen : QObject {
+    explicit KeysSeen(Qt::Key key) : key(key) {}
+    Qt::Key key;
+    int seen = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        seen += event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == key;
+        return false;
+    }
+};
+
+// The designer shown and active with the focus on one of its controls (not
+// a button, which a typed Space would press), as a user has it before
+// typing; the control, nil when none took the focus.
+QWidget *FocusInside(TChartsDataSourceDesignForm &form)
+{
+    form.resize(900, 600);
+    form.show();
+    form.activateWindow();
+    QApplication::setActiveWindow(&form);
+    QApplication::processEvents();
+    const auto inside = [&form](QWidget *widget) {
+        return widget && form.isAncestorOf(widget) && !qobject_cast<QAbstractButton *>(widget);
+    };
+    if (!inside(QApplication::focusWidget()))
+        for (QWidget *child : form.findChildren<QWidget *>())
+            if (child->isVisible() && child->isEnabled() && child->focusPolicy() != Qt::NoFocus &&
+                !qobject_cast<QAbstractButton *>(child)) {
+                child->setFocus(Qt::OtherFocusReason);
+                if (inside(QApplication::focusWidget()))
+                    break;
+            }
+    return inside(QApplication::focusWidget()) ? QApplication::focusWidget() : nullptr;
+}
 
 TEST(DataSourceDesignKeys, KeysGoToTheirPaneStepsOnlyWhenItCanTakeThem)
 {
@@ -293,6 +333,7 @@ TEST(DataSourceDesignKeys, KeysGoToTheirPaneStepsOnlyWhenItCanTakeThem)
         {"Ctrl+Shift+R", Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier, true, false, false, false, ""},
     };
     for (const KeyCase &c : cases) {
+        SCOPED_TRACE(c.what);
         TChartsDataSourceDesignForm form;
         QString step;
         form.Hooks.RouteCriteriaKey = [&](QKeyEvent *) {
@@ -305,9 +346,14 @@ TEST(DataSourceDesignKeys, KeysGoToTheirPaneStepsOnlyWhenItCanTakeThem)
         form.Hooks.DataViewerGridFocused = [&] { return c.gridFocused; };
         form.Hooks.ShowGridFindBar = [&] { step = QStringLiteral("find"); };
         form.Hooks.GridFindNext = [&] { step = QStringLiteral("findNext"); };
-        QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers);
-        EXPECT_EQ(form.FormKeyDown(&event), c.consumed) << c.what;
-        EXPECT_EQ(step, QString::fromLatin1(c.step)) << c.what;
+        QWidget *focused = FocusInside(form);
+        ASSERT_NE(focused, nullptr) << "no control of the designer takes the focus";
+        KeysSeen probe(c.key);
+        focused->installEventFilter(&probe);
+        QTest::keyClick(focused, c.key, c.modifiers);
+        focused->removeEventFilter(&probe);
+        EXPECT_EQ(probe.seen, c.consumed ? 0 : 1) << "the key " << (c.consumed ? "is not taken" : "is taken");
+        EXPECT_EQ(step, QString::fromLatin1(c.step));
     }
 }
 
@@ -316,14 +362,23 @@ TEST(DataSourceDesignKeys, NoKeyIsTakenWhileADashboardIsPresented)
     TChartsDataSourceDesignForm form;
     bool routed = false;
     form.Hooks.RouteCriteriaKey = [&](QKeyEvent *) { return routed = true; };
+    QWidget *focused = FocusInside(form);
+    ASSERT_NE(focused, nullptr) << "no control of the designer takes the focus";
+    KeysSeen spaces(Qt::Key_Space);
+    KeysSeen ups(Qt::Key_Up);
+    focused->installEventFilter(&spaces);
+    focused->installEventFilter(&ups);
     SetDashboardPresentationQuery([] { return true; });
-    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier);
-    QKeyEvent altUp(QEvent::KeyPress, Qt::Key_Up, Qt::AltModifier);
-    EXPECT_FALSE(form.FormKeyDown(&space));
-    EXPECT_FALSE(form.FormKeyDown(&altUp));
+    QTest::keyClick(focused, Qt::Key_Space);
+    QTest::keyClick(focused, Qt::Key_Up, Qt::AltModifier);
+    EXPECT_EQ(spaces.seen + ups.seen, 2) << "both keys reach the control";
     EXPECT_FALSE(routed);
     SetDashboardPresentationQuery({});
-    EXPECT_TRUE(form.FormKeyDown(&space));
+    QTest::keyClick(focused, Qt::Key_Space);
+    EXPECT_TRUE(routed);
+    EXPECT_EQ(spaces.seen, 1) << "with no presentation the window takes Space";
+    focused->removeEventFilter(&ups);
+    focused->removeEventFilter(&spaces);
 }
 
 // ---- Overlay

@@ -3,6 +3,7 @@
 // Sales Overview uses), its popup and design events, the property panel,
 // hiding and showing the pane, and its colours in both themes.
 #include "DataSourceDesignerFixture.h"
+#include "../common/TreeClicks.h"
 
 #include "ControlFrame.h"
 #include "DarkTheme.h"
@@ -151,11 +152,11 @@ TEST_F(DataSourceRightPanelTest, ThePopupOffersTheDesignCommandOnlyOnTheUsedByPa
     // A double click opens the same designer.
     dashboardOpened = nullptr;
     tree->setCurrentItem(dashboard);
-    emit tree->itemDoubleClicked(dashboard, 0);
+    treeclicks::DoubleClickItem(dashboard);
     EXPECT_NE(dashboardOpened, nullptr);
     // Without a design event nothing happens.
     form->FOnDesignDashboardEvent = nullptr;
-    emit tree->itemDoubleClicked(dashboard, 0);
+    treeclicks::DoubleClickItem(dashboard);
 
     menuAction(form->UsedByMenu(), Localization::rsExpandAll)->trigger();
     EXPECT_TRUE(chart->isExpanded());

@@ -2,6 +2,7 @@
 // background open, the connection sections, the levels loaded on demand,
 // refresh and reveal. The order of siblings is checked on its own.
 #include "ChartsDataSourceDesignForm.h"
+#include "../common/TreeClicks.h"
 #include "ChartsDataSourceChangeLinkedFilePath.h"
 #include "ChartsDataSourcePreviewDataForm.h"
 #include "ZelmoraOptions.h"
@@ -265,8 +266,9 @@ TEST_F(SourceTreeTest, AnImportedFilesTablesStandBelowItsConnection)
     const auto showsAFile = [](qint32 image) { return image >= 176 && image <= 185; };
     EXPECT_TRUE(showsAFile(connection->Data.ImageIndex)) << connection->Data.ImageIndex;
     EXPECT_EQ(connection->Data.Hints, documents.filePath(QStringLiteral("regions.csv")));
-    form->SourceTree()->setCurrentItem(connection);
-    form->SourceTreeDoubleClicked(connection);
+    // A double click on the connection opens it.
+    form->show();
+    treeclicks::DoubleClickItem(connection);
     ASSERT_TRUE(waitUntil([&] { return connection->Data.FetchedChild && !form->IsNodeAnimating(connection); }));
     EXPECT_TRUE(showsAFile(connection->Data.ImageIndex)) << connection->Data.ImageIndex;
     const QList<TSourceTreeNode *> children = childrenOf(connection);

@@ -24,6 +24,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -241,6 +242,34 @@ TEST_F(DataStructureSettingTest, AppliedFilterLimitsThePreviewAndOKWaitsForIt)
     EXPECT_EQ(editor->ModalResult(), mrOk);
 }
 
+// Ctrl+R, the key the Apply button's hint names, applies the pending filter
+// from wherever the focus is in the window; with Alt it does not.
+TEST_F(DataStructureSettingTest, CtrlRAppliesThePendingFilterAsTheButtonsHintSays)
+{
+    openEditor();
+    editor->activateWindow();
+    TFilterSortFrame *frame = editor->FilterSortFrame();
+    EXPECT_TRUE(frame->ApplyButton()->toolTip().endsWith(QStringLiteral("(Ctrl+R)")));
+    frame->FilterNestedListFrame()->FilterIcon()->click();
+    ASSERT_FALSE(frame->IsCollapsed());
+    frame->FilterNestedListFrame()->AddFilterItem(
+        new TFilterItem(QStringLiteral("to.address.city"), DatasetFieldTypeString, 1, QStringLiteral("Oslo"), fvtString));
+    ASSERT_TRUE(frame->PendingChanges());
+    QWidget *tree = editor->FieldTree()->VTree;
+    tree->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return tree->hasFocus(); }));
+
+    QTest::keyClick(tree, Qt::Key_R, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_TRUE(frame->PendingChanges()) << "Ctrl+Alt+R applies nothing";
+    EXPECT_EQ(previewRows(), 2);
+
+    QTest::keyClick(tree, Qt::Key_R, Qt::ControlModifier);
+    EXPECT_FALSE(frame->PendingChanges());
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(previewRows(), 1) << "only the parcel to Oslo";
+    EXPECT_TRUE(editor->OKButton()->isEnabled());
+}
+
 // The caption names the collection, where it stands and what it is; the
 // bar under the filter resizes it only while it is unfolded.
 TEST_F(DataStructureSettingTest, CaptionNamesTheDatabaseAndServerAndTheSplitterFollowsTheFilter)
@@ -294,26 +323,47 @@ TEST_F(DataStructureSettingTest, FindKeysReachThePreviewFromAnywhere)
 {
     openEditor();
     editor->activateWindow();
-    editor->FieldTree()->VTree->setFocus();
-    ASSERT_TRUE(waitUntil([&] { return editor->FieldTree()->VTree->hasFocus(); }));
-    QKeyEvent find(QEvent::KeyPress, Qt::Key_F, Qt::ControlModifier);
-    EXPECT_TRUE(editor->FormKeyDown(&find));
-    EXPECT_TRUE(editor->Frame()->SearchBarFrame()->isVisibleTo(editor));
-    QKeyEvent next(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
-    EXPECT_TRUE(editor->FormKeyDown(&next));
-    QKeyEvent altFind(QEvent::KeyPress, Qt::Key_F, Qt::ControlModifier | Qt::AltModifier);
-    EXPECT_FALSE(editor->FormKeyDown(&altFind));
-    QKeyEvent plain(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
-    EXPECT_FALSE(editor->FormKeyDown(&plain)) << "the folded filter takes no arrows";
-
-    // The same typed into the field tree, as a user types them.
-    editor->Frame()->SearchBarFrame()->hide();
-    ASSERT_FALSE(editor->Frame()->SearchBarFrame()->isVisibleTo(editor));
     QWidget *tree = editor->FieldTree()->VTree;
     tree->setFocus();
     ASSERT_TRUE(waitUntil([&] { return tree->hasFocus(); }));
-    QTest::keyClick(tree, Qt::Key_F, Qt::ControlModifier);
-    EXPECT_TRUE(editor->Frame()->SearchBarFrame()->isVisibleTo(editor)) << "Ctrl+F typed into the tree";
+    // Counts the presses of the typed key that reach the tree, that is, that
+    // the window did not take (not those of Ctrl and Alt before it).
+    struct KeysSeen : QObject {
+        Qt::Key key = Qt::Key_unknown;
+        int seen = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            seen += event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == key;
+            return false;
+        }
+    } probe;
+    tree->installEventFilter(&probe);
+    struct Case {
+        const char *what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool taken;
+        int findBar; // the find bar shows afterwards (1) or not (0); -1: not looked at
+    };
+    const Case cases[] = {
+        {"Ctrl+F opens the find bar", Qt::Key_F, Qt::ControlModifier, true, 1},
+        {"F3 finds the next", Qt::Key_F3, Qt::NoModifier, true, -1},
+        {"Ctrl+Alt+F is no find key", Qt::Key_F, Qt::ControlModifier | Qt::AltModifier, false, 0},
+        {"the folded filter takes no arrows", Qt::Key_Down, Qt::NoModifier, false, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        editor->Frame()->SearchBarFrame()->hide();
+        tree->setFocus();
+        ASSERT_TRUE(waitUntil([&] { return tree->hasFocus(); }));
+        probe.seen = 0;
+        probe.key = c.key;
+        QTest::keyClick(tree, c.key, c.modifiers);
+        EXPECT_EQ(probe.seen, c.taken ? 0 : 1);
+        if (c.findBar >= 0)
+            EXPECT_EQ(editor->Frame()->SearchBarFrame()->isVisibleTo(editor), c.findBar == 1);
+    }
+    tree->removeEventFilter(&probe);
 }
 
 // Each key the window passes on reaches the unfolded filter list, typed

@@ -99,8 +99,7 @@ TEST_F(FilterSortFrameTest, FilterOnlyHostShowsNoSortPartAndSavesFiltersOnly)
     EXPECT_TRUE(frame->PendingChanges());
     EXPECT_TRUE(frame->PanelCriteriaEdited()->isVisibleTo(host));
     frame->AddNextSortItem(); // kept in the frame, never saved
-    quint16 key = Qt::Key_R;
-    frame->HandleKeyDown(frame, key, ssCtrl);
+    QTest::mouseClick(frame->ApplyButton(), Qt::LeftButton);
     EXPECT_FALSE(frame->PendingChanges());
     EXPECT_FALSE(frame->PanelCriteriaEdited()->isVisibleTo(host));
     EXPECT_TRUE(frame->IsFiltered());
@@ -108,15 +107,6 @@ TEST_F(FilterSortFrameTest, FilterOnlyHostShowsNoSortPartAndSavesFiltersOnly)
     list.FCCHandle = sorts;
     TCMAccessBracket bracket(list, TCMAccessBracket::Read);
     EXPECT_EQ(list.SortsCount(), 0u) << "the sort part is off: nothing saved";
-}
-
-TEST_F(FilterSortFrameTest, CtrlAltRDoesNotApply)
-{
-    setUpSorts();
-    frame->AddNextSortItem();
-    quint16 key = Qt::Key_R;
-    frame->HandleKeyDown(frame, key, ssCtrl | ssAlt);
-    EXPECT_TRUE(frame->PendingChanges());
 }
 
 TEST_F(FilterSortFrameTest, AddPicksTheFirstUnusedFieldThenTheFirst)

@@ -6,6 +6,9 @@
 #include "TreeViewVirtualNestedListFrame.h"
 #include "TreeViewVirtualNestedListRow.h"
 
+#include <QLineEdit>
+#include <QTest>
+
 #include <functional>
 
 namespace {
@@ -174,20 +177,28 @@ TEST_F(DataEditFrameTest, PageEditTakesTheNumberAndAsksTheHostOnce)
         EXPECT_TRUE(success);
         EXPECT_FALSE(used);
     };
-    frame->edNoOfPages->setText("007");
-    EXPECT_FALSE(frame->NumberEditKeyPress(frame->edNoOfPages, QChar('\r')));
+    frame->show();
+    QLineEdit *edit = frame->edNoOfPages;
+    edit->setText("007");
+    QTest::keyClick(edit, Qt::Key_Return);
     EXPECT_EQ(frame->Page, 7);
-    EXPECT_EQ(frame->edNoOfPages->text(), "7");
+    EXPECT_EQ(edit->text(), "7");
     EXPECT_EQ(calls, 1);
-    frame->NumberEditKeyPress(frame->edNoOfPages, QChar('\r'));
+    QTest::keyClick(edit, Qt::Key_Enter);
     EXPECT_EQ(calls, 1) << "an unchanged number saves nothing and calls nobody";
-    frame->edNoOfPages->setText("abc");
-    frame->edNoOfPagesEnter();
+    edit->setText("abc");
+    QTest::keyClick(edit, Qt::Key_Return);
     EXPECT_EQ(frame->Page, 1) << "text that is not a number counts as 1";
-    for (QChar key : {QChar('a'), QChar('-'), QChar(' ')})
-        EXPECT_TRUE(frame->NumberEditKeyPress(frame->edNoOfPages, key)) << "dropped: " << QString(key).toStdString();
-    for (QChar key : {QChar('5'), QChar('\b')})
-        EXPECT_FALSE(frame->NumberEditKeyPress(frame->edNoOfPages, key));
+
+    // Only digits and Backspace are typed into the field.
+    edit->setText("1");
+    edit->end(false);
+    QTest::keyClicks(edit, QStringLiteral("a- "));
+    EXPECT_EQ(edit->text(), "1") << "letters, signs and spaces are dropped";
+    QTest::keyClick(edit, Qt::Key_5);
+    EXPECT_EQ(edit->text(), "15");
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    EXPECT_EQ(edit->text(), "1");
 }
 
 // --- Column settings -------------------------------------------------------------------

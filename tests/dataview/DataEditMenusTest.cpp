@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTest>
 
 namespace {
 
@@ -396,34 +397,41 @@ TEST_F(DataEditMenusTest, TheBarWaitsForTheUserFromTheSecondRecordOrInATransacti
 
 TEST_F(DataEditMenusTest, GridKeysReachTheCommands)
 {
-    auto press = [this](int key, Qt::KeyboardModifiers modifiers) {
-        QKeyEvent event(QEvent::KeyPress, key, modifiers);
-        return frame->NGridKeyDown(&event);
+    // Typed into the grid, as the user types them.
+    auto press = [this](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QTest::keyClick(frame->NGrid, key, modifiers);
     };
     ZelmoraOptions.AutoApplyChanges = false;
     TCCDataset *dataset = open();
+    frame->show();
     at(2, "a");
-    EXPECT_TRUE(press(Qt::Key_C, Qt::ControlModifier));
+    press(Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "a2");
     at(3, "a");
-    EXPECT_TRUE(press(Qt::Key_V, Qt::ControlModifier));
+    press(Qt::Key_V, Qt::ControlModifier);
     dataset->GotoMyBookmark(3);
     EXPECT_EQ(dataset->FieldByName("a")->AsString(), "a2");
-    EXPECT_FALSE(press(Qt::Key_V, Qt::ControlModifier | Qt::AltModifier)) << "Ctrl+Alt+V is not paste";
+    at(1, "a");
+    dataset->GotoMyBookmark(1);
+    const QString first = dataset->FieldByName("a")->AsString();
+    ASSERT_NE(first, "a2");
+    press(Qt::Key_V, Qt::ControlModifier | Qt::AltModifier);
+    dataset->GotoMyBookmark(1);
+    EXPECT_EQ(dataset->FieldByName("a")->AsString(), first) << "Ctrl+Alt+V is not paste";
 
     at(1, "a");
-    EXPECT_TRUE(press(Qt::Key_Delete, Qt::NoModifier)) << "Delete on one cell deletes its value";
+    press(Qt::Key_Delete, Qt::NoModifier);
     dataset->GotoMyBookmark(1);
-    EXPECT_TRUE(dataset->FieldByName("a")->IsNull());
+    EXPECT_TRUE(dataset->FieldByName("a")->IsNull()) << "Delete on one cell deletes its value";
 
     at(2, "a");
-    EXPECT_TRUE(press(Qt::Key_Delete, Qt::ControlModifier)) << "Ctrl+Delete deletes the record";
-    EXPECT_EQ(dataset->GetRecordStatus(2), drsDelete);
+    press(Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(dataset->GetRecordStatus(2), drsDelete) << "Ctrl+Delete deletes the record";
     EXPECT_EQ(frame->FPostAllMsgLabel->text(), "3 pending records (Update: 2, Delete: 1)");
 
     frame->CCDatasetForDisplay()->OnInsert = [this] {
         CoreFacade->addRowToDataset(frame->CCDatasetForDisplay()->CCHandle(), &holder);
     };
-    EXPECT_TRUE(press(Qt::Key_Insert, Qt::NoModifier));
+    press(Qt::Key_Insert, Qt::NoModifier);
     EXPECT_EQ(dataset->State(), dsInsert) << "Insert appends a new record";
 }

@@ -119,8 +119,14 @@ TEST_F(DocumentTreeTest, SelectionFollowsShiftCtrlAndRightClicks)
         {2, Qt::LeftButton, Qt::ControlModifier, {1, 3, 0}, "Ctrl on a selected row drops it"},
         {4, Qt::RightButton, Qt::NoModifier, {4}, "a right click outside selects only that row"},
     };
+    // A press on the row as it shows in the list, as the user makes it.
+    const auto press = [&](int row, Qt::MouseButton button, Qt::KeyboardModifiers shift) {
+        TVirtualNestedListRow *shown = list->ObtainDisplayRow(list->RowAt(row));
+        ASSERT_NE(shown, nullptr) << "row " << row << " is not shown";
+        QTest::mouseClick(shown, button, shift);
+    };
     for (const Step &s : steps) {
-        list->RowMouseDown(list->RowAt(s.row), s.button, s.shift);
+        press(s.row, s.button, s.shift);
         QList<int> got = list->SelectedRowIndexes();
         std::sort(got.begin(), got.end());
         QList<int> want = s.selected;
@@ -128,7 +134,7 @@ TEST_F(DocumentTreeTest, SelectionFollowsShiftCtrlAndRightClicks)
         EXPECT_EQ(got, want) << s.why;
     }
     // Deleting the current row makes the row now at its place current.
-    list->RowMouseDown(list->RowAt(2), Qt::LeftButton, Qt::NoModifier);
+    press(2, Qt::LeftButton, Qt::NoModifier);
     ASSERT_TRUE(list->DeleteSelectedDataNodes());
     EXPECT_EQ(list->MouseDownRowIndex(), 2);
     EXPECT_EQ(list->SelectedRowIndexes(), QList<int>{2});

@@ -4,14 +4,12 @@
 #include "OlmLibraryFixture.h"
 
 #include <QApplication>
+#include <QTest>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// The editor's key codes.
-enum : quint16 { KeyTab = 9, KeyReturn = 13, KeyEscape = 27, KeyDown = 40 };
 
 const QString Delimiters = QStringLiteral(" ,;\t\r\n");
 const QStringList Members = {QStringLiteral("anna"), QStringLiteral("bob"), QStringLiteral("joanna")};
@@ -83,11 +81,8 @@ protected:
         memo->SetCurrentPosition(qint64(strlen(text)));
     }
     QByteArray text() { return QByteArray(memo->GetTextPointer()); }
-    quint16 keyDown(quint16 key)
-    {
-        memo->OnKeyDown(memo, key, Qt::NoModifier);
-        return key;
-    }
+    // A key typed into the editor as the user types it.
+    void press(Qt::Key key) { QTest::keyClick(memo->EditingWindow(), key); }
 
     QWidget host;
     TEEMemo *memo = nullptr;
@@ -104,10 +99,11 @@ TEST_F(CodeCompletionMemoTest, AWordPopsTheListAndAChoiceReplacesIt)
     ASSERT_EQ(list.count(), 2);
     EXPECT_EQ(list.item(0)->text(), QStringLiteral("anna"));
     EXPECT_EQ(list.item(1)->text(), QStringLiteral("joanna"));
-    EXPECT_EQ(keyDown(KeyDown), 0) << "the list takes the arrow";
-    EXPECT_EQ(list.currentRow(), 1);
-    EXPECT_EQ(keyDown(KeyTab), 0);
-    EXPECT_EQ(text(), QByteArray("bob, joanna, "));
+    press(Qt::Key_Down);
+    EXPECT_EQ(list.currentRow(), 1) << "the list takes the arrow";
+    EXPECT_EQ(memo->GetCurrentPosition(), 7) << "and the caret stays";
+    press(Qt::Key_Tab);
+    EXPECT_EQ(text(), QByteArray("bob, joanna, ")) << "the choice replaces the word and no tab is typed";
     EXPECT_FALSE(list.isVisible());
     EXPECT_EQ(hostKeyDowns, 2) << "the editor's own handler still runs";
 }
@@ -115,14 +111,15 @@ TEST_F(CodeCompletionMemoTest, AWordPopsTheListAndAChoiceReplacesIt)
 TEST_F(CodeCompletionMemoTest, EnterAfterAWordSeparatesItAndEscapeHidesTheList)
 {
     type("bob");
-    EXPECT_EQ(keyDown(KeyReturn), 0);
-    EXPECT_EQ(text(), QByteArray("bob, "));
-    EXPECT_EQ(keyDown(KeyReturn), quint16(KeyReturn)) << "after a delimiter Enter reaches the editor";
+    press(Qt::Key_Return);
+    EXPECT_EQ(text(), QByteArray("bob, ")) << "Enter after a word separates it and breaks no line";
+    press(Qt::Key_Return);
+    EXPECT_TRUE(text().startsWith("bob, ") && text().endsWith('\n')) << "after a delimiter Enter reaches the editor";
 
     type("jo");
     list.PopupTimerFired();
     ASSERT_TRUE(list.isVisible());
-    EXPECT_EQ(keyDown(KeyEscape), 0);
+    press(Qt::Key_Escape);
     EXPECT_FALSE(list.isVisible());
     type("zz");
     list.PopupTimerFired();

@@ -5,6 +5,7 @@
 // MongoDB field is inserted raw, and a column result that arrives after the
 // tree was reloaded is dropped.
 #include "../common/KorFacadeTest.h"
+#include "../common/TreeClicks.h"
 #include "DesignerSampleFixture.h"
 #include "CMBase.h"
 #include "CMServer.h"
@@ -29,6 +30,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <unistd.h>
@@ -237,8 +239,7 @@ TEST_F(ColumnListFrameTest, ListsTheSchemaWithTypesAndCommentsAndInsertsQuotedNa
     EXPECT_EQ(extra, QStringLiteral("  character varying(20) - Free text"));
 
     const QString expected = QStringLiteral("\"Orders\".\"Note Text\"");
-    tree()->setCurrentItem(note);
-    frame->VtreeDblClick();
+    treeclicks::DoubleClickItem(note);
     EXPECT_EQ(QString::fromUtf8(memo->GetTextPointer()), expected);
 
     // A press on the node and a move of ten pixels start the drag.

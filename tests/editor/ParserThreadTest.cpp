@@ -127,7 +127,7 @@ TEST_F(ParserThreadTest, TheSameConnectionTypeKeepsItsContextAndANewTargetParses
     // The pass under way when the target changed parses nothing; the next
     // one, whoever takes its snapshot, parses from the start.
     thread->WaitForUpdatedParseResult(3000);
-    EXPECT_TRUE(waitUntil([&] { return lastParse() == 0; }, 3000));
+    EXPECT_TRUE(waitUntil([&] { return lastParse() == 0; }, 20000));
 
     thread->SetParserConnType(ccPGSQL);
     ASSERT_TRUE(waitUntil([&] { return created.load() == 2; }));

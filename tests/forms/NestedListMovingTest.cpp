@@ -3,6 +3,8 @@
 // refuses the whole move, and a delete keeps or drops the children.
 #include "NestedList.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -117,10 +119,12 @@ protected:
         list->DrawFromDataNode(nullptr);
     }
 
+    // Clicks on the rows, the first plainly and the others with Ctrl held.
     void select(const QStringList &names)
     {
         for (int i = 0; i < names.size(); ++i)
-            list->RowMouseDown(list->DisplayRows()[list->RowOf(names[i])], mbLeft, i == 0 ? 0 : ssCtrl);
+            QTest::mouseClick(list->DisplayRows()[list->RowOf(names[i])], Qt::LeftButton,
+                              i == 0 ? Qt::NoModifier : Qt::ControlModifier);
     }
 
     std::unique_ptr<TMovingList> list;

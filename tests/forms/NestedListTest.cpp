@@ -114,9 +114,20 @@ protected:
     }
 
     QList<int> selected() const { return list->SelectedRowIndexes(); }
+    // A press on the row with the mouse, as the user makes it; ssDouble
+    // stands for the second press of a double click.
     void click(int row, TMouseButton button = mbLeft, TShiftState shift = 0)
     {
-        list->RowMouseDown(list->row(row), button, shift);
+        const Qt::MouseButton pressed = button == mbRight ? Qt::RightButton : Qt::LeftButton;
+        Qt::KeyboardModifiers modifiers;
+        if (shift & ssShift)
+            modifiers |= Qt::ShiftModifier;
+        if (shift & ssCtrl)
+            modifiers |= Qt::ControlModifier;
+        if (shift & ssDouble)
+            QTest::mouseDClick(list->row(row), pressed, modifiers);
+        else
+            QTest::mouseClick(list->row(row), pressed, modifiers);
     }
     void key(quint16 code, TShiftState shift = 0)
     {

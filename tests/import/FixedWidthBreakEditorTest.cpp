@@ -4,6 +4,7 @@
 #include "FixedWidthBreakEditor.h"
 
 #include <QScrollBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -40,25 +41,24 @@ TEST_P(BreakEditorMouseTest, TheMouseLeavesTheBreaksExpected)
     EXPECT_FALSE(editor.FMousePressedOnBreakPaintBox) << c.what;
 }
 
-void click(TFixedWidthBreakEditor &e, int x)
-{
-    e.BreakMouseDown(x, false);
-    e.BreakMouseUp();
-}
+// The mouse on the editor at column x, halfway down, as the user works it.
+QPoint spot(const TFixedWidthBreakEditor &e, int x) { return QPoint(x, e.height() / 2); }
+void click(TFixedWidthBreakEditor &e, int x) { QTest::mouseClick(&e, Qt::LeftButton, {}, spot(e, x)); }
+// A click, then the second press as the double click and its release.
 void doubleClick(TFixedWidthBreakEditor &e, int x)
 {
     click(e, x);
-    e.BreakMouseDown(x, true);
-    e.BreakMouseUp();
+    QTest::mouseDClick(&e, Qt::LeftButton, {}, spot(e, x));
+    QTest::mouseRelease(&e, Qt::LeftButton, {}, spot(e, x));
 }
 std::function<void(TFixedWidthBreakEditor &)> drag(int from, std::initializer_list<int> through)
 {
     const QList<int> xs(through);
     return [from, xs](TFixedWidthBreakEditor &e) {
-        e.BreakMouseDown(from, false);
+        QTest::mousePress(&e, Qt::LeftButton, {}, spot(e, from));
         for (int x : xs)
-            e.BreakMouseMove(x);
-        e.BreakMouseUp();
+            QTest::mouseMove(&e, spot(e, x));
+        QTest::mouseRelease(&e, Qt::LeftButton, {}, spot(e, xs.isEmpty() ? from : xs.last()));
     };
 }
 
@@ -93,11 +93,11 @@ TEST(BreakEditorTest, EveryChangeIsSignalledOnceAndAMoveOnlyWhenLetGo)
     QObject::connect(&editor, &TFixedWidthBreakEditor::BreaksChanged, [&changed] { ++changed.n; });
     click(editor, at(4));
     EXPECT_EQ(changed.count(), 1);
-    editor.BreakMouseDown(at(4), false);
-    editor.BreakMouseMove(at(6));
-    editor.BreakMouseMove(at(8));
+    QTest::mousePress(&editor, Qt::LeftButton, {}, spot(editor, at(4)));
+    QTest::mouseMove(&editor, spot(editor, at(6)));
+    QTest::mouseMove(&editor, spot(editor, at(8)));
     EXPECT_EQ(changed.count(), 1) << "nothing while dragging";
-    editor.BreakMouseUp();
+    QTest::mouseRelease(&editor, Qt::LeftButton, {}, spot(editor, at(8)));
     EXPECT_EQ(changed.count(), 2);
     click(editor, at(8));
     EXPECT_EQ(changed.count(), 2) << "a click on a break changes nothing";

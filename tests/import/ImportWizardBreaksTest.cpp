@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace {
@@ -50,15 +51,13 @@ TEST_F(ImportWizardFrameTest, BreaksSetWithTheMouseGiveTheColumnsOfThePreviewAnd
     // is dragged past the left edge, to 8 and back.
     editor->FBreakCharWidth = BreaksCell;
     editor->FFixedWidthBreakLines.clear();
-    for (int column : {10, 4, 4, 6}) {
-        editor->BreakMouseDown(breakAt(column), false);
-        editor->BreakMouseUp();
-    }
-    editor->BreakMouseDown(breakAt(6), false);
-    editor->BreakMouseMove(-40);
-    editor->BreakMouseMove(breakAt(8));
-    editor->BreakMouseMove(breakAt(6));
-    editor->BreakMouseUp();
+    const auto spot = [editor](int x) { return QPoint(x, editor->height() / 2); };
+    for (int column : {10, 4, 4, 6})
+        QTest::mouseClick(editor, Qt::LeftButton, {}, spot(breakAt(column)));
+    QTest::mousePress(editor, Qt::LeftButton, {}, spot(breakAt(6)));
+    for (int x : {-40, breakAt(8), breakAt(6)})
+        QTest::mouseMove(editor, spot(x));
+    QTest::mouseRelease(editor, Qt::LeftButton, {}, spot(breakAt(6)));
     EXPECT_EQ(editor->FFixedWidthBreakLines, (QList<qint32>{10, 4, 6}));
     std::vector<std::int32_t> stored;
     {

@@ -171,7 +171,9 @@ TEST(LoopbackRedirectTest, EndsWithTheRefusalOfThisSignInOrWhenNothingCameInTime
         if (peer.joinable())
             peer.join();
         EXPECT_EQ(outcome.kind, c.expected);
-        EXPECT_LT(took, std::chrono::milliseconds(3000));
+        // The wait of one second ends it; a wait that ignored its limit
+        // would not end at all, so the bound leaves a busy machine room.
+        EXPECT_LT(took, std::chrono::milliseconds(1000 + 8000));
     }
 }
 

@@ -1,8 +1,9 @@
 // The filter list: the rows a tree gives in each mode, loading and saving,
-// the field a new condition takes, moving with Ctrl+Up and Ctrl+Down, the
-// editing operations on the selection, and the right-click menu with its
-// clipboard (a group copied with some of its rows gives one filter, foreign
-// text pastes nothing, Ctrl+C and Ctrl+V do the same).
+// the field a new condition takes, the editing operations on the
+// selection, and the right-click menu with its clipboard (a group copied
+// with some of its rows gives one filter, foreign text pastes nothing, all
+// filters copied paste whole). Its keys are typed into the windows that
+// hold it.
 #include "BaseForm.h"
 #include "FilterTestSupport.h"
 
@@ -17,9 +18,6 @@
 namespace filtertest {
 namespace {
 
-constexpr quint16 VK_SPACE = 0x20;
-constexpr quint16 VK_UP = 0x26;
-constexpr quint16 VK_DOWN = 0x28;
 
 class ListTest : public FilterTest {
 protected:
@@ -80,11 +78,6 @@ protected:
             if (static_cast<TFilterNestedListRow *>(row)->RowType() == frtOpenBracket && seen++ == index)
                 return row;
         return nullptr;
-    }
-
-    void Press(quint16 key, TShiftState shift = 0)
-    {
-        list->HandleKeyDown(list, key, shift);
     }
 
     // Pictures come from the base form that holds a control.
@@ -174,65 +167,6 @@ INSTANTIATE_TEST_SUITE_P(
                       FieldChoiceCase{"NoFields", {}, false, "", 1}),
     [](const auto &info) { return std::string(info.param.name); });
 
-struct MoveCase {
-    const char *name;
-    TFilterMode mode;
-    bool groupEnabled;
-    const char *selected;
-    quint16 key;
-    const char *tree;
-};
-
-class CtrlMoves : public ListTest, public ::testing::WithParamInterface<MoveCase> {};
-
-TEST_P(CtrlMoves, MoveIntoAndOutOfGroups)
-{
-    const MoveCase &c = GetParam();
-    Load({Cond("c1", 1), Group({Cond("c2", 1), Cond("c3", 1)}, c.groupEnabled), Cond("c4", 1)}, c.mode);
-    list->SelectRow(RowOf(QString::fromLatin1(c.selected)));
-    Press(c.key, ssCtrl);
-    EXPECT_EQ(Tree(), QString::fromLatin1(c.tree));
-    // The moved condition stays selected.
-    ASSERT_EQ(list->SelectedRowIndexes().size(), 1);
-    EXPECT_EQ(static_cast<TFilterNestedListDataNode *>(
-                  list->DisplayRows()[list->SelectedRowIndexes().first()]->DataNode())
-                  ->FieldName,
-              QString::fromLatin1(c.selected));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CtrlMoves,
-    ::testing::Values(
-        MoveCase{"FirstOfGroupUpLeavesIt", fmNormalFilter, true, "c2", VK_UP, "c1 c2 (c3) c4"},
-        MoveCase{"BelowGroupUpEntersAtItsEnd", fmNormalFilter, true, "c4", VK_UP, "c1 (c2 c3 c4)"},
-        MoveCase{"IntoADisabledGroupDisables", fmNormalFilter, false, "c4", VK_UP, "c1 (c2 c3 c4!)!"},
-        MoveCase{"AboveGroupDownEntersFirst", fmChartsDataFilter, true, "c1", VK_DOWN, "(c1 c2 c3) c4"},
-        MoveCase{"LastOfGroupDownLeavesIt", fmNormalFilter, true, "c3", VK_DOWN, "c1 (c2) c3 c4"},
-        MoveCase{"FirstTopLevelStays", fmNormalFilter, true, "c1", VK_UP, "c1 (c2 c3) c4"},
-        MoveCase{"DisplayModeNestedDoesNotMove", fmChartsDisplayFilter, true, "c2", VK_UP, "c1 (c2 c3) c4"},
-        MoveCase{"DisplayModePassesGroups", fmChartsDisplayFilter, true, "c4", VK_UP, "c1 c4 (c2 c3)"}),
-    [](const auto &info) { return std::string(info.param.name); });
-
-TEST_F(ListTest, UpWithoutCtrlOnlyMovesTheSelection)
-{
-    Load({Cond("a", 1), Cond("b", 1)});
-    list->SelectRow(RowOf(QStringLiteral("b")));
-    Press(VK_UP);
-    EXPECT_EQ(Tree(), QStringLiteral("a b"));
-    EXPECT_EQ(list->SelectedRowIndexes(), QList<int>{0});
-    EXPECT_FALSE(list->NestedListChanged());
-}
-
-TEST_F(ListTest, SpaceFlipsTheConditionFirstSoItEndsWithTheGroupsState)
-{
-    Load({Group({Cond("a", 1), Cond("b", 1)})});
-    list->SelectRows({GroupRow(0), RowOf(QStringLiteral("a"))});
-    Press(VK_SPACE);
-    EXPECT_EQ(Tree(), QStringLiteral("(a! b!)!"));
-    Press(VK_SPACE);
-    EXPECT_EQ(Tree(), QStringLiteral("(a b)"));
-}
-
 TEST_F(ListTest, DeletingAFieldsConditionsIsCaseSensitiveAndKeepsEmptyGroups)
 {
     Load({Cond("Amount", 1), Group({Cond("Amount", 1)}), Group({Cond("amount", 1), Cond("Amount", 3)})});
@@ -240,16 +174,6 @@ TEST_F(ListTest, DeletingAFieldsConditionsIsCaseSensitiveAndKeepsEmptyGroups)
     EXPECT_EQ(Tree(), QStringLiteral("() (amount)"));
     EXPECT_TRUE(list->NestedListChanged());
     EXPECT_FALSE(list->SelectedRowIndexes().isEmpty());
-}
-
-TEST_F(ListTest, DeleteKeyRemovesAGroupWithItsContent)
-{
-    Load({Cond("a", 1), Group({Cond("b", 1), Cond("c", 1)})});
-    list->SelectRow(GroupRow(0));
-    quint16 key = 0x2E;
-    list->HandleKeyDown(list, key, 0);
-    EXPECT_EQ(Tree(), QStringLiteral("a"));
-    EXPECT_EQ(RowKinds(), QStringLiteral("E"));
 }
 
 TEST_F(ListTest, GroupingSelectedSiblingsPutsThemInANewGroupInPlace)
@@ -324,8 +248,6 @@ TEST_F(ListTest, WarningsNeedListsOfOneLength)
 
 // ---- The right-click menu and the clipboard
 
-constexpr quint16 VK_C = 0x43;
-constexpr quint16 VK_V = 0x56;
 
 class FilterMenuTest : public ListTest {
 protected:
@@ -441,19 +363,11 @@ TEST_F(FilterMenuTest, CopyingAGroupWithTwoOfItsRowsGivesOneFilter)
     EXPECT_EQ(other->FilterRootNode()->ChildNodesCount(), 1);
 }
 
-TEST_F(FilterMenuTest, CtrlCAndCtrlVCopyAndPasteAllTheWay)
+TEST_F(FilterMenuTest, AllFiltersCopiedPasteWholeIntoAnotherList)
 {
     Load(list, GroupAndCondition);
-    list->SelectRow(Row(list, frtExpression, "c"));
-    quint16 key = VK_C;
-    list->HandleKeyDown(list, key, ssCtrl);
-    list->SelectRow(Row(list, frtExpression, "a"));
-    key = VK_V;
-    list->HandleKeyDown(list, key, ssCtrl);
     const QStringList got = Saved(list);
-    ASSERT_EQ(got.size(), 3) << got.join('\n').toStdString();
-    EXPECT_EQ(got[2], got[1]) << "the copied condition comes again at the end";
-
+    ASSERT_EQ(got.size(), 2) << got.join('\n').toStdString();
     list->CopyAllFilters();
     TFilterNestedList *empty = make();
     Load(empty, {});

@@ -3,6 +3,8 @@
 #include "BaseForm.h"
 #include "FilterTestSupport.h"
 
+#include <QApplication>
+#include <QEnterEvent>
 #include <QFontMetrics>
 #include <QTest>
 
@@ -37,6 +39,23 @@ protected:
     TFilterNestedListRow *Row(int index) const
     {
         return static_cast<TFilterNestedListRow *>(list->DisplayRows().at(index));
+    }
+    // The mouse coming onto a part of a row, and going off it.
+    static void enter(QWidget *part)
+    {
+        QEnterEvent event(QPointF(1, 1), part->mapTo(part->window(), QPointF(1, 1)), part->mapToGlobal(QPointF(1, 1)));
+        QApplication::sendEvent(part, &event);
+    }
+    static void leave(QWidget *part)
+    {
+        QEvent event(QEvent::Leave);
+        QApplication::sendEvent(part, &event);
+    }
+    // A click on a part of a row, as the user makes it.
+    static void clickOn(QWidget *part)
+    {
+        ASSERT_TRUE(part->isVisible());
+        QTest::mouseClick(part, Qt::LeftButton, {}, QPoint(2, part->height() / 2));
     }
 
     // The parts a row shows, in reading order, with their texts.
@@ -188,19 +207,19 @@ TEST_F(RowTest, HoverShowsTheDeletePictureOnDeletableRowsOnly)
 {
     Load({Cond("a", 1, "1")});
     TFilterNestedListRow *row = Row(0);
-    row->RowMouseEnter(row);
+    enter(row);
     EXPECT_TRUE(row->DeleteImage()->isVisibleTo(row->RowRightPanel()));
     EXPECT_EQ(row->BackgroundColor(), TColor(0xFFF9F3));
-    row->RowMouseLeave(row);
+    leave(row);
     EXPECT_FALSE(row->DeleteImage()->isVisibleTo(row->RowRightPanel()));
     EXPECT_EQ(row->BackgroundColor(), clWindow);
 
     Load({});
     TFilterNestedListRow *addRow = Row(0);
-    addRow->RowMouseEnter(addRow->AddImage());
+    enter(addRow->AddImage());
     EXPECT_FALSE(addRow->DeleteImage()->isVisibleTo(addRow->RowRightPanel()));
     EXPECT_EQ(addRow->AddImage()->property("PictureName").toString(), QStringLiteral("BTN_FILTER_ADD_HOVER"));
-    addRow->RowMouseLeave(addRow->AddImage());
+    leave(addRow->AddImage());
     EXPECT_EQ(addRow->AddImage()->property("PictureName").toString(), QStringLiteral("BTN_FILTER_ADD"));
 }
 
@@ -275,16 +294,19 @@ TEST_F(RowTest, TheMouseOverARowShowsTheDeletePictureItsClickDeletes)
 TEST_F(RowTest, RowClicksChangeTheNodeThroughTheList)
 {
     Load({Negated(Cond("a", 1, "1")), Cond("b", 1, "2")});
+    host.show();
     TFilterNestedListRow *row = Row(0);
-    row->FilterOperatorLabelClick();
+    clickOn(row->FilterOperatorLabel());
     EXPECT_EQ(row->FilterNode()->FilterOperator, foOr);
     EXPECT_EQ(row->FilterOperatorLabel()->text(), QStringLiteral("or"));
-    row->NegateLabelClick();
+    clickOn(row->NegateLabel());
     EXPECT_FALSE(row->FilterNode()->Negate);
-    row->EnableCheckBoxMouseDown(ssLeft);
+    clickOn(row->EnableCheckBox());
     EXPECT_FALSE(row->FilterNode()->Enable());
     EXPECT_TRUE(list->NestedListChanged());
-    Row(1)->AddBracketImageClick();
+    // The picture shows while the mouse is on the row.
+    enter(Row(1));
+    clickOn(Row(1)->AddBracketImage());
     EXPECT_EQ(list->FilterRootNode()->ChildNodesCount(), 3);
     EXPECT_EQ(list->FilterRootNode()->ChildAt(2)->FilterCriteria, FilterCriteria::Group);
     EXPECT_EQ(list->FilterRootNode()->ChildAt(2)->ChildNodesCount(), 1);

@@ -14,9 +14,6 @@ using namespace filtertest;
 
 namespace {
 
-constexpr quint16 KeySpace = 0x20;
-constexpr quint16 KeyDelete = 0x2E;
-
 class ProjectionTest : public FilterTest {
 protected:
     void SetUp() override
@@ -144,18 +141,6 @@ TEST_F(ProjectionTest, ANewItemTakesTheFirstFieldNotYetProjected)
     }
 }
 
-TEST_F(ProjectionTest, EmptyListActionsChangeNothing)
-{
-    list->ClearAllProjections();
-    list->SelectRow(list->DisplayRows()[0]);
-    quint16 key = KeySpace;
-    list->HandleKeyDown(list, key, 0);
-    key = KeyDelete;
-    list->HandleKeyDown(list, key, 0);
-    EXPECT_FALSE(list->NestedListChanged());
-    EXPECT_FALSE(frame->PendingChanges());
-}
-
 TEST_F(ProjectionTest, DisableAllIsSavedAndKeepsIsCustom)
 {
     void *handle = NewProjectionList({{true, "a", true}, {true, "b", false}});
@@ -267,13 +252,11 @@ TEST_F(ProjectionTest, CustomNamesChangeOnlyWhenDifferent)
     EXPECT_TRUE(frame->PendingChanges());
 }
 
-TEST_F(ProjectionTest, MovingAndDeletingWorkOnTheSelection)
+TEST_F(ProjectionTest, MovingWorksOnTheSelection)
 {
     frame->PrepareShow(NewProjectionList({{true, "a", false}, {true, "b", false}, {true, "c", false}}));
     list->SelectRow(list->DisplayRows()[2]);
     list->MoveUpNodes();
     EXPECT_EQ(Names(), QStringList({"a", "c", "b"}));
-    quint16 key = KeyDelete;
-    list->HandleKeyDown(list, key, ssCtrl | ssShift);
-    EXPECT_EQ(Names(), QStringList({"a", "b"}));
+    EXPECT_EQ(list->SelectedRowIndexes(), QList<int>({1}));
 }

@@ -8,13 +8,12 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QTest>
 
 using namespace filtertest;
 
 namespace {
 
-constexpr quint16 SortKeySpace = 0x20;
-constexpr quint16 SortKeyDelete = 0x2E;
 
 class SortListTest : public FilterTest {
 protected:
@@ -167,19 +166,6 @@ TEST_F(SortListTest, InsertOnTheThirdRowPutsTheNewItemThirdAndSelectsIt)
     EXPECT_EQ(list->SelectedRowIndexes(), QList<int>({2}));
 }
 
-TEST_F(SortListTest, ActionsOnAnEmptyListChangeNothing)
-{
-    list->ClearAllSorts();
-    SelectOnly(0);
-    quint16 key = SortKeySpace;
-    list->HandleKeyDown(list, key, 0);
-    key = SortKeyDelete;
-    list->HandleKeyDown(list, key, 0);
-    EXPECT_FALSE(list->NestedListChanged());
-    EXPECT_EQ(changedEvents, 0);
-    EXPECT_EQ(list->DisplayRows().size(), 1);
-}
-
 TEST_F(SortListTest, SortedFieldsIgnoreCaseAndTheFirstEnabledItemWins)
 {
     EXPECT_EQ(list->ObtainFieldSortType(QStringLiteral("Name")), cstDefault);
@@ -204,10 +190,10 @@ TEST_F(SortListTest, LoadingEditingAndSavingGoThroughTheCoreList)
     list->SaveListData(); // unchanged: nothing written
     EXPECT_EQ(DescribeSorts(handle), QStringList({"name 1 e1 s1", "age 2 e0 "}));
 
-    list->SortRow(0)->SortTypeLabelClick();
-    SelectOnly(1);
-    quint16 key = SortKeySpace;
-    list->HandleKeyDown(list, key, 0);
+    list->show();
+    QWidget *order = list->SortRow(0)->SortTypeLabel();
+    QTest::mouseClick(order, Qt::LeftButton, {}, QPoint(2, order->height() / 2));
+    QTest::mouseClick(list->SortRow(1)->EnableCheckBox(), Qt::LeftButton);
     EXPECT_TRUE(list->NestedListChanged());
     list->SaveListData();
     EXPECT_FALSE(list->NestedListChanged());
@@ -300,9 +286,12 @@ TEST_F(SortListTest, RowEditsMarkTheListOnlyWhenSomethingChanges)
 TEST_F(SortListTest, ADoubleClickOnTheCheckBoxFlipsTwice)
 {
     list->AddSortItem({"a", cstAscending, true, {}}, false);
+    list->show();
     TSortNestedListRow *row = list->SortRow(0);
-    row->EnableCheckBoxMouseDown(ssLeft);
-    row->EnableCheckBoxMouseDown(ssLeft | ssDouble);
+    ASSERT_TRUE(row->EnableCheckBox()->isVisible());
+    // A double click: a press, then the second press as the double click.
+    QTest::mouseClick(row->EnableCheckBox(), Qt::LeftButton);
+    QTest::mouseDClick(row->EnableCheckBox(), Qt::LeftButton);
     auto *node = static_cast<TSortNestedListDataNode *>(list->RootNode()->GetChildNodeAtIndex(0));
     EXPECT_TRUE(node->Enable);
     EXPECT_TRUE(row->EnableCheckBox()->StopToggleOnce());

@@ -3,6 +3,7 @@
 #include "ZelmoraRoutines_Colors.h"
 
 #include <QApplication>
+#include <QEnterEvent>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTest>
@@ -65,11 +66,14 @@ TEST_F(ZelmoraColorPickerTest, SwatchesReportTheirColoursWithTheTopByteSet)
 TEST_F(ZelmoraColorPickerTest, HoverEnlargesASwatchAboveItsNeighboursAndLeavingRestoresIt)
 {
     TColorButton *third = strip->Swatches()[2];
-    strip->ColorButtonMouseEnter(third);
+    // The mouse comes onto the swatch and goes off it again.
+    QEnterEvent enter(QPointF(2, 2), third->mapTo(third->window(), QPointF(2, 2)), third->mapToGlobal(QPointF(2, 2)));
+    QApplication::sendEvent(third, &enter);
     EXPECT_EQ(third->geometry(), QRect(36, 5, 16, 16));
     EXPECT_TRUE(third->Highlight());
     EXPECT_EQ(strip->Panel1->children().last(), third) << "drawn above its neighbours";
-    strip->ColorButtonMouseLeave(third);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(third, &leave);
     EXPECT_EQ(third->geometry(), QRect(38, 7, 12, 12));
     EXPECT_FALSE(third->Highlight());
     EXPECT_EQ(TColorButton::FrameColor(0x009D9DFF), TColor(0x008787E9)) << "22 darker per channel";

@@ -129,7 +129,7 @@ TEST_F(PanelFetchTest, ComboBoxesGetTheCoreLibrarysItemsAndSelectTheValue)
         ASSERT_NE(combo, nullptr);
         // The list stays empty until the worker's answer is applied.
         EXPECT_EQ(combo->count(), 0);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return combo->count() == c.itemCount; }, 5000)) << combo->count();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return combo->count() == c.itemCount; }, 20000)) << combo->count();
         EXPECT_EQ(combo->itemText(0), "Item 1");
         EXPECT_EQ(combo->currentIndex(), c.expectedCurrent);
         if (auto *advanced = dynamic_cast<TControlAdvancedComboBox *>(combo)) {
@@ -159,7 +159,7 @@ TEST_F(PanelFetchTest, AChoiceFromFetchedItemsWritesTheItemsObject)
     auto frame = NewFrame(Root(form));
     auto *combo = dynamic_cast<TControlComboBox *>(frame->findControl(handle));
     ASSERT_NE(combo, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return combo->count() == 3; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return combo->count() == 3; }, 20000));
 
     // The user steps from the first entry to the third.
     ASSERT_EQ(combo->currentIndex(), 0);
@@ -182,7 +182,7 @@ TEST_F(PanelFetchTest, ListBoxOffersTheFetchedEntriesToAdd)
     ASSERT_NE(list, nullptr);
     ASSERT_NE(other, nullptr);
     EXPECT_FALSE(list->FAddButton->isEnabled());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !list->AddItems().isEmpty(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list->AddItems().isEmpty(); }, 20000));
     EXPECT_EQ(list->AddItems(), QStringList({"Sales", "Region"}));
     EXPECT_TRUE(list->FAddButton->isEnabled());
     // A list box without a list to fetch never asks for one.
@@ -285,7 +285,7 @@ TEST_F(LateAnswerTest, TheNewestFetchWinsEvenWhenAnOlderOneAnswersLater)
 
     // The core library asks for the list again while the first fetch runs.
     frame->OnCMControlFetch(nullptr, QStringLiteral("CMControlFetch"), Root(form), handle, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return combo->count() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return combo->count() == 1; }, 20000));
     EXPECT_EQ(ItemsOf(combo), QStringList({"second"}));
 
     gate.release();

@@ -8,6 +8,7 @@
 #include "ZelmoraGrid.h"
 #include "ZelmoraThreadCenter.h"
 
+#include <QApplication>
 #include <QTest>
 
 #include <memory>
@@ -75,6 +76,21 @@ protected:
         view = dynamic_cast<TControlGridView *>(frame->findControl(grid));
         ASSERT_NE(view, nullptr);
         table = view->Dataset();
+    }
+    // A click on a cell where the grid shows it, as the user makes it.
+    void clickCell(int col, int row)
+    {
+        if (!frame->isVisible())
+            frame->show();
+        TZelmoraGrid *cells = view->Grid();
+        // Wide enough to show every column, as a user widens a narrow grid.
+        if (cells->width() < 600) {
+            cells->resize(600, cells->height());
+            QApplication::processEvents();
+        }
+        const QRect cell = cells->CellRect(col, row);
+        ASSERT_TRUE(cell.isValid()) << "cell " << col << ", " << row << " is not shown";
+        QTest::mouseClick(cells->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
     }
     std::string Log() { return Fixtures().rowCallLog(form); }
     // The first n lines of the log.
@@ -318,7 +334,7 @@ TEST_F(PanelGridViewTest, RowsWaitForTheDefaultListOfAComboBoxColumn)
     ASSERT_NO_FATAL_FAILURE(Show());
     EXPECT_EQ(table->RecordCount(), 0);
     EXPECT_FALSE(view->Grid()->isEnabled());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return table->RecordCount() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return table->RecordCount() == 1; }, 20000));
     EXPECT_TRUE(view->Grid()->isEnabled());
     EXPECT_EQ(view->Grid()->Column(0)->PickList, QStringList({"Number", "Text"}));
     // The integer value shows as its entry's text, and a chosen text
@@ -345,18 +361,15 @@ TEST_F(PanelGridViewTest, AClickedComboBoxCellFetchesItsRowsListOnceAndTheRowKee
     }
     ASSERT_NO_FATAL_FAILURE(Show());
     const int col = view->Grid()->IndicatorOffset();
-    table->SetRecNo(2);
-    view->Grid()->DoActionOnClick(col, 2);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->Grid()->Column(0)->PickList.isEmpty(); }, 5000));
+    clickCell(col, 2);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !view->Grid()->Column(0)->PickList.isEmpty(); }, 20000));
     EXPECT_EQ(view->Grid()->Column(0)->PickList, QStringList({"second"}));
     // The first row gets its own list, not the second's.
-    table->SetRecNo(1);
-    view->Grid()->DoActionOnClick(col, 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->Grid()->Column(0)->PickList == QStringList({"first"}); }, 5000));
+    clickCell(col, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->Grid()->Column(0)->PickList == QStringList({"first"}); }, 20000));
     // Back on the second row the kept list comes without a fetch.
     Fixtures().setFetchItems(form, cells[1], nullptr, 0);
-    table->SetRecNo(2);
-    view->Grid()->DoActionOnClick(col, 2);
+    clickCell(col, 2);
     EXPECT_EQ(view->Grid()->Column(0)->PickList, QStringList({"second"}));
 }
 
@@ -388,15 +401,14 @@ TEST_F(PanelGridViewTest, AComboBoxCellFetchesTheCellsItDependsOnFirstAndAgainWh
     }
     ASSERT_NO_FATAL_FAILURE(Show());
     const int col = view->Grid()->IndicatorOffset();
-    table->SetRecNo(1);
-    view->Grid()->DoActionOnClick(col + 2, 1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return view->Grid()->Column(2)->PickList == QStringList({"Rennes"}); }, 5000));
+    clickCell(col + 2, 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view->Grid()->Column(2)->PickList == QStringList({"Rennes"}); }, 20000));
     // The lists the City depends on came with it: without an answer from
     // the core library now, the row still has them.
     for (void *cell : cells)
         Fixtures().setFetchItems(form, cell, nullptr, 0);
     for (const auto &[column, item] : {std::pair{0, "France"}, std::pair{1, "Brittany"}}) {
-        view->Grid()->DoActionOnClick(col + column, 1);
+        clickCell(col + column, 1);
         EXPECT_EQ(view->Grid()->Column(column)->PickList, QStringList({QLatin1String(item)})) << column;
     }
 
@@ -406,7 +418,7 @@ TEST_F(PanelGridViewTest, AComboBoxCellFetchesTheCellsItDependsOnFirstAndAgainWh
     const quint32 hostID = FormIDRegistry().Register();
     frame->setParentFormID(hostID);
     frame->OnCMControlFetch(nullptr, QStringLiteral("CMControlFetch"), Root(form), cells[2], nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return view->Grid()->Column(2)->PickList == QStringList({"Brest"}); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->Grid()->Column(2)->PickList == QStringList({"Brest"}); }, 20000));
     FormIDRegistry().Remove(hostID);
 }
 

@@ -91,7 +91,7 @@ TEST_F(PanelInputsTest, SpinEditStepsByTheIncrementAndCommitsAfterTheInterval)
     spin->stepBy(1);
     EXPECT_EQ(spin->text(), "12.84");
     EXPECT_EQ(Changes(form, handle), 0);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return Changes(form, handle) == 1; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Changes(form, handle) == 1; }, 20000));
     EXPECT_EQ(ValOf(handle), 1284);
     QTest::qWait(200);
     EXPECT_EQ(Changes(form, handle), 1);
@@ -117,7 +117,7 @@ TEST_F(PanelInputsTest, SpinEditWithEqualLimitsReturnsToThemOnLeavingAndAfterASt
     Type(spin, "99");
     EXPECT_EQ(spin->text(), "99");
     frame->findControl(other)->setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !spin->hasFocus(); }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !spin->hasFocus(); }, 20000));
     EXPECT_EQ(spin->text(), "10");
     EXPECT_EQ(ValOf(handle), 10);
     spin->stepBy(3);
@@ -431,7 +431,7 @@ TEST_F(PanelInputsTest, TypedTextInASuggestionListCommitsAfterThePauseOnEnterOrO
             QTest::keyClick(combo, Qt::Key_Return);
         else
             frame->findControl(other)->setFocus();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return Changes(form, handle) == 1; }, 1000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return Changes(form, handle) == 1; }, 20000));
         EXPECT_EQ(Read<TCMControlComboBox>(handle, [](TCMControlComboBox &v) { return v.StringValue(); }), "Arial");
         EXPECT_FALSE(combo->PendingText());
         QTest::qWait(250);

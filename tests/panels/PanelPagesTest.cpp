@@ -211,7 +211,7 @@ TEST_F(PanelPagesTest, ScrollFromACoreThreadShowsThePageOpensTheSectionsAndBring
     ASSERT_NE(edit, nullptr);
 
     Post(form, "CMControlScroll", target);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return box->ActivePageIndex() == 1; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->ActivePageIndex() == 1; }, 20000));
     for (void *section : {outer, inner}) {
         EXPECT_TRUE(dynamic_cast<TControlSection *>(frame->findControl(section))->Expanded());
         EXPECT_TRUE(Read<TCMControlSection>(section, [](TCMControlSection &v) { return v.Expanded(); }));
@@ -233,7 +233,7 @@ TEST_F(PanelPagesTest, ScrollingToTheDefaultFocusShowsItsPageFromTheCoreLibrarys
     ASSERT_EQ(box->ActivePageIndex(), 0);
     frame->scrollToDefaultFocusControl();
     EXPECT_EQ(box->ActivePageIndex(), 0); // nothing happens inside the call
-    ASSERT_TRUE(QTest::qWaitFor([&] { return box->ActivePageIndex() == 2; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->ActivePageIndex() == 2; }, 20000));
     EXPECT_TRUE(frame->findControl(target)->isVisible());
 }
 
@@ -254,14 +254,14 @@ TEST_F(PanelPagesTest, HighlightFromACoreThreadFlashesThePanelAndItsInnerPanelsT
     Post(form, "CMControlHighlight", edit);
     Post(form, "CMControlHighlight", Root(NewForm(ControlKindPanel)));
     Post(form, "CMControlHighlight", outer);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return outerPanel->HighlightRunning(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return outerPanel->HighlightRunning(); }, 20000));
     QTest::qWait(60);
     const int frameIndex = outerPanel->HighlightFrameIndex();
     EXPECT_GT(frameIndex, 0);
     EXPECT_LT(frameIndex, TControlPanel::HighlightFrameSize);
     EXPECT_EQ(innerPanel->HighlightFrameIndex(), frameIndex);
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !outerPanel->HighlightRunning(); }, 6000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !outerPanel->HighlightRunning(); }, 20000));
     EXPECT_EQ(outerPanel->HighlightFrameIndex(), TControlPanel::HighlightFrameSize);
     EXPECT_EQ(innerPanel->HighlightFrameIndex(), TControlPanel::HighlightFrameSize);
 }

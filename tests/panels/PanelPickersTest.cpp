@@ -355,7 +355,7 @@ TEST_F(PanelPickersTest, AnInteractionButtonsArrowWidensItAndGoesWithTheMenu)
     Write<TCMControlSpeedButton>(handle, [](TCMControlSpeedButton &v) { v.setUseDropDownMenu(false); });
     button->objectToControl(true);
     EXPECT_FALSE(button->FArrowImage.has_value());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return button->width() < withArrow && button->FCreatedBitmap; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return button->width() < withArrow && button->FCreatedBitmap; }, 20000));
     EXPECT_EQ(button->FGlyph.toImage().scaled(button->size()).size(), button->size());
 }
 

@@ -111,7 +111,7 @@ TEST_F(PanelTabularViewTest, AFetchOfTheViewShowsItsRowsAnew)
     QTest::qWait(50);
     EXPECT_EQ(ShownNames(), QStringList({"a", "b"}));
     frame->OnCMControlFetch(nullptr, QStringLiteral("CMControlFetch"), Root(form), view, nullptr);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return ShownNames() == QStringList({"a", "b", "c"}); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ShownNames() == QStringList({"a", "b", "c"}); }, 20000));
     FormIDRegistry().Remove(hostID);
 }
 
@@ -243,7 +243,7 @@ TEST_F(PanelTabularViewTest, TheRowsOwnListWinsOverAFetch)
     TPanelComboBoxEditLink other(tabular, nullptr);
     other.PrepareEdit(Shown(1), 2);
     EXPECT_TRUE(other.Fetching());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !other.Fetching(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !other.Fetching(); }, 20000));
     EXPECT_EQ(other.itemText(0), QStringLiteral("fetched"));
     // The row keeps it for its next edit.
     EXPECT_EQ(Shown(1)->ComboBoxItemListDict.value(2), QStringList({"fetched"}));

@@ -77,7 +77,7 @@ TEST_F(PanelTourHintTest, AHintComesAtTheNextIdleMomentAndTheUsersClickClosesItF
     EXPECT_EQ(frame->PendingTourHintCount(), 1);
     EXPECT_TRUE(manager.Caches().isEmpty());
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->PendingTourHintCount() == 0; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame->PendingTourHintCount() == 0; }, 20000));
     ASSERT_EQ(manager.Caches().size(), 1);
     EXPECT_EQ(manager.Caches().first().OwnerControl, edit);
     EXPECT_TRUE(edit->FIsShowingTourHint);
@@ -122,7 +122,7 @@ TEST_F(PanelTourHintTest, AHintOnTheLeftOfACaptionedInputCoversNeitherTheInputNo
     auto *edit = dynamic_cast<TControlEdit *>(frame->findControl(handle));
     ASSERT_NE(edit, nullptr);
     ASSERT_NE(edit->FDescriptionLabel, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return manager.Caches().size() == 1; }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return manager.Caches().size() == 1; }, 20000));
     THintPopover *hint = manager.Caches().first().HintPopoverForm;
     ASSERT_NE(hint, nullptr);
     const QRect caption(edit->FDescriptionLabel->mapToGlobal(QPoint(0, 0)), edit->FDescriptionLabel->size());

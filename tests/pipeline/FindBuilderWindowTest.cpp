@@ -22,6 +22,9 @@
 #include <QTabWidget>
 #include <QTest>
 
+#include <functional>
+#include <optional>
+
 using namespace libkorInterface;
 
 namespace {
@@ -44,6 +47,17 @@ protected:
             handedBack << script;
         };
         return window->prepareShow(database, script);
+    }
+    // The builder open on an empty find, shown and active, on one of its
+    // pages; false when it did not open or the page does not show.
+    bool openEmptyOn(QWidget *TFindBuilderForm::*page)
+    {
+        if (open(QStringLiteral("db.orders.find()")) != FindBuilderAssignStatusSuccess)
+            return false;
+        window->show();
+        QApplication::setActiveWindow(window.get());
+        window->PageControl1->setCurrentWidget(window.get()->*page);
+        return waitUntil([&] { return (window.get()->*page)->isVisible(); });
     }
     QString preview()
     {
@@ -361,6 +375,77 @@ TEST_F(FindBuilderWindowTest, TheListEditorsAnswerEveryKeyTypedIntoTheirRows)
         window->PageControl1->setCurrentWidget(page.page);
         ASSERT_TRUE(waitUntil([&] { return page.list.List->isVisible(); }));
         criteriakeys::ExpectKeysAct(page.list, cases);
+    }
+}
+
+// The filter's keys act on a group as on its conditions: Ctrl+Up and
+// Ctrl+Down move a condition into and out of a group, a condition moved
+// into a disabled group is disabled with it, Space switches a group with
+// all it holds and Delete on its row removes it whole.
+TEST_F(FindBuilderWindowTest, TheFilterKeysActOnGroups)
+{
+    ASSERT_TRUE(openEmptyOn(&TFindBuilderForm::tsFilter));
+    TFilterNestedList *list = window->FFilterNestedListFrame->FilterNestedList();
+    ASSERT_EQ(list->FilterMode, fmNormalFilter);
+    QList<criteriakeys::GroupKeyCase> cases = criteriakeys::SharedGroupCases();
+    cases << criteriakeys::GroupKeyCase{"Ctrl+Up on a group's first condition takes it out of the group", {"c2"},
+                                        {{Qt::Key_Up, Qt::ControlModifier}}, "c1 c2 (c3) c4", "c2"}
+          << criteriakeys::GroupKeyCase{"Ctrl+Down on a group's last condition takes it out of the group", {"c3"},
+                                        {{Qt::Key_Down, Qt::ControlModifier}}, "c1 (c2) c3 c4", "c3"}
+          << criteriakeys::GroupKeyCase{"Ctrl+Up below a group puts the condition at the group's end", {"c4"},
+                                        {{Qt::Key_Up, Qt::ControlModifier}}, "c1 (c2 c3 c4)", "c4"}
+          << criteriakeys::GroupKeyCase{"Ctrl+Up into a disabled group disables the condition", {"c4"},
+                                        {{Qt::Key_Up, Qt::ControlModifier}}, "c1 (c2! c3! c4!)!", "c4", true};
+    criteriakeys::ExpectGroupKeysAct(list, cases);
+}
+
+// Delete removes the selected projection whatever else is held with it.
+TEST_F(FindBuilderWindowTest, DeleteWithCtrlAndShiftRemovesTheSelectedProjection)
+{
+    ASSERT_TRUE(openEmptyOn(&TFindBuilderForm::tsProjection));
+    TProjectionNestedList *list = window->FProjectionNestedListFrame->ProjectionNestedList();
+    criteriakeys::ExpectKeysAct(criteriakeys::FieldListUnderTest(list),
+                                {{"Ctrl+Shift+Delete removes the selected item", 1,
+                                  {{Qt::Key_Delete, Qt::ControlModifier | Qt::ShiftModifier}}, "a c", {}}});
+}
+
+// An empty projection or sort list shows only its add row: Space and
+// Delete typed after a click on that row change nothing and leave nothing
+// to apply.
+TEST_F(FindBuilderWindowTest, SpaceAndDeleteOnAnEmptyListChangeNothing)
+{
+    ASSERT_EQ(open(QStringLiteral("db.orders.find()")), FindBuilderAssignStatusSuccess);
+    window->show();
+    QApplication::setActiveWindow(window.get());
+    const struct {
+        const char *what;
+        QWidget *page;
+        TFieldNestedList *list;
+        std::function<bool()> pending;
+    } pages[] = {
+        {"projection", window->tsProjection, window->FProjectionNestedListFrame->ProjectionNestedList(),
+         [&] { return window->FProjectionNestedListFrame->PendingChanges(); }},
+        {"sort", window->tsSort, window->FSortNestedListFrame->SortNestedList(),
+         [&] { return window->FSortNestedListFrame->PendingChanges(); }},
+    };
+    for (const auto &page : pages) {
+        SCOPED_TRACE(page.what);
+        window->PageControl1->setCurrentWidget(page.page);
+        ASSERT_TRUE(waitUntil([&] { return page.list->isVisible(); }));
+        ASSERT_EQ(page.list->RootNode()->ChildNodesCount(), 0);
+        ASSERT_EQ(page.list->DisplayRows().size(), 1) << "the add row";
+        TNestedListRow *addRow = page.list->DisplayRows().first();
+        const std::optional<QPoint> spot = criteriakeys::BareSpotOf(addRow);
+        ASSERT_TRUE(spot.has_value());
+        QTest::mouseClick(addRow, Qt::LeftButton, Qt::NoModifier, *spot);
+        ASSERT_TRUE(page.list->hasFocus());
+        for (Qt::Key key : {Qt::Key_Space, Qt::Key_Delete})
+            criteriakeys::TypeIntoFocus({key, Qt::NoModifier});
+        QApplication::processEvents();
+        EXPECT_EQ(page.list->RootNode()->ChildNodesCount(), 0);
+        EXPECT_EQ(page.list->DisplayRows().size(), 1);
+        EXPECT_FALSE(page.list->NestedListChanged());
+        EXPECT_FALSE(page.pending());
     }
 }
 

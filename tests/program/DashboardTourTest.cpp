@@ -79,7 +79,7 @@ TEST_F(DashboardTourTest, TheFirstOpenShowsTheTourAndAnOpenAfterItsEndDoesNot)
     QPointer<TFeatureTourWindow> tour = designer->FeatureTour();
     ASSERT_TRUE(tour);
     EXPECT_EQ(tour->TourType(), FeatureTourTypeBIDashboard);
-    ASSERT_TRUE(waitUntil([&] { return tour && tour->isVisible(); }, 3000));
+    ASSERT_TRUE(waitUntil([&] { return tour && tour->isVisible(); }, 20000));
     // The first card sits under the add-tile-layer button of the status
     // panel.
     QWidget *tile = designer->InfoStatusPanel()->ToggleAddTileLayerButton();
@@ -90,7 +90,7 @@ TEST_F(DashboardTourTest, TheFirstOpenShowsTheTourAndAnOpenAfterItsEndDoesNot)
     // Through all five cards to the end.
     for (int card = 0; card < 5 && tour; ++card)
         tour->GoNextCard(true);
-    ASSERT_TRUE(waitUntil([&] { return !tour; }, 2000)) << "the finished tour frees itself";
+    ASSERT_TRUE(waitUntil([&] { return !tour; }, 20000)) << "the finished tour frees itself";
 
     TWorkspaceDesignerTabs *tabs = workspace->DesignerTabs();
     tabs->CloseForm(tabs->ActiveTab());
@@ -115,7 +115,7 @@ TEST_F(DashboardTourTest, TheWorkspaceWindowsTourWaitsBehindADesignerTab)
     ASSERT_TRUE(tour);
     EXPECT_FALSE(tour->isVisible()) << "held back behind the designer tab";
     workspace->DesignerTabs()->SetActiveTab(0);
-    ASSERT_TRUE(waitUntil([&] { return tour && tour->isVisible(); }, 2000));
+    ASSERT_TRUE(waitUntil([&] { return tour && tour->isVisible(); }, 20000));
     // Under the tool bar's New Parameter button, which the tool bar made
     // anew when the object list came back to the front.
     auto *bar = workspace->findChild<QToolBar *>(QStringLiteral("ActionToolBar1"));

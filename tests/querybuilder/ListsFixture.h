@@ -14,9 +14,13 @@
 #include "WyseTestSupport.h"
 #include "libolm.h"
 
+#include <QApplication>
 #include <QPlainTextEdit>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
+
+#include <optional>
 
 namespace wysetest {
 
@@ -89,6 +93,40 @@ protected:
     TQBNestedListRow *row(TQBNestedList *list, int index)
     {
         return static_cast<TQBNestedListRow *>(list->DisplayRows().at(index));
+    }
+    // A click on the clause's tab, as the user opens it.
+    void openTab(int page)
+    {
+        // The window the user works in is the active one.
+        if (QApplication::activeWindow() != form) {
+            form->activateWindow();
+            QApplication::setActiveWindow(form);
+        }
+        QTabBar *bar = form->PageControl()->tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(page).center());
+        ASSERT_EQ(form->PageControl()->currentIndex(), page);
+    }
+    // A click on a spot of the row that no control of it covers, as the
+    // user selects the row (with Ctrl held: adds it to the selection).
+    void clickRow(TQBNestedList *list, int index, Qt::KeyboardModifiers modifiers = {})
+    {
+        TQBNestedListRow *target = row(list, index);
+        ASSERT_TRUE(target->isVisible()) << "row " << index << " is not on screen";
+        std::optional<QPoint> spot;
+        const int y = target->height() / 2;
+        for (int x = target->width() - 2; x > 0 && !spot; --x)
+            if (!target->childAt(QPoint(x, y)))
+                spot = QPoint(x, y);
+        ASSERT_TRUE(spot.has_value()) << "row " << index << " is covered by its controls";
+        QTest::mouseClick(target, Qt::LeftButton, modifiers, *spot);
+        ASSERT_TRUE(list->hasFocus()) << "the click gives the list the focus";
+    }
+    // A key typed into whatever has the focus.
+    static void typeKey(Qt::Key key, Qt::KeyboardModifiers modifiers = {})
+    {
+        QWidget *focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr) << "nothing has the focus to type into";
+        QTest::keyClick(focused, key, modifiers);
     }
     template <class Label> void click(Label *label)
     {

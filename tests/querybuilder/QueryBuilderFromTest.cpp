@@ -311,9 +311,9 @@ TEST_F(FromTest, DeleteOnAJoinRowDissolvesTheJoinAndKeepsTheSource)
 {
     parse("SELECT * FROM t INNER JOIN u ON t.a = u.x");
     TQBSQLFromNestedList *list = fromList();
-    list->SelectRow(row(list, 1));
-    quint16 key = 46;
-    list->HandleKeyDown(list, key, 0);
+    openTab(1);
+    clickRow(list, 1);
+    typeKey(Qt::Key_Delete);
     EXPECT_EQ(sql(), QStringLiteral("SELECT * FROM t, u"));
     auto *join = dynamic_cast<TQBNestedListJoinDataNode *>(row(list, 1)->DataNode());
     ASSERT_NE(join, nullptr);
@@ -326,14 +326,18 @@ TEST_F(FromTest, DeletingSeveralSelectedRowsRemovesEachOfThem)
     parse("SELECT * FROM t, u, t AS t2");
     TQBSQLFromNestedList *list = fromList();
     // Rows: t, join, u, join, t2, placeholder.
-    list->SelectRows({row(list, 2), row(list, 4)});
-    quint16 key = 46;
-    list->HandleKeyDown(list, key, 0);
+    openTab(1);
+    clickRow(list, 2);
+    clickRow(list, 4, Qt::ControlModifier);
+    ASSERT_EQ(list->SelectedRowIndexes(), QList<int>({2, 4}));
+    typeKey(Qt::Key_Delete);
     EXPECT_EQ(sql(), QStringLiteral("SELECT * FROM t"));
     // The first source going leaves the next one without a join.
     parse("SELECT * FROM t, u, t AS t2");
-    list->SelectRows({row(list, 0), row(list, 2)});
-    list->HandleKeyDown(list, key, 0);
+    clickRow(list, 0);
+    clickRow(list, 2, Qt::ControlModifier);
+    ASSERT_EQ(list->SelectedRowIndexes(), QList<int>({0, 2}));
+    typeKey(Qt::Key_Delete);
     EXPECT_EQ(sql(), QStringLiteral("SELECT * FROM t AS t2"));
 }
 

@@ -33,6 +33,9 @@
 #include <QTimer>
 #include <QTreeWidget>
 
+#include <algorithm>
+#include <utility>
+
 using namespace wysetest;
 
 namespace {
@@ -50,6 +53,65 @@ TEST_F(ListsTest, DeletingRowsThreeAndOneRemovesBothAndSelectsRowOne)
     list->SelectRows({});
     list->DeleteSelectedRows();
     EXPECT_EQ(sql(), QStringLiteral("SELECT a, c FROM t"));
+}
+
+// The keys a clause list answers, typed into it after a click on a row:
+// the arrows, Home and End move the selection, Ctrl+A takes every row and
+// Delete removes the selected items. Any other key, Space among them,
+// leaves the list and its selection as they were.
+TEST_F(ListsTest, AClauseListAnswersTheKeysTypedIntoIt)
+{
+    using Key = std::pair<Qt::Key, Qt::KeyboardModifiers>;
+    struct Case {
+        const char *what;
+        int page;
+        int clicked;
+        QList<Key> keys;
+        const char *after; // the statement afterwards
+        QList<int> selected; // the selected rows afterwards (empty: not looked at)
+    };
+    const char *select = "SELECT a, b, c FROM t";
+    const char *grouped = "SELECT a, b FROM t GROUP BY a, b ORDER BY a, b";
+    const QList<Case> cases = {
+        {"Down selects the next row", 0, 0, {{Qt::Key_Down, {}}}, select, {1}},
+        {"Up selects the row above", 0, 1, {{Qt::Key_Up, {}}}, select, {0}},
+        {"Home selects the first row", 0, 2, {{Qt::Key_Home, {}}}, select, {0}},
+        {"End selects the last row", 0, 0, {{Qt::Key_End, {}}}, select, {3}},
+        {"Shift+Down extends the selection from the clicked row", 0, 0,
+         {{Qt::Key_Down, Qt::ShiftModifier}, {Qt::Key_Down, Qt::ShiftModifier}}, select, {0, 1, 2}},
+        {"Up on the first row stays there", 0, 0, {{Qt::Key_Up, {}}}, select, {0}},
+        {"Ctrl+A selects every row", 0, 1, {{Qt::Key_A, Qt::ControlModifier}}, select, {0, 1, 2, 3}},
+        {"A without Ctrl does nothing", 0, 1, {{Qt::Key_A, {}}}, select, {1}},
+        {"Ctrl+Alt+A does nothing", 0, 1, {{Qt::Key_A, Qt::ControlModifier | Qt::AltModifier}}, select, {1}},
+        {"Space does nothing", 0, 1, {{Qt::Key_Space, {}}}, select, {1}},
+        {"Delete removes the selected column", 0, 1, {{Qt::Key_Delete, {}}}, "SELECT a, c FROM t", {}},
+        {"Down then Delete removes the next column", 0, 0, {{Qt::Key_Down, {}}, {Qt::Key_Delete, {}}},
+         "SELECT a, c FROM t", {}},
+        {"Delete in GROUP BY", 3, 1, {{Qt::Key_Delete, {}}}, "SELECT a, b FROM t GROUP BY a ORDER BY a, b", {}},
+        {"Delete in ORDER BY", 5, 0, {{Qt::Key_Delete, {}}}, "SELECT a, b FROM t GROUP BY a, b ORDER BY b", {}},
+        {"Space in ORDER BY does nothing", 5, 0, {{Qt::Key_Space, {}}}, grouped, {0}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const char *before = c.page == 0 ? select : grouped;
+        parse(before);
+        ASSERT_EQ(sql(), QString::fromLatin1(before));
+        openTab(c.page);
+        // What the parse set going has come before the user clicks.
+        QApplication::processEvents();
+        TQBNestedList *list = c.page == 0 ? selectList() : c.page == 3 ? groupByList() : orderByList();
+        clickRow(list, c.clicked);
+        ASSERT_EQ(list->SelectedRowIndexes(), QList<int>{c.clicked});
+        for (const Key &key : c.keys)
+            typeKey(key.first, key.second);
+        QApplication::processEvents();
+        EXPECT_EQ(sql(), QString::fromLatin1(c.after));
+        if (!c.selected.isEmpty()) {
+            QList<int> selected = list->SelectedRowIndexes();
+            std::sort(selected.begin(), selected.end());
+            EXPECT_EQ(selected, c.selected);
+        }
+    }
 }
 
 TEST_F(ListsTest, MoveRowTakesTheItemCountAndRefusesBeyondIt)

@@ -1,6 +1,7 @@
 // The candidate and relation providers over a real engine, with the core
 // library's lists and keys given by the test.
 #include "QBObjectTreeFrame.h"
+#include "../common/TreeClicks.h"
 #include "QueryBuilderCallbacks.h"
 #include "QueryBuilderProviders.h"
 #include "WyseTestSupport.h"
@@ -282,6 +283,15 @@ protected:
         return out;
     }
     std::string sql() { return wyse::qb_obtainQuery(engine); }
+    // A double click on the node where the tree shows it.
+    void doubleClick(QTreeWidgetItem *node)
+    {
+        if (!tree->isVisible()) {
+            tree->resize(400, 600);
+            tree->show();
+        }
+        treeclicks::DoubleClickItem(node);
+    }
 
     std::unique_ptr<TQBObjectTreeFrame> tree;
     bool forward = true;
@@ -350,8 +360,8 @@ TEST_F(ObjectTreeTest, DoubleClickedRelatedTablesAreJoinedOnTheirKey)
 {
     loadRoots();
     heldFieldFetches = 2;
-    tree->ObjectTreeColumnDblClick(schemaNode()->child(1)); // orders
-    tree->ObjectTreeColumnDblClick(schemaNode()->child(0)); // lines
+    doubleClick(schemaNode()->child(1)); // orders
+    doubleClick(schemaNode()->child(0)); // lines
     void *lines = tree->NodeData(schemaNode()->child(0))->FIdentifierHandle;
     ASSERT_TRUE(waitFor([&] { return tree->PendingAdditions(lines).isEmpty(); }));
     EXPECT_NE(sql().find("FROM\n\t\"s\".\"orders\"\n\tINNER JOIN \"s\".\"lines\" ON \"s\".\"orders\".\"id\" = "
@@ -370,8 +380,8 @@ TEST_F(ObjectTreeTest, DoubleClicksOnATableNotFetchedQueueInOrderAndALayerChange
     QTreeWidgetItem *ordersNode = schemaNode()->child(1);
     void *orders = tree->NodeData(ordersNode)->FIdentifierHandle;
     heldFieldFetches = 2; // each double-click fetches the fields again
-    tree->ObjectTreeColumnDblClick(ordersNode);
-    tree->ObjectTreeColumnDblClick(ordersNode);
+    doubleClick(ordersNode);
+    doubleClick(ordersNode);
     const QList<void *> pending = tree->PendingAdditions(orders);
     ASSERT_EQ(pending.size(), 2);
     EXPECT_NE(pending[0], pending[1]);
@@ -383,7 +393,7 @@ TEST_F(ObjectTreeTest, DoubleClicksOnATableNotFetchedQueueInOrderAndALayerChange
     EXPECT_EQ(tree->NodeText(ordersNode), QStringLiteral("orders"));
     EXPECT_TRUE(tree->PendingAdditions(orders).isEmpty());
 
-    tree->ObjectTreeColumnDblClick(ordersNode);
+    doubleClick(ordersNode);
     ASSERT_EQ(tree->PendingAdditions(orders).size(), 1);
     tree->HandleTopLevelQueryComponentLayerChanged(nullptr);
     EXPECT_TRUE(tree->PendingAdditions(orders).isEmpty());
@@ -396,14 +406,14 @@ TEST_F(ObjectTreeTest, AFieldFetchOutlivingItsTableIsLetGo)
 {
     loadRoots();
     heldFieldFetches = 2;
-    tree->ObjectTreeColumnDblClick(schemaNode()->child(1)); // orders, held on its worker
+    doubleClick(schemaNode()->child(1)); // orders, held on its worker
     lists[MiscTable] = {QStringLiteral("lines")};
     const int before = updatesEnded;
     load(tree->NodeData(schemaNode())->FIdentifierHandle);
     ASSERT_TRUE(waitFor([&] { return updatesEnded > before; }));
     ASSERT_EQ(texts(schemaNode()), (QStringList{QStringLiteral("lines"), QStringLiteral("open_orders")}));
 
-    tree->ObjectTreeColumnDblClick(schemaNode()->child(0)); // lines, which lets orders' fetch go on
+    doubleClick(schemaNode()->child(0)); // lines, which lets orders' fetch go on
     void *lines = tree->NodeData(schemaNode()->child(0))->FIdentifierHandle;
     ASSERT_TRUE(waitFor([&] { return tree->PendingAdditions(lines).isEmpty(); }));
     EXPECT_EQ(tree->NodeText(schemaNode()->child(0)), QStringLiteral("lines"));
@@ -415,7 +425,7 @@ TEST_F(ObjectTreeTest, AFetchedSchemaIsNotAskedAgainByADoubleClick)
 {
     loadRoots();
     const int before = updatesEnded;
-    tree->ObjectTreeColumnDblClick(schemaNode());
+    doubleClick(schemaNode());
     QTest::qWait(50);
     EXPECT_EQ(updatesEnded, before);
 }

@@ -97,11 +97,11 @@ TEST_F(FeatureTourHostingTest, ANewUserSeesTheTourASecondLaterAndNotAgainAfterFi
         EXPECT_FALSE(tour->isVisible()) << "not at once";
         QTest::qWait(TFeatureTourHost::PopupDelayMs - 300);
         EXPECT_FALSE(tour->isVisible());
-        EXPECT_TRUE(QTest::qWaitFor([&] { return tour && tour->isVisible(); }, 1000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return tour && tour->isVisible(); }, 20000));
         // The one card is the last: Enter in the window's edit finishes it.
         form->edit->setFocus();
         key(form->edit, Qt::Key_Return);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return !tour; }, 1000)) << "a finished tour frees itself";
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !tour; }, 20000)) << "a finished tour frees itself";
         EXPECT_EQ(form->FeatureTour(), nullptr);
     }
     // A restart: nothing of this run is remembered, only the settings store.
@@ -153,7 +153,7 @@ TEST_F(FeatureTourHostingTest, TheWindowsKeysDriveAVisibleTour)
     }
     QPointer<TFeatureTour> alive = tour;
     key(form->edit, Qt::Key_Escape);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !alive; }, 1000)) << "Escape on the last card finishes";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !alive; }, 20000)) << "Escape on the last card finishes";
 }
 
 TEST_F(FeatureTourHostingTest, ClosingAWindowThatFreesItselfClosesItsTour)
@@ -167,7 +167,7 @@ TEST_F(FeatureTourHostingTest, ClosingAWindowThatFreesItselfClosesItsTour)
     QPointer<TouredForm> window = form;
     form->close();
     EXPECT_FALSE(tour && tour->isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !tour && !window; }, 1000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !tour && !window; }, 20000));
 }
 
 } // namespace

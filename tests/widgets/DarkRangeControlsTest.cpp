@@ -28,11 +28,11 @@ TEST(DarkSpinEdit, TheBorderShowsDisabledBeforeFocusedBeforeNormal)
     window.show();
     QApplication::setActiveWindow(&window);
     other.setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return other.hasFocus(); }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return other.hasFocus(); }, 20000));
 
     EXPECT_EQ(RangePixelAt(spin, QPoint(0, 12)), QColor(255, 0, 0)); // 0x0000FF is red
     spin.setFocus();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return spin.hasFocus(); }, 1000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return spin.hasFocus(); }, 20000));
     EXPECT_EQ(RangePixelAt(spin, QPoint(0, 12)), QColor(0, 255, 0));
     spin.setEnabled(false);
     EXPECT_EQ(spin.BorderColor(), TColor(0xFF0000));

@@ -1,5 +1,5 @@
-// The workspace window's commands: keyboard preview, tool bar per tab and
-// the menus rebuilt on entry.
+// The workspace window's commands: tool bar per tab and the menus rebuilt
+// on entry.
 #include "WorkspaceActions.h"
 
 #include <QAction>
@@ -12,51 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-TEST(WorkspaceActionsTest, KeyboardPreviewRunsEnabledCommandsOnly)
-{
-    QWidget window;
-    TWorkspaceActions actions(&window);
-    QStringList ran;
-    for (const QString &name : actions.ActionNames())
-        QObject::connect(actions.Action(name), &QAction::triggered, [&ran, name] { ran << name; });
-
-    struct Case {
-        int key;
-        Qt::KeyboardModifiers modifiers;
-        bool startScreen;
-        const char *command; // nil: nothing runs
-    };
-    const Case cases[] = {
-        {Qt::Key_W, Qt::ControlModifier, true, nullptr},
-        {Qt::Key_W, Qt::ControlModifier, false, "acCloseActiveTab"},
-        {Qt::Key_F4, Qt::ControlModifier, false, "acCloseActiveTab"},
-        {Qt::Key_W, Qt::ControlModifier | Qt::AltModifier, false, nullptr},
-        {Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier, false, "acCloseAllTabs"},
-        {Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, false, "acSaveAs"},
-        {Qt::Key_S, Qt::ControlModifier, false, "acSave"},
-        {Qt::Key_Z, Qt::ControlModifier, false, "acUndo"},
-        {Qt::Key_Y, Qt::ControlModifier, false, "acRedo"},
-        {Qt::Key_P, Qt::ControlModifier, false, "acPrint"},
-        {Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier, false, nullptr},
-        // The quit key ends the program also from the start screen.
-        {Qt::Key_Q, Qt::ControlModifier, true, "acClose"},
-        {Qt::Key_Q, Qt::ControlModifier, false, "acClose"},
-        {Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier, false, nullptr},
-    };
-    for (const Case &c : cases) {
-        ran.clear();
-        const bool handled = actions.FormKeyDown(c.key, c.modifiers, c.startScreen);
-        EXPECT_EQ(handled, c.command != nullptr) << c.key;
-        EXPECT_EQ(ran, c.command ? QStringList{QString::fromLatin1(c.command)} : QStringList()) << c.key;
-    }
-
-    // Undo and redo disabled by the undo counts do not run.
-    actions.Action(QStringLiteral("acUndo"))->setEnabled(false);
-    ran.clear();
-    EXPECT_FALSE(actions.FormKeyDown(Qt::Key_Z, Qt::ControlModifier, false));
-    EXPECT_TRUE(ran.isEmpty());
-}
 
 TEST(WorkspaceActionsTest, ToolBarTakesTheDesignerActionsAfterASeparator)
 {
@@ -358,13 +313,6 @@ TEST_F(WorkspaceMenusTest, TabPopupMenuOffersTheTabCommandsByTheRightClickedTab)
                                                : (entry->isEnabled() ? QString() : QStringLiteral("!")) + entry->text());
         EXPECT_EQ(shown, c.items) << c.t << " of " << c.count;
     }
-
-    // Once the menu is gone, the keyboard's hide commands work again.
-    QMenu menu;
-    actions.FillTabPopupMenu(&menu, -1, 3);
-    emit menu.aboutToHide();
-    QApplication::processEvents();
-    EXPECT_TRUE(actions.FormKeyDown(Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier, false));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // against the real core library, the pane following a selection of the
 // sample workspace.
 #include "WorkspaceWindowFixture.h"
+#include "../common/TreeClicks.h"
 
 #include "ChartsObjectInfoFrame.h"
 #include "InfoPageControlFrame.h"
@@ -489,7 +490,7 @@ TEST_F(WorkspaceInfoPaneTest, DesigningAnObjectFromTheUsingTreeHidesThePane)
     pane->PageControl()->setActivePage(pane->UsingPage());
     QTreeWidgetItem *dataSource = pane->UsingTree()->topLevelItem(0);
     pane->UsingTree()->setCurrentItem(dataSource);
-    emit pane->UsingTree()->itemDoubleClicked(dataSource, 0);
+    treeclicks::DoubleClickItem(dataSource);
     ASSERT_TRUE(waitUntil([&] { return window->DesignerTabs()->ActiveTab() > 0; }));
     EXPECT_FALSE(window->RightPanelShown());
 }

@@ -23,10 +23,12 @@
 #include <QAction>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QTest>
 #include <QThread>
 #include <QToolBar>
 #include <QToolButton>
@@ -327,6 +329,91 @@ TEST_F(WorkspaceShellTest, CtrlTabMovesBetweenTabsUnlessADialogIsModal)
     tabs->SetActiveTab(0);
     press(Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(tabs->ActiveTab(), 0);
+}
+
+// The window's command keys, typed into whatever has the focus: each runs
+// its command once, and only while the command is enabled; on the start
+// screen only the quit key acts.
+TEST_F(WorkspaceShellTest, CommandKeysRunTheirCommandOnlyWhileItIsEnabled)
+{
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool startScreen;
+        const char *command; // nil: nothing runs
+    };
+    const Case cases[] = {
+        {Qt::Key_W, Qt::ControlModifier, true, nullptr},
+        {Qt::Key_S, Qt::ControlModifier, true, nullptr},
+        {Qt::Key_W, Qt::ControlModifier, false, "acCloseActiveTab"},
+        {Qt::Key_F4, Qt::ControlModifier, false, "acCloseActiveTab"},
+        {Qt::Key_W, Qt::ControlModifier | Qt::AltModifier, false, nullptr},
+        {Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier, false, "acCloseAllTabs"},
+        {Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, false, "acSaveAs"},
+        {Qt::Key_S, Qt::ControlModifier, false, "acSave"},
+        {Qt::Key_Z, Qt::ControlModifier, false, "acUndo"},
+        {Qt::Key_Y, Qt::ControlModifier, false, "acRedo"},
+        {Qt::Key_P, Qt::ControlModifier, false, "acPrint"},
+        {Qt::Key_Z, Qt::ControlModifier | Qt::AltModifier, false, nullptr},
+        {Qt::Key_S, Qt::NoModifier, false, nullptr},
+        // The quit key ends the program also from the start screen.
+        {Qt::Key_Q, Qt::ControlModifier, true, "acClose"},
+        {Qt::Key_Q, Qt::ControlModifier, false, "acClose"},
+        {Qt::Key_Q, Qt::ControlModifier | Qt::ShiftModifier, false, nullptr},
+    };
+    TChartsWorkspaceDesignForm *start = startScreenWindow();
+    TChartsWorkspaceDesignForm *open = newWorkspace();
+    ASSERT_NE(open, nullptr);
+    ASSERT_TRUE(start->IsStartScreenShown());
+    // Each command is counted here in place of what it does.
+    QStringList ran;
+    for (TChartsWorkspaceDesignForm *window : {start, open})
+        for (const QString &name : window->WorkspaceActions()->ActionNames()) {
+            QAction *command = window->WorkspaceActions()->Action(name);
+            QObject::disconnect(command, &QAction::triggered, nullptr, nullptr);
+            QObject::connect(command, &QAction::triggered, [&ran, name] { ran << name; });
+        }
+    const auto type = [](TChartsWorkspaceDesignForm *window, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        window->activateWindow();
+        QApplication::processEvents();
+        QWidget *focused = QApplication::focusWidget();
+        QTest::keyClick(focused && focused->window() == window ? focused : static_cast<QWidget *>(window), key,
+                        modifiers);
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QKeySequence(int(c.modifiers) | c.key).toString().toStdString() +
+                     (c.startScreen ? " on the start screen" : ""));
+        TChartsWorkspaceDesignForm *window = c.startScreen ? start : open;
+        // The command is offered, as where the active tab has something to
+        // print or to close.
+        if (QAction *command = c.command ? window->WorkspaceActions()->Action(QString::fromLatin1(c.command)) : nullptr) {
+            command->setVisible(true);
+            command->setEnabled(true);
+        }
+        ran.clear();
+        type(window, c.key, c.modifiers);
+        EXPECT_EQ(ran, c.command ? QStringList{QString::fromLatin1(c.command)} : QStringList());
+    }
+
+    // A disabled command does not run by its key.
+    for (const char *name : {"acUndo", "acSave"}) {
+        SCOPED_TRACE(name);
+        open->WorkspaceActions()->Action(QString::fromLatin1(name))->setEnabled(false);
+        ran.clear();
+        type(open, QString::fromLatin1(name) == QStringLiteral("acUndo") ? Qt::Key_Z : Qt::Key_S, Qt::ControlModifier);
+        EXPECT_TRUE(ran.isEmpty()) << ran.join(QLatin1Char(' ')).toStdString();
+    }
+
+    // A tab menu that offered no hiding leaves the hide commands disabled
+    // while it shows; once it is gone their key works again.
+    QMenu menu;
+    open->WorkspaceActions()->FillTabPopupMenu(&menu, -1, 3);
+    ASSERT_FALSE(open->WorkspaceActions()->Action(QStringLiteral("acCloseAllTabs"))->isEnabled());
+    emit menu.aboutToHide();
+    QApplication::processEvents();
+    ran.clear();
+    type(open, Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(ran, QStringList{QStringLiteral("acCloseAllTabs")});
 }
 
 TEST_F(WorkspaceShellTest, MovingWritesThePlacementOnceASecondAfterTheLastMove)
