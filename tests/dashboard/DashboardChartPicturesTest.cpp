@@ -1,13 +1,16 @@
 // The tiles of the dashboard designer's chart list show their charts: the
 // picture the charts library drew from the chart's data once it has some,
 // the picture of the chart's type before, on the sample workspace whose
-// dashboard places two charts over the sample database.
+// dashboard places two charts over the sample database; a chart placed on
+// a new dashboard is drawn from its data, on the page too, though its own
+// designer was never opened.
 #include "DashboardDesignerFixture.h"
 
 #include "DashboardContainers.h"
 
 #include <QHash>
 #include <QImage>
+#include <QTest>
 
 using namespace dashboardtest;
 
@@ -20,41 +23,26 @@ protected:
         DashboardDesignerTest::SetUp();
         if (HasFatalFailure())
             return;
-        // The board's service makes way for one on the sample workspace.
-        context.reset();
-        facade.closeFormService(service);
-        facade.deleteFormService(service);
-        service = openWorkspaceService();
-        facade.chartsWorkspaceFormPrepareSampleFileSource(service);
-        ASSERT_TRUE(facade.designFormFetch(service));
+        ASSERT_NO_FATAL_FAILURE(openSample());
         ASSERT_EQ(facade.chartsWorkspaceFormObtainNumberOfDashboards(service), 1);
-        context = std::make_unique<TDVWorkspace>(nullptr, facade.chartsWorkspaceObtainDVContext(service));
     }
 
     QString sampleDashboard()
     {
         return facade.chartsWorkspaceFormObtainDashboardName(service, facade.chartsWorkspaceFormObtainDashboard(service, 0));
     }
-    TChartContainer *tile(const QString &chartName)
+    TZelmoraCollectionItem *item(const QString &chartName) const
     {
         const QList<libkorInterface::STChartListResult> &entries = window->DashboardChartList();
         for (int i = 0; i < entries.size(); ++i)
-            if (entries[i].chartName == chartName) {
-                TZelmoraCollectionItem *item = window->ChartListFrame()->ObtainCollectionItem(0, i);
-                return item ? dynamic_cast<TChartContainer *>(item->CustomDrawControl()) : nullptr;
-            }
+            if (entries[i].chartName == chartName)
+                return window->ChartListFrame()->ObtainCollectionItem(0, i);
         return nullptr;
     }
-    // Distinct colours: a chart drawn from data has many, a blank or a
-    // one-colour picture few.
-    static int colours(const QImage &picture)
+    TChartContainer *tile(const QString &chartName) const
     {
-        const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
-        QSet<QRgb> seen;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                seen.insert(image.pixel(x, y));
-        return int(seen.size());
+        TZelmoraCollectionItem *found = item(chartName);
+        return found ? dynamic_cast<TChartContainer *>(found->CustomDrawControl()) : nullptr;
     }
 
     TChartsDashboardDesignForm *window = nullptr;
@@ -82,6 +70,41 @@ TEST_F(ChartPicturesTest, ATileShowsThePictureItsChartDrewFromItsData)
     // The tile shows it on screen, not a blank box.
     EXPECT_GT(drawnPixels(chart->grab().toImage()), 150 * 150 / 20);
     EXPECT_TRUE(chart->Used());
+}
+
+TEST_F(ChartPicturesTest, AChartPlacedOnANewDashboardShowsItsData)
+{
+    void *dashboard = nullptr;
+    void *libraryDashboard = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddDashboard(service, QStringLiteral("New board"), dashboard, libraryDashboard));
+    window = open(QStringLiteral("New board"));
+    ASSERT_FALSE(window->ChartListPanel()->isHidden());
+    const QString chart = QStringLiteral("Revenue by Month");
+    // The tile is ready once it knows its chart.
+    ASSERT_TRUE(waitUntil([&] { return tile(chart) && tile(chart)->FChartHandle; }));
+
+    // The user double-clicks the chart's tile (its first click selects it):
+    // the chart goes on the page.
+    TZelmoraCollectionItem *chosen = item(chart);
+    QTest::mouseClick(chosen, Qt::LeftButton, {}, chosen->rect().center());
+    QTest::mouseDClick(chosen, Qt::LeftButton, {}, chosen->rect().center());
+    void *page = tarn::dv_obtainPageDiagramAtIndex(window->DVDashboardHandle(), 0);
+    ASSERT_EQ(tarn::dv_getNumberOfDashboardObjectForDiagram(window->DVDashboardHandle(), page), 1);
+
+    // The chart's data comes: the tile shows the picture drawn from it ...
+    EXPECT_TRUE(waitUntil([&] {
+        TChartContainer *shown = tile(chart);
+        return shown && shown->FLastUpdatedTime >= 0;
+    })) << "the tile never showed a picture of the chart's data";
+    ASSERT_NE(tile(chart), nullptr);
+    EXPECT_FALSE(tile(chart)->FIsErrorImage);
+    EXPECT_GT(colours(tile(chart)->SnapshotImage()), 8);
+
+    // ... and the page draws the chart from it: its axes, labels and series
+    // cover far more than the frame of the selected object and the small
+    // "No data" picture of an empty chart (some 2,500 pixels at this size).
+    const auto drawn = [&] { return drawnPixels(window->CanvasView()->grab().toImage()); };
+    EXPECT_TRUE(waitUntil([&] { return drawn() > 6000; })) << "the page never drew the chart's data: " << drawn();
 }
 
 TEST_F(DashboardDesignerTest, ChartsThatCannotDrawShowTheErrorPicture)

@@ -30,6 +30,7 @@
 #include <QHash>
 #include <QImage>
 #include <QPointer>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -127,6 +128,18 @@ protected:
         ASSERT_TRUE(facade.designFormFetch(service));
         context = std::make_unique<TDVWorkspace>(nullptr, facade.chartsWorkspaceObtainDVContext(service));
     }
+    // The board's service makes way for one on the sample workspace, read
+    // from its file, whose charts have data.
+    void openSample()
+    {
+        context.reset();
+        facade.closeFormService(service);
+        facade.deleteFormService(service);
+        service = openWorkspaceService();
+        facade.chartsWorkspaceFormPrepareSampleFileSource(service);
+        ASSERT_TRUE(facade.designFormFetch(service));
+        context = std::make_unique<TDVWorkspace>(nullptr, facade.chartsWorkspaceObtainDVContext(service));
+    }
     // The local project, which holds the workspaces opened here.
     void *localProject()
     {
@@ -157,6 +170,17 @@ protected:
         for (int count : std::as_const(counts))
             most = std::max(most, count);
         return int(image.width() * image.height()) - most;
+    }
+    // Distinct colours: a chart drawn from data has many, a blank or a
+    // one-colour picture, or "No data" on an empty chart, few.
+    static int colours(const QImage &picture)
+    {
+        const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+        QSet<QRgb> seen;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                seen.insert(image.pixel(x, y));
+        return int(seen.size());
     }
 
     void TearDown() override

@@ -395,6 +395,8 @@ void dashboardEvent(void *userData, const TDVKorDashboardEvent *event)
     switch (event->kind) {
     case dvKorEventPagesChanged: {
         keepLibraryPages(*ws, link, handle, dashboard);
+        // A chart placed by a pasted or duplicated page is drawn with its data.
+        drawDashboardCharts(ws, dashboard, false);
         setInterface(dashboard, workspace::DashboardProp::CurrentDiagram, event->page);
         // The library's dashboard at 0, the page to show at 8.
         std::vector<unsigned char> record(16, 0);
@@ -408,6 +410,10 @@ void dashboardEvent(void *userData, const TDVKorDashboardEvent *event)
         break;
     case dvKorEventObjectsChanged:
         keepLibraryPages(*ws, link, handle, dashboard);
+        // A chart just placed on the page may never have been drawn in this
+        // workspace (no designer of it opened yet): its diagram is made and
+        // its data fetched, which the page then draws.
+        drawDashboardCharts(ws, dashboard, false);
         ws->post("ChartsDashboardObjectListChanged", dashboard);
         break;
     case dvKorEventObjectsEdited:
@@ -782,7 +788,7 @@ void *oneChartDashboard(const std::shared_ptr<WorkspaceService> &ws, void *chart
     return board.get();
 }
 
-void drawDashboardCharts(const std::shared_ptr<WorkspaceService> &ws, void *dashboard)
+void drawDashboardCharts(const std::shared_ptr<WorkspaceService> &ws, void *dashboard, bool refetch)
 {
     if (!ws)
         return;
@@ -792,7 +798,8 @@ void drawDashboardCharts(const std::shared_ptr<WorkspaceService> &ws, void *dash
             if (const std::shared_ptr<WorkspaceService> alive = service.lock())
                 chartDiagram(alive, chart);
         });
-        fetchChartData(*ws, chart);
+        if (refetch || !chartData(chart))
+            fetchChartData(*ws, chart);
     }
 }
 

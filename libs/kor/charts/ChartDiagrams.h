@@ -48,8 +48,10 @@ void pagesFollowDocument(workspace::WorkspaceService &ws);
 // after); nil without libtarn.
 void *dataSourceDiagram(const std::shared_ptr<workspace::WorkspaceService> &ws, void *dataSource);
 // Gives every chart the dashboard shows its diagram (on the main thread)
-// and fetches its data, so that an opened dashboard draws its charts.
-void drawDashboardCharts(const std::shared_ptr<workspace::WorkspaceService> &ws, void *dashboard);
+// and fetches its data, so that an opened dashboard draws its charts;
+// without refetch only the charts whose data was never fetched are run.
+void drawDashboardCharts(const std::shared_ptr<workspace::WorkspaceService> &ws, void *dashboard,
+                         bool refetch = true);
 // The page a dashboard of ws shows, its diagram; nil without libtarn.
 void *dashboardDiagram(const std::shared_ptr<workspace::WorkspaceService> &ws, void *dashboard);
 // The file of a chart's picture as its diagram last drew it (it need not
