@@ -269,6 +269,18 @@ TEST_F(ImportWizardRunTest, ADeclinedStopLetsTheReadingOfEveryRowTypeTheFields)
     EXPECT_EQ(frame->ngFieldMapping2->item(1, Type)->text(), QStringLiteral("REAL"));
     EXPECT_EQ(host->windowTitle(), QStringLiteral("Import Wizard"));
     EXPECT_FALSE(frame->btStop->isVisible());
+
+    // The fields stay as they are when the page is entered again, and the
+    // rows are not read again for them.
+    QTest::mouseClick(frame->btPrev, Qt::LeftButton);
+    ASSERT_TRUE(waitIdle());
+    ASSERT_EQ(frame->CurrentStep(), isFile);
+    const VisibilityWatch stop(frame->btStop);
+    QTest::mouseClick(frame->btNext, Qt::LeftButton);
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(frame->CurrentStep(), isDataMapping);
+    EXPECT_EQ(fieldRows(), 2);
+    EXPECT_FALSE(stop.Shown);
 }
 
 } // namespace

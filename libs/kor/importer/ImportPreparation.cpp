@@ -516,6 +516,20 @@ bool ImportSession::prepareFieldMappingsOf(void *tableMapping, const Settings &s
         return false;
     }
     const std::vector<std::string> columns = rows->columns();
+    {
+        // Mappings the user has seen (duplicates among them) stay while the
+        // source has the same columns, and its rows are not read again.
+        auto locker = reading();
+        KorObject *mapping = objectAt(tableMapping);
+        if (!mapping)
+            return false;
+        const ObjectElements *fields = listOf(*mapping, TableMappingProp::FieldMappings);
+        std::set<std::string> mapped;
+        for (const auto &field : *fields)
+            mapped.insert(textOf(*field, FieldMappingProp::SourceFieldName));
+        if (!fields->empty() && mapped == std::set<std::string>(columns.begin(), columns.end()))
+            return true;
+    }
     std::vector<ColumnGuess> guesses;
     std::vector<std::vector<std::string>> dateSamples;
     if (const TypingOutcome typed = typeColumns(*rows, s.decimalSymbol, guesses, &dateSamples);
@@ -545,13 +559,6 @@ bool ImportSession::prepareFieldMappingsOf(void *tableMapping, const Settings &s
     if (!mapping)
         return false;
     ObjectElements *fields = listOf(*mapping, TableMappingProp::FieldMappings);
-    // Mappings the user has seen (duplicates among them) stay while the
-    // source has the same columns.
-    std::set<std::string> mapped;
-    for (const auto &field : *fields)
-        mapped.insert(textOf(*field, FieldMappingProp::SourceFieldName));
-    if (!fields->empty() && mapped == std::set<std::string>(columns.begin(), columns.end()))
-        return true;
     dropped.swap(*fields);
     for (std::size_t c = 0; c < columns.size(); ++c) {
         KorObject &field = *made[c];
