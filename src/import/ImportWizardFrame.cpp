@@ -17,6 +17,7 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QRadioButton>
+#include <QTimer>
 
 using namespace libkorInterface;
 using namespace korimport;
@@ -167,12 +168,21 @@ void TImportWizardFrame::BeginBusyAction(bool preparing, bool saving)
         UpdateParentFormCaption(preparing, saving);
     }
     FBusyState.Begin();
+    if (FBusyState.Count() == 1 && !FThreadActive && FCMProgressInfo && FCMProgressInfo->FCCHandle) {
+        std::tie(FPreparationDoneBefore, FPreparationTotalBefore) = WorkReach();
+        ttProgress->start();
+    }
 }
 
 void TImportWizardFrame::EndBusyAction()
 {
     if (!FBusyState.End())
         return;
+    if (!FThreadActive) {
+        ttProgress->stop();
+        ShowPreparationStop(false);
+        FProgressCaption.clear();
+    }
     UpdateParentFormCaption(false, false);
     FCanClose = true;
     QApplication::restoreOverrideCursor();

@@ -242,6 +242,18 @@ public:
     void ImportStop();
     // Copies the progress counters and the waiting messages to the page.
     void RefreshProgress();
+    // While a background action of the pages reads a source's rows (for
+    // its field types), its reach shows in the caption and Stop stands in
+    // for Cancel; the counters as they were when the action began tell
+    // that nothing is being read.
+    void RefreshPreparationProgress();
+    void ShowPreparationStop(bool shown);
+    // The progress counters' work done and total work.
+    std::pair<quint64, quint64> WorkReach() const;
+    quint64 FPreparationDoneBefore = 0;
+    quint64 FPreparationTotalBefore = 0;
+    bool FPreparationStopShown = false;
+    bool FCancelShownBeforeStop = false;
     void RunStarted();
     // The pages and the steps' buttons locked (or unlocked) for a run that
     // the hosting window starts; the run's own buttons stay usable.

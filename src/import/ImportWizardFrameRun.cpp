@@ -100,9 +100,10 @@ void TImportWizardFrame::ImportResume()
 
 void TImportWizardFrame::ImportStop()
 {
-    if (!FThreadActive)
+    // A run, or the reading of a source's rows for a page.
+    if (!FThreadActive && !FPreparationStopShown)
         return;
-    // The run waits while the user decides.
+    // The work waits while the user decides.
     CoreFacade->pauseFlow(FCSFlowController);
     if (ConfirmQuestion(rsIWStopConfirm) == mrOk)
         CoreFacade->stopFlow(FCSFlowController);
@@ -137,6 +138,48 @@ void TImportWizardFrame::RefreshProgress()
     ProgressBarImport->setValue(ProgressBarPosition(done, total));
     FProgressCaption = ProgressCaptionOf(done, total);
     UpdateParentFormCaption(false, false);
+}
+
+void TImportWizardFrame::RefreshPreparationProgress()
+{
+    if (FThreadActive || !FCMProgressInfo || !FCMProgressInfo->FCCHandle)
+        return;
+    const auto [done, total] = WorkReach();
+    const bool reading = done != FPreparationDoneBefore || total != FPreparationTotalBefore;
+    ShowPreparationStop(reading);
+    if (!reading)
+        return;
+    FProgressCaption = ProgressCaptionOf(done, total);
+    UpdateParentFormCaption(FProgressCaption.isEmpty(), false);
+}
+
+std::pair<quint64, quint64> TImportWizardFrame::WorkReach() const
+{
+    TCMAccessBracket bracket(*FCMProgressInfo, TCMAccessBracket::Read);
+    return {FCMProgressInfo->readUInt64(ProgressProp::WorkDone, -1),
+            FCMProgressInfo->readUInt64(ProgressProp::TotalWork, -1)};
+}
+
+void TImportWizardFrame::ShowPreparationStop(bool shown)
+{
+    if (shown == FPreparationStopShown)
+        return;
+    FPreparationStopShown = shown;
+    // Stop takes Cancel's place, as it does in a run; the lock keeps every
+    // other control of the wizard.
+    if (shown) {
+        FCancelShownBeforeStop = !btCancelClose->isHidden();
+        btCancelClose->hide();
+        // The lock disabled each control on its own, so the panels that hold
+        // Stop can be enabled without enabling what else they hold; the
+        // restore gives them their own states back.
+        for (QWidget *control = btStop; control && control != this; control = control->parentWidget())
+            control->setEnabled(true);
+        btStop->show();
+    } else {
+        btStop->hide();
+        btCancelClose->setVisible(FCancelShownBeforeStop);
+    }
 }
 
 void TImportWizardFrame::OnImportFormStarted(QObject *, const QString &, void *, void *, void *)
@@ -233,7 +276,8 @@ void TImportWizardFrame::SetupRunControls()
 {
     ttProgress = new QTimer(this);
     ttProgress->setInterval(50);
-    connect(ttProgress, &QTimer::timeout, this, [this] { RefreshProgress(); });
+    connect(ttProgress, &QTimer::timeout, this,
+            [this] { FThreadActive ? RefreshProgress() : RefreshPreparationProgress(); });
     for (QPushButton *start : {btStart, btRestart})
         connect(start, &QPushButton::clicked, this, [this] { ImportStart(); });
     connect(btPause, &QPushButton::clicked, this, [this] { ImportPause(); });

@@ -1,6 +1,8 @@
 // The wizard's own run of an import (standalone): the progress bar and
 // caption, progress messages cut and shown once, a run to its end, pausing,
-// a declined stop of a paused run, and a confirmed stop.
+// a declined stop of a paused run, and a confirmed stop. Also the reading of
+// every row of a large file for its field types, which shows how far it has
+// come and can be stopped.
 #include "ImportWizardTestSupport.h"
 
 #include "ImportWizardFrame.h"
@@ -12,6 +14,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
 
 #include <thread>
 
@@ -120,6 +124,29 @@ protected:
     }
     bool waitForEnd() { return serveEventsUntil([this] { return !frame->FThreadActive; }, 60000); }
 
+    // A file large enough that reading its every row for the field types
+    // takes a while, and the data-mapping page entered by Next while that
+    // reading goes on, its reach in the caption and Stop offered.
+    void enterFieldsOfALargeFile()
+    {
+        constexpr int Rows = 3000000;
+        QByteArray bytes = "id,amount\n";
+        bytes.reserve(Rows * 20);
+        for (int i = 1; i <= Rows; ++i)
+            bytes += QByteArray::number(i) + ',' + QByteArray::number(i % 1000) + ".25\n";
+        addSource(writeSource(QString::fromStdString(table) + ".csv", bytes));
+        attach();
+        QTest::mouseClick(frame->btNext, Qt::LeftButton);
+        const QRegularExpression reach(QStringLiteral("^\\d{1,2}% - Import Wizard$"));
+        ASSERT_TRUE(serveEventsUntil(
+            [&] { return reach.match(host->windowTitle()).hasMatch() && frame->btStop->isVisible(); }, 20000))
+            << host->windowTitle().toStdString();
+        EXPECT_EQ(frame->CurrentStep(), isDataMapping);
+        EXPECT_TRUE(frame->btStop->isEnabled());
+        EXPECT_FALSE(frame->btCancelClose->isVisible()) << "Stop stands where Cancel stood";
+    }
+    int fieldRows() { return frame->ngFieldMapping2->rowCount(); }
+
     std::string table;
     ModalDialogHook savedModalHook;
     QStringList questions;
@@ -209,6 +236,51 @@ TEST_F(ImportWizardRunTest, PauseResumeAndStopWithoutARunDoNothing)
     frame->ImportPause();
     EXPECT_FALSE(frame->FPaused);
     EXPECT_FALSE(frame->btResume->isVisible());
+}
+
+TEST_F(ImportWizardRunTest, AStoppedReadingOfEveryRowLeavesThePageAsItWas)
+{
+    ASSERT_NO_FATAL_FAILURE(enterFieldsOfALargeFile());
+    QTest::mouseClick(frame->btStop, Qt::LeftButton);
+    EXPECT_TRUE(questions.contains(QStringLiteral("Are you sure you want to stop?"))) << questions.join('|').toStdString();
+    // Far sooner than the reading of the whole file.
+    ASSERT_TRUE(serveEventsUntil([this] { return !frame->IsBusy(); }, 2000));
+    EXPECT_EQ(frame->CurrentStep(), isDataMapping);
+    EXPECT_EQ(fieldRows(), 0) << "no field was typed from part of the rows";
+    ASSERT_EQ(mappings().size(), 1u);
+    EXPECT_TRUE(fieldsOf(mappings()[0]).empty());
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join('\n').toStdString();
+    EXPECT_EQ(host->windowTitle(), QStringLiteral("Import Wizard"));
+    EXPECT_FALSE(frame->btStop->isVisible());
+    EXPECT_TRUE(frame->btCancelClose->isVisible());
+    EXPECT_TRUE(frame->btCancelClose->isEnabled());
+}
+
+TEST_F(ImportWizardRunTest, ADeclinedStopLetsTheReadingOfEveryRowTypeTheFields)
+{
+    stopAnswer = mrCancel;
+    ASSERT_NO_FATAL_FAILURE(enterFieldsOfALargeFile());
+    QTest::mouseClick(frame->btStop, Qt::LeftButton);
+    EXPECT_TRUE(questions.contains(QStringLiteral("Are you sure you want to stop?")));
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(frame->CurrentStep(), isDataMapping);
+    ASSERT_EQ(fieldRows(), 2);
+    constexpr int Type = 3;
+    EXPECT_EQ(frame->ngFieldMapping2->item(1, Type)->text(), QStringLiteral("REAL"));
+    EXPECT_EQ(host->windowTitle(), QStringLiteral("Import Wizard"));
+    EXPECT_FALSE(frame->btStop->isVisible());
+
+    // The fields stay as they are when the page is entered again, and the
+    // rows are not read again for them.
+    QTest::mouseClick(frame->btPrev, Qt::LeftButton);
+    ASSERT_TRUE(waitIdle());
+    ASSERT_EQ(frame->CurrentStep(), isFile);
+    const VisibilityWatch stop(frame->btStop);
+    QTest::mouseClick(frame->btNext, Qt::LeftButton);
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(frame->CurrentStep(), isDataMapping);
+    EXPECT_EQ(fieldRows(), 2);
+    EXPECT_FALSE(stop.Shown);
 }
 
 } // namespace

@@ -15,13 +15,22 @@ void FlowController::start()
     Job job;
     {
         std::lock_guard locker(m_lock);
-        if (m_running || !m_job)
-            return;
+        job = m_job;
+    }
+    if (job)
+        run(job);
+}
+
+bool FlowController::run(const Job &job)
+{
+    {
+        std::lock_guard locker(m_lock);
+        if (m_running)
+            return false;
         m_running = true;
         m_paused = false;
         m_stopped = false;
         noteHolding();
-        job = m_job;
     }
     job(*this);
     std::lock_guard locker(m_lock);
@@ -29,6 +38,7 @@ void FlowController::start()
     m_paused = false;
     noteHolding();
     m_changed.notify_all();
+    return true;
 }
 
 void FlowController::pause()

@@ -25,6 +25,10 @@ public:
     // Runs the job on this thread; nothing when no job is set or the job is
     // running already.
     void start();
+    // Runs job on this thread as start runs the job set, without replacing
+    // that one: pause, resume and stop reach it meanwhile. False, and job not
+    // run, while another job runs.
+    bool run(const Job &job);
     // A pause of a paused flow, or of a flow that is not running, does
     // nothing; so does a resume of a flow that is not paused.
     void pause();

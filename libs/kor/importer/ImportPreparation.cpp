@@ -2,6 +2,7 @@
 // lines, fixed-width breaks, field mappings with guessed types, previews),
 // and the commands on table and field mappings.
 #include "ImportSession.h"
+#include "ColumnTyping.h"
 #include "ImportPanels.h"
 #include "RowWriter.h"
 #include "SpooledRows.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <cctype>
 #include <functional>
@@ -462,146 +464,48 @@ bool ImportSession::prepareTableMappings()
     return true;
 }
 
-namespace {
-
-struct ColumnGuess {
-    ImportValueKind kind = ValueText;
-    bool seen = false;
-};
-
-// Whether text is a valid date in the standard form, "YYYY-MM-DD" with
-// " HH:MM:SS" or not, read a digit at a time.
-bool validStandardDate(std::string_view text)
+TypingOutcome ImportSession::typeColumns(RowSource &rows, char decimalSymbol, std::vector<ColumnGuess> &guesses,
+                                         std::vector<std::vector<std::string>> *dateSamples)
 {
-    if (!standsAsIsoDate(text, DateOrderYMD))
-        return false;
-    const auto number = [&](std::size_t at, std::size_t width) {
-        int value = 0;
-        for (std::size_t i = at; i < at + width; ++i)
-            value = value * 10 + (text[i] - '0');
-        return value;
-    };
-    const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
-    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    if (month < 1 || month > 12 || day < 1 || day > days[month - 1] + (month == 2 && leap ? 1 : 0))
-        return false;
-    return text.size() == 10 || (number(11, 2) <= 23 && number(14, 2) <= 59 && number(17, 2) <= 59);
-}
-
-// Whether text is of kind, by a quick look at the forms most files write
-// (plain whole numbers, decimals with the symbol, standard dates): the
-// typing pass reads every value of a file. False says nothing.
-bool plainlyOfKind(ImportValueKind kind, std::string_view text, char decimalSymbol)
-{
-    const auto digits = [](std::string_view part) {
-        return !part.empty() && std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
-    };
-    // Without its minus sign, a whole number as valueKindOf takes it.
-    const auto whole = [&](std::string_view number) {
-        if (!number.empty() && number.front() == '-')
-            number.remove_prefix(1);
-        return digits(number) && number.size() <= 18 && !(number.size() > 1 && number.front() == '0');
-    };
-    switch (kind) {
-    case ValueInteger: return whole(text);
-    case ValueDecimal: {
-        const std::size_t symbol = text.find(decimalSymbol);
-        if (symbol == std::string_view::npos)
-            return whole(text);
-        const std::string_view unsigned_ = !text.empty() && text.front() == '-' ? text.substr(1) : text;
-        const std::size_t at = unsigned_.find(decimalSymbol);
-        return digits(unsigned_.substr(0, at)) && digits(unsigned_.substr(at + 1));
-    }
-    case ValueDate:
-    case ValueDateTime:
-        // A date and time widens a date column; a date keeps a date-time one.
-        return (kind == ValueDateTime || text.size() == 10) && validStandardDate(text);
-    default: return false;
-    }
-}
-
-// Whether the date is one that an order of readsAll cannot read; those
-// orders read it no more. A valid date in the standard form reads year
-// first; with the day's place holding a month it reads the other way too.
-bool narrowsOrders(const std::string &date, std::array<bool, TCMDateOrderCount> &readsAll)
-{
-    const bool standard = validStandardDate(date);
-    const bool monthLast = standard && (date[8] == '0' || (date[8] == '1' && date[9] <= '2'));
-    bool narrows = false;
-    for (std::int32_t order = 0; order < std::int32_t(TCMDateOrderCount); ++order) {
-        if (!readsAll[std::size_t(order)])
-            continue;
-        const bool reads = !standard                 ? bool(isoDate(date, order))
-                           : order == DateOrderYMD ? true
-                           : order == DateOrderYDM ? monthLast
-                                                   : false;
-        if (!reads) {
-            readsAll[std::size_t(order)] = false;
-            narrows = true;
+    // The pass reads every row, which takes a while on a large file: it
+    // runs under the import's flow, so that the wizard's Stop reaches it,
+    // and shows how far it has read in the progress counters. What a run
+    // left there is given back at the end.
+    void *const progressHandle = progressObject();
+    std::uint64_t doneBefore = 0, totalBefore = 0;
+    {
+        auto locker = reading();
+        if (KorObject *progress = objectAt(progressHandle)) {
+            totalBefore = valueOf<std::uint64_t>(*progress, ProgressProp::TotalWork);
+            doneBefore = valueOf<std::uint64_t>(*progress, ProgressProp::WorkDone);
         }
     }
-    return narrows;
-}
-
-// The kinds of the source's columns. A file that declares its columns'
-// types (Parquet, dBase, Paradox, Access) is typed from the declaration;
-// any other is typed from every value of every row, as one fraction far
-// down a column of whole numbers would be cut by an integer column. That
-// pass holds only a kind per column, whatever the file's size. The dates of
-// the first PreviewRows rows go to dateSamples, by column, when given, and
-// so does a later date that rules out an order no later date had ruled out
-// (six at the most), so that the order the samples give reads every date of
-// the file. False when the rows cannot be read (the source's failure says
-// why).
-bool guessColumnKinds(RowSource &rows, char decimalSymbol, std::vector<ColumnGuess> &guesses,
-                      std::vector<std::vector<std::string>> *dateSamples)
-{
-    const std::size_t columns = rows.columns().size();
-    guesses.assign(columns, {});
-    if (dateSamples)
-        dateSamples->assign(columns, {});
-    const bool declared = rows.declaredKinds().size() == columns;
-    if (declared)
-        for (std::size_t c = 0; c < columns; ++c)
-            guesses[c] = {rows.declaredKinds()[c], true};
-    if (declared && !dateSamples)
-        return true;
-    // Text holds any value: once every column is text, no row can change
-    // a kind, and only the date samples are left to read.
-    const auto settled = [&] {
-        return std::all_of(guesses.begin(), guesses.end(),
-                           [](const ColumnGuess &guess) { return guess.seen && guess.kind == ValueText; });
-    };
-    std::array<bool, TCMDateOrderCount> readsAll;
-    readsAll.fill(true);
-    Row row;
-    for (std::size_t n = 0; (n < PreviewRows || (!declared && !settled())) && rows.next(row); ++n) {
-        for (std::size_t c = 0; c < columns && c < row.size(); ++c) {
-            if (!row[c] || row[c]->empty())
-                continue;
-            if (declared) {
-                if (guesses[c].kind == ValueDate || guesses[c].kind == ValueDateTime)
-                    (*dateSamples)[c].push_back(*row[c]);
-                continue;
-            }
-            if (guesses[c].seen && guesses[c].kind == ValueText)
-                continue;
-            const ImportValueKind kind =
-                guesses[c].seen && plainlyOfKind(guesses[c].kind, *row[c], decimalSymbol)
-                    ? guesses[c].kind
-                    : valueKindOf(*row[c], decimalSymbol);
-            guesses[c].kind = guesses[c].seen ? widenKind(guesses[c].kind, kind) : kind;
-            guesses[c].seen = true;
-            if (dateSamples && (kind == ValueDate || kind == ValueDateTime) &&
-                (n < PreviewRows || narrowsOrders(*row[c], readsAll)))
-                (*dateSamples)[c].push_back(*row[c]);
+    const auto publish = [progressHandle](std::uint64_t done, std::uint64_t total) {
+        auto locker = writing();
+        if (KorObject *progress = objectAt(progressHandle)) {
+            setValueOf<std::uint64_t>(*progress, ProgressProp::TotalWork, total);
+            setValueOf<std::uint64_t>(*progress, ProgressProp::WorkDone, done);
         }
-    }
-    return rows.failure().empty();
+    };
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point published = Clock::now();
+    const TypingProgress progress = [&](std::uint64_t done, std::uint64_t total) {
+        if (const Clock::time_point now = Clock::now(); now - published >= std::chrono::milliseconds(50)) {
+            publish(done, total);
+            published = now;
+        }
+        return m_flow->proceed();
+    };
+    TypingOutcome outcome = TypingOutcome::Failed;
+    const bool ran = m_flow->run([&](FlowController &) {
+        outcome = guessColumnKinds(rows, decimalSymbol, guesses, dateSamples, progress);
+    });
+    if (!ran)
+        // The run holds the flow: nothing else can stop the pass then.
+        return guessColumnKinds(rows, decimalSymbol, guesses, dateSamples);
+    publish(doneBefore, totalBefore);
+    return outcome;
 }
-
-} // namespace
 
 bool ImportSession::prepareFieldMappingsOf(void *tableMapping, const Settings &s)
 {
@@ -612,10 +516,27 @@ bool ImportSession::prepareFieldMappingsOf(void *tableMapping, const Settings &s
         return false;
     }
     const std::vector<std::string> columns = rows->columns();
+    {
+        // Mappings the user has seen (duplicates among them) stay while the
+        // source has the same columns, and its rows are not read again.
+        auto locker = reading();
+        KorObject *mapping = objectAt(tableMapping);
+        if (!mapping)
+            return false;
+        const ObjectElements *fields = listOf(*mapping, TableMappingProp::FieldMappings);
+        std::set<std::string> mapped;
+        for (const auto &field : *fields)
+            mapped.insert(textOf(*field, FieldMappingProp::SourceFieldName));
+        if (!fields->empty() && mapped == std::set<std::string>(columns.begin(), columns.end()))
+            return true;
+    }
     std::vector<ColumnGuess> guesses;
     std::vector<std::vector<std::string>> dateSamples;
-    if (!guessColumnKinds(*rows, s.decimalSymbol, guesses, &dateSamples)) {
-        reportError(rows->failure());
+    if (const TypingOutcome typed = typeColumns(*rows, s.decimalSymbol, guesses, &dateSamples);
+        typed != TypingOutcome::Typed) {
+        // A stopped pass changes nothing and has nothing to say.
+        if (typed == TypingOutcome::Failed)
+            reportError(rows->failure());
         return false;
     }
     // The date order that reads every date of the columns holding dates.
@@ -638,13 +559,6 @@ bool ImportSession::prepareFieldMappingsOf(void *tableMapping, const Settings &s
     if (!mapping)
         return false;
     ObjectElements *fields = listOf(*mapping, TableMappingProp::FieldMappings);
-    // Mappings the user has seen (duplicates among them) stay while the
-    // source has the same columns.
-    std::set<std::string> mapped;
-    for (const auto &field : *fields)
-        mapped.insert(textOf(*field, FieldMappingProp::SourceFieldName));
-    if (!fields->empty() && mapped == std::set<std::string>(columns.begin(), columns.end()))
-        return true;
     dropped.swap(*fields);
     for (std::size_t c = 0; c < columns.size(); ++c) {
         KorObject &field = *made[c];
@@ -910,8 +824,10 @@ bool ImportSession::reassignFieldTypes(bool guessType, void *tableMapping, void 
             return false;
         }
         std::vector<ColumnGuess> guesses;
-        if (!guessColumnKinds(*rows, s.decimalSymbol, guesses, nullptr)) {
-            reportError(rows->failure());
+        if (const TypingOutcome typed = typeColumns(*rows, s.decimalSymbol, guesses, nullptr);
+            typed != TypingOutcome::Typed) {
+            if (typed == TypingOutcome::Failed)
+                reportError(rows->failure());
             return false;
         }
         for (const ColumnGuess &guess : guesses)

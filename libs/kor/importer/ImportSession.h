@@ -21,6 +21,7 @@
 #pragma once
 
 #include "DelimitedText.h"
+#include "ColumnTyping.h"
 #include "FlowController.h"
 #include "store/ObjectStore.h"
 
@@ -149,6 +150,11 @@ private:
     // empty when it works under a connection or a catalog.
     std::string targetSchemaName() const;
     bool prepareFieldMappingsOf(void *tableMapping, const Settings &settings);
+    // The typing pass over rows, which the flow's pause and stop reach while
+    // no run holds the flow, with its reach in the progress counters (given
+    // back as they were at its end).
+    TypingOutcome typeColumns(RowSource &rows, char decimalSymbol, std::vector<ColumnGuess> &guesses,
+                              std::vector<std::vector<std::string>> *dateSamples);
     void makePreview(void *tableMapping, const Settings &settings);
     // Works out the source's delimiters; a quote that no quote closes is
     // told in openQualifier when it is given.
