@@ -240,6 +240,14 @@ void TChartsWorkspaceDesignForm::RebuildMenuState()
         state.SignedInCloud =
             HasSignedInCloud(dynamic_cast<TCMContext *>(ObtainCMBaseByHandle(CoreFacade->getZelmoraContext(), true)));
     state.HasCopiedObjects = !FObjectOperations->CopiedObjects().isEmpty();
+    if (state.WorkspaceOpen) {
+        state.HasSaveLocation = GetDefaultSaveLocation() != nullptr;
+        if (FDirtyObject && FDirtyObject->FCCHandle) {
+            TCMAccessBracket bracket(*FDirtyObject, TCMAccessBracket::Read);
+            state.HasDocument = true;
+            state.ExternalDocument = FDirtyObject->IsExternalWorkspace();
+        }
+    }
     for (const auto &[name, handle] : WorkspaceRecentList()) {
         state.Recents << name;
         state.RecentHandles << handle;

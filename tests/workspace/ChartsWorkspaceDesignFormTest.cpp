@@ -16,6 +16,8 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QElapsedTimer>
 #include <QPointer>
@@ -111,6 +113,24 @@ TEST_F(WorkspaceWindowTest, TheGettingStartedPanelOfANewWorkspaceOpensTheSample)
     keep(sample);
     ASSERT_TRUE(waitUntil([&] { return prepared(sample); }));
     EXPECT_TRUE(sample->IsSampleWorkspace());
+}
+
+TEST_F(WorkspaceWindowTest, WithoutACloudAccountTheFileMenuOffersNoCloudSave)
+{
+    TChartsWorkspaceDesignForm *window = openNewWorkspace();
+    ASSERT_NE(window, nullptr);
+    window->show();
+    QMenuBar *bar = window->menuBar();
+    QAction *file = bar->actions().value(0);
+    ASSERT_NE(file, nullptr);
+    ASSERT_NE(file->menu(), nullptr);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file).center());
+    const auto entry = [&](const char *name) {
+        return window->WorkspaceActions()->Action(QString::fromLatin1(name));
+    };
+    EXPECT_FALSE(entry("acSaveToCloud")->isVisible());
+    EXPECT_TRUE(entry("acSaveAs")->isVisible());
+    file->menu()->close();
 }
 
 TEST_F(WorkspaceWindowTest, AMissingFileReportsAndClosesOnlyAWindowMadeForIt)
