@@ -200,6 +200,14 @@ void TWorkspaceActions::BuildMenuBar(QMenuBar *menuBar)
 void TWorkspaceActions::RebuildMenus(const TMenuState &state)
 {
     auto a = [this](const char *name) { return Action(QString::fromLatin1(name)); };
+    // Saving to a file leaves a stored workspace; saving to a cloud needs an
+    // account, and a workspace without a save location or kept in a file.
+    // Without an open workspace both stay as they were.
+    if (state.WorkspaceOpen) {
+        a("acSaveToFile")->setVisible(state.HasSaveLocation && state.HasDocument && !state.ExternalDocument);
+        a("acSaveToCloud")->setVisible(
+            (!state.HasSaveLocation || (state.HasDocument && state.ExternalDocument)) && state.SignedInCloud);
+    }
     a("acSaveToZelmora")->setVisible(false);
     a("acManageCloudConnections")->setEnabled(state.SignedInCloud);
     a("acPaste")->setEnabled(state.HasCopiedObjects);

@@ -45,6 +45,11 @@ public:
         bool WorkspaceOpen = false;
         bool SignedInCloud = false;
         bool HasCopiedObjects = false;
+        // The open workspace's default save location exists; the document
+        // exists and is a local file.
+        bool HasSaveLocation = false;
+        bool HasDocument = false;
+        bool ExternalDocument = false;
         // Captions of the recent workspaces, in list order, and their core
         // handles (the entries' tags).
         QStringList Recents;

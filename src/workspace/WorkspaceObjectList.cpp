@@ -5,6 +5,7 @@
 #include "CustomDrawGridViewFrame.h"
 #include "ResourcePictures.h"
 #include "WorkspaceObjectSource.h"
+#include "ZelmoraColorButton.h"
 #include "ZelmoraRoutines_Controls.h"
 #include "Localization.h"
 
@@ -21,6 +22,8 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QStyle>
+#include <QAction>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
@@ -184,9 +187,68 @@ void TWorkspaceObjectListFrame::BuildBody(QVBoxLayout *layout)
 
     FGuideline = new QWidget(views);
     FGuideline->setObjectName(QStringLiteral("plGuideline"));
+    BuildGuideline();
     viewsLayout->addWidget(FGuideline);
     BuildListView(views, viewsLayout);
     BuildGridView(views, viewsLayout);
+}
+
+// The three steps of a first workspace, then the way to the sample.
+void TWorkspaceObjectListFrame::BuildGuideline()
+{
+    FGuideline->setAutoFillBackground(true);
+    auto *outer = new QVBoxLayout(FGuideline);
+    outer->addStretch(1);
+    auto *panel = new QWidget(FGuideline);
+    panel->setObjectName(QStringLiteral("plGuideline2"));
+    auto *layout = new QVBoxLayout(panel);
+    layout->setSpacing(12);
+    outer->addWidget(panel, 0, Qt::AlignHCenter);
+    outer->addStretch(1);
+    const auto label = [panel](const QString &text, int pointSize, const QString &name) {
+        auto *caption = new QLabel(text, panel);
+        caption->setObjectName(name);
+        QFont font = caption->font();
+        font.setPointSize(pointSize);
+        caption->setFont(font);
+        caption->setAlignment(Qt::AlignCenter);
+        return caption;
+    };
+    const auto picture = [this, panel](const char *name) {
+        auto *image = new QLabel(panel);
+        image->setObjectName(QString::fromLatin1(name));
+        image->setPixmap(LoadScaledResourcePixmap(QString::fromLatin1(name), FScaleFactor));
+        image->setAlignment(Qt::AlignCenter);
+        return image;
+    };
+    layout->addWidget(label(Localization::rsChartsGuidelineTitle, 14, QStringLiteral("laGuidelineTitle")));
+    auto *steps = new QHBoxLayout;
+    const QString *const stepTexts[] = {&Localization::rsChartsGuidelineStep1, &Localization::rsChartsGuidelineStep2,
+                                        &Localization::rsChartsGuidelineStep3};
+    const char *const stepPictures[] = {"CHARTS_GUIDELINE01", "CHARTS_GUIDELINE02", "CHARTS_GUIDELINE03"};
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0)
+            steps->addWidget(picture("CHARTS_GUIDELINEARROW"));
+        auto *step = new QVBoxLayout;
+        step->addWidget(picture(stepPictures[i]));
+        step->addWidget(label(*stepTexts[i], 11, QStringLiteral("laGuidelineStep%1").arg(i + 1)));
+        steps->addLayout(step);
+    }
+    layout->addLayout(steps);
+    layout->addSpacing(12);
+    layout->addWidget(label(Localization::rsChartsGuidelineSample, 14, QStringLiteral("laViewSampleWorkspaceTitle")));
+    layout->addWidget(picture("CHARTS_GUIDELINE_WORKSPACE_SAMPLE"));
+    auto *button = new TZelmoraColorButton(panel);
+    button->setObjectName(QStringLiteral("FOpenSampleWorkspaceButton"));
+    button->SetFontSize(11);
+    button->SetButtonCaption(Localization::rsStartOpen);
+    button->SetBackgroundColor(TColor(0xF99B41));
+    button->SetMouseDownColor(TColor(0xDDA53D));
+    button->SetFontColor(TColor(0xFFFFFF));
+    button->setFixedSize(button->GetButtonCaptionWidth() + 35, button->GetButtonCaptionHeight() + 5);
+    button->SetClickEvent([this](QObject *) { emit OpenSampleRequested(); });
+    layout->addWidget(button, 0, Qt::AlignHCenter);
+    FOpenSampleWorkspaceButton = button;
 }
 
 // The detail view: one row per object, one column per shown property.
@@ -294,7 +356,10 @@ void TWorkspaceObjectListFrame::ConnectViews()
     FSearchTimer = new QTimer(this);
     FSearchTimer->setSingleShot(true);
     FSearchTimer->setInterval(300);
-    connect(FSearchBox, &QLineEdit::textChanged, FSearchTimer, qOverload<>(&QTimer::start));
+    connect(FSearchBox, &QLineEdit::textChanged, this, [this](const QString &text) {
+        FSearchTimer->start();
+        FSearchBoxButton->setToolTip(text.isEmpty() ? Localization::rsSearchBoxClose : Localization::rsSearchBoxClear);
+    });
     connect(FSearchTimer, &QTimer::timeout, this, [this] {
         RefreshObjectList();
         emit SearchRequested();
@@ -346,11 +411,78 @@ void TWorkspaceObjectListFrame::createHeaderViewButtons()
     layout->addWidget(FRefreshAllButton);
     connect(FRefreshAllButton, &QToolButton::clicked, this, [this] { emit RefreshAllRequested(); });
     layout->addStretch(1);
-    FSearchBox = new QLineEdit(FHeaderView);
+    FSearchPanel = new QWidget(FHeaderView);
+    FSearchPanel->setObjectName(QStringLiteral("plHeaderViewRight"));
+    auto *searchLayout = new QHBoxLayout(FSearchPanel);
+    searchLayout->setContentsMargins(0, 0, 5, 0);
+    searchLayout->setSpacing(0);
+    FSearchButton = new QToolButton(FSearchPanel);
+    FSearchButton->setObjectName(QStringLiteral("btSearch"));
+    FSearchButton->setAutoRaise(true);
+    FSearchButton->setToolTip(Localization::rsStartSearch);
+    FSearchButton->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    searchLayout->addWidget(FSearchButton);
+    FSearchBox = new QLineEdit(FSearchPanel);
     FSearchBox->setObjectName(QStringLiteral("beSearch"));
     FSearchBox->setPlaceholderText(Localization::rsStartSearch);
-    FSearchBox->setClearButtonEnabled(true);
-    layout->addWidget(FSearchBox);
+    FSearchBoxButton = FSearchBox->addAction(style()->standardIcon(QStyle::SP_LineEditClearButton),
+                                             QLineEdit::TrailingPosition);
+    FSearchBoxButton->setToolTip(Localization::rsSearchBoxClose);
+    FSearchBox->installEventFilter(this);
+    searchLayout->addWidget(FSearchBox);
+    layout->addWidget(FSearchPanel);
+    connect(FSearchButton, &QToolButton::clicked, this, &TWorkspaceObjectListFrame::OpenSearchBox);
+    connect(FSearchBoxButton, &QAction::triggered, this, &TWorkspaceObjectListFrame::SearchBoxButtonClick);
+    setSearchBoxOpen(false);
+}
+
+void TWorkspaceObjectListFrame::setSearchBoxOpen(bool open)
+{
+    FSearchPanel->setFixedWidth(int(((open ? 240 : 24) + 5) * FScaleFactor));
+    FSearchButton->setVisible(!open);
+    FSearchBox->setVisible(open);
+}
+
+void TWorkspaceObjectListFrame::OpenSearchBox()
+{
+    setSearchBoxOpen(true);
+    if (FSearchBox->isVisible() && FSearchBox->isEnabled())
+        FSearchBox->setFocus();
+}
+
+void TWorkspaceObjectListFrame::SearchBoxButtonClick()
+{
+    if (!FSearchBox->text().isEmpty()) {
+        SetSearchText(QString());
+        FSearchTimer->stop();
+        RefreshObjectList();
+        emit SearchRequested();
+    } else {
+        setSearchBoxOpen(false);
+        focusVisibleView();
+    }
+    FSearchBoxButton->setToolTip(Localization::rsSearchBoxClose);
+}
+
+void TWorkspaceObjectListFrame::focusVisibleView()
+{
+    if (QAbstractItemView *view = VisibleView(); view && view->isVisible() && view->isEnabled())
+        view->setFocus();
+}
+
+bool TWorkspaceObjectListFrame::searchBoxKeyPress(int key)
+{
+    if (key == Qt::Key_Escape) {
+        SearchBoxButtonClick();
+        return true;
+    }
+    if (key != Qt::Key_Up && key != Qt::Key_Down)
+        return false;
+    // Arrows leave the box for the list, picking an end when nothing is chosen.
+    if (!GetSelectedObjectHandle() && !FObjectList.empty())
+        SelectObjectByHandle(GetObjectHandleAt(key == Qt::Key_Up ? int(FObjectList.size()) - 1 : 0));
+    focusVisibleView();
+    return true;
 }
 
 void TWorkspaceObjectListFrame::SetRightPane(QWidget *pane)
@@ -480,8 +612,7 @@ void TWorkspaceObjectListFrame::switchView(bool grid, bool focus)
         SelectObjectByHandle(selected);
     }
     if (focus)
-        if (QAbstractItemView *view = VisibleView(); view && view->isVisible() && view->isEnabled())
-            view->setFocus();
+        focusVisibleView();
     // The other view's selection is what the window showed until now.
     emit SelectionChanged();
 }
@@ -799,6 +930,8 @@ void TWorkspaceObjectListFrame::RepaintView()
 
 bool TWorkspaceObjectListFrame::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == FSearchBox && event->type() == QEvent::KeyPress)
+        return searchBoxKeyPress(static_cast<QKeyEvent *>(event)->key()) || QWidget::eventFilter(watched, event);
     if ((watched == FListView || watched == FGridView) && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         emit ViewKeyPressed(key->key(), key->modifiers(), IsEditing());

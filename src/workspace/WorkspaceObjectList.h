@@ -22,6 +22,7 @@
 #include <vector>
 
 class QAbstractItemView;
+class QAction;
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
@@ -76,6 +77,11 @@ public:
 
     void SetSearchText(const QString &text);
     QString SearchText() const;
+    // The search button gives way to the search box, which takes the focus.
+    void OpenSearchBox();
+    // The box's right button: clears a text (and refreshes at once), or
+    // closes an empty box and goes back to the view.
+    void SearchBoxButtonClick();
 
     // The columns of the report view after the filter, keeping widths the
     // user gave in 100 % form.
@@ -112,6 +118,12 @@ public:
     QToolButton *GridViewButton() const { return FGridViewButton; }
     QToolButton *RightPanelButton() const { return FRightPanelButton; }
     QLineEdit *SearchBox() const { return FSearchBox; }
+    QToolButton *SearchButton() const { return FSearchButton; }
+    // The getting-started panel shown over an empty new workspace, and its
+    // button that opens the sample workspace.
+    QWidget *Guideline() const { return FGuideline; }
+    QWidget *GuidelineOpenSampleButton() const { return FOpenSampleWorkspaceButton; }
+    QAction *SearchBoxButton() const { return FSearchBoxButton; }
 
     TChartsListObject *GetSelectedObject() const;
     QList<TChartsListObject *> GetSelectedObjects() const;
@@ -139,6 +151,7 @@ public:
 signals:
     void OpenRequested();
     void RefreshAllRequested();
+    void OpenSampleRequested();
     void SearchRequested();
     // An item's caption was edited; the object already carries the new name.
     void ObjectRenamed(TChartsListObject *object, const QString &newName);
@@ -154,6 +167,7 @@ protected:
 
 private:
     void BuildBody(QVBoxLayout *layout);
+    void BuildGuideline();
     void BuildListView(QWidget *views, QVBoxLayout *viewsLayout);
     void BuildGridView(QWidget *views, QVBoxLayout *viewsLayout);
     void BuildStatusBar(QVBoxLayout *layout);
@@ -163,6 +177,9 @@ private:
     void resetViews();
     void switchView(bool grid, bool focus);
     void commitRename(int row, const QString &text);
+    bool searchBoxKeyPress(int key);
+    void setSearchBoxOpen(bool open);
+    void focusVisibleView();
 
     TWorkspaceObjectSource *FSource = nullptr;
     std::unique_ptr<TWorkspaceObjectSource> FOwnedSource;
@@ -180,11 +197,15 @@ private:
     QWidget *FHeaderView = nullptr;
     QToolButton *FFilterButtons[5] = {};
     QToolButton *FRefreshAllButton = nullptr;
+    QWidget *FSearchPanel = nullptr;
+    QToolButton *FSearchButton = nullptr;
     QLineEdit *FSearchBox = nullptr;
+    QAction *FSearchBoxButton = nullptr;
     QTimer *FSearchTimer = nullptr;
     QWidget *FListPanel = nullptr;
     QWidget *FGridPanel = nullptr;
     QWidget *FGuideline = nullptr;
+    QWidget *FOpenSampleWorkspaceButton = nullptr;
     QTreeView *FListView = nullptr;
     TCustomDrawGridView *FGridView = nullptr;
     QStatusBar *FStatusBar = nullptr;

@@ -161,7 +161,7 @@ TWorkspaceObjectOperations *TChartsWorkspaceDesignForm::SetupObjectOperations()
     TWorkspaceObjectOperations *ops = FObjectOperations;
     connect(this, &QObject::destroyed, [ops] { delete ops; });
     ops->FormService = [this] { return FCSFormHandle; };
-    ops->FocusSearch = [this] { FObjectListFrame->SearchBox()->setFocus(); };
+    ops->FocusSearch = [this] { FObjectListFrame->OpenSearchBox(); };
     ops->PrepareDesigner = [this](TChartsObjectKind kind, void *handle) -> IWorkspaceDesigner * {
         const TWorkspaceDesignerFactory &factory = WorkspaceDesignerFactory();
         return factory ? factory(this, kind, handle) : nullptr;
@@ -169,6 +169,8 @@ TWorkspaceObjectOperations *TChartsWorkspaceDesignForm::SetupObjectOperations()
     connect(FObjectListFrame, &TWorkspaceObjectListFrame::OpenRequested, this, [ops] { ops->OpenSelectedObject(); });
     connect(FObjectListFrame, &TWorkspaceObjectListFrame::RefreshAllRequested, this,
             [ops] { ops->RefreshAllDataSource(); });
+    connect(FObjectListFrame, &TWorkspaceObjectListFrame::OpenSampleRequested, this,
+            [this] { FWorkspaceActions->Action(QStringLiteral("acOpenSampleWorkspace"))->trigger(); });
     connect(FObjectListFrame, &TWorkspaceObjectListFrame::ObjectRenamed, this,
             [ops](TChartsListObject *object, const QString &name) { ops->ObjectRenamed(object, name); });
     connect(FObjectListFrame, &TWorkspaceObjectListFrame::ViewKeyPressed, this,
@@ -238,6 +240,14 @@ void TChartsWorkspaceDesignForm::RebuildMenuState()
         state.SignedInCloud =
             HasSignedInCloud(dynamic_cast<TCMContext *>(ObtainCMBaseByHandle(CoreFacade->getZelmoraContext(), true)));
     state.HasCopiedObjects = !FObjectOperations->CopiedObjects().isEmpty();
+    if (state.WorkspaceOpen) {
+        state.HasSaveLocation = GetDefaultSaveLocation() != nullptr;
+        if (FDirtyObject && FDirtyObject->FCCHandle) {
+            TCMAccessBracket bracket(*FDirtyObject, TCMAccessBracket::Read);
+            state.HasDocument = true;
+            state.ExternalDocument = FDirtyObject->IsExternalWorkspace();
+        }
+    }
     for (const auto &[name, handle] : WorkspaceRecentList()) {
         state.Recents << name;
         state.RecentHandles << handle;

@@ -22,12 +22,18 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
+#include <QPointer>
 #include <QSplitter>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cmath>
 
 namespace {
+
+// The information pane's width before the user gave it one.
+constexpr int FirstRightPaneWidth = 320;
+constexpr const char *PaneSizedProperty = "widthGiven";
 
 int milliPtToPixel(int milliPoints, double scale) { return MilliPtToPixelForScale(milliPoints, float(scale)); }
 
@@ -53,7 +59,9 @@ void TChartsWorkspaceDesignForm::setupInfoPane()
     FInfoPane = new TWorkspaceInfoPane(FObjectListFrame, host);
     FObjectListFrame->SetRightPane(FInfoPane);
     // The pane's first width; the views take the rest.
-    FObjectListFrame->BodySplitter()->setSizes({1000, 320});
+    FObjectListFrame->BodySplitter()->setSizes({1000, FirstRightPaneWidth});
+    connect(FObjectListFrame->BodySplitter(), &QSplitter::splitterMoved, FInfoPane,
+            [this] { FInfoPane->setProperty(PaneSizedProperty, true); });
     FInfoPane->ApplyTheme();
     connect(FObjectListFrame, &TWorkspaceObjectListFrame::SelectionChanged, FInfoPane,
             &TWorkspaceInfoPane::ViewSelectItem);
@@ -204,7 +212,10 @@ void TChartsWorkspaceDesignForm::LoadSortSettings()
 void TChartsWorkspaceDesignForm::LoadRightPaneSize()
 {
     const double scale = devicePixelRatioF();
-    const int current = int(std::lround(FInfoPane->width() * scale));
+    // Until the pane has been given a width (by the user or a stored one) its
+    // width is only the splitter's first share out: it starts from its first width.
+    const bool sized = FInfoPane->property(PaneSizedProperty).toBool();
+    const int current = int(std::lround((sized ? FInfoPane->width() : FirstRightPaneWidth) * scale));
     const int minimum = int(std::lround(qMax(FInfoPane->minimumSizeHint().width(), 120) * scale));
     const int pixels =
         WorkspaceRightPaneWidth(current, ReadWorkspaceViewSettings(), milliPtToPixel, scale, minimum);
@@ -217,6 +228,19 @@ void TChartsWorkspaceDesignForm::LoadRightPaneSize()
     if (total <= 0)
         total = qMax(splitter->width(), width * 3);
     splitter->setSizes({qMax(0, total - width), width});
+    FInfoPane->setProperty(PaneSizedProperty, true);
+    // A splitter not laid out yet shares its first size out in proportion;
+    // once laid out the pane takes its width and the views the rest.
+    QPointer<QSplitter> guard(splitter);
+    QTimer::singleShot(0, splitter, [guard, width] {
+        if (!guard)
+            return;
+        int all = 0;
+        for (int size : guard->sizes())
+            all += size;
+        if (all > width)
+            guard->setSizes({all - width, width});
+    });
 }
 
 void TChartsWorkspaceDesignForm::SetInitialPlacement(QWidget *reference)

@@ -10,9 +10,15 @@
 #include "KorInterface.h"
 #include "ZelmoraThreadCenter.h"
 #include "WorkspaceActions.h"
+#include "WorkspaceObjectList.h"
+#include "ZelmoraColorButton.h"
 #include "libkor.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -80,6 +86,51 @@ TEST_F(WorkspaceWindowTest, ASecondSampleRequestActivatesTheWindowThatShowsIt)
     ASSERT_NE(other, window);
     ASSERT_TRUE(waitUntil([&] { return prepared(other); }));
     EXPECT_EQ(other->windowTitle(), QStringLiteral("Untitled - Zelmora BI"));
+}
+
+TEST_F(WorkspaceWindowTest, TheGettingStartedPanelOfANewWorkspaceOpensTheSample)
+{
+    TChartsWorkspaceDesignForm *window = openNewWorkspace();
+    ASSERT_NE(window, nullptr);
+    window->show();
+    TWorkspaceObjectListFrame *list = window->ObjectListFrame();
+    ASSERT_TRUE(waitUntil([&] { return list->Guideline()->isVisible(); }));
+    QStringList texts;
+    for (const QLabel *label : list->Guideline()->findChildren<QLabel *>())
+        if (!label->text().isEmpty())
+            texts << label->text();
+    for (const char *text : {"Follow these steps to get started", "Create data source", "Design chart",
+                             "Present your dashboard", "Or view our sample workspace", "Open"})
+        EXPECT_TRUE(texts.contains(QString::fromLatin1(text))) << text;
+
+    auto *open = qobject_cast<TZelmoraColorButton *>(list->GuidelineOpenSampleButton());
+    ASSERT_NE(open, nullptr);
+    ASSERT_TRUE(open->isVisible());
+    QTest::mouseClick(open->Label(), Qt::LeftButton);
+    // This window shows a workspace, so the sample comes in a window of its own.
+    TChartsWorkspaceDesignForm *sample = CurrentWorkspaceDesignForm();
+    ASSERT_NE(sample, window);
+    keep(sample);
+    ASSERT_TRUE(waitUntil([&] { return prepared(sample); }));
+    EXPECT_TRUE(sample->IsSampleWorkspace());
+}
+
+TEST_F(WorkspaceWindowTest, WithoutACloudAccountTheFileMenuOffersNoCloudSave)
+{
+    TChartsWorkspaceDesignForm *window = openNewWorkspace();
+    ASSERT_NE(window, nullptr);
+    window->show();
+    QMenuBar *bar = window->menuBar();
+    QAction *file = bar->actions().value(0);
+    ASSERT_NE(file, nullptr);
+    ASSERT_NE(file->menu(), nullptr);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(file).center());
+    const auto entry = [&](const char *name) {
+        return window->WorkspaceActions()->Action(QString::fromLatin1(name));
+    };
+    EXPECT_FALSE(entry("acSaveToCloud")->isVisible());
+    EXPECT_TRUE(entry("acSaveAs")->isVisible());
+    file->menu()->close();
 }
 
 TEST_F(WorkspaceWindowTest, AMissingFileReportsAndClosesOnlyAWindowMadeForIt)

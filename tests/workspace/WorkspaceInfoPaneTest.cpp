@@ -541,3 +541,20 @@ TEST_F(WorkspaceInfoPaneTest, TheViewModeAndSortOfAClosedWindowComeBackInTheNext
 }
 
 } // namespace
+
+TEST_F(WorkspaceInfoPaneTest, WithoutAStoredWidthThePaneOfANewWindowIsNotSqueezed)
+{
+    QTemporaryDir settings;
+    ASSERT_TRUE(settings.isValid());
+    qputenv("ZELMORA_SETTINGS_DIR", settings.path().toUtf8());
+    TChartsWorkspaceDesignForm *window = keep(OpenWorkspaceStartupScreen(nullptr));
+    window->resize(1200, 800);
+    window->show();
+    window->OpenWorkspaceFile(QString(), nullptr, true);
+    const bool ready = waitUntil([&] { return !window->PreparingWorkspace() && !window->IsStartScreenShown(); });
+    qunsetenv("ZELMORA_SETTINGS_DIR");
+    ASSERT_TRUE(ready);
+    ASSERT_TRUE(waitUntil([&] { return window->InfoPane()->isVisible(); }));
+    QApplication::processEvents();
+    EXPECT_GE(window->InfoPane()->width(), 300);
+}

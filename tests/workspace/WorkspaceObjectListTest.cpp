@@ -5,6 +5,8 @@
 #include "WorkspaceObjectSource.h"
 
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QAction>
 #include <QItemSelectionModel>
 #include <QListView>
 #include <QHelpEvent>
@@ -177,6 +179,66 @@ TEST_F(ObjectListTest, SearchComparesOnlyAsciiLettersWithoutCase)
         frame.SetSearchText(QString::fromUtf8(c.search));
         frame.RefreshObjectList();
         EXPECT_EQ(names(frame), c.expected) << c.search;
+    }
+}
+
+TEST_F(ObjectListTest, SearchButtonOpensABoxThatEscapeClearsThenCloses)
+{
+    source.add(TChartsObjectKind::Chart, QStringLiteral("Revenue"));
+    source.add(TChartsObjectKind::Chart, QStringLiteral("Costs"));
+    frame.RefreshObjectList();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    QLineEdit *box = frame.SearchBox();
+    QToolButton *button = frame.SearchButton();
+    ASSERT_TRUE(button->isVisible());
+    EXPECT_FALSE(box->isVisible());
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_FALSE(button->isVisible());
+    EXPECT_TRUE(box->hasFocus());
+    EXPECT_EQ(frame.SearchBoxButton()->toolTip(), QStringLiteral("Close"));
+
+    QTest::keyClicks(box, QStringLiteral("rev"));
+    EXPECT_EQ(frame.SearchBoxButton()->toolTip(), QStringLiteral("Clear"));
+    QTRY_COMPARE(names(frame), QStringList{QStringLiteral("Revenue")});
+
+    // The first Escape clears and refreshes at once; the second closes.
+    QTest::keyClick(box, Qt::Key_Escape);
+    EXPECT_TRUE(box->text().isEmpty());
+    EXPECT_EQ(names(frame).size(), 2);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(frame.SearchBoxButton()->toolTip(), QStringLiteral("Close"));
+    QTest::keyClick(box, Qt::Key_Escape);
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_TRUE(frame.ListView()->hasFocus());
+}
+
+TEST_F(ObjectListTest, ArrowInTheSearchBoxPicksAnEndOnlyWithoutSelection)
+{
+    void *first = source.add(TChartsObjectKind::Chart, QStringLiteral("A"));
+    source.add(TChartsObjectKind::Chart, QStringLiteral("B"));
+    void *last = source.add(TChartsObjectKind::Chart, QStringLiteral("C"));
+    frame.RefreshObjectList();
+    frame.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&frame));
+    struct Case {
+        Qt::Key key;
+        void *preselected;
+        void *expected;
+    };
+    const Case cases[] = {{Qt::Key_Down, nullptr, first}, {Qt::Key_Up, nullptr, last}, {Qt::Key_Down, last, last}};
+    for (const Case &c : cases) {
+        frame.ListView()->clearSelection();
+        if (c.preselected)
+            frame.SelectObjectByHandle(c.preselected);
+        QTest::mouseClick(frame.SearchButton(), Qt::LeftButton);
+        ASSERT_TRUE(frame.SearchBox()->hasFocus());
+        QTest::keyClick(frame.SearchBox(), c.key);
+        EXPECT_EQ(frame.GetSelectedObjectHandle(), c.expected);
+        EXPECT_TRUE(frame.ListView()->hasFocus());
     }
 }
 
