@@ -3,6 +3,9 @@
 #include "ChartsWorkspaceDesignForm.h"
 #include "WorkspaceActions.h"
 
+#include "CCZelmora.h"
+#include "ZelmoraThreadCenter.h"
+
 #include <QAction>
 
 namespace {
@@ -42,4 +45,15 @@ void FollowWorkspaceWindowCommands(const QWidget *designer, const QList<QAction 
             ours->setEnabled(theirs->isEnabled());
         }
     }
+}
+
+void EndObjectDesign(QWidget *designer, void *formService, void *object)
+{
+    if (!formService || !object || !ThreadCenter || !CoreFacade) {
+        if (designer)
+            designer->close();
+        return;
+    }
+    ThreadCenter->StartThread(
+        [formService, object] { CoreFacade->chartsWorkspaceFormCloseObjectDesign(formService, object); });
 }
