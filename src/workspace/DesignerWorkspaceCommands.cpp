@@ -49,6 +49,10 @@ void FollowWorkspaceWindowCommands(const QWidget *designer, const QList<QAction 
 
 void EndObjectDesign(QWidget *designer, void *formService, void *object)
 {
+    // The form service of the workspace window that holds the designer.
+    if (!formService)
+        if (TChartsWorkspaceDesignForm *window = WorkspaceWindowOf(designer))
+            formService = window->FormServiceHandle();
     if (!formService || !object || !ThreadCenter || !CoreFacade) {
         if (designer)
             designer->close();
