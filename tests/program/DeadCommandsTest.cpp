@@ -178,7 +178,7 @@ protected:
     // none left unjudged; each test that is named as covering a command
     // must be one of the program's tests.
     void expectEveryCommandActs(QWidget *window, const char *name, JudgeOptions options,
-                                const std::function<QAction *(const QString &)> &host = {})
+                                const std::function<QAction *(const QString &)> &host = {}, bool offersCommands = true)
     {
         expectCoveringTestsExist(options.CoveredElsewhere);
         options.RunCommands = true;
@@ -193,7 +193,8 @@ protected:
                                                << findings.NotRun.join(QStringLiteral("\n  ")).toStdString();
         EXPECT_TRUE(findings.HandlerOnly.isEmpty())
             << name << ":\n  " << findings.HandlerOnly.join(QStringLiteral("\n  ")).toStdString();
-        EXPECT_FALSE(findings.Acting.isEmpty()) << name;
+        if (offersCommands)
+            EXPECT_FALSE(findings.Acting.isEmpty()) << name;
         report(name, findings);
         std::cout << "[ time ] " << name << ": " << clock.elapsed() << " ms\n";
     }
@@ -314,7 +315,13 @@ TEST_F(DeadCommandsTest, TheWorkspaceWindowWithAWorkspaceOpen)
     expectEveryCommandActs(workspace, "workspace window, workspace open",
                            {.CoveredElsewhere = workspaceCommandsCoveredElsewhere(),
                             .Seams = windowState(workspace),
-                            .Busy = [window] { return window && window->PreparingWorkspace(); }},
+                            .Busy = [window] { return window && window->PreparingWorkspace(); },
+                            // A command that changes the list (a sort, the other
+                            // view) may leave nothing selected.
+                            .Restore = [window] {
+                                if (window && window->ObjectListFrame()->GetSelectedObjects().isEmpty())
+                                    window->ObjectListFrame()->SelectAll();
+                            }},
                            hostOf(workspace));
 }
 
@@ -369,11 +376,11 @@ TEST_F(DeadCommandsTest, TheDataSourcePreviewOffersNoRowChangesOnItsReadOnlyData
     EXPECT_NE(navigator->DataSet()->State(), dsInsert);
 }
 
-// File > Hide closes the data-source and the chart designer and its tab.
+// File > Hide closes each designer and its tab.
 TEST_F(DeadCommandsTest, HideClosesEachDesignerAndItsTab)
 {
     TWorkspaceDesignerTabs *tabs = workspace->DesignerTabs();
-    for (TChartsObjectKind kind : {TChartsObjectKind::DataSource, TChartsObjectKind::Chart}) {
+    for (TChartsObjectKind kind : {TChartsObjectKind::DataSource, TChartsObjectKind::Chart, TChartsObjectKind::Dashboard}) {
         IWorkspaceDesigner *designer = openDesigner(kind);
         ASSERT_NE(designer, nullptr) << int(kind);
         QPointer<QWidget> alive = designer->DesignerWidget();
@@ -617,12 +624,8 @@ TEST_F(DeadCommandsTest, TheChartDesigner)
 
 TEST_F(DeadCommandsTest, TheDashboardDesigner)
 {
-    // Its Hide is left out of the walk, as it would end it; the test of the
-    // other designers' Hide does not hold for it yet: its tab stays.
-    QMap<QString, QString> covered = designerCommandsCoveredElsewhere();
-    covered.remove(QStringLiteral("acHide"));
-    covered.remove(QStringLiteral("Hide"));
-    expectNoDeadCommandIn(TChartsObjectKind::Dashboard, "dashboard designer", {.CoveredElsewhere = covered});
+    expectNoDeadCommandIn(TChartsObjectKind::Dashboard, "dashboard designer",
+                          {.CoveredElsewhere = designerCommandsCoveredElsewhere()});
 }
 
 // Help in each designer's menu, and F1 inside it, open the manual at that
@@ -851,7 +854,9 @@ TEST_F(DeadCommandsTest, TheHubWindow)
 {
     auto *hub = TBaseForm::Create<TPlotforgeMainForm>(QStringLiteral("zelmora-test-hub-") +
                                                       QUuid::createUuid().toString(QUuid::WithoutBraces));
-    expectEveryCommandActs(hub, "hub window", {});
+    // The hub offers no command of its own today; any it comes to offer is
+    // judged.
+    expectEveryCommandActs(hub, "hub window", {}, {}, false);
     hub->Free();
     QApplication::processEvents();
 }
