@@ -166,9 +166,7 @@ void TChartsChartDesignForm::SetupCommands()
 
 void TChartsChartDesignForm::acShowLeftPanelExecute()
 {
-    const bool shown = CommandAction("acShowLeftPanel")->isChecked();
-    btLeftPanel->setChecked(shown);
-    plLeft->setVisible(shown);
+    return;
 }
 
 void TChartsChartDesignForm::acShowRightPanelExecute()
