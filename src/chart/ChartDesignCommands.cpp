@@ -166,7 +166,9 @@ void TChartsChartDesignForm::SetupCommands()
 
 void TChartsChartDesignForm::acShowLeftPanelExecute()
 {
-    return;
+    const bool shown = CommandAction("acShowLeftPanel")->isChecked();
+    btLeftPanel->setChecked(shown);
+    plLeft->setVisible(shown);
 }
 
 void TChartsChartDesignForm::acShowRightPanelExecute()

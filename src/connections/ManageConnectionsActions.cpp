@@ -85,12 +85,12 @@ void TManageConnectionsForm::CreateMenus()
     miDuplicateConnection = add(PopupRightClick, Localization::rsMCDuplicateConnection + QStringLiteral("..."),
                                 [this] { DuplicateConnection(); });
     N1 = PopupRightClick->addSeparator();
-    miNewVirtualGroup = add(PopupRightClick, Localization::rsMCNewGroup, [this] { (void)this; });
+    miNewVirtualGroup = add(PopupRightClick, Localization::rsMCNewGroup, [this] { NewVirtualGroup(); });
     miDeleteVirtualGroup = add(PopupRightClick, Localization::rsMCDeleteGroup, [this] { DeleteVirtualGroup(); });
     miRenameVirtualGroup = add(PopupRightClick, Localization::rsMCRename, [this] { RenameVirtualGroup(); });
     miManageGroup = new QMenu(Localization::rsMCManageGroup, PopupRightClick);
     miManageGroupAction = PopupRightClick->addMenu(miManageGroup);
-    miSubNewVirtualGroup = add(miManageGroup, Localization::rsMCNewGroup, [this] { (void)this; });
+    miSubNewVirtualGroup = add(miManageGroup, Localization::rsMCNewGroup, [this] { NewVirtualGroup(); });
     miMoveTo = new QMenu(Localization::rsMCMoveTo, miManageGroup);
     miMoveToAction = miManageGroup->addMenu(miMoveTo);
     miExcludeFromVirtualGroup = add(miManageGroup, Localization::rsMCExcludeFromGroup,
@@ -116,7 +116,7 @@ void TManageConnectionsForm::CreateMenus()
     PopupNew = new QMenu(this);
     miPopupNewNewConnection = add(PopupNew, Localization::rsMCNewConnection, [this] { NewConnection(); });
     PopupNew->addSeparator();
-    miPopupNewNewVirtualGroup = add(PopupNew, Localization::rsMCNewGroup, [this] { (void)this; });
+    miPopupNewNewVirtualGroup = add(PopupNew, Localization::rsMCNewGroup, [this] { NewVirtualGroup(); });
     PopupNew->addSeparator();
     miPopupNewNewProject = add(PopupNew, Localization::rsMCNewProject, [this] { NewProject(); });
     connect(PopupNew, &QMenu::aboutToShow, this, [this] { PopupNewPopup(); });

@@ -359,8 +359,6 @@ void TChartsDashboardDesignForm::CreateDesignActions()
     connect(FacEditChart, &QAction::triggered, this, [this] { acEditChartExecute(); });
     connect(btAddPage, &QToolButton::clicked, this, [this] { acNewPageExecute(); });
     connect(FacShowLeftPanel, &QAction::triggered, this, [this](bool shown) {
-        if (shown || !shown)
-            return;
         plLeft->setVisible(shown);
         if (shown)
             FPageListFrame->ActivateVisualCollectionItems();

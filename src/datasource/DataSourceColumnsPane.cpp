@@ -213,7 +213,7 @@ void TDataSourceColumnsPane::BuildMenus()
     });
 
     connect(Action("acToggleColumns"), &QAction::triggered, this, [this] { acToggleColumnsExecute(); });
-    connect(Action("acHideColumn"), &QAction::triggered, this, [this] { (void)this; });
+    connect(Action("acHideColumn"), &QAction::triggered, this, [this] { acHideColumnExecute(); });
     connect(btToggleColumn, &QToolButton::clicked, this, [this] { Action("acToggleColumns")->trigger(); });
     connect(Action("acSelectAll2"), &QAction::triggered, this, [this] { SetChecked(false, true); });
     connect(Action("acUnselectAll2"), &QAction::triggered, this, [this] { SetChecked(false, false); });

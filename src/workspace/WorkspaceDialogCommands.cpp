@@ -110,8 +110,6 @@ void ConnectWorkspaceDialogCommands(TChartsWorkspaceDesignForm *window)
         });
     });
     QObject::connect(action("acNewChart"), &QAction::triggered, window, [window] {
-        if (window)
-            return;
         if (!window->FormServiceHandle())
             return;
         void *proposed = ProposedDataSourceForNewChart(window);

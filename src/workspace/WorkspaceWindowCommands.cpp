@@ -82,7 +82,7 @@ void ConnectWorkspaceWindowCommands(TChartsWorkspaceDesignForm *window)
     WatchShortCutSheetKey(window, action("acShowShortcutsSheet"));
     QObject::connect(action("acShowShortcutsSheet"), &QAction::triggered, window,
                      [window] { ShowWorkspaceShortCutSheet(window); });
-    QObject::connect(action("acOptions"), &QAction::triggered, window, [window] { (void)window; });
+    QObject::connect(action("acOptions"), &QAction::triggered, window, [window] { ShowOptionForm(window); });
     QObject::connect(action("acManageCloudConnections"), &QAction::triggered, window,
                      [window] { ShowManageConnections(window, nullptr); });
     QObject::connect(action("acOpenURI"), &QAction::triggered, window, [window] {
