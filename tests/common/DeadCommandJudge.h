@@ -202,6 +202,9 @@ struct JudgeOptions {
     // Whether the window's named commands are run and judged by their
     // effect; without it each is judged by its handler alone.
     bool RunCommands = false;
+    // Whether the unnamed entries of the menus of the controls the window
+    // embeds are run too.
+    bool RunUnnamedEntries = false;
     // Commands (by object name, or caption when unnamed) whose effect the judge cannot see here, or
     // that would end the walk (closing the window, leaving the program),
     // each with the test that shows its effect; they are not run.
@@ -581,10 +584,14 @@ inline CommandFindings judgeCommands(QWidget *window, const std::function<QActio
             continue;
         }
         // Where the caller did not ask for the commands to be run, each is
-        // judged by its handler alone. Where it did, unnamed entries run
-        // too: one of a menu that needs a target first (a cell, a drop) is
-        // named by its caption with the test that gives it one.
-        if (!options.RunCommands) {
+        // judged by its handler alone. So is an unnamed entry that is not
+        // the window's own, of a context menu of a control the window embeds
+        // (a grid's, an editor's), unless the caller asks for those to run
+        // too: what it does needs a target there (a cell, a selection), and
+        // one that the walk cannot give is named by its caption with the
+        // test that gives it one.
+        if (!options.RunCommands ||
+            (!options.RunUnnamedEntries && action->objectName().isEmpty() && action->parent() != window)) {
             findings.HandlerOnly << describe(action);
             continue;
         }

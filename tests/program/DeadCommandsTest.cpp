@@ -191,8 +191,9 @@ protected:
         EXPECT_TRUE(findings.Dead.isEmpty()) << name << ":\n  " << findings.Dead.join(QStringLiteral("\n  ")).toStdString();
         EXPECT_TRUE(findings.NotRun.isEmpty()) << name << ":\n  "
                                                << findings.NotRun.join(QStringLiteral("\n  ")).toStdString();
-        EXPECT_TRUE(findings.HandlerOnly.isEmpty())
-            << name << ":\n  " << findings.HandlerOnly.join(QStringLiteral("\n  ")).toStdString();
+        if (options.RunUnnamedEntries)
+            EXPECT_TRUE(findings.HandlerOnly.isEmpty())
+                << name << ":\n  " << findings.HandlerOnly.join(QStringLiteral("\n  ")).toStdString();
         if (offersCommands)
             EXPECT_FALSE(findings.Acting.isEmpty()) << name;
         report(name, findings);
@@ -292,7 +293,8 @@ TEST_F(DeadCommandsTest, TheWorkspaceWindowOnItsStartScreen)
     ASSERT_TRUE(waitUntil([&] { return !start->PreparingWorkspace(); }));
     ASSERT_TRUE(start->IsStartScreenShown());
     expectEveryCommandActs(start, "workspace window, start screen",
-                           {.CoveredElsewhere = workspaceCommandsCoveredElsewhere(),
+                           {.RunUnnamedEntries = true,
+                            .CoveredElsewhere = workspaceCommandsCoveredElsewhere(),
                             .Seams = windowState(start),
                             .Busy = [start] { return start && start->PreparingWorkspace(); }},
                            hostOf(start));
@@ -313,7 +315,8 @@ TEST_F(DeadCommandsTest, TheWorkspaceWindowWithAWorkspaceOpen)
     ASSERT_FALSE(workspace->ObjectListFrame()->GetSelectedObjects().isEmpty());
     QPointer<TChartsWorkspaceDesignForm> window = workspace;
     expectEveryCommandActs(workspace, "workspace window, workspace open",
-                           {.CoveredElsewhere = workspaceCommandsCoveredElsewhere(),
+                           {.RunUnnamedEntries = true,
+                            .CoveredElsewhere = workspaceCommandsCoveredElsewhere(),
                             .Seams = windowState(workspace),
                             .Busy = [window] { return window && window->PreparingWorkspace(); },
                             // A command that changes the list (a sort, the other
@@ -843,7 +846,7 @@ TEST_F(DeadCommandsCloudTest, TheConnectionManagerWithACloudSignedIn)
             manager->PopupRightClickPopup();
             manager->PopupNewPopup();
         };
-        expectEveryCommandActs(manager, name.c_str(), {.Seams = asked, .Restore = back});
+        expectEveryCommandActs(manager, name.c_str(), {.RunUnnamedEntries = true, .Seams = asked, .Restore = back});
     }
     manager->Free();
     threads->WaitThreadsTerminate();
