@@ -193,9 +193,15 @@ function(zelmora_inhouse_library name)
   zelmora_unity(${name})
 endfunction()
 
-# zelmora_test(<name> SOURCES ... LIBS ... [SERVER_TESTS <gtest filter>])
+# zelmora_test(<name> SOURCES ... LIBS ... [SERVER_TESTS <gtest filter>]
+#              [OWN_ENTRIES <suffix>=<gtest filter> ...])
 # One GoogleTest program, registered with CTest as one test. Widget tests run
 # on the offscreen platform; settings go to a throw-away folder.
+#
+# A test that runs for minutes of its own (a walk through every command of a
+# window) gets a CTest entry of its own, <name>_<suffix>, so that each entry
+# stays well inside CTest's time limit; the program's other entries leave it
+# out.
 #
 # The test servers are shared by every program of a run, so the programs that
 # use them hold the zelmora_test_servers lock and run one at a time. A
@@ -205,18 +211,42 @@ endfunction()
 # settings, so a server test the filter misses fails there (where servers are
 # required) instead of racing the locked programs.
 function(zelmora_test name)
-  cmake_parse_arguments(Z "" "SERVER_TESTS" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(Z "" "SERVER_TESTS" "SOURCES;LIBS;OWN_ENTRIES" ${ARGN})
   add_executable(${name} ${Z_SOURCES})
   target_link_libraries(${name} PRIVATE ${Z_LIBS} ztestmain GTest::gtest GTest::gmock)
   zelmora_warnings(${name})
   zelmora_unity(${name})
   zelmora_test_pch(${name})
+  set(own_filters "")
+  foreach(entry ${Z_OWN_ENTRIES})
+    string(REGEX MATCH "^([^=]+)=(.+)$" matched "${entry}")
+    if(NOT matched)
+      message(FATAL_ERROR "${name}: OWN_ENTRIES takes <suffix>=<gtest filter>, not ${entry}")
+    endif()
+    set(suffix "${CMAKE_MATCH_1}")
+    set(filter "${CMAKE_MATCH_2}")
+    add_test(NAME ${name}_${suffix} COMMAND ${name} --gtest_filter=${filter})
+    set_tests_properties(${name}_${suffix} PROPERTIES
+      ENVIRONMENT "${ZELMORA_TEST_ENVIRONMENT}"
+      TIMEOUT 300)
+    if(own_filters)
+      string(APPEND own_filters ":")
+    endif()
+    string(APPEND own_filters "${filter}")
+  endforeach()
   if(NOT Z_SERVER_TESTS)
-    add_test(NAME ${name} COMMAND ${name})
+    if(own_filters)
+      add_test(NAME ${name} COMMAND ${name} --gtest_filter=-${own_filters})
+    else()
+      add_test(NAME ${name} COMMAND ${name})
+    endif()
     set_tests_properties(${name} PROPERTIES
       ENVIRONMENT "${ZELMORA_TEST_ENVIRONMENT}"
       TIMEOUT 300)
     return()
+  endif()
+  if(own_filters)
+    message(FATAL_ERROR "${name}: OWN_ENTRIES with SERVER_TESTS is not supported")
   endif()
   add_test(NAME ${name}_on_servers COMMAND ${name} --gtest_filter=${Z_SERVER_TESTS})
   set_tests_properties(${name}_on_servers PROPERTIES

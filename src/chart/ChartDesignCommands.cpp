@@ -145,7 +145,9 @@ void TChartsChartDesignForm::SetupCommands()
         RunWorkspaceWindowCommand(this, QStringLiteral("acBringToFront"), CommandAction("acBringToFront")->data());
     });
     MarkForwardedCommand(CommandAction("acBringToFront"), QStringLiteral("acBringToFront"));
-    connect(CommandAction("acHide"), &QAction::triggered, this, [this] { CloseForm(); });
+    // As the tab's own close: the tab goes with the designer.
+    connect(CommandAction("acHide"), &QAction::triggered, this,
+            [this] { EndObjectDesign(this, FWorkspaceDesignFormHandle, FChartHandle); });
     connect(CommandAction("acPresent"), &QAction::triggered, this, &TChartsChartDesignForm::acPresentExecute);
     SetupStatusBarLayout();
 

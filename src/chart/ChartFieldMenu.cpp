@@ -197,6 +197,13 @@ TChartFieldMenu::TChartFieldMenu(QWidget *parent) : QObject(parent)
     miSeparator2 = FPopupMenuField->addSeparator();
     FPopupMenuField->addAction(makeAction("acRename", Localization::rsSetAlias));
     FPopupMenuField->addAction(makeAction("acDelete", Localization::rsDelete));
+    // The entries act on the pills the menu opens on: none until it is
+    // prepared for them, and none once it has closed.
+    ResetFieldEntries();
+    connect(FPopupMenuField, &QMenu::aboutToHide, this, [this] {
+        // Queued: the chosen entry runs first, after the menu hides.
+        QMetaObject::invokeMethod(this, [this] { ResetFieldEntries(); }, Qt::QueuedConnection);
+    });
 }
 
 TChartFieldMenu::~TChartFieldMenu() = default;
@@ -231,6 +238,7 @@ void TChartFieldMenu::SetSortToggleEnabled(bool enabled) { acToggleSort->setEnab
 void TChartFieldMenu::Prepare(const TChartFieldMenuFacts &facts)
 {
     ResetFieldEntries();
+    Action(QStringLiteral("acDelete"))->setEnabled(facts.SelectedCount > 0);
     if (facts.SelectedCount != 1)
         return;
     PrepareAggregates(facts);
@@ -275,6 +283,7 @@ void TChartFieldMenu::ResetFieldEntries()
     miValueOperation->clear();
     for (QAction *action : std::as_const(FSortActions))
         action->setVisible(false);
+    Action(QStringLiteral("acDelete"))->setEnabled(false);
 }
 
 // Aggregate: the bucket and extract forms of a date follow the others

@@ -99,7 +99,9 @@ void TChartsDashboardDesignForm::CreateWindowCommands(TMenuCommands &commands)
     });
     QAction *acHelp = forwarded("acHelp", Localization::rsDSDProductName + QStringLiteral(" ") + Localization::rsDSDMenuHelp);
     auto *acHide = new QAction(Localization::rsDSDHide, this);
-    connect(acHide, &QAction::triggered, this, [this] { close(); });
+    // As the tab's own close: the tab goes with the designer.
+    connect(acHide, &QAction::triggered, this,
+            [this] { EndObjectDesign(this, FWorkspaceDesignFormHandle, FDashboardHandle); });
     QAction *acNextWindow = forwarded("acNextWindow", Localization::rsDSDNextWindow);
 
     auto *acRefreshData = new QAction(Localization::rsDSDRefreshData, this);

@@ -17,6 +17,7 @@
 #include "CMServer.h"
 #include "ChartsWorkspaceDesignForm.h"
 #include "DataSourceDesignActions.h"
+#include "DesignerWorkspaceCommands.h"
 #include "NotBuiltCommands.h"
 #include "Localization.h"
 #include "NotificationBar.h"
@@ -137,16 +138,8 @@ void TChartsDataSourceDesignForm::ConnectViewCommands()
     connect(FActions->Action("acRefreshData"), &QAction::triggered, this, [this] { RefreshData(); });
     // Hide closes the designer as its tab's close does: the core library
     // ends the design and the window holding the designer lets it go.
-    connect(FActions->Action("acHide"), &QAction::triggered, this, [this] {
-        void *service = FWorkspaceDesignFormHandle;
-        void *dataSource = FDataSourceHandle;
-        if (!service || !dataSource || !ThreadCenter || !CoreFacade) {
-            CloseForm();
-            return;
-        }
-        ThreadCenter->StartThread(
-            [service, dataSource] { CoreFacade->chartsWorkspaceFormCloseObjectDesign(service, dataSource); });
-    });
+    connect(FActions->Action("acHide"), &QAction::triggered, this,
+            [this] { EndObjectDesign(this, FWorkspaceDesignFormHandle, FDataSourceHandle); });
     connect(FActions->Action("acShowRightPanel"), &QAction::triggered, this,
             [this](bool shown) { plRight->setVisible(shown); });
     if (FCriteria) {

@@ -10,6 +10,7 @@
 #include "Localization.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QEvent>
 #include <QCursor>
 #include <QLabel>
@@ -18,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -258,6 +260,9 @@ TInfoPage *TInfoPageControlFrame::addPage(QWidget *WinControl, const QString &Ta
     page->TabImage->installEventFilter(this);
     page->TabAction = new QAction(TabHint, this);
     page->TabAction->setCheckable(true);
+    if (!FTabActions)
+        FTabActions = new QActionGroup(this);
+    FTabActions->addAction(page->TabAction);
     // The tab's command: the same as a click on its picture.
     connect(page->TabAction, &QAction::triggered, this, [this, page] { setActivePage(page); });
     page->DefaultTabImageResouceName = DefaultTabImageResouceName;
@@ -293,6 +298,7 @@ void TInfoPageControlFrame::setHideTabForSinglePage(bool value)
 void TInfoPageControlFrame::UpdateTopPanelVisibility()
 {
     PanelTop->setVisible(FPages.size() > 1 || (FPages.size() == 1 && !FHideTabForSinglePage));
+    followTabPictures();
 }
 
 void TInfoPageControlFrame::setActivePage(TInfoPage *InfoPage)
@@ -339,6 +345,18 @@ void TInfoPageControlFrame::ActivateTab(QLabel *tab)
     setUpdatesEnabled(true);
 }
 
+void TInfoPageControlFrame::followTabPictures()
+{
+    // A tab's command is a click on its picture: there while it shows
+    // beside another one to choose instead.
+    const auto shown = [this](const TInfoPage *page) {
+        return PanelTop->isVisibleTo(this) && page->TabImage->isVisibleTo(this);
+    };
+    const auto choices = std::count_if(FPages.cbegin(), FPages.cend(), shown);
+    for (TInfoPage *page : std::as_const(FPages))
+        page->TabAction->setEnabled(choices > 1 && shown(page));
+}
+
 void TInfoPageControlFrame::removePage(TInfoPage *InfoPage) { removePage(int(FPages.indexOf(InfoPage))); }
 
 void TInfoPageControlFrame::removePage(int index)
@@ -370,6 +388,7 @@ void TInfoPageControlFrame::SetPageHidden(TInfoPage *AInfoPage, bool AHidden)
     if (!AInfoPage || !FPages.contains(AInfoPage))
         return;
     AInfoPage->TabImage->setVisible(!AHidden);
+    followTabPictures();
     RefreshTabImages();
     if (AHidden && AInfoPage == FActivePage) {
         ActivateTab(FPages.first()->TabImage);

@@ -155,6 +155,10 @@ private:
     TInfoPage *FActivePage = nullptr;
     int FActivePageIndex = -1;
     QList<TInfoPage *> FPages;
+    // Each tab's command is on while its picture shows.
+    void followTabPictures();
+    // The tabs' commands are one choice: the page shown.
+    class QActionGroup *FTabActions = nullptr;
     bool FHideTabForSinglePage = false;
     QPointer<QWidget> FCustomizedTitle;
     QPointer<QLabel> FPressedTab;

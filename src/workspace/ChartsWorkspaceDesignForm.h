@@ -21,6 +21,7 @@
 
 #include <functional>
 
+#include "WorkspaceActions.h"
 #include "WorkspaceClosing.h"
 
 class QLabel;
@@ -415,6 +416,7 @@ private:
     void RebuildViewMenuState();
     // The commands' states as the File and Edit menus show them.
     void RebuildMenuState();
+    TWorkspaceActions::TMenuState CurrentMenuState() const;
     void savePlacement();
     class TWorkspaceNotificationHandlers *FNotifications = nullptr;
     TWorkspaceCloseProtocol *FCloseProtocol = nullptr;

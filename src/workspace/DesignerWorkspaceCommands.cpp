@@ -4,6 +4,9 @@
 #include "WorkspaceActions.h"
 #include "WorkspaceDesignerTabs.h"
 
+#include "CCZelmora.h"
+#include "ZelmoraThreadCenter.h"
+
 #include <QAction>
 #include <QApplication>
 
@@ -51,4 +54,19 @@ void FollowWorkspaceWindowCommands(const QWidget *designer, const QList<QAction 
             ours->setEnabled(theirs->isEnabled());
         }
     }
+}
+
+void EndObjectDesign(QWidget *designer, void *formService, void *object)
+{
+    // The form service of the workspace window that holds the designer.
+    if (!formService)
+        if (TChartsWorkspaceDesignForm *window = WorkspaceWindowOf(designer))
+            formService = window->FormServiceHandle();
+    if (!formService || !object || !ThreadCenter || !CoreFacade) {
+        if (designer)
+            designer->close();
+        return;
+    }
+    ThreadCenter->StartThread(
+        [formService, object] { CoreFacade->chartsWorkspaceFormCloseObjectDesign(formService, object); });
 }

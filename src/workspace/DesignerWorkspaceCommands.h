@@ -25,3 +25,8 @@ bool RunWorkspaceWindowCommand(const QWidget *designer, const QString &name, con
 // Each action takes the visible and enabled state of the workspace window's
 // command named as the action's object name.
 void FollowWorkspaceWindowCommands(const QWidget *designer, const QList<QAction *> &actions);
+
+// Hide: the designer closes as its tab's close does. The core library ends
+// the design of the object, and the window holding the designer lets it go;
+// without the core library (or a form service) the designer closes alone.
+void EndObjectDesign(QWidget *designer, void *formService, void *object);

@@ -235,6 +235,36 @@ void TWorkspaceActions::RebuildMenus(const TMenuState &state)
         FRecentMenu->addAction(a("acClearAllRecents"));
     }
     a("acClearAllRecents")->setEnabled(!state.Recents.isEmpty());
+    // Copy takes the selected objects; undo and redo follow the workspace's
+    // undo information, and there is none without a workspace.
+    a("acCopy")->setEnabled(state.WorkspaceOpen && state.HasSelectedObjects);
+    a("acSetDataSource")->setEnabled(state.WorkspaceOpen && state.CanSetDataSource);
+    if (!state.WorkspaceOpen)
+        for (const char *name : {"acUndo", "acRedo"})
+            a(name)->setEnabled(false);
+    a("acShowRightPanel")->setEnabled(state.WorkspaceOpen);
+    // The navigation and information panes are the start screen's.
+    for (const char *name : {"acShowViewTarget", "acShowInfoPane"})
+        a(name)->setEnabled(!state.WorkspaceOpen);
+    // The start screen is already there, and the next window steps through
+    // this window's tabs.
+    a("acStartupScreen")->setEnabled(state.WorkspaceOpen);
+    a("acNextWindow")->setEnabled(state.WorkspaceOpen && state.TabCount > 1);
+    updateTabCommands(state);
+}
+
+void TWorkspaceActions::updateTabCommands(const TMenuState &state)
+{
+    auto a = [this](const char *name) { return Action(QString::fromLatin1(name)); };
+    const bool popUpTab = state.WorkspaceOpen && state.PopUpTab >= 0 && state.PopUpTab < state.TabCount;
+    const TTabMenuState tabs = TabMenuStateFor(popUpTab ? state.PopUpTab : -1, state.TabCount);
+    a("acCloseTab")->setEnabled(popUpTab && tabs.CloseTab);
+    a("acCloseOtherTabs")->setEnabled(popUpTab && tabs.CloseOtherTabs && state.TabCount > 1);
+    a("acCloseRightTabs")->setEnabled(popUpTab && tabs.CloseRightTabs);
+    for (const char *name : {"acDeleteTab", "acDuplicateTab", "acRenameTab"})
+        a(name)->setEnabled(popUpTab && tabs.ObjectItems);
+    a("acCloseAllTabs")->setEnabled(state.WorkspaceOpen && state.TabCount > 1);
+    a("acCloseActiveTab")->setEnabled(state.WorkspaceOpen && state.ActiveTab > 0 && state.ActiveTab < state.TabCount);
 }
 
 void TWorkspaceActions::RebuildViewMenu(const TViewMenuState &state)
@@ -249,6 +279,17 @@ void TWorkspaceActions::RebuildViewMenu(const TViewMenuState &state)
         FPrintWhere->setVisible(!printable && !state.StartScreenShown);
     a("acPrint")->setVisible(printable);
     a("acPrintAs")->setVisible(printable);
+    // Printing and exporting need a chart or dashboard to print, from the
+    // menu and from the keyboard alike.
+    for (const char *name : {"acPrint", "acPrintAs", "acPrintPDF", "acPrintJPG", "acPrintPNG", "acPrintSVG"})
+        a(name)->setEnabled(printable);
+    // The sort commands act on the list the View menu sorts: none while a
+    // designer is in front.
+    a("acViewSort")->setEnabled(state.DesignerTab  ? false
+                                : state.StartScreenShown ? state.StartScreenSorts
+                                                         : state.Columns != nullptr);
+    for (const char *name : {"acSortAscending", "acSortDescending"})
+        a(name)->setEnabled(false);
     if (FExportMenu)
         FExportMenu->menuAction()->setVisible(printable);
     if (printable) {
@@ -317,6 +358,7 @@ void TWorkspaceActions::addSortOrderEntries(QMenu *sort, bool sorting, TSortOrde
     } orders[] = {{"acSortAscending", sortOrderAscending}, {"acSortDescending", sortOrderDescending}};
     for (const auto &o : orders) {
         QAction *command = Action(QString::fromLatin1(o.name));
+        command->setEnabled(sorting);
         QAction *entry = addCommandEntry(sort, command->text(), sorting ? command : nullptr, QVariant());
         entry->setCheckable(true);
         entry->setChecked(sorting && order == o.order);
@@ -356,8 +398,10 @@ void TWorkspaceActions::FillTabPopupMenu(QMenu *menu, int t, int tabCount)
     a("acCloseOtherTabs")->setEnabled(state.CloseOtherTabs);
     a("acCloseRightTabs")->setEnabled(state.CloseRightTabs);
     a("acCloseAllTabs")->setEnabled(state.CloseAllTabs);
-    for (const char *name : {"acDeleteTab", "acDuplicateTab", "acRenameTab"})
+    for (const char *name : {"acDeleteTab", "acDuplicateTab", "acRenameTab"}) {
         a(name)->setVisible(state.ObjectItems);
+        a(name)->setEnabled(state.ObjectItems);
+    }
     menu->clear();
     for (const char *name : {"acCloseTab", "acCloseOtherTabs", "acCloseRightTabs", "acCloseAllTabs"})
         menu->addAction(a(name));
@@ -372,10 +416,13 @@ void TWorkspaceActions::FillTabPopupMenu(QMenu *menu, int t, int tabCount)
         QMetaObject::invokeMethod(
             this,
             [this] {
-                for (const char *name : {"acCloseTab", "acCloseOtherTabs", "acCloseRightTabs", "acCloseAllTabs"})
-                    Action(QString::fromLatin1(name))->setEnabled(true);
                 for (const char *name : {"acDeleteTab", "acDuplicateTab", "acRenameTab"})
                     Action(QString::fromLatin1(name))->setVisible(true);
+                if (MenuState)
+                    updateTabCommands(MenuState());
+                else
+                    for (const char *name : {"acCloseTab", "acCloseOtherTabs", "acCloseRightTabs", "acCloseAllTabs"})
+                        Action(QString::fromLatin1(name))->setEnabled(true);
             },
             Qt::QueuedConnection);
     });

@@ -50,6 +50,14 @@ public:
         bool HasSaveLocation = false;
         bool HasDocument = false;
         bool ExternalDocument = false;
+        bool HasSelectedObjects = false;
+        // A chart selected and data sources to give it.
+        bool CanSetDataSource = false;
+        // The tabs: their count, the active one and the one right-clicked
+        // last (-1 for none).
+        int TabCount = 1;
+        int ActiveTab = 0;
+        int PopUpTab = -1;
         // Captions of the recent workspaces, in list order, and their core
         // handles (the entries' tags).
         QStringList Recents;
@@ -58,8 +66,12 @@ public:
     // What an entry of the recent submenu runs, with the entry's handle.
     std::function<void(void *handle)> OpenRecent;
     // What entering the menu bar does: visibility, enabling, the recent
-    // submenu.
+    // submenu. A command is enabled only where it has something to act on:
+    // on the start screen nothing is open to undo, copy, cycle or hide.
     void RebuildMenus(const TMenuState &state);
+    // What the window's menu state is now; the tab commands return to it
+    // when the tab popup menu has closed.
+    std::function<TMenuState()> MenuState;
 
     // What the View menu is rebuilt from.
     struct TViewMenuState {
@@ -120,6 +132,10 @@ private:
     // A separator, then Ascending and Descending, which act only while a
     // column is sorted; order is checked.
     void addSortOrderEntries(QMenu *sort, bool sorting, TSortOrder order);
+    // The tab commands by the tabs of the state: the hide commands of the
+    // popup act on the tab right-clicked last, the keys' ones on the active
+    // tab or all tabs.
+    void updateTabCommands(const TMenuState &state);
 
     QWidget *FWindow;
     QHash<QString, QAction *> FActions;

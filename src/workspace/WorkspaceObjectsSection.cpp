@@ -62,6 +62,7 @@
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -130,7 +131,11 @@ void TChartsWorkspaceDesignForm::SetupActionsAndToolBar()
     FActionToolBar->setToolButtonStyle(ZelmoraOptions.ShowToolbarCaption ? Qt::ToolButtonTextBesideIcon
                                                                          : Qt::ToolButtonIconOnly);
     FWorkspaceActions->UpdateActionToolBar(FActionToolBar, {});
+    // The commands that act on tabs follow them.
+    FWorkspaceActions->MenuState = [this] { return CurrentMenuState(); };
+    connect(FDesignerTabs, &TWorkspaceDesignerTabs::TabsChanged, this, [this] { RebuildMenuState(); });
     connect(FDesignerTabs, &TWorkspaceDesignerTabs::ActiveTabChanged, this, [this](int index) {
+        RebuildMenuState();
         IWorkspaceDesigner *designer = FDesignerTabs->TabDesigner(index);
         FWorkspaceActions->UpdateActionToolBar(FActionToolBar,
                                                designer ? designer->ObtainToolBarActions() : QList<QAction *>());
@@ -171,6 +176,8 @@ TWorkspaceObjectOperations *TChartsWorkspaceDesignForm::SetupObjectOperations()
             [ops] { ops->RefreshAllDataSource(); });
     connect(FObjectListFrame, &TWorkspaceObjectListFrame::OpenSampleRequested, this,
             [this] { FWorkspaceActions->Action(QStringLiteral("acOpenSampleWorkspace"))->trigger(); });
+    // Copy and Set Data Source act on the selection.
+    connect(FObjectListFrame, &TWorkspaceObjectListFrame::SelectionChanged, this, [this] { RebuildMenuState(); });
     connect(FObjectListFrame, &TWorkspaceObjectListFrame::ObjectRenamed, this,
             [ops](TChartsListObject *object, const QString &name) { ops->ObjectRenamed(object, name); });
     connect(FObjectListFrame, &TWorkspaceObjectListFrame::ViewKeyPressed, this,
@@ -229,10 +236,8 @@ void TChartsWorkspaceDesignForm::ConnectObjectCommands(TWorkspaceObjectOperation
     };
 }
 
-void TChartsWorkspaceDesignForm::RebuildMenuState()
+TWorkspaceActions::TMenuState TChartsWorkspaceDesignForm::CurrentMenuState() const
 {
-    if (!FWorkspaceActions || !FObjectOperations)
-        return;
     TWorkspaceActions::TMenuState state;
     state.WorkspaceOpen = !IsStartScreenShown() && FCSFormHandle;
     // The cloud connections can be managed while an account is signed in.
@@ -248,11 +253,27 @@ void TChartsWorkspaceDesignForm::RebuildMenuState()
             state.ExternalDocument = FDirtyObject->IsExternalWorkspace();
         }
     }
+    const QList<TChartsListObject *> selected = FObjectListFrame->GetSelectedObjects();
+    state.HasSelectedObjects = !selected.isEmpty();
+    state.CanSetDataSource = !FObjectListFrame->DataSourceList().isEmpty() &&
+                             std::any_of(selected.cbegin(), selected.cend(), [](const TChartsListObject *object) {
+                                 return object->Kind == TChartsObjectKind::Chart;
+                             });
+    state.TabCount = FDesignerTabs->TabCount();
+    state.ActiveTab = FDesignerTabs->ActiveTab();
+    state.PopUpTab = FDesignerTabs->PopUpTab();
     for (const auto &[name, handle] : WorkspaceRecentList()) {
         state.Recents << name;
         state.RecentHandles << handle;
     }
-    FWorkspaceActions->RebuildMenus(state);
+    return state;
+}
+
+void TChartsWorkspaceDesignForm::RebuildMenuState()
+{
+    if (!FWorkspaceActions || !FObjectOperations)
+        return;
+    FWorkspaceActions->RebuildMenus(CurrentMenuState());
     // Print and Export To show for a chart or dashboard tab only; the View
     // menu's rebuild decides, and is left alone while it is open.
     if (!FWorkspaceActions->ViewMenu()->isVisible())

@@ -127,6 +127,8 @@ void TChartsWorkspaceDesignForm::ShowObjectPopup(const QPoint &globalPos)
 {
     if (IsStartScreenShown() || !FCSFormHandle)
         return;
+    // The commands' states by the selection the right click made.
+    RebuildMenuState();
     QList<TChartsObjectKind> kinds;
     for (const TChartsListObject *object : FObjectListFrame->GetSelectedObjects())
         kinds << object->Kind;

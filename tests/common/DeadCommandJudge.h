@@ -19,9 +19,7 @@
 // (or that would end the walk) is named by the caller with the test that
 // shows its effect, and is not run; the report lists each by name with that
 // test. Commands are run only where the caller asks for it (RunCommands);
-// elsewhere, and for the unnamed entries of the context menus of controls a
-// window embeds (which need a target there: a cell, a selection), a
-// connected handler is all the judge can tell.
+// elsewhere a connected handler is all the judge can tell.
 #pragma once
 
 #include "MessageDialog.h"
@@ -42,6 +40,7 @@
 #include <QEvent>
 #include <QFile>
 #include <QImage>
+#include <QLineEdit>
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
@@ -57,6 +56,7 @@
 #include <QUrl>
 #include <QWidgetAction>
 
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <optional>
@@ -164,8 +164,6 @@ inline QList<QAction *> offeredActions(QWidget *window)
     }
     for (QAction *action : window->actions())
         take(action);
-    for (QAction *action : window->findChildren<QAction *>())
-        take(action);
     for (QMenuBar *bar : window->findChildren<QMenuBar *>())
         for (QAction *action : bar->actions())
             take(action);
@@ -174,7 +172,29 @@ inline QList<QAction *> offeredActions(QWidget *window)
             take(action);
     for (QMenu *menu : window->findChildren<QMenu *>())
         walkMenu(menu);
+    // The actions of the window's children that no menu or bar offers are
+    // reached through their controls (a tab's picture, a button): those of
+    // a hidden control are not offered now.
+    for (QAction *action : window->findChildren<QAction *>()) {
+        const auto *holder = qobject_cast<const QWidget *>(action->parent());
+        if (holder && holder != window && !holder->isVisibleTo(window))
+            continue;
+        take(action);
+    }
     return found;
+}
+
+inline bool inHiddenSubmenusOnly(const QAction *action)
+{
+    bool inMenus = false;
+    for (const QObject *owner : action->associatedObjects())
+        if (const auto *menu = qobject_cast<const QMenu *>(owner)) {
+            inMenus = true;
+            if (menu->menuAction()->isVisible())
+                return false;
+        } else if (qobject_cast<const QWidget *>(owner))
+            return false;
+    return inMenus;
 }
 
 // What the caller tells the judge beyond the window.
@@ -182,6 +202,9 @@ struct JudgeOptions {
     // Whether the window's named commands are run and judged by their
     // effect; without it each is judged by its handler alone.
     bool RunCommands = false;
+    // Whether the unnamed entries of the menus of the controls the window
+    // embeds are run too.
+    bool RunUnnamedEntries = false;
     // Commands (by object name, or caption when unnamed) whose effect the judge cannot see here, or
     // that would end the walk (closing the window, leaving the program),
     // each with the test that shows its effect; they are not run.
@@ -193,11 +216,26 @@ struct JudgeOptions {
     // caller catches them itself (and then watches them through Seams).
     bool CatchAddresses = true;
     // How long a command may take to show its effect, and a window to come
-    // to rest before the next command runs. A live command shows its effect
-    // at once; only a dead one waits the whole time, so the bound is
-    // generous for a busy machine.
-    int EffectWaitMs = 15000;
-    int SettleMs = 3000;
+    // to rest before the next command runs. Most commands act at once, on
+    // the main thread: their effect is there when the events they post
+    // have run, so only a dead one waits the whole, short, time.
+    int EffectWaitMs = 2000;
+    int SettleMs = 1000;
+    // Commands whose effect comes from work off the main thread (a query,
+    // a file read), by object name or caption: they may take SlowWaitMs,
+    // which is generous for a busy machine. So may every command while
+    // Busy (when given) says the window still works on something.
+    QSet<QString> SlowCommands;
+    std::function<bool()> Busy;
+    int SlowWaitMs = 20000;
+    // Puts the window back where the next command is judged (its tab in
+    // front), after each command and the windows it opened are closed.
+    std::function<void()> Restore;
+    // Commands (by object name, or caption when unnamed) known to change
+    // nothing where the walk runs them: faults still open. They are not run
+    // and are reported by name, so that the walk still catches every other
+    // command of the window and the list can only shrink.
+    QSet<QString> KnownDead;
 };
 
 struct CommandFindings {
@@ -205,10 +243,11 @@ struct CommandFindings {
     QStringList NotBuilt;
     // Enabled commands that were not run, with the test that covers each.
     QStringList CoveredElsewhere;
+    // Enabled commands not run because they are known to change nothing.
+    QStringList KnownDead;
     // Run and seen to act.
     QStringList Acting;
-    // Entries of the context menus of embedded controls, judged by their
-    // handlers only.
+    // Judged by their handlers only (where the commands are not run).
     QStringList HandlerOnly;
     // Enabled at the start, but off (or still the chosen entry of its
     // group) when its turn came.
@@ -468,6 +507,7 @@ inline bool actsWhenRun(QWidget *window, QAction *action, const EffectWatch &wat
     for (QWidget *widget : QApplication::topLevelWidgets())
         if (widget->isVisible())
             windowsBefore.insert(widget);
+    const bool slow = options.SlowCommands.contains(commandKey(action));
     action->trigger();
     QElapsedTimer clock;
     clock.start();
@@ -480,7 +520,8 @@ inline bool actsWhenRun(QWidget *window, QAction *action, const EffectWatch &wat
             acted = true;
             break;
         }
-        if (clock.elapsed() > options.EffectWaitMs) {
+        const bool mayTakeLonger = slow || (options.Busy && options.Busy());
+        if (clock.elapsed() > (mayTakeLonger ? options.SlowWaitMs : options.EffectWaitMs)) {
             if (qEnvironmentVariableIsSet("ZELMORA_JUDGE_TRACE"))
                 std::cerr << "  no change" << (atRest ? "" : " (window never at rest: picture not looked at)")
                           << "; windows: " << now.Windows.join(QStringLiteral(" | ")).toStdString()
@@ -531,25 +572,38 @@ inline CommandFindings judgeCommands(QWidget *window, const std::function<QActio
             continue;
         if (qobject_cast<QWidgetAction *>(action))
             continue;
+        // Nor is a line edit's own clear button.
+        if (auto *edit = qobject_cast<QLineEdit *>(action->parent());
+            edit && edit->isClearButtonEnabled() && action->text().isEmpty() && action->objectName().isEmpty())
+            continue;
         if (IsCommandNotBuilt(action)) {
             findings.NotBuilt << describe(action);
             if (action->isEnabled())
                 findings.Dead << describe(action) + QStringLiteral(" (marked not built but enabled)");
             continue;
         }
-        if (!action->isEnabled())
+        // A hidden command is offered nowhere (its shortcut is off too); nor
+        // is one only in submenus that are hidden.
+        if (!action->isEnabled() || !action->isVisible() || inHiddenSubmenusOnly(action))
             continue;
         if (!connected(action)) {
             findings.Dead << describe(action);
             continue;
         }
-        // An unnamed entry that is not the window's own belongs to a context
-        // menu of a control the window embeds (a grid's, an editor's, a list's): what it does needs a
-        // target there (a cell, a selection), so it is judged by its handler
-        // alone, and its control's own tests run it. So is every command
-        // where the caller did not ask for them to be run.
-        if ((action->objectName().isEmpty() && action->parent() != window) || !options.RunCommands) {
+        // Where the caller did not ask for the commands to be run, each is
+        // judged by its handler alone. So is an unnamed entry that is not
+        // the window's own, of a context menu of a control the window embeds
+        // (a grid's, an editor's), unless the caller asks for those to run
+        // too: what it does needs a target there (a cell, a selection), and
+        // one that the walk cannot give is named by its caption with the
+        // test that gives it one.
+        if (!options.RunCommands ||
+            (!options.RunUnnamedEntries && action->objectName().isEmpty() && action->parent() != window)) {
             findings.HandlerOnly << describe(action);
+            continue;
+        }
+        if (options.KnownDead.contains(commandKey(action))) {
+            findings.KnownDead << describe(action);
             continue;
         }
         if (const auto covered = options.CoveredElsewhere.constFind(commandKey(action));
@@ -561,6 +615,14 @@ inline CommandFindings judgeCommands(QWidget *window, const std::function<QActio
             toRun << action;
     }
 
+    // The commands reached through a control of their own (a tab's
+    // picture) first: a command from a menu may hide that control.
+    std::stable_partition(toRun.begin(), toRun.end(), [](const QPointer<QAction> &action) {
+        for (const QObject *owner : action->associatedObjects())
+            if (qobject_cast<const QWidget *>(owner))
+                return false;
+        return true;
+    });
     findings.NotBuilt.removeDuplicates();
     findings.HandlerOnly.removeDuplicates();
     if (toRun.isEmpty()) {
@@ -583,17 +645,34 @@ inline CommandFindings judgeCommands(QWidget *window, const std::function<QActio
     for (const QPointer<QAction> &action : toRun)
         if (action && isChosen(action))
             order << action;
-    for (const QPointer<QAction> &action : order) {
-        if (!guarded || !action) {
-            findings.Dead << QStringLiteral("(not judged: the window went before it) ") +
-                                 (action ? describe(action) : QStringLiteral("(gone)"));
+    QStringList names;
+    for (const QPointer<QAction> &action : order)
+        names << describe(action);
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        QPointer<QAction> action = order.at(i);
+        if (!guarded) {
+            findings.Dead << QStringLiteral("(not judged: the window went before it) ") + names.at(i);
+            continue;
+        }
+        // As a user opens the menu again to choose the next command: the
+        // menus rebuilt as they open set their entries' states anew, and an
+        // entry of a rebuilt menu is the one of the same caption there.
+        const QList<QAction *> offered = offeredActions(guarded);
+        if (!action || !offered.contains(action.data())) {
+            action = nullptr;
+            for (QAction *candidate : offered)
+                if (describe(candidate) == names.at(i))
+                    action = candidate;
+        }
+        if (!action) {
+            findings.NotRun << names.at(i) + QStringLiteral(" (no longer offered)");
             continue;
         }
         // A command before it may have turned it off for a while (a preview
         // runs), or chosen it.
         QElapsedTimer offFor;
         offFor.start();
-        while (action && !action->isEnabled() && offFor.elapsed() < 2 * options.EffectWaitMs)
+        while (action && !action->isEnabled() && offFor.elapsed() < options.SlowWaitMs)
             letEventsRun(20);
         if (!action || !action->isEnabled() || isChosen(action)) {
             if (action)
@@ -606,7 +685,10 @@ inline CommandFindings judgeCommands(QWidget *window, const std::function<QActio
         // ZELMORA_JUDGE_TRACE set: each command is told as it runs.
         if (qEnvironmentVariableIsSet("ZELMORA_JUDGE_TRACE"))
             std::cerr << "judging " << describe(action).toStdString() << std::endl;
-        if (actsWhenRun(guarded, action, watch, options, seen))
+        const bool acted = actsWhenRun(guarded, action, watch, options, seen);
+        if (options.Restore)
+            options.Restore();
+        if (acted)
             findings.Acting << describe(action) + QStringLiteral(" (") + seen + QLatin1Char(')');
         else
             findings.Dead << describe(action) + QStringLiteral(" (changed nothing when run)");
@@ -614,6 +696,7 @@ inline CommandFindings judgeCommands(QWidget *window, const std::function<QActio
     findings.NotBuilt.removeDuplicates();
     findings.Dead.removeDuplicates();
     findings.CoveredElsewhere.removeDuplicates();
+    findings.KnownDead.removeDuplicates();
     findings.HandlerOnly.removeDuplicates();
     return findings;
 }
@@ -628,11 +711,16 @@ inline void report(const char *window, const CommandFindings &findings)
         std::cout << "    " << entry.toStdString() << '\n';
     std::cout << "[ handler only ] " << window << ": " << findings.HandlerOnly.size()
               << " command(s) judged by their handlers alone\n";
+    for (const QString &entry : findings.HandlerOnly)
+        std::cout << "    " << entry.toStdString() << '\n';
     std::cout << "[ not run ] " << window << ": " << findings.NotRun.size() << " command(s)\n";
     for (const QString &entry : findings.NotRun)
         std::cout << "    " << entry.toStdString() << '\n';
     std::cout << "[ covered elsewhere ] " << window << ": " << findings.CoveredElsewhere.size() << " command(s)\n";
     for (const QString &entry : findings.CoveredElsewhere)
+        std::cout << "    " << entry.toStdString() << '\n';
+    std::cout << "[ known dead, still open ] " << window << ": " << findings.KnownDead.size() << " command(s)\n";
+    for (const QString &entry : findings.KnownDead)
         std::cout << "    " << entry.toStdString() << '\n';
 }
 

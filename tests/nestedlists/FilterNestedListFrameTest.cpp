@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QElapsedTimer>
+#include <QMenu>
 
 namespace filtertest {
 namespace {
@@ -136,6 +137,47 @@ TEST_F(FrameTest, WritingTheScriptMarksTheTextButNotPendingChanges)
 
 // Text put into the expression editor from the clipboard is an edit like a
 // typed one: it waits for Apply.
+// The expression text's menu acts on the editor it opens over: each entry
+// as the editor can do it then, none while the menu is closed.
+TEST_F(FrameTest, TheTextMenusEntriesFollowTheEditorWhileTheMenuIsOpen)
+{
+    ASSERT_TRUE(frame->EEMemo()->HandleAllocated());
+    frame->SetIsTextMode(true);
+    frame->EEMemo()->SetText(QByteArray("x = 1"));
+    frame->EEMemo()->ClearUndo();
+    QMenu *menu = nullptr;
+    for (QMenu *candidate : frame->findChildren<QMenu *>())
+        for (QAction *action : candidate->actions())
+            if (action->text() == QStringLiteral("Select All"))
+                menu = candidate;
+    ASSERT_NE(menu, nullptr);
+    const auto entry = [&](const char *caption) -> QAction * {
+        for (QAction *action : menu->actions())
+            if (action->text() == QLatin1String(caption))
+                return action;
+        return nullptr;
+    };
+    const auto enabled = [&] {
+        QStringList on;
+        for (QAction *action : menu->actions())
+            if (!action->isSeparator() && action->isEnabled())
+                on << action->text();
+        return on;
+    };
+    EXPECT_EQ(enabled(), QStringList()) << "closed";
+    emit menu->aboutToShow();
+    EXPECT_EQ(enabled(), (QStringList{QStringLiteral("Paste"), QStringLiteral("Select All")}))
+        << "nothing selected, nothing to undo";
+    entry("Select All")->trigger();
+    emit menu->aboutToHide();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(enabled(), QStringList()) << "closed again";
+    emit menu->aboutToShow();
+    ASSERT_TRUE(entry("Copy")->isEnabled());
+    entry("Copy")->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("x = 1"));
+}
+
 TEST_F(FrameTest, PastingIntoTheExpressionTextIsAPendingChange)
 {
     ASSERT_TRUE(frame->EEMemo()->HandleAllocated());

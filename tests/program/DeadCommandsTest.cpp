@@ -25,7 +25,9 @@
 #include "DataSet.h"
 #include "WorkspaceActions.h"
 #include "WorkspaceDesignerTabs.h"
+#include "WorkspaceObjectList.h"
 #include "WorkspaceObjectOperations.h"
+#include "ZelmoraRkSmartTabs.h"
 #include "WorkspaceObjectSource.h"
 #include "WorkspaceWindowCommands.h"
 #include "libolm.h"
@@ -34,22 +36,59 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QContextMenuEvent>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidgetItemIterator>
 #include <QUuid>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iostream>
 
 namespace {
 
 using designertest::waitUntil;
 
 using namespace deadcommands;
+
+// Whether each test named as covering a command is one of the program's
+// tests ("Suite.Name", defined by TEST, TEST_F or TEST_P in a test source).
+void expectCoveringTestsExist(const QMap<QString, QString> &covered)
+{
+    static const QString sources = [] {
+        QString all;
+        for (QDirIterator it(QStringLiteral(ZELMORA_TEST_SOURCES), {QStringLiteral("*.cpp")}, QDir::Files,
+                             QDirIterator::Subdirectories);
+             it.hasNext();) {
+            QFile file(it.next());
+            if (file.open(QIODevice::ReadOnly))
+                all += QString::fromUtf8(file.readAll());
+        }
+        return all;
+    }();
+    for (auto it = covered.cbegin(); it != covered.cend(); ++it) {
+        const QStringList parts = it.value().split(QLatin1Char('.'));
+        ASSERT_EQ(parts.size(), 2) << it.key().toStdString() << ": " << it.value().toStdString();
+        const QRegularExpression definition(QStringLiteral("TEST(_F|_P)?\\(\\s*%1\\s*,\\s*%2\\s*\\)")
+                                                .arg(QRegularExpression::escape(parts.at(0)),
+                                                     QRegularExpression::escape(parts.at(1))));
+        EXPECT_TRUE(sources.contains(definition))
+            << it.key().toStdString() << " is said to be covered by " << it.value().toStdString()
+            << ", which is no test";
+    }
+}
 
 class DeadCommandsTest : public designertest::WorkspaceWindowDesignerTest {
 protected:
@@ -113,30 +152,152 @@ protected:
     QTemporaryDir manualFolder;
     QStringList started;
 
+    // What the workspace window holds beyond its picture: a command that
+    // copies objects, sorts, or changes the tabs or the workspace shows it
+    // here even where the picture stays the same.
+    static std::function<QString()> windowState(TChartsWorkspaceDesignForm *window)
+    {
+        QPointer<TChartsWorkspaceDesignForm> guarded = window;
+        return [guarded] {
+            if (!guarded)
+                return QStringLiteral("(gone)");
+            TWorkspaceDesignerTabs *tabs = guarded->DesignerTabs();
+            return QStringLiteral("start screen %1, tabs %2, active %3, copied %4, objects %5, sort %6 %7, caption %8")
+                .arg(guarded->IsStartScreenShown())
+                .arg(tabs->TabCount())
+                .arg(tabs->ActiveTab())
+                .arg(guarded->ObjectOperations()->CopiedObjects().size())
+                .arg(guarded->ObjectListFrame()->Objects().size())
+                .arg(int(guarded->ObjectListFrame()->ColumnSort()))
+                .arg(int(guarded->ObjectListFrame()->ColumnSortOrder()))
+                .arg(guarded->windowTitle());
+        };
+    }
+
+    // Runs every enabled command of the window and expects each to act,
+    // none left unjudged; each test that is named as covering a command
+    // must be one of the program's tests.
+    void expectEveryCommandActs(QWidget *window, const char *name, JudgeOptions options,
+                                const std::function<QAction *(const QString &)> &host = {}, bool offersCommands = true)
+    {
+        expectCoveringTestsExist(options.CoveredElsewhere);
+        options.RunCommands = true;
+        // The window's own work after it was sized and shown (the placement
+        // it saves a second later) is done before the first command.
+        letEventsRun(1500);
+        QElapsedTimer clock;
+        clock.start();
+        const CommandFindings findings = judgeCommands(window, host, options);
+        EXPECT_TRUE(findings.Dead.isEmpty()) << name << ":\n  " << findings.Dead.join(QStringLiteral("\n  ")).toStdString();
+        EXPECT_TRUE(findings.NotRun.isEmpty()) << name << ":\n  "
+                                               << findings.NotRun.join(QStringLiteral("\n  ")).toStdString();
+        if (options.RunUnnamedEntries)
+            EXPECT_TRUE(findings.HandlerOnly.isEmpty())
+                << name << ":\n  " << findings.HandlerOnly.join(QStringLiteral("\n  ")).toStdString();
+        if (offersCommands)
+            EXPECT_FALSE(findings.Acting.isEmpty()) << name;
+        report(name, findings);
+        std::cout << "[ time ] " << name << ": " << clock.elapsed() << " ms\n";
+    }
+
     // The designer and the workspace window around it (whose View menu and
     // tool bar carry the designer's commands while its tab is active).
-    void expectNoDeadCommandIn(TChartsObjectKind kind, const char *name)
+    void expectNoDeadCommandIn(TChartsObjectKind kind, const char *name, JudgeOptions options)
     {
         IWorkspaceDesigner *designer = openDesigner(kind);
         ASSERT_NE(designer, nullptr);
-        const CommandFindings own = judgeCommands(designer->DesignerWidget(), hostOf(workspace));
-        EXPECT_TRUE(own.Dead.isEmpty()) << name << ":\n  " << own.Dead.join(QStringLiteral("\n  ")).toStdString();
-        report(name, own);
-        const CommandFindings around = judgeCommands(workspace, hostOf(workspace));
-        EXPECT_TRUE(around.Dead.isEmpty()) << "workspace window with " << name << ":\n  "
-                                           << around.Dead.join(QStringLiteral("\n  ")).toStdString();
+        const QPointer<QWidget> widget = designer->DesignerWidget();
+        options.Busy = [widget] {
+            if (auto *dataSource = dynamic_cast<TChartsDataSourceDesignForm *>(widget.data()))
+                return dataSource->IsPreparing();
+            if (auto *chart = dynamic_cast<TChartsChartDesignForm *>(widget.data()))
+                return !chart->IsReady();
+            if (auto *dashboard = dynamic_cast<TChartsDashboardDesignForm *>(widget.data()))
+                return dashboard->IsOpening();
+            return false;
+        };
+        if (!options.Seams)
+            options.Seams = windowState(workspace);
+        // A command that brings another tab or window to the front leaves
+        // the designer behind it: it comes to the front again for the next.
+        void *object = designer->ObjectHandle();
+        QPointer<TChartsWorkspaceDesignForm> host = workspace;
+        options.Restore = [host, object] {
+            if (!host)
+                return;
+            TWorkspaceDesignerTabs *tabs = host->DesignerTabs();
+            if (const int tab = tabs->IndexOfObjectTab(object); tab >= 0 && tab != tabs->ActiveTab())
+                tabs->SetActiveTab(tab);
+            if (QApplication::activeWindow() != host.data())
+                QApplication::setActiveWindow(host);
+        };
+        expectEveryCommandActs(widget, name, options, hostOf(workspace));
     }
 };
 
+// The commands of the workspace window that the judge does not run there:
+// they turn the window into another one (a workspace opens in it, or it
+// closes), or act on a tab or window that the walk would take away from
+// the commands after them; each with the test that shows what it does.
+QMap<QString, QString> workspaceCommandsCoveredElsewhere()
+{
+    const QString tabCommands = QStringLiteral("DeadCommandsTest.TheTabPopupsCommandsActOnTheRightClickedTab");
+    const QString newWorkspace =
+        QStringLiteral("WorkspaceDesignersTest.NewWorkspaceOpensAnEmptyWorkspaceWithTheLightChartTheme");
+    const QString sample =
+        QStringLiteral("WorkspaceWindowTest.TheSampleWorkspaceCommandOpensTheSampleInTheStartScreensWindow");
+    const QString drop =
+        QStringLiteral("StartScreenDragDropTest.TheDropMenusEntriesCopyOrMoveTheDroppedObjectsAndCancelDropsNothing");
+    return {
+        {QStringLiteral("acClose"), QStringLiteral("Road.NewWorkspaceToTheReopenedFileAsAUserGoesIt")},
+        {QStringLiteral("acNewWorkspace"), newWorkspace},
+        {QStringLiteral("acNewWorkspaceItem"), newWorkspace},
+        {QStringLiteral("acOpenSampleWorkspace"), sample},
+        // The recent entry of the sample the fixture opened before.
+        {QStringLiteral("1. Zelmora Sample"),
+         QStringLiteral("DeadCommandsTest.TheRecentEntryOpensItsWorkspaceInTheStartScreensWindow")},
+        // The start screen's drop menu: it shows, with its target, once
+        // objects are dropped.
+        {QStringLiteral("Copy Here"), drop},
+        {QStringLiteral("Move Here"), drop},
+        {QStringLiteral("Cancel"), drop},
+        {QStringLiteral("acCloseWorkspace"),
+         QStringLiteral("WorkspaceWindowTest.ClosingTheWorkspaceReturnsToTheStartScreenAndStopsListening")},
+        // Each acts on the tab right-clicked last, or the active one; run
+        // here, each would take away the tab the ones after it act on.
+        {QStringLiteral("acCloseTab"), tabCommands},
+        {QStringLiteral("acCloseOtherTabs"), tabCommands},
+        {QStringLiteral("acCloseRightTabs"), tabCommands},
+        {QStringLiteral("acCloseAllTabs"), tabCommands},
+        {QStringLiteral("acCloseActiveTab"), tabCommands},
+        {QStringLiteral("acDeleteTab"), tabCommands},
+        {QStringLiteral("acDuplicateTab"), tabCommands},
+        // Needs a chart selected, which the walk's other commands change.
+        {QStringLiteral("acSetDataSource"),
+         QStringLiteral("DeadCommandsTest.SetDataSourceAsksForTheDataSourceOfTheSelectedChart")},
+        // Acts for the Window menu's entry that names a window only.
+        {QStringLiteral("acBringToFront"),
+         QStringLiteral("DeadCommandsTest.TheWorkspaceWindowsWindowMenuBringsAnotherWindowToTheFront")},
+    };
+}
+
+// The window on its start screen, alone: the commands of an open workspace
+// and of its tabs have nothing to act on there.
 TEST_F(DeadCommandsTest, TheWorkspaceWindowOnItsStartScreen)
 {
+    closeWorkspace();
     QPointer<TChartsWorkspaceDesignForm> start = OpenWorkspaceStartupScreen(nullptr);
     ASSERT_TRUE(start);
+    start->resize(1200, 800);
+    start->show();
     ASSERT_TRUE(waitUntil([&] { return !start->PreparingWorkspace(); }));
     ASSERT_TRUE(start->IsStartScreenShown());
-    const CommandFindings findings = judgeCommands(start, hostOf(start));
-    EXPECT_TRUE(findings.Dead.isEmpty()) << findings.Dead.join(QStringLiteral("\n")).toStdString();
-    report("workspace window, start screen", findings);
+    expectEveryCommandActs(start, "workspace window, start screen",
+                           {.RunUnnamedEntries = true,
+                            .CoveredElsewhere = workspaceCommandsCoveredElsewhere(),
+                            .Seams = windowState(start),
+                            .Busy = [start] { return start && start->PreparingWorkspace(); }},
+                           hostOf(start));
     delete start.data();
     threads->WaitThreadsTerminate();
     QApplication::processEvents();
@@ -144,19 +305,98 @@ TEST_F(DeadCommandsTest, TheWorkspaceWindowOnItsStartScreen)
 
 TEST_F(DeadCommandsTest, TheWorkspaceWindowWithAWorkspaceOpen)
 {
-    // The tab popup as a right click on a designer's tab fills it.
-    workspace->DesignerTabs()->SetActiveTab(workspace->DesignerTabs()->TabCount() - 1);
-    QMenu popup;
-    workspace->WorkspaceActions()->FillTabPopupMenu(&popup, workspace->DesignerTabs()->TabCount() - 1,
-                                                    workspace->DesignerTabs()->TabCount());
-    const CommandFindings findings = judgeCommands(workspace, hostOf(workspace));
-    EXPECT_TRUE(findings.Dead.isEmpty()) << findings.Dead.join(QStringLiteral("\n")).toStdString();
-    report("workspace window, workspace open", findings);
+    // The object list alone (the designers the sample opens with are
+    // walked in tests of their own), its objects selected, so that Copy has
+    // something to copy.
+    workspace->DesignerTabs()->CloseAllDesignerTabs();
+    QApplication::processEvents();
+    ASSERT_EQ(workspace->DesignerTabs()->TabCount(), 1);
+    workspace->ObjectListFrame()->SelectAll();
+    ASSERT_FALSE(workspace->ObjectListFrame()->GetSelectedObjects().isEmpty());
+    QPointer<TChartsWorkspaceDesignForm> window = workspace;
+    expectEveryCommandActs(workspace, "workspace window, workspace open",
+                           {.RunUnnamedEntries = true,
+                            .CoveredElsewhere = workspaceCommandsCoveredElsewhere(),
+                            .Seams = windowState(workspace),
+                            .Busy = [window] { return window && window->PreparingWorkspace(); },
+                            // A command that changes the list (a sort, the other
+                            // view) may leave nothing selected.
+                            .Restore = [window] {
+                                if (window && window->ObjectListFrame()->GetSelectedObjects().isEmpty())
+                                    window->ObjectListFrame()->SelectAll();
+                            }},
+                           hostOf(workspace));
+}
+
+// The designers' commands that the judge does not run there, each with
+// the test that shows what it does.
+QMap<QString, QString> designerCommandsCoveredElsewhere()
+{
+    const QString windowMenu = QStringLiteral("DeadCommandsTest.TheDashboardsWindowMenuBringsAWindowToTheFront");
+    return {
+        // Takes the designer into a window of its own, away from the walk.
+        {QStringLiteral("acFocusMode"), QStringLiteral("DeadCommandsTest.FocusModeTakesEachDesignerIntoAWindowOfItsOwn")},
+        // The Window menu's entries of the sample's windows, each already in
+        // front here.
+        {QStringLiteral("Sales Overview"), windowMenu},
+        {QStringLiteral("Revenue by Month"), windowMenu},
+        {QStringLiteral("acWindowBringToFront"), windowMenu},
+        {QStringLiteral("acBringToFront"), windowMenu},
+        // Closes the designer the walk is in.
+        {QStringLiteral("acHide"), QStringLiteral("DeadCommandsTest.HideClosesEachDesignerAndItsTab")},
+        {QStringLiteral("Hide"), QStringLiteral("DeadCommandsTest.HideClosesEachDesignerAndItsTab")},
+    };
+}
+
+// The commands of the data-source and dashboard designers that are enabled
+// and change nothing where the walk runs them, most of them without the
+// node, field or object they need selected: faults still open, listed so
+// that the walk catches every other command of those windows.
+QSet<QString> dataSourceCommandsKnownDead()
+{
+    return {
+        QStringLiteral("acEditCustomConcatField"), QStringLiteral("acRemoveCustomConcatField"),
+        QStringLiteral("acEditCustomMappedField"), QStringLiteral("acRemoveCustomMappedField"),
+        QStringLiteral("acEditCustomChangeTypeField"), QStringLiteral("acRemoveCustomChangeTypeField"),
+        QStringLiteral("acEditCustomSortedField"), QStringLiteral("acRemoveCustomSortedField"),
+        QStringLiteral("acEditCustomCalculatedField"), QStringLiteral("acRemoveCustomCalculatedField"),
+        QStringLiteral("acHideColumn"), QStringLiteral("acDataProfilingSpotlightGoNext"),
+        QStringLiteral("acDataProfilingSpotlightGoPrevious"), QStringLiteral("acEditNode"),
+        QStringLiteral("acRemoveNode"), QStringLiteral("acRemoveJoin"), QStringLiteral("acRename"),
+        QStringLiteral("acRevealInNavigationPane"), QStringLiteral("acChangeConnectionPassword"),
+        QStringLiteral("acChangeLinkedFilePath"), QStringLiteral("miRecreateConnectionInProject"),
+        QStringLiteral("miConvertToWorkspaceConnection"), QStringLiteral("acAddToDataSourceDiagram"),
+        QStringLiteral("acPreviewData"), QStringLiteral("acOpenContainingFolder"), QStringLiteral("acRefreshTree"),
+        QStringLiteral("acEditCustomChangeTypeField2"), QStringLiteral("acRemoveCustomChangeTypeField2"),
+        QStringLiteral("acEditCustomConcatField2"), QStringLiteral("acRemoveCustomConcatField2"),
+        QStringLiteral("acEditCustomMappedField2"), QStringLiteral("acRemoveCustomMappedField2"),
+        QStringLiteral("acEditCustomSortedField2"), QStringLiteral("acRemoveCustomSortedField2"),
+        QStringLiteral("acEditCustomCalculatedField2"), QStringLiteral("acRemoveCustomCalculatedField2"),
+        QStringLiteral("acSelectItems"), QStringLiteral("acUnselectItems"), QStringLiteral("acSelectAll2"),
+        QStringLiteral("acUnselectAll2"), QStringLiteral("acRemoveAll")};
+}
+
+QSet<QString> dashboardCommandsKnownDead()
+{
+    return {
+        QStringLiteral("acDeleteObjects"), QStringLiteral("acBringToBack"), QStringLiteral("acAlignLeft"),
+        QStringLiteral("acAlignVCenter"), QStringLiteral("acAlignRight"), QStringLiteral("acAlignTop"),
+        QStringLiteral("acAlignHCenter"), QStringLiteral("acAlignBottom"), QStringLiteral("acDistributeHorz"),
+        QStringLiteral("acDistributeVert"), QStringLiteral("acRefreshData"), QStringLiteral("acZoomFit"),
+        QStringLiteral("acZoom50"), QStringLiteral("acZoom75"), QStringLiteral("acZoomReset"),
+        QStringLiteral("acZoom150"), QStringLiteral("acZoom200"), QStringLiteral("acZoom300"),
+        QStringLiteral("acZoom400"), QStringLiteral("Sort by Name"), QStringLiteral("Sort by Type"),
+        QStringLiteral("Sort by Z-Order"), QStringLiteral("Duplicate Page"), QStringLiteral("Delete Page"),
+        QStringLiteral("Add To Dashboard"), QStringLiteral("Edit Chart"),
+        QStringLiteral("Show Guides at Object Center"), QStringLiteral("Show Guides at Object Edges"),
+        QStringLiteral("Show Guides for Relative Sizing"), QStringLiteral("Show Guides for Relative Spacing")};
 }
 
 TEST_F(DeadCommandsTest, TheDataSourceDesigner)
 {
-    expectNoDeadCommandIn(TChartsObjectKind::DataSource, "data-source designer");
+    expectNoDeadCommandIn(TChartsObjectKind::DataSource, "data-source designer",
+                          {.CoveredElsewhere = designerCommandsCoveredElsewhere(),
+                           .KnownDead = dataSourceCommandsKnownDead()});
 }
 
 // The preview's data is read-only: the navigator's buttons that would
@@ -184,20 +424,97 @@ TEST_F(DeadCommandsTest, TheDataSourcePreviewOffersNoRowChangesOnItsReadOnlyData
     EXPECT_NE(navigator->DataSet()->State(), dsInsert);
 }
 
-// File > Hide closes the data-source designer and its tab.
-TEST_F(DeadCommandsTest, HideClosesTheDataSourceDesigner)
+// File > Hide closes each designer and its tab.
+TEST_F(DeadCommandsTest, HideClosesEachDesignerAndItsTab)
 {
-    auto *form = dynamic_cast<TChartsDataSourceDesignForm *>(openDesigner(TChartsObjectKind::DataSource));
-    ASSERT_NE(form, nullptr);
-    QPointer<TChartsDataSourceDesignForm> alive = form;
     TWorkspaceDesignerTabs *tabs = workspace->DesignerTabs();
-    const int before = tabs->TabCount();
-    QAction *hide = form->Actions()->Action("acHide");
-    ASSERT_TRUE(hide->isEnabled());
-    hide->trigger();
-    EXPECT_TRUE(waitUntil([&] { return tabs->TabCount() == before - 1; }));
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(!alive || !alive->isVisible());
+    for (TChartsObjectKind kind : {TChartsObjectKind::DataSource, TChartsObjectKind::Chart, TChartsObjectKind::Dashboard}) {
+        IWorkspaceDesigner *designer = openDesigner(kind);
+        ASSERT_NE(designer, nullptr) << int(kind);
+        QPointer<QWidget> alive = designer->DesignerWidget();
+        const int before = tabs->TabCount();
+        // File > Hide.
+        QAction *hide = nullptr;
+        for (QMenu *menu : alive->findChildren<QMenu *>())
+            if (menu->title().remove(QLatin1Char('&')) == QStringLiteral("File"))
+                for (QAction *action : menu->actions())
+                    if (action->text().remove(QLatin1Char('&')) == QStringLiteral("Hide"))
+                        hide = action;
+        ASSERT_NE(hide, nullptr) << int(kind);
+        ASSERT_TRUE(hide->isEnabled()) << int(kind);
+        hide->trigger();
+        EXPECT_TRUE(waitUntil([&] { return tabs->TabCount() == before - 1; })) << int(kind);
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(!alive || !alive->isVisible()) << int(kind);
+    }
+}
+
+// File > Open Recent on the start screen lists the sample the fixture
+// opened; its entry opens it in that window.
+TEST_F(DeadCommandsTest, TheRecentEntryOpensItsWorkspaceInTheStartScreensWindow)
+{
+    closeWorkspace();
+    QPointer<TChartsWorkspaceDesignForm> start = OpenWorkspaceStartupScreen(nullptr);
+    ASSERT_TRUE(start);
+    ASSERT_TRUE(waitUntil([&] { return !start->PreparingWorkspace(); }));
+    // The menu bar entered, as a user opens the submenu.
+    emit start->menuBar()->hovered(start->menuBar()->actions().first());
+    QAction *recent = nullptr;
+    for (QAction *entry : start->WorkspaceActions()->RecentMenu()->actions())
+        if (entry->text() == QStringLiteral("1. Zelmora Sample"))
+            recent = entry;
+    ASSERT_NE(recent, nullptr);
+    recent->trigger();
+    EXPECT_TRUE(waitUntil([&] { return !start->PreparingWorkspace() && !start->IsStartScreenShown(); }));
+    EXPECT_TRUE(start->IsSampleWorkspace());
+    EXPECT_EQ(CurrentWorkspaceDesignForm(), start.data()) << "no further window";
+    delete start.data();
+    threads->WaitThreadsTerminate();
+    QApplication::processEvents();
+}
+
+// Focus Mode takes each designer into a window of its own, and back again.
+TEST_F(DeadCommandsTest, FocusModeTakesEachDesignerIntoAWindowOfItsOwn)
+{
+    for (TChartsObjectKind kind : {TChartsObjectKind::DataSource, TChartsObjectKind::Chart, TChartsObjectKind::Dashboard}) {
+        IWorkspaceDesigner *designer = openDesigner(kind);
+        ASSERT_NE(designer, nullptr) << int(kind);
+        QPointer<QWidget> form = designer->DesignerWidget();
+        auto *focus = form->findChild<QAction *>(QStringLiteral("acFocusMode"));
+        ASSERT_NE(focus, nullptr) << int(kind);
+        focus->trigger();
+        EXPECT_TRUE(waitUntil([&] { return form && form->window() != workspace.data() && form->isVisible(); }))
+            << int(kind);
+        focus->trigger();
+        EXPECT_TRUE(waitUntil([&] { return form && form->window() == workspace.data(); })) << int(kind);
+    }
+}
+
+// Set Data Source, with a chart selected in the object list, asks for the
+// data source to give it.
+TEST_F(DeadCommandsTest, SetDataSourceAsksForTheDataSourceOfTheSelectedChart)
+{
+    workspace->DesignerTabs()->CloseAllDesignerTabs();
+    TWorkspaceObjectListFrame *list = workspace->ObjectListFrame();
+    TChartsListObject *chart = nullptr;
+    for (const auto &object : list->Objects())
+        if (object->Kind == TChartsObjectKind::Chart && !chart)
+            chart = object.get();
+    ASSERT_NE(chart, nullptr);
+    list->SelectObjectByHandle(chart->Handle);
+    // The menus' states as the user opens them.
+    emit workspace->menuBar()->hovered(workspace->menuBar()->actions().first());
+    QAction *command = workspace->WorkspaceActions()->Action(QStringLiteral("acSetDataSource"));
+    ASSERT_TRUE(command->isEnabled());
+    QString asked;
+    QTimer::singleShot(0, workspace, [&] {
+        if (QWidget *dialog = QApplication::activeModalWidget()) {
+            asked = QLatin1String(dialog->metaObject()->className());
+            dialog->close();
+        }
+    });
+    command->trigger();
+    EXPECT_EQ(asked, QStringLiteral("TChartsSetDataSourceForm"));
 }
 
 // The dashboard designer's Window menu lists the open windows (here a chart
@@ -230,11 +547,134 @@ TEST_F(DeadCommandsTest, TheDashboardsWindowMenuBringsAWindowToTheFront)
     EXPECT_NE(WindowOfMenuData(brought), nullptr);
 }
 
-TEST_F(DeadCommandsTest, TheChartDesigner) { expectNoDeadCommandIn(TChartsObjectKind::Chart, "chart designer"); }
+// The tab popup's commands, chosen from the menu a right click on a
+// designer's tab opens, act on that tab; Ctrl+W hides the active tab.
+TEST_F(DeadCommandsTest, TheTabPopupsCommandsActOnTheRightClickedTab)
+{
+    TWorkspaceDesignerTabs *tabs = workspace->DesignerTabs();
+    TWorkspaceObjectListFrame *list = workspace->ObjectListFrame();
+    // The object list, the chart's tab (1) and the dashboard's (2).
+    const auto openTwo = [&] {
+        tabs->CloseAllDesignerTabs();
+        QApplication::processEvents();
+        return openDesigner(TChartsObjectKind::Chart) && openDesigner(TChartsObjectKind::Dashboard) &&
+               tabs->TabCount() == 3;
+    };
+    // Right-clicks the tab and clicks the command's entry in the menu that
+    // opens; false when the entry is not there or is off.
+    const auto choose = [&](int tab, const char *command) {
+        TZelmoraRkSmartTabs *bar = tabs->TabBar();
+        const QPoint at = bar->tabRect(tab).center();
+        bool chosen = false;
+        // The menu's own loop runs the look for it.
+        QTimer look;
+        look.setInterval(20);
+        QObject::connect(&look, &QTimer::timeout, bar, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu || !menu->isVisible())
+                return;
+            look.stop();
+            for (QAction *action : menu->actions())
+                if (action->objectName() == QLatin1String(command) && action->isEnabled() && action->isVisible()) {
+                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                    chosen = true;
+                    break;
+                }
+            if (!chosen || menu->isVisible())
+                menu->close();
+        });
+        look.start();
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, bar->mapToGlobal(at));
+        QApplication::sendEvent(bar, &click);
+        look.stop();
+        QApplication::processEvents();
+        return chosen;
+    };
+    // The tabs' objects after the command, by the tab they had before.
+    const auto tabObjects = [&] {
+        QList<void *> handles;
+        for (int tab = 1; tab < tabs->TabCount(); ++tab)
+            handles << tabs->TabObjectHandle(tab);
+        return handles;
+    };
+
+    const struct {
+        const char *Command;
+        int Tab;
+        QList<int> Left; // the designer tabs left, by their place before
+    } hiding[] = {
+        {"acCloseTab", 1, {2}},
+        {"acCloseOtherTabs", 1, {1}},
+        {"acCloseRightTabs", 1, {1}},
+        {"acCloseAllTabs", 1, {}},
+    };
+    for (const auto &c : hiding) {
+        ASSERT_TRUE(openTwo()) << c.Command;
+        const QList<void *> before = tabObjects();
+        ASSERT_TRUE(choose(c.Tab, c.Command)) << c.Command;
+        QList<void *> expected;
+        for (int place : c.Left)
+            expected << before.at(place - 1);
+        EXPECT_TRUE(waitUntil([&] { return tabObjects() == expected; })) << c.Command;
+    }
+
+    // Ctrl+W hides the active tab, the dashboard's.
+    ASSERT_TRUE(openTwo());
+    void *chart = tabs->TabObjectHandle(1);
+    QTest::keyClick(workspace, Qt::Key_W, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] { return tabObjects() == QList<void *>{chart}; }));
+
+    // Duplicate makes a second chart.
+    ASSERT_TRUE(openTwo());
+    chart = tabs->TabObjectHandle(1);
+    const std::size_t objects = list->Objects().size();
+    ASSERT_TRUE(choose(1, "acDuplicateTab"));
+    EXPECT_TRUE(waitUntil([&] { return list->Objects().size() == objects + 1; }));
+    // Delete, confirmed, takes the chart and its tab away.
+    ASSERT_TRUE(openTwo());
+    chart = tabs->TabObjectHandle(1);
+    const std::size_t count = list->Objects().size();
+    ASSERT_TRUE(choose(1, "acDeleteTab"));
+    EXPECT_TRUE(waitUntil([&] { return list->Objects().size() == count - 1 && !list->FindObject(chart); }));
+    EXPECT_EQ(tabs->IndexOfObjectTab(chart), -1);
+}
+
+// The workspace window's Window menu lists the other workspace windows; an
+// entry brings its window to the front.
+TEST_F(DeadCommandsTest, TheWorkspaceWindowsWindowMenuBringsAnotherWindowToTheFront)
+{
+    QPointer<TChartsWorkspaceDesignForm> other = OpenWorkspaceStartupScreen(nullptr);
+    ASSERT_TRUE(other);
+    other->show();
+    other->OpenWorkspaceFile(QString(), nullptr, false);
+    ASSERT_TRUE(waitUntil([&] { return !other->PreparingWorkspace() && !other->IsStartScreenShown(); }));
+    QApplication::setActiveWindow(workspace);
+    ASSERT_TRUE(waitUntil([&] { return QApplication::activeWindow() == workspace.data(); }));
+    QMenu *windowMenu = workspace->WorkspaceActions()->WindowMenu();
+    emit windowMenu->aboutToShow();
+    QAction *entry = nullptr;
+    for (QAction *action : windowMenu->actions())
+        if (action->data().value<quintptr>() == quintptr(static_cast<QWidget *>(other.data())))
+            entry = action;
+    ASSERT_NE(entry, nullptr) << "the other window is listed";
+    entry->trigger();
+    EXPECT_TRUE(waitUntil([&] { return QApplication::activeWindow() == other.data(); }));
+    delete other.data();
+    threads->WaitThreadsTerminate();
+    QApplication::processEvents();
+}
+
+TEST_F(DeadCommandsTest, TheChartDesigner)
+{
+    expectNoDeadCommandIn(TChartsObjectKind::Chart, "chart designer",
+                          {.CoveredElsewhere = designerCommandsCoveredElsewhere()});
+}
 
 TEST_F(DeadCommandsTest, TheDashboardDesigner)
 {
-    expectNoDeadCommandIn(TChartsObjectKind::Dashboard, "dashboard designer");
+    expectNoDeadCommandIn(TChartsObjectKind::Dashboard, "dashboard designer",
+                          {.CoveredElsewhere = designerCommandsCoveredElsewhere(),
+                           .KnownDead = dashboardCommandsKnownDead()});
 }
 
 // Help in each designer's menu, and F1 inside it, open the manual at that
@@ -408,11 +848,16 @@ TEST_F(DeadCommandsCloudTest, TheConnectionManagerWithACloudSignedIn)
     manager->PrepareShow(nullptr, false, false);
     QTreeWidgetItem *cloudNode = manager->FindNodeByHandle(cloudHandle);
     ASSERT_NE(cloudNode, nullptr);
-    QList<QTreeWidgetItem *> nodes{cloudNode, manager->FindNodeByHandle(localProject)};
-    for (int i = 0; i < cloudNode->childCount(); ++i)
-        nodes << cloudNode->child(i);
-    ASSERT_EQ(nodes.size(), 4) << "the cloud, the local project and the two cloud projects";
-    for (QTreeWidgetItem *node : nodes) {
+    // Each node by its place: a command (Refresh) builds the tree anew.
+    ASSERT_EQ(cloudNode->childCount(), 2) << "the two cloud projects";
+    const struct {
+        void *Handle;
+        int Child; // -1: the node itself
+    } places[] = {{cloudHandle, -1}, {localProject, -1}, {cloudHandle, 0}, {cloudHandle, 1}};
+    for (const auto &place : places) {
+        QTreeWidgetItem *node = manager->FindNodeByHandle(place.Handle);
+        if (node && place.Child >= 0)
+            node = place.Child < node->childCount() ? node->child(place.Child) : nullptr;
         ASSERT_NE(node, nullptr);
         manager->vtConns->setCurrentItem(node);
         manager->PopupRightClickPopup();
@@ -421,10 +866,33 @@ TEST_F(DeadCommandsCloudTest, TheConnectionManagerWithACloudSignedIn)
         for (const QAction *action : offeredActions(manager))
             enabled += action->isEnabled() && !action->isSeparator() && !action->menu();
         EXPECT_GT(enabled, 0) << node->text(0).toStdString() << ": the manager offers commands for it";
-        const CommandFindings findings = judgeCommands(manager, {});
-        EXPECT_TRUE(findings.Dead.isEmpty()) << node->text(0).toStdString() << ":\n  "
-                                             << findings.Dead.join(QStringLiteral("\n  ")).toStdString();
-        report("connection manager, signed in to a cloud", findings);
+        const std::string name = "connection manager, signed in to a cloud, at " + node->text(0).toStdString();
+        // The tree's nodes, beyond its picture: a command that adds, moves or
+        // removes one shows it here.
+        const auto tree = [manager] {
+            QStringList nodes;
+            for (QTreeWidgetItemIterator it(manager->vtConns); *it; ++it)
+                nodes << (*it)->text(0) + ((*it)->isExpanded() ? QStringLiteral("+") : QString()) +
+                             ((*it) == manager->vtConns->currentItem() ? QStringLiteral("*") : QString());
+            return nodes.join(QLatin1Char('|'));
+        };
+        // What the manager asked the cloud: a refresh that finds the same
+        // projects shows here.
+        const auto asked = [this, tree] {
+            return tree() + QStringLiteral(" asked ") + QString::number(cloudServer.requests().size());
+        };
+        // A command that adds a node (a group) makes it the current one; the
+        // next command is chosen on this node again, from its menu.
+        const auto back = [manager, place] {
+            QTreeWidgetItem *again = manager->FindNodeByHandle(place.Handle);
+            if (again && place.Child >= 0)
+                again = place.Child < again->childCount() ? again->child(place.Child) : nullptr;
+            if (again && manager->vtConns->currentItem() != again)
+                manager->vtConns->setCurrentItem(again);
+            manager->PopupRightClickPopup();
+            manager->PopupNewPopup();
+        };
+        expectEveryCommandActs(manager, name.c_str(), {.RunUnnamedEntries = true, .Seams = asked, .Restore = back});
     }
     manager->Free();
     threads->WaitThreadsTerminate();
@@ -435,10 +903,9 @@ TEST_F(DeadCommandsTest, TheHubWindow)
 {
     auto *hub = TBaseForm::Create<TPlotforgeMainForm>(QStringLiteral("zelmora-test-hub-") +
                                                       QUuid::createUuid().toString(QUuid::WithoutBraces));
-    const CommandFindings findings = judgeCommands(hub, {}, {.RunCommands = true});
-    EXPECT_TRUE(findings.Dead.isEmpty()) << findings.Dead.join(QStringLiteral("\n")).toStdString();
-    EXPECT_TRUE(findings.NotRun.isEmpty()) << findings.NotRun.join(QStringLiteral("\n")).toStdString();
-    report("hub window", findings);
+    // The hub offers no command of its own today; any it comes to offer is
+    // judged.
+    expectEveryCommandActs(hub, "hub window", {}, {}, false);
     hub->Free();
     QApplication::processEvents();
 }
@@ -474,7 +941,8 @@ TEST_F(DeadCommandsTest, ThePipelineWindow)
         judgeCommands(window, {},
                       {.RunCommands = true,
                        .CoveredElsewhere = standin::pipelineCommandsCoveredElsewhere(),
-                       .Seams = standin::serverAsked(mongo)});
+                       .Seams = standin::serverAsked(mongo),
+                       .Busy = [frame] { return frame->IsProcessing(); }});
     EXPECT_TRUE(findings.Dead.isEmpty()) << findings.Dead.join(QStringLiteral("\n")).toStdString();
     EXPECT_TRUE(findings.NotBuilt.isEmpty()) << findings.NotBuilt.join(QStringLiteral("\n")).toStdString();
     EXPECT_TRUE(findings.NotRun.isEmpty()) << findings.NotRun.join(QStringLiteral("\n")).toStdString();

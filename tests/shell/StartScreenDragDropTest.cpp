@@ -181,6 +181,37 @@ TEST_F(StartScreenDragDropTest, DropsMoveAtOnceOnlyForALeftDragOfObjectsOntoAnot
     }
 }
 
+// The menu a right drag onto a project asks with: Copy Here and Move Here
+// hand the dropped objects to the core library (which is not there, so it
+// says they could not be copied); Cancel drops nothing.
+TEST_F(StartScreenDragDropTest, TheDropMenusEntriesCopyOrMoveTheDroppedObjectsAndCancelDropsNothing)
+{
+    const struct {
+        const char *Entry;
+        QStringList Boxes;
+    } cases[] = {
+        {"Copy Here", {"The items could not be copied."}},
+        {"Move Here", {"The items could not be copied."}},
+        {"Cancel", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.Entry);
+        boxes.clear();
+        frame->SetCurrentViewTarget(cloud.get());
+        dragAndDrop({alpha->FCCHandle}, {}, ssRight, firstRow());
+        ASSERT_TRUE(frame->DragDropMenu()->isVisible());
+        QAction *entry = nullptr;
+        for (QAction *action : frame->DragDropMenu()->actions())
+            if (action->text() == QLatin1String(c.Entry))
+                entry = action;
+        ASSERT_NE(entry, nullptr);
+        entry->trigger();
+        frame->DragDropMenu()->hide();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return boxes == c.Boxes; }, 5000)) << boxes.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(frame->DropHighlight(), nullptr);
+    }
+}
+
 TEST_F(StartScreenDragDropTest, NothingIsDroppedOrPastedIntoRecents)
 {
     frame->SetCurrentViewTarget(nullptr);

@@ -69,6 +69,21 @@ TEST_F(WorkspaceWindowTest, AStartScreenWindowOpensTheSampleAndANewWorkspace)
     }
 }
 
+// Help > Sample Workspace on the start screen opens the sample in that
+// window, as a user chooses it from the menu.
+TEST_F(WorkspaceWindowTest, TheSampleWorkspaceCommandOpensTheSampleInTheStartScreensWindow)
+{
+    TChartsWorkspaceDesignForm *window = startScreenWindow();
+    QAction *sample = window->WorkspaceActions()->Action(QStringLiteral("acOpenSampleWorkspace"));
+    ASSERT_TRUE(sample->isEnabled());
+    sample->trigger();
+    ASSERT_TRUE(waitUntil([&] { return prepared(window); }));
+    EXPECT_TRUE(window->IsSampleWorkspace());
+    EXPECT_EQ(CurrentWorkspaceDesignForm(), window) << "no further window";
+    EXPECT_NE(window->FormServiceHandle(), nullptr);
+    EXPECT_EQ(errorCount(), 0u);
+}
+
 TEST_F(WorkspaceWindowTest, ASecondSampleRequestActivatesTheWindowThatShowsIt)
 {
     TChartsWorkspaceDesignForm *window = startScreenWindow();

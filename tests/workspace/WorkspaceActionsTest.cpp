@@ -287,6 +287,78 @@ TEST_F(WorkspaceMenusTest, WindowMenuListsWindowsByCaptionAndTheStartScreenEntry
     EXPECT_EQ(captions(actions.WindowMenu()), QStringList{"Next Window"});
 }
 
+// A command is on only where it has something to act on: the start screen
+// has nothing to undo, copy, cycle, print or hide; an open workspace has,
+// by its selection and its tabs.
+TEST_F(WorkspaceMenusTest, CommandsAreOnOnlyWhereTheyHaveSomethingToActOn)
+{
+    const QStringList byState = {"acCopy",         "acSetDataSource", "acShowRightPanel", "acStartupScreen", "acNextWindow",
+                                 "acCloseTab",     "acCloseOtherTabs", "acCloseRightTabs", "acCloseAllTabs",
+                                 "acCloseActiveTab", "acDeleteTab",    "acDuplicateTab",  "acRenameTab"};
+    const auto on = [&] {
+        QStringList enabled;
+        for (const QString &name : byState)
+            if (actions.Action(name)->isEnabled())
+                enabled << name;
+        return enabled;
+    };
+    actions.Action(QStringLiteral("acUndo"))->setEnabled(true);
+    actions.RebuildMenus({});
+    EXPECT_EQ(on(), QStringList());
+    EXPECT_FALSE(actions.Action(QStringLiteral("acUndo"))->isEnabled()) << "nothing to undo on the start screen";
+
+    TWorkspaceActions::TMenuState open;
+    open.WorkspaceOpen = true;
+    actions.RebuildMenus(open);
+    EXPECT_EQ(on(), (QStringList{"acShowRightPanel", "acStartupScreen"})) << "the object list alone, nothing selected";
+
+    // Three tabs, the dashboard's active, the chart's right-clicked last.
+    open.HasSelectedObjects = true;
+    open.CanSetDataSource = true;
+    open.TabCount = 3;
+    open.ActiveTab = 2;
+    open.PopUpTab = 1;
+    actions.RebuildMenus(open);
+    EXPECT_EQ(on(), byState);
+    // A right-clicked tab that has gone since leaves its commands off.
+    open.TabCount = 1;
+    open.ActiveTab = 0;
+    actions.RebuildMenus(open);
+    EXPECT_EQ(on(), (QStringList{"acCopy", "acSetDataSource", "acShowRightPanel", "acStartupScreen"}));
+
+    // Print and export need a chart or a dashboard in front; the sort
+    // commands a list that sorts, the order commands a sorted column.
+    const QStringList printing = {"acPrint", "acPrintPDF", "acPrintJPG", "acPrintPNG", "acPrintSVG"};
+    const QStringList sorting = {"acViewSort", "acSortAscending", "acSortDescending"};
+    const auto enabled = [&](const QStringList &names) {
+        QStringList result;
+        for (const QString &name : names)
+            if (actions.Action(name)->isEnabled())
+                result << name;
+        return result;
+    };
+    TWorkspaceActions::TViewMenuState view;
+    view.StartScreenShown = true;
+    actions.RebuildViewMenu(view);
+    EXPECT_EQ(enabled(printing + sorting), QStringList());
+    view.StartScreenSorts = true;
+    view.StartScreenColumns = {{QStringLiteral("Name"), 0}};
+    view.StartScreenSortTag = 0;
+    view.StartScreenSortOrder = sortOrderAscending;
+    actions.RebuildViewMenu(view);
+    EXPECT_EQ(enabled(printing + sorting), sorting);
+    TWorkspaceActions::TViewMenuState chart;
+    chart.DesignerTab = true;
+    chart.DesignerKind = TChartsObjectKind::Chart;
+    actions.RebuildViewMenu(chart);
+    EXPECT_EQ(enabled(printing + sorting), printing);
+    TWorkspaceActions::TViewMenuState list;
+    list.Columns = &columns;
+    list.FilterTypes = ColumnTypeBit(lctChart);
+    actions.RebuildViewMenu(list);
+    EXPECT_EQ(enabled(printing + sorting), QStringList{"acViewSort"});
+}
+
 TEST_F(WorkspaceMenusTest, TabPopupMenuOffersTheTabCommandsByTheRightClickedTab)
 {
     struct Case {

@@ -197,23 +197,39 @@ void TFilterNestedListFrame::BuildTextMenu()
     struct MenuEntry {
         const QString *caption;
         std::function<void()> action;
+        // Whether the editor can do it now.
+        std::function<bool()> can;
     };
+    const auto selected = [this] { return FEEMemo->GetSelectionLength(0) > 0; };
     const MenuEntry entries[] = {
-        {&Localization::rsFilterUndo, [this] { FEEMemo->Undo(); }},
-        {&Localization::rsFilterRedo, [this] { FEEMemo->Redo(); }},
-        {nullptr, {}},
-        {&Localization::rsFilterCut, [this] { FEEMemo->Cut(); }},
-        {&Localization::rsFilterCopy, [this] { FEEMemo->Copy(); }},
-        {&Localization::rsFilterPaste, [this] { FEEMemo->Paste(); }},
-        {nullptr, {}},
-        {&Localization::rsFilterSelectAll, [this] { FEEMemo->SelectAll(); }},
+        {&Localization::rsFilterUndo, [this] { FEEMemo->Undo(); }, [this] { return FEEMemo->CanUndo(); }},
+        {&Localization::rsFilterRedo, [this] { FEEMemo->Redo(); }, [this] { return FEEMemo->CanRedo(); }},
+        {nullptr, {}, {}},
+        {&Localization::rsFilterCut, [this] { FEEMemo->Cut(); }, selected},
+        {&Localization::rsFilterCopy, [this] { FEEMemo->Copy(); }, selected},
+        {&Localization::rsFilterPaste, [this] { FEEMemo->Paste(); }, [this] { return FEEMemo->CanPaste(); }},
+        {nullptr, {}, {}},
+        {&Localization::rsFilterSelectAll, [this] { FEEMemo->SelectAll(); }, [] { return true; }},
     };
+    QList<QPair<QAction *, std::function<bool()>>> states;
     for (const MenuEntry &entry : entries) {
         if (!entry.caption)
             FPopupMenuFilterText->addSeparator();
         else
-            FPopupMenuFilterText->addAction(*entry.caption, this, entry.action);
+            states.append({FPopupMenuFilterText->addAction(*entry.caption, this, entry.action), entry.can});
     }
+    // The entries act on the editor the menu opens over: each as the editor
+    // can do it then, and none while the menu is closed.
+    const auto follow = [states](bool open) {
+        for (const auto &[action, can] : states)
+            action->setEnabled(open && can());
+    };
+    follow(false);
+    connect(FPopupMenuFilterText, &QMenu::aboutToShow, this, [follow] { follow(true); });
+    connect(FPopupMenuFilterText, &QMenu::aboutToHide, this, [this, follow] {
+        // Queued: the chosen entry runs first, after the menu hides.
+        QMetaObject::invokeMethod(this, [follow] { follow(false); }, Qt::QueuedConnection);
+    });
 }
 
 TFilterNestedListFrame::~TFilterNestedListFrame()
