@@ -246,7 +246,8 @@ TWorkspaceActions::TMenuState TChartsWorkspaceDesignForm::CurrentMenuState() con
             HasSignedInCloud(dynamic_cast<TCMContext *>(ObtainCMBaseByHandle(CoreFacade->getZelmoraContext(), true)));
     state.HasCopiedObjects = !FObjectOperations->CopiedObjects().isEmpty();
     if (state.WorkspaceOpen) {
-        state.HasSaveLocation = GetDefaultSaveLocation() != nullptr;
+        // Finding the location may make its wrapper once; nothing the menus show changes.
+        state.HasSaveLocation = const_cast<TChartsWorkspaceDesignForm *>(this)->GetDefaultSaveLocation() != nullptr;
         if (FDirtyObject && FDirtyObject->FCCHandle) {
             TCMAccessBracket bracket(*FDirtyObject, TCMAccessBracket::Read);
             state.HasDocument = true;
