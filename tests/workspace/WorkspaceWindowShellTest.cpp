@@ -405,15 +405,18 @@ TEST_F(WorkspaceShellTest, CommandKeysRunTheirCommandOnlyWhileItIsEnabled)
     }
 
     // A tab menu that offered no hiding leaves the hide commands disabled
-    // while it shows; once it is gone their key works again.
+    // while it shows; once it is gone they follow the window's tabs, and
+    // with the Workspace tab alone there is nothing to hide: the key runs
+    // nothing.
     QMenu menu;
     open->WorkspaceActions()->FillTabPopupMenu(&menu, -1, 3);
     ASSERT_FALSE(open->WorkspaceActions()->Action(QStringLiteral("acCloseAllTabs"))->isEnabled());
     emit menu.aboutToHide();
     QApplication::processEvents();
+    ASSERT_EQ(open->DesignerTabs()->TabCount(), 1);
     ran.clear();
     type(open, Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(ran, QStringList{QStringLiteral("acCloseAllTabs")});
+    EXPECT_TRUE(ran.isEmpty()) << ran.join(QLatin1Char(' ')).toStdString();
 }
 
 TEST_F(WorkspaceShellTest, MovingWritesThePlacementOnceASecondAfterTheLastMove)
