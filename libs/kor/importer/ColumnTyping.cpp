@@ -16,26 +16,6 @@ namespace {
 // is felt at once, enough that a report costs nothing beside the reading.
 constexpr std::size_t ProgressRows = 1024;
 
-// Whether text is a valid date in the standard form, "YYYY-MM-DD" with
-// " HH:MM:SS" or not, read a digit at a time.
-bool validStandardDate(std::string_view text)
-{
-    if (!standsAsIsoDate(text, DateOrderYMD))
-        return false;
-    const auto number = [&](std::size_t at, std::size_t width) {
-        int value = 0;
-        for (std::size_t i = at; i < at + width; ++i)
-            value = value * 10 + (text[i] - '0');
-        return value;
-    };
-    const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
-    static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-    if (month < 1 || month > 12 || day < 1 || day > days[month - 1] + (month == 2 && leap ? 1 : 0))
-        return false;
-    return text.size() == 10 || (number(11, 2) <= 23 && number(14, 2) <= 59 && number(17, 2) <= 59);
-}
-
 // Whether text is of kind, by a quick look at the forms most files write
 // (plain whole numbers, decimals with the symbol, standard dates): the
 // typing pass reads every value of a file. False says nothing.

@@ -621,6 +621,9 @@ constexpr std::array<std::array<char, 3>, 6> DateOrders = {{
     {'D', 'Y', 'M'},
     {'M', 'Y', 'D'},
 }};
+// The year-first order, in which dates are written as the program writes them.
+constexpr std::int32_t YearMonthDay = 2;
+static_assert(DateOrders[YearMonthDay] == std::array<char, 3>{'Y', 'M', 'D'});
 
 std::optional<std::string> isoTime(std::string_view text)
 {
@@ -700,8 +703,6 @@ bool standsAsIsoDate(std::string_view text, std::int32_t dateOrder)
     // Year, month and day as wide as isoDate writes them come back as they
     // stand when valid, and not at all when not; so does a time of two-digit
     // hours, minutes and seconds after one blank.
-    constexpr std::int32_t YearMonthDay = 2;
-    static_assert(DateOrders[YearMonthDay] == std::array<char, 3>{'Y', 'M', 'D'});
     // Every imported date and time comes here: the shape "0000-00-00" or
     // "0000-00-00 00:00:00" is checked a part at a time rather than against
     // a pattern character by character.
@@ -718,6 +719,21 @@ bool standsAsIsoDate(std::string_view text, std::int32_t dateOrder)
     if (!digits(0, 4) || !pair(4, '-') || !pair(7, '-'))
         return false;
     return text.size() == DateLength || (pair(10, ' ') && pair(13, ':') && pair(16, ':'));
+}
+
+bool validStandardDate(std::string_view text)
+{
+    if (!standsAsIsoDate(text, YearMonthDay))
+        return false;
+    const auto number = [&](std::size_t at, std::size_t width) {
+        int value = 0;
+        for (std::size_t k = at; k < at + width; ++k)
+            value = value * 10 + (text[k] - '0');
+        return value;
+    };
+    if (!validDay(number(0, 4), number(5, 2), number(8, 2)))
+        return false;
+    return text.size() == 10 || (number(11, 2) <= 23 && number(14, 2) <= 59 && number(17, 2) <= 59);
 }
 
 std::optional<std::int32_t> detectDateOrder(const std::vector<std::string> &values)

@@ -190,5 +190,10 @@ std::optional<std::string> isoDate(std::string_view text, std::int32_t dateOrder
 // of exactly "YYYY-MM-DD", with " HH:MM:SS" or not, as most files write
 // their dates. False says nothing: isoDate tells.
 bool standsAsIsoDate(std::string_view text, std::int32_t dateOrder);
+// Whether text is a valid date in that standard form, "YYYY-MM-DD" with
+// " HH:MM:SS" or not: what standsAsIsoDate says of its shape, and a day the
+// month has and a time of the day. Read a digit at a time, for a pass over
+// every value of a file.
+bool validStandardDate(std::string_view text);
 
 } // namespace korlib::importer

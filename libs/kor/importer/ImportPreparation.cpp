@@ -17,7 +17,6 @@
 #include "tree/Sessions.h"
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <filesystem>
 #include <cctype>
