@@ -159,11 +159,10 @@ void TAggregationPipelineMONGODBForm::ApplyToolBarPictures()
     const Qt::ToolButtonStyle style =
         ZelmoraOptions.ShowToolbarCaption ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly;
     ActionToolBar1->setToolButtonStyle(style);
+    // The preview's drop-down button is a widget of its own on the bar. An
+    // action's hint is its caption unless it was given another.
     for (QToolButton *button : ActionToolBar1->findChildren<QToolButton *>())
         button->setToolButtonStyle(style);
-    for (QAction *action : ActionToolBar1->actions())
-        if (!action->isSeparator() && action->toolTip().isEmpty())
-            action->setToolTip(action->text());
 }
 
 // The find bar under the tabs.
