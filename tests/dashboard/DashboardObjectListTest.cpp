@@ -316,3 +316,40 @@ TEST_F(ObjectListTest, AChartRowShowsThePictureOfItsOwnChartType)
     }
 }
 
+
+// The View menu's three orders: the rows by name, by type (ties as they are
+// stacked), or as the objects are stacked, bottom first.
+TEST_F(ObjectListTest, TheSortCommandsListThePageByNameByTypeOrAsStacked)
+{
+    // Stacked bottom first: the chart, then the shapes in this order.
+    const struct {
+        std::int32_t Kind;
+        const char *Name;
+    } shapes[] = {{ZDrawKindEllipse, "Beta"}, {ZDrawKindRectangle, "Delta"}, {ZDrawKindLabel, "Alpha"}};
+    for (const auto &shape : shapes)
+        zdrawing::zdraw_objectSetDisplayName(page(), create(shape.Kind), shape.Name);
+    zdrawing::zdraw_objectSetDisplayName(page(), objects()[0], "Gamma");
+    list->RefreshObjectList(true);
+    ASSERT_EQ(listedNames(), (QStringList{"Gamma", "Beta", "Delta", "Alpha"}));
+
+    const struct {
+        QAction *Command;
+        QStringList Listed;
+    } cases[] = {
+        {window->acObjectListSortByName(), {"Alpha", "Beta", "Delta", "Gamma"}},
+        // A label (1), a rectangle (4), an ellipse (5), a chart (23).
+        {window->acObjectListSortByType(), {"Alpha", "Delta", "Beta", "Gamma"}},
+        {window->acObjectListSortByZOrder(), {"Gamma", "Beta", "Delta", "Alpha"}},
+    };
+    for (const auto &c : cases) {
+        c.Command->trigger();
+        EXPECT_TRUE(c.Command->isChecked()) << c.Command->text().toStdString();
+        EXPECT_EQ(listedNames(), c.Listed) << c.Command->text().toStdString();
+    }
+    // A change on the page keeps the order chosen.
+    window->acObjectListSortByName()->trigger();
+    create(ZDrawKindRectangle);
+    zdrawing::zdraw_objectSetDisplayName(page(), objects().back(), "Epsilon");
+    list->RefreshObjectList(true);
+    EXPECT_EQ(listedNames(), (QStringList{"Alpha", "Beta", "Delta", "Epsilon", "Gamma"}));
+}
