@@ -11,6 +11,7 @@
 #include "ChartsDashboardDesignForm.h"
 #include "DashboardDesignSupport.h"
 #include "InfoPageControlFrame.h"
+#include "ShortCutOverlay.h"
 #include "VFView.h"
 #include "ZDrawObjectListFrame.h"
 #include "ZDrawingApi.h"
@@ -20,6 +21,7 @@
 #include "libzdrawing.h"
 
 #include <QPointer>
+#include <QTest>
 #include <QStringList>
 #include <QTreeWidget>
 
@@ -63,6 +65,10 @@ public:
     {
         if (!FForm || !page())
             return;
+        // The shortcut sheet lies over the whole window: closed as a user
+        // closes it, so that what the next command changes shows.
+        if (TShortCutOverlay *sheet = FormShortCutOverlay(FForm); sheet && sheet->isVisible())
+            QTest::keyClick(sheet, Qt::Key_Escape);
         if (FForm->CurrentPageIndex() != 0)
             FForm->SetActivePage(page());
         // Labels named to sort in among the charts by name, and apart from
