@@ -748,6 +748,10 @@ bool TZDrawObjectListFrame::TreeDragOver(QDropEvent *Event)
         return false;
     if (!beTextFilter->text().isEmpty())
         return false;
+    // A drop lands at a row's place in the stacking: rows listed by name or
+    // by type do not show it.
+    if (FSortBy != SortByZOrder)
+        return false;
     const QMimeData *data = Event->mimeData();
     const bool internal = data && data->hasFormat(QString::fromLatin1(DragFormat));
     bool external = false;

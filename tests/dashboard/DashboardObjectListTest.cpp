@@ -7,8 +7,11 @@
 #include "ZelmoraOptions.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDragEnterEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QTest>
 
 using namespace dashboardtest;
@@ -352,4 +355,39 @@ TEST_F(ObjectListTest, TheSortCommandsListThePageByNameByTypeOrAsStacked)
     zdrawing::zdraw_objectSetDisplayName(page(), objects().back(), "Epsilon");
     list->RefreshObjectList(true);
     EXPECT_EQ(listedNames(), (QStringList{"Alpha", "Beta", "Delta", "Epsilon", "Gamma"}));
+}
+
+// A drop lands at a row's place in the stacking: it is taken while the rows
+// are listed as stacked, and refused while they are listed by name or type.
+TEST_F(ObjectListTest, DropsOnTheListAreTakenOnlyWhileItShowsTheStacking)
+{
+    create(ZDrawKindRectangle);
+    QStringList dropped;
+    list->DragDropTargetDropTextCallback = [&](const QString &text, void *, int) { dropped << text; };
+    QTreeWidget *tree = list->VTree();
+    const QPoint onFirstRow = tree->visualItemRect(tree->topLevelItem(0)).center();
+    const auto dragOver = [&] {
+        QMimeData data;
+        data.setText(QStringLiteral("North"));
+        QDragEnterEvent enter(onFirstRow, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tree->viewport(), &enter);
+        QDragMoveEvent move(onFirstRow, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tree->viewport(), &move);
+        const bool taken = move.isAccepted();
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(tree->viewport(), &leave);
+        return taken;
+    };
+    const struct {
+        QAction *Command;
+        bool Taken;
+    } cases[] = {{window->acObjectListSortByZOrder(), true},
+                 {window->acObjectListSortByName(), false},
+                 {window->acObjectListSortByType(), false},
+                 {window->acObjectListSortByZOrder(), true}};
+    for (const auto &c : cases) {
+        c.Command->trigger();
+        EXPECT_EQ(dragOver(), c.Taken) << c.Command->text().toStdString();
+    }
+    EXPECT_TRUE(dropped.isEmpty());
 }
