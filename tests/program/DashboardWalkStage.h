@@ -12,7 +12,6 @@
 #include "DashboardDesignSupport.h"
 #include "InfoPageControlFrame.h"
 #include "ShortCutOverlay.h"
-#include "VFView.h"
 #include "ZDrawObjectListFrame.h"
 #include "ZDrawingApi.h"
 #include "ZelmoraCollectionFrame.h"
@@ -33,7 +32,8 @@
 namespace dashboardwalk {
 
 // The places the four objects are put back to before each command, bottom
-// first: no two share an edge or a centre, and no three are evenly spread.
+// first: no two of the chosen ones share an edge or a centre, and they are
+// not evenly spread either way.
 inline constexpr std::array<ZDrawRect, 4> Places{{{20, 20, 560, 320},
                                                   {600, 20, 360, 320},
                                                   {100, 400, 200, 120},
