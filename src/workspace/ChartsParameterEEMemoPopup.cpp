@@ -107,7 +107,10 @@ void TChartsParameterEEMemoPopupForm::FormCreate()
     btOK->setObjectName(QStringLiteral("btOK"));
     btCancel = new QPushButton(rsCancel, PanelBottom);
     btCancel->setObjectName(QStringLiteral("btCancel"));
+    // Neither button is the default: Enter in a one-line text confirms
+    // nothing (Ctrl+Enter does).
     for (QPushButton *button : {btOK, btCancel}) {
+        button->setAutoDefault(false);
         button->setFixedSize(ScaleValue(75), ScaleValue(25));
         buttons->addWidget(button);
     }

@@ -210,9 +210,10 @@ TEST_F(PropertyPopupsTest, TheTitlesEditorWritesTheTextBackAndAPlaceholderShowsT
 }
 
 // The editor's keys, typed where the caret is: Escape closes and hands
-// nothing back, Ctrl+Enter confirms the text; the code editor itself binds
+// nothing back, Ctrl+Enter confirms the text, Enter in a one-line text does
+// neither; the code editor itself binds
 // Escape, so the popup has to see the key before the editor does.
-TEST_F(PropertyPopupsTest, EscapeInTheTitlesEditorCancelsAndCtrlEnterConfirms)
+TEST_F(PropertyPopupsTest, EscapeInTheTitlesEditorCancelsCtrlEnterConfirmsAndEnterDoesNeither)
 {
     TChartsChartDesignForm *designer = openChart();
     ASSERT_NE(designer, nullptr);
@@ -224,11 +225,13 @@ TEST_F(PropertyPopupsTest, EscapeInTheTitlesEditorCancelsAndCtrlEnterConfirms)
         const char *what;
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
-        bool written;
+        bool closes, written;
     };
     const Case cases[] = {
-        {"Escape", Qt::Key_Escape, Qt::NoModifier, false},
-        {"Ctrl+Enter", Qt::Key_Return, Qt::ControlModifier, true},
+        {"Escape", Qt::Key_Escape, Qt::NoModifier, true, false},
+        {"Ctrl+Enter", Qt::Key_Return, Qt::ControlModifier, true, true},
+        // A title is one line: Enter neither ends a line nor confirms.
+        {"Enter", Qt::Key_Return, Qt::NoModifier, false, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -246,7 +249,7 @@ TEST_F(PropertyPopupsTest, EscapeInTheTitlesEditorCancelsAndCtrlEnterConfirms)
             popup->EEMemo()->SetText(EncodeToCodePage(typed, CodePageUTF8));
             QTest::keyClick(popup->EEMemo()->EditingWindow(), c.key, c.modifiers);
         }));
-        EXPECT_LT(clock.elapsed(), 2500) << "the key closed the editor";
+        EXPECT_EQ(clock.elapsed() < 2500, c.closes) << "whether the key closed the editor";
         EXPECT_EQ(title->text(), c.written ? typed : before);
     }
 }
