@@ -329,6 +329,39 @@ TEST_F(StartScreenFrameTest, EnterOpensTheSelectedEntryOrEntersAProject)
     EXPECT_EQ(frame->GetCurrentViewBase(), projects[0].get());
 }
 
+// F5 and Ctrl+F act with or without a selected item: F5 fetches the place
+// shown again (nothing to fetch in "Recents"), Ctrl+F goes to the search box.
+TEST_F(StartScreenFrameTest, F5FetchesThePlaceShownAgainAndCtrlFGoesToTheSearchBox)
+{
+    std::unique_ptr<TCMFile> workspace(frameNamed<TCMFile>("w", "Sales"));
+    recents = {workspace.get()};
+    prepare();
+    std::vector<TCMBase *> fetched;
+    frame->SetupFetchObjectCallback([&fetched](TCMBase *holder) { fetched.push_back(holder); });
+    const struct {
+        TCMBase *target;
+        std::vector<TCMBase *> fetchedByF5;
+    } places[] = {{nullptr, {}}, {cloud9.get(), {cloud9.get()}}};
+    for (const auto &place : places) {
+        frame->SetCurrentViewTarget(place.target);
+        fetched.clear();
+        QAbstractItemView *list = frame->GetCurrentListControl();
+        ASSERT_NE(list, nullptr);
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_F5);
+        EXPECT_EQ(fetched, place.fetchedByF5);
+        for (Qt::KeyboardModifiers modifiers :
+             {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::ShiftModifier}) {
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_F, modifiers);
+            EXPECT_EQ(frame->focusWidget(), frame->beSearch) << int(modifiers);
+        }
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_F, Qt::ControlModifier | Qt::AltModifier);
+        EXPECT_EQ(frame->focusWidget(), list);
+    }
+}
+
 TEST_F(StartScreenFrameTest, RenameToTheSameNameMakesNoCallAndRecentsAreReadOnly)
 {
     std::unique_ptr<TCMFile> workspace(frameNamed<TCMFile>("Sales", "Sales"));
