@@ -843,9 +843,33 @@ void TStartupScreenFrame::RefreshObjectList()
     layoutOverlays();
     UpdateStatusBar();
     UpdateInformationPane();
+    if (FCMBaseHandleToBeRename_Main && GetCurrentListControl()) {
+        GetCurrentListControl()->clearSelection();
+        if (startCaptionEdit(FCMBaseHandleToBeRename_Main))
+            FCMBaseHandleToBeRename_Main = nullptr;
+    }
     plClient->setUpdatesEnabled(true);
     plClient->update();
     QApplication::restoreOverrideCursor();
+}
+
+bool TStartupScreenFrame::startCaptionEdit(void *handle)
+{
+    QAbstractItemView *view = GetCurrentListControl();
+    if (!view || !handle)
+        return false;
+    for (int row = 0; row < view->model()->rowCount(); ++row) {
+        TCMBase *object = modelObjectAt(view, row);
+        if (!object || object->FCCHandle != handle)
+            continue;
+        const QModelIndex index = view->model()->index(row, 0);
+        view->clearSelection();
+        view->setCurrentIndex(index);
+        view->setFocus();
+        view->edit(index);
+        return true;
+    }
+    return false;
 }
 
 void TStartupScreenFrame::fillEmptyView(QWidget *view, QLabel *label, const QString &text, const QString &imageStr)

@@ -4,6 +4,7 @@
 #include "CMContext.h"
 #include "CMFile.h"
 #include "CMProject.h"
+#include "CMVirtualGroup.h"
 #include "ChartsWorkspaceDesignForm.h"
 #include "GroupNames.h"
 #include "MessageDialog.h"
@@ -102,6 +103,8 @@ protected:
             else if (holder == cloud9.get())
                 for (auto &p : projects)
                     source.push_back(p.get());
+            else if (const auto held = contents.find(holder); held != contents.end())
+                source = held->second;
             for (TCMBase *object : source)
                 if (!filter || filter(object))
                     list->append(object);
@@ -157,6 +160,7 @@ protected:
     std::vector<TCMBase *> recents;
     TCMBase *gone = nullptr; // a holder the host no longer knows
     std::map<TCMBase *, int> listCalls;
+    std::map<TCMBase *, std::vector<TCMBase *>> contents; // what a project or group holds
     std::unique_ptr<TStartupScreenFrame> frame;
     QList<TIntroInfo> intro;
 };
@@ -626,6 +630,71 @@ TEST_F(StartScreenFrameTest, ListThatCannotBeObtainedGoesBackOneEntry)
 }
 
 namespace {
+
+// The group the core library makes for "New Group".
+void *madeGroup = nullptr;
+void *makeGroup(void *, void *, std::uint32_t) { return madeGroup; }
+
+// A new group's caption is edited at once when the list shows it already,
+// else at the first refresh that shows it, and only once.
+TEST_F(StartScreenFrameTest, ANewGroupIsPutIntoCaptionEditingOnceTheListShowsIt)
+{
+    prepare();
+    TCCZelmora facade;
+    EntrySwap<TCCZelmora *> facadeInUse(CoreFacade, &facade);
+    TZelmoraThreadCenter threads;
+    EntrySwap<TZelmoraThreadCenter *> threadsInUse(ThreadCenter, &threads);
+    EntrySwap groupMade(kor::addVirtualGroup, &makeGroup);
+    int project = 0, group = 0;
+    projects[0]->FCCHandle = &project;
+    std::unique_ptr<TCMVirtualGroup> newGroup(frameNamed<TCMVirtualGroup>("New Group", "New Group"));
+    newGroup->FCCHandle = &group;
+    madeGroup = &group;
+    std::unique_ptr<TCMFile> workspace(frameNamed<TCMFile>("w", "Sales"));
+    frame->btListView->click();
+    frame->SetCurrentViewTarget(cloud9.get());
+    frame->NavigateToObject(projects[0].get());
+    QTreeView *view = frame->lvCloudObjectInfo;
+    // The row whose caption has an editor open, or -1.
+    const auto editedRow = [view] {
+        for (int row = 0; row < view->model()->rowCount(); ++row)
+            if (view->indexWidget(view->model()->index(row, 0)))
+                return row;
+        return -1;
+    };
+    const auto newGroupFromTheMenu = [this] {
+        QMenu menu;
+        frame->PopupMainPopup(&menu);
+        for (QAction *action : menu.actions())
+            if (action->text() == QStringLiteral("New Group"))
+                action->trigger();
+        QElapsedTimer clock;
+        clock.start();
+        while (QApplication::overrideCursor() && clock.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    };
+    for (bool listedAlready : {true, false}) {
+        SCOPED_TRACE(listedAlready);
+        contents[projects[0].get()] = {workspace.get()};
+        if (listedAlready)
+            contents[projects[0].get()].push_back(newGroup.get());
+        frame->ObjectListChanged(projects[0].get(), gnCharts);
+        ASSERT_EQ(editedRow(), -1);
+        newGroupFromTheMenu();
+        if (!listedAlready) {
+            EXPECT_EQ(editedRow(), -1);
+            contents[projects[0].get()].push_back(newGroup.get());
+            frame->ObjectListChanged(projects[0].get(), gnCharts);
+        }
+        // Groups come first.
+        EXPECT_EQ(editedRow(), 0);
+        EXPECT_EQ(view->model()->index(0, 0).data().toString(), QStringLiteral("New Group"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        frame->ObjectListChanged(projects[0].get(), gnCharts);
+        EXPECT_EQ(editedRow(), -1) << "the edit starts once";
+    }
+    projects[0]->FCCHandle = nullptr;
+}
 
 // What the core library was asked to open by an activity's link.
 std::mutex openedLock;
