@@ -358,6 +358,10 @@ private:
     QTreeView *createListTree(QWidget *parent, const char *name, bool projects);
     QListView *createListGrid(QWidget *parent, const char *name, bool projects);
     void wireListView(QAbstractItemView *view);
+    // Deselects again each newly selected item that would mix the selection:
+    // against the first selected item and the one after it, a group or a
+    // project allows no second item, and objects go only with their class.
+    void keepSelectionHomogeneous(QAbstractItemView *view, const class QItemSelection &added);
     void addObjectMenu(QWidget *widget);
     QWidget *createEmptyView(QWidget *parent, const char *name, QLabel *&label);
     void createInformationPane();

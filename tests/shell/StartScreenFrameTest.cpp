@@ -277,7 +277,8 @@ QStringList menuShape(QMenu &menu)
 
 TEST_F(StartScreenFrameTest, ContextMenuFollowsTheTargetAndTheSelection)
 {
-    recents = {projects[0].get(), projects[1].get()};
+    std::unique_ptr<TCMFile> sales(frameNamed<TCMFile>("s", "Sales")), costs(frameNamed<TCMFile>("c", "Costs"));
+    recents = {sales.get(), costs.get()};
     prepare(true);
     frame->SetupOpenObjectCallback("Design Workspace", [](TCMBase *) {});
     frame->btListView->click();
@@ -331,6 +332,44 @@ TEST_F(StartScreenFrameTest, EnterOpensTheSelectedEntryOrEntersAProject)
     enter(frame->GetCurrentListControl());
     EXPECT_EQ(opened, nullptr);
     EXPECT_EQ(frame->GetCurrentViewBase(), projects[0].get());
+}
+
+// A Ctrl+click never makes a mixed selection: one project at a time in a
+// cloud, a group never with anything else, and objects only with objects of
+// their own kind.
+TEST_F(StartScreenFrameTest, ACtrlClickThatWouldMixTheSelectionIsUndone)
+{
+    std::unique_ptr<TCMFile> sales(frameNamed<TCMFile>("a", "A Sales")), costs(frameNamed<TCMFile>("b", "B Costs"));
+    std::unique_ptr<TCMVirtualGroup> group(frameNamed<TCMVirtualGroup>("g", "Group"));
+    std::unique_ptr<TCMBase> other(frameNamed<TCMBase>("c", "C Other"));
+    contents[projects[0].get()] = {sales.get(), costs.get(), group.get(), other.get()};
+    prepare();
+    frame->btListView->click();
+    // Rows in a project: the group first, then the objects by name.
+    const struct {
+        bool inProject;
+        int first, second;
+        QList<int> selected;
+    } cases[] = {{false, 0, 1, {0}}, {true, 1, 2, {1, 2}}, {true, 1, 0, {1}}, {true, 0, 1, {0}}, {true, 1, 3, {1}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1: %2 then %3").arg(c.inProject).arg(c.first).arg(c.second).toStdString());
+        frame->SetCurrentViewTarget(cloud9.get());
+        if (c.inProject)
+            frame->NavigateToObject(projects[0].get());
+        QTreeView *view = c.inProject ? frame->lvCloudObjectInfo : frame->lvCloudAllProjectsInfo;
+        ASSERT_EQ(frame->GetCurrentListControl(), view);
+        const auto click = [view](int row, Qt::KeyboardModifiers modifiers) {
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers,
+                              view->visualRect(view->model()->index(row, 0)).center());
+        };
+        click(c.first, Qt::NoModifier);
+        click(c.second, Qt::ControlModifier);
+        QList<int> rows;
+        for (const QModelIndex &index : view->selectionModel()->selectedRows())
+            rows << index.row();
+        std::sort(rows.begin(), rows.end());
+        EXPECT_EQ(rows, c.selected);
+    }
 }
 
 // F5 and Ctrl+F act with or without a selected item: F5 fetches the place
