@@ -62,6 +62,9 @@ public:
 
     // Puts a form into the panel as the active tab.
     void DockForm(TDockableBaseForm *AForm);
+    // Shows the active tab's form and names a tear-off window after it, for
+    // a form that docked itself into the panel.
+    void ShowActiveTab() { ShowTab(FStrip->ActiveTab()); }
 
     // Closes the tabs ALast down to AFirst but AKeep, stopping at a form
     // that refuses; an emptied window closes.

@@ -268,6 +268,7 @@ void TDockableBaseForm::WMFloatForm(QWidget *AWndHandle, const QPoint *APoint)
     tearOff->setGeometry(bounds);
     tearOff->DockTabStrip()->AddTab(windowTitle(), this, GetServerLabelColor());
     WMDockForm(tearOff->PanelDockHost(), true);
+    tearOff->ShowActiveTab();
     tearOff->show();
 
     if (FStatusPanelLayout)

@@ -92,3 +92,12 @@ QPixmap LoadScaledResourcePixmap(const QString &name, double scale)
         pixmap.setDevicePixelRatio(scale);
     return pixmap;
 }
+
+QIcon ProgramIcon()
+{
+    QIcon icon;
+    for (double scale : {1.0, 1.5, 2.0})
+        if (const QImage picture = LoadScaledResourcePicture(QStringLiteral("ZICON_MAIN"), scale); !picture.isNull())
+            icon.addPixmap(QPixmap::fromImage(picture));
+    return icon;
+}

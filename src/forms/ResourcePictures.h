@@ -16,6 +16,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QIcon>
 #include <QImage>
 #include <QPixmap>
 #include <QString>
@@ -59,3 +60,6 @@ QImage LoadScaledResourcePicture(const QString &name, double scale);
 // carries the scale as its device pixel ratio, so it shows at the plain
 // variant's size.
 QPixmap LoadScaledResourcePixmap(const QString &name, double scale);
+
+// The program's own icon, with a picture for each scale its resource has.
+QIcon ProgramIcon();

@@ -18,6 +18,7 @@
 #include "AutoSaveRecover.h"
 #include "PDFHelp.h"
 #include "PlotforgeMainForm.h"
+#include "ResourcePictures.h"
 #include "ShellFiles.h"
 #include "SplashForm.h"
 #include "StartScreenWorkspaceHost.h"
@@ -273,6 +274,7 @@ int RunZelmoraProgram()
         SetWebLinkOpener(QStringLiteral("xdg-open"));
 #endif
         StartUpBaseFormsUnit();
+        QApplication::setWindowIcon(ProgramIcon());
         StartUpApplication();
         RegisterCoreCallbacks();
         exitCode = ApplicationMain();

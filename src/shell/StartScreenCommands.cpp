@@ -31,6 +31,8 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <memory>
+
 namespace {
 
 TStartPopupSync syncOf(const TCMBaseList &objects)
@@ -222,7 +224,8 @@ QList<void *> TStartupScreenFrame::selectedHandles() const
     return handles;
 }
 
-void TStartupScreenFrame::runCoreCommand(std::function<bool()> work, const QString &failure)
+void TStartupScreenFrame::runCoreCommand(std::function<bool()> work, const QString &failure,
+                                         std::function<void()> succeeded)
 {
     if (!ThreadCenter || !CoreFacade) {
         zplatform::MessageDlg(failure, zplatform::MessageType::Error, zplatform::ButtonOK);
@@ -230,12 +233,14 @@ void TStartupScreenFrame::runCoreCommand(std::function<bool()> work, const QStri
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QPointer<TStartupScreenFrame> alive = this;
-    ThreadCenter->StartThread([alive, work = std::move(work), failure] {
+    ThreadCenter->StartThread([alive, work = std::move(work), failure, succeeded = std::move(succeeded)] {
         const bool done = work();
-        ThreadCenter->Queue([alive, done, failure] {
+        ThreadCenter->Queue([alive, done, failure, succeeded] {
             QApplication::restoreOverrideCursor();
             if (alive && !done)
                 zplatform::MessageDlg(failure, zplatform::MessageType::Error, zplatform::ButtonOK);
+            else if (alive && succeeded)
+                succeeded();
         });
     });
 }
@@ -270,9 +275,15 @@ void TStartupScreenFrame::newVirtualGroup()
     if (!project || !project->FCCHandle)
         return;
     void *handle = project->FCCHandle;
-    runCoreCommand([handle] {
-        return CoreFacade->addVirtualGroup(handle, libkorInterface::VirtualGroupChartsWorkspace) != nullptr;
-    }, Localization::rsStartGroupNotCreated);
+    auto group = std::make_shared<void *>(nullptr);
+    runCoreCommand([handle, group] {
+        *group = CoreFacade->addVirtualGroup(handle, libkorInterface::VirtualGroupChartsWorkspace);
+        return *group != nullptr;
+    }, Localization::rsStartGroupNotCreated, [this, group] {
+        // The user names the new group at once, or once the list shows it.
+        if (GetCurrentListControl() && !startCaptionEdit(*group))
+            FCMBaseHandleToBeRename_Main = *group;
+    });
 }
 
 void TStartupScreenFrame::AddObjectToVirtualGroup(const QList<void *> &handles, void *group)

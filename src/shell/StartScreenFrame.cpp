@@ -26,6 +26,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QItemSelection>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,6 +47,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <typeinfo>
 
 // ---- The owner-data model behind one list view or tile view -------------------
 
@@ -429,11 +431,37 @@ void TStartupScreenFrame::addObjectMenu(QWidget *widget)
 void TStartupScreenFrame::wireListView(QAbstractItemView *view)
 {
     connect(view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex &) { OpenSelectedObject(); });
-    connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
-        UpdateStatusBar();
-        UpdateInformationPane();
-    });
+    connect(view->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this, view](const QItemSelection &added, const QItemSelection &) {
+                keepSelectionHomogeneous(view, added);
+                UpdateStatusBar();
+                UpdateInformationPane();
+            });
     view->installEventFilter(this);
+}
+
+void TStartupScreenFrame::keepSelectionHomogeneous(QAbstractItemView *view, const QItemSelection &added)
+{
+    QItemSelectionModel *selection = view->selectionModel();
+    for (const QModelIndex &index : added.indexes()) {
+        TCMBase *item = index.column() == 0 ? modelObjectAt(view, index.row()) : nullptr;
+        if (!item || !selection->isSelected(index))
+            continue;
+        QModelIndexList rows = selection->selectedRows();
+        std::sort(rows.begin(), rows.end(),
+                  [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
+        const auto clashes = [&](TCMBase *other) {
+            if (!other)
+                return false;
+            const bool alone = IsVirtualGroupObject(other) || dynamic_cast<TCMProject *>(other);
+            return (alone && rows.size() > 1) || typeid(*item) != typeid(*other);
+        };
+        if (rows.isEmpty())
+            continue;
+        if (clashes(modelObjectAt(view, rows.first().row())) ||
+            (rows.size() > 1 && clashes(modelObjectAt(view, rows.at(1).row()))))
+            selection->select(index, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    }
 }
 
 QTreeView *TStartupScreenFrame::createListTree(QWidget *parent, const char *name, bool projects)
@@ -843,9 +871,33 @@ void TStartupScreenFrame::RefreshObjectList()
     layoutOverlays();
     UpdateStatusBar();
     UpdateInformationPane();
+    if (FCMBaseHandleToBeRename_Main && GetCurrentListControl()) {
+        GetCurrentListControl()->clearSelection();
+        if (startCaptionEdit(FCMBaseHandleToBeRename_Main))
+            FCMBaseHandleToBeRename_Main = nullptr;
+    }
     plClient->setUpdatesEnabled(true);
     plClient->update();
     QApplication::restoreOverrideCursor();
+}
+
+bool TStartupScreenFrame::startCaptionEdit(void *handle)
+{
+    QAbstractItemView *view = GetCurrentListControl();
+    if (!view || !handle)
+        return false;
+    for (int row = 0; row < view->model()->rowCount(); ++row) {
+        TCMBase *object = modelObjectAt(view, row);
+        if (!object || object->FCCHandle != handle)
+            continue;
+        const QModelIndex index = view->model()->index(row, 0);
+        view->clearSelection();
+        view->setCurrentIndex(index);
+        view->setFocus();
+        view->edit(index);
+        return true;
+    }
+    return false;
 }
 
 void TStartupScreenFrame::fillEmptyView(QWidget *view, QLabel *label, const QString &text, const QString &imageStr)

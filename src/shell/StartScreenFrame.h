@@ -358,6 +358,10 @@ private:
     QTreeView *createListTree(QWidget *parent, const char *name, bool projects);
     QListView *createListGrid(QWidget *parent, const char *name, bool projects);
     void wireListView(QAbstractItemView *view);
+    // Deselects again each newly selected item that would mix the selection:
+    // against the first selected item and the one after it, a group or a
+    // project allows no second item, and objects go only with their class.
+    void keepSelectionHomogeneous(QAbstractItemView *view, const class QItemSelection &added);
     void addObjectMenu(QWidget *widget);
     QWidget *createEmptyView(QWidget *parent, const char *name, QLabel *&label);
     void createInformationPane();
@@ -400,8 +404,12 @@ private:
     bool popupCommandAvailable(TStartPopupCommand command) const;
     QList<void *> selectedHandles() const;
     // Runs a core-library call on a worker; a failure is reported with the
-    // text once back on the main thread, while the frame still exists.
-    void runCoreCommand(std::function<bool()> work, const QString &failure);
+    // text once back on the main thread, while the frame still exists, and a
+    // success runs succeeded there.
+    void runCoreCommand(std::function<bool()> work, const QString &failure, std::function<void()> succeeded = {});
+    // Selects and focuses the item of the object with that core handle in the
+    // list shown and starts editing its caption; false when it is not listed.
+    bool startCaptionEdit(void *handle);
     void createDragDrop();
     bool dragEventFilter(QObject *watched, QEvent *event);
     QAbstractItemView *viewOfViewport(QObject *watched) const;
@@ -465,6 +473,9 @@ private:
     mutable QHash<QString, QPixmap> FCloudImageDictionary;
 
     QPoint FDragPoint{-1, -1};
+    // A new group not listed yet: the refresh that lists it starts its
+    // caption edit.
+    void *FCMBaseHandleToBeRename_Main = nullptr;
     // A plain press on one item of a multi-selection: applied on release
     // unless a drag carried the whole selection away.
     QPersistentModelIndex FDeferredPressIndex;

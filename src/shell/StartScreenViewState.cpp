@@ -128,6 +128,16 @@ bool TStartupScreenFrame::eventFilter(QObject *watched, QEvent *event)
             pasteMenuExecute();
             return true;
         }
+        if (key == Qt::Key_F5 && modifiers == Qt::NoModifier) {
+            RefreshCurrentHolder();
+            return true;
+        }
+        // Ctrl+F, also with Shift, moves to the search box.
+        if (key == Qt::Key_F && (modifiers & Qt::ControlModifier) && !(modifiers & Qt::AltModifier)) {
+            if (beSearch->isVisible() && beSearch->isEnabled())
+                beSearch->setFocus();
+            return true;
+        }
     }
     if ((watched == plObjectInfo || watched == plCloudAllProjectsInfo) && event->type() == QEvent::Resize)
         layoutOverlays();

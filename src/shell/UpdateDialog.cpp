@@ -6,6 +6,7 @@
 #include "PlotforgeMainForm.h"
 #include "RuntimeLibrary.h"
 #include "ProductInfo.h"
+#include "ResourcePictures.h"
 #include "SettingsStore.h"
 #include "ThemeColors.h"
 #include "ZelmoraThreadCenter.h"
@@ -250,7 +251,7 @@ void TUpdateDialogForm::FormCreate()
 
 void TUpdateDialogForm::LoadAppIcon()
 {
-    const QIcon icon = QApplication::windowIcon();
+    const QIcon icon = ProgramIcon();
     imgAppIcon->setPixmap(icon.isNull() ? QPixmap() : icon.pixmap(imgAppIcon->size()));
 }
 

@@ -6,6 +6,7 @@
 #include "CCZelmora.h"
 #include "CMCloud.h"
 #include "CMContext.h"
+#include "CMProject.h"
 #include "CloudManagerForm.h"
 #include "CloudPanel.h"
 #include "CloudUsageFrame.h"
@@ -156,6 +157,35 @@ TEST_F(CloudClientTest, TheProjectCountLeavesOutProjectsOthersShare)
     ASSERT_EQ(CloudProjects(account).size(), 2);
 
     EXPECT_EQ(projectTitleOf(account), QStringLiteral("You have 1 Project(s)"));
+    FreeAllCMBaseWrappers();
+}
+
+// The start screen's Role column names the user's role in each project,
+// from the rights the service gives: full rights own it, managing ones
+// administer it, writing ones are members and reading ones guests.
+TEST_F(CloudClientTest, AProjectsRoleFollowsTheUsersRightsInIt)
+{
+    FacadeInUse inUse(&facade);
+    server.addProject(QStringLiteral("Plans"), QStringLiteral("u1"));
+    const struct {
+        const char *project;
+        int rights;
+    } shared[] = {{"Audit", 3}, {"Budget", 2}, {"Census", 1}};
+    for (const auto &c : shared)
+        server.addMember(server.addProject(QString::fromLatin1(c.project), QStringLiteral("u2")), QStringLiteral("u1"),
+                         c.rights);
+    signInPlainUser();
+    ASSERT_TRUE(facade.zelmoraSyncBigSync(cloud, true, false, false, nullptr));
+    TCMCloud *account = navigatorAccount(cloud);
+    ASSERT_NE(account, nullptr);
+    QHash<QString, QString> roles;
+    for (TCMBase *project : CloudProjects(account))
+        roles.insert(project->FName_Cache, static_cast<TCMProject *>(project)->FCloudProjectRole_Cache);
+    const QHash<QString, QString> expected{{QStringLiteral("Plans"), QStringLiteral("Owner")},
+                                           {QStringLiteral("Audit"), QStringLiteral("Admin")},
+                                           {QStringLiteral("Budget"), QStringLiteral("Member")},
+                                           {QStringLiteral("Census"), QStringLiteral("Guest")}};
+    EXPECT_EQ(roles, expected);
     FreeAllCMBaseWrappers();
 }
 

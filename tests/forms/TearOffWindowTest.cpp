@@ -134,6 +134,21 @@ TEST_F(TearOffTabs, TitleFollowsTheTabTheUserClicks)
     }
 }
 
+// "Move Tab to New Window" opens a window of its own named after the tab's
+// window, while the window left behind is named after its remaining tab.
+TEST_F(TearOffTabs, ATabMovedToANewWindowNamesThatWindow)
+{
+    clickTab(0);
+    ASSERT_TRUE(pickFromTabMenu(1, QStringLiteral("Move Tab to New Window")));
+    auto *moved = qobject_cast<TDockTabHostForm *>(customers->window());
+    ASSERT_NE(moved, nullptr);
+    ASSERT_NE(moved, tearOff.data());
+    EXPECT_EQ(moved->DockTabStrip()->TabCount(), 1);
+    EXPECT_EQ(moved->windowTitle(), QStringLiteral("customers"));
+    EXPECT_EQ(tearOff->windowTitle(), QStringLiteral("orders"));
+    moved->Free();
+}
+
 TEST_F(TearOffTabs, AddToFavoritesAppendsTheRightClickedTabsObject)
 {
     clickTab(0);

@@ -4,6 +4,7 @@
 #include "CMContext.h"
 #include "CMFile.h"
 #include "CMProject.h"
+#include "CMVirtualGroup.h"
 #include "ChartsWorkspaceDesignForm.h"
 #include "GroupNames.h"
 #include "MessageDialog.h"
@@ -102,6 +103,8 @@ protected:
             else if (holder == cloud9.get())
                 for (auto &p : projects)
                     source.push_back(p.get());
+            else if (const auto held = contents.find(holder); held != contents.end())
+                source = held->second;
             for (TCMBase *object : source)
                 if (!filter || filter(object))
                     list->append(object);
@@ -157,6 +160,7 @@ protected:
     std::vector<TCMBase *> recents;
     TCMBase *gone = nullptr; // a holder the host no longer knows
     std::map<TCMBase *, int> listCalls;
+    std::map<TCMBase *, std::vector<TCMBase *>> contents; // what a project or group holds
     std::unique_ptr<TStartupScreenFrame> frame;
     QList<TIntroInfo> intro;
 };
@@ -273,7 +277,8 @@ QStringList menuShape(QMenu &menu)
 
 TEST_F(StartScreenFrameTest, ContextMenuFollowsTheTargetAndTheSelection)
 {
-    recents = {projects[0].get(), projects[1].get()};
+    std::unique_ptr<TCMFile> sales(frameNamed<TCMFile>("s", "Sales")), costs(frameNamed<TCMFile>("c", "Costs"));
+    recents = {sales.get(), costs.get()};
     prepare(true);
     frame->SetupOpenObjectCallback("Design Workspace", [](TCMBase *) {});
     frame->btListView->click();
@@ -327,6 +332,77 @@ TEST_F(StartScreenFrameTest, EnterOpensTheSelectedEntryOrEntersAProject)
     enter(frame->GetCurrentListControl());
     EXPECT_EQ(opened, nullptr);
     EXPECT_EQ(frame->GetCurrentViewBase(), projects[0].get());
+}
+
+// A Ctrl+click never makes a mixed selection: one project at a time in a
+// cloud, a group never with anything else, and objects only with objects of
+// their own kind.
+TEST_F(StartScreenFrameTest, ACtrlClickThatWouldMixTheSelectionIsUndone)
+{
+    std::unique_ptr<TCMFile> sales(frameNamed<TCMFile>("a", "A Sales")), costs(frameNamed<TCMFile>("b", "B Costs"));
+    std::unique_ptr<TCMVirtualGroup> group(frameNamed<TCMVirtualGroup>("g", "Group"));
+    std::unique_ptr<TCMBase> other(frameNamed<TCMBase>("c", "C Other"));
+    contents[projects[0].get()] = {sales.get(), costs.get(), group.get(), other.get()};
+    prepare();
+    frame->btListView->click();
+    // Rows in a project: the group first, then the objects by name.
+    const struct {
+        bool inProject;
+        int first, second;
+        QList<int> selected;
+    } cases[] = {{false, 0, 1, {0}}, {true, 1, 2, {1, 2}}, {true, 1, 0, {1}}, {true, 0, 1, {0}}, {true, 1, 3, {1}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1: %2 then %3").arg(c.inProject).arg(c.first).arg(c.second).toStdString());
+        frame->SetCurrentViewTarget(cloud9.get());
+        if (c.inProject)
+            frame->NavigateToObject(projects[0].get());
+        QTreeView *view = c.inProject ? frame->lvCloudObjectInfo : frame->lvCloudAllProjectsInfo;
+        ASSERT_EQ(frame->GetCurrentListControl(), view);
+        const auto click = [view](int row, Qt::KeyboardModifiers modifiers) {
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers,
+                              view->visualRect(view->model()->index(row, 0)).center());
+        };
+        click(c.first, Qt::NoModifier);
+        click(c.second, Qt::ControlModifier);
+        QList<int> rows;
+        for (const QModelIndex &index : view->selectionModel()->selectedRows())
+            rows << index.row();
+        std::sort(rows.begin(), rows.end());
+        EXPECT_EQ(rows, c.selected);
+    }
+}
+
+// F5 and Ctrl+F act with or without a selected item: F5 fetches the place
+// shown again (nothing to fetch in "Recents"), Ctrl+F goes to the search box.
+TEST_F(StartScreenFrameTest, F5FetchesThePlaceShownAgainAndCtrlFGoesToTheSearchBox)
+{
+    std::unique_ptr<TCMFile> workspace(frameNamed<TCMFile>("w", "Sales"));
+    recents = {workspace.get()};
+    prepare();
+    std::vector<TCMBase *> fetched;
+    frame->SetupFetchObjectCallback([&fetched](TCMBase *holder) { fetched.push_back(holder); });
+    const struct {
+        TCMBase *target;
+        std::vector<TCMBase *> fetchedByF5;
+    } places[] = {{nullptr, {}}, {cloud9.get(), {cloud9.get()}}};
+    for (const auto &place : places) {
+        frame->SetCurrentViewTarget(place.target);
+        fetched.clear();
+        QAbstractItemView *list = frame->GetCurrentListControl();
+        ASSERT_NE(list, nullptr);
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_F5);
+        EXPECT_EQ(fetched, place.fetchedByF5);
+        for (Qt::KeyboardModifiers modifiers :
+             {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::ShiftModifier}) {
+            list->setFocus();
+            QTest::keyClick(list, Qt::Key_F, modifiers);
+            EXPECT_EQ(frame->focusWidget(), frame->beSearch) << int(modifiers);
+        }
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_F, Qt::ControlModifier | Qt::AltModifier);
+        EXPECT_EQ(frame->focusWidget(), list);
+    }
 }
 
 TEST_F(StartScreenFrameTest, RenameToTheSameNameMakesNoCallAndRecentsAreReadOnly)
@@ -593,6 +669,71 @@ TEST_F(StartScreenFrameTest, ListThatCannotBeObtainedGoesBackOneEntry)
 }
 
 namespace {
+
+// The group the core library makes for "New Group".
+void *madeGroup = nullptr;
+void *makeGroup(void *, void *, std::uint32_t) { return madeGroup; }
+
+// A new group's caption is edited at once when the list shows it already,
+// else at the first refresh that shows it, and only once.
+TEST_F(StartScreenFrameTest, ANewGroupIsPutIntoCaptionEditingOnceTheListShowsIt)
+{
+    prepare();
+    TCCZelmora facade;
+    EntrySwap<TCCZelmora *> facadeInUse(CoreFacade, &facade);
+    TZelmoraThreadCenter threads;
+    EntrySwap<TZelmoraThreadCenter *> threadsInUse(ThreadCenter, &threads);
+    EntrySwap groupMade(kor::addVirtualGroup, &makeGroup);
+    int project = 0, group = 0;
+    projects[0]->FCCHandle = &project;
+    std::unique_ptr<TCMVirtualGroup> newGroup(frameNamed<TCMVirtualGroup>("New Group", "New Group"));
+    newGroup->FCCHandle = &group;
+    madeGroup = &group;
+    std::unique_ptr<TCMFile> workspace(frameNamed<TCMFile>("w", "Sales"));
+    frame->btListView->click();
+    frame->SetCurrentViewTarget(cloud9.get());
+    frame->NavigateToObject(projects[0].get());
+    QTreeView *view = frame->lvCloudObjectInfo;
+    // The row whose caption has an editor open, or -1.
+    const auto editedRow = [view] {
+        for (int row = 0; row < view->model()->rowCount(); ++row)
+            if (view->indexWidget(view->model()->index(row, 0)))
+                return row;
+        return -1;
+    };
+    const auto newGroupFromTheMenu = [this] {
+        QMenu menu;
+        frame->PopupMainPopup(&menu);
+        for (QAction *action : menu.actions())
+            if (action->text() == QStringLiteral("New Group"))
+                action->trigger();
+        QElapsedTimer clock;
+        clock.start();
+        while (QApplication::overrideCursor() && clock.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    };
+    for (bool listedAlready : {true, false}) {
+        SCOPED_TRACE(listedAlready);
+        contents[projects[0].get()] = {workspace.get()};
+        if (listedAlready)
+            contents[projects[0].get()].push_back(newGroup.get());
+        frame->ObjectListChanged(projects[0].get(), gnCharts);
+        ASSERT_EQ(editedRow(), -1);
+        newGroupFromTheMenu();
+        if (!listedAlready) {
+            EXPECT_EQ(editedRow(), -1);
+            contents[projects[0].get()].push_back(newGroup.get());
+            frame->ObjectListChanged(projects[0].get(), gnCharts);
+        }
+        // Groups come first.
+        EXPECT_EQ(editedRow(), 0);
+        EXPECT_EQ(view->model()->index(0, 0).data().toString(), QStringLiteral("New Group"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        frame->ObjectListChanged(projects[0].get(), gnCharts);
+        EXPECT_EQ(editedRow(), -1) << "the edit starts once";
+    }
+    projects[0]->FCCHandle = nullptr;
+}
 
 // What the core library was asked to open by an activity's link.
 std::mutex openedLock;

@@ -1,4 +1,5 @@
 #include "CMContext.h"
+#include "CMFile.h"
 #include "CMProject.h"
 #include "ChartsWorkspaceDesignForm.h"
 #include "ImageLoadFunctions.h"
@@ -38,7 +39,7 @@ protected:
     void SetUp() override
     {
         for (const char *name : {"Sales", "Zelmora Sample", "Stock"}) {
-            workspaces.emplace_back(new TCMProject());
+            workspaces.emplace_back(new TCMFile());
             workspaces.back()->FName_Cache = workspaces.back()->FDisplayName_Cache = QString::fromLatin1(name);
         }
     }
@@ -83,7 +84,7 @@ protected:
     }
 
     TCMContext context;
-    std::vector<std::unique_ptr<TCMProject>> workspaces;
+    std::vector<std::unique_ptr<TCMFile>> workspaces;
     std::vector<TCMBase *> recents;
     std::unique_ptr<QWidget> host;
     TStartupScreenFrame *frame = nullptr;

@@ -233,6 +233,26 @@ TEST_F(UpdateDialogTest, WithoutAFeedNothingIsAskedAndTheDialogSaysSo)
     EXPECT_FALSE(dialog().isVisible());
 }
 
+// The program's own icon stands beside the dialog's texts, and the system
+// warning icon in its place once the check failed.
+TEST_F(UpdateDialogTest, TheProgramsIconShowsBesideTheTextsAndTheWarningAfterAnError)
+{
+    release(3, 0, 9);
+    ShowUpdateDialog(false, nullptr);
+    ASSERT_EQ(dialog().Stage(), usUpdateAvailable);
+    EXPECT_TRUE(dialog().imgAppIcon->isVisibleTo(&dialog()));
+    EXPECT_FALSE(dialog().imgAppIcon->pixmap().isNull());
+    EXPECT_FALSE(dialog().imgWarning->isVisibleTo(&dialog()));
+
+    FreeUpdateDialog();
+    answer = {};
+    answer.Error = 2;
+    ShowUpdateDialog(false, nullptr);
+    ASSERT_EQ(dialog().Stage(), usError);
+    EXPECT_FALSE(dialog().imgAppIcon->isVisibleTo(&dialog()));
+    EXPECT_TRUE(dialog().imgWarning->isVisibleTo(&dialog()));
+}
+
 TEST_F(UpdateDialogTest, ErrorsShowTheirMessages)
 {
     const struct {

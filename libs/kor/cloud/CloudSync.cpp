@@ -238,6 +238,19 @@ ProjectCall projectCall(const void *context, const void *object)
 
 namespace {
 
+// The user's role in a project, named after the rights the service gives
+// (0 none, 1 read, 2 write, 3 manage, 4 full); no rights name no role.
+std::string projectRole(std::int64_t rights)
+{
+    switch (rights) {
+    case 4: return "Owner";
+    case 3: return "Admin";
+    case 2: return "Member";
+    case 1: return "Guest";
+    default: return {};
+    }
+}
+
 void setProjectFacts(KorObject &project, const json::Value &facts, const std::string &ownUserUUID)
 {
     using namespace dbtree::ProjectProp;
@@ -249,7 +262,7 @@ void setProjectFacts(KorObject &project, const json::Value &facts, const std::st
     dbtree::setText(project, CloudOwnerUserID, textMember(facts, "ownerUserID"));
     dbtree::setText(project, CloudOwnerFullName, textMember(facts, "ownerFullName"));
     dbtree::setBool(project, CloudProjectIsSharedByOthers, textMember(facts, "ownerUUID") != ownUserUUID);
-    dbtree::setText(project, CloudProjectRole, std::to_string(numberMember(facts, "rights")));
+    dbtree::setText(project, CloudProjectRole, projectRole(numberMember(facts, "rights")));
     dbtree::setInt(project, CloudProjectMembersCount, std::int32_t(numberMember(facts, "members")));
     workspace::setIntValue(project, CloudCreatedTime, numberMember(facts, "created"));
     workspace::setIntValue(project, CloudModifiedTime, numberMember(facts, "modified"));
