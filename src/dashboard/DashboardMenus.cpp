@@ -280,6 +280,9 @@ void TChartsDashboardDesignForm::UpdateObjectListSortBy(qint32 sortBy)
     FacObjectListSortByName->setChecked(sortBy == 1);
     FacObjectListSortByType->setChecked(sortBy == 2);
     FacObjectListSortByZOrder->setChecked(sortBy == 0);
+    // The list follows the order from its next refresh on.
+    if (FZDrawObjectListFrame)
+        FZDrawObjectListFrame->SetSortBy(sortBy);
 }
 
 void TChartsDashboardDesignForm::ApplyObjectListSortBy(qint32 sortBy)

@@ -306,6 +306,13 @@ void TZDrawObjectListFrame::AddObjectNodes(QTreeWidgetItem *Node)
         }
         return;
     }
+    // The library gives the objects as they are stacked; the rows follow
+    // the order chosen for the list, ties staying as stacked.
+    struct Listed {
+        TObjectListItem *Row;
+        int Type;
+    };
+    std::vector<Listed> rows;
     for (int i = 0; i < count; ++i) {
         void *object = zdraw_obtainObjectListObject(FActiveDiagram, parent, i);
         if (!object)
@@ -314,7 +321,17 @@ void TZDrawObjectListFrame::AddObjectNodes(QTreeWidgetItem *Node)
         data->Init();
         data->objectHandle = object;
         UpdateNodeObject(data.get());
-        auto *row = new TObjectListItem(std::move(data));
+        const int type = zdraw_objectObtainObjectType ? zdraw_objectObtainObjectType(object) : 0;
+        rows.push_back({new TObjectListItem(std::move(data)), type});
+    }
+    if (FSortBy == SortByName)
+        std::stable_sort(rows.begin(), rows.end(), [](const Listed &a, const Listed &b) {
+            return a.Row->Data->displayName.localeAwareCompare(b.Row->Data->displayName) < 0;
+        });
+    else if (FSortBy == SortByType)
+        std::stable_sort(rows.begin(), rows.end(), [](const Listed &a, const Listed &b) { return a.Type < b.Type; });
+    for (const Listed &listed : rows) {
+        TObjectListItem *row = listed.Row;
         if (Node)
             Node->addChild(row);
         else
@@ -730,6 +747,10 @@ bool TZDrawObjectListFrame::TreeDragOver(QDropEvent *Event)
     if (DragDropTargetDragOverCallback && !DragDropTargetDragOverCallback(FTree))
         return false;
     if (!beTextFilter->text().isEmpty())
+        return false;
+    // A drop lands at a row's place in the stacking: rows listed by name or
+    // by type do not show it.
+    if (FSortBy != SortByZOrder)
         return false;
     const QMimeData *data = Event->mimeData();
     const bool internal = data && data->hasFormat(QString::fromLatin1(DragFormat));

@@ -99,6 +99,13 @@ public:
     // Rebuilds the tree; with Keep the scroll position and the expanded
     // groups stay.
     void RefreshObjectList(bool Keep);
+    // The order of the rows: as the objects are stacked (the library's
+    // order), by name, or by type; it takes effect with the next refresh.
+    static constexpr qint32 SortByZOrder = 0;
+    static constexpr qint32 SortByName = 1;
+    static constexpr qint32 SortByType = 2;
+    void SetSortBy(qint32 SortBy) { FSortBy = SortBy; }
+    qint32 SortBy() const { return FSortBy; }
     void RefreshObjectListNodeSelected();
     void ObjectListFullExpand();
     void ObjectListFullCollapse();
@@ -130,6 +137,8 @@ protected:
 
 private:
     friend class TZDrawObjectListTree;
+
+    qint32 FSortBy = SortByZOrder;
 
     void AddObjectNodes(QTreeWidgetItem *Node);
     void UpdateNodeObject(TZDrawItemNodeObject *Data);

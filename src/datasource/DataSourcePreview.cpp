@@ -406,6 +406,11 @@ void TDataSourcePreview::ShowResult(void *H)
     // Drawing stays off while the viewer switches datasets, so that the
     // grid is never painted half-built.
     FForm->plGeneral->setUpdatesEnabled(false);
+    // The viewer's re-enabling below puts the grid back where it was last
+    // disabled: the position is taken now, so that a refresh keeps the cell
+    // the user is on instead of one left by an earlier run.
+    if (FDataEditFrame->CCDatasetForDisplay())
+        FDataEditFrame->DisableControls();
     FDataEditFrame->SetCCDataset(H);
     if (TCCDataset *shown = FDataEditFrame->CCDatasetForDisplay())
         shown->SetReadOnly(true);

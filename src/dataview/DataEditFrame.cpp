@@ -515,8 +515,12 @@ void TDataEditFrame::SetupControlsForQueryThreadDone(bool fetchedNewDataset)
         } else if (mode == vmJson) {
             RefreshJsonView(false);
         } else {
-            if (!IsFormView())
+            // The rows changed under the current cell even when its position
+            // did not: the side panes show the new value.
+            if (!IsFormView()) {
                 GetBlobData();
+                SetEditor(true);
+            }
             if (FFormViewInitialized)
                 DestroyPanelFormView();
             SetIsFormView(IsFormView());
@@ -709,10 +713,10 @@ void TDataEditFrame::UpdateDatasetBreadCrumbs()
         button->deleteLater();
     FBreadCrumbButtonList.clear();
     delete sbBreadCrumb->takeWidget();
-    if (FCCDatasets.size() < 2) {
-        PanelBreadCrumbView->hide();
+    // The bar comes with the first opened array and then stays, so that the
+    // grid does not jump up and down as the user goes in and out of arrays.
+    if (FCCDatasets.empty() || (FCCDatasets.size() < 2 && PanelBreadCrumbView->isHidden()))
         return;
-    }
     auto *strip = new QWidget;
     auto *layout = new QHBoxLayout(strip);
     layout->setContentsMargins(12, 0, 12, 0);

@@ -326,6 +326,20 @@ QWidget *TDataEditFrame::createFormEditor(TField *field, int fieldIndex, int edi
     return edit;
 }
 
+namespace {
+
+void setFormEditorReadOnly(QWidget *editor, bool readOnly)
+{
+    if (auto *line = qobject_cast<QLineEdit *>(editor))
+        line->setReadOnly(readOnly);
+    else if (auto *memo = qobject_cast<QPlainTextEdit *>(editor))
+        memo->setReadOnly(readOnly);
+    else
+        editor->setEnabled(!readOnly); // a drop-down or a picture has no read-only state
+}
+
+} // namespace
+
 void TDataEditFrame::InitializePanelFormView(bool needToSetFocus)
 {
     TCCDataset *dataset = FCCDatasetForDisplay;
@@ -365,7 +379,10 @@ void TDataEditFrame::InitializePanelFormView(bool needToSetFocus)
         link->OnUserChange = [this, link] { formEditChanged(link); };
         editor->installEventFilter(this);
         editor->setProperty("formEditorIndex", int(FFormEditors.size()));
-        editor->setEnabled(!dataset->ReadOnly() && !field->ReadOnly);
+        // Values that cannot change stay readable: the editor takes the
+        // focus (its field becomes the grid's current column, its text can
+        // be selected and copied) but refuses typing.
+        setFormEditorReadOnly(editor, dataset->ReadOnly() || field->ReadOnly);
         layout->addWidget(label, row, 0, Qt::AlignTop);
         layout->addWidget(editor, row, 1, Qt::AlignTop | (dynamic_cast<TDBImage *>(editor) ? Qt::AlignLeft : Qt::Alignment()));
         LabelArray.push_back(label);

@@ -15,7 +15,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QShortcut>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QSplitter>
 #include <QVBoxLayout>
 
@@ -106,7 +107,10 @@ void TChartsParameterEEMemoPopupForm::FormCreate()
     btOK->setObjectName(QStringLiteral("btOK"));
     btCancel = new QPushButton(rsCancel, PanelBottom);
     btCancel->setObjectName(QStringLiteral("btCancel"));
+    // Neither button is the default: Enter in a one-line text confirms
+    // nothing (Ctrl+Enter does).
     for (QPushButton *button : {btOK, btCancel}) {
+        button->setAutoDefault(false);
         button->setFixedSize(ScaleValue(75), ScaleValue(25));
         buttons->addWidget(button);
     }
@@ -114,20 +118,34 @@ void TChartsParameterEEMemoPopupForm::FormCreate()
     connect(btOK, &QPushButton::clicked, this, [this] { btOKClick(); });
     connect(btCancel, &QPushButton::clicked, this, [this] { btCancelClick(); });
 
-    // Ctrl+Enter confirms even where Enter may not end a line; Escape
-    // closes without handing anything back.
-    for (const QKeySequence keys : {QKeySequence(Qt::CTRL | Qt::Key_Return), QKeySequence(Qt::CTRL | Qt::Key_Enter)}) {
-        auto *confirm = new QShortcut(keys, this);
-        confirm->setContext(Qt::WindowShortcut);
-        connect(confirm, &QShortcut::activated, this, [this] { btOKClick(); });
-    }
-    auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    escape->setContext(Qt::WindowShortcut);
-    connect(escape, &QShortcut::activated, this, [this] { btCancelClick(); });
+    // The popup sees its keys before the control that has the focus: the
+    // code editor binds Escape itself, so a shortcut would never fire there.
+    qApp->installEventFilter(this);
 
     resize(ScaleValue(600), ScaleValue(400));
     EditStringEvent = nullptr;
     OnCloseEvent = nullptr;
+}
+
+// Ctrl+Enter confirms even where Enter may not end a line; Escape closes
+// without handing anything back. Keys typed into another window (the
+// editor's completion list among them) are left to it.
+bool TChartsParameterEEMemoPopupForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+        static_cast<QWidget *>(watched)->window() == this) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
+        if (key->key() == Qt::Key_Escape && modifiers == Qt::NoModifier) {
+            btCancelClick();
+            return true;
+        }
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && modifiers == Qt::ControlModifier) {
+            btOKClick();
+            return true;
+        }
+    }
+    return TPopupForm::eventFilter(watched, event);
 }
 
 void TChartsParameterEEMemoPopupForm::SetAllowMultiLine(bool value)

@@ -52,6 +52,7 @@ public:
                                                void *ccUserInfo, void *uiUserInfo);
 
 protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void FormCreate() override;
     void FormShow() override;
     void FormDestroy() override;

@@ -7,8 +7,11 @@
 #include "ZelmoraOptions.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDragEnterEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
 #include <QTest>
 
 using namespace dashboardtest;
@@ -316,3 +319,75 @@ TEST_F(ObjectListTest, AChartRowShowsThePictureOfItsOwnChartType)
     }
 }
 
+
+// The View menu's three orders: the rows by name, by type (ties as they are
+// stacked), or as the objects are stacked, bottom first.
+TEST_F(ObjectListTest, TheSortCommandsListThePageByNameByTypeOrAsStacked)
+{
+    // Stacked bottom first: the chart, then the shapes in this order.
+    const struct {
+        std::int32_t Kind;
+        const char *Name;
+    } shapes[] = {{ZDrawKindEllipse, "Beta"}, {ZDrawKindRectangle, "Delta"}, {ZDrawKindLabel, "Alpha"}};
+    for (const auto &shape : shapes)
+        zdrawing::zdraw_objectSetDisplayName(page(), create(shape.Kind), shape.Name);
+    zdrawing::zdraw_objectSetDisplayName(page(), objects()[0], "Gamma");
+    list->RefreshObjectList(true);
+    ASSERT_EQ(listedNames(), (QStringList{"Gamma", "Beta", "Delta", "Alpha"}));
+
+    const struct {
+        QAction *Command;
+        QStringList Listed;
+    } cases[] = {
+        {window->acObjectListSortByName(), {"Alpha", "Beta", "Delta", "Gamma"}},
+        // A label (1), a rectangle (4), an ellipse (5), a chart (23).
+        {window->acObjectListSortByType(), {"Alpha", "Delta", "Beta", "Gamma"}},
+        {window->acObjectListSortByZOrder(), {"Gamma", "Beta", "Delta", "Alpha"}},
+    };
+    for (const auto &c : cases) {
+        c.Command->trigger();
+        EXPECT_TRUE(c.Command->isChecked()) << c.Command->text().toStdString();
+        EXPECT_EQ(listedNames(), c.Listed) << c.Command->text().toStdString();
+    }
+    // A change on the page keeps the order chosen.
+    window->acObjectListSortByName()->trigger();
+    create(ZDrawKindRectangle);
+    zdrawing::zdraw_objectSetDisplayName(page(), objects().back(), "Epsilon");
+    list->RefreshObjectList(true);
+    EXPECT_EQ(listedNames(), (QStringList{"Alpha", "Beta", "Delta", "Epsilon", "Gamma"}));
+}
+
+// A drop lands at a row's place in the stacking: it is taken while the rows
+// are listed as stacked, and refused while they are listed by name or type.
+TEST_F(ObjectListTest, DropsOnTheListAreTakenOnlyWhileItShowsTheStacking)
+{
+    create(ZDrawKindRectangle);
+    QStringList dropped;
+    list->DragDropTargetDropTextCallback = [&](const QString &text, void *, int) { dropped << text; };
+    QTreeWidget *tree = list->VTree();
+    const QPoint onFirstRow = tree->visualItemRect(tree->topLevelItem(0)).center();
+    const auto dragOver = [&] {
+        QMimeData data;
+        data.setText(QStringLiteral("North"));
+        QDragEnterEvent enter(onFirstRow, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tree->viewport(), &enter);
+        QDragMoveEvent move(onFirstRow, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(tree->viewport(), &move);
+        const bool taken = move.isAccepted();
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(tree->viewport(), &leave);
+        return taken;
+    };
+    const struct {
+        QAction *Command;
+        bool Taken;
+    } cases[] = {{window->acObjectListSortByZOrder(), true},
+                 {window->acObjectListSortByName(), false},
+                 {window->acObjectListSortByType(), false},
+                 {window->acObjectListSortByZOrder(), true}};
+    for (const auto &c : cases) {
+        c.Command->trigger();
+        EXPECT_EQ(dragOver(), c.Taken) << c.Command->text().toStdString();
+    }
+    EXPECT_TRUE(dropped.isEmpty());
+}

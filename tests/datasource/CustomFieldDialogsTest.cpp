@@ -235,6 +235,46 @@ TEST_F(CustomFieldDialogsTest, AParameterIsInsertedAtTheCaretAsItsPlaceholder)
     EXPECT_EQ(GetEEMemoText(dialog->FormulaEditor()), placeholder);
 }
 
+// A parameter double-clicked into the formula stands for its current value
+// (the sample's Year is 2024); a placeholder of no parameter is named in
+// the preview's message.
+TEST_F(CustomFieldDialogsTest, AParameterDoubleClickedIntoTheFormulaPreviewsItsValue)
+{
+    auto *dialog = calculated(orderLines());
+    QTreeWidget *tree = dialog->ParameterTree()->VTree();
+    ASSERT_TRUE(waitUntil([&] { return tree->topLevelItemCount() > 0; })) << "the sample has the parameter Year";
+    dialog->FormulaEditor()->SetText("");
+    dialog->ParametersTab()->click();
+    QTreeWidgetItem *year = tree->topLevelItem(0);
+    tree->scrollToItem(year);
+    const QPoint at = tree->visualItemRect(year).center();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    const QString placeholder = TChartsParameterTreeFrame::NodeObject(year).DragValue;
+    ASSERT_EQ(GetEEMemoText(dialog->FormulaEditor()), placeholder);
+
+    struct Case {
+        const char *what;
+        QString formula;
+        QString shown;
+        bool error;
+    };
+    const Case cases[] = {
+        {"the parameter alone", placeholder, QStringLiteral("2024"), false},
+        {"the parameter in arithmetic", placeholder + QStringLiteral(" + 1"), QStringLiteral("2025"), false},
+        {"a placeholder of no parameter", QStringLiteral("{{Nowhere}}"), QStringLiteral("{{Nowhere}}"), true},
+        {"a placeholder left open", QStringLiteral("{{Year"), QStringLiteral("not closed"), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.formula != placeholder)
+            dialog->FormulaEditor()->SetText(c.formula.toUtf8());
+        EXPECT_TRUE(waitUntil([&] {
+            return dialog->PreviewValueLabel()->text().contains(c.shown) && dialog->ErrorImage()->isHidden() != c.error;
+        })) << dialog->PreviewValueLabel()->text().toStdString();
+    }
+}
+
 // Both formula dialogs point the one-time hint at their parameters tab
 // until the user opens that tab in either; from then on neither shows it.
 TEST_F(CustomFieldDialogsTest, TheParametersTabsHintComesUntilTheTabIsFirstOpened)

@@ -12,6 +12,7 @@
 #include "SearchBar2HandlerForDataEdit.h"
 #include "ZelmoraComboBox.h"
 #include "ZelmoraGrid.h"
+#include "MPHexEditor.h"
 #include "ChartsInfoStatus.h"
 #include "WorkspaceActions.h"
 
@@ -25,6 +26,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <sqlite3.h>
 
 using namespace previewtest;
 
@@ -610,4 +613,87 @@ TEST_F(PreviewTest, NextOnTheOnlyMatchInThePreviewFindsItAgain)
     EXPECT_EQ(at(), expected);
     EXPECT_TRUE(bar->laWarning->text().isEmpty()) << bar->laWarning->text().toStdString();
     handler->OnSearchBarEvent = frameEvent;
+}
+
+// Refresh Data brings the same rows again; the grid stays on the cell the
+// user clicked, also when an earlier refresh left a position of its own.
+TEST_F(PreviewTest, RefreshDataKeepsTheCellTheUserClicked)
+{
+    TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Order Lines"));
+    TDataSourcePreview *preview = form->Preview();
+    form->show();
+    QApplication::setActiveWindow(form);
+    settle();
+    TDataEditFrame *frame = preview->DataEditFrame();
+    TZelmoraGrid *grid = frame->NGrid;
+    for (const int visualRow : {3, 5}) {
+        const QRect cell = grid->CellRect(visualRow - 1 + grid->IndicatorOffset(), grid->TopRow() + visualRow);
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+        QApplication::processEvents();
+        const int record = frame->CCDatasetForDisplay()->RecNo();
+        ASSERT_GT(record, 1) << "the click chose a record of its own";
+        const int column = grid->Col();
+
+        const int shown = preview->ShownResultCount();
+        preview->RefreshDataAction()->trigger();
+        nextResult(form, shown);
+        EXPECT_EQ(frame->CCDatasetForDisplay()->RecNo(), record) << "after a click on record " << record;
+        EXPECT_EQ(grid->Col(), column) << "after a click on record " << record;
+    }
+}
+
+// A refresh that brings a changed value into the cell the user is on shows
+// that value in the hex pane too, although the cell itself did not move.
+TEST_F(PreviewTest, RefreshDataShowsTheChangedValueOfTheCurrentCellInTheHexPane)
+{
+    TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Order Lines"));
+    TDataSourcePreview *preview = form->Preview();
+    form->resize(1800, 900);
+    form->show();
+    QApplication::setActiveWindow(form);
+    settle();
+    TDataEditFrame *frame = preview->DataEditFrame();
+    TZelmoraGrid *grid = frame->NGrid;
+    frame->SetShowActiveEditor(4);
+    settle();
+    int quantity = -1, orderId = -1, lineNo = -1;
+    for (int i = 0; i < grid->ColumnCount(); ++i) {
+        const QString name = grid->Column(i)->FieldName;
+        if (name == QLatin1String("order_lines.quantity"))
+            quantity = i;
+        else if (name == QLatin1String("order_lines.order_id"))
+            orderId = i;
+        else if (name == QLatin1String("order_lines.line_no"))
+            lineNo = i;
+    }
+    ASSERT_GE(quantity, 0);
+    ASSERT_GE(orderId, 0);
+    ASSERT_GE(lineNo, 0);
+    const QRect cell = grid->CellRect(quantity + grid->IndicatorOffset(), grid->TopRow() + 2);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    settle();
+    TCCDataset *shown = frame->CCDatasetForDisplay();
+    const int record = shown->RecNo();
+    ASSERT_GT(record, 1);
+    ASSERT_EQ(grid->Col(), quantity + grid->IndicatorOffset());
+    const QString order = shown->FieldByName(grid->Column(orderId)->FieldName)->AsString();
+    const QString line = shown->FieldByName(grid->Column(lineNo)->FieldName)->AsString();
+    ASSERT_TRUE(frame->IsShowingEditorHex());
+    ASSERT_EQ(frame->hexEditor->Data(), shown->FieldByName(grid->Column(quantity)->FieldName)->AsString().toUtf8());
+
+    sqlite3 *db = nullptr;
+    const QString path = documents.filePath(QStringLiteral("Zelmora Plotforge/Zelmora Sample.db"));
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    const std::string sql = "UPDATE order_lines SET quantity = 4242 WHERE order_id = " + order.toStdString() +
+                            " AND line_no = " + line.toStdString();
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    const int results = preview->ShownResultCount();
+    preview->RefreshDataAction()->trigger();
+    nextResult(form, results);
+    settle();
+    ASSERT_EQ(frame->CCDatasetForDisplay()->RecNo(), record);
+    ASSERT_EQ(grid->Col(), quantity + grid->IndicatorOffset());
+    EXPECT_EQ(frame->hexEditor->Data(), QByteArray("4242"));
 }

@@ -28,6 +28,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
 #include <QListWidget>
 #include <QSplitter>
 #include <QTabBar>
@@ -470,6 +471,41 @@ TEST_F(EditorPanelTest, RecordViewFollowsFocusColoursChangesAndOpensTheTextPane)
     EXPECT_EQ(memoText(frame->FMeEditor), "plain text");
     EXPECT_EQ(frame->FMeEditor->GetCurrentPosition(), frame->FMeEditor->GetTextLength());
     Q_UNUSED(dataset);
+}
+
+// Rows the viewer only shows (a designer's preview) are read in the record
+// view as in any other: a click puts the caret into a field's editor, which
+// moves the grid to that field, Ctrl+A selects its text and F2 opens the
+// text pane; typing changes nothing.
+TEST_F(EditorPanelTest, TheRecordViewOfReadOnlyRowsTakesTheFocusButNoTyping)
+{
+    TCCDataset *dataset = show(sqliteTable(valuesTable("x"), "cells"));
+    dataset->SetReadOnly(true);
+    showFrame();
+    frame->SetViewMode(vmForm);
+    TDBControlLink *note = nullptr;
+    for (TDBControlLink *editor : frame->FFormEditors)
+        if (editor->FieldName == QLatin1String("note"))
+            note = editor;
+    ASSERT_NE(note, nullptr);
+    auto *memo = dynamic_cast<QPlainTextEdit *>(note->Widget());
+    auto *line = dynamic_cast<QLineEdit *>(note->Widget());
+    ASSERT_TRUE(memo || line);
+    frame->activateWindow();
+    QTest::mouseClick(memo ? memo->viewport() : note->Widget(), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(note->Widget()->hasFocus());
+    EXPECT_EQ(frame->NGrid->Column(frame->NGrid->Col() - frame->NGrid->IndicatorOffset())->FieldName,
+              QStringLiteral("note"));
+
+    QTest::keyClick(note->Widget(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_TRUE(memo ? memo->textCursor().hasSelection() : line->hasSelectedText());
+    QTest::keyClicks(note->Widget(), QStringLiteral("zz"));
+    EXPECT_EQ(note->EditText(), QStringLiteral("plain text"));
+    EXPECT_FALSE(frame->IsFormEditModified(note));
+
+    QTest::keyClick(note->Widget(), Qt::Key_F2);
+    EXPECT_TRUE(frame->IsShowingEditorMemo());
 }
 
 TEST_F(EditorPanelTest, RecordViewMarksSearchHitsOnlyWithHighlightAll)

@@ -7,6 +7,7 @@
 #include "TreeViewVirtualNestedListRow.h"
 
 #include <QLineEdit>
+#include <QApplication>
 #include <QTest>
 
 #include <functional>
@@ -702,6 +703,13 @@ TEST_F(DataEditFrameTest, AnArrayCellOpensAsALevelAndTheBreadcrumbLeadsBack)
     EXPECT_EQ(CoreFacade->obtainStackedDatasetsCount(root), 1) << "libkor closed the level too";
     EXPECT_EQ(frame->CCDatasetForDisplay()->RecNo(), 1);
     EXPECT_EQ(grid->Column(grid->Col() - offset)->FieldName, "orders") << "back on the cell it was opened from";
+    EXPECT_FALSE(frame->PanelBreadCrumbView->isHidden()) << "the bar stays once an array was opened";
+    ASSERT_EQ(frame->FBreadCrumbButtonList.size(), 1u);
+    EXPECT_EQ(frame->FBreadCrumbButtonList.front()->text(), "Result");
+    QTest::mouseClick(frame->FBreadCrumbButtonList.front(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(frame->CCDatasetForDisplay()->CCHandle(), root) << "the level shown stays";
+    EXPECT_EQ(frame->CCDatasetForDisplay()->RecNo(), 1);
 
     // The second document's array: the grid shows its single element.
     frame->CCDatasetForDisplay()->GotoMyBookmark(2);

@@ -13,6 +13,7 @@
 #include "CMContext.h"
 #include "CloudStandIn.h"
 #include "../common/DeadCommandJudge.h"
+#include "DashboardWalkStage.h"
 #include "../common/MakerAddressSetting.h"
 #include "ManageConnections.h"
 #include "ZelmoraRoutines_ChildLists.h"
@@ -56,6 +57,7 @@
 
 #include <functional>
 #include <iostream>
+#include <memory>
 
 namespace {
 
@@ -220,9 +222,11 @@ protected:
             options.Seams = windowState(workspace);
         // A command that brings another tab or window to the front leaves
         // the designer behind it: it comes to the front again for the next.
+        // The caller's own putting back (what the designer's commands act
+        // on) follows.
         void *object = designer->ObjectHandle();
         QPointer<TChartsWorkspaceDesignForm> host = workspace;
-        options.Restore = [host, object] {
+        options.Restore = [host, object, own = options.Restore] {
             if (!host)
                 return;
             TWorkspaceDesignerTabs *tabs = host->DesignerTabs();
@@ -230,6 +234,8 @@ protected:
                 tabs->SetActiveTab(tab);
             if (QApplication::activeWindow() != host.data())
                 QApplication::setActiveWindow(host);
+            if (own)
+                own();
         };
         expectEveryCommandActs(widget, name, options, hostOf(workspace));
     }
@@ -348,10 +354,10 @@ QMap<QString, QString> designerCommandsCoveredElsewhere()
     };
 }
 
-// The commands of the data-source and dashboard designers that are enabled
-// and change nothing where the walk runs them, most of them without the
-// node, field or object they need selected: faults still open, listed so
-// that the walk catches every other command of those windows.
+// The commands of the data-source designer that are enabled and change
+// nothing where the walk runs them, most of them without the node or field
+// they need selected: faults still open, listed so that the walk catches
+// every other command of that window.
 QSet<QString> dataSourceCommandsKnownDead()
 {
     return {
@@ -377,22 +383,6 @@ QSet<QString> dataSourceCommandsKnownDead()
         // Acts in a full walk; with the commands above left out it shows no
         // change the walk can see: not settled which of the two is wrong.
         QStringLiteral("acRefreshData")};
-}
-
-QSet<QString> dashboardCommandsKnownDead()
-{
-    return {
-        QStringLiteral("acDeleteObjects"), QStringLiteral("acBringToBack"), QStringLiteral("acAlignLeft"),
-        QStringLiteral("acAlignVCenter"), QStringLiteral("acAlignRight"), QStringLiteral("acAlignTop"),
-        QStringLiteral("acAlignHCenter"), QStringLiteral("acAlignBottom"), QStringLiteral("acDistributeHorz"),
-        QStringLiteral("acDistributeVert"), QStringLiteral("acRefreshData"), QStringLiteral("acZoomFit"),
-        QStringLiteral("acZoom50"), QStringLiteral("acZoom75"), QStringLiteral("acZoomReset"),
-        QStringLiteral("acZoom150"), QStringLiteral("acZoom200"), QStringLiteral("acZoom300"),
-        QStringLiteral("acZoom400"), QStringLiteral("Sort by Name"), QStringLiteral("Sort by Type"),
-        QStringLiteral("Sort by Z-Order"), QStringLiteral("Duplicate Page"), QStringLiteral("Delete Page"),
-        QStringLiteral("Add To Dashboard"), QStringLiteral("Edit Chart"),
-        QStringLiteral("Show Guides at Object Center"), QStringLiteral("Show Guides at Object Edges"),
-        QStringLiteral("Show Guides for Relative Sizing"), QStringLiteral("Show Guides for Relative Spacing")};
 }
 
 TEST_F(DeadCommandsTest, TheDataSourceDesigner)
@@ -673,11 +663,49 @@ TEST_F(DeadCommandsTest, TheChartDesigner)
                           {.CoveredElsewhere = designerCommandsCoveredElsewhere()});
 }
 
+// Each command of the dashboard designer finds what it acts on: objects
+// selected on the page shown, a chart chosen in the chart list, a page
+// chosen in the page list; all of it is put back before the next command.
 TEST_F(DeadCommandsTest, TheDashboardDesigner)
 {
+    auto *form = dynamic_cast<TChartsDashboardDesignForm *>(openDesigner(TChartsObjectKind::Dashboard));
+    ASSERT_NE(form, nullptr);
+    auto stage = std::make_shared<dashboardwalk::DashboardWalkStage>(form);
+    stage->put();
+    ASSERT_GE(stage->objects().size(), dashboardwalk::Places.size());
+    // A fixed zoom, away from fitting the page: each zoom command then
+    // changes it, the first one too.
+    QAction *zoom = form->PopupZoom()->findChild<QAction *>(QStringLiteral("acZoom400"));
+    if (!zoom)
+        for (QAction *step : form->PopupZoom()->actions())
+            if (step->objectName() == QStringLiteral("acZoom400"))
+                zoom = step;
+    ASSERT_NE(zoom, nullptr);
+    zoom->trigger();
+    ASSERT_FALSE(form->acZoomFit()->isChecked());
+    // Likewise an interval of its own for the automatic refresh (the last
+    // before Custom): choosing the interval in force changes nothing.
+    QAction *interval = nullptr;
+    for (QAction *entry : form->PopupMenuAutoRefresh()->actions())
+        if (entry->data().toInt() != int(libkorInterface::ChartsIntervalRefreshTypeCustom))
+            interval = entry;
+    ASSERT_NE(interval, nullptr);
+    interval->trigger();
+    ASSERT_EQ(int(form->IntervalType()), interval->data().toInt());
+    const std::function<QString()> window = windowState(workspace);
+    QMap<QString, QString> covered = designerCommandsCoveredElsewhere();
+    // Here the name is the canvas's restacking, which the walk runs; the
+    // window command is acWindowBringToFront.
+    covered.remove(QStringLiteral("acBringToFront"));
+    // The Window menu's entry of the workspace window, already in front
+    // (its caption marks the changes the walk made).
+    covered.insert(QStringLiteral("* Zelmora Sample - Zelmora BI"),
+                   QStringLiteral("DeadCommandsTest.TheDashboardsWindowMenuBringsAWindowToTheFront"));
     expectNoDeadCommandIn(TChartsObjectKind::Dashboard, "dashboard designer",
-                          {.CoveredElsewhere = designerCommandsCoveredElsewhere(),
-                           .KnownDead = dashboardCommandsKnownDead()});
+                          {.RunUnnamedEntries = true,
+                           .CoveredElsewhere = covered,
+                           .Seams = [window, stage] { return window() + QStringLiteral(", ") + stage->state(); },
+                           .Restore = [stage] { stage->put(); }});
 }
 
 // Help in each designer's menu, and F1 inside it, open the manual at that

@@ -17,6 +17,7 @@
 #include "CodePage.h"
 #include "ControlFrame.h"
 #include "EEAutoCompleteMemo.h"
+#include "EEMemo.h"
 #include "PanelControls.h"
 #include "WorkspaceDesignerTabs.h"
 #include "WorkspaceObjectOperations.h"
@@ -24,12 +25,16 @@
 #include "libolm.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -112,6 +117,25 @@ protected:
         return colours;
     }
 
+    // Clicks the title's "..." and, once the modal editor shows, runs act
+    // inside its loop; true when the editor has gone again.
+    bool inTitlesEditor(TControlEdit *title, const std::function<void(TChartsParameterEEMemoPopupForm *)> &act)
+    {
+        bool shown = false;
+        QTimer poll;
+        poll.setInterval(20);
+        QObject::connect(&poll, &QTimer::timeout, workspace, [&] {
+            TChartsParameterEEMemoPopupForm *popup = workspace->EEMemoPopup();
+            if (shown || !popup || !popup->isVisible())
+                return;
+            shown = true;
+            act(popup);
+        });
+        poll.start();
+        static_cast<QAbstractButton *>(title->FToolButton.data())->click();
+        return waitUntil([&] { return shown && !workspace->EEMemoPopup(); });
+    }
+
     void *chart = nullptr;
 };
 
@@ -167,15 +191,8 @@ TEST_F(PropertyPopupsTest, TheTitlesEditorWritesTheTextBackAndAPlaceholderShowsT
         QString label;
         bool singleLine = false;
     } seen;
-    bool shown = false;
     // The editor runs modally: a timer acts inside its loop once it shows.
-    QTimer poll;
-    poll.setInterval(20);
-    QObject::connect(&poll, &QTimer::timeout, workspace, [&] {
-        TChartsParameterEEMemoPopupForm *popup = workspace->EEMemoPopup();
-        if (shown || !popup || !popup->isVisible())
-            return;
-        shown = true;
+    ASSERT_TRUE(inTitlesEditor(title, [&](TChartsParameterEEMemoPopupForm *popup) {
         QByteArray bytes(popup->EEMemo()->GetTextLength() + 1, '\0');
         popup->EEMemo()->GetTextCopy(bytes.data());
         seen.text = DecodeFromCodePage(bytes.left(bytes.size() - 1), CodePageUTF8);
@@ -183,16 +200,58 @@ TEST_F(PropertyPopupsTest, TheTitlesEditorWritesTheTextBackAndAPlaceholderShowsT
         seen.singleLine = popup->EEMemo()->GetSingleLineMode();
         popup->EEMemo()->SetText(EncodeToCodePage(typed, CodePageUTF8));
         popup->btOKClick();
-    });
-    poll.start();
-    static_cast<QAbstractButton *>(title->FToolButton.data())->click();
-    ASSERT_TRUE(waitUntil([&] { return shown && !workspace->EEMemoPopup(); }));
+    }));
     EXPECT_EQ(seen.text, shownBefore) << "the editor starts from the title as it stands";
     EXPECT_EQ(seen.label, QStringLiteral("Title"));
     EXPECT_TRUE(seen.singleLine) << "a title is one line";
     // Back in the panel, as typed, and in the chart at once.
     EXPECT_EQ(title->text(), typed);
     EXPECT_TRUE(waitUntil([&] { return chartTitle() == typed; })) << chartTitle().toStdString();
+}
+
+// The editor's keys, typed where the caret is: Escape closes and hands
+// nothing back, Ctrl+Enter confirms the text, Enter in a one-line text does
+// neither; the code editor itself binds
+// Escape, so the popup has to see the key before the editor does.
+TEST_F(PropertyPopupsTest, EscapeInTheTitlesEditorCancelsCtrlEnterConfirmsAndEnterDoesNeither)
+{
+    TChartsChartDesignForm *designer = openChart();
+    ASSERT_NE(designer, nullptr);
+    TControlEdit *title = titleEdit(designer);
+    ASSERT_NE(title, nullptr);
+    ASSERT_TRUE(title->FToolButton);
+
+    struct Case {
+        const char *what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool closes, written;
+    };
+    const Case cases[] = {
+        {"Escape", Qt::Key_Escape, Qt::NoModifier, true, false},
+        {"Ctrl+Enter", Qt::Key_Return, Qt::ControlModifier, true, true},
+        // A title is one line: Enter neither ends a line nor confirms.
+        {"Enter", Qt::Key_Return, Qt::NoModifier, false, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString before = title->text();
+        const QString typed = before + QStringLiteral(" ") + QString::fromLatin1(c.what);
+        // A key that does nothing would leave the modal editor open: the
+        // Cancel button ends it then, so that the test can report.
+        QTimer::singleShot(3000, workspace, [&] {
+            if (TChartsParameterEEMemoPopupForm *popup = workspace->EEMemoPopup())
+                popup->btCancelClick();
+        });
+        QElapsedTimer clock;
+        clock.start();
+        ASSERT_TRUE(inTitlesEditor(title, [&](TChartsParameterEEMemoPopupForm *popup) {
+            popup->EEMemo()->SetText(EncodeToCodePage(typed, CodePageUTF8));
+            QTest::keyClick(popup->EEMemo()->EditingWindow(), c.key, c.modifiers);
+        }));
+        EXPECT_EQ(clock.elapsed() < 2500, c.closes) << "whether the key closed the editor";
+        EXPECT_EQ(title->text(), c.written ? typed : before);
+    }
 }
 
 } // namespace

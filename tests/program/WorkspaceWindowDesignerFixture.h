@@ -16,6 +16,7 @@
 #include "libkor.h"
 #include "libmeru.h"
 #include "libtarn.h"
+#include "libzdrawing.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -35,11 +36,15 @@ protected:
             boxes() << text;
             return 1;
         });
+        // In the program's order: the dashboard designer's object list
+        // reads the page through the drawing library.
         LoadLibmeru();
         RegisterLibmeruCallback();
+        LoadLibzdrawing();
         LoadLibtarn();
         LoadLibkor();
         pinLibrary(LibmeruHandle());
+        pinLibrary(LibzdrawingHandle());
         pinLibrary(LibtarnHandle());
         RegisterWorkspaceDesigners();
     }

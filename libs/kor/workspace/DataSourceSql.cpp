@@ -407,7 +407,10 @@ private:
                 error = "The calculated field \"" + custom.name + "\" has no formula.";
                 return std::nullopt;
             }
-            return compileFormula(custom.body, resolve, error, m_dialect);
+            return compileFormula(custom.body, resolve, error, m_dialect, [this](const std::string &placeholder) {
+                const ParameterValueModel *known = parameterOf(placeholder);
+                return known ? std::optional<SqlParameter>(known->value) : std::nullopt;
+            });
         case ChartsDataSourceCustomConcatField:
             return concatenation(custom, error);
         case ChartsDataSourceCustomMappedField:
@@ -504,6 +507,14 @@ private:
         return source;
     }
 
+    // The workspace parameter of a placeholder ("{{Year}}"), or null.
+    const ParameterValueModel *parameterOf(const std::string &placeholder) const
+    {
+        const auto known = std::find_if(m_model.parameters.begin(), m_model.parameters.end(),
+                                        [&](const ParameterValueModel &p) { return p.identifier == placeholder; });
+        return known == m_model.parameters.end() ? nullptr : &*known;
+    }
+
     // The template of a concatenated field: text, fields in brackets ("[["
     // for a bracket as text) and workspace parameters as {{Name}}, each
     // value bound; a placeholder of no parameter stays text.
@@ -529,9 +540,7 @@ private:
             if (body.compare(i, 2, "{{") == 0) {
                 const std::size_t end = body.find("}}", i + 2);
                 const std::string placeholder = end == std::string::npos ? std::string() : body.substr(i, end + 2 - i);
-                const auto known = std::find_if(m_model.parameters.begin(), m_model.parameters.end(),
-                                                [&](const ParameterValueModel &p) { return p.identifier == placeholder; });
-                if (known != m_model.parameters.end()) {
+                if (const ParameterValueModel *known = parameterOf(placeholder)) {
                     flush();
                     SqlFragment mark;
                     mark.value(known->value);

@@ -15,7 +15,7 @@ using namespace libkorInterface;
 
 namespace {
 
-enum class Token { Number, Text, Field, Word, Operator, Open, Close, Comma, End };
+enum class Token { Number, Text, Field, Parameter, Word, Operator, Open, Close, Comma, End };
 
 struct Lexeme {
     Token token = Token::End;
@@ -359,8 +359,9 @@ const std::map<std::string, FunctionRule> &functionRules()
 
 class Compiler {
 public:
-    Compiler(std::string_view text, const FieldResolver &resolve, const sql::SqlDialect &dialect)
-        : m_text(text), m_resolve(resolve), m_dialect(dialect)
+    Compiler(std::string_view text, const FieldResolver &resolve, const sql::SqlDialect &dialect,
+             const ParameterResolver &parameters)
+        : m_text(text), m_resolve(resolve), m_parameters(parameters), m_dialect(dialect)
     {
     }
 
@@ -477,6 +478,17 @@ private:
                 name += m_text[m_at++];
             }
             m_current = {Token::Field, name};
+            return;
+        }
+        if (m_text.substr(m_at, 2) == "{{") {
+            const std::size_t close = m_text.find("}}", m_at + 2);
+            if (close == std::string_view::npos) {
+                fail("A parameter in the formula is not closed with \"}}\".");
+                m_current.token = Token::End;
+                return;
+            }
+            m_current = {Token::Parameter, std::string(m_text.substr(m_at, close + 2 - m_at))};
+            m_at = close + 2;
             return;
         }
         if (std::isalpha(static_cast<unsigned char>(c)) || c == '_') {
@@ -721,6 +733,22 @@ private:
             }
             return wrap("(", *field, ")");
         }
+        case Token::Parameter: {
+            const std::string placeholder = m_current.text;
+            advance();
+            const std::optional<SqlParameter> value =
+                m_parameters ? m_parameters(placeholder) : std::optional<SqlParameter>();
+            if (!value) {
+                fail("The formula names the parameter \"" + placeholder + "\", which does not exist.");
+                return std::nullopt;
+            }
+            if (std::holds_alternative<std::monostate>(*value))
+                return out.text("NULL");
+            const sql::SqlType type = std::holds_alternative<std::int64_t>(*value) ? sql::SqlType::Integer
+                                      : std::holds_alternative<double>(*value)     ? sql::SqlType::Real
+                                                                                   : sql::SqlType::Text;
+            return typed(out.value(*value), type);
+        }
         case Token::Open: {
             advance();
             std::optional<SqlFragment> inner = orExpression();
@@ -790,6 +818,7 @@ private:
 
     std::string_view m_text;
     const FieldResolver &m_resolve;
+    const ParameterResolver &m_parameters;
     const sql::SqlDialect &m_dialect;
     std::size_t m_at = 0;
     Lexeme m_current;
@@ -800,9 +829,9 @@ private:
 } // namespace
 
 std::optional<SqlFragment> compileFormula(std::string_view formula, const FieldResolver &resolve, std::string &error,
-                                          const sql::SqlDialect &dialect)
+                                          const sql::SqlDialect &dialect, const ParameterResolver &parameters)
 {
-    Compiler compiler(formula, resolve, dialect);
+    Compiler compiler(formula, resolve, dialect, parameters);
     return compiler.run(error);
 }
 

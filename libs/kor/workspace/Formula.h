@@ -11,7 +11,8 @@
 //   sum      := product { ( + | - ) product }
 //   product  := unary { ( * | / | % ) unary }
 //   unary    := - unary | primary
-//   primary  := number | 'text' | "text" | [field name] | NULL | TRUE | FALSE
+//   primary  := number | 'text' | "text" | [field name] | {{parameter}}
+//             | NULL | TRUE | FALSE
 //             | function ( [ formula { , formula } ] ) | ( formula )
 //
 // Names of functions and words are not case sensitive; "]]" inside a field
@@ -35,10 +36,15 @@ namespace korlib::workspace {
 // that names no field.
 using FieldResolver = std::function<std::optional<SqlFragment>(const std::string &name, std::string &error)>;
 
+// The current value of the workspace parameter whose placeholder
+// ("{{Year}}") a formula names; nullopt for a placeholder of no parameter.
+using ParameterResolver = std::function<std::optional<SqlParameter>(const std::string &placeholder)>;
+
 // nullopt with a message fit to show when the formula cannot be read.
 std::optional<SqlFragment> compileFormula(std::string_view formula, const FieldResolver &resolve,
                                           std::string &error,
-                                          const sql::SqlDialect &dialect = sql::sqliteDialect());
+                                          const sql::SqlDialect &dialect = sql::sqliteDialect(),
+                                          const ParameterResolver &parameters = {});
 
 struct FormulaFunction {
     const char *name;
