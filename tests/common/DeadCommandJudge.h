@@ -209,6 +209,10 @@ struct JudgeOptions {
     // that would end the walk (closing the window, leaving the program),
     // each with the test that shows its effect; they are not run.
     QMap<QString, QString> CoveredElsewhere;
+    // The test that judges, entry by entry, the menu an entry belongs to,
+    // where that menu has what it acts on (a control's right-click menu,
+    // opened over a cell, a field or a snippet); empty for the others.
+    std::function<QString(const QAction *)> JudgedWithItsMenu;
     // The caller's own seams (a PDF reader started, a request sent): a text
     // that changes when one was used.
     std::function<QString()> Seams;
@@ -602,6 +606,11 @@ inline CommandFindings judgeCommands(QWidget *window, const std::function<QActio
             findings.HandlerOnly << describe(action);
             continue;
         }
+        if (options.JudgedWithItsMenu)
+            if (const QString test = options.JudgedWithItsMenu(action); !test.isEmpty()) {
+                findings.CoveredElsewhere << describe(action) + QStringLiteral(": ") + test;
+                continue;
+            }
         if (options.KnownDead.contains(commandKey(action))) {
             findings.KnownDead << describe(action);
             continue;

@@ -3,6 +3,9 @@
 // and the bulk commands, the host's ShowField and HideField, frozen
 // columns, going to a column, and the keys of the list and its box.
 #include "DataEditFrameFixture.h"
+#include "DeadCommandJudge.h"
+
+#include <QContextMenuEvent>
 
 #include <QAction>
 #include <QListWidget>
@@ -123,6 +126,41 @@ TEST_F(DataEditColumnListTest, TheMenuWorksOnTheSelectedOrTheListedEntries)
     EXPECT_TRUE(gridColumn(frame->NGrid, "name")->Visible);
     EXPECT_FALSE(gridColumn(frame->NGrid, "note")->Visible) << "a filtered-out column stays hidden";
     EXPECT_FALSE(reports.last());
+}
+
+// A right click in the list opens its menu as the user opens it; each entry
+// it offers over a selection of a hidden and a shown column, run by the
+// dead-command judge, changes which columns show.
+TEST_F(DataEditColumnListTest, EveryEntryOfTheListsRightClickMenuChangesWhichColumnsShow)
+{
+    frame->resize(900, 500);
+    frame->show();
+    QListWidget *list = frame->clColumns;
+    const auto open = [&] {
+        entry(list, "id")->setCheckState(Qt::Unchecked);
+        entry(list, "name")->setCheckState(Qt::Checked);
+        list->clearSelection();
+        entry(list, "id")->setSelected(true);
+        entry(list, "name")->setSelected(true);
+        QWidget *viewport = list->viewport();
+        const QPoint at = list->visualItemRect(entry(list, "id")).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+        QApplication::sendEvent(viewport, &event);
+        QApplication::processEvents();
+        if (frame->PopupColumns->isVisible())
+            frame->PopupColumns->close();
+    };
+    open();
+    EXPECT_EQ(frame->acSelectItems->text(), QStringLiteral("Select 2 Items")) << "the menu was prepared for the selection";
+    const deadcommands::CommandFindings findings = deadcommands::judgeCommands(
+        frame->PopupColumns, {},
+        {.RunCommands = true,
+         .RunUnnamedEntries = true,
+         .Seams = [list] { return listed(list).join(QLatin1Char(' ')); },
+         .Restore = open});
+    EXPECT_TRUE(findings.Dead.isEmpty()) << findings.Dead.join(QStringLiteral("\n")).toStdString();
+    EXPECT_TRUE(findings.NotRun.isEmpty()) << findings.NotRun.join(QStringLiteral("\n")).toStdString();
+    EXPECT_EQ(findings.Acting.size(), 4) << findings.Acting.join(QStringLiteral("\n")).toStdString();
 }
 
 TEST_F(DataEditColumnListTest, ShowFieldAndHideFieldFollowTheListAndSkipBadIndexes)

@@ -3,6 +3,7 @@
 // through the multi-cell timer, a failed read, and the popup value editor
 // behind the "..." buttons.
 #include "DataEditFrameFixture.h"
+#include "DeadCommandJudge.h"
 
 #include "DataEditEditorRules.h"
 #include "DataEditImageView.h"
@@ -14,6 +15,8 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QCalendarWidget>
@@ -797,6 +800,91 @@ TEST(DataEditImageView, PanningNeedsAPressedButton)
     QCoreApplication::sendEvent(view.RawImage, &move);
     EXPECT_EQ(view.sbImageView->horizontalScrollBar()->value(), before);
     EXPECT_FALSE(view.Panning());
+}
+
+// A right click opens a pane's menu as the user opens it; every entry it
+// offers there, run by the dead-command judge, acts on the pane's text,
+// the clipboard, the highlighting or the picture.
+TEST_F(EditorPanelTest, EveryEntryOfAPanesRightClickMenuActsOnThePane)
+{
+    show(sqliteTable(valuesTable(pngOf({3000, 2000})), "cells"));
+    showFrame();
+    // The menu event goes to the control under the mouse, as the window
+    // system sends it; the menu it opens is closed again.
+    bool menuShown = false;
+    const auto rightClick = [&menuShown](QWidget *area) {
+        const QPoint at(5, 5);
+        QWidget *under = area->childAt(at) ? area->childAt(at) : area;
+        const QPoint local = under->mapFrom(area, at);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, local, under->mapToGlobal(local));
+        QApplication::sendEvent(under, &event);
+        QMenu *shown = nullptr;
+        QElapsedTimer clock;
+        clock.start();
+        while (!shown && clock.elapsed() < 2000) {
+            QApplication::processEvents();
+            for (QWidget *widget : QApplication::topLevelWidgets())
+                if (auto *menu = qobject_cast<QMenu *>(widget); menu && menu->isVisible())
+                    shown = menu;
+        }
+        menuShown = shown != nullptr;
+        if (shown)
+            shown->close();
+    };
+    const struct {
+        const char *Field;
+        int Pane;
+        QStringList Acting;
+    } cases[] = {
+        {"note", 2, {"Undo", "Cut", "Copy", "Paste", "Select All", "Auto Detect", "JSON", "HTML", "XML", "CSS", "Text"}},
+        {"doc", 3, {"Copy", "Select All", "Beautify"}},
+        {"data", 5, {"Actual Size", "Scale to Fit"}},
+    };
+    for (const auto &c : cases) {
+        goToCell(1, c.Field);
+        frame->SetShowActiveEditor(c.Pane);
+        QMenu *menu = nullptr;
+        std::function<void()> open;
+        std::function<QString()> state;
+        if (c.Pane == 5) {
+            TDataEditImageView *view = frame->PanelEditorImage;
+            ASSERT_TRUE(view->HasPicture()) << c.Field;
+            menu = view->PopupImageView;
+            open = [&, view] { rightClick(view->sbImageView->viewport()); };
+            state = [view] { return QString::number(view->IsActualSize()); };
+        } else {
+            TEEMemo *memo = c.Pane == 2 ? frame->FMeEditor : frame->FJsonEditor;
+            menu = frame->PopupRightClick;
+            // Something to undo, part of the text selected, another text
+            // on the clipboard: what each entry acts on.
+            open = [&, memo] {
+                if (!memo->GetReadOnly())
+                    memo->InsertText(0, QByteArrayLiteral("x"));
+                memo->SetSelectionStart(0, 1);
+                memo->SetSelectionEnd(0, 4);
+                QApplication::clipboard()->setText(QStringLiteral("pasted"));
+                rightClick(memo->EditingWindow());
+            };
+            state = [this, memo] {
+                return QStringLiteral("%1|%2-%3|%4 %5")
+                    .arg(memo->EEMemoText())
+                    .arg(memo->GetSelectionStart(0))
+                    .arg(memo->GetSelectionEnd(0))
+                    .arg(int(frame->Lexer()))
+                    .arg(frame->AutoLexer);
+            };
+        }
+        open();
+        EXPECT_TRUE(menuShown) << c.Field << ": a right click opens the menu";
+        const deadcommands::CommandFindings findings =
+            deadcommands::judgeCommands(menu, {}, {.RunCommands = true, .RunUnnamedEntries = true, .Seams = state, .Restore = open});
+        EXPECT_TRUE(findings.Dead.isEmpty()) << c.Field << ":\n" << findings.Dead.join(QStringLiteral("\n")).toStdString();
+        EXPECT_TRUE(findings.NotRun.isEmpty()) << c.Field << ":\n" << findings.NotRun.join(QStringLiteral("\n")).toStdString();
+        for (const QString &caption : c.Acting)
+            EXPECT_TRUE(std::any_of(findings.Acting.cbegin(), findings.Acting.cend(),
+                                    [&](const QString &acted) { return acted.contains(QLatin1Char('"') + caption + QLatin1Char('"')); }))
+                << c.Field << ": " << caption.toStdString() << " in\n" << findings.Acting.join(QStringLiteral("\n")).toStdString();
+    }
 }
 
 } // namespace

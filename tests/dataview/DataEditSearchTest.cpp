@@ -2,6 +2,7 @@
 // core library and its answer comes back as a notification, so each step
 // waits for the bar's end-of-run event.
 #include "DataEditFrameFixture.h"
+#include "DeadCommandJudge.h"
 
 #include "CONotificationCenter.h"
 #include "SearchBar2Frame.h"
@@ -209,6 +210,53 @@ TEST_F(DataEditSearchTest, ColumnsShownUnderLabelsAreFoundByTypingAndTheNextButt
         EXPECT_EQ(warning().isEmpty(), c.found) << warning().toStdString();
         renewFrame();
     }
+}
+
+// The bar's options menu, opened by its button as the user opens it over
+// a search with two matches: each entry it offers, run by the dead-command
+// judge, changes the search's answer or what the grid shows of it. The
+// find-mode entries, a choice of two where choosing the one in force does
+// nothing, and the search as you type, which acts on what is typed next,
+// are shown by the tests named.
+TEST_F(DataEditSearchTest, EveryEntryOfTheOptionsMenuChangesTheSearchOrWhatItShows)
+{
+    TCCDataset *dataset = open();
+    TSearchBar2Frame *bar = openBarFocused();
+    QTest::keyClicks(bar->cbFind, QStringLiteral("cat"));
+    ASSERT_TRUE(waitFor([bar] { return bar->btFindNext->isEnabled(); }));
+    const auto openMenu = [&] {
+        place(dataset, 2, "note");
+        QTest::mouseClick(bar->btFindSetting, Qt::LeftButton);
+        QApplication::processEvents();
+        if (bar->PopupOptions->isVisible())
+            bar->PopupOptions->close();
+    };
+    openMenu();
+    const deadcommands::CommandFindings findings = deadcommands::judgeCommands(
+        bar->PopupOptions, {},
+        {.RunCommands = true,
+         .RunUnnamedEntries = true,
+         .CoveredElsewhere = {{QStringLiteral("Find Data"),
+                               QStringLiteral("DataSearchTest.TheWalkGoesOnInTheRowThenRecordByRecordAndWrapsBothWays")},
+                              {QStringLiteral("Find Field"),
+                               QStringLiteral("FieldSearchTest.TheBoxListsTheFieldsAndKeepsNoHistory")},
+                              {QStringLiteral("Incremental Search"),
+                               QStringLiteral("DataEditSearchTest.ColumnsShownUnderLabelsAreFoundByTypingAndTheNextButton")}},
+         .Seams =
+             [this] {
+                 const QImage picture = frame->grab().toImage();
+                 return current() + QLatin1Char(' ') +
+                        QString::fromLatin1(QCryptographicHash::hash(
+                                                QByteArrayView(reinterpret_cast<const char *>(picture.constBits()),
+                                                               picture.sizeInBytes()),
+                                                QCryptographicHash::Sha1)
+                                                .toHex());
+             },
+         .Restore = openMenu});
+    EXPECT_TRUE(findings.Dead.isEmpty()) << findings.Dead.join(QStringLiteral("\n")).toStdString();
+    EXPECT_TRUE(findings.NotRun.isEmpty()) << findings.NotRun.join(QStringLiteral("\n")).toStdString();
+    EXPECT_EQ(findings.Acting.size(), 2) << findings.Acting.join(QStringLiteral("\n")).toStdString();
+    EXPECT_EQ(findings.CoveredElsewhere.size(), 3);
 }
 
 TEST_F(DataEditSearchTest, NextOnTheOnlyMatchFindsItAgain)

@@ -3,6 +3,8 @@
 // find and replace, and saving.
 #include "DataEditFrameFixture.h"
 
+#include "DeadCommandJudge.h"
+
 #include "SearchBar2Frame.h"
 #include "SearchBar2HandlerForMemoAndTreeView.h"
 #include "SearchComboBox.h"
@@ -193,6 +195,35 @@ TEST_F(DocumentTreeTest, EditingRulesOfKeysAndValues)
     root->AddChildNode(added);
     added->SetKey(QStringLiteral("_id"));
     EXPECT_TRUE(added->CanEditKey());
+}
+
+// The type menu opens on a field with Space, as the user opens it, and
+// each of its entries, run by the dead-command judge, changes the field's
+// type: none is offered without acting on the field it was opened for.
+TEST_F(DocumentTreeTest, EveryEntryOfTheTypeMenuOpenedWithSpaceRetypesTheField)
+{
+    auto *list = showDocument(R"({"v":"7"})");
+    list->ExpandDataNode(nullptr, true);
+    auto *field = child(child(list->Root(), 1), 0);
+    ASSERT_EQ(field->Key(), QStringLiteral("v"));
+    QMenu *menu = list->TypeMenu();
+    const auto open = [&] {
+        QTest::mouseClick(list->ObtainDisplayRow(list->DataRowOf(field)), Qt::LeftButton);
+        QTest::keyClick(list, Qt::Key_Space);
+        QApplication::processEvents();
+        if (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+    };
+    open();
+    const deadcommands::CommandFindings findings = deadcommands::judgeCommands(
+        menu, {},
+        {.RunCommands = true,
+         .RunUnnamedEntries = true,
+         .Seams = [field] { return field->ValueTypeString() + QLatin1Char('|') + field->Value(); },
+         .Restore = open});
+    EXPECT_TRUE(findings.Dead.isEmpty()) << findings.Dead.join(QStringLiteral("\n")).toStdString();
+    EXPECT_TRUE(findings.NotRun.isEmpty()) << findings.NotRun.join(QStringLiteral("\n")).toStdString();
+    EXPECT_EQ(findings.Acting.size(), 21) << findings.Acting.join(QStringLiteral("\n")).toStdString();
 }
 
 TEST_F(DocumentTreeTest, PathsOfKeysHoldingDotsDoNotCollide)

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QTest>
 
@@ -76,7 +77,12 @@ TEST_F(PanelPickersTest, APastedColourTextIsReadInEveryNotationAndReported)
         auto *swatch = ControlOf<TControlColorPicker>(*frame, handle);
         ASSERT_NE(swatch, nullptr);
         QApplication::clipboard()->setText(QLatin1String(c.text));
-        swatch->pasteColor();
+        // Through the swatch's right-click menu, as the user pastes.
+        QContextMenuEvent menuAsked(QContextMenuEvent::Mouse, QPoint(2, 2), swatch->mapToGlobal(QPoint(2, 2)));
+        QApplication::sendEvent(swatch, &menuAsked);
+        ASSERT_TRUE(swatch->FPopupMenu->isVisible());
+        swatch->FPasteItem->trigger();
+        swatch->FPopupMenu->close();
         const Rgba got = ColourOf(handle);
         EXPECT_EQ(got.r, c.expected.r);
         EXPECT_EQ(got.g, c.expected.g);

@@ -13,6 +13,7 @@
 #include "CMContext.h"
 #include "CloudStandIn.h"
 #include "../common/DeadCommandJudge.h"
+#include "../common/EmbeddedMenus.h"
 #include "DashboardWalkStage.h"
 #include "../common/MakerAddressSetting.h"
 #include "ManageConnections.h"
@@ -90,6 +91,19 @@ void expectCoveringTestsExist(const QMap<QString, QString> &covered)
             << it.key().toStdString() << " is said to be covered by " << it.value().toStdString()
             << ", which is no test";
     }
+}
+
+// Each test a walk named for a command it did not run is one of the
+// program's tests (those named for a whole menu come with the findings).
+void expectCoveringTestsOfFindingsExist(const CommandFindings &findings)
+{
+    QMap<QString, QString> named;
+    for (const QString &entry : findings.CoveredElsewhere) {
+        const qsizetype at = entry.lastIndexOf(QStringLiteral(": "));
+        if (at > 0)
+            named.insert(entry.left(at), entry.mid(at + 2));
+    }
+    expectCoveringTestsExist(named);
 }
 
 class DeadCommandsTest : public designertest::WorkspaceWindowDesignerTest {
@@ -190,6 +204,7 @@ protected:
         QElapsedTimer clock;
         clock.start();
         const CommandFindings findings = judgeCommands(window, host, options);
+        expectCoveringTestsOfFindingsExist(findings);
         EXPECT_TRUE(findings.Dead.isEmpty()) << name << ":\n  " << findings.Dead.join(QStringLiteral("\n  ")).toStdString();
         EXPECT_TRUE(findings.NotRun.isEmpty()) << name << ":\n  "
                                                << findings.NotRun.join(QStringLiteral("\n  ")).toStdString();
@@ -659,8 +674,20 @@ TEST_F(DeadCommandsTest, TheWorkspaceWindowsWindowMenuBringsAnotherWindowToTheFr
 
 TEST_F(DeadCommandsTest, TheChartDesigner)
 {
+    QMap<QString, QString> covered = designerCommandsCoveredElsewhere();
+    // The Window menu's entry of the workspace window, already in front.
+    covered.insert(QStringLiteral("Zelmora Sample - Zelmora BI"),
+                   QStringLiteral("DeadCommandsTest.TheDashboardsWindowMenuBringsAWindowToTheFront"));
+    covered.insert(QStringLiteral("Next Window"), QStringLiteral("WindowCycling.TabsStepWithinTheHostAndWrapAround"));
+    // The information pane's page in front, chosen again.
+    covered.insert(QStringLiteral("Properties"), QStringLiteral("InfoPageControlTest.AClickOnATabActivatesItsPage"));
+    // A colour swatch's paste of the colour text on the clipboard, which
+    // here is a colour the swatches already show.
+    covered.insert(QStringLiteral("Paste"), QStringLiteral("PanelPickersTest.APastedColourTextIsReadInEveryNotationAndReported"));
     expectNoDeadCommandIn(TChartsObjectKind::Chart, "chart designer",
-                          {.CoveredElsewhere = designerCommandsCoveredElsewhere()});
+                          {.RunUnnamedEntries = true,
+                           .CoveredElsewhere = covered,
+                           .JudgedWithItsMenu = embeddedmenus::testOfEntry});
 }
 
 // Each command of the dashboard designer finds what it acts on: objects
@@ -967,16 +994,28 @@ TEST_F(DeadCommandsTest, ThePipelineWindow)
     for (QAction *action : {window->acSave, window->acRun, window->acExplain, window->acPreviewAll})
         EXPECT_TRUE(action->isEnabled()) << action->objectName().toStdString() << " while no preview runs";
     EXPECT_FALSE(window->acStop->isEnabled()) << "Stop while nothing runs";
+    QMap<QString, QString> covered = standin::pipelineCommandsCoveredElsewhere();
+    // The Window menu's cycle, with no other window here, and its entries
+    // of the open windows: the one in front changes nothing when chosen,
+    // and which one that is depends on the order the walk runs them in.
+    covered.insert(QStringLiteral("Next Window"), QStringLiteral("WindowCycling.TabsStepWithinTheHostAndWrapAround"));
+    for (const QString &caption : {window->windowTitle(), workspace->windowTitle()})
+        covered.insert(caption, QStringLiteral("AggregationPipelineWindowCommandsTest.TheWindowMenusEntryBringsAnotherWindowToTheFront"));
+    expectCoveringTestsExist(covered);
     // Running the commands changes the window, so its state is read first.
     const CommandFindings findings =
         judgeCommands(window, {},
                       {.RunCommands = true,
-                       .CoveredElsewhere = standin::pipelineCommandsCoveredElsewhere(),
+                       .RunUnnamedEntries = true,
+                       .CoveredElsewhere = covered,
+                       .JudgedWithItsMenu = embeddedmenus::testOfEntry,
                        .Seams = standin::serverAsked(mongo),
                        .Busy = [frame] { return frame->IsProcessing(); }});
     EXPECT_TRUE(findings.Dead.isEmpty()) << findings.Dead.join(QStringLiteral("\n")).toStdString();
     EXPECT_TRUE(findings.NotBuilt.isEmpty()) << findings.NotBuilt.join(QStringLiteral("\n")).toStdString();
     EXPECT_TRUE(findings.NotRun.isEmpty()) << findings.NotRun.join(QStringLiteral("\n")).toStdString();
+    EXPECT_TRUE(findings.HandlerOnly.isEmpty()) << findings.HandlerOnly.join(QStringLiteral("\n")).toStdString();
+    expectCoveringTestsOfFindingsExist(findings);
     report("pipeline window", findings);
     // New opened a window of its own; it goes before the core library does.
     delete window->LastNewWindow();

@@ -7,6 +7,7 @@
 // (That the snippets and their placeholders outlive a restart is the core
 // library's test.)
 #include "ConnectionWindowFixture.h"
+#include "DeadCommandJudge.h"
 
 #include "CCZelmoraFetchObjects.h"
 #include "CMProject.h"
@@ -28,6 +29,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -633,3 +635,86 @@ TEST_F(SnippetPanelTest, TheSearchsClearButtonShowsItsPictureWhileThereIsTextAnd
     EXPECT_TRUE(panel->TextFilter()->text().isEmpty());
     EXPECT_FALSE(close->isVisible());
 }
+
+// Counts the core's announcements that a project's snippets were listed
+// again (the program's hub then brings the lists up to date).
+class SnippetListings : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE void OnProjectObjectListFetched(QObject *, const QString &, void *, void *info, void *)
+    {
+        if (TCMObjectType(reinterpret_cast<quintptr>(info)) == Snippet)
+            ++Count;
+    }
+    int Count = 0;
+};
+
+// A right click on a snippet opens the list's menu as the user opens it;
+// each entry it offers there, run by the dead-command judge, opens the
+// snippet's window, asks before deleting it, settles its conflict, changes
+// which snippets the list shows, or has the core list them again.
+TEST_F(SnippetPanelTest, EveryEntryOfASnippetsRightClickMenuActs)
+{
+    addSnippet("Alpha", ccPGSQL);
+    addSnippet("Beta", ccMYSQL);
+    addSnippet("Gamma", ccPGSQL, true);
+    show(ccPGSQL);
+    syncAndReload();
+    host->show();
+    SnippetListings listings;
+    const qint32 observer = NotificationCenter->addObserver(&listings, &listings, QStringLiteral("OnProjectObjectListFetched"),
+                                                            QStringLiteral("ProjectObjectListFetched"), nullptr, nullptr);
+    int windows = 0, settled = 0;
+    TSnippetManagerFrame::SetDesignFormHook([&](TSnippetDesignForm *) { ++windows; });
+    SnippetPanelHooks().ResolveConflict = [&](QWidget *, void *) { ++settled; };
+    QListWidget *list = panel->List();
+    const auto open = [&] {
+        syncAndReload();
+        QListWidgetItem *item = nullptr;
+        for (int i = 0; i < list->count(); ++i)
+            if (TCMSnippet *snippet = panel->SnippetOf(list->item(i)); snippet && snippet->FName_Cache == "Alpha")
+                item = list->item(i);
+        ASSERT_NE(item, nullptr);
+        // Its cloud copy differs from the one here.
+        TCMSnippet *snippet = panel->SnippetOf(item);
+        snippet->FIsCloudObject_Cache = true;
+        snippet->FCloudSyncStatus_Cache = CloudSyncStatusConflict;
+        list->setCurrentItem(item);
+        QWidget *viewport = list->viewport();
+        const QPoint at = list->visualItemRect(item).center();
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
+        QApplication::sendEvent(viewport, &event);
+        QApplication::processEvents();
+        if (panel->PopupMenu()->isVisible())
+            panel->PopupMenu()->close();
+    };
+    open();
+    const deadcommands::CommandFindings findings = deadcommands::judgeCommands(
+        panel->PopupMenu(), {},
+        {.RunCommands = true,
+         .RunUnnamedEntries = true,
+         .Seams =
+             [&] {
+                 if (ThreadCenter)
+                     ThreadCenter->WaitThreadsTerminate();
+                 QStringList shown = visibleNames();
+                 return QStringLiteral("%1 windows, %2 settled, %3 listings, %4")
+                     .arg(windows)
+                     .arg(settled)
+                     .arg(listings.Count)
+                     .arg(shown.join(QLatin1Char(',')));
+             },
+         .Restore = open});
+    NotificationCenter->removeObserver(observer);
+    SnippetPanelHooks().ResolveConflict = nullptr;
+    EXPECT_TRUE(findings.Dead.isEmpty()) << findings.Dead.join(QStringLiteral("\n")).toStdString();
+    EXPECT_TRUE(findings.NotRun.isEmpty()) << findings.NotRun.join(QStringLiteral("\n")).toStdString();
+    for (const char *caption : {"Resolve Conflict", "Edit Snippet...", "New Snippet...", "Delete Snippet",
+                                "Duplicate Snippet...", "Show Snippets For Other Database Type", "Show Preset Snippets",
+                                "Refresh"})
+        EXPECT_TRUE(std::any_of(findings.Acting.cbegin(), findings.Acting.cend(),
+                                [&](const QString &acted) { return acted.contains(QLatin1Char('"') + QLatin1String(caption) + QLatin1Char('"')); }))
+            << caption << " in\n" << findings.Acting.join(QStringLiteral("\n")).toStdString();
+}
+
+#include "SnippetPanelTest.moc"
