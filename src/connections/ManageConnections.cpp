@@ -284,8 +284,11 @@ void TManageConnectionsForm::WireControls()
         else
             EditConnection();
     });
+    // Only a name typed into the node's editor is an edit: a node's picture
+    // changes while it is busy and its background while it is a drop
+    // target, and neither may rename what it shows.
     connect(vtConns, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *node) {
-        if (!FFilling)
+        if (!FFilling && vtConns->indexWidget(vtConns->indexFromItem(node)))
             vtConnsVTreeEdited(node);
     });
     connect(beTextFilter, &QLineEdit::textChanged, this, [this] { ApplyTextFilter(); });
