@@ -49,8 +49,8 @@ using namespace ManageConnectionsNodes;
 constexpr qint32 FirstManageAnimationImage = 241;
 constexpr qint32 ManageMyConnectionsImage = 128;
 constexpr qint32 GroupImage = 130;
-// A group's name.
-constexpr qint32 GroupNameProperty = 0;
+// A group's name (property 0 keeps the name it had before its last rename).
+constexpr qint32 GroupNameProperty = 1;
 
 TCMBase *RefetchedWrapper(void *handle)
 {

@@ -391,6 +391,38 @@ TEST_F(ManageConnectionsTest, ANewGroupNamedInPlaceIsRenamedOnceAndSettles)
     ASSERT_NE(manager->FindNodeByHandle(group), nullptr);
     EXPECT_EQ(manager->FindNodeByHandle(group)->text(0), QStringLiteral("Reports"));
     manager->hide();
+    // The manager opened again shows the group under the name it was given.
+    manager->Free();
+    Open();
+    ASSERT_NE(manager->FindNodeByHandle(group), nullptr);
+    EXPECT_EQ(manager->FindNodeByHandle(group)->text(0), QStringLiteral("Reports"));
+    manager->SelectNodeByHandle(group);
+    EXPECT_EQ(manager->laVGroupNameValue->text(), QStringLiteral("Reports"));
+}
+
+// A new group is listed, and offered for its first edit, under the name the
+// core library gave it, also when the user keeps that name with Escape.
+TEST_F(ManageConnectionsTest, ANewGroupIsListedUnderTheNameItWasGiven)
+{
+    Open();
+    manager->show();
+    manager->vtConns->setCurrentItem(manager->vtConns->topLevelItem(0));
+    manager->miPopupNewNewVirtualGroup->trigger();
+    QLineEdit *editor = nullptr;
+    ASSERT_TRUE(WaitFor([&] {
+        editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        return editor && manager->vtConns->isAncestorOf(editor);
+    }));
+    EXPECT_EQ(editor->text(), QStringLiteral("New Group"));
+    void *group = ManageConnectionsNodes::HandleOf(manager->vtConns->currentItem());
+    QTest::keyClick(editor, Qt::Key_Escape);
+    manager->hide();
+    manager->Free();
+    Open();
+    ASSERT_NE(manager->FindNodeByHandle(group), nullptr);
+    EXPECT_EQ(manager->FindNodeByHandle(group)->text(0), QStringLiteral("New Group"));
+    manager->SelectNodeByHandle(group);
+    EXPECT_EQ(manager->laVGroupNameValue->text(), QStringLiteral("New Group"));
 }
 
 // The tree that gets the focus as the picker opens has a current row but no
