@@ -365,64 +365,52 @@ TEST_F(ManageConnectionsTest, ThePickerListsOnlyLocalConnectionsOfTheTypeAsAPlai
 
 // A group named in place is renamed once: the busy picture its node shows
 // meanwhile is no edit of the name, so it starts no rename of its own and
-// the node settles with its name.
-TEST_F(ManageConnectionsTest, ANewGroupNamedInPlaceIsRenamedOnceAndSettles)
+// the node settles with its name. A new group is offered for its first
+// edit, and listed, under the name the core library gave it, also when the
+// user keeps that name with Escape.
+TEST_F(ManageConnectionsTest, ANewGroupSettlesUnderTheNameItIsLeftWith)
 {
-    Open();
-    manager->show();
-    manager->vtConns->setCurrentItem(manager->vtConns->topLevelItem(0));
-    manager->miPopupNewNewVirtualGroup->trigger();
-    QLineEdit *editor = nullptr;
-    ASSERT_TRUE(WaitFor([&] {
-        editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-        return editor && manager->vtConns->isAncestorOf(editor);
-    }));
-    QTreeWidgetItem *node = manager->vtConns->currentItem();
-    ASSERT_NE(node, nullptr);
-    void *group = ManageConnectionsNodes::HandleOf(node);
-    editor->selectAll();
-    QTest::keyClicks(editor, QStringLiteral("Reports"));
-    QTest::keyClick(editor, Qt::Key_Return);
-    // Settled: not busy now, nor a while later.
-    EXPECT_TRUE(WaitFor([&] { return !manager->IsLoading(group); }, 3000));
-    QTest::qWait(600);
-    EXPECT_FALSE(manager->IsLoading(group));
-    EXPECT_FALSE(manager->tiRefreshAnimate->isActive());
-    ASSERT_NE(manager->FindNodeByHandle(group), nullptr);
-    EXPECT_EQ(manager->FindNodeByHandle(group)->text(0), QStringLiteral("Reports"));
-    manager->hide();
-    // The manager opened again shows the group under the name it was given.
-    manager->Free();
-    Open();
-    ASSERT_NE(manager->FindNodeByHandle(group), nullptr);
-    EXPECT_EQ(manager->FindNodeByHandle(group)->text(0), QStringLiteral("Reports"));
-    manager->SelectNodeByHandle(group);
-    EXPECT_EQ(manager->laVGroupNameValue->text(), QStringLiteral("Reports"));
-}
-
-// A new group is listed, and offered for its first edit, under the name the
-// core library gave it, also when the user keeps that name with Escape.
-TEST_F(ManageConnectionsTest, ANewGroupIsListedUnderTheNameItWasGiven)
-{
-    Open();
-    manager->show();
-    manager->vtConns->setCurrentItem(manager->vtConns->topLevelItem(0));
-    manager->miPopupNewNewVirtualGroup->trigger();
-    QLineEdit *editor = nullptr;
-    ASSERT_TRUE(WaitFor([&] {
-        editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-        return editor && manager->vtConns->isAncestorOf(editor);
-    }));
-    EXPECT_EQ(editor->text(), QStringLiteral("New Group"));
-    void *group = ManageConnectionsNodes::HandleOf(manager->vtConns->currentItem());
-    QTest::keyClick(editor, Qt::Key_Escape);
-    manager->hide();
-    manager->Free();
-    Open();
-    ASSERT_NE(manager->FindNodeByHandle(group), nullptr);
-    EXPECT_EQ(manager->FindNodeByHandle(group)->text(0), QStringLiteral("New Group"));
-    manager->SelectNodeByHandle(group);
-    EXPECT_EQ(manager->laVGroupNameValue->text(), QStringLiteral("New Group"));
+    struct Case {
+        const char *typed; // nullptr: Escape keeps the given name
+        const char *listed;
+    };
+    for (const Case &c : {Case{"Reports", "Reports"}, Case{nullptr, "New Group"}}) {
+        SCOPED_TRACE(c.listed);
+        Open();
+        manager->show();
+        manager->vtConns->setCurrentItem(manager->vtConns->topLevelItem(0));
+        manager->miPopupNewNewVirtualGroup->trigger();
+        QLineEdit *editor = nullptr;
+        ASSERT_TRUE(WaitFor([&] {
+            editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            return editor && manager->vtConns->isAncestorOf(editor);
+        }));
+        EXPECT_EQ(editor->text(), QStringLiteral("New Group"));
+        void *group = ManageConnectionsNodes::HandleOf(manager->vtConns->currentItem());
+        ASSERT_NE(group, nullptr);
+        if (c.typed) {
+            editor->selectAll();
+            QTest::keyClicks(editor, QString::fromUtf8(c.typed));
+            QTest::keyClick(editor, Qt::Key_Return);
+        } else {
+            QTest::keyClick(editor, Qt::Key_Escape);
+        }
+        // Settled: not busy now, nor a while later.
+        EXPECT_TRUE(WaitFor([&] { return !manager->IsLoading(group); }, 3000));
+        QTest::qWait(600);
+        EXPECT_FALSE(manager->IsLoading(group));
+        EXPECT_FALSE(manager->tiRefreshAnimate->isActive());
+        manager->hide();
+        // The manager opened again shows the group under that name.
+        manager->Free();
+        Open();
+        ASSERT_NE(manager->FindNodeByHandle(group), nullptr);
+        EXPECT_EQ(manager->FindNodeByHandle(group)->text(0), QString::fromUtf8(c.listed));
+        manager->SelectNodeByHandle(group);
+        EXPECT_EQ(manager->laVGroupNameValue->text(), QString::fromUtf8(c.listed));
+        manager->Free();
+        manager = nullptr;
+    }
 }
 
 // The tree that gets the focus as the picker opens has a current row but no
