@@ -728,7 +728,7 @@ void TConnectionForm::SetupGeneralRows(TCCConnType AType, qint32 AProvider)
     rbSID->setEnabled(oracleNaming);
     SetRowVisible(cbTNS, false);
     SetRowVisible(cbAuthentication, AType == ccMSSQL);
-    SetRowVisible(edInitialDatabase, In(AType, {ccPGSQL, ccMSSQL, ccMONGODB}));
+    SetRowVisible(edInitialDatabase, In(AType, {ccPGSQL, ccMSSQL}));
     SetRowVisible(edUserName, true);
     SetRowVisible(edPassword, true);
     SetRowVisible(ckSavePassword, true);
