@@ -494,6 +494,7 @@ private:
     QList<QWidget *> SentinelMasterCredentialRows() const;
     bool IsSentinelConnection() const;
     void BuildMemberButtons();
+    void WireTestResetOnEdits();
     // Every caption of the window, once its controls are built.
     void SetLocalization();
     // The SSL page's mode, checks, cipher and further files.

@@ -686,6 +686,32 @@ TEST_F(ConnectionAdvancedTest, TheDiagramStaysResetUntilAResultClearsTheLatch)
     EXPECT_FALSE(diagram->LineClickable(diagram->imageZelmoraToServer));
 }
 
+// A failed test's result stays only until the user changes what was
+// tested: a key typed into an address, account or tunnel field puts the
+// diagram back and takes the failure away.
+TEST_F(ConnectionAdvancedTest, TypingIntoAFieldThatWasTestedPutsTheResultAway)
+{
+    TConnectionForm *editor = Prepared(ccMYSQL);
+    editor->show();
+    editor->ckSSH->click();
+    TConnStatusDiagram *diagram = editor->PanelConnStatus;
+    editor->resetConnStatus();
+    const int untested = diagram->LinePicture(diagram->imageZelmoraToTunnel);
+    for (QLineEdit *field : {editor->edHost, editor->edPort, editor->edUserName, editor->edSshHost, editor->edSshUsername}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        editor->FIsReseted = false;
+        editor->UpdateConnStatus(2);
+        editor->NotificationBar()->show();
+        ASSERT_NE(diagram->LinePicture(diagram->imageZelmoraToTunnel), untested);
+        ASSERT_TRUE(editor->NotificationBar()->isVisible());
+        editor->Pages()->setCurrentWidget(field->parentWidget());
+        QTest::keyClicks(field, QStringLiteral("1"));
+        EXPECT_EQ(diagram->LinePicture(diagram->imageZelmoraToTunnel), untested);
+        EXPECT_FALSE(editor->NotificationBar()->isVisible());
+    }
+    editor->hide();
+}
+
 TEST_F(ConnectionAdvancedTest, ATunnelShowsItsServerInTheDiagram)
 {
     TConnectionForm *editor = Prepared(ccMYSQL);
