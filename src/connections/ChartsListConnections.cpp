@@ -64,9 +64,11 @@ void TChartsListConnectionsForm::FormCreate()
     layout->addLayout(bottom);
     connect(btOK, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
     connect(btCancel, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
-    connect(vtConnections, &QTreeWidget::currentItemChanged, this, [this] { vtConnectionsVTreeChange(); });
+    // The row the focus lands on as the window opens is current but not
+    // chosen: OK follows the selection, never the current row alone.
+    connect(vtConnections, &QTreeWidget::itemSelectionChanged, this, [this] { vtConnectionsVTreeChange(); });
     connect(vtConnections, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *node) {
-        if (node == vtConnections->currentItem() && IsServer(node))
+        if (node == SelectedNode() && IsServer(node))
             SetModalResult(mrOk);
     });
     connect(beTextFilter, &QLineEdit::textChanged, this, [this] { ApplyTextFilter(); });
@@ -157,16 +159,22 @@ void TChartsListConnectionsForm::FillConnectionsTree(TCCConnType AConnType, qint
     laEmpty->move(0, 0);
 }
 
+QTreeWidgetItem *TChartsListConnectionsForm::SelectedNode() const
+{
+    const QList<QTreeWidgetItem *> selected = vtConnections->selectedItems();
+    return selected.isEmpty() ? nullptr : selected.first();
+}
+
 void TChartsListConnectionsForm::vtConnectionsVTreeChange()
 {
-    QTreeWidgetItem *node = vtConnections->currentItem();
+    QTreeWidgetItem *node = SelectedNode();
     btOK->setEnabled(IsServer(node) && !node->isHidden());
 }
 
 void *TChartsListConnectionsForm::ObtainSelectedConnection() const
 {
-    QTreeWidgetItem *node = vtConnections->currentItem();
-    return IsServer(node) && node->isSelected() ? ConnectionHandleOf(node) : nullptr;
+    QTreeWidgetItem *node = SelectedNode();
+    return IsServer(node) ? ConnectionHandleOf(node) : nullptr;
 }
 
 void TChartsListConnectionsForm::ApplyTextFilter()

@@ -38,6 +38,8 @@ private:
     void FillConnectionsTree(libkorInterface::TCCConnType AConnType, qint32 AServiceProvider);
     void vtConnectionsVTreeChange();
     void ApplyTextFilter();
+    // The first selected row, or nil.
+    QTreeWidgetItem *SelectedNode() const;
 };
 
 // Shows the picker over AOwner and answers the chosen connection, or nil.

@@ -125,6 +125,18 @@ void TConnectionForm::BuildControls()
     BuildRemarksPage();
     root->addLayout(BuildBottomPanel());
     WireOptionControls();
+    WireTestResetOnEdits();
+}
+
+// A shown test result is put away as soon as the user types into a field
+// that says where and as whom to connect; the connection's name says
+// neither.
+void TConnectionForm::WireTestResetOnEdits()
+{
+    for (QWidget *page : {tsGeneral, tsSentinels, tsSSL, tsSentinelSSL, tsSSH, tsHTTP})
+        for (QLineEdit *field : page->findChildren<QLineEdit *>())
+            if (field != edConnectionName)
+                connect(field, &QLineEdit::textEdited, this, [this] { resetConnStatus(); });
 }
 
 QLineEdit *TConnectionForm::MakeEdit(const QString &AName)
@@ -728,7 +740,7 @@ void TConnectionForm::SetupGeneralRows(TCCConnType AType, qint32 AProvider)
     rbSID->setEnabled(oracleNaming);
     SetRowVisible(cbTNS, false);
     SetRowVisible(cbAuthentication, AType == ccMSSQL);
-    SetRowVisible(edInitialDatabase, In(AType, {ccPGSQL, ccMSSQL, ccMONGODB}));
+    SetRowVisible(edInitialDatabase, In(AType, {ccPGSQL, ccMSSQL}));
     SetRowVisible(edUserName, true);
     SetRowVisible(edPassword, true);
     SetRowVisible(ckSavePassword, true);

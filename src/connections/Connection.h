@@ -300,6 +300,10 @@ public:
     // The member list's Add and Remove buttons.
     void btInsertClick();
     void btRemoveClick();
+    // Opens the member cell that AKey leads to from the cell being typed,
+    // after ACommit has put that cell's text into the list; Tab in the last
+    // port adds a row. False when the key leads nowhere.
+    bool NavigateMemberEdit(int AKey, const std::function<void()> &ACommit);
     // Asks the core library for the members of the replica set on a worker
     // thread and shows them with their states.
     void btDiscoverClick();
@@ -490,6 +494,7 @@ private:
     QList<QWidget *> SentinelMasterCredentialRows() const;
     bool IsSentinelConnection() const;
     void BuildMemberButtons();
+    void WireTestResetOnEdits();
     // Every caption of the window, once its controls are built.
     void SetLocalization();
     // The SSL page's mode, checks, cipher and further files.

@@ -18,11 +18,15 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QIntValidator>
+#include <QKeyEvent>
+#include <QPointer>
 #include <QLineEdit>
 #include <QHash>
 #include <QPushButton>
 #include <QStyledItemDelegate>
 #include <QTreeWidget>
+
+#include <functional>
 
 using namespace libkorInterface;
 
@@ -36,10 +40,13 @@ constexpr int StateColumn = 2;
 constexpr qint32 MemberOnlineImage = 410;
 constexpr qint32 MemberOfflineImage = 167;
 
-// The port cell takes digits only.
+// The port cell takes digits only. Tab, and an arrow once the whole text
+// of the cell is selected, go to the window's walk through the cells; an
+// arrow within a partly selected text moves the caret.
 class TMemberCellDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    using Navigate = std::function<bool(int AKey, const std::function<void()> &ACommit)>;
+    TMemberCellDelegate(QObject *AParent, Navigate ANavigate) : QStyledItemDelegate(AParent), FNavigate(std::move(ANavigate)) {}
     QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         QWidget *editor = QStyledItemDelegate::createEditor(parent, option, index);
@@ -47,6 +54,35 @@ public:
             line->setValidator(new QIntValidator(0, 65535, line));
         return editor;
     }
+
+protected:
+    bool eventFilter(QObject *AEditor, QEvent *AEvent) override
+    {
+        auto *line = qobject_cast<QLineEdit *>(AEditor);
+        if (line && AEvent->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent *>(AEvent)->key();
+            const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
+            const bool wholeText = line->selectedText().size() == line->text().size();
+            if (key == Qt::Key_Tab || (arrow && wholeText)) {
+                const QPointer<QLineEdit> editor(line);
+                FNavigate(key, [this, editor] {
+                    if (!editor)
+                        return;
+                    emit commitData(editor);
+                    emit closeEditor(editor, NoHint);
+                });
+                return true;
+            }
+            // Up and Down belong to the cell, which has no lines to move
+            // between: they would reach the list and leave the cell.
+            if (key == Qt::Key_Up || key == Qt::Key_Down)
+                return true;
+        }
+        return QStyledItemDelegate::eventFilter(AEditor, AEvent);
+    }
+
+private:
+    Navigate FNavigate;
 };
 
 void *MemberHandleOf(const QTreeWidgetItem *row) { return reinterpret_cast<void *>(row->data(HostColumn, MemberHandleRole).value<quintptr>()); }
@@ -67,7 +103,8 @@ QTreeWidgetItem *NewMemberRow(QTreeWidget *list, const QString &host, const QStr
 
 void TConnectionForm::BuildMemberButtons()
 {
-    lvMemberList->setItemDelegate(new TMemberCellDelegate(lvMemberList));
+    lvMemberList->setItemDelegate(new TMemberCellDelegate(
+        lvMemberList, [this](int AKey, const std::function<void()> &ACommit) { return NavigateMemberEdit(AKey, ACommit); }));
     lvMemberList->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                   QAbstractItemView::SelectedClicked);
     btInsertServer = new TButton(Localization::rsConnEdAdd, this);
@@ -144,6 +181,57 @@ void TConnectionForm::btInsertClick()
     lvMemberList->editItem(row, HostColumn);
     UpdateDiscoverButton();
     resetConnStatus();
+}
+
+bool TConnectionForm::NavigateMemberEdit(int AKey, const std::function<void()> &ACommit)
+{
+    QTreeWidgetItem *current = lvMemberList->currentItem();
+    if (!current)
+        return false;
+    const int last = lvMemberList->topLevelItemCount() - 1;
+    int row = lvMemberList->indexOfTopLevelItem(current);
+    int column = lvMemberList->currentColumn() == PortColumn ? PortColumn : HostColumn;
+    if (AKey == Qt::Key_Tab && column == PortColumn && row == last) {
+        ACommit();
+        btInsertClick();
+        return true;
+    }
+    switch (AKey) {
+    case Qt::Key_Tab:
+        if (column == HostColumn) {
+            column = PortColumn;
+        } else {
+            column = HostColumn;
+            ++row;
+        }
+        break;
+    case Qt::Key_Up:
+        if (row == 0)
+            return false;
+        --row;
+        break;
+    case Qt::Key_Down:
+        if (row == last)
+            return false;
+        ++row;
+        break;
+    case Qt::Key_Left:
+        if (column == HostColumn)
+            return false;
+        column = HostColumn;
+        break;
+    case Qt::Key_Right:
+        if (column == PortColumn)
+            return false;
+        column = PortColumn;
+        break;
+    default: return false;
+    }
+    ACommit();
+    QTreeWidgetItem *target = lvMemberList->topLevelItem(row);
+    lvMemberList->setCurrentItem(target, column);
+    lvMemberList->editItem(target, column);
+    return true;
 }
 
 void TConnectionForm::btRemoveClick()

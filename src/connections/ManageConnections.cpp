@@ -49,8 +49,8 @@ using namespace ManageConnectionsNodes;
 constexpr qint32 FirstManageAnimationImage = 241;
 constexpr qint32 ManageMyConnectionsImage = 128;
 constexpr qint32 GroupImage = 130;
-// A group's name.
-constexpr qint32 GroupNameProperty = 0;
+// A group's name (property 0 keeps the name it had before its last rename).
+constexpr qint32 GroupNameProperty = 1;
 
 TCMBase *RefetchedWrapper(void *handle)
 {
@@ -284,8 +284,11 @@ void TManageConnectionsForm::WireControls()
         else
             EditConnection();
     });
+    // Only a name typed into the node's editor is an edit: a node's picture
+    // changes while it is busy and its background while it is a drop
+    // target, and neither may rename what it shows.
     connect(vtConns, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem *node) {
-        if (!FFilling)
+        if (!FFilling && vtConns->indexWidget(vtConns->indexFromItem(node)))
             vtConnsVTreeEdited(node);
     });
     connect(beTextFilter, &QLineEdit::textChanged, this, [this] { ApplyTextFilter(); });

@@ -7,6 +7,7 @@
 #include "ZelmoraOptions.h"
 #include "NotificationBar.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QGroupBox>
 #include <QLayout>
 #include <QTabWidget>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "ConnectionWindowFixture.h"
@@ -349,6 +351,66 @@ TEST_F(ConnectionAdvancedTest, MemberRowsAreSavedAsTheSettingsMembersAndReadBack
     EXPECT_EQ(MemberRows(editor->lvMemberList), QStringLiteral("m2.example:27019 localhost:27017"));
 }
 
+// The member cells are typed one after another with the keyboard: Tab goes
+// from the host to the port and on to the next row's host, Tab in the last
+// port adds a row, and an arrow moves to the neighbouring cell once the
+// whole text is selected, without leaving the list at its edges.
+TEST_F(ConnectionAdvancedTest, MemberCellsAreWalkedWithTabAndTheArrows)
+{
+    TConnectionForm *editor = Prepared(ccMONGODB);
+    editor->show();
+    editor->Pages()->setCurrentWidget(editor->tsGeneral);
+    editor->cbConnMethod_MONGODB->setCurrentIndex(
+        editor->cbConnMethod_MONGODB->findData(qint32(ConnMethodReplicaSet_MONGODB)));
+    editor->cbConnMethodChange_MONGODB();
+    editor->edPort->setText(QStringLiteral("27017"));
+    QTreeWidget *list = editor->lvMemberList;
+    const auto cell = [&]() -> QLineEdit * {
+        QLineEdit *typing = nullptr;
+        WaitFor([&] {
+            typing = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            return typing && list->isAncestorOf(typing);
+        }, 2000);
+        return typing;
+    };
+    const auto at = [&] { return std::pair(list->indexOfTopLevelItem(list->currentItem()), list->currentColumn()); };
+    QTest::mouseClick(editor->btInsertServer, Qt::LeftButton);
+    QLineEdit *typing = cell();
+    ASSERT_NE(typing, nullptr);
+    typing->selectAll();
+    QTest::keyClicks(typing, QStringLiteral("h1.example"));
+    QTest::keyClick(typing, Qt::Key_Tab);
+    ASSERT_NE(typing = cell(), nullptr);
+    EXPECT_EQ(at(), std::pair(0, 1));
+    typing->selectAll();
+    QTest::keyClicks(typing, QStringLiteral("27018"));
+    QTest::keyClick(typing, Qt::Key_Tab);
+    ASSERT_NE(typing = cell(), nullptr);
+    EXPECT_EQ(at(), std::pair(1, 0)) << "Tab in the last port adds a row";
+    typing->selectAll();
+    QTest::keyClicks(typing, QStringLiteral("h2.example"));
+    // With part of the text selected an arrow moves the caret only.
+    QTest::keyClick(typing, Qt::Key_Up);
+    EXPECT_EQ(at(), std::pair(1, 0));
+    typing->selectAll();
+    QTest::keyClick(typing, Qt::Key_Up);
+    ASSERT_NE(typing = cell(), nullptr);
+    EXPECT_EQ(at(), std::pair(0, 0));
+    // At the edges the cell stays where it is.
+    typing->selectAll();
+    QTest::keyClick(typing, Qt::Key_Up);
+    typing->selectAll();
+    QTest::keyClick(typing, Qt::Key_Left);
+    EXPECT_EQ(at(), std::pair(0, 0));
+    typing->selectAll();
+    QTest::keyClick(typing, Qt::Key_Right);
+    ASSERT_NE(typing = cell(), nullptr);
+    EXPECT_EQ(at(), std::pair(0, 1));
+    QTest::keyClick(typing, Qt::Key_Escape);
+    EXPECT_EQ(MemberRows(list), QStringLiteral("h1.example:27018 h2.example:27017"));
+    editor->hide();
+}
+
 TEST_F(ConnectionAdvancedTest, DiscoverShowsTheReplicaSetsMembersWithTheirStatesUntilTheListChanges)
 {
     zelmora_test::MongoStandIn mongo;
@@ -622,6 +684,32 @@ TEST_F(ConnectionAdvancedTest, TheDiagramStaysResetUntilAResultClearsTheLatch)
     editor->ckCompression->click();
     EXPECT_EQ(diagram->LinePicture(diagram->imageZelmoraToServer), 1);
     EXPECT_FALSE(diagram->LineClickable(diagram->imageZelmoraToServer));
+}
+
+// A failed test's result stays only until the user changes what was
+// tested: a key typed into an address, account or tunnel field puts the
+// diagram back and takes the failure away.
+TEST_F(ConnectionAdvancedTest, TypingIntoAFieldThatWasTestedPutsTheResultAway)
+{
+    TConnectionForm *editor = Prepared(ccMYSQL);
+    editor->show();
+    editor->ckSSH->click();
+    TConnStatusDiagram *diagram = editor->PanelConnStatus;
+    editor->resetConnStatus();
+    const int untested = diagram->LinePicture(diagram->imageZelmoraToTunnel);
+    for (QLineEdit *field : {editor->edHost, editor->edPort, editor->edUserName, editor->edSshHost, editor->edSshUsername}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        editor->FIsReseted = false;
+        editor->UpdateConnStatus(2);
+        editor->NotificationBar()->show();
+        ASSERT_NE(diagram->LinePicture(diagram->imageZelmoraToTunnel), untested);
+        ASSERT_TRUE(editor->NotificationBar()->isVisible());
+        editor->Pages()->setCurrentWidget(field->parentWidget());
+        QTest::keyClicks(field, QStringLiteral("1"));
+        EXPECT_EQ(diagram->LinePicture(diagram->imageZelmoraToTunnel), untested);
+        EXPECT_FALSE(editor->NotificationBar()->isVisible());
+    }
+    editor->hide();
 }
 
 TEST_F(ConnectionAdvancedTest, ATunnelShowsItsServerInTheDiagram)

@@ -348,6 +348,20 @@ TEST_F(ConnectionFormTest, SQLiteGeneralPageAndFileModes)
     EXPECT_TRUE(editor->btTestConnection->isEnabled());
 }
 
+// The initial database is asked only of the systems that keep one: a row
+// shown for another system would take a name and keep nothing of it.
+TEST_F(ConnectionFormTest, OnlySystemsThatKeepAnInitialDatabaseAskForOne)
+{
+    const std::pair<TCCConnType, bool> cases[] = {
+        {ccPGSQL, true}, {ccMSSQL, true}, {ccMONGODB, false}, {ccMARIADB, false}, {ccORA, false}, {ccREDIS, false},
+    };
+    for (const auto &[type, asked] : cases) {
+        TConnectionForm *editor = Prepared(type);
+        EXPECT_EQ(editor->IsRowVisible(editor->edInitialDatabase), asked) << type;
+        delete editor;
+    }
+}
+
 TEST_F(ConnectionFormTest, EndpointCaptionAndProviderTitle)
 {
     TConnectionForm *editor = Prepared(ccMYSQL, 1);

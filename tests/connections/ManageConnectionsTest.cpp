@@ -6,6 +6,7 @@
 #include "ConnectionLinkOpener.h"
 #include "ConnectionWindowFixture.h"
 #include "ManageConnections.h"
+#include "ManageConnectionsNodes.h"
 #include "NewConnectionChooser.h"
 #include "URIDialog.h"
 #include "URIShareDialog.h"
@@ -360,6 +361,92 @@ TEST_F(ManageConnectionsTest, ThePickerListsOnlyLocalConnectionsOfTheTypeAsAPlai
     EXPECT_EQ(empty->vtConnections->topLevelItemCount(), 0);
     EXPECT_FALSE(empty->laEmpty->isHidden());
     empty->Free();
+}
+
+// A group named in place is renamed once: the busy picture its node shows
+// meanwhile is no edit of the name, so it starts no rename of its own and
+// the node settles with its name. A new group is offered for its first
+// edit, and listed, under the name the core library gave it, also when the
+// user keeps that name with Escape.
+TEST_F(ManageConnectionsTest, ANewGroupSettlesUnderTheNameItIsLeftWith)
+{
+    struct Case {
+        const char *typed; // nullptr: Escape keeps the given name
+        const char *listed;
+    };
+    for (const Case &c : {Case{"Reports", "Reports"}, Case{nullptr, "New Group"}}) {
+        SCOPED_TRACE(c.listed);
+        Open();
+        manager->show();
+        manager->vtConns->setCurrentItem(manager->vtConns->topLevelItem(0));
+        manager->miPopupNewNewVirtualGroup->trigger();
+        QLineEdit *editor = nullptr;
+        ASSERT_TRUE(WaitFor([&] {
+            editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            return editor && manager->vtConns->isAncestorOf(editor);
+        }));
+        EXPECT_EQ(editor->text(), QStringLiteral("New Group"));
+        void *group = ManageConnectionsNodes::HandleOf(manager->vtConns->currentItem());
+        ASSERT_NE(group, nullptr);
+        if (c.typed) {
+            editor->selectAll();
+            QTest::keyClicks(editor, QString::fromUtf8(c.typed));
+            QTest::keyClick(editor, Qt::Key_Return);
+        } else {
+            QTest::keyClick(editor, Qt::Key_Escape);
+        }
+        // Settled: not busy now, nor a while later.
+        EXPECT_TRUE(WaitFor([&] { return !manager->IsLoading(group); }, 3000));
+        QTest::qWait(600);
+        EXPECT_FALSE(manager->IsLoading(group));
+        EXPECT_FALSE(manager->tiRefreshAnimate->isActive());
+        manager->hide();
+        // The manager opened again shows the group under that name.
+        manager->Free();
+        Open();
+        ASSERT_NE(manager->FindNodeByHandle(group), nullptr);
+        EXPECT_EQ(manager->FindNodeByHandle(group)->text(0), QString::fromUtf8(c.listed));
+        manager->SelectNodeByHandle(group);
+        EXPECT_EQ(manager->laVGroupNameValue->text(), QString::fromUtf8(c.listed));
+        manager->Free();
+        manager = nullptr;
+    }
+}
+
+// The tree that gets the focus as the picker opens has a current row but no
+// chosen one: OK waits for the user's click, and a row clicked away again
+// takes OK back, so that OK never closes the picker with nothing chosen.
+TEST_F(ManageConnectionsTest, ThePickersOKWaitsForAConnectionTheUserChose)
+{
+    void *sales = saveNew(FormTypeConnForm_PGSQL, Server_PGSQL, "sales");
+    bool okWhenOpened = true, okWhenChosen = false, okWhenClickedAway = true;
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
+        auto *picker = dynamic_cast<TChartsListConnectionsForm *>(QApplication::activeModalWidget());
+        if (!picker)
+            return;
+        timer.stop();
+        QTreeWidget *tree = picker->vtConnections;
+        tree->setFocus(Qt::ActiveWindowFocusReason);
+        EXPECT_NE(tree->currentItem(), nullptr);
+        okWhenOpened = picker->btOK->isEnabled();
+        const QPoint row = tree->visualItemRect(tree->topLevelItem(0)).center();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::ControlModifier, row);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::ControlModifier, row);
+        okWhenClickedAway = picker->btOK->isEnabled();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, row);
+        okWhenChosen = picker->btOK->isEnabled();
+        QTest::mouseClick(picker->btOK, Qt::LeftButton);
+        // Whatever went wrong above, the picker does not stay open.
+        if (picker->ModalResult() == mrNone)
+            picker->SetModalResult(mrCancel);
+    });
+    timer.start();
+    EXPECT_EQ(PickConnectionToImportFrom(nullptr, ccPGSQL, -1), sales);
+    EXPECT_FALSE(okWhenOpened);
+    EXPECT_FALSE(okWhenClickedAway);
+    EXPECT_TRUE(okWhenChosen);
 }
 
 TEST_F(ManageConnectionsTest, TheShareDialogShowsTheLinkWithoutTheSecretAndItsOptionsChangeIt)
