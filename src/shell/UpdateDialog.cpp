@@ -136,10 +136,13 @@ QString JoinReleaseVersion(qint32 major, qint32 minor, qint32 revision)
     return QStringLiteral("%1.%2.%3").arg(major).arg(minor).arg(revision);
 }
 
+// Only a later release of the running major version is offered: a release
+// of another major version (an older one, or the next one, which is not an
+// update of this one) is no update here.
 bool IsNewerThanRunningVersion(qint32 major, qint32 minor, qint32 revision)
 {
-    return std::tie(major, minor, revision) >
-           std::make_tuple(ProductVersionMajor, ProductVersionMinor, ProductVersionRelease);
+    return major == ProductVersionMajor &&
+           std::tie(minor, revision) > std::make_tuple(ProductVersionMinor, ProductVersionRelease);
 }
 
 qint64 LocalTimeAsUnixSeconds()

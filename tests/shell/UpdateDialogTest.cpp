@@ -96,11 +96,12 @@ struct ReleaseCase {
     TUpdateStage stage;
 };
 
-TEST_F(UpdateDialogTest, OffersEveryReleaseLaterThanTheRunningOne)
+TEST_F(UpdateDialogTest, OffersEveryLaterReleaseOfTheRunningMajorVersionOnly)
 {
     const ReleaseCase cases[] = {
         {3, 0, 8, usNoUpdate},        {3, 0, 7, usNoUpdate},        {2, 9, 9, usNoUpdate},
-        {3, 0, 9, usUpdateAvailable}, {3, 1, 0, usUpdateAvailable}, {4, 0, 0, usUpdateAvailable},
+        {4, 0, 0, usNoUpdate},        {4, 1, 9, usNoUpdate},        {3, 0, 9, usUpdateAvailable},
+        {3, 2, 0, usUpdateAvailable}, {3, 1, 0, usUpdateAvailable},
     };
     for (const ReleaseCase &c : cases) {
         SCOPED_TRACE(JoinReleaseVersion(c.major, c.minor, c.revision).toStdString());
@@ -110,7 +111,7 @@ TEST_F(UpdateDialogTest, OffersEveryReleaseLaterThanTheRunningOne)
         EXPECT_TRUE(dialog().isVisible());
     }
     EXPECT_EQ(dialog().laTitle->text(), QStringLiteral("A new version is available!"));
-    EXPECT_EQ(dialog().laMessage->text(), QStringLiteral("Zelmora BI 4.0.0 is now available (you have 3.0.8). "
+    EXPECT_EQ(dialog().laMessage->text(), QStringLiteral("Zelmora BI 3.1.0 is now available (you have 3.0.8). "
                                                          "Would you like to download the new version now?"));
     // A manual check offers no skipping and no reminder.
     EXPECT_FALSE(dialog().btSkip->isVisibleTo(&dialog()));
@@ -218,7 +219,7 @@ TEST_F(UpdateDialogTest, TheDialogIsWindowColouredWithItsBlueTitleInBothThemes)
 TEST_F(UpdateDialogTest, WithoutAFeedNothingIsAskedAndTheDialogSaysSo)
 {
     write(UpdateFeedURLValue, QString());
-    release(4, 0, 0);
+    release(3, 1, 0);
     ShowUpdateDialog(false, nullptr);
     EXPECT_EQ(checks, 0);
     EXPECT_TRUE(dialog().NoFeedConfigured());
