@@ -104,6 +104,8 @@ public:
     void spLeftMoved();
     void spRightMoved();
     void spGridMoved();
+    // Hides the diagram so that the grid takes its height, or shows it again.
+    void btMaximizeClick();
 
     void DisableDesignControls();
     void EnableDesignControls();
@@ -403,6 +405,8 @@ private:
     void FillServerNodeData(TSourceTreeNode *node, void *serverHandle);
     void DeleteNode(TSourceTreeNode *node);
     void ForgetSection(TSourceTreeNode *node);
+    void SetupSourcePreviewButton();
+    void BuildMaximizeButton();
     void SetOpenedImage(TSourceTreeNode *node);
     bool ObtainTreeItemForThread(const TVTItemNodeObjectEx &data, StringObjectList &list);
     void ContinueReveal(TSourceTreeNode *node, TSourceTreeNode *&selectNode);
@@ -430,6 +434,7 @@ private:
     QLabel *laConnection = nullptr;
     QToolButton *btAddConnection = nullptr;
     TSourceTreeWidget *vtSource = nullptr;
+    QToolButton *btMaximize = nullptr;
     // Typing here highlights the matches in the loaded nodes and hides the
     // nodes that neither match nor lead to a match.
     QLineEdit *edSourceFilter = nullptr;

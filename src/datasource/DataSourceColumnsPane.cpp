@@ -1,6 +1,7 @@
 #include "DataSourceColumnsPane.h"
 
 #include "ChartsSmoothScroll.h"
+#include "CustomFieldFieldTree.h"
 #include "CCZelmora.h"
 #include "CMChartsChartField.h"
 #include "ChartsDataSourceDesignForm.h"
@@ -32,21 +33,6 @@ constexpr int FieldUUIDRole = Qt::UserRole;
 constexpr int TableNameRole = Qt::UserRole + 1;
 constexpr int FieldTypeRole = Qt::UserRole + 2;
 constexpr int FieldPtrRole = Qt::UserRole + 3;
-constexpr int ImageIndexRole = Qt::UserRole + 4;
-
-// The picture of a group by the dataset type of its first field.
-int groupImageIndex(qint32 datasetType)
-{
-    switch (datasetType) {
-    case ChartsDataSourceDatasetTypeTable:
-    case ChartsDataSourceDatasetTypeFile: return 455;
-    case ChartsDataSourceDatasetTypeView: return 503;
-    case ChartsDataSourceDatasetTypeMView: return 268;
-    case ChartsDataSourceDatasetTypeQuery: return 406;
-    case ChartsDataSourceDatasetTypeAggregationPipeline: return 1;
-    default: return 0;
-    }
-}
 
 QString groupLabel(QTreeWidgetItem *group)
 {
@@ -272,7 +258,7 @@ void TDataSourceColumnsPane::RefreshColumnsTree(const QList<void *> &fields, boo
             currentTable = table;
             group = new QTreeWidgetItem(tree);
             group->setData(0, Qt::UserRole + 5, table.isEmpty() ? rsCFCustomFields : table);
-            group->setData(0, ImageIndexRole, table.isEmpty() ? 548 : groupImageIndex(datasetType));
+            ShowFieldTreeImage(group, FieldGroupImageIndex(datasetType, table.isEmpty()));
             group->setFlags(group->flags() | Qt::ItemIsUserCheckable);
             group->setExpanded(true);
         }
@@ -283,7 +269,7 @@ void TDataSourceColumnsPane::RefreshColumnsTree(const QList<void *> &fields, boo
         node->setData(0, TableNameRole, table);
         node->setData(0, FieldTypeRole, type);
         node->setData(0, FieldPtrRole, QVariant::fromValue(reinterpret_cast<quintptr>(handle)));
-        node->setData(0, ImageIndexRole, ObtainChartsFieldTypeImageIndex(quint32(type)));
+        ShowFieldTreeImage(node, ObtainChartsFieldTypeImageIndex(quint32(type)));
         node->setFlags(node->flags() | Qt::ItemIsUserCheckable);
         const bool hidden = FHiddenFieldUUIDs.contains(uuid);
         node->setCheckState(0, hidden ? Qt::Unchecked : Qt::Checked);

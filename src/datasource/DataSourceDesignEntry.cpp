@@ -170,6 +170,7 @@ void TChartsDataSourceDesignForm::AttachPreviewPanes()
     FPreview->OnHideColumn = [this] { FColumnsPane->acHideColumnExecute(); };
     FPreview->SetToggleColumnsAction(FActions->Action("acToggleColumns"));
     FProfiling = new TDataSourceProfiling(this);
+    BuildMaximizeButton();
     Hooks.GoToSpotlightedRow = [this](bool previous) { FProfiling->GoToSpotlightedRow(previous); };
     const struct {
         const char *action;

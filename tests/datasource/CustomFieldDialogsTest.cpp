@@ -16,6 +16,8 @@
 #include "ChartsParameterTree.h"
 #include "HintPopover.h"
 #include "HintPopoverManager.h"
+#include "ImageCollections.h"
+#include "DataSourceColumnsPane.h"
 #include "libolm.h"
 #include "MessageDialog.h"
 #include "DropSourceZelmora.h"
@@ -505,6 +507,44 @@ TEST_F(CustomFieldDialogsTest, AConcatenationOfTwoColumnsPreviewsAndAddsItsValue
     ASSERT_FALSE(names.first().isEmpty());
     for (qsizetype i = 0; i < joined.size(); ++i)
         EXPECT_TRUE(joined[i].startsWith(names[i] + QStringLiteral(" / "))) << joined[i].toStdString();
+}
+
+// The designer's columns pane and a dialog's field list show the picture of
+// each group's kind and of each field's type.
+TEST_F(CustomFieldDialogsTest, TheFieldTreesShowThePictureOfEachGroupAndFieldType)
+{
+    TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Sales Orders"));
+    auto *dialog = open<TChartsDataSourceCustomConcatFieldForm>(dataSourceNamed(QStringLiteral("Sales Orders")),
+                                                                nullptr, QString(), QStringList{});
+    const auto picture = [](const QIcon &icon) { return icon.pixmap(16, 16).toImage(); };
+    const struct {
+        const char *name;
+        int image;
+    } cases[] = {
+        {"orders", 455},       // a table
+        {"order_id", 153},     // a number
+        {"order_date", 151},   // a date
+        {"status", 155},       // a text
+        {"Custom Fields", 548}, // the custom fields' group
+    };
+    const struct {
+        const char *tree;
+        QTreeWidget *widget;
+        int nameRole;
+    } trees[] = {{"columns pane", form->ColumnsPane()->Tree(), Qt::UserRole + 5},
+                 {"dialog's field list", dialog->FieldsTree(), Qt::DisplayRole}};
+    for (const auto &tree : trees) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(tree.tree) + ": " + c.name);
+            QTreeWidgetItem *item = nullptr;
+            for (QTreeWidgetItemIterator it(tree.widget); *it && !item; ++it)
+                if ((*it)->data(0, tree.nameRole).toString() == QLatin1String(c.name))
+                    item = *it;
+            ASSERT_NE(item, nullptr);
+            ASSERT_FALSE(item->icon(0).isNull());
+            EXPECT_EQ(picture(item->icon(0)), picture(CollectionIcon(ImageCollection16x16(), c.image)));
+        }
+    }
 }
 
 // A field dragged from the list is written into the expression as its
