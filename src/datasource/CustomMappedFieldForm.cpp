@@ -9,6 +9,7 @@
 #include "MappedFieldAddRuleForm.h"
 #include "MappedFieldSourceValuesPopup.h"
 #include "MessageDialog.h"
+#include "RulePickDelegate.h"
 #include "ZelmoraThreadCenter.h"
 
 #include <QAction>
@@ -24,7 +25,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -37,41 +37,6 @@ using namespace libkorInterface;
 namespace {
 
 enum RuleColumn { MappingMethodColumn, SourceValuesColumn, MappedValueColumn };
-
-// A pick list for a cell: a fixed choice (the kind) or an editable one.
-class TRulePickDelegate : public QStyledItemDelegate {
-public:
-    TRulePickDelegate(QObject *parent, std::function<QStringList()> items, bool editable)
-        : QStyledItemDelegate(parent), FItems(std::move(items)), FEditable(editable)
-    {
-    }
-
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
-    {
-        auto *combo = new QComboBox(parent);
-        combo->setEditable(FEditable);
-        combo->addItems(FItems());
-        return combo;
-    }
-    void setEditorData(QWidget *editor, const QModelIndex &index) const override
-    {
-        auto *combo = static_cast<QComboBox *>(editor);
-        const QString text = index.data(Qt::EditRole).toString();
-        const int at = combo->findText(text);
-        if (FEditable)
-            combo->setEditText(text);
-        else
-            combo->setCurrentIndex(at < 0 ? 0 : at);
-    }
-    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
-    {
-        model->setData(index, static_cast<QComboBox *>(editor)->currentText(), Qt::EditRole);
-    }
-
-private:
-    std::function<QStringList()> FItems;
-    bool FEditable;
-};
 
 bool ownsList(qint32 method)
 {
@@ -180,6 +145,7 @@ void TChartsDataSourceCustomMappedFieldForm::BuildRulesGrid(QVBoxLayout *main)
     ngRules->setColumnWidth(MappingMethodColumn, ScaleValue(118));
     ngRules->setColumnWidth(SourceValuesColumn, ScaleValue(262));
     ngRules->horizontalHeader()->setStretchLastSection(true);
+    SetOneTextLineRows(ngRules, ScaleValue(4));
     ngRules->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     ngRules->setItemDelegateForColumn(MappingMethodColumn, new TRulePickDelegate(ngRules, [] {
