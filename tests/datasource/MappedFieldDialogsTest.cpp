@@ -23,6 +23,7 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QTimeEdit>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,47 @@ TEST(MappedFieldAddRule, TickedValuesHiddenOnesTooOrTheTwoBoundsAreTheAnswer)
     EXPECT_EQ(dialog->SourceValues(), (QStringList{"10", ""}));
     EXPECT_TRUE(dialog->IncludeLowerBound());
     delete dialog;
+}
+
+// Space ticks the selected values together: all of them while none is
+// ticked, else it unticks them all. Esc in the search box leaves the dialog
+// open; elsewhere it cancels.
+TEST(MappedFieldAddRule, SpaceTicksTheSelectionTogetherAndEscInTheSearchBoxKeepsTheDialog)
+{
+    auto *dialog = TBaseForm::Create<TChartsDataSourceCustomMappedFieldAddRuleForm>(nullptr);
+    QPointer<TChartsDataSourceCustomMappedFieldAddRuleForm> alive = dialog;
+    dialog->PrepareShow(ChartsDataSourceCustomFieldMappingMethodSet, ChartsFieldTypeString,
+                        {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("(NULL)")});
+    dialog->show();
+    QListWidget *list = dialog->ValueList();
+    const struct {
+        QList<int> selected;
+        QStringList ticked; // after Space
+    } cases[] = {
+        {{0, 1}, {"a", "b"}},          // none ticked: all ticked
+        {{1, 2}, {"a"}},               // one ticked: all unticked
+        {{2, 3}, {"a", "c", "(NULL)"}}, // none ticked again
+    };
+    for (const auto &c : cases) {
+        list->clearSelection();
+        for (int row : c.selected)
+            list->item(row)->setSelected(true);
+        list->setCurrentItem(list->item(c.selected.last()), QItemSelectionModel::NoUpdate);
+        QTest::keyClick(list, Qt::Key_Space);
+        EXPECT_EQ(dialog->SourceValues(), c.ticked);
+    }
+
+    // Shown modally, as the mapped field dialog shows it.
+    bool openAfterSearchEsc = false;
+    QTimer::singleShot(0, dialog, [&] {
+        QTest::keyClick(dialog->FilterEdit(), Qt::Key_Escape);
+        QApplication::processEvents();
+        openAfterSearchEsc = dialog->isVisible();
+        QTest::keyClick(list, Qt::Key_Escape);
+    });
+    EXPECT_EQ(dialog->ShowModal(), int(mrCancel));
+    EXPECT_TRUE(openAfterSearchEsc);
+    delete alive.data();
 }
 
 TEST(MappedFieldSourceValuesPopup, OKAnswersOnceAndALongRangeReadsOnTwoLines)
