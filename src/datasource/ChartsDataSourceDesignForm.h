@@ -160,6 +160,7 @@ public:
     // node, its connection asked of the core library in the background.
     void RevealJoinTreeNode(void *node);
     void ApplySourceTreeFilter(const QString &text);
+    bool SourceTreeKeyDown(QKeyEvent *event);
     const TRevealJoinTreeNodeInfo &RevealNodeInfo() const { return FRevealNodeInfo; }
 
     TSourceTreeNode *ProjectSectionNode() const { return FProjectSectionNode; }

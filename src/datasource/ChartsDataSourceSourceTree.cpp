@@ -25,6 +25,8 @@
 #include "ZelmoraThreadCenter.h"
 #include "libkor.h"
 
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QSet>
 #include <QTimer>
@@ -187,6 +189,18 @@ void TChartsDataSourceDesignForm::SetupSourcePreviewButton()
                 TChartsDataSourcePreviewDataForm::PreviewSourceNode(this, node);
         });
     };
+}
+
+// Ctrl+F (without Alt) in the tree goes to its search box.
+bool TChartsDataSourceDesignForm::SourceTreeKeyDown(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (event->key() != Qt::Key_F || !modifiers.testFlag(Qt::ControlModifier) || modifiers.testFlag(Qt::AltModifier))
+        return false;
+    edSourceFilter->show();
+    edSourceFilter->setFocus(Qt::ShortcutFocusReason);
+    edSourceFilter->selectAll();
+    return true;
 }
 
 void TChartsDataSourceDesignForm::ApplySourceTreeFilter(const QString &text)

@@ -442,6 +442,8 @@ bool TChartsDataSourceDesignForm::eventFilter(QObject *watched, QEvent *event)
         if (widget == QApplication::focusWidget() && (widget == this || isAncestorOf(widget)) &&
             FormKeyDown(static_cast<QKeyEvent *>(event)))
             return true;
+        if (widget == vtSource && SourceTreeKeyDown(static_cast<QKeyEvent *>(event)))
+            return true;
     }
     return TDockableBaseForm::eventFilter(watched, event);
 }

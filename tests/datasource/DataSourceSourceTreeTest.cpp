@@ -732,6 +732,41 @@ TEST_F(SourceTreeTest, ThePreviewButtonOfATableRowOpensItsPreview)
     EXPECT_TRUE(shownTitle.startsWith(QStringLiteral("customers @main"))) << shownTitle.toStdString();
 }
 
+// Ctrl+F in the tree goes to its search box, where the typed text filters
+// the tree; with Alt it does nothing.
+TEST_F(SourceTreeTest, CtrlFInTheTreeGoesToItsSearchBox)
+{
+    TChartsDataSourceDesignForm *form = openDesigner();
+    form->resize(1200, 800);
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    TSourceTreeNode *schema = openSchema(form);
+    ASSERT_NE(schema, nullptr);
+    auto *search = form->findChild<QLineEdit *>(QStringLiteral("edSourceFilter"));
+    ASSERT_NE(search, nullptr);
+    QTreeWidget *tree = form->SourceTree();
+    tree->setFocus();
+    ASSERT_TRUE(tree->hasFocus());
+    QTest::keyClick(tree, Qt::Key_F, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_TRUE(tree->hasFocus());
+    QTest::keyClick(tree, Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(search->hasFocus());
+    QTest::keyClicks(search, QStringLiteral("order_l"));
+    TSourceTreeNode *customers = nullptr;
+    TSourceTreeNode *orderLines = nullptr;
+    for (TSourceTreeNode *child : childrenOf(schema)) {
+        if (child->Data.Name == QStringLiteral("customers"))
+            customers = child;
+        if (child->Data.Name == QStringLiteral("order_lines"))
+            orderLines = child;
+    }
+    ASSERT_NE(customers, nullptr);
+    ASSERT_NE(orderLines, nullptr);
+    EXPECT_TRUE(customers->isHidden());
+    EXPECT_FALSE(orderLines->isHidden());
+}
+
 TEST_F(SourceTreeTest, PreviewDataSaysHowAFillWithAIEndedAboveTheRows)
 {
     QPointer<TChartsDataSourcePreviewDataForm> preview = openCustomersPreview();
