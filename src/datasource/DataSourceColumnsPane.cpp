@@ -10,6 +10,7 @@
 #include "DataEditFrame.h"
 #include "DataSourceDesignActions.h"
 #include "DataSourcePreview.h"
+#include "ImageLoadFunctions.h"
 #include "KorInterface.h"
 #include "Localization.h"
 #include "VTFilterFrame.h"
@@ -23,6 +24,8 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 using namespace libkorInterface;
 using namespace Localization;
@@ -87,10 +90,15 @@ TDataSourceColumnsPane::TDataSourceColumnsPane(TChartsDataSourceDesignForm *form
     btToggleColumn->setCheckable(true);
     btToggleColumn->setChecked(true);
     btToggleColumn->setText(rsDSDColumns);
-    btToggleColumn->setToolButtonStyle(Qt::ToolButtonTextOnly);
     btDropDownNewCustomField = new QToolButton(plBottomToolBar);
     btDropDownNewCustomField->setObjectName(QStringLiteral("btDropDownNewCustomField"));
     btDropDownNewCustomField->setText(rsDSDNewCustomField);
+    // Each shows its picture before its text.
+    for (const auto &[button, picture] : {std::pair{btToggleColumn, "COLUMNS"},
+                                          std::pair{btDropDownNewCustomField, "CHARTS_CUSTOMIZED_FIELD"}}) {
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        LoadImageFromResourceName(form, button, QLatin1String(picture), false, true);
+    }
     toolBar->addWidget(btToggleColumn);
     toolBar->addWidget(btDropDownNewCustomField);
     toolBar->addStretch(1);
