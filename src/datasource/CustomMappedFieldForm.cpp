@@ -182,8 +182,12 @@ void TChartsDataSourceCustomMappedFieldForm::BuildOtherValueChoices(QVBoxLayout 
     rbKeepSourceValue->setChecked(true);
     other->addWidget(laOtherValue);
     other->addWidget(rbKeepSourceValue);
-    other->addWidget(rbNewValue);
-    other->addWidget(edNewValue, 1);
+    // The new value's edit keeps its own gap to its choice.
+    auto *newValue = new QHBoxLayout;
+    newValue->setSpacing(ScaleValue(15));
+    newValue->addWidget(rbNewValue);
+    newValue->addWidget(edNewValue, 1);
+    other->addLayout(newValue, 1);
     other->addWidget(rbSetToNull);
     main->addLayout(other);
     for (QRadioButton *choice : {rbKeepSourceValue, rbNewValue, rbSetToNull})
@@ -211,6 +215,12 @@ void TChartsDataSourceCustomMappedFieldForm::SetLocalization()
     rbKeepSourceValue->setText(rsMFKeepSourceValue);
     rbNewValue->setText(rsMFNewValue);
     rbSetToNull->setText(rsMFSetToNull);
+    // The three choices line up at one width, the widest caption's.
+    int choiceWidth = 0;
+    for (QRadioButton *choice : {rbKeepSourceValue, rbNewValue, rbSetToNull})
+        choiceWidth = qMax(choiceWidth, ScaleValue(20) + choice->fontMetrics().horizontalAdvance(choice->text()));
+    for (QRadioButton *choice : {rbKeepSourceValue, rbNewValue, rbSetToNull})
+        choice->setFixedWidth(choiceWidth);
     ckCaseSensitiveCompare->setText(rsMFCaseSensitive);
     btAdd->setText(rsMFAdd);
     btDelete->setText(rsMFRemove);

@@ -763,6 +763,28 @@ TEST_F(CustomFieldDialogsTest, TheDialogsDrawTheirGreysInTheDarkThemeOnly)
     ZelmoraOptions.ZelmoraTheme = before;
 }
 
+// The other-values choices line up at one width, and the new value's edit
+// starts 15 pixels right of its choice.
+TEST_F(CustomFieldDialogsTest, TheOtherValueChoicesShareOneWidthAndTheEditKeepsItsGap)
+{
+    openDesigner(QStringLiteral("Order Lines"));
+    auto *dialog = open<TChartsDataSourceCustomMappedFieldForm>(orderLines(), nullptr, QString(), false);
+    QList<QRadioButton *> choices;
+    for (const char *text : {"Keep Source Value", "New Value", "Set to NULL"})
+        for (QRadioButton *radio : dialog->findChildren<QRadioButton *>())
+            if (radio->text() == QLatin1String(text))
+                choices << radio;
+    ASSERT_EQ(choices.size(), 3);
+    int widest = 0;
+    for (QRadioButton *choice : choices)
+        widest = std::max(widest, dialog->ScaleValue(20) + choice->fontMetrics().horizontalAdvance(choice->text()));
+    for (QRadioButton *choice : choices)
+        EXPECT_EQ(choice->width(), widest) << choice->text().toStdString();
+    auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("edNewValue"));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->x() - (dialog->NewValueButton()->x() + dialog->NewValueButton()->width()), dialog->ScaleValue(15));
+}
+
 TEST_F(CustomFieldDialogsTest, AMappedFieldWithARangeAndAnotherValueGivesItsValues)
 {
     TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Order Lines"));
