@@ -170,6 +170,7 @@ void TChartsDataSourceDesignForm::AttachPreviewPanes()
     FPreview->OnHideColumn = [this] { FColumnsPane->acHideColumnExecute(); };
     FPreview->SetToggleColumnsAction(FActions->Action("acToggleColumns"));
     FProfiling = new TDataSourceProfiling(this);
+    BuildMaximizeButton();
     Hooks.GoToSpotlightedRow = [this](bool previous) { FProfiling->GoToSpotlightedRow(previous); };
     const struct {
         const char *action;
@@ -440,6 +441,8 @@ bool TChartsDataSourceDesignForm::eventFilter(QObject *watched, QEvent *event)
         auto *widget = static_cast<QWidget *>(watched);
         if (widget == QApplication::focusWidget() && (widget == this || isAncestorOf(widget)) &&
             FormKeyDown(static_cast<QKeyEvent *>(event)))
+            return true;
+        if (widget == vtSource && SourceTreeKeyDown(static_cast<QKeyEvent *>(event)))
             return true;
     }
     return TDockableBaseForm::eventFilter(watched, event);
