@@ -30,6 +30,7 @@
 #include "libtarn.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMimeData>
@@ -293,7 +294,14 @@ TEST_F(JoinTreeTest, NothingIsAddedWhileAQueryEditorIsOpen)
 // editor for that schema, as the tree's query item does.
 TEST_F(JoinTreeTest, TheSourceTreeCommandOpensANewQueryForTheChosenSchema)
 {
-    form->SourceTree()->setCurrentItem(schema);
+    // The menu opened over the schema, as a right click opens it.
+    QTreeWidget *tree = form->SourceTree();
+    const QPoint at = tree->visualItemRect(schema).center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(tree->viewport(), &click);
+    QApplication::processEvents();
+    while (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
     QAction *command = form->Actions()->Action("acNewQuery");
     ASSERT_TRUE(command->isEnabled());
     command->trigger();
