@@ -186,8 +186,8 @@ protected:
 
     // What the data-source designer holds beyond its picture: the results
     // its preview has shown (a refresh shows one more, even of the same
-    // rows) and the ticks of its columns pane (which a hidden pane does not
-    // show).
+    // rows), the ticks of its columns pane (which a hidden pane does not
+    // show) and the grid's current record.
     static std::function<QString()> dataSourceState(TChartsDataSourceDesignForm *form)
     {
         QPointer<TChartsDataSourceDesignForm> guarded = form;
@@ -197,7 +197,11 @@ protected:
             QString ticks;
             for (QTreeWidgetItemIterator it(guarded->ColumnsPane()->Tree()); *it; ++it)
                 ticks += QString::number(int((*it)->checkState(0)));
-            return QStringLiteral("results shown %1, ticks %2").arg(guarded->Preview()->ShownResultCount()).arg(ticks);
+            TDataSet *rows = guarded->Preview()->DataEditFrame()->NGrid->DataSet();
+            return QStringLiteral("results shown %1, ticks %2, record %3")
+                .arg(guarded->Preview()->ShownResultCount())
+                .arg(ticks)
+                .arg(rows && rows->Active() ? rows->RecNo() : -1);
         };
     }
 
