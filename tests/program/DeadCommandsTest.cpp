@@ -564,12 +564,41 @@ TEST_F(DeadCommandsTest, TheDataSourceDesignersCommandsActOnWhatTheyWereChosenFo
     const QPoint child(30 + 270 + 90, 30 + 24), join(30 + 270 - 45, 30 + 24), space(30 + 90, 30 + 4 * 72 + 24);
     const QString refreshTest = QStringLiteral("SourceTreeTest.RefreshKeepsListedNodesAndMovesTheSelectionOffADroppedTable");
 
-    const struct {
+    struct TState {
         const char *What;
         std::function<bool()> Place;
         QStringList Commands;
         bool InSourceTree = false;
-    } states[] = {
+    };
+    const auto judgeState = [&](const TState &state) {
+        ASSERT_TRUE(state.Place()) << state.What;
+        JudgeOptions options{.RunCommands = true,
+                             .Seams = [window = windowState(workspace), designer = dataSourceState(form)] {
+                                 return window() + QLatin1Char(' ') + designer();
+                             },
+                             .Busy = [designer = form] { return designer->IsPreparing(); },
+                             .Restore = [&] { state.Place(); }};
+        for (const QString &command : state.Commands)
+            options.Only.insert(command);
+        // Refresh, once the connection's levels are listed, fetches them
+        // again: the same names, nothing the judge can see.
+        if (state.InSourceTree) {
+            options.Only.insert(QStringLiteral("acRefreshTree"));
+            options.CoveredElsewhere.insert(QStringLiteral("acRefreshTree"), refreshTest);
+        }
+        const CommandFindings findings = judgeCommands(form, hostOf(workspace), options);
+        EXPECT_TRUE(findings.Dead.isEmpty()) << state.What << ":\n  "
+                                             << findings.Dead.join(QStringLiteral("\n  ")).toStdString();
+        EXPECT_TRUE(findings.NotRun.isEmpty()) << state.What << ":\n  "
+                                               << findings.NotRun.join(QStringLiteral("\n  ")).toStdString();
+        QStringList acted;
+        for (const QString &entry : findings.Acting)
+            acted << entry.section(QLatin1Char(' '), 0, 0);
+        for (const QString &command : state.Commands)
+            EXPECT_TRUE(acted.contains(command)) << state.What << ": " << command.toStdString() << " offered and acting";
+        report(state.What, findings);
+    };
+    const TState states[] = {
         {"a connection of the source tree",
          onSource(itServer, "Zelmora Sample"), {"acEditConnection", "acRemoveConnection"}, true},
         {"a table of the source tree",
@@ -592,46 +621,28 @@ TEST_F(DeadCommandsTest, TheDataSourceDesignersCommandsActOnWhatTheyWereChosenFo
         {"the node of the diagram, to remove", onDiagram(child), {"acRemoveNode"}},
         {"the diagram's empty space", onDiagram(space), {"acRemoveAll"}},
     };
-    for (const auto &state : states) {
-        ASSERT_TRUE(state.Place()) << state.What;
-        JudgeOptions options{.RunCommands = true,
-                             .Seams = [window = windowState(workspace), designer = dataSourceState(form)] {
-                                 return window() + QLatin1Char(' ') + designer();
-                             },
-                             .Busy = [form] { return form->IsPreparing(); },
-                             .Restore = [&] { state.Place(); }};
-        for (const QString &command : state.Commands)
-            options.Only.insert(command);
-        // Refresh, once the connection's levels are listed, fetches them
-        // again: the same names, nothing the judge can see.
-        if (state.InSourceTree) {
-            options.Only.insert(QStringLiteral("acRefreshTree"));
-            options.CoveredElsewhere.insert(QStringLiteral("acRefreshTree"), refreshTest);
-        }
-        const CommandFindings findings = judgeCommands(form, hostOf(workspace), options);
-        EXPECT_TRUE(findings.Dead.isEmpty()) << state.What << ":\n  "
-                                             << findings.Dead.join(QStringLiteral("\n  ")).toStdString();
-        EXPECT_TRUE(findings.NotRun.isEmpty()) << state.What << ":\n  "
-                                               << findings.NotRun.join(QStringLiteral("\n  ")).toStdString();
-        QStringList acted;
-        for (const QString &entry : findings.Acting)
-            acted << entry.section(QLatin1Char(' '), 0, 0);
-        for (const QString &command : state.Commands)
-            EXPECT_TRUE(acted.contains(command)) << state.What << ": " << command.toStdString() << " offered and acting";
-        report(state.What, findings);
-    }
+    for (const TState &state : states)
+        judgeState(state);
 
-    // Edit, over a node of a query: the sample's third data source holds one.
-    auto *queries = dynamic_cast<TChartsDataSourceDesignForm *>(openDesigner(TChartsObjectKind::DataSource, 2));
-    ASSERT_NE(queries, nullptr);
-    designerinput::ClickDiagram(queries->JoinDiagram()->View(), QPoint(30 + 90, 30 + 24), Qt::RightButton);
-    closeMenus();
-    const CommandFindings edit = judgeCommands(
-        queries, hostOf(workspace),
-        {.RunCommands = true, .Seams = windowState(workspace), .Only = {QStringLiteral("acEditNode")}});
-    EXPECT_EQ(edit.Acting.size(), 1) << "Edit over a query's node:\n  "
-                                     << edit.Dead.join(QStringLiteral("\n  ")).toStdString();
-    report("a query's node of the diagram", edit);
+    // The mapped field of the sample's second data source, and Edit over a
+    // node of a query, which its third holds.
+    const struct {
+        int DataSource;
+        TState State;
+    } others[] = {
+        {1, {"a mapped field of the grid", onGrid("Order Size", false),
+             {"acEditCustomMappedField", "acRemoveCustomMappedField"}}},
+        {1, {"a mapped field of the columns pane", onColumnsNode("Order Size", false),
+             {"acEditCustomMappedField2", "acRemoveCustomMappedField2"}}},
+        {2, {"a query's node of the diagram", onDiagram(QPoint(30 + 90, 30 + 24)), {"acEditNode"}}},
+    };
+    for (const auto &other : others) {
+        form = dynamic_cast<TChartsDataSourceDesignForm *>(openDesigner(TChartsObjectKind::DataSource, other.DataSource));
+        ASSERT_NE(form, nullptr) << other.State.What;
+        ASSERT_TRUE(waitUntil([&] { return form->Preview()->ShownResultCount() > 0 && !form->IsPreparing(); }));
+        grid = form->Preview()->DataEditFrame()->NGrid;
+        judgeState(other.State);
+    }
 }
 
 // The preview's data is read-only: the navigator's buttons that would
