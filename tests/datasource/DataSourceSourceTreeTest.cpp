@@ -31,7 +31,6 @@
 #include "libkor.h"
 
 #include <QAction>
-#include <QContextMenuEvent>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -817,14 +816,8 @@ TEST_F(SourceTreeTest, RefreshIsOnOnlyOverANodeWithAListedLevel)
     ASSERT_NE(server, nullptr);
     QTreeWidget *tree = form->SourceTree();
     QAction *refresh = form->Actions()->Action("acRefreshTree");
-    // A right click, as the mouse gives it; the menu it opens is closed.
     const auto rightClick = [&](QTreeWidgetItem *node) {
-        const QPoint at = node ? tree->visualItemRect(node).center() : QPoint(5, tree->viewport()->height() - 5);
-        QContextMenuEvent click(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
-        QApplication::sendEvent(tree->viewport(), &click);
-        QApplication::processEvents();
-        while (QWidget *popup = QApplication::activePopupWidget())
-            popup->close();
+        treeclicks::RightClickItem(tree, node);
         return refresh->isVisible() && refresh->isEnabled();
     };
     EXPECT_FALSE(refresh->isEnabled()) << "before any menu opened";

@@ -4,6 +4,7 @@
 // diagram menu, removing and adding back, the live/archive mode, and
 // nothing added while a query editor is open.
 #include "ChartsDataSourceDesignForm.h"
+#include "../common/TreeClicks.h"
 
 #include "JoinDiagramTestSupport.h"
 
@@ -30,7 +31,6 @@
 #include "libtarn.h"
 
 #include <QAction>
-#include <QContextMenuEvent>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMimeData>
@@ -294,14 +294,7 @@ TEST_F(JoinTreeTest, NothingIsAddedWhileAQueryEditorIsOpen)
 // editor for that schema, as the tree's query item does.
 TEST_F(JoinTreeTest, TheSourceTreeCommandOpensANewQueryForTheChosenSchema)
 {
-    // The menu opened over the schema, as a right click opens it.
-    QTreeWidget *tree = form->SourceTree();
-    const QPoint at = tree->visualItemRect(schema).center();
-    QContextMenuEvent click(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(tree->viewport(), &click);
-    QApplication::processEvents();
-    while (QWidget *popup = QApplication::activePopupWidget())
-        popup->close();
+    treeclicks::RightClickItem(form->SourceTree(), schema);
     QAction *command = form->Actions()->Action("acNewQuery");
     ASSERT_TRUE(command->isEnabled());
     command->trigger();

@@ -21,6 +21,7 @@
 #include "../common/DeadCommandJudge.h"
 #include "../common/DesignerInput.h"
 #include "../common/MakerAddressSetting.h"
+#include "../common/TreeClicks.h"
 #include "ManageConnections.h"
 #include "ZelmoraRoutines_ChildLists.h"
 #include "NotBuiltCommands.h"
@@ -425,10 +426,12 @@ TEST_F(DeadCommandsTest, TheDataSourceDesigner)
 // over or on what is selected, each state reached as a user reaches it: a
 // right click on a connection or a table of the source tree, on a custom
 // field of the grid or of the columns pane, on the grid's header, on a
-// node, the join or the empty space of the diagram. Each command a state
-// names is offered there and acts; the states that take parts of the data
-// source away come last. Before any menu has opened none of them is
-// offered (the walk of the whole designer above finds them off).
+// node, the join or the empty space of the diagram; a spotlight on a value
+// of several rows. Each command a state names is offered there and acts;
+// the states that take parts of the data source away come last, and the
+// kinds the first data source lacks (a mapped field, a query's node) are
+// found in the sample's other two. Before any menu has opened none of them
+// is offered (the walk of the whole designer above finds them off).
 TEST_F(DeadCommandsTest, TheDataSourceDesignersCommandsActOnWhatTheyWereChosenFor)
 {
     auto *form = dynamic_cast<TChartsDataSourceDesignForm *>(openDesigner(TChartsObjectKind::DataSource));
@@ -438,14 +441,6 @@ TEST_F(DeadCommandsTest, TheDataSourceDesignersCommandsActOnWhatTheyWereChosenFo
         QApplication::processEvents();
         while (QWidget *popup = QApplication::activePopupWidget())
             popup->close();
-    };
-    // A right click at a point of a widget, as the mouse gives it.
-    const auto rightClick = [&](QWidget *widget, QPoint at) {
-        QCursor::setPos(widget->mapToGlobal(at));
-        QTest::mouseClick(widget, Qt::LeftButton, {}, at);
-        QContextMenuEvent click(QContextMenuEvent::Mouse, at, widget->mapToGlobal(at));
-        QApplication::sendEvent(widget, &click);
-        closeMenus();
     };
     QTreeWidget *sources = form->SourceTree();
     const auto sourceNode = [&](TItemType type, const QString &name) -> TSourceTreeNode * {
@@ -465,8 +460,7 @@ TEST_F(DeadCommandsTest, TheDataSourceDesignersCommandsActOnWhatTheyWereChosenFo
             TSourceTreeNode *node = sourceNode(type, QString::fromLatin1(name));
             if (!node)
                 return false;
-            sources->scrollToItem(node);
-            rightClick(sources->viewport(), sources->visualItemRect(node).center());
+            treeclicks::RightClickItem(sources, node);
             return sources->currentItem() == node;
         };
     };
@@ -506,8 +500,7 @@ TEST_F(DeadCommandsTest, TheDataSourceDesignersCommandsActOnWhatTheyWereChosenFo
                 if ((*it)->data(0, Qt::UserRole + 5).toString() == QLatin1String(field)) {
                     if (untick)
                         (*it)->setCheckState(0, Qt::Unchecked);
-                    tree->scrollToItem(*it);
-                    rightClick(tree->viewport(), tree->visualItemRect(*it).center());
+                    treeclicks::RightClickItem(tree, *it);
                     return (*it)->isSelected();
                 }
             return false;
