@@ -136,6 +136,9 @@ public:
     void ExpandTreeNode(TSourceTreeNode *node);
     void FetchNodeChildren(TSourceTreeNode *node, std::function<void(bool ok, StringObjectList &list)> done);
     void RefreshDatabaseItemsInTree();
+    // The node Refresh fetches again for selected: null when it has
+    // nothing to refresh.
+    static TSourceTreeNode *NodeToRefresh(TSourceTreeNode *selected);
     static TSourceTreeNode *FindChildNodeByNameAndType(TSourceTreeNode *parent, const QString &name,
                                                       TItemType itemType);
     // Merges a fetched child list (names with handles) into parent's

@@ -933,31 +933,30 @@ void TChartsDataSourceDesignForm::ExpandTreeNode(TSourceTreeNode *node)
     });
 }
 
-void TChartsDataSourceDesignForm::RefreshDatabaseItemsInTree()
+TSourceTreeNode *TChartsDataSourceDesignForm::NodeToRefresh(TSourceTreeNode *selected)
 {
-    auto *selected = static_cast<TSourceTreeNode *>(vtSource->currentItem());
     if (!selected)
-        return;
+        return nullptr;
     auto *parent = static_cast<TSourceTreeNode *>(selected->parent());
-    TSourceTreeNode *node = nullptr;
     switch (selected->Data.ItemType) {
     case itServer:
-        if (selected->Data.FetchedChild)
-            node = selected;
-        break;
+        return selected->Data.FetchedChild ? selected : nullptr;
     case itCatalog:
     case itSchema:
-        node = selected->Data.FetchedChild ? selected : parent;
-        break;
+        return selected->Data.FetchedChild ? selected : parent;
     case itQuery:
     case itTable:
     case itView:
     case itMView:
-        node = parent;
-        break;
+        return parent;
     default:
-        break;
+        return nullptr;
     }
+}
+
+void TChartsDataSourceDesignForm::RefreshDatabaseItemsInTree()
+{
+    TSourceTreeNode *node = NodeToRefresh(static_cast<TSourceTreeNode *>(vtSource->currentItem()));
     if (!node)
         return;
     TChartsDataSourceDesignForm *form = this;

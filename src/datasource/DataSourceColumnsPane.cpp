@@ -167,17 +167,23 @@ void TDataSourceColumnsPane::BuildMenus()
         ColumnsN[i]->setObjectName(QStringLiteral("ColumnsN%1").arg(i));
     }
     static const char *const kinds[] = {"ChangeType", "Concat", "Mapped", "Sorted", "Calculated"};
+    // The entries of a node stand as over no node until the menu first
+    // opens over one: a custom field's own, and those of the selected nodes.
     for (int k = 0; k < 5; ++k) {
-        PopupMenuColumns->addAction(Action(QStringLiteral("acEditCustom%1Field2").arg(QLatin1String(kinds[k])).toLatin1()));
-        PopupMenuColumns->addAction(
-            Action(QStringLiteral("acRemoveCustom%1Field2").arg(QLatin1String(kinds[k])).toLatin1()));
+        for (const char *pattern : {"acEditCustom%1Field2", "acRemoveCustom%1Field2"}) {
+            QAction *entry = Action(QString::fromLatin1(pattern).arg(QLatin1String(kinds[k])).toLatin1());
+            entry->setVisible(false);
+            PopupMenuColumns->addAction(entry);
+        }
         PopupMenuColumns->addAction(ColumnsN[k + 1]);
     }
     for (const char *kind : kinds)
         PopupMenuColumns->addAction(Action(QStringLiteral("acAddCustom%1Field2").arg(QLatin1String(kind)).toLatin1()));
     PopupMenuColumns->addAction(ColumnsN[6]);
-    PopupMenuColumns->addAction(Action("acSelectItems"));
-    PopupMenuColumns->addAction(Action("acUnselectItems"));
+    for (const char *name : {"acSelectItems", "acUnselectItems"}) {
+        Action(name)->setVisible(false);
+        PopupMenuColumns->addAction(Action(name));
+    }
     PopupMenuColumns->addAction(ColumnsN[7]);
     PopupMenuColumns->addAction(Action("acSelectAll2"));
     PopupMenuColumns->addAction(Action("acUnselectAll2"));

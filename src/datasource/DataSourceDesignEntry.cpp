@@ -168,6 +168,9 @@ void TChartsDataSourceDesignForm::AttachPreviewPanes()
         FColumnsPane->RefreshColumnsTree(fields, true);
     };
     FPreview->OnHideColumn = [this] { FColumnsPane->acHideColumnExecute(); };
+    // The designer's Hide Column is the header menu's: on only while the
+    // grid has a field to hide.
+    TDataSourceDesignActions::FollowState(FActions->Action("acHideColumn"), FPreview->HideColumnAction());
     FPreview->SetToggleColumnsAction(FActions->Action("acToggleColumns"));
     FProfiling = new TDataSourceProfiling(this);
     BuildMaximizeButton();
@@ -195,6 +198,7 @@ void TChartsDataSourceDesignForm::AttachPreviewPanes()
             [this] { FProfiling->GoToSpotlightedRow(false); });
     connect(FActions->Action("acDataProfilingSpotlightGoPrevious"), &QAction::triggered, this,
             [this] { FProfiling->GoToSpotlightedRow(true); });
+    FProfiling->UpdateSpotlightStepCommands();
 }
 
 // The compatibility bar, directly under the error bar.

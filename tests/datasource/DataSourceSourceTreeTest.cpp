@@ -884,7 +884,7 @@ TEST_F(SourceTreeTest, TheConnectionMenuFollowsTheNodeUnderTheMouse)
     ASSERT_EQ(server->parent(), form->ProjectSectionNode());
     const QStringList project = menuFor(form, server);
     for (const char *name : {"acEditConnection", "acRemoveConnection", "acSelectAnotherConnection",
-                             "miConvertToWorkspaceConnection", "acRefreshTree"}) {
+                             "miConvertToWorkspaceConnection"}) {
         EXPECT_TRUE(project.contains(QString::fromLatin1(name))) << name;
         EXPECT_TRUE(form->Actions()->Action(name)->isEnabled()) << name;
     }
@@ -892,6 +892,31 @@ TEST_F(SourceTreeTest, TheConnectionMenuFollowsTheNodeUnderTheMouse)
     EXPECT_FALSE(project.contains(QStringLiteral("acAddConnection")));
     EXPECT_EQ(menuFor(form, nullptr), (QStringList{QStringLiteral("acAddConnection"), QStringLiteral("N5"),
                                                     QStringLiteral("acRefreshTree")}));
+}
+
+// Refresh is in every menu of the tree, and on only where the node under
+// the mouse has a listed level to fetch again.
+TEST_F(SourceTreeTest, RefreshIsOnOnlyOverANodeWithAListedLevel)
+{
+    TChartsDataSourceDesignForm *form = openDesigner();
+    TSourceTreeNode *server = sampleServer(form);
+    ASSERT_NE(server, nullptr);
+    QTreeWidget *tree = form->SourceTree();
+    QAction *refresh = form->Actions()->Action("acRefreshTree");
+    const auto rightClick = [&](QTreeWidgetItem *node) {
+        treeclicks::RightClickItem(tree, node);
+        return refresh->isVisible() && refresh->isEnabled();
+    };
+    EXPECT_FALSE(refresh->isEnabled()) << "before any menu opened";
+    EXPECT_FALSE(rightClick(server)) << "a connection whose levels are not listed yet";
+    EXPECT_FALSE(rightClick(nullptr)) << "empty space";
+    TSourceTreeNode *schema = openSchema(form);
+    ASSERT_NE(schema, nullptr);
+    EXPECT_TRUE(rightClick(server)) << "a listed connection";
+    EXPECT_TRUE(rightClick(schema)) << "a listed schema";
+    ASSERT_GT(schema->childCount(), 0);
+    EXPECT_TRUE(rightClick(schema->child(0))) << "a table: its schema";
+    EXPECT_FALSE(rightClick(form->ProjectSectionNode())) << "a section";
 }
 
 TEST_F(SourceTreeTest, ChangeFilePathRepointsAFileConnectionAndKeepsTheDialogOpenOnARefusal)
