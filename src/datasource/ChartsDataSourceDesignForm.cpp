@@ -3,6 +3,7 @@
 
 #include "CCZelmora.h"
 #include "ImageCollections.h"
+#include "ImageLoadFunctions.h"
 // --- F: commands ---
 #include "ChartsWorkspaceDesignForm.h"
 #include "DataSourceDesignActions.h"
@@ -26,6 +27,7 @@
 #include "ChartsSmoothScroll.h"
 
 #include <QAbstractButton>
+#include <QBoxLayout>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -179,6 +181,7 @@ void TChartsDataSourceDesignForm::BuildLeftPanel()
     vtSource->setExpandsOnDoubleClick(true);
     vtSource->ShowFilterButton = true;
     vtSource->SetAllowFocus(true);
+    SetupSourcePreviewButton();
     edSourceFilter = new QLineEdit(plLeft);
     edSourceFilter->setObjectName(QStringLiteral("edSourceFilter"));
     edSourceFilter->setPlaceholderText(Localization::rsStartSearch);
@@ -244,6 +247,38 @@ void TChartsDataSourceDesignForm::BuildCentrePanel()
     errorLayout->setContentsMargins(0, 0, 0, 0);
     plNotificationBarError->hide();
     generalLayout->addWidget(plNotificationBarError);
+}
+
+// The button at the right end of the tool bar under the grid gives the
+// diagram's height to the grid and back.
+void TChartsDataSourceDesignForm::BuildMaximizeButton()
+{
+    auto *toolBar = findChild<QWidget *>(QStringLiteral("plBottomToolBar"));
+    auto *layout = toolBar ? qobject_cast<QBoxLayout *>(toolBar->layout()) : nullptr;
+    if (!layout)
+        return;
+    auto *panel = newPanel(QStringLiteral("PanelMaximize"), toolBar);
+    auto *panelLayout = new QHBoxLayout(panel);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    btMaximize = new QToolButton(panel);
+    btMaximize->setObjectName(QStringLiteral("btMaximize"));
+    btMaximize->setAutoRaise(true);
+    LoadImageFromResourceName(this, btMaximize, QStringLiteral("PREVIOUS_VALUE"), false, true);
+    panelLayout->addWidget(btMaximize);
+    layout->addWidget(panel);
+    connect(btMaximize, &QToolButton::clicked, this, [this] { btMaximizeClick(); });
+}
+
+void TChartsDataSourceDesignForm::btMaximizeClick()
+{
+    plClient->setUpdatesEnabled(false);
+    const bool show = !plDiagramHolderPanel->isVisible();
+    // The splitter hides the handle of a hidden pane with it.
+    plDiagramHolderPanel->setVisible(show);
+    LoadImageFromResourceName(this, btMaximize, show ? QStringLiteral("PREVIOUS_VALUE") : QStringLiteral("NEXT_VALUE"),
+                              false, true);
+    btMaximize->setDown(false);
+    plClient->setUpdatesEnabled(true);
 }
 
 // The columns' stretch, their narrow handles and what a moved handle does.

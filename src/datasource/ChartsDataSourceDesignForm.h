@@ -104,6 +104,8 @@ public:
     void spLeftMoved();
     void spRightMoved();
     void spGridMoved();
+    // Hides the diagram so that the grid takes its height, or shows it again.
+    void btMaximizeClick();
 
     void DisableDesignControls();
     void EnableDesignControls();
@@ -134,6 +136,9 @@ public:
     void ExpandTreeNode(TSourceTreeNode *node);
     void FetchNodeChildren(TSourceTreeNode *node, std::function<void(bool ok, StringObjectList &list)> done);
     void RefreshDatabaseItemsInTree();
+    // The node Refresh fetches again for selected: null when it has
+    // nothing to refresh.
+    static TSourceTreeNode *NodeToRefresh(TSourceTreeNode *selected);
     static TSourceTreeNode *FindChildNodeByNameAndType(TSourceTreeNode *parent, const QString &name,
                                                       TItemType itemType);
     // Merges a fetched child list (names with handles) into parent's
@@ -158,6 +163,7 @@ public:
     // node, its connection asked of the core library in the background.
     void RevealJoinTreeNode(void *node);
     void ApplySourceTreeFilter(const QString &text);
+    bool SourceTreeKeyDown(QKeyEvent *event);
     const TRevealJoinTreeNodeInfo &RevealNodeInfo() const { return FRevealNodeInfo; }
 
     TSourceTreeNode *ProjectSectionNode() const { return FProjectSectionNode; }
@@ -403,6 +409,8 @@ private:
     void FillServerNodeData(TSourceTreeNode *node, void *serverHandle);
     void DeleteNode(TSourceTreeNode *node);
     void ForgetSection(TSourceTreeNode *node);
+    void SetupSourcePreviewButton();
+    void BuildMaximizeButton();
     void SetOpenedImage(TSourceTreeNode *node);
     bool ObtainTreeItemForThread(const TVTItemNodeObjectEx &data, StringObjectList &list);
     void ContinueReveal(TSourceTreeNode *node, TSourceTreeNode *&selectNode);
@@ -430,6 +438,7 @@ private:
     QLabel *laConnection = nullptr;
     QToolButton *btAddConnection = nullptr;
     TSourceTreeWidget *vtSource = nullptr;
+    QToolButton *btMaximize = nullptr;
     // Typing here highlights the matches in the loaded nodes and hides the
     // nodes that neither match nor lead to a match.
     QLineEdit *edSourceFilter = nullptr;

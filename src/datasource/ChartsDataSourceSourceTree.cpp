@@ -10,9 +10,11 @@
 #include "CMChartsFileServer.h"
 #include "CMObject.h"
 #include "CMServer.h"
+#include "ChartsDataSourcePreviewDataForm.h"
 #include "ChartsObjectInfoFrame.h"
 #include "CONotificationCenter.h"
 #include "ImageCollections.h"
+#include "ImageLoadFunctions.h"
 #include "SourceTreeOpenedLevels.h"
 #include "StringListTarget.h"
 #include "ZelmoraOptions.h"
@@ -23,6 +25,8 @@
 #include "ZelmoraThreadCenter.h"
 #include "libkor.h"
 
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QSet>
 #include <QTimer>
@@ -160,6 +164,43 @@ TSourceTreeWidget::TSourceTreeWidget(QWidget *parent) : TVirtualStringTree(paren
     setDragEnabled(true);
     setDragDropMode(QAbstractItemView::DragOnly);
     setDefaultDropAction(Qt::CopyAction);
+}
+
+// The preview button at the right end of a table, view or materialized view
+// under the mouse. It opens the preview once the press has been handled, so
+// that the modal window does not start inside the tree's mouse event.
+void TChartsDataSourceDesignForm::SetupSourcePreviewButton()
+{
+    vtSource->OnCustomButtonShow = [](QTreeWidgetItem *item) {
+        const TItemType type = static_cast<TSourceTreeNode *>(item)->Data.ItemType;
+        return type == itTable || type == itView || type == itMView;
+    };
+    vtSource->OnCustomButtonObtainIcon = [this](QTreeWidgetItem *, bool hot, bool) {
+        QImage picture;
+        LoadImageFromResourceName(this, &picture,
+                                  hot ? QStringLiteral("INFO_PREVIEW_SELECTED") : QStringLiteral("INFO_PREVIEW"), false,
+                                  false);
+        return picture;
+    };
+    vtSource->OnCustomButtonClick = [this](TVirtualStringTree *, QTreeWidgetItem *item) {
+        auto *node = static_cast<TSourceTreeNode *>(item);
+        QTimer::singleShot(0, this, [this, node] {
+            if (TSourceTreeNode::IsLive(node))
+                TChartsDataSourcePreviewDataForm::PreviewSourceNode(this, node);
+        });
+    };
+}
+
+// Ctrl+F (without Alt) in the tree goes to its search box.
+bool TChartsDataSourceDesignForm::SourceTreeKeyDown(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (event->key() != Qt::Key_F || !modifiers.testFlag(Qt::ControlModifier) || modifiers.testFlag(Qt::AltModifier))
+        return false;
+    edSourceFilter->show();
+    edSourceFilter->setFocus(Qt::ShortcutFocusReason);
+    edSourceFilter->selectAll();
+    return true;
 }
 
 void TChartsDataSourceDesignForm::ApplySourceTreeFilter(const QString &text)
@@ -892,31 +933,30 @@ void TChartsDataSourceDesignForm::ExpandTreeNode(TSourceTreeNode *node)
     });
 }
 
-void TChartsDataSourceDesignForm::RefreshDatabaseItemsInTree()
+TSourceTreeNode *TChartsDataSourceDesignForm::NodeToRefresh(TSourceTreeNode *selected)
 {
-    auto *selected = static_cast<TSourceTreeNode *>(vtSource->currentItem());
     if (!selected)
-        return;
+        return nullptr;
     auto *parent = static_cast<TSourceTreeNode *>(selected->parent());
-    TSourceTreeNode *node = nullptr;
     switch (selected->Data.ItemType) {
     case itServer:
-        if (selected->Data.FetchedChild)
-            node = selected;
-        break;
+        return selected->Data.FetchedChild ? selected : nullptr;
     case itCatalog:
     case itSchema:
-        node = selected->Data.FetchedChild ? selected : parent;
-        break;
+        return selected->Data.FetchedChild ? selected : parent;
     case itQuery:
     case itTable:
     case itView:
     case itMView:
-        node = parent;
-        break;
+        return parent;
     default:
-        break;
+        return nullptr;
     }
+}
+
+void TChartsDataSourceDesignForm::RefreshDatabaseItemsInTree()
+{
+    TSourceTreeNode *node = NodeToRefresh(static_cast<TSourceTreeNode *>(vtSource->currentItem()));
     if (!node)
         return;
     TChartsDataSourceDesignForm *form = this;

@@ -3,7 +3,10 @@
 #include "CCZelmora.h"
 #include "CMChartsChartField.h"
 #include "ChartsAutoCompleteKeywords.h"
+#include "ImageCollections.h"
+#include "KorInterface.h"
 #include "Localization.h"
+#include "ZelmoraRoutines_Charts.h"
 
 #include <QTreeWidget>
 
@@ -12,6 +15,27 @@ namespace {
 constexpr int FieldIdentifierRole = Qt::UserRole + 1;
 
 } // namespace
+
+int FieldGroupImageIndex(qint32 datasetType, bool customFields)
+{
+    using namespace libkorInterface;
+    if (customFields)
+        return 548;
+    switch (datasetType) {
+    case ChartsDataSourceDatasetTypeTable:
+    case ChartsDataSourceDatasetTypeFile: return 455;
+    case ChartsDataSourceDatasetTypeView: return 503;
+    case ChartsDataSourceDatasetTypeMView: return 268;
+    case ChartsDataSourceDatasetTypeQuery: return 406;
+    case ChartsDataSourceDatasetTypeAggregationPipeline: return 1;
+    default: return 0;
+    }
+}
+
+void ShowFieldTreeImage(QTreeWidgetItem *item, int index)
+{
+    item->setIcon(0, CollectionIcon(ImageCollection16x16(), index));
+}
 
 TEditorFieldList ObtainEditorFieldList(void *service, void *dataSource, void *current, quint32 sortType)
 {
@@ -28,6 +52,8 @@ TEditorFieldList ObtainEditorFieldList(void *service, void *dataSource, void *cu
             TCMAccessBracket bracket(wrapper, TCMAccessBracket::Read);
             list.names << wrapper.GetName();
             list.tables << wrapper.TableName();
+            list.fieldTypes << qint32(wrapper.FieldType());
+            list.datasetTypes << qint32(wrapper.DatasetType());
         }
         // A formula names a field by its full name in brackets; the core
         // library's field identifier is the field's UUID.
@@ -50,11 +76,13 @@ void FillEditorFieldTree(QTreeWidget *tree, const TEditorFieldList &list)
         const QString &table = list.tables.at(i);
         if (!group || table != lastTable) {
             group = new QTreeWidgetItem(tree, {table.isEmpty() ? Localization::rsCFCustomFields : table});
+            ShowFieldTreeImage(group, FieldGroupImageIndex(list.datasetTypes.value(i), table.isEmpty()));
             group->setExpanded(true);
             lastTable = table;
         }
         auto *item = new QTreeWidgetItem(group, {list.names.at(i)});
         item->setData(0, FieldIdentifierRole, list.identifiers.at(i));
+        ShowFieldTreeImage(item, ObtainChartsFieldTypeImageIndex(quint32(list.fieldTypes.value(i))));
     }
 }
 

@@ -18,8 +18,17 @@ struct TEditorFieldList {
     bool fetched = false;
     QList<void *> fields;
     QStringList names, tables, identifiers;
+    // TCMChartsFieldType and TCMChartsDataSourceDatasetType per field.
+    QList<qint32> fieldTypes, datasetTypes;
     QList<TEEAutoCompleteKeyword> keywords;
 };
+
+// The pictures of the field trees (the designer's columns pane and the
+// dialogs' field lists), indexes into the 16x16 collection: a group by the
+// dataset type of its first field, the "Custom Fields" group its own.
+int FieldGroupImageIndex(qint32 datasetType, bool customFields);
+// Main thread: shows the collection's picture index on item.
+void ShowFieldTreeImage(QTreeWidgetItem *item, int index);
 
 // Worker thread: the fields of the data source for a dialog editing current
 // (nil while adding), in the order sortType gives (TCMChartsFieldSortType).

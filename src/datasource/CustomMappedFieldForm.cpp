@@ -9,6 +9,7 @@
 #include "MappedFieldAddRuleForm.h"
 #include "MappedFieldSourceValuesPopup.h"
 #include "MessageDialog.h"
+#include "RulePickDelegate.h"
 #include "ZelmoraThreadCenter.h"
 
 #include <QAction>
@@ -24,7 +25,6 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -37,41 +37,6 @@ using namespace libkorInterface;
 namespace {
 
 enum RuleColumn { MappingMethodColumn, SourceValuesColumn, MappedValueColumn };
-
-// A pick list for a cell: a fixed choice (the kind) or an editable one.
-class TRulePickDelegate : public QStyledItemDelegate {
-public:
-    TRulePickDelegate(QObject *parent, std::function<QStringList()> items, bool editable)
-        : QStyledItemDelegate(parent), FItems(std::move(items)), FEditable(editable)
-    {
-    }
-
-    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
-    {
-        auto *combo = new QComboBox(parent);
-        combo->setEditable(FEditable);
-        combo->addItems(FItems());
-        return combo;
-    }
-    void setEditorData(QWidget *editor, const QModelIndex &index) const override
-    {
-        auto *combo = static_cast<QComboBox *>(editor);
-        const QString text = index.data(Qt::EditRole).toString();
-        const int at = combo->findText(text);
-        if (FEditable)
-            combo->setEditText(text);
-        else
-            combo->setCurrentIndex(at < 0 ? 0 : at);
-    }
-    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
-    {
-        model->setData(index, static_cast<QComboBox *>(editor)->currentText(), Qt::EditRole);
-    }
-
-private:
-    std::function<QStringList()> FItems;
-    bool FEditable;
-};
 
 bool ownsList(qint32 method)
 {
@@ -180,6 +145,7 @@ void TChartsDataSourceCustomMappedFieldForm::BuildRulesGrid(QVBoxLayout *main)
     ngRules->setColumnWidth(MappingMethodColumn, ScaleValue(118));
     ngRules->setColumnWidth(SourceValuesColumn, ScaleValue(262));
     ngRules->horizontalHeader()->setStretchLastSection(true);
+    SetOneTextLineRows(ngRules, ScaleValue(4));
     ngRules->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                              QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
     ngRules->setItemDelegateForColumn(MappingMethodColumn, new TRulePickDelegate(ngRules, [] {
@@ -216,8 +182,12 @@ void TChartsDataSourceCustomMappedFieldForm::BuildOtherValueChoices(QVBoxLayout 
     rbKeepSourceValue->setChecked(true);
     other->addWidget(laOtherValue);
     other->addWidget(rbKeepSourceValue);
-    other->addWidget(rbNewValue);
-    other->addWidget(edNewValue, 1);
+    // The new value's edit keeps its own gap to its choice.
+    auto *newValue = new QHBoxLayout;
+    newValue->setSpacing(ScaleValue(15));
+    newValue->addWidget(rbNewValue);
+    newValue->addWidget(edNewValue, 1);
+    other->addLayout(newValue, 1);
     other->addWidget(rbSetToNull);
     main->addLayout(other);
     for (QRadioButton *choice : {rbKeepSourceValue, rbNewValue, rbSetToNull})
@@ -245,6 +215,12 @@ void TChartsDataSourceCustomMappedFieldForm::SetLocalization()
     rbKeepSourceValue->setText(rsMFKeepSourceValue);
     rbNewValue->setText(rsMFNewValue);
     rbSetToNull->setText(rsMFSetToNull);
+    // The three choices line up at one width, the widest caption's.
+    int choiceWidth = 0;
+    for (QRadioButton *choice : {rbKeepSourceValue, rbNewValue, rbSetToNull})
+        choiceWidth = qMax(choiceWidth, ScaleValue(20) + choice->fontMetrics().horizontalAdvance(choice->text()));
+    for (QRadioButton *choice : {rbKeepSourceValue, rbNewValue, rbSetToNull})
+        choice->setFixedWidth(choiceWidth);
     ckCaseSensitiveCompare->setText(rsMFCaseSensitive);
     btAdd->setText(rsMFAdd);
     btDelete->setText(rsMFRemove);

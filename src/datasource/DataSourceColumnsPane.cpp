@@ -1,6 +1,7 @@
 #include "DataSourceColumnsPane.h"
 
 #include "ChartsSmoothScroll.h"
+#include "CustomFieldFieldTree.h"
 #include "CCZelmora.h"
 #include "CMChartsChartField.h"
 #include "ChartsDataSourceDesignForm.h"
@@ -9,6 +10,7 @@
 #include "DataEditFrame.h"
 #include "DataSourceDesignActions.h"
 #include "DataSourcePreview.h"
+#include "ImageLoadFunctions.h"
 #include "KorInterface.h"
 #include "Localization.h"
 #include "VTFilterFrame.h"
@@ -23,6 +25,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <utility>
+
 using namespace libkorInterface;
 using namespace Localization;
 
@@ -32,21 +36,6 @@ constexpr int FieldUUIDRole = Qt::UserRole;
 constexpr int TableNameRole = Qt::UserRole + 1;
 constexpr int FieldTypeRole = Qt::UserRole + 2;
 constexpr int FieldPtrRole = Qt::UserRole + 3;
-constexpr int ImageIndexRole = Qt::UserRole + 4;
-
-// The picture of a group by the dataset type of its first field.
-int groupImageIndex(qint32 datasetType)
-{
-    switch (datasetType) {
-    case ChartsDataSourceDatasetTypeTable:
-    case ChartsDataSourceDatasetTypeFile: return 455;
-    case ChartsDataSourceDatasetTypeView: return 503;
-    case ChartsDataSourceDatasetTypeMView: return 268;
-    case ChartsDataSourceDatasetTypeQuery: return 406;
-    case ChartsDataSourceDatasetTypeAggregationPipeline: return 1;
-    default: return 0;
-    }
-}
 
 QString groupLabel(QTreeWidgetItem *group)
 {
@@ -101,10 +90,15 @@ TDataSourceColumnsPane::TDataSourceColumnsPane(TChartsDataSourceDesignForm *form
     btToggleColumn->setCheckable(true);
     btToggleColumn->setChecked(true);
     btToggleColumn->setText(rsDSDColumns);
-    btToggleColumn->setToolButtonStyle(Qt::ToolButtonTextOnly);
     btDropDownNewCustomField = new QToolButton(plBottomToolBar);
     btDropDownNewCustomField->setObjectName(QStringLiteral("btDropDownNewCustomField"));
     btDropDownNewCustomField->setText(rsDSDNewCustomField);
+    // Each shows its picture before its text.
+    for (const auto &[button, picture] : {std::pair{btToggleColumn, "COLUMNS"},
+                                          std::pair{btDropDownNewCustomField, "CHARTS_CUSTOMIZED_FIELD"}}) {
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        LoadImageFromResourceName(form, button, QLatin1String(picture), false, true);
+    }
     toolBar->addWidget(btToggleColumn);
     toolBar->addWidget(btDropDownNewCustomField);
     toolBar->addStretch(1);
@@ -173,17 +167,23 @@ void TDataSourceColumnsPane::BuildMenus()
         ColumnsN[i]->setObjectName(QStringLiteral("ColumnsN%1").arg(i));
     }
     static const char *const kinds[] = {"ChangeType", "Concat", "Mapped", "Sorted", "Calculated"};
+    // The entries of a node stand as over no node until the menu first
+    // opens over one: a custom field's own, and those of the selected nodes.
     for (int k = 0; k < 5; ++k) {
-        PopupMenuColumns->addAction(Action(QStringLiteral("acEditCustom%1Field2").arg(QLatin1String(kinds[k])).toLatin1()));
-        PopupMenuColumns->addAction(
-            Action(QStringLiteral("acRemoveCustom%1Field2").arg(QLatin1String(kinds[k])).toLatin1()));
+        for (const char *pattern : {"acEditCustom%1Field2", "acRemoveCustom%1Field2"}) {
+            QAction *entry = Action(QString::fromLatin1(pattern).arg(QLatin1String(kinds[k])).toLatin1());
+            entry->setVisible(false);
+            PopupMenuColumns->addAction(entry);
+        }
         PopupMenuColumns->addAction(ColumnsN[k + 1]);
     }
     for (const char *kind : kinds)
         PopupMenuColumns->addAction(Action(QStringLiteral("acAddCustom%1Field2").arg(QLatin1String(kind)).toLatin1()));
     PopupMenuColumns->addAction(ColumnsN[6]);
-    PopupMenuColumns->addAction(Action("acSelectItems"));
-    PopupMenuColumns->addAction(Action("acUnselectItems"));
+    for (const char *name : {"acSelectItems", "acUnselectItems"}) {
+        Action(name)->setVisible(false);
+        PopupMenuColumns->addAction(Action(name));
+    }
     PopupMenuColumns->addAction(ColumnsN[7]);
     PopupMenuColumns->addAction(Action("acSelectAll2"));
     PopupMenuColumns->addAction(Action("acUnselectAll2"));
@@ -272,7 +272,7 @@ void TDataSourceColumnsPane::RefreshColumnsTree(const QList<void *> &fields, boo
             currentTable = table;
             group = new QTreeWidgetItem(tree);
             group->setData(0, Qt::UserRole + 5, table.isEmpty() ? rsCFCustomFields : table);
-            group->setData(0, ImageIndexRole, table.isEmpty() ? 548 : groupImageIndex(datasetType));
+            ShowFieldTreeImage(group, FieldGroupImageIndex(datasetType, table.isEmpty()));
             group->setFlags(group->flags() | Qt::ItemIsUserCheckable);
             group->setExpanded(true);
         }
@@ -283,7 +283,7 @@ void TDataSourceColumnsPane::RefreshColumnsTree(const QList<void *> &fields, boo
         node->setData(0, TableNameRole, table);
         node->setData(0, FieldTypeRole, type);
         node->setData(0, FieldPtrRole, QVariant::fromValue(reinterpret_cast<quintptr>(handle)));
-        node->setData(0, ImageIndexRole, ObtainChartsFieldTypeImageIndex(quint32(type)));
+        ShowFieldTreeImage(node, ObtainChartsFieldTypeImageIndex(quint32(type)));
         node->setFlags(node->flags() | Qt::ItemIsUserCheckable);
         const bool hidden = FHiddenFieldUUIDs.contains(uuid);
         node->setCheckState(0, hidden ? Qt::Unchecked : Qt::Checked);

@@ -124,6 +124,9 @@ void TChartsDataSourceDesignForm::ConnectConnectionCommands()
     }
     vtSource->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(vtSource, &QWidget::customContextMenuRequested, this, &TChartsDataSourceDesignForm::ShowSourceTreeMenu);
+    // Until the menu first opens its entries stand as over empty space, so
+    // that no command of a node is offered before a node is chosen.
+    PopupMenuVTreePopup(nullptr);
 }
 
 void TChartsDataSourceDesignForm::ShowSourceTreeMenu(const QPoint &pos)
@@ -168,6 +171,9 @@ void TChartsDataSourceDesignForm::PopupMenuVTreePopup(TSourceTreeNode *node)
     FActions->Action("acEditConnection")->setText(state.EditCaption);
     FActions->Action("acRemoveConnection")->setText(state.RemoveCaption);
     FActions->Action("acPreviewData")->setEnabled(true);
+    // Refresh is offered everywhere, and acts only where the selection has
+    // a level to fetch again.
+    FActions->Action("acRefreshTree")->setEnabled(NodeToRefresh(node) != nullptr);
 }
 
 // ---- Helpers ------------------------------------------------------------------------------------------

@@ -72,6 +72,12 @@ void TChartsDataSourceDesignForm::ConnectCustomFieldCommands()
                  [this] { RemoveCustomField(); });
         }
         if (FPreview) {
+            // The designer's edit and remove of the grid's field are the
+            // grid menu's: offered for the selected field of their kind.
+            TDataSourceDesignActions::FollowState(FActions->Action(QStringLiteral("acEditCustom%1Field").arg(name)),
+                                                  FPreview->EditCustomFieldAction(kind));
+            TDataSourceDesignActions::FollowState(FActions->Action(QStringLiteral("acRemoveCustom%1Field").arg(name)),
+                                                  FPreview->RemoveCustomFieldAction(kind));
             bind(FPreview->AddCustomFieldAction(kind), [this, kind] { AddCustomField(kind, false); });
             bind(FPreview->EditCustomFieldAction(kind), [this, kind] { EditCustomField(kind); });
             bind(FPreview->RemoveCustomFieldAction(kind), [this] { RemoveCustomField(); });

@@ -121,16 +121,21 @@ QAction *TDataSourceDesignActions::addMenuItem(const QString &name, const QStrin
 {
     QAction *target = Action(actionName);
     QAction *item = add(name);
-    const auto follow = [item, target] {
-        item->setEnabled(target->isEnabled());
-        item->setVisible(target->isVisible());
-        item->setCheckable(target->isCheckable());
-        item->setChecked(target->isChecked());
-    };
-    follow();
-    connect(target, &QAction::changed, item, follow);
+    FollowState(item, target);
     connect(item, &QAction::triggered, target, [target] { target->trigger(); });
     return item;
+}
+
+void TDataSourceDesignActions::FollowState(QAction *follower, QAction *leader)
+{
+    const auto follow = [follower, leader] {
+        follower->setEnabled(leader->isEnabled());
+        follower->setVisible(leader->isVisible());
+        follower->setCheckable(leader->isCheckable());
+        follower->setChecked(leader->isChecked());
+    };
+    follow();
+    connect(leader, &QAction::changed, follower, follow);
 }
 
 void TDataSourceDesignActions::buildMainMenu(QWidget *window)

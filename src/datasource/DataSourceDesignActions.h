@@ -33,6 +33,9 @@ public:
     QAction *Action(const QString &name) const;
     QAction *Action(const char *name) const { return Action(QString::fromLatin1(name)); }
     // The names of each set, in declaration order.
+    // Keeps follower's enabled, visible and check state those of leader,
+    // now and whenever leader's change.
+    static void FollowState(QAction *follower, QAction *leader);
     static QStringList DesignActionNames();
     static QStringList SourceTreeActionNames();
     static QStringList MenuItemNames();

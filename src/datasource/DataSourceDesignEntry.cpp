@@ -168,8 +168,12 @@ void TChartsDataSourceDesignForm::AttachPreviewPanes()
         FColumnsPane->RefreshColumnsTree(fields, true);
     };
     FPreview->OnHideColumn = [this] { FColumnsPane->acHideColumnExecute(); };
+    // The designer's Hide Column is the header menu's: on only while the
+    // grid has a field to hide.
+    TDataSourceDesignActions::FollowState(FActions->Action("acHideColumn"), FPreview->HideColumnAction());
     FPreview->SetToggleColumnsAction(FActions->Action("acToggleColumns"));
     FProfiling = new TDataSourceProfiling(this);
+    BuildMaximizeButton();
     Hooks.GoToSpotlightedRow = [this](bool previous) { FProfiling->GoToSpotlightedRow(previous); };
     const struct {
         const char *action;
@@ -194,6 +198,7 @@ void TChartsDataSourceDesignForm::AttachPreviewPanes()
             [this] { FProfiling->GoToSpotlightedRow(false); });
     connect(FActions->Action("acDataProfilingSpotlightGoPrevious"), &QAction::triggered, this,
             [this] { FProfiling->GoToSpotlightedRow(true); });
+    FProfiling->UpdateSpotlightStepCommands();
 }
 
 // The compatibility bar, directly under the error bar.
@@ -440,6 +445,8 @@ bool TChartsDataSourceDesignForm::eventFilter(QObject *watched, QEvent *event)
         auto *widget = static_cast<QWidget *>(watched);
         if (widget == QApplication::focusWidget() && (widget == this || isAncestorOf(widget)) &&
             FormKeyDown(static_cast<QKeyEvent *>(event)))
+            return true;
+        if (widget == vtSource && SourceTreeKeyDown(static_cast<QKeyEvent *>(event)))
             return true;
     }
     return TDockableBaseForm::eventFilter(watched, event);

@@ -249,9 +249,15 @@ void TDataSourcePreview::BuildMenus()
         acEdit[k]->setObjectName(QStringLiteral("acEditCustom%1Field").arg(QLatin1String(kindNames[k])));
         acRemove[k] = new QAction(captions[k][2], this);
         acRemove[k]->setObjectName(QStringLiteral("acRemoveCustom%1Field").arg(QLatin1String(kindNames[k])));
+        // Offered for the selected custom field of their kind, as the menu
+        // opens over it.
+        acEdit[k]->setVisible(false);
+        acRemove[k]->setVisible(false);
     }
     acHideColumn = new QAction(Localization::rsDSDHideColumn, this);
     acHideColumn->setObjectName(QStringLiteral("acHideColumn"));
+    // On while the grid has a field selected, as the header menu opens.
+    acHideColumn->setEnabled(false);
     connect(acHideColumn, &QAction::triggered, this, [this] {
         if (OnHideColumn) {
             OnHideColumn();
@@ -966,6 +972,7 @@ void TDataSourcePreview::PopupGridHeaderPopup()
             break;
         PopupGridHeader->addAction(action);
     }
+    acHideColumn->setEnabled(!SelectedFieldUUID().isEmpty());
     PopupGridHeader->addAction(acHideColumn);
     PopupGridHeader->addSeparator();
     FDataEditFrame->ObtainColumnWidthActions(PopupGridHeader, false);

@@ -185,6 +185,7 @@ public:
     QAction *AddCustomFieldAction(TCustomFieldKind kind) const;
     QAction *EditCustomFieldAction(TCustomFieldKind kind) const;
     QAction *RemoveCustomFieldAction(TCustomFieldKind kind) const;
+    QAction *HideColumnAction() const { return acHideColumn; }
 
 private:
     void BuildControls();

@@ -6,6 +6,7 @@
 #include "CONotificationCenter.h"
 #include "ChartsDataSourceDesignForm.h"
 #include "DataEditFrame.h"
+#include "DataSourceDesignActions.h"
 #include "DarkTheme.h"
 #include "DataSourcePreview.h"
 #include "ImageLoadFunctions.h"
@@ -540,6 +541,18 @@ void TDataSourceProfiling::RunPendingSpotlight()
     proc();
 }
 
+void TDataSourceProfiling::UpdateSpotlightStepCommands()
+{
+    // The steps to the next and previous spotlighted value go with the
+    // buttons that show them: only while a spotlight is on.
+    TDataEditFrame *viewer = Viewer();
+    const bool on = viewer && viewer->SpotlightOn;
+    if (TDataSourceDesignActions *actions = FForm->Actions())
+        for (const char *name : {"acDataProfilingSpotlightGoNext", "acDataProfilingSpotlightGoPrevious"})
+            if (QAction *step = actions->Action(QString::fromLatin1(name)))
+                step->setEnabled(on);
+}
+
 void TDataSourceProfiling::SetSpotlightOn(bool value, bool repaint)
 {
     TDataEditFrame *viewer = Viewer();
@@ -549,6 +562,7 @@ void TDataSourceProfiling::SetSpotlightOn(bool value, bool repaint)
     viewer->NGrid->SetScrollBarHighlightOn(value);
     PanelSpotlightUpDown->setVisible(value);
     PanelSpotlightSetSeparator->setVisible(value);
+    UpdateSpotlightStepCommands();
     if (repaint)
         viewer->NGrid->viewport()->update();
 }

@@ -63,6 +63,9 @@ public:
     // The spotlight commands on the grid's current cell.
     enum class TSpotlightCommand { This, Add, Remove, Invert, RemoveAll };
     void Spotlight(TSpotlightCommand command);
+    // The designer's next and previous spotlighted value commands, on while
+    // a spotlight is.
+    void UpdateSpotlightStepCommands();
     // The five spotlight items of the grid menu, shown by the profiling's
     // menu mask; all hidden outside profiling mode.
     void UpdateGridMenuSpotlightItems(const QList<QAction *> &items, QAction *separator);

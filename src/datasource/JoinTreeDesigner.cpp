@@ -94,8 +94,14 @@ void TChartsDataSourceDesignForm::CreateJoinTree()
                 continue;
             menu->insertAction(entry.mine, theirs);
             menu->removeAction(entry.mine);
-            entry.mine->deleteLater();
+            // Gone at once: left for later, the join tree's own copy stays
+            // among the window's commands, acting on nothing, until an event
+            // loop comes round to it.
+            delete entry.mine;
             entry.mine = theirs;
+            // Each acts on what the menu was opened over, and the menu
+            // shows its entries anew as it opens: until then none is offered.
+            theirs->setVisible(false);
         }
         connect(FJoinTree->acEditNode, &QAction::triggered, FJoinTree, [this] { FJoinTree->EditNode(nullptr); });
         connect(FJoinTree->acRemoveNode, &QAction::triggered, FJoinTree, [this] { FJoinTree->RemoveNode(); });

@@ -6,6 +6,7 @@
 #include "MappedFieldRangeEditor.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -13,6 +14,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 using namespace Localization;
 using namespace libkorInterface;
@@ -50,6 +53,8 @@ void TChartsDataSourceCustomMappedFieldAddRuleForm::FormCreate()
     beFilter->setPlaceholderText(rsPopupSearch);
     beFilter->setClearButtonEnabled(true);
     connect(beFilter, &QLineEdit::textChanged, this, [this] { ApplyFilter(); });
+    vtValues->installEventFilter(this);
+    beFilter->installEventFilter(this);
     tree->addWidget(vtValues, 1);
     tree->addWidget(beFilter);
     rows->addWidget(plTree, 1);
@@ -134,6 +139,36 @@ void TChartsDataSourceCustomMappedFieldAddRuleForm::CheckValues(bool selectedOnl
         if (!selectedOnly || item->isSelected())
             item->setCheckState(check ? Qt::Checked : Qt::Unchecked);
     }
+}
+
+bool TChartsDataSourceCustomMappedFieldAddRuleForm::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride;
+    if (!key)
+        return TBaseForm::eventFilter(watched, event);
+    auto *press = static_cast<QKeyEvent *>(event);
+    if (watched == beFilter && press->key() == Qt::Key_Escape) {
+        // Esc belongs to the search box here, not to the dialog.
+        event->accept();
+        return event->type() == QEvent::KeyPress;
+    }
+    if (watched == vtValues && event->type() == QEvent::KeyPress && press->key() == Qt::Key_Space &&
+        !(press->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) && !vtValues->selectedItems().isEmpty()) {
+        // One tick for the whole selection, in place of the list's own tick
+        // of the current value.
+        ToggleSelectedValues();
+        return true;
+    }
+    return TBaseForm::eventFilter(watched, event);
+}
+
+// None of the selected values ticked: tick them all; else untick them all.
+void TChartsDataSourceCustomMappedFieldAddRuleForm::ToggleSelectedValues()
+{
+    const QList<QListWidgetItem *> selected = vtValues->selectedItems();
+    const bool anyTicked = std::any_of(selected.begin(), selected.end(),
+                                       [](const QListWidgetItem *item) { return item->checkState() == Qt::Checked; });
+    CheckValues(true, !anyTicked);
 }
 
 void TChartsDataSourceCustomMappedFieldAddRuleForm::ApplyFilter()

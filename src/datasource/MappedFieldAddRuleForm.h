@@ -49,9 +49,13 @@ protected:
     void FormCreate() override;
     void FormShow() override;
     void FormClose(TCloseAction &Action) override;
+    // Space ticks the selected values together; Esc in the search box leaves
+    // the dialog open.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void ApplyFilter();
+    void ToggleSelectedValues();
 
     qint32 FMappingMethod = 0;
     qint32 FSourceFieldType = 0;

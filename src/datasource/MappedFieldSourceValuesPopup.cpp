@@ -1,14 +1,19 @@
 #include "MappedFieldSourceValuesPopup.h"
 
+#include "ControlImages.h"
+#include "ImageLoadFunctions.h"
 #include "KorInterface.h"
 #include "Localization.h"
 #include "MappedFieldRangeEditor.h"
+#include "RulePickDelegate.h"
 
 #include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -32,18 +37,30 @@ void TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm::FormCreate()
     plSet = new QWidget(this);
     auto *set = new QVBoxLayout(plSet);
     set->setContentsMargins(0, 0, 0, 0);
-    ngSourceValues = new QListWidget(plSet);
+    // One column of values with the row numbers beside it; a value is typed
+    // or picked from the source field's samples.
+    ngSourceValues = new QTableWidget(0, 1, plSet);
     ngSourceValues->setObjectName(QStringLiteral("ngSourceValues"));
+    ngSourceValues->setHorizontalHeaderLabels({rsCFValue});
+    ngSourceValues->horizontalHeader()->setStretchLastSection(true);
+    ngSourceValues->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ngSourceValues->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                                    QAbstractItemView::AnyKeyPressed);
+                                    QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
+    ngSourceValues->setItemDelegateForColumn(0, new TRulePickDelegate(ngSourceValues, [this] { return FPickList; }, true));
+    SetOneTextLineRows(ngSourceValues, ScaleValue(4));
+    ngSourceValues->installEventFilter(this);
     set->addWidget(ngSourceValues, 1);
     auto *setButtons = new QHBoxLayout;
     auto *btAdd = new QToolButton(plSet);
+    btAdd->setObjectName(QStringLiteral("btAdd"));
     btAdd->setText(QStringLiteral("+"));
     btAdd->setToolTip(rsMFAdd);
+    ApplyButtonGlyph(btAdd, QStringLiteral("BB2_ADD"), float(ControlScaleFactor(this)));
     auto *btDelete = new QToolButton(plSet);
+    btDelete->setObjectName(QStringLiteral("btDelete"));
     btDelete->setText(QStringLiteral("-"));
     btDelete->setToolTip(rsMFRemove);
+    ApplyButtonGlyph(btDelete, QStringLiteral("BB2_DELETE"), float(ControlScaleFactor(this)));
     connect(btAdd, &QToolButton::clicked, this, [this] { btAddClick(); });
     connect(btDelete, &QToolButton::clicked, this, [this] { btDeleteClick(); });
     setButtons->addWidget(btAdd);
@@ -60,7 +77,7 @@ void TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm::FormCreate()
 
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto *btOK = new QPushButton(rsOK, this);
+    btOK = new QPushButton(rsOK, this);
     btOK->setDefault(true);
     auto *btCancel = new QPushButton(rsCancel, this);
     buttons->addWidget(btOK);
@@ -77,11 +94,16 @@ void TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm::PrepareShow_Se
     FPickList = AValuePickList;
     plRange->hide();
     plSet->show();
-    ngSourceValues->clear();
-    for (const QString &value : CurrentValues) {
-        auto *item = new QListWidgetItem(value, ngSourceValues);
-        item->setFlags(item->flags() | Qt::ItemIsEditable);
-    }
+    ngSourceValues->setRowCount(0);
+    for (const QString &value : CurrentValues)
+        AppendValueRow(value);
+}
+
+void TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm::AppendValueRow(const QString &value)
+{
+    const int row = ngSourceValues->rowCount();
+    ngSourceValues->insertRow(row);
+    ngSourceValues->setItem(row, 0, new QTableWidgetItem(value));
 }
 
 void TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm::PrepareShow_Range(const QString &LowerBound,
@@ -103,16 +125,28 @@ void TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm::PrepareShow_Ra
 
 void TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm::btAddClick()
 {
-    auto *item = new QListWidgetItem(QString(), ngSourceValues);
-    item->setFlags(item->flags() | Qt::ItemIsEditable);
-    ngSourceValues->setCurrentItem(item);
+    AppendValueRow(QString());
+    const int row = ngSourceValues->rowCount() - 1;
+    ngSourceValues->setCurrentCell(row, 0);
     if (isVisible())
-        ngSourceValues->editItem(item);
+        ngSourceValues->editItem(ngSourceValues->item(row, 0));
 }
 
 void TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm::btDeleteClick()
 {
-    delete ngSourceValues->currentItem();
+    if (ngSourceValues->currentRow() >= 0)
+        ngSourceValues->removeRow(ngSourceValues->currentRow());
+}
+
+// Tab leaves the value grid for OK instead of walking its cells.
+bool TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == ngSourceValues && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Tab) {
+        btOK->setFocus(Qt::TabFocusReason);
+        return true;
+    }
+    return TPopupForm::eventFilter(watched, event);
 }
 
 void TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm::btOKClick()
@@ -121,8 +155,11 @@ void TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm::btOKClick()
     if (FMappingMethod == ChartsDataSourceCustomFieldMappingMethodRange) {
         values << plRange->LowerBound() << plRange->UpperBound();
     } else {
-        for (int i = 0; i < ngSourceValues->count(); ++i)
-            values << ngSourceValues->item(i)->text();
+        // A value still being typed counts.
+        if (QWidget *editor = ngSourceValues->indexWidget(ngSourceValues->currentIndex()))
+            emit ngSourceValues->itemDelegateForColumn(0)->commitData(editor);
+        for (int i = 0; i < ngSourceValues->rowCount(); ++i)
+            values << (ngSourceValues->item(i, 0) ? ngSourceValues->item(i, 0)->text() : QString());
     }
     // Once: the event is dropped before it runs.
     if (const auto event = std::exchange(OnEditSourceValuesEvent, {}))

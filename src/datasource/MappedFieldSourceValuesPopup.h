@@ -1,7 +1,8 @@
 // TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm: edits the
 // values of one rule of the mapped field dialog in place, below the rule's
 // cell: the value set of a Many-to-One rule as an editable list, or the
-// bounds and include flags of a Range rule. OK hands the result to
+// bounds and include flags of a Range rule. A value of the set is typed or
+// picked from the source field's samples. OK hands the result to
 // OnEditSourceValuesEvent once and closes; Cancel or a lost activation hand
 // back nothing. The popup frees itself when it closes.
 #pragma once
@@ -15,7 +16,8 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QListWidget;
+class QPushButton;
+class QTableWidget;
 class TMappedFieldRangeEditor;
 
 class TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm : public TPopupForm {
@@ -34,11 +36,12 @@ public:
     void btDeleteClick();
     void btOKClick();
 
-    QListWidget *ValueGrid() const { return ngSourceValues; }
+    QTableWidget *ValueGrid() const { return ngSourceValues; }
     TMappedFieldRangeEditor *RangeEditor() const { return plRange; }
 
 protected:
     void FormCreate() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     qint32 FMappingMethod = 0;
@@ -46,5 +49,8 @@ private:
     QStringList FPickList;
     QWidget *plSet = nullptr;
     TMappedFieldRangeEditor *plRange = nullptr;
-    QListWidget *ngSourceValues = nullptr;
+    QTableWidget *ngSourceValues = nullptr;
+    QPushButton *btOK = nullptr;
+
+    void AppendValueRow(const QString &value);
 };

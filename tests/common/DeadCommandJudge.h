@@ -240,6 +240,11 @@ struct JudgeOptions {
     // and are reported by name, so that the walk still catches every other
     // command of the window and the list can only shrink.
     QSet<QString> KnownDead;
+    // When given, only these commands (by object name, or caption when
+    // unnamed) are judged: a state of the window that a walk sets up for
+    // the commands of one target (a node right-clicked, a field selected).
+    // The window's other commands are judged where the whole walk runs.
+    QSet<QString> Only;
 };
 
 struct CommandFindings {
@@ -273,7 +278,8 @@ public:
                                                        : zplatform::mrOk;
         });
         if (FCatchAddresses) {
-            for (const char *scheme : {"http", "https", "mailto"})
+            // A folder or a document handed to the desktop is an address too.
+            for (const char *scheme : {"http", "https", "mailto", "file"})
                 QDesktopServices::setUrlHandler(QString::fromLatin1(scheme), this, "open");
             // The manual handed to a PDF reader is an address handed to the
             // desktop too. No reader is really started, so that whether the
@@ -302,7 +308,7 @@ public:
         FCloser.stop();
         QApplication::setCursorFlashTime(FSavedFlashTime);
         if (FCatchAddresses) {
-            for (const char *scheme : {"http", "https", "mailto"})
+            for (const char *scheme : {"http", "https", "mailto", "file"})
                 QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));
             SetPDFHelpDesktop(FSavedDesktop);
         }
@@ -575,6 +581,8 @@ inline CommandFindings judgeCommands(QWidget *window, const std::function<QActio
         if (auto *bar = qobject_cast<QToolBar *>(action->parent()); bar && bar->toggleViewAction() == action)
             continue;
         if (qobject_cast<QWidgetAction *>(action))
+            continue;
+        if (!options.Only.isEmpty() && !options.Only.contains(commandKey(action)))
             continue;
         // Nor is a line edit's own clear button.
         if (auto *edit = qobject_cast<QLineEdit *>(action->parent());

@@ -1,8 +1,11 @@
-// A double click on an item of a tree where the tree shows it, as a user
-// makes it: a click, then the second press as the double click, and its
-// release. The tree scrolls to the item first, opening its parents.
+// Clicks on the items of a tree as a user makes them. A double click on an
+// item where the tree shows it: a click, then the second press as the double
+// click, and its release. The tree scrolls to the item first, opening its
+// parents.
 #pragma once
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QRect>
 #include <QTest>
 #include <QTreeWidget>
@@ -23,6 +26,21 @@ inline void DoubleClickItem(QTreeWidgetItem *item)
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QTest::mouseRelease(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+}
+
+// A right click on an item (on the tree's empty space when item is null),
+// as the mouse gives it to the tree's viewport; the menu it opens is closed
+// again, so that its entries keep the state it gave them.
+inline void RightClickItem(QTreeWidget *tree, QTreeWidgetItem *item)
+{
+    if (item)
+        tree->scrollToItem(item);
+    const QPoint at = item ? tree->visualItemRect(item).center() : QPoint(5, tree->viewport()->height() - 5);
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(tree->viewport(), &click);
+    QApplication::processEvents();
+    while (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
 }
 
 } // namespace treeclicks

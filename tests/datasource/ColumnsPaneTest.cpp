@@ -21,6 +21,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QToolButton>
 #include <QTreeWidget>
 
 using namespace previewtest;
@@ -120,6 +121,24 @@ TEST_F(ColumnsPaneTest, UntickedFieldsHideTheirColumnsAndStayHiddenThroughARefre
 
 // The pane is dark grey with a lighter strip at its foot in the dark theme,
 // and takes the window colour again when the light theme comes back.
+// The two buttons under the grid show their picture before their text.
+TEST_F(ColumnsPaneTest, TheToolBarButtonsShowTheirPictureBeforeTheirText)
+{
+    TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Sales Orders"));
+    const struct {
+        QToolButton *button;
+        const char *text;
+    } buttons[] = {{form->ColumnsPane()->ToggleButton(), "Columns"},
+                   {form->ColumnsPane()->NewCustomFieldButton(), "New Custom Field"}};
+    for (const auto &b : buttons) {
+        SCOPED_TRACE(b.text);
+        ASSERT_NE(b.button, nullptr);
+        EXPECT_EQ(b.button->text(), QLatin1String(b.text));
+        EXPECT_FALSE(b.button->icon().isNull());
+        EXPECT_EQ(b.button->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+    }
+}
+
 TEST_F(ColumnsPaneTest, ThePaneTakesTheColoursOfEachTheme)
 {
     TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Sales Orders"));

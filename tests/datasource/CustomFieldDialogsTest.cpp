@@ -16,6 +16,8 @@
 #include "ChartsParameterTree.h"
 #include "HintPopover.h"
 #include "HintPopoverManager.h"
+#include "ImageCollections.h"
+#include "DataSourceColumnsPane.h"
 #include "libolm.h"
 #include "MessageDialog.h"
 #include "DropSourceZelmora.h"
@@ -547,6 +549,44 @@ TEST_F(CustomFieldDialogsTest, AConcatenationOfTwoColumnsPreviewsAndAddsItsValue
         EXPECT_TRUE(joined[i].startsWith(names[i] + QStringLiteral(" / "))) << joined[i].toStdString();
 }
 
+// The designer's columns pane and a dialog's field list show the picture of
+// each group's kind and of each field's type.
+TEST_F(CustomFieldDialogsTest, TheFieldTreesShowThePictureOfEachGroupAndFieldType)
+{
+    TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Sales Orders"));
+    auto *dialog = open<TChartsDataSourceCustomConcatFieldForm>(dataSourceNamed(QStringLiteral("Sales Orders")),
+                                                                nullptr, QString(), QStringList{});
+    const auto picture = [](const QIcon &icon) { return icon.pixmap(16, 16).toImage(); };
+    const struct {
+        const char *name;
+        int image;
+    } cases[] = {
+        {"orders", 455},       // a table
+        {"order_id", 153},     // a number
+        {"order_date", 151},   // a date
+        {"status", 155},       // a text
+        {"Custom Fields", 548}, // the custom fields' group
+    };
+    const struct {
+        const char *tree;
+        QTreeWidget *widget;
+        int nameRole;
+    } trees[] = {{"columns pane", form->ColumnsPane()->Tree(), Qt::UserRole + 5},
+                 {"dialog's field list", dialog->FieldsTree(), Qt::DisplayRole}};
+    for (const auto &tree : trees) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(tree.tree) + ": " + c.name);
+            QTreeWidgetItem *item = nullptr;
+            for (QTreeWidgetItemIterator it(tree.widget); *it && !item; ++it)
+                if ((*it)->data(0, tree.nameRole).toString() == QLatin1String(c.name))
+                    item = *it;
+            ASSERT_NE(item, nullptr);
+            ASSERT_FALSE(item->icon(0).isNull());
+            EXPECT_EQ(picture(item->icon(0)), picture(CollectionIcon(ImageCollection16x16(), c.image)));
+        }
+    }
+}
+
 // A field dragged from the list is written into the expression as its
 // identifier where it is let go over the editor; let go anywhere else it
 // writes nothing.
@@ -761,6 +801,28 @@ TEST_F(CustomFieldDialogsTest, TheDialogsDrawTheirGreysInTheDarkThemeOnly)
         }
     }
     ZelmoraOptions.ZelmoraTheme = before;
+}
+
+// The other-values choices line up at one width, and the new value's edit
+// starts 15 pixels right of its choice.
+TEST_F(CustomFieldDialogsTest, TheOtherValueChoicesShareOneWidthAndTheEditKeepsItsGap)
+{
+    openDesigner(QStringLiteral("Order Lines"));
+    auto *dialog = open<TChartsDataSourceCustomMappedFieldForm>(orderLines(), nullptr, QString(), false);
+    QList<QRadioButton *> choices;
+    for (const char *text : {"Keep Source Value", "New Value", "Set to NULL"})
+        for (QRadioButton *radio : dialog->findChildren<QRadioButton *>())
+            if (radio->text() == QLatin1String(text))
+                choices << radio;
+    ASSERT_EQ(choices.size(), 3);
+    int widest = 0;
+    for (QRadioButton *choice : choices)
+        widest = std::max(widest, dialog->ScaleValue(20) + choice->fontMetrics().horizontalAdvance(choice->text()));
+    for (QRadioButton *choice : choices)
+        EXPECT_EQ(choice->width(), widest) << choice->text().toStdString();
+    auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("edNewValue"));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_EQ(edit->x() - (dialog->NewValueButton()->x() + dialog->NewValueButton()->width()), dialog->ScaleValue(15));
 }
 
 TEST_F(CustomFieldDialogsTest, AMappedFieldWithARangeAndAnotherValueGivesItsValues)

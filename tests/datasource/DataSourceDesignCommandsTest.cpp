@@ -289,8 +289,9 @@ struct KeysSeen : QObject {
 };
 
 // The designer shown and active with the focus on one of its controls (not
-// a button, which a typed Space would press), as a user has it before
-// typing; the control, nil when none took the focus.
+// a button, which a typed Space would press, nor the source tree, which has
+// a Ctrl+F of its own), as a user has it before typing; the control, nil
+// when none took the focus.
 QWidget *FocusInside(TChartsDataSourceDesignForm &form)
 {
     form.resize(900, 600);
@@ -299,12 +300,13 @@ QWidget *FocusInside(TChartsDataSourceDesignForm &form)
     QApplication::setActiveWindow(&form);
     QApplication::processEvents();
     const auto inside = [&form](QWidget *widget) {
-        return widget && form.isAncestorOf(widget) && !qobject_cast<QAbstractButton *>(widget);
+        return widget && form.isAncestorOf(widget) && !qobject_cast<QAbstractButton *>(widget) &&
+               widget != form.SourceTree();
     };
     if (!inside(QApplication::focusWidget()))
         for (QWidget *child : form.findChildren<QWidget *>())
             if (child->isVisible() && child->isEnabled() && child->focusPolicy() != Qt::NoFocus &&
-                !qobject_cast<QAbstractButton *>(child)) {
+                !qobject_cast<QAbstractButton *>(child) && child != form.SourceTree()) {
                 child->setFocus(Qt::OtherFocusReason);
                 if (inside(QApplication::focusWidget()))
                     break;

@@ -12,6 +12,7 @@
 #include "AIAssistantQueryDesignFormTableView.h"
 #include "AIAssistantQueryManager.h"
 #include "ZelmoraGrid.h"
+#include "VirtualStringTree.h"
 
 #include "DataSourceDesignerFixture.h"
 
@@ -680,6 +681,92 @@ TEST_F(SourceTreeTest, PreviewDataShowsATablesRowsWithoutItsRowIdAndOpensNothing
     delete preview.data();
 }
 
+// The button at the right end of the row under the mouse, shown only on
+// previewable objects; a click on it opens that object's preview.
+TEST_F(SourceTreeTest, ThePreviewButtonOfATableRowOpensItsPreview)
+{
+    TChartsDataSourceDesignForm *form = openDesigner();
+    form->resize(1200, 800);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    TSourceTreeNode *schema = openSchema(form);
+    ASSERT_NE(schema, nullptr);
+    TSourceTreeNode *customers = nullptr;
+    TSourceTreeNode *query = nullptr;
+    for (TSourceTreeNode *child : childrenOf(schema)) {
+        if (child->Data.ItemType == itTable && child->Data.Name == QStringLiteral("customers"))
+            customers = child;
+        if (child->Data.ItemType == itQuery)
+            query = child;
+    }
+    ASSERT_NE(customers, nullptr);
+    ASSERT_NE(query, nullptr);
+    auto *tree = qobject_cast<TVirtualStringTree *>(form->SourceTree());
+    ASSERT_NE(tree, nullptr);
+
+    // Only the row under the mouse shows it, and only for an object.
+    for (TSourceTreeNode *node : {schema, query, customers}) {
+        tree->scrollToItem(node);
+        const QPoint at = tree->visualItemRect(node).center();
+        QMouseEvent move(QEvent::MouseMove, at, tree->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(tree->viewport(), &move);
+        EXPECT_EQ(tree->CustomButtonRect(node, 0).isEmpty(), node != customers) << node->Data.Name.toStdString();
+    }
+    const QRect button = tree->CustomButtonRect(customers, 0);
+    ASSERT_FALSE(button.isEmpty());
+
+    QString shownTitle;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        auto *preview = qobject_cast<TChartsDataSourcePreviewDataForm *>(QApplication::activeModalWidget());
+        if (preview && preview->Frame()->CCDatasetForDisplay() && !preview->ThreadOpened()) {
+            shownTitle = preview->windowTitle();
+            preview->close();
+        }
+    });
+    closer.start(50);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, button.center());
+    EXPECT_TRUE(waitUntil([&] { return !shownTitle.isEmpty(); }));
+    closer.stop();
+    EXPECT_TRUE(shownTitle.startsWith(QStringLiteral("customers @main"))) << shownTitle.toStdString();
+}
+
+// Ctrl+F in the tree goes to its search box, where the typed text filters
+// the tree; with Alt it does nothing.
+TEST_F(SourceTreeTest, CtrlFInTheTreeGoesToItsSearchBox)
+{
+    TChartsDataSourceDesignForm *form = openDesigner();
+    form->resize(1200, 800);
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    TSourceTreeNode *schema = openSchema(form);
+    ASSERT_NE(schema, nullptr);
+    auto *search = form->findChild<QLineEdit *>(QStringLiteral("edSourceFilter"));
+    ASSERT_NE(search, nullptr);
+    QTreeWidget *tree = form->SourceTree();
+    tree->setFocus();
+    ASSERT_TRUE(tree->hasFocus());
+    QTest::keyClick(tree, Qt::Key_F, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_TRUE(tree->hasFocus());
+    QTest::keyClick(tree, Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(search->hasFocus());
+    QTest::keyClicks(search, QStringLiteral("order_l"));
+    TSourceTreeNode *customers = nullptr;
+    TSourceTreeNode *orderLines = nullptr;
+    for (TSourceTreeNode *child : childrenOf(schema)) {
+        if (child->Data.Name == QStringLiteral("customers"))
+            customers = child;
+        if (child->Data.Name == QStringLiteral("order_lines"))
+            orderLines = child;
+    }
+    ASSERT_NE(customers, nullptr);
+    ASSERT_NE(orderLines, nullptr);
+    EXPECT_TRUE(customers->isHidden());
+    EXPECT_FALSE(orderLines->isHidden());
+}
+
 TEST_F(SourceTreeTest, PreviewDataSaysHowAFillWithAIEndedAboveTheRows)
 {
     QPointer<TChartsDataSourcePreviewDataForm> preview = openCustomersPreview();
@@ -797,7 +884,7 @@ TEST_F(SourceTreeTest, TheConnectionMenuFollowsTheNodeUnderTheMouse)
     ASSERT_EQ(server->parent(), form->ProjectSectionNode());
     const QStringList project = menuFor(form, server);
     for (const char *name : {"acEditConnection", "acRemoveConnection", "acSelectAnotherConnection",
-                             "miConvertToWorkspaceConnection", "acRefreshTree"}) {
+                             "miConvertToWorkspaceConnection"}) {
         EXPECT_TRUE(project.contains(QString::fromLatin1(name))) << name;
         EXPECT_TRUE(form->Actions()->Action(name)->isEnabled()) << name;
     }
@@ -805,6 +892,31 @@ TEST_F(SourceTreeTest, TheConnectionMenuFollowsTheNodeUnderTheMouse)
     EXPECT_FALSE(project.contains(QStringLiteral("acAddConnection")));
     EXPECT_EQ(menuFor(form, nullptr), (QStringList{QStringLiteral("acAddConnection"), QStringLiteral("N5"),
                                                     QStringLiteral("acRefreshTree")}));
+}
+
+// Refresh is in every menu of the tree, and on only where the node under
+// the mouse has a listed level to fetch again.
+TEST_F(SourceTreeTest, RefreshIsOnOnlyOverANodeWithAListedLevel)
+{
+    TChartsDataSourceDesignForm *form = openDesigner();
+    TSourceTreeNode *server = sampleServer(form);
+    ASSERT_NE(server, nullptr);
+    QTreeWidget *tree = form->SourceTree();
+    QAction *refresh = form->Actions()->Action("acRefreshTree");
+    const auto rightClick = [&](QTreeWidgetItem *node) {
+        treeclicks::RightClickItem(tree, node);
+        return refresh->isVisible() && refresh->isEnabled();
+    };
+    EXPECT_FALSE(refresh->isEnabled()) << "before any menu opened";
+    EXPECT_FALSE(rightClick(server)) << "a connection whose levels are not listed yet";
+    EXPECT_FALSE(rightClick(nullptr)) << "empty space";
+    TSourceTreeNode *schema = openSchema(form);
+    ASSERT_NE(schema, nullptr);
+    EXPECT_TRUE(rightClick(server)) << "a listed connection";
+    EXPECT_TRUE(rightClick(schema)) << "a listed schema";
+    ASSERT_GT(schema->childCount(), 0);
+    EXPECT_TRUE(rightClick(schema->child(0))) << "a table: its schema";
+    EXPECT_FALSE(rightClick(form->ProjectSectionNode())) << "a section";
 }
 
 TEST_F(SourceTreeTest, ChangeFilePathRepointsAFileConnectionAndKeepsTheDialogOpenOnARefusal)

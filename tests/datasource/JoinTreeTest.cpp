@@ -4,6 +4,7 @@
 // diagram menu, removing and adding back, the live/archive mode, and
 // nothing added while a query editor is open.
 #include "ChartsDataSourceDesignForm.h"
+#include "../common/TreeClicks.h"
 
 #include "JoinDiagramTestSupport.h"
 
@@ -293,7 +294,7 @@ TEST_F(JoinTreeTest, NothingIsAddedWhileAQueryEditorIsOpen)
 // editor for that schema, as the tree's query item does.
 TEST_F(JoinTreeTest, TheSourceTreeCommandOpensANewQueryForTheChosenSchema)
 {
-    form->SourceTree()->setCurrentItem(schema);
+    treeclicks::RightClickItem(form->SourceTree(), schema);
     QAction *command = form->Actions()->Action("acNewQuery");
     ASSERT_TRUE(command->isEnabled());
     command->trigger();

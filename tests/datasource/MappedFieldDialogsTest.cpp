@@ -9,7 +9,10 @@
 
 #include "KorInterface.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,7 +20,10 @@
 #include <QPushButton>
 #include <QPointer>
 #include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
 #include <QTimeEdit>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -55,6 +61,47 @@ TEST(MappedFieldAddRule, TickedValuesHiddenOnesTooOrTheTwoBoundsAreTheAnswer)
     delete dialog;
 }
 
+// Space ticks the selected values together: all of them while none is
+// ticked, else it unticks them all. Esc in the search box leaves the dialog
+// open; elsewhere it cancels.
+TEST(MappedFieldAddRule, SpaceTicksTheSelectionTogetherAndEscInTheSearchBoxKeepsTheDialog)
+{
+    auto *dialog = TBaseForm::Create<TChartsDataSourceCustomMappedFieldAddRuleForm>(nullptr);
+    QPointer<TChartsDataSourceCustomMappedFieldAddRuleForm> alive = dialog;
+    dialog->PrepareShow(ChartsDataSourceCustomFieldMappingMethodSet, ChartsFieldTypeString,
+                        {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("(NULL)")});
+    dialog->show();
+    QListWidget *list = dialog->ValueList();
+    const struct {
+        QList<int> selected;
+        QStringList ticked; // after Space
+    } cases[] = {
+        {{0, 1}, {"a", "b"}},          // none ticked: all ticked
+        {{1, 2}, {"a"}},               // one ticked: all unticked
+        {{2, 3}, {"a", "c", "(NULL)"}}, // none ticked again
+    };
+    for (const auto &c : cases) {
+        list->clearSelection();
+        for (int row : c.selected)
+            list->item(row)->setSelected(true);
+        list->setCurrentItem(list->item(c.selected.last()), QItemSelectionModel::NoUpdate);
+        QTest::keyClick(list, Qt::Key_Space);
+        EXPECT_EQ(dialog->SourceValues(), c.ticked);
+    }
+
+    // Shown modally, as the mapped field dialog shows it.
+    bool openAfterSearchEsc = false;
+    QTimer::singleShot(0, dialog, [&] {
+        QTest::keyClick(dialog->FilterEdit(), Qt::Key_Escape);
+        QApplication::processEvents();
+        openAfterSearchEsc = dialog->isVisible();
+        QTest::keyClick(list, Qt::Key_Escape);
+    });
+    EXPECT_EQ(dialog->ShowModal(), int(mrCancel));
+    EXPECT_TRUE(openAfterSearchEsc);
+    delete alive.data();
+}
+
 TEST(MappedFieldSourceValuesPopup, OKAnswersOnceAndALongRangeReadsOnTwoLines)
 {
     auto *popup = TBaseForm::Create<TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm>(nullptr);
@@ -85,6 +132,48 @@ TEST(MappedFieldSourceValuesPopup, OKAnswersOnceAndALongRangeReadsOnTwoLines)
     popup->OnEditSourceValuesEvent = [&](qint32, const QStringList &given, bool, bool) { values = given; };
     popup->btOKClick();
     EXPECT_EQ(values, (QStringList{"a", "b", ""}));
+    delete alive.data();
+}
+
+// A value of a set is picked from the source field's samples in a column
+// titled "Value", one numbered row per value; Tab leaves the grid for OK,
+// whose click answers the picked value with the others.
+TEST(MappedFieldSourceValuesPopup, AValueIsPickedFromTheSamplesAndOKAnswersIt)
+{
+    auto *popup = TBaseForm::Create<TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm>(nullptr);
+    QPointer<TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm> alive = popup;
+    const QStringList samples{QStringLiteral("Delivered"), QStringLiteral("Pending"), QStringLiteral("(NULL)")};
+    popup->PrepareShow_Set(samples, {QStringLiteral("Cancelled"), QStringLiteral("x")});
+    QStringList values;
+    popup->OnEditSourceValuesEvent = [&](qint32, const QStringList &given, bool, bool) { values = given; };
+    popup->show();
+    popup->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(popup));
+    QTableWidget *grid = popup->ValueGrid();
+    ASSERT_EQ(grid->columnCount(), 1);
+    EXPECT_EQ(grid->horizontalHeaderItem(0)->text(), QStringLiteral("Value"));
+    EXPECT_TRUE(grid->verticalHeader()->isVisible());
+    ASSERT_EQ(grid->rowCount(), 2);
+    EXPECT_LT(grid->rowHeight(0), 2 * grid->fontMetrics().height());
+
+    // The second value is changed by picking the second sample.
+    const QRect cell = grid->visualRect(grid->model()->index(1, 0));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    auto *picker = grid->viewport()->findChild<QComboBox *>();
+    ASSERT_NE(picker, nullptr);
+    QStringList offered;
+    for (int i = 0; i < picker->count(); ++i)
+        offered << picker->itemText(i);
+    EXPECT_EQ(offered, samples);
+    picker->setCurrentIndex(1);
+    QTest::keyClick(picker, Qt::Key_Tab);
+    QTest::keyClick(grid, Qt::Key_Tab);
+    auto *ok = qobject_cast<QPushButton *>(QApplication::focusWidget());
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->text(), QStringLiteral("OK"));
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_EQ(values, (QStringList{QStringLiteral("Cancelled"), QStringLiteral("Pending")}));
     delete alive.data();
 }
 

@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QLabel>
 #include <QMenu>
+#include <QSplitter>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -113,6 +114,37 @@ TEST_F(PreviewTest, ResultIsShownAndNextPageGivesTheFollowingThousandRows)
     ASSERT_GE(all.size(), 2000u) << "the sample has too few order lines for two full pages";
     EXPECT_EQ(page1, Rows(all.begin(), all.begin() + 1000));
     EXPECT_EQ(page2, Rows(all.begin() + 1000, all.begin() + 2000));
+}
+
+// The button at the right end of the tool bar under the grid gives the
+// diagram's height to the grid; a second click brings the diagram back on
+// top of it.
+TEST_F(PreviewTest, TheMaximizeButtonHidesTheDiagramAndItsHandleAndBringsThemBack)
+{
+    TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Order Lines"));
+    form->show();
+    auto *button = form->findChild<QToolButton *>(QStringLiteral("btMaximize"));
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isVisible());
+    auto *diagram = form->findChild<QWidget *>(QStringLiteral("plDiagramHolderPanel"));
+    auto *splitter = form->findChild<QSplitter *>(QStringLiteral("spGrid"));
+    ASSERT_NE(diagram, nullptr);
+    ASSERT_NE(splitter, nullptr);
+    ASSERT_TRUE(diagram->isVisible());
+    const int gridHeight = form->Preview()->GridPanel()->height();
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_FALSE(diagram->isVisible());
+    EXPECT_FALSE(splitter->handle(1)->isVisible());
+    EXPECT_GT(form->Preview()->GridPanel()->height(), gridHeight);
+    EXPECT_FALSE(button->isDown());
+
+    QTest::mouseClick(button, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_TRUE(diagram->isVisible());
+    EXPECT_TRUE(splitter->handle(1)->isVisible());
+    EXPECT_EQ(diagram->y(), 0);
 }
 
 // A paged preview shows one page of the result; its footer gives the rows

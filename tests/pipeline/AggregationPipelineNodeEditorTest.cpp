@@ -21,6 +21,7 @@
 #include "WDialogForm.h"
 #include "ZelmoraOptions.h"
 #include "ZelmoraRoutines_LibKor.h"
+#include "../common/TreeClicks.h"
 
 #include <QFile>
 #include <QKeyEvent>
@@ -302,7 +303,7 @@ TEST_F(AggregationPipelineNodeEditorTest, TheSourceTreeCommandOpensANewPipelineF
         if (auto *node = static_cast<TSourceTreeNode *>(server->child(i)); node->Data.Name == "shop")
             shop = node;
     ASSERT_NE(shop, nullptr);
-    form->SourceTree()->setCurrentItem(shop);
+    treeclicks::RightClickItem(form->SourceTree(), shop);
 
     QAction *command = form->Actions()->Action("acNewAggregationPipeline");
     ASSERT_TRUE(command->isEnabled());

@@ -7,7 +7,13 @@
 #include "ChartsChartDesign.h"
 #include "ChartsDashboardDesignForm.h"
 #include "ChartsDataSourceDesignForm.h"
+#include "DataSourceColumnsPane.h"
 #include "DataSourceDesignActions.h"
+#include "DataSourcePreview.h"
+#include "DataSourceProfiling.h"
+#include "DataEditFrame.h"
+#include "JoinDiagram.h"
+#include "ZelmoraGrid.h"
 #include "ChartsWorkspaceDesignForm.h"
 #include "CMCloud.h"
 #include "CMContext.h"
@@ -15,7 +21,9 @@
 #include "../common/DeadCommandJudge.h"
 #include "../common/EmbeddedMenus.h"
 #include "DashboardWalkStage.h"
+#include "../common/DesignerInput.h"
 #include "../common/MakerAddressSetting.h"
+#include "../common/TreeClicks.h"
 #include "ManageConnections.h"
 #include "ZelmoraRoutines_ChildLists.h"
 #include "NotBuiltCommands.h"
@@ -47,15 +55,18 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QUuid>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <iostream>
 #include <memory>
@@ -116,18 +127,18 @@ protected:
         };
     }
 
-    // Opens the first object of the kind in the window and waits until its
-    // designer has opened.
-    IWorkspaceDesigner *openDesigner(TChartsObjectKind kind)
+    // Opens the first object of the kind (or the one at index) in the
+    // window and waits until its designer has opened.
+    IWorkspaceDesigner *openDesigner(TChartsObjectKind kind, int index = 0)
     {
         TCoreWorkspaceObjectSource source(workspace->FormServiceHandle(), workspace->ChartsHandle());
         const QList<void *> objects = kind == TChartsObjectKind::DataSource ? source.DataSources()
                                       : kind == TChartsObjectKind::Chart    ? source.Charts()
                                                                             : source.Dashboards();
-        if (objects.isEmpty())
+        if (index >= objects.size())
             return nullptr;
         TWorkspaceDesignerTabs *tabs = workspace->DesignerTabs();
-        workspace->ObjectOperations()->Design(kind, objects.first());
+        workspace->ObjectOperations()->Design(kind, objects.at(index));
         IWorkspaceDesigner *designer = tabs->TabDesigner(tabs->ActiveTab());
         if (!designer)
             return nullptr;
@@ -190,6 +201,27 @@ protected:
         };
     }
 
+    // What the data-source designer holds beyond its picture: the results
+    // its preview has shown (a refresh shows one more, even of the same
+    // rows), the ticks of its columns pane (which a hidden pane does not
+    // show) and the grid's current record.
+    static std::function<QString()> dataSourceState(TChartsDataSourceDesignForm *form)
+    {
+        QPointer<TChartsDataSourceDesignForm> guarded = form;
+        return [guarded] {
+            if (!guarded || !guarded->Preview() || !guarded->ColumnsPane())
+                return QStringLiteral("(no designer)");
+            QString ticks;
+            for (QTreeWidgetItemIterator it(guarded->ColumnsPane()->Tree()); *it; ++it)
+                ticks += QString::number(int((*it)->checkState(0)));
+            TDataSet *rows = guarded->Preview()->DataEditFrame()->NGrid->DataSet();
+            return QStringLiteral("results shown %1, ticks %2, record %3")
+                .arg(guarded->Preview()->ShownResultCount())
+                .arg(ticks)
+                .arg(rows && rows->Active() ? rows->RecNo() : -1);
+        };
+    }
+
     // Runs every enabled command of the window and expects each to act,
     // none left unjudged; each test that is named as covering a command
     // must be one of the program's tests.
@@ -233,8 +265,13 @@ protected:
                 return dashboard->IsOpening();
             return false;
         };
-        if (!options.Seams)
+        if (!options.Seams) {
             options.Seams = windowState(workspace);
+            if (auto *dataSource = dynamic_cast<TChartsDataSourceDesignForm *>(widget.data()))
+                options.Seams = [window = options.Seams, designer = dataSourceState(dataSource)] {
+                    return window() + QLatin1Char(' ') + designer();
+                };
+        }
         // A command that brings another tab or window to the front leaves
         // the designer behind it: it comes to the front again for the next.
         // The caller's own putting back (what the designer's commands act
@@ -369,42 +406,237 @@ QMap<QString, QString> designerCommandsCoveredElsewhere()
     };
 }
 
-// The commands of the data-source designer that are enabled and change
-// nothing where the walk runs them, most of them without the node or field
-// they need selected: faults still open, listed so that the walk catches
-// every other command of that window.
-QSet<QString> dataSourceCommandsKnownDead()
-{
-    return {
-        QStringLiteral("acEditCustomConcatField"), QStringLiteral("acRemoveCustomConcatField"),
-        QStringLiteral("acEditCustomMappedField"), QStringLiteral("acRemoveCustomMappedField"),
-        QStringLiteral("acEditCustomChangeTypeField"), QStringLiteral("acRemoveCustomChangeTypeField"),
-        QStringLiteral("acEditCustomSortedField"), QStringLiteral("acRemoveCustomSortedField"),
-        QStringLiteral("acEditCustomCalculatedField"), QStringLiteral("acRemoveCustomCalculatedField"),
-        QStringLiteral("acHideColumn"), QStringLiteral("acDataProfilingSpotlightGoNext"),
-        QStringLiteral("acDataProfilingSpotlightGoPrevious"), QStringLiteral("acEditNode"),
-        QStringLiteral("acRemoveNode"), QStringLiteral("acRemoveJoin"), QStringLiteral("acRename"),
-        QStringLiteral("acRevealInNavigationPane"), QStringLiteral("acChangeConnectionPassword"),
-        QStringLiteral("acChangeLinkedFilePath"), QStringLiteral("miRecreateConnectionInProject"),
-        QStringLiteral("miConvertToWorkspaceConnection"), QStringLiteral("acAddToDataSourceDiagram"),
-        QStringLiteral("acPreviewData"), QStringLiteral("acOpenContainingFolder"), QStringLiteral("acRefreshTree"),
-        QStringLiteral("acEditCustomChangeTypeField2"), QStringLiteral("acRemoveCustomChangeTypeField2"),
-        QStringLiteral("acEditCustomConcatField2"), QStringLiteral("acRemoveCustomConcatField2"),
-        QStringLiteral("acEditCustomMappedField2"), QStringLiteral("acRemoveCustomMappedField2"),
-        QStringLiteral("acEditCustomSortedField2"), QStringLiteral("acRemoveCustomSortedField2"),
-        QStringLiteral("acEditCustomCalculatedField2"), QStringLiteral("acRemoveCustomCalculatedField2"),
-        QStringLiteral("acSelectItems"), QStringLiteral("acUnselectItems"), QStringLiteral("acSelectAll2"),
-        QStringLiteral("acUnselectAll2"), QStringLiteral("acRemoveAll"),
-        // Acts in a full walk; with the commands above left out it shows no
-        // change the walk can see: not settled which of the two is wrong.
-        QStringLiteral("acRefreshData")};
-}
-
 TEST_F(DeadCommandsTest, TheDataSourceDesigner)
 {
+    // One field of the columns pane unticked, so that ticking all and
+    // unticking all each have something to change.
+    auto *form = dynamic_cast<TChartsDataSourceDesignForm *>(openDesigner(TChartsObjectKind::DataSource));
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return form->Preview()->ShownResultCount() > 0; }));
+    QTreeWidgetItem *field = nullptr;
+    for (QTreeWidgetItemIterator it(form->ColumnsPane()->Tree()); *it && !field; ++it)
+        if (!TDataSourceColumnsPane::FieldUUIDOf(*it).isEmpty())
+            field = *it;
+    ASSERT_NE(field, nullptr);
+    field->setCheckState(0, Qt::Unchecked);
     expectNoDeadCommandIn(TChartsObjectKind::DataSource, "data-source designer",
-                          {.CoveredElsewhere = designerCommandsCoveredElsewhere(),
-                           .KnownDead = dataSourceCommandsKnownDead()});
+                          {.CoveredElsewhere = designerCommandsCoveredElsewhere()});
+}
+
+// The data-source designer's commands that act on what a menu was opened
+// over or on what is selected, each state reached as a user reaches it: a
+// right click on a connection or a table of the source tree, on a custom
+// field of the grid or of the columns pane, on the grid's header, on a
+// node, the join or the empty space of the diagram; a spotlight on a value
+// of several rows. Each command a state names is offered there and acts;
+// the states that take parts of the data source away come last, and the
+// kinds the first data source lacks (a mapped field, a query's node) are
+// found in the sample's other two. Before any menu has opened none of them
+// is offered (the walk of the whole designer above finds them off).
+TEST_F(DeadCommandsTest, TheDataSourceDesignersCommandsActOnWhatTheyWereChosenFor)
+{
+    auto *form = dynamic_cast<TChartsDataSourceDesignForm *>(openDesigner(TChartsObjectKind::DataSource));
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return form->Preview()->ShownResultCount() > 0 && !form->IsPreparing(); }));
+    const auto closeMenus = [] {
+        QApplication::processEvents();
+        while (QWidget *popup = QApplication::activePopupWidget())
+            popup->close();
+    };
+    QTreeWidget *sources = form->SourceTree();
+    const auto sourceNode = [&](TItemType type, const QString &name) -> TSourceTreeNode * {
+        for (QTreeWidgetItemIterator it(sources); *it; ++it)
+            if (auto *node = static_cast<TSourceTreeNode *>(*it); node->Data.ItemType == type && node->Data.Name == name)
+                return node;
+        return nullptr;
+    };
+    const auto opened = [&](TSourceTreeNode *node) {
+        if (!node)
+            return false;
+        node->setExpanded(true);
+        return waitUntil([&] { return node->Data.FetchedChild && !form->IsNodeAnimating(node); });
+    };
+    const auto onSource = [&](TItemType type, const char *name) {
+        return [&, type, name] {
+            TSourceTreeNode *node = sourceNode(type, QString::fromLatin1(name));
+            if (!node)
+                return false;
+            treeclicks::RightClickItem(sources, node);
+            return sources->currentItem() == node;
+        };
+    };
+    TZelmoraGrid *grid = form->Preview()->DataEditFrame()->NGrid;
+    // A right click on the first row's cell, or the header, of a field's column.
+    // (The first ticked field when none is named.)
+    const auto onGrid = [&](const char *field, bool header) {
+        return [&, field, header] {
+            QString uuid;
+            for (QTreeWidgetItemIterator it(form->ColumnsPane()->Tree()); *it && uuid.isEmpty(); ++it)
+                if (field ? (*it)->data(0, Qt::UserRole + 5).toString() == QLatin1String(field)
+                          : (*it)->checkState(0) == Qt::Checked)
+                    uuid = TDataSourceColumnsPane::FieldUUIDOf(*it);
+            const int column = form->ColumnsPane()->FindGridColumnOfField(uuid);
+            if (column < 0)
+                return false;
+            // The column brought into view first, as the user scrolls to it.
+            const int col = column + grid->IndicatorOffset();
+            grid->SetCol(col);
+            QApplication::processEvents();
+            const QPoint cell = grid->CellRect(col, grid->TitleOffset()).center();
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
+            const QPoint at = header ? grid->CellRect(col, 0).center() : cell;
+            QCursor::setPos(grid->viewport()->mapToGlobal(at));
+            QContextMenuEvent click(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
+            QApplication::sendEvent(grid->viewport(), &click);
+            closeMenus();
+            return form->Preview()->SelectedFieldUUID() == uuid;
+        };
+    };
+    // A right click on a field of the columns pane, its tick taken off
+    // first when asked.
+    const auto onColumnsNode = [&](const char *field, bool untick) {
+        return [&, field, untick] {
+            QTreeWidget *tree = form->ColumnsPane()->Tree();
+            for (QTreeWidgetItemIterator it(tree); *it; ++it)
+                if ((*it)->data(0, Qt::UserRole + 5).toString() == QLatin1String(field)) {
+                    if (untick)
+                        (*it)->setCheckState(0, Qt::Unchecked);
+                    treeclicks::RightClickItem(tree, *it);
+                    return (*it)->isSelected();
+                }
+            return false;
+        };
+    };
+    // Profiling on, and a spotlight on a value that stands in several rows,
+    // so that there is a next and a previous one.
+    const auto spotlighted = [&] {
+        TDataSourceProfiling *profiling = form->Profiling();
+        TDataEditFrame *viewer = form->Preview()->DataEditFrame();
+        const auto spotRows = [viewer] { return int(std::count(viewer->SpotlightOnRowList.cbegin(),
+                                                               viewer->SpotlightOnRowList.cend(), true)); };
+        if (viewer->SpotlightOn && spotRows() > 1)
+            return true;
+        if (!profiling->DataProfilingMode()) {
+            profiling->ToggleButton()->click();
+            profiling->StartButton()->click();
+            if (!waitUntil([&] {
+                    return profiling->DataProfilingMode() && viewer->DataProfiling() &&
+                           !viewer->IsShowingFetchingOverlay();
+                })) {
+                ADD_FAILURE() << "profiling did not start";
+                return false;
+            }
+        }
+        // The first column whose first value stands in other rows too.
+        TZelmoraGrid *cells = viewer->NGrid;
+        for (int column = 0; column < cells->ColumnCount(); ++column) {
+            if (!cells->Column(column)->Field || !cells->Column(column)->Visible)
+                continue;
+            cells->SetCol(column + cells->IndicatorOffset());
+            viewer->GoToRecord(1);
+            profiling->Spotlight(TDataSourceProfiling::TSpotlightCommand::This);
+            const int field = cells->Column(column)->Field->FieldNo - 1;
+            if (waitUntil([&] { return viewer->SpotlightOn && viewer->SpotlightColIndex == field; })) {
+                letEventsRun(200);
+                if (spotRows() > 1)
+                    return true;
+            }
+        }
+        ADD_FAILURE() << "no value stands in several rows; spotlight " << viewer->SpotlightOn << ", rows "
+                      << spotRows();
+        return false;
+    };
+    // The diagram lays the base node out at the left and its child one
+    // column to the right, the join between them.
+    const auto onDiagram = [&](QPoint at) {
+        return [&, at] {
+            designerinput::ClickDiagram(form->JoinDiagram()->View(), at, Qt::RightButton);
+            closeMenus();
+            return true;
+        };
+    };
+    const QPoint child(30 + 270 + 90, 30 + 24), join(30 + 270 - 45, 30 + 24), space(30 + 90, 30 + 4 * 72 + 24);
+    const QString refreshTest = QStringLiteral("SourceTreeTest.RefreshKeepsListedNodesAndMovesTheSelectionOffADroppedTable");
+
+    struct TState {
+        const char *What;
+        std::function<bool()> Place;
+        QStringList Commands;
+        bool InSourceTree = false;
+    };
+    const auto judgeState = [&](const TState &state) {
+        ASSERT_TRUE(state.Place()) << state.What;
+        JudgeOptions options{.RunCommands = true,
+                             .Seams = [window = windowState(workspace), designer = dataSourceState(form)] {
+                                 return window() + QLatin1Char(' ') + designer();
+                             },
+                             .Busy = [designer = form] { return designer->IsPreparing(); },
+                             .Restore = [&] { state.Place(); }};
+        for (const QString &command : state.Commands)
+            options.Only.insert(command);
+        // Refresh, once the connection's levels are listed, fetches them
+        // again: the same names, nothing the judge can see.
+        if (state.InSourceTree) {
+            options.Only.insert(QStringLiteral("acRefreshTree"));
+            options.CoveredElsewhere.insert(QStringLiteral("acRefreshTree"), refreshTest);
+        }
+        const CommandFindings findings = judgeCommands(form, hostOf(workspace), options);
+        EXPECT_TRUE(findings.Dead.isEmpty()) << state.What << ":\n  "
+                                             << findings.Dead.join(QStringLiteral("\n  ")).toStdString();
+        EXPECT_TRUE(findings.NotRun.isEmpty()) << state.What << ":\n  "
+                                               << findings.NotRun.join(QStringLiteral("\n  ")).toStdString();
+        QStringList acted;
+        for (const QString &entry : findings.Acting)
+            acted << entry.section(QLatin1Char(' '), 0, 0);
+        for (const QString &command : state.Commands)
+            EXPECT_TRUE(acted.contains(command)) << state.What << ": " << command.toStdString() << " offered and acting";
+        report(state.What, findings);
+    };
+    const TState states[] = {
+        {"a connection of the source tree",
+         onSource(itServer, "Zelmora Sample"), {"acEditConnection", "acRemoveConnection"}, true},
+        {"a table of the source tree",
+         [&] { return opened(sourceNode(itServer, QStringLiteral("Zelmora Sample"))) &&
+                      opened(sourceNode(itSchema, QStringLiteral("main"))) && onSource(itTable, "products")(); },
+         {"acAddToDataSourceDiagram", "acPreviewData"}, true},
+        {"a concatenated field of the grid", onGrid("Ship To", false),
+         {"acEditCustomConcatField", "acRemoveCustomConcatField"}},
+        {"a calculated field of the grid", onGrid("Order Year", false),
+         {"acEditCustomCalculatedField", "acRemoveCustomCalculatedField"}},
+        {"a ticked concatenated field of the columns pane", onColumnsNode("Ship To", false),
+         {"acEditCustomConcatField2", "acRemoveCustomConcatField2", "acUnselectItems"}},
+        {"an unticked calculated field of the columns pane", onColumnsNode("Order Year", true),
+         {"acEditCustomCalculatedField2", "acRemoveCustomCalculatedField2", "acSelectItems"}},
+        {"the grid's header over a field", onGrid(nullptr, true), {"acHideColumn"}},
+        {"a spotlight on a repeated value", spotlighted,
+         {"acDataProfilingSpotlightGoNext", "acDataProfilingSpotlightGoPrevious"}},
+        {"a node of the diagram", onDiagram(child), {"acRename", "acRevealInNavigationPane"}},
+        {"the join of the diagram", onDiagram(join), {"acRemoveJoin"}},
+        {"the node of the diagram, to remove", onDiagram(child), {"acRemoveNode"}},
+        {"the diagram's empty space", onDiagram(space), {"acRemoveAll"}},
+    };
+    for (const TState &state : states)
+        judgeState(state);
+
+    // The mapped field of the sample's second data source, and Edit over a
+    // node of a query, which its third holds.
+    const struct {
+        int DataSource;
+        TState State;
+    } others[] = {
+        {1, {"a mapped field of the grid", onGrid("Order Size", false),
+             {"acEditCustomMappedField", "acRemoveCustomMappedField"}}},
+        {1, {"a mapped field of the columns pane", onColumnsNode("Order Size", false),
+             {"acEditCustomMappedField2", "acRemoveCustomMappedField2"}}},
+        {2, {"a query's node of the diagram", onDiagram(QPoint(30 + 90, 30 + 24)), {"acEditNode"}}},
+    };
+    for (const auto &other : others) {
+        form = dynamic_cast<TChartsDataSourceDesignForm *>(openDesigner(TChartsObjectKind::DataSource, other.DataSource));
+        ASSERT_NE(form, nullptr) << other.State.What;
+        ASSERT_TRUE(waitUntil([&] { return form->Preview()->ShownResultCount() > 0 && !form->IsPreparing(); }));
+        grid = form->Preview()->DataEditFrame()->NGrid;
+        judgeState(other.State);
+    }
 }
 
 // The preview's data is read-only: the navigator's buttons that would

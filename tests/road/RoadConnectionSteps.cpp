@@ -1,6 +1,7 @@
 #include "RoadConnectionSteps.h"
 
 #include "RoadDriver.h"
+#include "../common/TreeClicks.h"
 
 #include "AddDataSourceDialog.h"
 #include "CCZelmora.h"
@@ -260,7 +261,7 @@ bool CancelledConnectionEdit(TChartsWorkspaceDesignForm *window)
         Screenshot(dialog, QStringLiteral("reopen-connection-edit"));
         editor->btCancel->click();
     });
-    form->SourceTree()->setCurrentItem(connection);
+    treeclicks::RightClickItem(form->SourceTree(), connection);
     form->Actions()->Action(QStringLiteral("acEditConnection"))->trigger();
     ROAD_CHECK(ModalWasShown("TWDialogForm"), QStringLiteral("no question before the edit"));
     ROAD_CHECK(ModalWasShown("TChartsAddDataSourceConnectionForm"), QStringLiteral("no connection editor"));
