@@ -1,4 +1,5 @@
 #include "AddDataSourceDialog.h"
+#include "ZelmoraRoutines_ConnectionTree.h"
 
 #include "ChartsNarrowSplitter.h"
 
@@ -815,19 +816,10 @@ void TChartsAddDataSourceConnectionForm::ShowServersPage(bool AShow)
                 vtLinkServers->setCurrentItem(vtLinkServers->topLevelItem(0));
             plBottom->show();
             btManageCloudConnections->show();
-            bool signedIn = false;
-            if (CoreFacade)
-                if (auto *context = dynamic_cast<TCMContext *>(ObtainCMBaseByHandle(CoreFacade->getContext(), true))) {
-                    context->beginReadAccess();
-                    const qint32 count = context->CloudsCount();
-                    for (qint32 index = 0; index < count && !signedIn; ++index)
-                        if (auto *cloud = dynamic_cast<TCMHolder *>(ObtainCMBaseByHandle(context->GetCloud(index), true)))
-                            signedIn = cloud->Status() == ssOpened;
-                    context->endAccess();
-                }
-            // The manager also keeps the local project's connections.
-            btManageCloudConnections->setEnabled(true);
-            Q_UNUSED(signedIn);
+            // The cloud's connections are managed only while one is signed in.
+            btManageCloudConnections->setEnabled(
+                CoreFacade &&
+                HasSignedInCloud(dynamic_cast<TCMContext *>(ObtainCMBaseByHandle(CoreFacade->getZelmoraContext(), true))));
             if (FShouldShowBackProjectBaseWarning)
                 plNotificationBar->show();
         } else {

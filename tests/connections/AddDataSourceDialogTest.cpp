@@ -10,6 +10,9 @@
 #include "CCCallback.h"
 #include "CCZelmora.h"
 #include "CMChartsFileServer.h"
+#include "CMCloud.h"
+#include "ZelmoraRoutines_ChildLists.h"
+#include "CMContext.h"
 #include "CONotificationCenter.h"
 #include "DarkScrollingStyle.h"
 #include "DialogServices.h"
@@ -765,6 +768,51 @@ TEST_F(AddDataSourceDialogTest, SavedWorkspaceLinksConnectionsOfItsOwnProjectOnl
     // Shown without a modal loop, it closes when the core library took the connections.
     ASSERT_TRUE(WaitFor([this] { return dialog->isHidden(); })) << CoreErrors().join('\n').toStdString();
     EXPECT_EQ(SourceServers(service, dataSource), (QList<void *>{first, second}));
+}
+
+// With the program's public cloud known (its accounts file read when the
+// context is made), whether its account is signed in is up to the test.
+class AddDataSourceDialogCloudTest : public AddDataSourceDialogTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(registry.isValid());
+        QFile accounts(registry.filePath(QStringLiteral("CloudAccounts.json")));
+        ASSERT_TRUE(accounts.open(QIODevice::WriteOnly));
+        accounts.write(R"({"publicCloudURL": "http://127.0.0.1:9"})");
+        accounts.close();
+        AddDataSourceDialogTest::SetUp();
+    }
+    void TearDown() override
+    {
+        SetCloudAccountService({});
+        AddDataSourceDialogTest::TearDown();
+    }
+};
+
+// On the page of the projects' connections "Manage Cloud Connections..."
+// can be pressed only while a cloud of the program is signed in.
+TEST_F(AddDataSourceDialogCloudTest, ManageCloudConnectionsCanBePressedOnlyWhileACloudIsSignedIn)
+{
+    void *service = Workspace(true);
+    void *first = NewConnection("first");
+    void *dataSource = AddDataSource(service, QStringLiteral("Sales"), {first});
+    // The program's clouds, as the hub lists them.
+    auto *context = dynamic_cast<TCMContext *>(ObtainCMBaseByHandle(CoreFacade->getZelmoraContext(), true));
+    ASSERT_NE(context, nullptr);
+    SyncObjectChildList(context, gnCloud);
+    for (const bool signedIn : {false, true}) {
+        SCOPED_TRACE(signedIn ? "signed in" : "signed out");
+        SetCloudAccountService({[signedIn](const QString &) { return signedIn; }, {}});
+        if (dialog)
+            dialog->Free();
+        Open(service, dataSource, nullptr, nullptr);
+        NextOn(ccSQLITE);
+        ASSERT_TRUE(WaitFor([this] { return !dialog->plServers->isHidden(); }));
+        ASSERT_TRUE(dialog->rbLinkServer->isChecked());
+        EXPECT_TRUE(dialog->btManageCloudConnections->isVisible());
+        EXPECT_EQ(dialog->btManageCloudConnections->isEnabled(), signedIn);
+    }
 }
 
 TEST_F(AddDataSourceDialogTest, NewSQLiteConnectionInTheWorkspaceBecomesANewDataSource)
