@@ -400,6 +400,9 @@ QMap<QString, QString> designerCommandsCoveredElsewhere()
         {QStringLiteral("Revenue by Month"), windowMenu},
         {QStringLiteral("acWindowBringToFront"), windowMenu},
         {QStringLiteral("acBringToFront"), windowMenu},
+        // The information pane's page in front at the start, chosen again
+        // (the pane may be hidden by the time the walk comes to it).
+        {QStringLiteral("Properties"), QStringLiteral("InfoPageControlTest.AClickOnATabActivatesItsPage")},
         // Closes the designer the walk is in.
         {QStringLiteral("acHide"), QStringLiteral("DeadCommandsTest.HideClosesEachDesignerAndItsTab")},
         {QStringLiteral("Hide"), QStringLiteral("DeadCommandsTest.HideClosesEachDesignerAndItsTab")},
@@ -419,8 +422,16 @@ TEST_F(DeadCommandsTest, TheDataSourceDesigner)
             field = *it;
     ASSERT_NE(field, nullptr);
     field->setCheckState(0, Qt::Unchecked);
+    QMap<QString, QString> covered = designerCommandsCoveredElsewhere();
+    // The Window menu's entry of the workspace window, already in front,
+    // and its cycle.
+    covered.insert(QStringLiteral("Zelmora Sample - Zelmora BI"),
+                   QStringLiteral("DeadCommandsTest.TheDashboardsWindowMenuBringsAWindowToTheFront"));
+    covered.insert(QStringLiteral("Next Window"), QStringLiteral("WindowCycling.TabsStepWithinTheHostAndWrapAround"));
     expectNoDeadCommandIn(TChartsObjectKind::DataSource, "data-source designer",
-                          {.CoveredElsewhere = designerCommandsCoveredElsewhere()});
+                          {.RunUnnamedEntries = true,
+                           .CoveredElsewhere = covered,
+                           .JudgedWithItsMenu = embeddedmenus::testOfEntry});
 }
 
 // The data-source designer's commands that act on what a menu was opened
@@ -911,8 +922,6 @@ TEST_F(DeadCommandsTest, TheChartDesigner)
     covered.insert(QStringLiteral("Zelmora Sample - Zelmora BI"),
                    QStringLiteral("DeadCommandsTest.TheDashboardsWindowMenuBringsAWindowToTheFront"));
     covered.insert(QStringLiteral("Next Window"), QStringLiteral("WindowCycling.TabsStepWithinTheHostAndWrapAround"));
-    // The information pane's page in front, chosen again.
-    covered.insert(QStringLiteral("Properties"), QStringLiteral("InfoPageControlTest.AClickOnATabActivatesItsPage"));
     // A colour swatch's paste of the colour text on the clipboard, which
     // here is a colour the swatches already show.
     covered.insert(QStringLiteral("Paste"), QStringLiteral("PanelPickersTest.APastedColourTextIsReadInEveryNotationAndReported"));
@@ -1195,7 +1204,7 @@ TEST_F(DeadCommandsTest, TheHubWindow)
                                                       QUuid::createUuid().toString(QUuid::WithoutBraces));
     // The hub offers no command of its own today; any it comes to offer is
     // judged.
-    expectEveryCommandActs(hub, "hub window", {}, {}, false);
+    expectEveryCommandActs(hub, "hub window", {.RunUnnamedEntries = true}, {}, false);
     hub->Free();
     QApplication::processEvents();
 }
