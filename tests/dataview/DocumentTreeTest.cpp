@@ -18,6 +18,9 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QContextMenuEvent>
+#include <QTimer>
+#include <QMenu>
 
 namespace {
 
@@ -504,6 +507,57 @@ TEST_F(DocumentTreeTest, KeysOnAClosingRowAndInAReadOnlyList)
     EXPECT_EQ(list->Root()->ChildNodesCount(), 1);
     press(Qt::Key_Down);
     EXPECT_EQ(list->MouseDownRowIndex(), 1);
+}
+
+TEST_F(DocumentTreeTest, TheApplicationsKeyOpensTheMenuOfTheCurrentRowOnce)
+{
+    auto *list = showDocument(R"({"a":1,"b":"x"})");
+    QApplication::setActiveWindow(view);
+    list->setFocus();
+    auto *b = list->DataRowOf(child(list->Root(), 1));
+    ASSERT_NE(b, nullptr);
+    list->SetCurrentRowInfo(b);
+    QWidget *panel = list->ObtainDisplayRow(b);
+    ASSERT_NE(panel, nullptr);
+    struct Shown {
+        QPoint at;
+        QStringList items;
+    };
+    QList<Shown> shown;
+    // Each menu that opens is noted and closed.
+    QTimer watcher;
+    watcher.setInterval(5);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            Shown one{menu->pos(), {}};
+            for (QAction *action : menu->actions())
+                if (!action->isSeparator())
+                    one.items << action->text();
+            shown << one;
+            menu->close();
+        }
+    });
+    watcher.start();
+    // On X11 the key comes as a request for a context menu in the middle of
+    // the list, followed by the key itself.
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, list->rect().center(),
+                              list->mapToGlobal(list->rect().center()));
+    QApplication::sendEvent(list, &request);
+    QTest::keyClick(list, Qt::Key_Menu);
+    QTest::qWait(50);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].at, panel->mapToGlobal(QPoint(list->Scale(100), list->Scale(5))));
+    EXPECT_TRUE(shown[0].items.contains(QStringLiteral("Insert Value"))) << shown[0].items.join(", ").toStdString();
+    EXPECT_TRUE(shown[0].items.contains(QStringLiteral("Delete Value")));
+    // A right click still opens the menu of the row under the pointer.
+    shown.clear();
+    const QPoint onA = list->ObtainDisplayRow(list->DataRowOf(child(list->Root(), 0)))->geometry().center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, onA, list->viewport()->mapToGlobal(onA));
+    QApplication::sendEvent(list->viewport(), &click);
+    QTest::qWait(50);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].at, list->viewport()->mapToGlobal(onA));
+    EXPECT_TRUE(shown[0].items.contains(QStringLiteral("Insert Value")));
 }
 
 } // namespace
