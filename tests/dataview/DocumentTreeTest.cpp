@@ -3,6 +3,7 @@
 // find and replace, and saving.
 #include "DataEditFrameFixture.h"
 
+#include "ExEditor.h"
 #include "SearchBar2Frame.h"
 #include "SearchBar2HandlerForMemoAndTreeView.h"
 #include "SearchComboBox.h"
@@ -18,6 +19,10 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QPushButton>
+#include <QTimeEdit>
+#include <QCalendarWidget>
+#include <QToolButton>
 #include <QContextMenuEvent>
 #include <QTimer>
 #include <QMenu>
@@ -558,6 +563,28 @@ TEST_F(DocumentTreeTest, TheApplicationsKeyOpensTheMenuOfTheCurrentRowOnce)
     ASSERT_EQ(shown.size(), 1);
     EXPECT_EQ(shown[0].at, list->viewport()->mapToGlobal(onA));
     EXPECT_TRUE(shown[0].items.contains(QStringLiteral("Insert Value")));
+}
+
+TEST_F(DocumentTreeTest, TheDateEditorOfAValueOpensOnItsDateAndTime)
+{
+    TTreeViewEditor editor(nullptr);
+    editor.resize(300, 24);
+    editor.show();
+    editor.PrepareShow(QStringLiteral("2021-03-04 05:06:07"), editor.font(), true);
+    auto *button = editor.findChild<QToolButton *>();
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton);
+    auto *form = editor.findChild<TExEditorForm *>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->FMonthCalendar->selectedDate(), QDate(2021, 3, 4));
+    EXPECT_EQ(form->FMonthCalendar->yearShown(), 2021);
+    EXPECT_EQ(form->FMonthCalendar->monthShown(), 3);
+    EXPECT_EQ(form->FDateTimePicker->time(), QTime(5, 6, 7));
+    // OK writes back the value it opened on.
+    QTest::mouseClick(form->btOK, Qt::LeftButton);
+    EXPECT_TRUE(editor.Memo()->toPlainText().startsWith(QStringLiteral("2021-03-04 05:06:07")))
+        << editor.Memo()->toPlainText().toStdString();
 }
 
 } // namespace
