@@ -204,6 +204,7 @@ TEST_F(DocumentEditorTest, EscapeInTheEditorClosesItAskingFirstWhenTheTextChange
             return c.answer;
         });
         bool stillOpen = false;
+        bool finished = false;
         runScript({[this] { return prepared(); },
                    [this, &c] {
                        QWidget *typing = editor()->FEEMemo->EditingWindow();
@@ -219,8 +220,20 @@ TEST_F(DocumentEditorTest, EscapeInTheEditorClosesItAskingFirstWhenTheTextChange
                        stillOpen = editor() != nullptr;
                        return true;
                    },
-                   cancelWhenIdle()});
+                   // An editor left open is closed without a question.
+                   [this, &finished] {
+                       if (editor()) {
+                           editor()->FQuitConfirm = false;
+                           editor()->btCancel->click();
+                       }
+                       finished = true;
+                       return true;
+                   }});
         frame->EditDocument();
+        // The script ends also when the editor closed at once.
+        for (int i = 0; i < 200 && !finished; ++i)
+            QTest::qWait(10);
+        ASSERT_TRUE(finished);
         SetModalDialogHook(previous);
         EXPECT_EQ(asked, c.asked);
         EXPECT_EQ(!stillOpen, c.closed);
