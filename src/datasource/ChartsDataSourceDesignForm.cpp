@@ -8,6 +8,7 @@
 #include "ChartsWorkspaceDesignForm.h"
 #include "DataSourceDesignActions.h"
 // --- DA: preview ---
+#include "DataEditFrame.h"
 #include "DataSourceCriteria.h"
 #include "DataSourcePreview.h"
 #include "DataSourceProfiling.h"
@@ -476,12 +477,18 @@ void TChartsDataSourceDesignForm::DisableDesignControls()
         SetLastActiveControl(focused);
     vtSource->setEnabled(false);
     btAddConnection->setEnabled(false);
+    // The viewer keeps its column layout while it waits, so that the next
+    // result comes back with the widths the user gave the columns.
+    if (TDataEditFrame *viewer = FPreview ? FPreview->DataEditFrame() : nullptr)
+        viewer->DisableControls();
 }
 
 void TChartsDataSourceDesignForm::EnableDesignControls()
 {
     vtSource->setEnabled(true);
     btAddConnection->setEnabled(true);
+    if (TDataEditFrame *viewer = FPreview ? FPreview->DataEditFrame() : nullptr)
+        viewer->EnableControls();
     if (QWidget *last = LastActiveControl())
         SetActiveControl(last);
 }

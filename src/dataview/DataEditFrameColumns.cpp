@@ -77,16 +77,26 @@ void TDataEditFrame::RestoreColProps(TZelmoraGrid *grid, TColPropList *colProps,
             continue;
         // A table's row identifier is no data of it, whatever was saved.
         const bool rowId = rowIdRule && column->FieldName.toUpper() == QLatin1String("ROWID");
+        int width = 0;
         if (TColProp *prop = colProps->Find(column->FieldName)) {
-            if (restoreWidth)
-                grid->SetColWidths(i + offset, prop->Width);
+            width = prop->Width;
             if (tableRows || rowId)
                 column->Visible = prop->Visible && !rowId;
             prop->Field = column->Field;
         } else {
             if (restoreWidth)
-                grid->SetColWidths(i + offset, std::min(grid->CalcColWidth(i), DefaultColumnWidth()));
+                width = std::min(grid->CalcColWidth(i), DefaultColumnWidth());
             column->Visible = !rowId;
+        }
+        if (!restoreWidth)
+            continue;
+        if (column->Visible) {
+            grid->SetColWidths(i + offset, width);
+        } else {
+            // A hidden column takes no room; it keeps the width for when it
+            // is shown again.
+            grid->SetColWidths(i + offset, 0);
+            column->Width = width;
         }
     }
     if (restoreIndex) {

@@ -40,6 +40,14 @@ void TManipulateDocumentMONGODBForm::FormCreate()
     content->addWidget(FEEMemo);
     ApplyEditorOptionsToMemo(FEEMemo, ccMONGODB);
     FEEMemo->OnTextModified = [this](qint64, qint64) { FQuitConfirm = true; };
+    // The window sees Escape before the editor keeps it: it closes, asking
+    // first when the text changed.
+    FEEMemo->OnKeyDown = [this](QObject *, quint16 &key, Qt::KeyboardModifiers shift) {
+        if (key != 27 || (shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)))
+            return;
+        key = 0;
+        QMetaObject::invokeMethod(this, [this] { SetModalResult(mrCancel); }, Qt::QueuedConnection);
+    };
     layout->addWidget(PanelContent, 1);
 
     PanelButton = new QWidget(this);

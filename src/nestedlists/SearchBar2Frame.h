@@ -55,6 +55,10 @@ public:
     // box and menu events.
     TNotifyEvent CbFindOnSelect, CbFindOnSelectItem, CbFindOnClearAllItems, MiHighlightAllOnClick,
         MiFindDataOnClick, MiFindColumnOnClick;
+    // The handlers whose methods the hooks call: a handler that goes takes
+    // its hooks with it (the clear hook is bound apart from the others).
+    const void *HooksOwner = nullptr;
+    const void *ClearHookOwner = nullptr;
     TNotifyEvent OnVisibleChanged;
 
     TSearchBar2Handler *SearchBar2Handler() const { return FSearchBar2; }

@@ -26,17 +26,34 @@ TSearchBar2Handler::TSearchBar2Handler(TSearchBar2Frame *frame) : FSearchBar2Fra
 
 TSearchBar2Handler::~TSearchBar2Handler()
 {
-    if (FSearchBar2Frame && FSearchBar2Frame->SearchBar2Handler() == this)
-        FSearchBar2Frame->SetHandlerDirectly(nullptr);
+    TSearchBar2Frame *frame = FSearchBar2Frame;
+    if (!frame)
+        return;
+    if (frame->SearchBar2Handler() == this)
+        frame->SetHandlerDirectly(nullptr);
+    // The find box can still fire (its focus leaving as the window closes).
+    if (frame->HooksOwner == this) {
+        for (TNotifyEvent *hook : {&frame->CbFindOnSelect, &frame->CbFindOnSelectItem, &frame->MiHighlightAllOnClick,
+                                   &frame->MiFindDataOnClick, &frame->MiFindColumnOnClick})
+            *hook = nullptr;
+        frame->HooksOwner = nullptr;
+    }
+    if (frame->ClearHookOwner == this) {
+        frame->CbFindOnClearAllItems = nullptr;
+        frame->ClearHookOwner = nullptr;
+    }
 }
 
 void TSearchBar2Handler::BindHooks(bool clearHookToo)
 {
     TSearchBar2Frame *frame = FSearchBar2Frame;
+    frame->HooksOwner = this;
     frame->CbFindOnSelect = [this](QObject *sender) { HandleCbFindSelect(sender); };
     frame->CbFindOnSelectItem = [this](QObject *sender) { HandleCbFindSelectItem(sender); };
-    if (clearHookToo)
+    if (clearHookToo) {
+        frame->ClearHookOwner = this;
         frame->CbFindOnClearAllItems = [this](QObject *sender) { HandleCbFindClearAllItems(sender); };
+    }
     frame->MiHighlightAllOnClick = [this](QObject *sender) { HandleHighlightAllClick(sender); };
     frame->MiFindDataOnClick = [this](QObject *sender) { HandleFindDataClick(sender); };
     frame->MiFindColumnOnClick = [this](QObject *sender) { HandleFindColumnClick(sender); };

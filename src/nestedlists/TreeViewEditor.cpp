@@ -229,7 +229,9 @@ QString TTreeViewEditor::DateTimeText(const QDate &date, const QTime &time, cons
 
 void TTreeViewEditor::ExternalEditButtonClick()
 {
-    auto *form = new TExEditorForm(this);
+    // Made with its creation step run now, so that the value set below is
+    // not put back to today when it shows.
+    auto *form = TBaseForm::Create<TExEditorForm>(this);
     form->SetExEditorType(eeDateTime);
     const QString text = FMemo->toPlainText().trimmed();
     // "yyyy-mm-dd hh:nn:ss[.fff]": the fraction travels as its digits.

@@ -702,6 +702,14 @@ void TTreeViewVirtualNestedList::RestoreSelection(const STVirtualNestedListSelec
 
 void TTreeViewVirtualNestedList::contextMenuEvent(QContextMenuEvent *event)
 {
+    // Asked for from the keyboard, the menu is that of the current row,
+    // dropped down beside its key, wherever the window system put the point.
+    if (event->reason() == QContextMenuEvent::Keyboard) {
+        event->accept();
+        if (!FEditingRowInfo)
+            PopupMenuOfCurrentRow();
+        return;
+    }
     QMenu *menu = BuildRightClickMenu(viewport()->mapFrom(this, event->pos()));
     menu->exec(event->globalPos());
     menu->deleteLater();

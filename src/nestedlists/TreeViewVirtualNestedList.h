@@ -121,6 +121,8 @@ public:
     // Builds the right-click menu for the row under point (list coordinates;
     // nil row when none) and answers it; the caller shows it.
     QMenu *BuildRightClickMenu(const QPoint &point);
+    // The Applications key: the right-click menu of the current row.
+    void PopupMenuOfCurrentRow();
     QMenu *TypeMenu() const { return FTypeMenu; }
     void TypeMenuItemClick(int tag);
 

@@ -16,9 +16,12 @@ using namespace libkorInterface;
 void TTreeViewVirtualNestedList::keyPressEvent(QKeyEvent *event)
 {
     // Hosts that do not route keys themselves still get the key map.
-    static const QList<int> mapped = {Qt::Key_Tab,  Qt::Key_Enter, Qt::Key_F2,   Qt::Key_Space, Qt::Key_Home,
-                                      Qt::Key_End,  Qt::Key_Up,    Qt::Key_Down, Qt::Key_Left,  Qt::Key_Right,
-                                      Qt::Key_Delete, Qt::Key_Menu};
+    // The Applications key is left out: the window system turns it into a
+    // request for the context menu (contextMenuEvent), which opens the menu
+    // once.
+    static const QList<int> mapped = {Qt::Key_Tab, Qt::Key_Enter, Qt::Key_F2,   Qt::Key_Space, Qt::Key_Home,
+                                      Qt::Key_End, Qt::Key_Up,    Qt::Key_Down, Qt::Key_Left,  Qt::Key_Right,
+                                      Qt::Key_Delete};
     int key = event->key() == Qt::Key_Backtab ? int(Qt::Key_Tab) : event->key();
     if (key == Qt::Key_Return)
         key = Qt::Key_Enter;
@@ -101,16 +104,23 @@ void TTreeViewVirtualNestedList::HandleKeyDown(QObject *sender, int &key, Qt::Ke
             DeleteSelectedDataNodes();
         return;
     case Qt::Key_Menu:
-        if (!editing && current)
-            if (auto *panel = ObtainDisplayRow(current)) {
-                const QPoint at = panel->mapTo(viewport(), QPoint(Scale(100), Scale(5)));
-                QMenu *menu = BuildRightClickMenu(at);
-                menu->exec(viewport()->mapToGlobal(at));
-                menu->deleteLater();
-            }
+        if (!editing)
+            PopupMenuOfCurrentRow();
         return;
     default: return;
     }
+}
+
+void TTreeViewVirtualNestedList::PopupMenuOfCurrentRow()
+{
+    auto *current = RowAt(FMouseDownRowIndex);
+    auto *panel = current ? ObtainDisplayRow(current) : nullptr;
+    if (!panel)
+        return;
+    const QPoint at = panel->mapTo(viewport(), QPoint(Scale(100), Scale(5)));
+    QMenu *menu = BuildRightClickMenu(at);
+    menu->exec(viewport()->mapToGlobal(at));
+    menu->deleteLater();
 }
 
 void TTreeViewVirtualNestedList::EndEdit()

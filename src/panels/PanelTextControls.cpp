@@ -187,7 +187,9 @@ void TControlEdit::toolClick()
 
 void TControlEdit::popupDateTimeEditor()
 {
-    auto *editor = new TExEditorForm(this);
+    // Made with its creation step run now, so that the value set below is
+    // not put back to today when it shows.
+    auto *editor = TBaseForm::Create<TExEditorForm>(this);
     editor->setAttribute(Qt::WA_DeleteOnClose);
     const TCMControlEditTool tool = FTool;
     editor->SetExEditorType(tool == ControlEditToolDate ? eeDate : tool == ControlEditToolTime ? eeTime : eeDateTime);

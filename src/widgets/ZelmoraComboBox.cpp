@@ -5,6 +5,7 @@
 #include "ZelmoraComboBoxPopup.h"
 
 #include <QAbstractItemView>
+#include <QCoreApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -140,6 +141,9 @@ TZelmoraComboBox::TZelmoraComboBox(QWidget *parent) : TComboBox(parent)
                                       {"ColorButtonClick", 0x505050}})
         setProperty(name, QVariant::fromValue<TColor>(color));
     view()->setItemDelegate(new TLevelIndentDelegate(this, view()));
+    // A dropped list takes the keyboard from the box (the window system
+    // gives a popup every key); the typing keys are handed back to the box.
+    view()->installEventFilter(this);
     setInsertPolicy(QComboBox::NoInsert);
     FTimer = new QTimer(this);
     FTimer->setSingleShot(true);
@@ -253,8 +257,46 @@ void TZelmoraComboBox::PostPendingChanges()
         FireChangeDelayed();
 }
 
+void TZelmoraComboBox::DropFrameworkCompletion()
+{
+    // The framework gives an editable box an inline completion of the
+    // first item that starts with the text; this box completes only what
+    // can be meant alone, or nothing.
+    if (QLineEdit *edit = lineEdit(); edit && edit->completer())
+        edit->setCompleter(nullptr);
+}
+
+bool TZelmoraComboBox::TypesThroughSearchList(QKeyEvent *event)
+{
+    if (!FSearchListDropped || !isEditable() || !view()->isVisible() || FUseCustomPopup)
+        return false;
+    if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    const int key = event->key();
+    const bool editingKey = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Home ||
+                            key == Qt::Key_End || key == Qt::Key_Space;
+    // Enter picks the row the user stepped to; with none it is the box's
+    // Enter, for the text as typed.
+    const bool enter = (key == Qt::Key_Return || key == Qt::Key_Enter) && !view()->currentIndex().isValid();
+    if (!editingKey && !enter && !isTypingKey(event))
+        return false;
+    if (enter) {
+        const QString typed = currentText();
+        hidePopup();
+        if (currentText() != typed)
+            setEditText(typed);
+    }
+    // Sent to the box, the key is edited and answered as when the box has
+    // the keyboard, its watchers included.
+    QKeyEvent copy(event->type(), key, event->modifiers(), event->nativeScanCode(), event->nativeVirtualKey(),
+                   event->nativeModifiers(), event->text(), event->isAutoRepeat(), event->count());
+    QCoreApplication::sendEvent(this, &copy);
+    return true;
+}
+
 void TZelmoraComboBox::keyPressEvent(QKeyEvent *event)
 {
+    DropFrameworkCompletion();
     // With the tree popup, the keys that would step or drop the native list
     // open the popup unfiltered instead.
     if (FUseCustomPopup && OpensCustomPopup(event)) {
@@ -300,6 +342,7 @@ void TZelmoraComboBox::CompleteSearchText()
 
 void TZelmoraComboBox::focusInEvent(QFocusEvent *event)
 {
+    DropFrameworkCompletion();
     QComboBox::focusInEvent(event);
     if (event->reason() != Qt::PopupFocusReason) {
         FInitText = currentText();
@@ -365,6 +408,8 @@ void TZelmoraComboBox::UpdateSearchList()
         if (isEditable() && currentText() != typed)
             setEditText(typed);
     }
+    // The filtered list starts with no row chosen: the rows moved under it.
+    view()->setCurrentIndex(QModelIndex());
 }
 
 void TZelmoraComboBox::ShowAllRows()

@@ -190,6 +190,8 @@ protected:
 private:
     // Up, Down and F4 (Alt+Down included, Alt+F4 not) open the tree popup.
     static bool OpensCustomPopup(const QKeyEvent *event);
+    void DropFrameworkCompletion();
+    bool TypesThroughSearchList(QKeyEvent *event);
     void Change();
     void TimerFired();
     void FireChangeDelayed();

@@ -152,6 +152,9 @@ void TZelmoraComboBox::showEvent(QShowEvent *event)
 
 bool TZelmoraComboBox::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == view() && (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) &&
+        TypesThroughSearchList(static_cast<QKeyEvent *>(event)))
+        return true;
     if (watched == FWatchedEdit && watched == lineEdit()) {
         auto *edit = static_cast<QLineEdit *>(watched);
         switch (event->type()) {

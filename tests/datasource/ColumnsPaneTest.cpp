@@ -21,6 +21,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -117,6 +118,29 @@ TEST_F(ColumnsPaneTest, UntickedFieldsHideTheirColumnsAndStayHiddenThroughARefre
     TZelmoraGrid *grid = form->Preview()->DataEditFrame()->NGrid;
     for (int i = 0; i < grid->ColumnCount(); ++i)
         EXPECT_FALSE(grid->Column(i)->Visible) << i;
+}
+
+TEST_F(ColumnsPaneTest, AColumnWidenedByDraggingItsBorderKeepsItsWidthThroughRefreshData)
+{
+    TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Sales Orders"));
+    form->show();
+    TZelmoraGrid *grid = form->Preview()->DataEditFrame()->NGrid;
+    ASSERT_GE(grid->ColumnCount(), 2);
+    const int column = grid->IndicatorOffset() + 1;
+    const int before = grid->ColWidths(column);
+    const QRect title = grid->CellRect(column, 0);
+    const QPoint border(title.right() + 1, title.center().y());
+    QTest::mousePress(grid->viewport(), Qt::LeftButton, Qt::NoModifier, border);
+    QTest::mouseMove(grid->viewport(), border + QPoint(30, 0));
+    QTest::mouseMove(grid->viewport(), border + QPoint(60, 0));
+    QTest::mouseRelease(grid->viewport(), Qt::LeftButton, Qt::NoModifier, border + QPoint(60, 0));
+    const int widened = grid->ColWidths(column);
+    ASSERT_GT(widened, before + 30) << "the drag widens the column";
+
+    const int shownBefore = form->Preview()->ShownResultCount();
+    form->Actions()->Action("acRefreshData")->trigger();
+    nextResult(form, shownBefore);
+    EXPECT_EQ(grid->ColWidths(column), widened);
 }
 
 // The pane is dark grey with a lighter strip at its foot in the dark theme,

@@ -5,11 +5,13 @@
 #include "DataEditFrameFixture.h"
 
 #include "CCCallback.h"
+#include "DialogServices.h"
 #include "EEMemo.h"
 #include "JsonViewText.h"
 #include "ManipulateDocumentMONGODB.h"
 
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -179,6 +181,65 @@ TEST_F(DocumentEditorTest, AnInvalidDocumentIsReportedWithItsPositionAndNothingI
     EXPECT_EQ(frame->CCDatasetForDisplay()->RecordCount(), 1);
     ASSERT_FALSE(shown.isEmpty()) << "libkor tells what is wrong";
     EXPECT_TRUE(shown.join('\n').contains("line 2, column 11")) << shown.join('\n').toStdString();
+}
+
+TEST_F(DocumentEditorTest, EscapeInTheEditorClosesItAskingFirstWhenTheTextChanged)
+{
+    struct Case {
+        const char *how;
+        bool type;
+        int answer;
+        int asked;
+        bool closed;
+    } const cases[] = {
+        {"unchanged, closed at once", false, mrCancel, 0, true},
+        {"changed, Cancel keeps it open", true, mrCancel, 1, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.how);
+        open({"a1", "Ann", "a2", "Bo"});
+        int asked = 0;
+        const ModalDialogHook previous = SetModalDialogHook([&](QDialog &) {
+            ++asked;
+            return c.answer;
+        });
+        bool stillOpen = false;
+        bool finished = false;
+        runScript({[this] { return prepared(); },
+                   [this, &c] {
+                       QWidget *typing = editor()->FEEMemo->EditingWindow();
+                       if (c.type)
+                           QTest::keyClick(typing, Qt::Key_X);
+                       QTest::keyClick(typing, Qt::Key_Escape);
+                       return true;
+                   },
+                   // A few ticks later, once the window had its chance to close.
+                   [this, &stillOpen, ticks = 0]() mutable {
+                       if (++ticks < 5)
+                           return false;
+                       stillOpen = editor() != nullptr;
+                       return true;
+                   },
+                   // An editor left open is closed without a question.
+                   [this, &finished] {
+                       if (editor()) {
+                           editor()->FQuitConfirm = false;
+                           editor()->btCancel->click();
+                       }
+                       finished = true;
+                       return true;
+                   }});
+        frame->EditDocument();
+        // The script ends also when the editor closed at once.
+        for (int i = 0; i < 200 && !finished; ++i)
+            QTest::qWait(10);
+        ASSERT_TRUE(finished);
+        SetModalDialogHook(previous);
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(!stillOpen, c.closed);
+        EXPECT_EQ(editor(), nullptr);
+        EXPECT_EQ(posts, 0);
+    }
 }
 
 TEST_F(DocumentEditorTest, EditingWithoutADocumentIsAnError)

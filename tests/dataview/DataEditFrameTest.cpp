@@ -220,11 +220,15 @@ TEST_F(DataEditFrameTest, NewColumnsGetTheCappedFitAndRowIdHidesOnTablesOnly)
         ASSERT_GE(grid->ColumnCount(), 3);
         for (int i = 0; i < grid->ColumnCount(); ++i) {
             TColumn *column = grid->Column(i);
-            const int width = grid->ColWidths(i + grid->IndicatorOffset());
-            EXPECT_EQ(width, std::min(grid->CalcColWidth(i), frame->DefaultColumnWidth()))
-                << column->FieldName.toStdString();
             const bool rowId = column->FieldName.toUpper() == "ROWID";
             EXPECT_EQ(column->Visible, !(rowId && isTable)) << column->FieldName.toStdString();
+            // A hidden column takes no room and keeps its width for later.
+            const int width = grid->ColWidths(i + grid->IndicatorOffset());
+            EXPECT_EQ(column->Visible ? width : column->Width,
+                      std::min(grid->CalcColWidth(i), frame->DefaultColumnWidth()))
+                << column->FieldName.toStdString();
+            if (!column->Visible)
+                EXPECT_EQ(width, 0) << column->FieldName.toStdString();
         }
     }
     frame->CMBase = nullptr;

@@ -10,6 +10,7 @@
 #include "ZelmoraComboBox.h"
 
 #include <QCheckBox>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
 
@@ -111,6 +112,28 @@ protected:
         TSearchBar2Frame *bar = frame->SearchBarFrame();
         waitFor([bar] { return bar->cbFind->hasFocus(); });
         return bar;
+    }
+
+    // A key goes where the window system sends it: to an open list first,
+    // else to the widget with the focus.
+    static void typeRouted(Qt::Key key)
+    {
+        QWidget *popup = QApplication::activePopupWidget();
+        QWidget *target = popup ? (popup->focusWidget() ? popup->focusWidget() : popup) : QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, key);
+    }
+    // The rows the find box's dropped list offers; none while it is closed.
+    static QStringList offeredRows(TZelmoraComboBox *box)
+    {
+        QStringList rows;
+        auto *list = qobject_cast<QListView *>(box->view());
+        if (!list || !list->isVisible())
+            return rows;
+        for (int i = 0; i < box->count(); ++i)
+            if (!list->isRowHidden(i))
+                rows << box->itemText(i);
+        return rows;
     }
 
     TSearchBar2HandlerForDataEdit *handler = nullptr;
@@ -300,19 +323,54 @@ TEST_F(DataEditSearchTest, AFieldNameThatMatchesNoFieldCanBeTypedWholeAndIsNotFo
     // The user clicks back into the box, which the mode change replaced.
     bar->cbFind->setFocus();
     ASSERT_TRUE(waitFor([bar] { return bar->cbFind->hasFocus(); }));
-    // Keys go where the window system sends them: to an open list first.
-    const auto type = [](Qt::Key key) {
-        QWidget *popup = QApplication::activePopupWidget();
-        QWidget *target = popup ? (popup->focusWidget() ? popup->focusWidget() : popup) : QApplication::focusWidget();
-        ASSERT_NE(target, nullptr);
-        QTest::keyClick(target, key);
-    };
     for (Qt::Key key : {Qt::Key_Z, Qt::Key_Z, Qt::Key_Z})
-        type(key);
+        typeRouted(key);
     EXPECT_EQ(bar->cbFind->currentText(), QStringLiteral("zzz"));
-    ASSERT_TRUE(run([&] { type(Qt::Key_Return); }));
+    ASSERT_TRUE(run([&] { typeRouted(Qt::Key_Return); }));
     EXPECT_EQ(warning(), QStringLiteral("Phrase not found"));
     EXPECT_EQ(current(), QLatin1String("note 1"));
+}
+
+TEST_F(DataEditSearchTest, TypingAFieldNameGoesOnInTheBoxWhileTheMatchingFieldsAreDroppedDown)
+{
+    // The first letter drops the matching fields down; the letters after it
+    // still reach the box, and the list follows them. Enter goes to the
+    // field typed, or to the one stepped to in the list.
+    struct Case {
+        const char *how;
+        std::vector<Qt::Key> keys;
+        const char *text;
+        QStringList offered;
+        const char *current;
+    };
+    const Case cases[] = {
+        {"one letter", {Qt::Key_N}, "n", {"name", "note"}, "id 1"},
+        {"two letters, completed", {Qt::Key_N, Qt::Key_O}, "note", {"note"}, "id 1"},
+        {"three letters", {Qt::Key_N, Qt::Key_A, Qt::Key_M}, "name", {"name"}, "id 1"},
+        {"completion taken back", {Qt::Key_N, Qt::Key_O, Qt::Key_Backspace, Qt::Key_Backspace}, "n", {"name", "note"},
+         "id 1"},
+        {"completed, then Enter", {Qt::Key_N, Qt::Key_O, Qt::Key_T, Qt::Key_Return}, "note", {}, "note 1"},
+        {"stepped down the list, then Enter", {Qt::Key_N, Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, "note", {},
+         "note 1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.how);
+        TCCDataset *dataset = open();
+        place(dataset, 1, "id");
+        TSearchBar2Frame *bar = openBarFocused();
+        bar->miIncrementalSearch->trigger();
+        bar->miFindColumn->trigger();
+        ASSERT_TRUE(bar->miFindColumn->isChecked());
+        bar->cbFind->setFocus();
+        ASSERT_TRUE(waitFor([bar] { return bar->cbFind->hasFocus(); }));
+        for (Qt::Key key : c.keys)
+            typeRouted(key);
+        EXPECT_EQ(bar->cbFind->currentText(), QLatin1String(c.text));
+        EXPECT_EQ(offeredRows(bar->cbFind), c.offered);
+        EXPECT_TRUE(waitFor([&] { return current() == QLatin1String(c.current); })) << current().toStdString();
+        bar->cbFind->hidePopup();
+        renewFrame();
+    }
 }
 
 TEST_F(DataEditSearchTest, TextTypedJustBeforeTheBarClosesDoesNotOpenItAgain)

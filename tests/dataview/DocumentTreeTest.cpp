@@ -4,7 +4,7 @@
 #include "DataEditFrameFixture.h"
 
 #include "DeadCommandJudge.h"
-
+#include "ExEditor.h"
 #include "SearchBar2Frame.h"
 #include "SearchBar2HandlerForMemoAndTreeView.h"
 #include "SearchComboBox.h"
@@ -20,6 +20,13 @@
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QPushButton>
+#include <QTimeEdit>
+#include <QCalendarWidget>
+#include <QToolButton>
+#include <QContextMenuEvent>
+#include <QTimer>
+#include <QMenu>
 
 namespace {
 
@@ -535,6 +542,79 @@ TEST_F(DocumentTreeTest, KeysOnAClosingRowAndInAReadOnlyList)
     EXPECT_EQ(list->Root()->ChildNodesCount(), 1);
     press(Qt::Key_Down);
     EXPECT_EQ(list->MouseDownRowIndex(), 1);
+}
+
+TEST_F(DocumentTreeTest, TheApplicationsKeyOpensTheMenuOfTheCurrentRowOnce)
+{
+    auto *list = showDocument(R"({"a":1,"b":"x"})");
+    QApplication::setActiveWindow(view);
+    list->setFocus();
+    auto *b = list->DataRowOf(child(list->Root(), 1));
+    ASSERT_NE(b, nullptr);
+    list->SetCurrentRowInfo(b);
+    QWidget *panel = list->ObtainDisplayRow(b);
+    ASSERT_NE(panel, nullptr);
+    struct Shown {
+        QPoint at;
+        QStringList items;
+    };
+    QList<Shown> shown;
+    // Each menu that opens is noted and closed.
+    QTimer watcher;
+    watcher.setInterval(5);
+    QObject::connect(&watcher, &QTimer::timeout, [&] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            Shown one{menu->pos(), {}};
+            for (QAction *action : menu->actions())
+                if (!action->isSeparator())
+                    one.items << action->text();
+            shown << one;
+            menu->close();
+        }
+    });
+    watcher.start();
+    // On X11 the key comes as a request for a context menu in the middle of
+    // the list, followed by the key itself.
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, list->rect().center(),
+                              list->mapToGlobal(list->rect().center()));
+    QApplication::sendEvent(list, &request);
+    QTest::keyClick(list, Qt::Key_Menu);
+    QTest::qWait(50);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].at, panel->mapToGlobal(QPoint(list->Scale(100), list->Scale(5))));
+    EXPECT_TRUE(shown[0].items.contains(QStringLiteral("Insert Value"))) << shown[0].items.join(", ").toStdString();
+    EXPECT_TRUE(shown[0].items.contains(QStringLiteral("Delete Value")));
+    // A right click still opens the menu of the row under the pointer.
+    shown.clear();
+    const QPoint onA = list->ObtainDisplayRow(list->DataRowOf(child(list->Root(), 0)))->geometry().center();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, onA, list->viewport()->mapToGlobal(onA));
+    QApplication::sendEvent(list->viewport(), &click);
+    QTest::qWait(50);
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown[0].at, list->viewport()->mapToGlobal(onA));
+    EXPECT_TRUE(shown[0].items.contains(QStringLiteral("Insert Value")));
+}
+
+TEST_F(DocumentTreeTest, TheDateEditorOfAValueOpensOnItsDateAndTime)
+{
+    TTreeViewEditor editor(nullptr);
+    editor.resize(300, 24);
+    editor.show();
+    editor.PrepareShow(QStringLiteral("2021-03-04 05:06:07"), editor.font(), true);
+    auto *button = editor.findChild<QToolButton *>();
+    ASSERT_NE(button, nullptr);
+    ASSERT_TRUE(button->isVisible());
+    QTest::mouseClick(button, Qt::LeftButton);
+    auto *form = editor.findChild<TExEditorForm *>();
+    ASSERT_NE(form, nullptr);
+    EXPECT_EQ(form->FMonthCalendar->selectedDate(), QDate(2021, 3, 4));
+    EXPECT_EQ(form->FMonthCalendar->yearShown(), 2021);
+    EXPECT_EQ(form->FMonthCalendar->monthShown(), 3);
+    EXPECT_EQ(form->FDateTimePicker->time(), QTime(5, 6, 7));
+    // OK writes back the value it opened on.
+    QTest::mouseClick(form->btOK, Qt::LeftButton);
+    EXPECT_TRUE(editor.Memo()->toPlainText().startsWith(QStringLiteral("2021-03-04 05:06:07")))
+        << editor.Memo()->toPlainText().toStdString();
 }
 
 } // namespace

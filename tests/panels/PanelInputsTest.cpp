@@ -1,11 +1,14 @@
 // The spin edit's decimals and commits, the memo's height and scroll bar,
 // and the modified marking of inputs.
 #include "ControlFrame.h"
+#include "ExEditor.h"
 #include "ZelmoraOptions.h"
 #include "Localization.h"
 #include "PanelFrameTestSupport.h"
 
+#include <QCalendarWidget>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <memory>
@@ -496,6 +499,25 @@ TEST_F(PanelInputsTest, TheToolButtonShowsForARightToolWithoutPicture)
         EXPECT_EQ(static_cast<QPushButton *>(edit->FToolButton.data())->text(), "Browse...");
         EXPECT_EQ(edit->FToolCaptionWidth > 0, c.shown);
     }
+}
+
+TEST_F(PanelInputsTest, TheDateToolOpensOnTheDateTheBoxHolds)
+{
+    void *form = NewForm(ControlKindPanel);
+    void *handle = Add(form, Root(form), ControlKindEdit);
+    Write<TCMControlEdit>(handle, [](TCMControlEdit &v) { v.setTool(ControlEditToolDate); });
+    auto frame = NewFrame(form);
+    auto *edit = ControlOf<TControlEdit>(*frame, handle);
+    ASSERT_NE(edit, nullptr);
+    frame->show();
+    edit->setText(QStringLiteral("2021-03-04"));
+    ASSERT_FALSE(edit->FToolButton->isHidden());
+    QTest::mouseClick(static_cast<QPushButton *>(edit->FToolButton.data()), Qt::LeftButton);
+    auto *editor = edit->findChild<TExEditorForm *>();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->FMonthCalendar->selectedDate(), QDate(2021, 3, 4));
+    QTest::mouseClick(editor->btOK, Qt::LeftButton);
+    EXPECT_EQ(edit->text(), QStringLiteral("2021-03-04")) << "OK keeps the date it opened on";
 }
 
 TEST_F(PanelInputsTest, ACustomToolAsksTheCoreLibraryAndTheClearButtonEmptiesAPicker)
