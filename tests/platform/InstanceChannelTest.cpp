@@ -143,14 +143,17 @@ TEST(InstanceChannelTest, SilentAndTricklingClientsNeverStallTheWindow)
         for (char byte : request) {
             trickling.write(&byte, 1);
             trickling.waitForBytesWritten(1000);
-            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+            std::this_thread::sleep_for(std::chrono::milliseconds(400));
         }
         EXPECT_TRUE(trickling.waitForReadyRead(2000));
         EXPECT_EQ(trickling.readAll(), QByteArray(1, '\1'));
         // Meanwhile another copy still gets its answer.
         probeAnswered = InstanceChannel::probe(name);
     });
-    EXPECT_LT(gap, 100) << "the window's timers stalled";
+    // A window that waited for a byte of the trickling client would stand
+    // still for the 400 ms between two of them; a busy machine delays the
+    // timers of a window that never waits by far less.
+    EXPECT_LT(gap, 250) << "the window's timers stalled";
     EXPECT_TRUE(probeAnswered.load());
     ASSERT_EQ(received.size(), 1);
     EXPECT_EQ(received[0], QByteArray("ok"));

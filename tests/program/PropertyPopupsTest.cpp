@@ -237,19 +237,17 @@ TEST_F(PropertyPopupsTest, EscapeInTheTitlesEditorCancelsCtrlEnterConfirmsAndEnt
         SCOPED_TRACE(c.what);
         const QString before = title->text();
         const QString typed = before + QStringLiteral(" ") + QString::fromLatin1(c.what);
-        // A key that does nothing would leave the modal editor open: the
-        // Cancel button ends it then, so that the test can report.
-        QTimer::singleShot(3000, workspace, [&] {
-            if (TChartsParameterEEMemoPopupForm *popup = workspace->EEMemoPopup())
-                popup->btCancelClick();
-        });
-        QElapsedTimer clock;
-        clock.start();
+        bool closed = false;
         ASSERT_TRUE(inTitlesEditor(title, [&](TChartsParameterEEMemoPopupForm *popup) {
             popup->EEMemo()->SetText(EncodeToCodePage(typed, CodePageUTF8));
             QTest::keyClick(popup->EEMemo()->EditingWindow(), c.key, c.modifiers);
+            // Whether the key ended the editor; a key that did not leaves
+            // it open, and Cancel ends it so that the test can go on.
+            closed = popup->ModalResult() != 0;
+            if (!closed)
+                popup->btCancelClick();
         }));
-        EXPECT_EQ(clock.elapsed() < 2500, c.closes) << "whether the key closed the editor";
+        EXPECT_EQ(closed, c.closes) << "whether the key closed the editor";
         EXPECT_EQ(title->text(), c.written ? typed : before);
     }
 }
