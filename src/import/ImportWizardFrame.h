@@ -357,7 +357,7 @@ public:
 
     // File page
     QLabel *laImportType = nullptr, *laImportFrom = nullptr, *laImportFromMultipleEmpty = nullptr,
-           *laEncoding = nullptr, *laTables = nullptr, *laFilePreview = nullptr;
+           *laEncoding = nullptr, *laTables = nullptr, *laFilePreview = nullptr, *laFilePreviewEmpty = nullptr;
     QWidget *plFileSelection = nullptr, *plFileSelectionSingle = nullptr, *plFileSelectionMultiple = nullptr,
             *plImportFromHintsContainerMultiple = nullptr, *plSourceTreePanel = nullptr,
             *plTableSelection = nullptr, *plFilePreview = nullptr, *plFilePreviewEmpty = nullptr;
@@ -519,6 +519,9 @@ private:
     bool FillDataMappingTree(const QList<TDataMappingRow> &rows, void *remembered, QTreeWidgetItem *&select,
                              QTreeWidgetItem *&firstTarget);
     void RefreshMissingFilePreviews(qsizetype mappingCount);
+    // The File page's preview of the selected node, its caption and the
+    // hint shown in its place for a container.
+    void UpdateFilePreview();
     // The steps of loading the File page's tree: the mapping to select
     // again, the tree built afresh or its nodes refilled in place, and the
     // selection, buttons and preview that follow.

@@ -231,14 +231,9 @@ QWidget *TImportWizardFrame::BuildFilePage()
     laFilePreview = label(plFilePreview, "laFilePreview");
     FFilePreviewMemo = previewMemo(plFilePreview, "FFilePreviewMemo");
     plFilePreviewEmpty = make<QWidget>(plFilePreview, "plFilePreviewEmpty");
-    connect(vtSourceFile, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) {
-        QString preview;
-        for (const auto &object : FTableMappingNodes)
-            if (object->node == current)
-                preview = object->filePreview;
-        FFilePreviewMemo->setPlainText(preview);
-        plFilePreviewEmpty->setVisible(!current);
-    });
+    laFilePreviewEmpty = label(plFilePreviewEmpty, "laFilePreviewEmpty");
+    laFilePreviewEmpty->setAlignment(Qt::AlignCenter);
+    connect(vtSourceFile, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateFilePreview(); });
     return page;
 }
 

@@ -262,6 +262,7 @@ void TImportWizardFrame::LayoutFilePage()
     FFilePreviewMemo->setGeometry(0, bottomOf(laFilePreview) + ScaleValue(3), full,
                                   qMax(0, previewHeight - bottomOf(laFilePreview) - ScaleValue(3)));
     plFilePreviewEmpty->setGeometry(FFilePreviewMemo->geometry());
+    laFilePreviewEmpty->setGeometry(0, 0, plFilePreviewEmpty->width(), plFilePreviewEmpty->height());
     plFilePreview->show();
     SetupSourceFileTreeColumns();
 

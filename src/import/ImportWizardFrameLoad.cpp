@@ -158,6 +158,7 @@ void TImportWizardFrame::FillSourceFileNode(TVTSourceTreeTableMappingObject *obj
     node->setText(1, shown.isEmpty() ? row.path : shown);
     node->setToolTip(1, row.path);
     node->setText(2, row.target);
+    node->setText(3, row.isNew ? Localization::rsIWNewTable : Localization::rsIWExistingTable);
     node->setFlags(node->flags() | Qt::ItemIsEditable);
 }
 
@@ -282,15 +283,7 @@ void TImportWizardFrame::FinishSourceFileTree(const QList<TSourceFileRow> &rows,
         selectedCount += row.selected;
     btOrderMoveUp->setEnabled(selectedCount > 1);
     btOrderMoveDown->setEnabled(selectedCount > 1);
-    QString preview;
-    bool tableNode = false;
-    for (const auto &object : FTableMappingNodes)
-        if (object->node == vtSourceFile->currentItem()) {
-            preview = object->filePreview;
-            tableNode = true;
-        }
-    FFilePreviewMemo->setPlainText(preview);
-    plFilePreviewEmpty->setVisible(!tableNode);
+    UpdateFilePreview();
     RefreshMissingFilePreviews(rows.size());
 }
 

@@ -12,6 +12,9 @@
 #include "MessageDialogs.h"
 #include "ZelmoraThreadCenter.h"
 
+#include <QFileInfo>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTreeWidget>
 
@@ -295,4 +298,34 @@ void TImportWizardFrame::LoadProfile(void *hProfile)
                                ShowStepAndLoad(FImportSteps.first());
                            UpdateParentFormCaption(false, false);
                        });
+}
+
+void TImportWizardFrame::UpdateFilePreview()
+{
+    const QList<QTreeWidgetItem *> selected = vtSourceFile->selectedItems();
+    QTreeWidgetItem *node = selected.size() == 1 ? selected.first() : nullptr;
+    const TVTSourceTreeTableMappingObject *mapping = nullptr;
+    const TVTSourceTreeSourceObject *source = nullptr;
+    for (const auto &object : FTableMappingNodes)
+        if (node && object->node == node)
+            mapping = object.get();
+    for (const auto &object : FSourceNodes)
+        if (node && object->node == node)
+            source = object.get();
+    if (mapping || source) {
+        // A sheet or table goes by its own name, a file by its name without
+        // the folder.
+        const QString path = mapping ? mapping->sourceFilePath : source->sourceFilePath;
+        const QString name = node->parent() ? path : QFileInfo(path).fileName();
+        FFilePreviewMemo->setPlainText(mapping ? mapping->filePreview : source->filePreview);
+        laFilePreview->setText(Localization::rsIWFilePreview +
+                               (name.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(name)) + QLatin1Char(':'));
+    } else {
+        FFilePreviewMemo->clear();
+    }
+    plFilePreviewEmpty->setVisible(!mapping);
+    laFilePreviewEmpty->clear();
+    if (source)
+        laFilePreviewEmpty->setText(source->sourceType == ImportTypeExcel ? Localization::rsIWSelectSheetToPreview
+                                                                          : Localization::rsIWSelectTableToPreview);
 }

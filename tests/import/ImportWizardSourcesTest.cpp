@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QTest>
 
 namespace {
 
@@ -234,6 +235,56 @@ TEST_F(ImportWizardSourcesTest, AWorkbookKeepsTheTickedSheetsAndCancelRemovesIt)
     ASSERT_TRUE(waitIdle());
     EXPECT_EQ(sourcePaths(), (std::vector<std::string>{"three.xlsx"})) << "the cancelled workbook is gone";
     EXPECT_EQ(frame->vtSourceFile->topLevelItemCount(), 1);
+}
+
+// The File page's preview follows the node the user clicks: its caption
+// names the file or sheet shown, and a workbook's own node, which has no
+// text of its own, asks for a sheet in the preview's place.
+TEST_F(ImportWizardSourcesTest, TheFilePreviewNamesTheClickedNodeAndAWorkbookAsksForASheet)
+{
+    attach(true);
+    ASSERT_TRUE(waitIdle());
+    answerChooser({"Sheet1", "Sheet2"}, true);
+    frame->AddImportSourceWithTableMappings(
+        {writeSource(QStringLiteral("sales.csv"), "region,amount\nNorth,12\n"), workbook(QStringLiteral("book.xlsx"), 2)});
+    ASSERT_TRUE(waitIdle());
+    const auto node = [&](const QString &text) -> QTreeWidgetItem * {
+        for (QTreeWidgetItemIterator it(frame->vtSourceFile); *it; ++it)
+            if ((*it)->text(1) == text)
+                return *it;
+        return nullptr;
+    };
+    struct Case {
+        const char *node;
+        const char *caption;
+        const char *hint; // nullptr: the preview's text is shown
+        const char *previewed;
+        const char *targetKind; // the row's last column
+    };
+    const Case cases[] = {
+        {"book.xlsx", "File Preview (book.xlsx):", "Select a sheet to preview.", nullptr, ""},
+        {"Sheet2", "File Preview (Sheet2):", nullptr, "2", "New Table"},
+        {"sales.csv", "File Preview (sales.csv):", nullptr, "North,12", "New Table"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.node);
+        QTreeWidgetItem *item = node(QString::fromLatin1(c.node));
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->text(3).toStdString(), c.targetKind);
+        if (item->parent())
+            item->parent()->setExpanded(true);
+        frame->vtSourceFile->scrollToItem(item);
+        QTest::mouseClick(frame->vtSourceFile->viewport(), Qt::LeftButton, {},
+                          frame->vtSourceFile->visualItemRect(item).center());
+        ASSERT_TRUE(waitIdle());
+        EXPECT_EQ(frame->laFilePreview->text().toStdString(), c.caption);
+        EXPECT_EQ(frame->plFilePreviewEmpty->isVisible(), c.hint != nullptr);
+        if (c.hint)
+            EXPECT_EQ(frame->laFilePreviewEmpty->text().toStdString(), c.hint);
+        else
+            EXPECT_TRUE(frame->FFilePreviewMemo->toPlainText().contains(QString::fromLatin1(c.previewed)))
+                << frame->FFilePreviewMemo->toPlainText().toStdString();
+    }
 }
 
 TEST_F(ImportWizardSourcesTest, TheChooserTakesALoneSheetAndRefusesADuplicateQueryNameInItsWorkbookOnly)
