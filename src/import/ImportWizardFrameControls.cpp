@@ -5,6 +5,7 @@
 
 #include "ComboBoxEditLink.h"
 #include "DataEditFrame.h"
+#include "SourceTreeCountLink.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -163,6 +164,9 @@ QWidget *TImportWizardFrame::BuildFilePage()
     vtSourceFile->setObjectName(QStringLiteral("vtSourceFile"));
     vtSourceFile->setRootIsDecorated(false);
     vtSourceFile->setSelectionMode(QAbstractItemView::SingleSelection);
+    FSourceCountLink = new TSourceTreeCountLink(vtSourceFile, ScaleValue(4));
+    vtSourceFile->setItemDelegateForColumn(1, FSourceCountLink);
+    vtSourceFile->viewport()->installEventFilter(this);
     vtSourceFile->OnEdited = [this](TVTEditTree *tree, QTreeWidgetItem *node, int) {
         // The target name the user edited goes to the mapping at once.
         for (const auto &object : FTableMappingNodes)

@@ -495,6 +495,8 @@ bool TImportWizardFrame::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == vtObjects->viewport() && SettingTreeDragEvent(event))
         return true;
+    if (watched == vtSourceFile->viewport() && SourceTreeLinkClick(event))
+        return true;
     // A click on the condition's value edits it, as its button does.
     if (watched == laFieldConditionQueryValue && event->type() == QEvent::MouseButtonRelease &&
         btFieldConditionQuery->isVisible()) {

@@ -11,6 +11,7 @@
 #include "DataEditFrame.h"
 #include "BaseForm.h"
 #include "ImportWizardTexts.h"
+#include "SourceTreeCountLink.h"
 #include "Localization.h"
 #include "ZelmoraThreadCenter.h"
 
@@ -238,6 +239,9 @@ void TImportWizardFrame::RebuildSourceFileTree(const QList<TSourceFileRow> &rows
         FillSourceFileNode(object.get(), row);
         FTableMappingNodes.push_back(std::move(object));
     }
+    for (const auto &source : FSourceNodes)
+        source->node->setData(1, TSourceTreeCountLink::LinkRole,
+                              QStringLiteral("(%1/%2)").arg(source->selectedCount).arg(source->sheetCount));
     vtSourceFile->expandAll();
     FLoadTableMappingFullTree = false;
 }

@@ -8,12 +8,14 @@
 #include "ComboBoxEditLink.h"
 #include "ImportExcel.h"
 #include "ImportWizardTexts.h"
+#include "SourceTreeCountLink.h"
 #include "Localization.h"
 #include "MessageDialogs.h"
 #include "ZelmoraThreadCenter.h"
 
 #include <QFileInfo>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTreeWidget>
@@ -188,7 +190,33 @@ void TImportWizardFrame::ChangeSourceTables(void *SourceHandle, void *TableMappi
     if (!anySelected)
         CoreFacade->importFormRemoveImportSource(FCSFormHandle, SourceHandle);
     CoreFacade->importFormNotifyPropertyChanged(FCSFormHandle, TCMImportProperty(ImportProp::SourceFiles));
+    // The chosen tables may differ from the rows shown: the tree is made anew.
+    FLoadTableMappingFullTree = true;
     RefreshSourceTree();
+}
+
+bool TImportWizardFrame::SourceTreeLinkClick(QEvent *event)
+{
+    if (event->type() != QEvent::MouseButtonRelease)
+        return false;
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    const QModelIndex index = vtSourceFile->indexAt(mouse->position().toPoint());
+    if (mouse->button() != Qt::LeftButton || index.column() != 1 || index.parent().isValid())
+        return false;
+    QStyleOptionViewItem option;
+    option.rect = vtSourceFile->visualRect(index);
+    option.font = vtSourceFile->font();
+    option.palette = vtSourceFile->palette();
+    option.widget = vtSourceFile;
+    if (!FSourceCountLink->LinkRect(option, index).contains(mouse->position().toPoint()))
+        return false;
+    QTreeWidgetItem *node = vtSourceFile->topLevelItem(index.row());
+    for (const auto &object : FSourceNodes)
+        if (object->node == node) {
+            ChangeSourceTables(object->sourceHandle, nullptr);
+            return true;
+        }
+    return false;
 }
 
 void TImportWizardFrame::RemoveSelectedSources()

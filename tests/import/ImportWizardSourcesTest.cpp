@@ -10,6 +10,7 @@
 #include "ImportExcel.h"
 #include "ImportQry.h"
 #include "OdbcSourceDialog.h"
+#include "SourceTreeCountLink.h"
 
 #include <QLineEdit>
 #include <sqlite3.h>
@@ -285,6 +286,46 @@ TEST_F(ImportWizardSourcesTest, TheFilePreviewNamesTheClickedNodeAndAWorkbookAsk
             EXPECT_TRUE(frame->FFilePreviewMemo->toPlainText().contains(QString::fromLatin1(c.previewed)))
                 << frame->FFilePreviewMemo->toPlainText().toStdString();
     }
+}
+
+// A workbook's row says how many of its sheets are chosen; a click on that
+// count, and only on it, opens the chooser again, whose choice the rows follow.
+TEST_F(ImportWizardSourcesTest, AWorkbooksSheetCountOpensTheChooserAgain)
+{
+    attach(true);
+    ASSERT_TRUE(waitIdle());
+    answerChooser({"Sheet1", "Sheet3"}, true);
+    frame->AddImportSourceWithTableMappings({workbook(QStringLiteral("three.xlsx"), 3)});
+    ASSERT_TRUE(waitIdle());
+    ASSERT_EQ(frame->vtSourceFile->topLevelItemCount(), 1);
+    const auto link = [&] { return frame->vtSourceFile->topLevelItem(0)->data(1, TSourceTreeCountLink::LinkRole).toString(); };
+    EXPECT_EQ(link().toStdString(), "(2/3)");
+    const auto linkRect = [&] {
+        const QModelIndex index = frame->vtSourceFile->model()->index(0, 1);
+        QStyleOptionViewItem option;
+        option.rect = frame->vtSourceFile->visualRect(index);
+        option.font = frame->vtSourceFile->font();
+        option.widget = frame->vtSourceFile;
+        return frame->FSourceCountLink->LinkRect(option, index);
+    };
+    const QRect rect = linkRect();
+    ASSERT_FALSE(rect.isEmpty());
+
+    answerChooser({"Sheet2"}, true);
+    QTest::mouseClick(frame->vtSourceFile->viewport(), Qt::LeftButton, {},
+                      frame->vtSourceFile->visualItemRect(frame->vtSourceFile->topLevelItem(0)).topLeft() + QPoint(30, 4));
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(chooserCalls.size(), 1) << "a click on the name opens nothing";
+
+    QTest::mouseClick(frame->vtSourceFile->viewport(), Qt::LeftButton, {}, rect.center());
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(chooserCalls.size(), 2);
+    EXPECT_EQ(selectedTables(), (std::vector<std::string>{"Sheet2"}));
+    ASSERT_EQ(frame->vtSourceFile->topLevelItemCount(), 1);
+    QTreeWidgetItem *book = frame->vtSourceFile->topLevelItem(0);
+    ASSERT_EQ(book->childCount(), 1);
+    EXPECT_EQ(book->child(0)->text(1).toStdString(), "Sheet2");
+    EXPECT_EQ(link().toStdString(), "(1/3)");
 }
 
 TEST_F(ImportWizardSourcesTest, TheChooserTakesALoneSheetAndRefusesADuplicateQueryNameInItsWorkbookOnly)
