@@ -60,6 +60,7 @@ class QTreeWidgetItem;
 class TControlFrame;
 class TDataEditFrame;
 class TVTEditTree;
+class TSourceTreeCountLink;
 class TComboBoxEditLink;
 class TFixedWidthBreakEditor;
 class TImportModeAdvOptionForm;
@@ -357,7 +358,7 @@ public:
 
     // File page
     QLabel *laImportType = nullptr, *laImportFrom = nullptr, *laImportFromMultipleEmpty = nullptr,
-           *laEncoding = nullptr, *laTables = nullptr, *laFilePreview = nullptr;
+           *laEncoding = nullptr, *laTables = nullptr, *laFilePreview = nullptr, *laFilePreviewEmpty = nullptr;
     QWidget *plFileSelection = nullptr, *plFileSelectionSingle = nullptr, *plFileSelectionMultiple = nullptr,
             *plImportFromHintsContainerMultiple = nullptr, *plSourceTreePanel = nullptr,
             *plTableSelection = nullptr, *plFilePreview = nullptr, *plFilePreviewEmpty = nullptr;
@@ -366,6 +367,7 @@ public:
                 *btAddFilesMultiple = nullptr, *btSelectAll = nullptr, *btUnselectAll = nullptr, *btAddQry = nullptr,
                 *btDelQry = nullptr, *btModQry = nullptr, *btSecurity = nullptr;
     TVTEditTree *vtSourceFile = nullptr;
+    TSourceTreeCountLink *FSourceCountLink = nullptr;
     QComboBox *cbEncoding = nullptr;
     QListWidget *clTables = nullptr;
     QPlainTextEdit *FFilePreviewMemo = nullptr;
@@ -519,6 +521,11 @@ private:
     bool FillDataMappingTree(const QList<TDataMappingRow> &rows, void *remembered, QTreeWidgetItem *&select,
                              QTreeWidgetItem *&firstTarget);
     void RefreshMissingFilePreviews(qsizetype mappingCount);
+    // The File page's preview of the selected node, its caption and the
+    // hint shown in its place for a container.
+    void UpdateFilePreview();
+    // A click on a container's selection-count link opens its chooser.
+    bool SourceTreeLinkClick(QEvent *event);
     // The steps of loading the File page's tree: the mapping to select
     // again, the tree built afresh or its nodes refilled in place, and the
     // selection, buttons and preview that follow.

@@ -5,6 +5,7 @@
 
 #include "ComboBoxEditLink.h"
 #include "DataEditFrame.h"
+#include "SourceTreeCountLink.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -163,6 +164,9 @@ QWidget *TImportWizardFrame::BuildFilePage()
     vtSourceFile->setObjectName(QStringLiteral("vtSourceFile"));
     vtSourceFile->setRootIsDecorated(false);
     vtSourceFile->setSelectionMode(QAbstractItemView::SingleSelection);
+    FSourceCountLink = new TSourceTreeCountLink(vtSourceFile, ScaleValue(4));
+    vtSourceFile->setItemDelegateForColumn(1, FSourceCountLink);
+    vtSourceFile->viewport()->installEventFilter(this);
     vtSourceFile->OnEdited = [this](TVTEditTree *tree, QTreeWidgetItem *node, int) {
         // The target name the user edited goes to the mapping at once.
         for (const auto &object : FTableMappingNodes)
@@ -231,14 +235,9 @@ QWidget *TImportWizardFrame::BuildFilePage()
     laFilePreview = label(plFilePreview, "laFilePreview");
     FFilePreviewMemo = previewMemo(plFilePreview, "FFilePreviewMemo");
     plFilePreviewEmpty = make<QWidget>(plFilePreview, "plFilePreviewEmpty");
-    connect(vtSourceFile, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *current) {
-        QString preview;
-        for (const auto &object : FTableMappingNodes)
-            if (object->node == current)
-                preview = object->filePreview;
-        FFilePreviewMemo->setPlainText(preview);
-        plFilePreviewEmpty->setVisible(!current);
-    });
+    laFilePreviewEmpty = label(plFilePreviewEmpty, "laFilePreviewEmpty");
+    laFilePreviewEmpty->setAlignment(Qt::AlignCenter);
+    connect(vtSourceFile, &QTreeWidget::itemSelectionChanged, this, [this] { UpdateFilePreview(); });
     return page;
 }
 

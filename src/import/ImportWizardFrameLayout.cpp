@@ -262,6 +262,7 @@ void TImportWizardFrame::LayoutFilePage()
     FFilePreviewMemo->setGeometry(0, bottomOf(laFilePreview) + ScaleValue(3), full,
                                   qMax(0, previewHeight - bottomOf(laFilePreview) - ScaleValue(3)));
     plFilePreviewEmpty->setGeometry(FFilePreviewMemo->geometry());
+    laFilePreviewEmpty->setGeometry(0, 0, plFilePreviewEmpty->width(), plFilePreviewEmpty->height());
     plFilePreview->show();
     SetupSourceFileTreeColumns();
 
@@ -493,6 +494,8 @@ void TImportWizardFrame::LayoutOtherPages()
 bool TImportWizardFrame::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == vtObjects->viewport() && SettingTreeDragEvent(event))
+        return true;
+    if (watched == vtSourceFile->viewport() && SourceTreeLinkClick(event))
         return true;
     // A click on the condition's value edits it, as its button does.
     if (watched == laFieldConditionQueryValue && event->type() == QEvent::MouseButtonRelease &&

@@ -11,6 +11,7 @@
 #include "DataEditFrame.h"
 #include "BaseForm.h"
 #include "ImportWizardTexts.h"
+#include "SourceTreeCountLink.h"
 #include "Localization.h"
 #include "ZelmoraThreadCenter.h"
 
@@ -158,6 +159,7 @@ void TImportWizardFrame::FillSourceFileNode(TVTSourceTreeTableMappingObject *obj
     node->setText(1, shown.isEmpty() ? row.path : shown);
     node->setToolTip(1, row.path);
     node->setText(2, row.target);
+    node->setText(3, row.isNew ? Localization::rsIWNewTable : Localization::rsIWExistingTable);
     node->setFlags(node->flags() | Qt::ItemIsEditable);
 }
 
@@ -237,6 +239,9 @@ void TImportWizardFrame::RebuildSourceFileTree(const QList<TSourceFileRow> &rows
         FillSourceFileNode(object.get(), row);
         FTableMappingNodes.push_back(std::move(object));
     }
+    for (const auto &source : FSourceNodes)
+        source->node->setData(1, TSourceTreeCountLink::LinkRole,
+                              QStringLiteral("(%1/%2)").arg(source->selectedCount).arg(source->sheetCount));
     vtSourceFile->expandAll();
     FLoadTableMappingFullTree = false;
 }
@@ -282,15 +287,7 @@ void TImportWizardFrame::FinishSourceFileTree(const QList<TSourceFileRow> &rows,
         selectedCount += row.selected;
     btOrderMoveUp->setEnabled(selectedCount > 1);
     btOrderMoveDown->setEnabled(selectedCount > 1);
-    QString preview;
-    bool tableNode = false;
-    for (const auto &object : FTableMappingNodes)
-        if (object->node == vtSourceFile->currentItem()) {
-            preview = object->filePreview;
-            tableNode = true;
-        }
-    FFilePreviewMemo->setPlainText(preview);
-    plFilePreviewEmpty->setVisible(!tableNode);
+    UpdateFilePreview();
     RefreshMissingFilePreviews(rows.size());
 }
 

@@ -8,10 +8,15 @@
 #include "ComboBoxEditLink.h"
 #include "ImportExcel.h"
 #include "ImportWizardTexts.h"
+#include "SourceTreeCountLink.h"
 #include "Localization.h"
 #include "MessageDialogs.h"
 #include "ZelmoraThreadCenter.h"
 
+#include <QFileInfo>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QTreeWidget>
 
@@ -185,7 +190,33 @@ void TImportWizardFrame::ChangeSourceTables(void *SourceHandle, void *TableMappi
     if (!anySelected)
         CoreFacade->importFormRemoveImportSource(FCSFormHandle, SourceHandle);
     CoreFacade->importFormNotifyPropertyChanged(FCSFormHandle, TCMImportProperty(ImportProp::SourceFiles));
+    // The chosen tables may differ from the rows shown: the tree is made anew.
+    FLoadTableMappingFullTree = true;
     RefreshSourceTree();
+}
+
+bool TImportWizardFrame::SourceTreeLinkClick(QEvent *event)
+{
+    if (event->type() != QEvent::MouseButtonRelease)
+        return false;
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    const QModelIndex index = vtSourceFile->indexAt(mouse->position().toPoint());
+    if (mouse->button() != Qt::LeftButton || index.column() != 1 || index.parent().isValid())
+        return false;
+    QStyleOptionViewItem option;
+    option.rect = vtSourceFile->visualRect(index);
+    option.font = vtSourceFile->font();
+    option.palette = vtSourceFile->palette();
+    option.widget = vtSourceFile;
+    if (!FSourceCountLink->LinkRect(option, index).contains(mouse->position().toPoint()))
+        return false;
+    QTreeWidgetItem *node = vtSourceFile->topLevelItem(index.row());
+    for (const auto &object : FSourceNodes)
+        if (object->node == node) {
+            ChangeSourceTables(object->sourceHandle, nullptr);
+            return true;
+        }
+    return false;
 }
 
 void TImportWizardFrame::RemoveSelectedSources()
@@ -295,4 +326,34 @@ void TImportWizardFrame::LoadProfile(void *hProfile)
                                ShowStepAndLoad(FImportSteps.first());
                            UpdateParentFormCaption(false, false);
                        });
+}
+
+void TImportWizardFrame::UpdateFilePreview()
+{
+    const QList<QTreeWidgetItem *> selected = vtSourceFile->selectedItems();
+    QTreeWidgetItem *node = selected.size() == 1 ? selected.first() : nullptr;
+    const TVTSourceTreeTableMappingObject *mapping = nullptr;
+    const TVTSourceTreeSourceObject *source = nullptr;
+    for (const auto &object : FTableMappingNodes)
+        if (node && object->node == node)
+            mapping = object.get();
+    for (const auto &object : FSourceNodes)
+        if (node && object->node == node)
+            source = object.get();
+    if (mapping || source) {
+        // A sheet or table goes by its own name, a file by its name without
+        // the folder.
+        const QString path = mapping ? mapping->sourceFilePath : source->sourceFilePath;
+        const QString name = node->parent() ? path : QFileInfo(path).fileName();
+        FFilePreviewMemo->setPlainText(mapping ? mapping->filePreview : source->filePreview);
+        laFilePreview->setText(Localization::rsIWFilePreview +
+                               (name.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(name)) + QLatin1Char(':'));
+    } else {
+        FFilePreviewMemo->clear();
+    }
+    plFilePreviewEmpty->setVisible(!mapping);
+    laFilePreviewEmpty->clear();
+    if (source)
+        laFilePreviewEmpty->setText(source->sourceType == ImportTypeExcel ? Localization::rsIWSelectSheetToPreview
+                                                                          : Localization::rsIWSelectTableToPreview);
 }

@@ -10,12 +10,14 @@
 #include "ImportExcel.h"
 #include "ImportQry.h"
 #include "OdbcSourceDialog.h"
+#include "SourceTreeCountLink.h"
 
 #include <QLineEdit>
 #include <sqlite3.h>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <QTest>
 
 namespace {
 
@@ -234,6 +236,96 @@ TEST_F(ImportWizardSourcesTest, AWorkbookKeepsTheTickedSheetsAndCancelRemovesIt)
     ASSERT_TRUE(waitIdle());
     EXPECT_EQ(sourcePaths(), (std::vector<std::string>{"three.xlsx"})) << "the cancelled workbook is gone";
     EXPECT_EQ(frame->vtSourceFile->topLevelItemCount(), 1);
+}
+
+// The File page's preview follows the node the user clicks: its caption
+// names the file or sheet shown, and a workbook's own node, which has no
+// text of its own, asks for a sheet in the preview's place.
+TEST_F(ImportWizardSourcesTest, TheFilePreviewNamesTheClickedNodeAndAWorkbookAsksForASheet)
+{
+    attach(true);
+    ASSERT_TRUE(waitIdle());
+    answerChooser({"Sheet1", "Sheet2"}, true);
+    frame->AddImportSourceWithTableMappings(
+        {writeSource(QStringLiteral("sales.csv"), "region,amount\nNorth,12\n"), workbook(QStringLiteral("book.xlsx"), 2)});
+    ASSERT_TRUE(waitIdle());
+    const auto node = [&](const QString &text) -> QTreeWidgetItem * {
+        for (QTreeWidgetItemIterator it(frame->vtSourceFile); *it; ++it)
+            if ((*it)->text(1) == text)
+                return *it;
+        return nullptr;
+    };
+    struct Case {
+        const char *node;
+        const char *caption;
+        const char *hint; // nullptr: the preview's text is shown
+        const char *previewed;
+        const char *targetKind; // the row's last column
+    };
+    const Case cases[] = {
+        {"book.xlsx", "File Preview (book.xlsx):", "Select a sheet to preview.", nullptr, ""},
+        {"Sheet2", "File Preview (Sheet2):", nullptr, "2", "New Table"},
+        {"sales.csv", "File Preview (sales.csv):", nullptr, "North,12", "New Table"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.node);
+        QTreeWidgetItem *item = node(QString::fromLatin1(c.node));
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->text(3).toStdString(), c.targetKind);
+        if (item->parent())
+            item->parent()->setExpanded(true);
+        frame->vtSourceFile->scrollToItem(item);
+        QTest::mouseClick(frame->vtSourceFile->viewport(), Qt::LeftButton, {},
+                          frame->vtSourceFile->visualItemRect(item).center());
+        ASSERT_TRUE(waitIdle());
+        EXPECT_EQ(frame->laFilePreview->text().toStdString(), c.caption);
+        EXPECT_EQ(frame->plFilePreviewEmpty->isVisible(), c.hint != nullptr);
+        if (c.hint)
+            EXPECT_EQ(frame->laFilePreviewEmpty->text().toStdString(), c.hint);
+        else
+            EXPECT_TRUE(frame->FFilePreviewMemo->toPlainText().contains(QString::fromLatin1(c.previewed)))
+                << frame->FFilePreviewMemo->toPlainText().toStdString();
+    }
+}
+
+// A workbook's row says how many of its sheets are chosen; a click on that
+// count, and only on it, opens the chooser again, whose choice the rows follow.
+TEST_F(ImportWizardSourcesTest, AWorkbooksSheetCountOpensTheChooserAgain)
+{
+    attach(true);
+    ASSERT_TRUE(waitIdle());
+    answerChooser({"Sheet1", "Sheet3"}, true);
+    frame->AddImportSourceWithTableMappings({workbook(QStringLiteral("three.xlsx"), 3)});
+    ASSERT_TRUE(waitIdle());
+    ASSERT_EQ(frame->vtSourceFile->topLevelItemCount(), 1);
+    const auto link = [&] { return frame->vtSourceFile->topLevelItem(0)->data(1, TSourceTreeCountLink::LinkRole).toString(); };
+    EXPECT_EQ(link().toStdString(), "(2/3)");
+    const auto linkRect = [&] {
+        const QModelIndex index = frame->vtSourceFile->model()->index(0, 1);
+        QStyleOptionViewItem option;
+        option.rect = frame->vtSourceFile->visualRect(index);
+        option.font = frame->vtSourceFile->font();
+        option.widget = frame->vtSourceFile;
+        return frame->FSourceCountLink->LinkRect(option, index);
+    };
+    const QRect rect = linkRect();
+    ASSERT_FALSE(rect.isEmpty());
+
+    answerChooser({"Sheet2"}, true);
+    QTest::mouseClick(frame->vtSourceFile->viewport(), Qt::LeftButton, {},
+                      frame->vtSourceFile->visualItemRect(frame->vtSourceFile->topLevelItem(0)).topLeft() + QPoint(30, 4));
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(chooserCalls.size(), 1) << "a click on the name opens nothing";
+
+    QTest::mouseClick(frame->vtSourceFile->viewport(), Qt::LeftButton, {}, rect.center());
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(chooserCalls.size(), 2);
+    EXPECT_EQ(selectedTables(), (std::vector<std::string>{"Sheet2"}));
+    ASSERT_EQ(frame->vtSourceFile->topLevelItemCount(), 1);
+    QTreeWidgetItem *book = frame->vtSourceFile->topLevelItem(0);
+    ASSERT_EQ(book->childCount(), 1);
+    EXPECT_EQ(book->child(0)->text(1).toStdString(), "Sheet2");
+    EXPECT_EQ(link().toStdString(), "(1/3)");
 }
 
 TEST_F(ImportWizardSourcesTest, TheChooserTakesALoneSheetAndRefusesADuplicateQueryNameInItsWorkbookOnly)
