@@ -160,7 +160,7 @@ TEST_F(FromTest, TheJoinTypesOfferedFollowTheDatabase)
 // cross join and the custom row's included.
 TEST_F(FromTest, EveryJoinTypeRowShowsItsPicture)
 {
-    TQBJoinTypeNestedList list(nullptr);
+    TQBJoinTypeNestedList list(form);
     list.SetDatabaseType(2);
     list.SetSupportJoinTypeComma(true);
     list.PrepareShow(JoinTypeINNER_JOIN, QString());
