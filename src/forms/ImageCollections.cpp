@@ -24,6 +24,8 @@ struct IndexedName {
 constexpr IndexedName collection16x16[] = {
     {1, "Object_Pipeline"},
     {4, "Object_Pipeline_New"},
+    {7, "Object_Alias"},
+    {15, "Field_All"},
     {42, "Object_Workspace"},
     {43, "Object_Chart_Area"},
     {44, "Object_Chart_Area"},
@@ -151,6 +153,7 @@ constexpr IndexedName collection16x16[] = {
     {336, "Object_Cloud_Public"},
     {352, "Object_Cloud"},
     {396, "Object_Project"},
+    {402, "Object_Subquery"},
     {406, "Object_Query"},
     {407, "Object_Query_New"},
     {410, "Member_Online"},
@@ -174,6 +177,7 @@ constexpr IndexedName collection16x16[] = {
     {653, "TB_New_DataSource"},
     {654, "Profile_New"},
     {655, "TB_New_Parameter"},
+    {670, "Breadcrumb_Arrow"},
     {672, "AI_Pinned"},
     {674, "AI_Pin"},
     // The reveal button of a password edit: shown, hidden.

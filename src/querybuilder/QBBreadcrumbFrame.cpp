@@ -138,8 +138,10 @@ void TQBBreadcrumbFrame::FrameResize()
 {
     if (FBreadcrumbButtonList.isEmpty())
         return;
-    // The box's own scroll range catches up only once it has laid out.
-    const bool overflow = sbBreadcrumb->viewport()->width() < ScrollRange();
+    // Measured against the whole strip, the box's width while the arrows are
+    // hidden: the box itself lays out only after the strip, so that its
+    // width is an old one when the strip is first shown.
+    const bool overflow = contentsRect().width() < ScrollRange();
     btBreadcrumbLeft->setVisible(overflow);
     btBreadcrumbRight->setVisible(overflow);
 }

@@ -1021,9 +1021,9 @@ QMenu *TQBDiagramFrame::BuildContextMenu(void *ClientContext)
     const std::vector<void *> selected = items(context.selectedObjects);
     if (!object) {
         QMenu *zoom = menu->addMenu(Localization::rsQBDZoom);
-        zoom->addAction(Localization::rsQBDZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Plus), this,
+        zoom->addAction(Localization::rsQBDZoomIn, QKeySequence(Qt::CTRL | Qt::KeypadModifier | Qt::Key_Plus), this,
                         [this] { FQBVFView->ZoomIn(); });
-        zoom->addAction(Localization::rsQBDZoomOut, QKeySequence(Qt::CTRL | Qt::Key_Minus), this,
+        zoom->addAction(Localization::rsQBDZoomOut, QKeySequence(Qt::CTRL | Qt::KeypadModifier | Qt::Key_Minus), this,
                         [this] { FQBVFView->ZoomOut(); });
         zoom->addAction(Localization::rsQBDZoomReset, QKeySequence(Qt::CTRL | Qt::Key_0), this,
                         [this] { FQBVFView->ZoomReset(); });
@@ -1047,8 +1047,14 @@ QMenu *TQBDiagramFrame::BuildContextMenu(void *ClientContext)
     menu->addSeparator();
     if (oneSelected) {
         void *component = wyse::qb_drawerGetObjectComponent(drawer, object);
+        menu->addAction(Localization::rsQBDSelectAllFields, this,
+                        [this, component] { wyse::qb_changeAllFieldSelection(FQBEngineHandle, this, component, 0, 1); });
+        menu->addAction(Localization::rsDSDUnselectAll, this,
+                        [this, component] { wyse::qb_changeAllFieldSelection(FQBEngineHandle, this, component, 1, 0); });
+        menu->addSeparator();
         if (!FPopupFieldName.isEmpty()) {
             const QByteArray field = FPopupFieldName.toUtf8();
+            menu->addSeparator();
             QMenu *addTo = menu->addMenu(Localization::rsQBDAddFieldTo);
             QMenu *where = addTo->addMenu(QStringLiteral("WHERE"));
             QList<qint32> operators;
@@ -1068,11 +1074,6 @@ QMenu *TQBDiagramFrame::BuildContextMenu(void *ClientContext)
             });
             menu->addSeparator();
         }
-        menu->addAction(Localization::rsQBDSelectAllFields, this,
-                        [this, component] { wyse::qb_changeAllFieldSelection(FQBEngineHandle, this, component, 0, 1); });
-        menu->addAction(Localization::rsDSDUnselectAll, this,
-                        [this, component] { wyse::qb_changeAllFieldSelection(FQBEngineHandle, this, component, 1, 0); });
-        menu->addSeparator();
     }
     int itemCount = 0;
     for (void *s : selected)

@@ -1,11 +1,14 @@
 #include "QBFieldSelectionTreeFrame.h"
 
+#include "ImageLoadFunctions.h"
 #include "Localization.h"
 #include "QBFunctionObjects.h"
+#include "QBTreeFilterTyping.h"
 #include "QueryBuilderCallbacks.h"
 #include "libwyseDLL.h"
 
 #include <QHeaderView>
+#include <QIcon>
 #include <optional>
 #include <QLineEdit>
 #include <QTreeWidget>
@@ -55,6 +58,7 @@ TQBFieldSelectionTreeFrame::TQBFieldSelectionTreeFrame(QWidget *AOwner, void *QB
     FFieldTree->setColumnCount(1);
     layout->addWidget(FFieldTree, 1);
     connect(FFilterEdit, &QLineEdit::textChanged, this, [this] { ApplyFilter(); });
+    ForwardTypingToFilter(FFieldTree, FFilterEdit);
     connect(FFieldTree, &QTreeWidget::itemSelectionChanged, this, [this] { TreeSelectionChanged(); });
     connect(FFieldTree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { TreeItemClicked(item); });
     // Only the user's expanding and collapsing swallows the click that did it.
@@ -83,7 +87,44 @@ QTreeWidgetItem *TQBFieldSelectionTreeFrame::AddNode(QTreeWidgetItem *Parent, TQ
     auto *item = Parent ? new QTreeWidgetItem(Parent) : new QTreeWidgetItem(FFieldTree);
     item->setData(0, Qt::UserRole, qlonglong(FNodeData.size() - 1));
     item->setText(0, NodeText(item));
+    if (const int image = NodeImageIndex(item); image >= 0) {
+        QIcon icon;
+        TImageLoadFunctions::LoadImageFromImageList(il16x16, this, &icon, image, false);
+        item->setIcon(0, icon);
+    }
     return item;
+}
+
+int TQBFieldSelectionTreeFrame::NodeImageIndex(const QTreeWidgetItem *Item) const
+{
+    const TQBFieldNodeData *data = DataOf(Item);
+    if (!data)
+        return -1;
+    switch (data->Type) {
+    case dntWildcard:
+        return 15;
+    case dntAliasField:
+        return 7;
+    case dntObjectField:
+    case dntAliasFieldItem:
+        return 173;
+    case dntObject:
+        if (data->IdentifierType == IdentifierTypeSUBQUERY)
+            return 402;
+        if (!data->Alias.isEmpty() && isObjectType(data->IdentifierType))
+            return 7;
+        switch (data->IdentifierType) {
+        case IdentifierTypeTABLE:
+            return 455;
+        case IdentifierTypeVIEW:
+            return 503;
+        case IdentifierTypeMATERIALIZED_VIEW:
+            return 268;
+        default:
+            return -1;
+        }
+    }
+    return -1;
 }
 
 QString TQBFieldSelectionTreeFrame::NodeText(const QTreeWidgetItem *Item) const

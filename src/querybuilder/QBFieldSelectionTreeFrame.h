@@ -56,6 +56,8 @@ public:
     QTreeWidget *Tree() const { return FFieldTree; }
     QLineEdit *FilterEdit() const { return FFilterEdit; }
     QString NodeText(const QTreeWidgetItem *Item) const;
+    // The picture of the node in the program's 16x16 list; -1 for none.
+    int NodeImageIndex(const QTreeWidgetItem *Item) const;
     void SelectComponent(void *Component);
     void RebuildKeepingSelection();
 

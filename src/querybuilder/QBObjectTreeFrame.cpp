@@ -1,6 +1,7 @@
 #include "QBObjectTreeFrame.h"
 
 #include "ImageLoadFunctions.h"
+#include "QBTreeFilterTyping.h"
 #include "Localization.h"
 #include "libwyseDLL.h"
 #include "libwyseRoutines.h"
@@ -98,6 +99,7 @@ TQBObjectTreeFrame::TQBObjectTreeFrame(QWidget *AOwner, void *QBEngineHandle) : 
     connect(FObjectTree, &QTreeWidget::itemDoubleClicked, this,
             [this](QTreeWidgetItem *item) { ObjectTreeColumnDblClick(item); });
     connect(FFilterEdit, &QLineEdit::textChanged, this, [this] { ApplyFilter(); });
+    ForwardTypingToFilter(FObjectTree, FFilterEdit);
 }
 
 TQBObjectTreeFrame::~TQBObjectTreeFrame() { ClearTree(); }

@@ -2,6 +2,7 @@
 
 #include "ImageLoadFunctions.h"
 #include "Localization.h"
+#include "QBTreeFilterTyping.h"
 #include "libwyseDLL.h"
 #include "libwyseRoutines.h"
 
@@ -58,6 +59,7 @@ TQBSourceSelectionTreeFrame::TQBSourceSelectionTreeFrame(QWidget *AOwner, void *
     layout->addWidget(FFilterEdit);
     layout->addWidget(FSourceTree);
     connect(FFilterEdit, &QLineEdit::textChanged, this, [this] { ApplyFilter(); });
+    ForwardTypingToFilter(FSourceTree, FFilterEdit);
     connect(FSourceTree, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem *item) { TreeItemClicked(item); });
     connect(FSourceTree, &QTreeWidget::itemSelectionChanged, this, [this] {
         if (FRebuilding)

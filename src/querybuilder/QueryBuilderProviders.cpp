@@ -147,6 +147,10 @@ TQBCatalogAccess defaultAccess()
             CoreObjectFetcher->fetchTableConstraintsComplete(table, TCMFetchScope(0));
     };
     access.ForeignKeys = [](void *table) { return foreignKeysOf(table); };
+    access.DefaultSchema = [](void *holder) {
+        TCMBase *wrapper = ObtainCMBaseByHandle(holder, true);
+        return wrapper ? ObtainCachedObjectName(wrapper->CCSchema()) : QString();
+    };
     return access;
 }
 
@@ -297,7 +301,16 @@ void *QBRelationProvider(void *holder, void *newSource, void *sourceList)
     void *scope = holder ? access.ObtainObjectListScope(holder) : nullptr;
     if (!scope || !newSource)
         return relations;
-    const ObjectName added = nameOf(newSource);
+    // A source written without its schema is one of the holder's schema,
+    // as the query runs there.
+    const QString defaultSchema = access.DefaultSchema ? access.DefaultSchema(holder) : QString();
+    const auto resolved = [&defaultSchema](void *source) {
+        ObjectName name = nameOf(source);
+        if (name.schema.isEmpty())
+            name.schema = defaultSchema;
+        return name;
+    };
+    const ObjectName added = resolved(newSource);
     void *table = access.FindSchemaObject(scope, added.schema, added.object);
     if (!table || !access.IsTable(table))
         return relations;
@@ -320,7 +333,7 @@ void *QBRelationProvider(void *holder, void *newSource, void *sourceList)
     const qint32 count = wyse::qb_getSourceListCount(sourceList);
     for (qint32 s = 0; s < count; ++s) {
         void *source = wyse::qb_getSourceListItem(sourceList, s);
-        const ObjectName present = nameOf(source);
+        const ObjectName present = resolved(source);
         void *other = access.FindSchemaObject(scope, present.schema, present.object);
         if (!other || !access.IsTable(other))
             continue;

@@ -52,6 +52,8 @@ struct TQBCatalogAccess {
     // Fetches the table's foreign keys so that the relation provider knows them.
     std::function<void(void *table, quint32 connType)> FetchForeignKeys;
     std::function<QList<TQBForeignKeyInfo>(void *table)> ForeignKeys;
+    // The schema that names without one stand for: the holder's own.
+    std::function<QString(void *holder)> DefaultSchema;
 };
 
 TQBCatalogAccess &QBCatalogAccess();

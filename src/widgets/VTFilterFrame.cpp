@@ -1,4 +1,5 @@
 #include "VTFilterFrame.h"
+#include "FilterTyping.h"
 #include "Localization.h"
 
 #include "ImageLoadFunctions.h"
@@ -564,25 +565,13 @@ bool TVTFilterFrame::eventFilter(QObject *watched, QEvent *event)
         }
     }
     if (watched == VTree && FUseTextFilter) {
-        if (key->key() == Qt::Key_Backspace) {
-            beTextFilter->setFocus();
-            beTextFilter->setText(beTextFilter->text().chopped(std::min<qsizetype>(1, beTextFilter->text().size())));
-            beTextFilter->end(false);
-            return true;
-        }
-        const QString typed = key->text();
         // The tree's own expand and collapse keys do not open the bar.
-        if (typed.size() == 1 && typed[0].unicode() > 31 && !QStringLiteral(" *+-/").contains(typed[0]) &&
-            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
-            if (!FilterBarShown()) {
-                VTree->Filtering = true;
-                SetBarShown(true);
-            }
-            beTextFilter->setFocus();
-            beTextFilter->setText(typed);
-            beTextFilter->end(false);
-            return true;
+        if (IsFilterCharacterKey(key) && !FilterBarShown()) {
+            VTree->Filtering = true;
+            SetBarShown(true);
         }
+        if (TypeIntoFilter(beTextFilter, key))
+            return true;
     }
     return QFrame::eventFilter(watched, event);
 }

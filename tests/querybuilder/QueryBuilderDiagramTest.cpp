@@ -21,6 +21,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QTimer>
@@ -335,6 +336,84 @@ TEST_F(DiagramTest, AFieldAddedToAClauseNamesItsTableAndShowsOnThatTab)
     EXPECT_TRUE(sql().contains(QStringLiteral("ORDER BY main.t.a DESC")) ||
                 sql().contains(QStringLiteral("ORDER BY t.a DESC")))
         << sql().toStdString();
+}
+
+// The entries of the menu that a right click at the point opens, as the
+// user sees them: runs of separators show as one, none at either end.
+QStringList rightClickMenu(TVFView *view, const QPoint &at, QMenu **shown = nullptr)
+{
+    QTest::mouseClick(view, Qt::RightButton, {}, at);
+    QMenu *menu = nullptr;
+    if (!waitFor([&] { return (menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) != nullptr; }))
+        return {QStringLiteral("<no menu>")};
+    QStringList entries;
+    for (QAction *action : menu->actions()) {
+        const QString text = action->isSeparator() ? QStringLiteral("-") : action->text();
+        if (text == QLatin1String("-") && (entries.isEmpty() || entries.last() == QLatin1String("-")))
+            continue;
+        entries << text;
+    }
+    if (!entries.isEmpty() && entries.last() == QLatin1String("-"))
+        entries.removeLast();
+    if (shown)
+        *shown = menu;
+    else
+        menu->close();
+    return entries;
+}
+
+QAction *entry(QMenu *menu, const QString &text)
+{
+    for (QAction *action : menu->actions())
+        if (action->text() == text)
+            return action;
+    return nullptr;
+}
+
+TEST_F(DiagramTest, TheRightClickMenusOfABoxAFieldAndThePaper)
+{
+    load("SELECT * FROM t", 1);
+    press(titleOf(0));
+    release(titleOf(0));
+    struct Case {
+        const char *where;
+        QPoint at;
+        QStringList entries;
+    };
+    const QString refresh = QStringLiteral("Refresh \"t\"");
+    const Case cases[] = {
+        {"a field of the only selected box", rowOf(0, 0),
+         {QStringLiteral("Edit Alias"), QStringLiteral("Remove"), QStringLiteral("-"), QStringLiteral("Select All Fields"),
+          QStringLiteral("Unselect All"), QStringLiteral("-"), QStringLiteral("Add Field To"), QStringLiteral("-"), refresh}},
+        {"the title of the only selected box", titleOf(0),
+         {QStringLiteral("Edit Alias"), QStringLiteral("Remove"), QStringLiteral("-"), QStringLiteral("Select All Fields"),
+          QStringLiteral("Unselect All"), QStringLiteral("-"), refresh}},
+        {"the empty paper", QPoint(700, 350), {QStringLiteral("Zoom")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.where);
+        EXPECT_EQ(rightClickMenu(view(), c.at), c.entries);
+    }
+
+    // WHERE with the custom operator asks for the bare field.
+    press(titleOf(0));
+    release(titleOf(0));
+    QMenu *menu = nullptr;
+    rightClickMenu(view(), rowOf(0, 0), &menu);
+    ASSERT_NE(menu, nullptr);
+    QAction *addTo = entry(menu, QStringLiteral("Add Field To"));
+    ASSERT_TRUE(addTo && addTo->menu());
+    QAction *where = entry(addTo->menu(), QStringLiteral("WHERE"));
+    ASSERT_TRUE(where && where->menu());
+    ASSERT_FALSE(where->menu()->actions().isEmpty());
+    QAction *custom = where->menu()->actions().last();
+    EXPECT_EQ(custom->text(), ObtainCompareOpText(CompareOpCustom));
+    custom->trigger();
+    menu->close();
+    ASSERT_TRUE(waitFor([&] { return whereList()->DisplayRows().size() == 2; }));
+    auto *condition = dynamic_cast<TQBNestedListConditionDataNode *>(whereList()->DisplayRows().value(0)->DataNode());
+    ASSERT_NE(condition, nullptr);
+    EXPECT_EQ(condition->CompareOperator(), -1);
 }
 
 TEST_F(DiagramTest, ADroppedTableIsAddedWhereItWasDropped)

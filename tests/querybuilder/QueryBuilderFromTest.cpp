@@ -13,6 +13,7 @@
 #include "ServerTestSupport.h"
 #include "libwyseRoutines.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -20,6 +21,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <unistd.h>
 
 using namespace wysetest;
@@ -151,6 +153,28 @@ TEST_F(FromTest, TheJoinTypesOfferedFollowTheDatabase)
         }
         EXPECT_EQ(shown, c.offered) << c.databaseType << " comma " << c.comma;
         EXPECT_EQ(list.ObtainJoinType(), JoinTypeINNER_JOIN);
+    }
+}
+
+// Every row of the join-type list shows its kind's picture, the comma, the
+// cross join and the custom row's included.
+TEST_F(FromTest, EveryJoinTypeRowShowsItsPicture)
+{
+    TQBJoinTypeNestedList list(form);
+    list.SetDatabaseType(2);
+    list.SetSupportJoinTypeComma(true);
+    list.PrepareShow(JoinTypeINNER_JOIN, QString());
+    ASSERT_EQ(list.DisplayRows().size(), 7);
+    for (TNestedListRow *r : list.DisplayRows()) {
+        const QList<QLabel *> labels = r->findChildren<QLabel *>();
+        const bool picture = std::any_of(labels.begin(), labels.end(),
+                                         [](const QLabel *label) { return !label->pixmap().isNull(); });
+        QString name;
+        if (auto *node = dynamic_cast<TQBNestedListJoinTypeDataNode *>(r->DataNode()))
+            name = node->JoinTypeName();
+        else
+            name = QStringLiteral("Custom");
+        EXPECT_TRUE(picture) << name.toStdString();
     }
 }
 

@@ -10,6 +10,7 @@
 #include "QBEngineEvents.h"
 #include "QueryBuilderForm.h"
 #include "DarkTheme.h"
+#include "ImageLoadFunctions.h"
 #include "ThemeColors.h"
 #include "ZelmoraOptions.h"
 #include "SettingsStore.h"
@@ -22,6 +23,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -431,6 +433,55 @@ TEST_F(ListsTest, TheFieldTreeShowsATableUsedTwiceWithoutAliasOnce)
         EXPECT_TRUE(waitFor(readObjects)) << objects.join(QLatin1Char(',')).toStdString();
         delete frame;
     }
+}
+
+// Each kind of node of the field tree shows its picture; typing in the tree
+// types into its filter.
+TEST_F(ListsTest, TheFieldTreeShowsEachNodesPictureAndTypingFiltersIt)
+{
+    wyse::qb_refreshRootCandidates(engine, 1);
+    wyse::qb_flushRequests(engine);
+    parse("SELECT 1 FROM t a, u");
+    // Inside the window, whose picture lists the tree takes.
+    auto *frame = new TQBColumnSelectionFrame(form, engine);
+    frame->SetShowWildcard(true);
+    QTreeWidget *tree = frame->FieldTree()->Tree();
+    ASSERT_TRUE(waitFor([&] {
+        frame->PrepareShow();
+        return tree->topLevelItemCount() == 3 && tree->topLevelItem(2)->childCount() > 0;
+    }));
+    const auto picture = [frame](const QIcon &icon) {
+        return icon.isNull() ? QImage() : icon.pixmap(16, 16).toImage();
+    };
+    const auto expected = [&](int index) {
+        QIcon icon;
+        TImageLoadFunctions::LoadImageFromImageList(il16x16, frame, &icon, index, false);
+        return picture(icon);
+    };
+    struct Case {
+        const char *node;
+        QTreeWidgetItem *item;
+        int image;
+    };
+    const Case cases[] = {
+        {"all fields", tree->topLevelItem(0), 15},
+        {"a table with an alias", tree->topLevelItem(1), 7},
+        {"a table", tree->topLevelItem(2), 455},
+        {"a field", tree->topLevelItem(2)->child(0), 173},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.node);
+        ASSERT_NE(c.item, nullptr);
+        EXPECT_FALSE(c.item->icon(0).isNull());
+        EXPECT_EQ(picture(c.item->icon(0)), expected(c.image));
+    }
+
+    frame->resize(300, 360);
+    frame->show();
+    tree->setFocus();
+    QTest::keyClick(tree, 'x');
+    EXPECT_EQ(frame->FieldTree()->FilterEdit()->text(), QStringLiteral("x"));
+    delete frame;
 }
 
 // Hands the engine's ends of candidate updates to a field tree, as a clause

@@ -12,7 +12,9 @@
 #include "QBBreadcrumbFrame.h"
 #include "QBQueryPreviewFrame.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QTest>
 #include <QToolButton>
 
@@ -194,6 +196,24 @@ TEST(BreadcrumbFrame, ArrowButtonsShowOnlyWhenTheButtonsOverflow)
     EXPECT_EQ(frame->ArrowCount(), 0);
     frame->AddBreadcrumb(QStringLiteral("again"));
     EXPECT_EQ(frame->ArrowCount(), 0);
+}
+
+// The window shows the strip once a second layer is there: two short
+// layers fit and leave the arrow buttons hidden.
+TEST(BreadcrumbFrame, AStripShownWithTwoShortLayersHasNoArrowButtons)
+{
+    QWidget navigation;
+    auto *layout = new QHBoxLayout(&navigation);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *frame = new TQBBreadcrumbFrame(&navigation);
+    layout->addWidget(frame);
+    navigation.resize(700, 34);
+    frame->AddBreadcrumb(QStringLiteral("Main Query"));
+    frame->AddBreadcrumb(QStringLiteral("s"));
+    navigation.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(frame->btBreadcrumbLeft->isHidden());
+    EXPECT_TRUE(frame->btBreadcrumbRight->isHidden());
 }
 
 class PreviewTest : public PanesTest {

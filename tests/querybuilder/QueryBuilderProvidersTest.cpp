@@ -56,6 +56,7 @@ protected:
                                                                         : nullptr;
         };
         access.IsTable = [](void *) { return true; };
+        access.DefaultSchema = [](void *) { return QStringLiteral("s"); };
         access.FetchForeignKeys = [](void *, quint32) {};
         access.ForeignKeys = [this](void *table) {
             for (auto it = tables.begin(); it != tables.end(); ++it)
@@ -320,6 +321,25 @@ TEST_F(ObjectTreeTest, ListsSchemasAndTheCurrentSchemasObjects)
     EXPECT_TRUE(tree->ObjectTree()->topLevelItem(0)->isHidden());
 }
 
+// Typing in the tree types into its filter; the tree's own keys stay its own.
+TEST_F(ObjectTreeTest, TypingInTheTreeTypesIntoTheFilter)
+{
+    loadRoots();
+    tree->resize(400, 600);
+    tree->show();
+    QTreeWidget *view = tree->ObjectTree();
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_Plus);
+    EXPECT_TRUE(tree->FilterEdit()->text().isEmpty());
+    QTest::keyClick(view, 'o');
+    EXPECT_EQ(tree->FilterEdit()->text(), QStringLiteral("o"));
+    QTest::keyClicks(tree->FilterEdit(), QStringLiteral("rd"));
+    EXPECT_TRUE(schemaNode()->child(0)->isHidden());
+    EXPECT_FALSE(schemaNode()->child(1)->isHidden());
+    QTest::keyClick(view, Qt::Key_Backspace);
+    EXPECT_EQ(tree->FilterEdit()->text(), QStringLiteral("or"));
+}
+
 TEST_F(ObjectTreeTest, AFetchingNodeSaysPreparingAndARefreshRebuildsIt)
 {
     loadRoots();
@@ -368,6 +388,34 @@ TEST_F(ObjectTreeTest, DoubleClickedRelatedTablesAreJoinedOnTheirKey)
                          "\"s\".\"lines\".\"order_id\""),
               std::string::npos)
         << sql();
+}
+
+// A table of the statement written without its schema is one of the
+// holder's schema: a related table double-clicked beside it joins it on the
+// key, whichever of the two holds the key.
+TEST_F(ObjectTreeTest, ATableWrittenWithoutItsSchemaIsJoinedOnItsKey)
+{
+    struct Case {
+        const char *statement;
+        int clicked; // the object tree's row: 0 lines, 1 orders
+        const char *join;
+    };
+    const Case cases[] = {
+        {"SELECT * FROM orders o", 0, "INNER JOIN \"s\".\"lines\" ON \"o\".\"id\" = \"s\".\"lines\".\"order_id\""},
+        {"SELECT * FROM lines l", 1, "INNER JOIN \"s\".\"orders\" ON \"l\".\"order_id\" = \"s\".\"orders\".\"id\""},
+    };
+    loadRoots();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.statement);
+        static bool parsed;
+        parsed = false;
+        wyse::qb_parseQuery(engine, this, c.statement, [](void *, ZBool, std::int32_t, std::int32_t) { parsed = true; });
+        ASSERT_TRUE(waitFor([] { return parsed; }));
+        doubleClick(schemaNode()->child(c.clicked));
+        void *clicked = tree->NodeData(schemaNode()->child(c.clicked))->FIdentifierHandle;
+        ASSERT_TRUE(waitFor([&] { return tree->PendingAdditions(clicked).isEmpty(); }));
+        EXPECT_NE(sql().find(c.join), std::string::npos) << sql();
+    }
 }
 
 TEST_F(ObjectTreeTest, DoubleClicksOnATableNotFetchedQueueInOrderAndALayerChangeDropsThem)
