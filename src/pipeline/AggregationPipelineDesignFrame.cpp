@@ -331,7 +331,14 @@ QWidget *TAggregationPipelineDesignFrame::MakePreviewPane(const QString &title, 
     side.Memo->hide();
     side.Grid = new TDataEditFrame(body, body);
     side.Grid->ParentFormID = FParentFormID;
+    // The rows are results: the navigator's edit buttons have nothing to do
+    // here. The strip keeps the record buttons and the grid, tree and JSON
+    // views of the documents.
+    side.Grid->TovelDBNavigator1->hide();
     side.Grid->CreateRecordControls = true;
+    side.Grid->CreateViewControls = true;
+    side.Grid->DrawPageRecordViewControls();
+    BuildGridMenus(side.Grid);
     side.Grid->hide();
     side.Grid->UpdateStatusBar = [this, sidePtr = &side] { RefreshRecordLabel(*sidePtr); };
     bodyLayout->addWidget(side.NoPreview, 1);
@@ -761,7 +768,44 @@ void TAggregationPipelineDesignFrame::LoadGrid(TSide &side, void *handle)
     if (TCCDataset *dataset = side.Grid->CCDatasetForDisplay())
         dataset->SetReadOnly(true);
     side.Grid->SetDefaultColWidth();
+    side.Grid->UpdatePageRecordViewControls();
+    if (side.Grid->ViewMode() == vmTree)
+        side.Grid->RefreshTreeView();
     RefreshRecordLabel(side);
+}
+
+void TAggregationPipelineDesignFrame::BuildGridMenus(TDataEditFrame *grid)
+{
+    // Each preview grid offers its own cell, column and row-indicator
+    // commands; the commands that cannot act on these read-only rows are
+    // left out.
+    auto *cell = new QMenu(grid);
+    cell->setObjectName(QStringLiteral("PopupGridCell"));
+    auto *header = new QMenu(grid);
+    header->setObjectName(QStringLiteral("PopupGridHeader"));
+    auto *indicator = new QMenu(grid);
+    indicator->setObjectName(QStringLiteral("PopupGridIndicator"));
+    auto rebuild = [](QMenu *menu) {
+        menu->clear();
+        qDeleteAll(menu->findChildren<QMenu *>(QString(), Qt::FindDirectChildrenOnly));
+    };
+    connect(cell, &QMenu::aboutToShow, grid, [grid, cell, rebuild] {
+        rebuild(cell);
+        grid->ObtainCellActions(cell, true);
+    });
+    connect(header, &QMenu::aboutToShow, grid, [grid, header, rebuild] {
+        rebuild(header);
+        grid->ObtainColumnActions(header, true);
+    });
+    connect(indicator, &QMenu::aboutToShow, grid, [grid, indicator, rebuild] {
+        rebuild(indicator);
+        grid->ObtainIndicatorActions(indicator, true);
+    });
+    TZelmoraGrid *view = grid->NGrid;
+    view->HeaderPopupMenu = header;
+    view->IndicatorPopupMenu = indicator;
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view, &QWidget::customContextMenuRequested, grid, [view, cell] { view->PopupMenuAtCursor(cell); });
 }
 
 void TAggregationPipelineDesignFrame::RefreshRecordLabel(TSide &side)

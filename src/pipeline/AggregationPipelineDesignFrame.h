@@ -175,6 +175,7 @@ private:
     void ShowSide(TSide &side, qint32 code, void *handle, const QString &message, bool outdated);
     void LoadGrid(TSide &side, void *handle);
     void RefreshRecordLabel(TSide &side);
+    void BuildGridMenus(TDataEditFrame *grid);
     void ShowSelectedStage();
     // The filter, projection and sort builders of match, project and sort
     // stages (AggregationPipelineStageEditor.cpp).

@@ -68,10 +68,27 @@ void TQBNestedListJoinDataNode::FetchProperties()
     if (!FJoinConditionComponentHandle)
         return;
     if (!FIsUsingMode) {
-        FJoinConditionDisplayText = FormatComponent(FJoinConditionComponentHandle);
+        FJoinConditionDisplayText = FormatConditionChain(FJoinConditionComponentHandle);
     } else if (const QString columns = ObtainUsingColumnsText(FJoinConditionComponentHandle); !columns.isEmpty()) {
         FJoinConditionDisplayText = QStringLiteral("USING: ") + columns;
     }
+}
+
+QString TQBNestedListJoinDataNode::FormatConditionChain(void *First) const
+{
+    // The join's condition is a chain: the label shows every link of it,
+    // joined as the statement joins them, not only the first.
+    QString text;
+    int links = 0;
+    for (void *node = First; node && links < 100000; ++links) {
+        TQBSQLAbstractConditionComponent info{};
+        wyse::qb_getConditionNodeInfo(node, &info);
+        if (node != First)
+            text += info.logicRelationToPrevNode == 0 ? QStringLiteral(" OR ") : QStringLiteral(" AND ");
+        text += FormatComponent(node);
+        node = info.nextNode;
+    }
+    return text;
 }
 
 QString ObtainUsingColumnsText(void *Condition)

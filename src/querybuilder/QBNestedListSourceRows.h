@@ -52,6 +52,7 @@ public:
     void SetJoinConditionInvalidReasonMap(void *AValue);
 
 private:
+    QString FormatConditionChain(void *First) const;
     quint8 FJoinType = JoinTypeUNDEF;
     QString FCustomJoinString;
     bool FIsUsingMode = false;

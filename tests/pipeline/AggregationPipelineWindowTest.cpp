@@ -228,6 +228,48 @@ TEST_F(AggregationPipelineWindowTest, AStagesPreviewButtonShowsTheStagesOutput)
     shoot("pipeline-stage-run.png");
 }
 
+// A preview grid holds results: its strip offers the record buttons and
+// the grid, tree and JSON views but no edit buttons, and a right click on
+// one of its cells opens its commands.
+TEST_F(AggregationPipelineWindowTest, APreviewGridOffersItsViewsAndCellCommandsButNoEditButtons)
+{
+    window = openWindow();
+    TAggregationPipelineDesignFrame *frame = window->PipelineDesignFrame();
+    window->ImportScriptFile(writeScript(QStringLiteral("two.js"), QByteArray(TwoStages)));
+    ASSERT_TRUE(waitUntil([&] { return frame->StageStates().Count() == 2; }));
+    QTest::mouseClick(frame->Diagram(), Qt::LeftButton, {}, frame->Diagram()->PreviewRect(0).center());
+    ASSERT_TRUE(waitUntil([&] { return !frame->IsProcessing() && rowsShown(frame->OutputPreviewGrid()) >= 0; }));
+    TDataEditFrame *grid = frame->OutputPreviewGrid();
+    ASSERT_EQ(rowsShown(grid), 6);
+
+    EXPECT_FALSE(grid->TovelDBNavigator1->isVisible()) << "no insert, delete or post on results";
+    ASSERT_NE(grid->btTreeView, nullptr);
+    ASSERT_NE(grid->btJsonView, nullptr);
+    ASSERT_TRUE(grid->btTreeView->isVisible());
+    ASSERT_TRUE(grid->btJsonView->isVisible());
+    EXPECT_FALSE(grid->btFormView->isVisible()) << "documents have no form view";
+    QTest::mouseClick(grid->btTreeView, Qt::LeftButton);
+    EXPECT_EQ(grid->ViewMode(), vmTree);
+    QTest::mouseClick(grid->btJsonView, Qt::LeftButton);
+    EXPECT_EQ(grid->ViewMode(), vmJson);
+    QTest::mouseClick(grid->btGridView, Qt::LeftButton);
+    ASSERT_EQ(grid->ViewMode(), vmGrid);
+
+    TZelmoraGrid *cells = grid->NGrid;
+    const QPoint at = cells->viewport()->rect().center();
+    QCursor::setPos(cells->viewport()->mapToGlobal(at));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, cells->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(cells->viewport(), &event);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr) << "a right click on a cell opens a menu";
+    QStringList shown;
+    for (QAction *action : menu->actions())
+        if (action->isVisible() && !action->isSeparator())
+            shown << action->text();
+    menu->close();
+    EXPECT_FALSE(shown.isEmpty());
+}
+
 TEST_F(AggregationPipelineWindowTest, AnExportedScriptImportsAsTheSameStagesInEveryCodePage)
 {
     window = openWindow();

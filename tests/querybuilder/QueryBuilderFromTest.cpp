@@ -262,7 +262,7 @@ TEST_F(FromTest, TheJoinTypePopupsKeysWalkItsList)
 
 // ---- Rows -----------------------------------------------------------------------------------------------------
 
-TEST_F(FromTest, CrossAndCommaJoinsHaveNoConditionLabelAndUsingShowsItsColumns)
+TEST_F(FromTest, AJoinsConditionLabelShowsTheWholeConditionAndNoneForCrossAndComma)
 {
     const struct {
         const char *sql;
@@ -271,7 +271,11 @@ TEST_F(FromTest, CrossAndCommaJoinsHaveNoConditionLabelAndUsingShowsItsColumns)
     } cases[] = {
         {"SELECT * FROM t CROSS JOIN u", false, nullptr},
         {"SELECT * FROM t, u", false, nullptr},
-        {"SELECT * FROM t INNER JOIN u ON t.a = u.x", true, nullptr},
+        {"SELECT * FROM t INNER JOIN u ON t.a = u.x", true, "[t.a = u.x]"},
+        // Every link of a chained condition shows, joined as written.
+        {"SELECT * FROM t INNER JOIN u ON t.a = u.x AND t.b > 2", true, "[t.a = u.x AND t.b > 2]"},
+        {"SELECT * FROM t LEFT JOIN u ON t.a = u.x OR NOT (t.b > 2 AND u.y = 1)", true,
+         "[t.a = u.x OR NOT (t.b > 2 AND u.y = 1)]"},
         {"SELECT * FROM t INNER JOIN u USING (a, b)", true, "[USING: a, b]"},
     };
     for (const auto &c : cases) {
@@ -280,7 +284,8 @@ TEST_F(FromTest, CrossAndCommaJoinsHaveNoConditionLabelAndUsingShowsItsColumns)
         ASSERT_NE(joinRow, nullptr) << c.sql;
         EXPECT_EQ(joinRow->JoinConditionValueLabel()->isVisibleTo(joinRow), c.conditionShown) << c.sql;
         if (c.text) {
-            EXPECT_EQ(joinRow->JoinConditionValueLabel()->text(), QString::fromLatin1(c.text));
+            EXPECT_EQ(joinRow->JoinConditionValueLabel()->text().remove(QLatin1Char('"')), QString::fromLatin1(c.text))
+                << c.sql;
         }
     }
 }
