@@ -20,16 +20,18 @@ QString CachedAvatarPath(const QString &cloudInstanceUUID, const QString &userUU
     return CoreFacade->zelmoraSyncObtainUserAvatarImagePathWithUUID(cloudInstanceUUID, userUUID);
 }
 
-QPixmap RoundAvatar(const QImage &picture, int size)
+QPixmap RoundAvatar(const QImage &picture, int size) { return RoundedPicture(picture, size, size / 2.0); }
+
+QPixmap RoundedPicture(const QImage &picture, int size, qreal radius)
 {
     QPixmap result(size, size);
     result.fill(Qt::transparent);
     QPainter painter(&result);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    QPainterPath circle;
-    circle.addEllipse(0, 0, size, size);
-    painter.setClipPath(circle);
+    QPainterPath outline;
+    outline.addRoundedRect(QRectF(0, 0, size, size), radius, radius);
+    painter.setClipPath(outline);
     if (picture.isNull()) {
         // The default user picture: a head and shoulders on grey.
         painter.fillRect(0, 0, size, size, QColor(0xC8, 0xC8, 0xC8));

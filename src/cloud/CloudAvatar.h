@@ -15,3 +15,6 @@ bool IsWellFormedUUID(const QString &text);
 QString CachedAvatarPath(const QString &cloudInstanceUUID, const QString &userUUID);
 // picture as a disc of size pixels; the default picture for a null one.
 QPixmap RoundAvatar(const QImage &picture, int size);
+// picture filling a square of size pixels with corners of that radius;
+// the default user picture for a null one.
+QPixmap RoundedPicture(const QImage &picture, int size, qreal radius);

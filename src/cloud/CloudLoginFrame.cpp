@@ -4,11 +4,13 @@
 #include "CCZelmora.h"
 #include "CMCloud.h"
 #include "CONotificationCenter.h"
+#include "CloudAvatar.h"
 #include "CloudButton.h"
 #include "CloudLinks.h"
 #include "CloudWaitingDialog.h"
 #include "DarkTheme.h"
 #include "MessageDialogs.h"
+#include "ResourcePictures.h"
 #include "TermsViewer.h"
 #include "TextSeparator.h"
 #include "ZelmoraThreadCenter.h"
@@ -32,6 +34,9 @@ constexpr qint32 IdPNone = -1;
 constexpr qint32 IdPGoogle = 0;
 // The user data object's login ID.
 constexpr qint32 UserDataLoginID = 1;
+constexpr qint32 UserDataAvatarPath = 5;
+constexpr int ServerAvatarSide = 100;
+constexpr int UserAvatarSide = 120;
 constexpr int InformationIcon = 32516;
 
 const QString PublicWebPage = QStringLiteral("https://www.zelmorabi.com/cloud");
@@ -131,6 +136,7 @@ void TCloudLoginFrame::BuildSignInPage()
     imgSignInAvatar = new QLabel(plSignIn);
     imgSignInAvatar->setAlignment(Qt::AlignCenter);
     column->addWidget(imgSignInAvatar, 0, Qt::AlignHCenter);
+    column->addSpacing(12);
     laSignInServerName = new QLabel(plSignIn);
     QFont big = laSignInServerName->font();
     big.setPointSize(11);
@@ -178,6 +184,11 @@ void TCloudLoginFrame::BuildExpiredPage()
     plSignInExpired = new QWidget(this);
     auto *column = new QVBoxLayout(plSignInExpired);
     column->addStretch(2);
+    imgExpiredAvatar = new QLabel(plSignInExpired);
+    imgExpiredAvatar->setAlignment(Qt::AlignCenter);
+    imgExpiredAvatar->setFixedSize(UserAvatarSide, UserAvatarSide);
+    column->addWidget(imgExpiredAvatar, 0, Qt::AlignHCenter);
+    column->addSpacing(31);
     laExpiredLoginID = new QLabel(plSignInExpired);
     column->addWidget(laExpiredLoginID, 0, Qt::AlignHCenter);
     column->addSpacing(10);
@@ -215,6 +226,10 @@ void TCloudLoginFrame::Build2FAPage()
     back->addStretch();
     column->addWidget(pl2FABack);
     column->addStretch(2);
+    img2FAAvatar = new QLabel(plSignIn2FA);
+    img2FAAvatar->setAlignment(Qt::AlignCenter);
+    column->addWidget(img2FAAvatar, 0, Qt::AlignHCenter);
+    column->addSpacing(12);
     la2FAServerName = new QLabel(plSignIn2FA);
     QFont big = la2FAServerName->font();
     big.setPointSize(11);
@@ -473,6 +488,7 @@ void TCloudLoginFrame::LayoutSignInPage()
         edSignInID->setPlaceholderText(QString());
         plSignInHelp->hide();
     }
+    imgSignInAvatar->setPixmap(CloudHeaderPicture());
     if (!tiSigningIn->isActive())
         btSignIn->SetCaption(Localization::rsSignIn);
 }
@@ -482,6 +498,7 @@ void TCloudLoginFrame::LayoutExpiredPage()
     const qint32 provider = ObtainSignedInIdP();
     const QString login = IsSignedIn() ? SignedInLoginID() : QString();
     laExpiredLoginID->setText(login.isEmpty() ? QStringLiteral("--") : login);
+    imgExpiredAvatar->setPixmap(SignedInUserPicture());
     if (!tiExpiredSigningIn->isActive())
         btExpiredSignIn->SetCaption(Localization::rsSignIn);
     if (laExpiredErrorMessage->text().isEmpty() && IsExpired())
@@ -524,6 +541,7 @@ void TCloudLoginFrame::Layout2FAPage()
     } else {
         la2FAServerName->setText(QStringLiteral("--"));
     }
+    img2FAAvatar->setPixmap(CloudHeaderPicture());
     bt2FAVerify->SetButtonStyle(IsPrivateCloud() ? cbsPrivateCloud : cbsPublicCloud);
     if (!tiSigningIn->isActive())
         bt2FAVerify->SetCaption(Localization::rsVerify);
@@ -573,6 +591,41 @@ QString TCloudLoginFrame::SignedInLoginID() const
     const QString login = data.GetStringProp(UserDataLoginID);
     data.endAccess();
     return login;
+}
+
+// The hosted cloud shows its logo; an on-premises server its own avatar
+// with rounded corners, or a default server picture while it has none (or
+// its file cannot be read).
+QPixmap TCloudLoginFrame::CloudHeaderPicture() const
+{
+    const TCMObjectType type = FCMCloud ? FCMCloud->GetObjectType() : TCMObjectType(0);
+    const double scale = devicePixelRatioF();
+    if (type == PublicCloud)
+        return LoadScaledResourcePixmap(QStringLiteral("ZELMORA_CLOUD_LOGO"), scale);
+    if (type != PrivateCloud)
+        return {};
+    const QString path = CoreFacade ? CoreFacade->zwsObtainCloudInstanceAvatarImagePath(CloudInstanceUUID()) : QString();
+    const QImage avatar = path.isEmpty() ? QImage() : QImage(path);
+    if (avatar.isNull())
+        return LoadScaledResourcePixmap(QStringLiteral("PRIVATE_CLOUD_DEFAULT_CLOUD_AVATAR_100"), scale);
+    return RoundedPicture(avatar, ServerAvatarSide, 16);
+}
+
+// The default user picture while no one is signed in or the user has no
+// picture on this computer.
+QPixmap TCloudLoginFrame::SignedInUserPicture() const
+{
+    QString path;
+    if (IsSignedIn()) {
+        if (void *user = CoreFacade->zelmoraSyncObtainUserData(CloudInstanceUUID())) {
+            TCMObject data;
+            data.FCCHandle = user;
+            data.beginReadAccess();
+            path = data.GetStringProp(UserDataAvatarPath);
+            data.endAccess();
+        }
+    }
+    return RoundAvatar(path.isEmpty() ? QImage() : QImage(path), UserAvatarSide);
 }
 
 QString TCloudLoginFrame::EmptyFieldMessage() const

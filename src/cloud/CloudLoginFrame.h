@@ -119,6 +119,10 @@ public:
     QLabel *la2FAResendCode = nullptr;
     QLabel *laExpiredLoginID = nullptr;
     QLabel *laSignInServerName = nullptr;
+    QLabel *laExpiredSignOut = nullptr;
+    QLabel *imgSignInAvatar = nullptr;
+    QLabel *imgExpiredAvatar = nullptr;
+    QLabel *img2FAAvatar = nullptr;
     TCloudButton *btSignIn = nullptr;
     TCloudButton *bt2FAVerify = nullptr;
     TTextSeparator *spSignIn = nullptr;
@@ -159,6 +163,10 @@ private:
     bool IsPrivateCloud() const;
     QString EmptyFieldMessage() const;
     QString SignedInLoginID() const;
+    // The picture above the cloud's name on the sign-in and second-factor
+    // pages, and the signed-in user's picture on the expired page.
+    QPixmap CloudHeaderPicture() const;
+    QPixmap SignedInUserPicture() const;
 
     bool AskAcceptTerms();
     bool ViewTerms();
@@ -211,13 +219,11 @@ private:
     QWidget *plExpiredHelp = nullptr;
     QWidget *pl2FAHelp = nullptr;
     QWidget *pl2FABack = nullptr;
-    QLabel *imgSignInAvatar = nullptr;
     QLabel *laSignInCreateZelmoraID = nullptr;
     QLabel *laSignInForgotPassword = nullptr;
     QLabel *laSignInWhatIsZelmoraCloud = nullptr;
     QLabel *laSignInHelpSeparator = nullptr;
     QLabel *laSignInHelpSeparator2 = nullptr;
-    QLabel *laExpiredSignOut = nullptr;
     QLabel *laExpiredForgotPassword = nullptr;
     QLabel *la2FABack = nullptr;
     QLabel *la2FAServerName = nullptr;

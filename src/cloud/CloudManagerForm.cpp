@@ -811,9 +811,10 @@ bool TCloudManagerForm::HandleKey(QKeyEvent *event)
         if (panel->HandleKeyDown(key, event->modifiers()))
             return true;
     if (key == Qt::Key_Escape) {
-        if (focusWidget() == FFilter)
-            return false;
-        reject();
+        // Taken here also in the filter: the edit has no use for it, and the
+        // dialog would close on it once the edit passed it on.
+        if (focusWidget() != FFilter)
+            reject();
         return true;
     }
     if ((key == Qt::Key_Up || key == Qt::Key_Down) && !vtCloud->hasFocus() && vtCloud->currentItem()) {

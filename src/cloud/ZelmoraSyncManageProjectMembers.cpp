@@ -218,7 +218,9 @@ void TZelmoraSyncManageProjectMembersForm::PrepareShow()
     FillRightsCombo(cbRights);
     cbRights->setCurrentIndex(1);
     if (FCMProject) {
-        setWindowTitle(FCMProject->Name() + QStringLiteral(" - ") + Localization::rsProjAddMembers);
+        // Until the members load the caption names the project being added to.
+        if (const QString name = ReadNameInBracket(FCMProject); !name.isEmpty())
+            setWindowTitle(name + QStringLiteral(" - ") + Localization::rsProjAddMembers);
         if (NotificationCenter)
             NotificationCenter->addObserver(this, this, QStringLiteral("OnZelmoraCloudSaveProjectMemberQuotaExceeded"),
                                             QStringLiteral("ZelmoraCloudSaveProjectMemberQuotaExceeded"),

@@ -150,6 +150,21 @@ TEST(ActivityObjectHeader, AnIndentedIconRowRevealsItsObjectOnlyWithAHandler)
     EXPECT_EQ(revealed, &container);
 }
 
+// The containers the cloud's own objects name draw their icons.
+TEST(ActivityObjectHeader, TheCloudContainersShowTheirIcons)
+{
+    for (const char *name : {"INFO_PANE_PUBLIC_CLOUD", "INFO_PANE_ONPREM_SERVER", "INFO_PANE_PROJECT"}) {
+        SCOPED_TRACE(name);
+        ScriptedCloud cloud;
+        cloud.icons = {QLatin1String(name) + QStringLiteral("|Project=Finance")};
+        TZelmoraSyncActivityLogObjectFrame header;
+        header.resize(320, 10);
+        header.LoadObject(&cloud);
+        ASSERT_EQ(header.Images().size(), 1);
+        EXPECT_FALSE(header.Images().first()->pixmap().isNull());
+    }
+}
+
 TEST(ActivityObjectHeader, ClearingLeavesNoPictureAndNoHeight)
 {
     ScriptedCloud cloud;

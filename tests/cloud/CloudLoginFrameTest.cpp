@@ -14,9 +14,11 @@
 #include "TextSeparator.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QUrl>
@@ -326,6 +328,43 @@ TEST_F(LoginFrameOverTheCloudTest, TheIdentityProviderChoiceFollowsTheInstanceFa
     const auto [left, right] = frame->spSignIn->TextBlock();
     EXPECT_GT(left, 0) << "the line runs left of the word";
     EXPECT_LT(right, frame->spSignIn->width()) << "and on right of it";
+}
+
+// The hosted cloud's pages carry its logo above its name; the expired page
+// the signed-in user's own picture, drawn from the file the cloud sent.
+TEST_F(LoginFrameOverTheCloudTest, ThePagesShowTheCloudsAndTheUsersPictures)
+{
+    QImage green(64, 64, QImage::Format_ARGB32);
+    green.fill(QColor(0x2e, 0x7d, 0x32));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    green.save(&buffer, "PNG");
+    server.setAvatar(QStringLiteral("u1"), png);
+    facade.zelmoraSyncFetchUserInfoAndQuotaAsync(cloudObject->FCloudInstanceUUID_Cache);
+    ASSERT_TRUE(waitFor("ZwsUserAvatarsFetched"));
+    server.expireTokens();
+    facade.zelmoraSyncBigSync(cloud, true, false, true, nullptr);
+    ASSERT_TRUE(waitFor("ZwsSignInExpired"));
+
+    auto *frame = new TCloudLoginFrame(host);
+    frame->SetFormID(host->FormID());
+    frame->SetCMCloud(cloudObject);
+    frame->resize(700, 600);
+    frame->PrepareShow();
+    host->show();
+    frame->show();
+    ASSERT_TRUE(waitUntil([&] { return frame->laExpiredLoginID->isVisible(); })) << "the expired page is shown";
+    const QImage user = frame->imgExpiredAvatar->pixmap().toImage();
+    ASSERT_FALSE(user.isNull());
+    EXPECT_EQ(user.pixelColor(user.width() / 2, user.height() / 2), QColor(0x2e, 0x7d, 0x32));
+    EXPECT_LT(frame->imgExpiredAvatar->geometry().bottom(), frame->laExpiredLoginID->geometry().top());
+
+    QTest::mouseClick(frame->laExpiredSignOut, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return frame->edSignInPassword->isVisible(); })) << "signed out";
+    EXPECT_FALSE(frame->imgSignInAvatar->pixmap().isNull()) << "the logo";
+    EXPECT_LT(frame->imgSignInAvatar->geometry().bottom(), frame->laSignInServerName->geometry().top());
+    host->hide();
 }
 
 // Enter typed into the sign-in page of the cloud manager signs in with what

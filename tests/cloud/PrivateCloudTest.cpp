@@ -14,6 +14,8 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QTest>
+#include <QTimer>
 #include <QClipboard>
 #include <QThread>
 #include <QFile>
@@ -393,7 +395,7 @@ namespace {
 // A server's link, handed to the link dialog's call with the on-prem
 // feature, adds the same server: after a restart too.
 // The window closes by its own button and by Escape, wherever the key
-// lands; Escape in the filter only leaves the filter.
+// lands; Escape typed into the filter leaves the window open.
 TEST_F(PrivateCloudTest, TheCloudManagerClosesByItsButtonAndByEscape)
 {
     CoreFacade = &facade;
@@ -422,18 +424,36 @@ TEST_F(PrivateCloudTest, TheCloudManagerClosesByItsButtonAndByEscape)
             QApplication::sendEvent(made.get(), &escape);
             break;
         case EscapeInTheFilter: {
-            auto *filter = made->findChild<QLineEdit *>();
-            ASSERT_NE(filter, nullptr);
-            made->activateWindow();
-            filter->setFocus();
-            if (QApplication::focusWidget() != filter)
-                continue; // the filter cannot take the focus here
-            QApplication::sendEvent(filter, &escape);
-            break;
+            // As the user has it: the window runs modally, and Escape typed
+            // into the filter leaves the window open with what was typed.
+            bool stillOpen = false;
+            QTimer::singleShot(0, made.get(), [&] {
+                QLineEdit *filter = nullptr;
+                for (QLineEdit *edit : made->findChildren<QLineEdit *>())
+                    if (edit->placeholderText() == QLatin1String("Search"))
+                        filter = edit;
+                const bool active = QTest::qWaitFor([&] {
+                    made->activateWindow();
+                    return QApplication::activeWindow() == made.get();
+                });
+                if (filter && active) {
+                    QTest::mouseClick(filter, Qt::LeftButton);
+                    if (QTest::qWaitFor([filter] { return QApplication::focusWidget() == filter; })) {
+                        QTest::keyClicks(filter, QStringLiteral("zz"));
+                        QTest::keyClick(filter, Qt::Key_Escape);
+                        QApplication::processEvents();
+                        stillOpen = made->isVisible() && filter->text() == QLatin1String("zz");
+                    }
+                }
+                made->CloseButton()->click();
+            });
+            made->ShowModal();
+            EXPECT_TRUE(stillOpen);
+            continue;
         }
         }
         QApplication::processEvents();
-        EXPECT_EQ(made->isVisible(), way == EscapeInTheFilter);
+        EXPECT_FALSE(made->isVisible());
     }
     zplatform::SetMessageDialogHook({});
     FreeAllCMBaseWrappers();

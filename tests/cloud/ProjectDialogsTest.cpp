@@ -90,6 +90,8 @@ protected:
         auto *dialog = TBaseForm::Create<TZelmoraSyncManageProjectMembersForm>(nullptr);
         dialog->SetCMProject(project);
         dialog->PrepareShow();
+        EXPECT_EQ(dialog->windowTitle(), ReadNameInBracket(project) + QStringLiteral(" - Add Members"));
+        EXPECT_FALSE(ReadNameInBracket(project).isEmpty());
         dialog->show();
         EXPECT_TRUE(waitUntil([&] { return dialog->btAddMembers->isEnabled(); }));
         return dialog;
