@@ -10,6 +10,7 @@
 
 #include "AIAssistantConfigRules.h"
 #include "AIProviders.h"
+#include "CMAIAssistantChatSession.h"
 #include "MakerWebAddress.h"
 #include "CCZelmora.h"
 #include "CMOptions.h"
@@ -22,6 +23,7 @@
 #include "ZelmoraRoutines_Strings.h"
 #include "ZelmoraThreadCenter.h"
 #include "Localization.h"
+#include "UITextsMore.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -622,11 +624,42 @@ void TOptionForm::DuplicateAIAssistantConfig()
     vtAIAssistantConfig->setFocus();
 }
 
+namespace {
+
+// Whether a chat session of the core library runs with the stored
+// configuration of this handle; a configuration made on the page has none.
+bool ConfigUsedByAChat(void *AConfigHandle)
+{
+    if (!AConfigHandle || !CoreFacade)
+        return false;
+    QList<void *> sessions;
+    CoreFacade->aiAssistantObtainSessions(sessions);
+    for (void *handle : std::as_const(sessions)) {
+        TCMAIAssistantChatSession session;
+        session.FCCHandle = handle;
+        session.beginReadAccess();
+        void *config = session.Config();
+        session.endAccess();
+        if (config == AConfigHandle)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void TOptionForm::DeleteAIAssistantConfig()
 {
     QTreeWidgetItem *node = vtAIAssistantConfig->currentItem();
     TCMAIAssistantConfig *config = ConfigOf(node);
     if (!config)
+        return;
+    // The chats of a deleted configuration can never be given another, so
+    // the user is asked first.
+    if (ConfigUsedByAChat(config->FCCHandle) &&
+        ConfirmDelete(QString(Localization::rsAIAssistantConfigUsedByChats)
+                          .replace(QStringLiteral("%s"), config->FName_Cache) +
+                      QLatin1Char('\n') + Localization::rsAIAssistantConfigDeleteIt) != 1)
         return;
     const int index = vtAIAssistantConfig->indexOfTopLevelItem(node);
     QTreeWidgetItem *next = vtAIAssistantConfig->topLevelItem(index > 0 ? index - 1 : index + 1);

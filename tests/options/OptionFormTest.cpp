@@ -7,6 +7,7 @@
 
 #include "OptionAIAssistantModelForm.h"
 
+#include "CMAIAssistantChatSession.h"
 #include "CMOptions.h"
 #include "CMZwsConnectivitySettings.h"
 #include "ColorPanel.h"
@@ -25,6 +26,7 @@
 #include "OptionsTestFixture.h"
 #include "UsageDataForm.h"
 #include "VirtualStringTree.h"
+#include "WDialogForm.h"
 #include "UsageDataTermsForm.h"
 #include "cURL.h"
 #include "ZelmoraThreadCenter.h"
@@ -419,6 +421,68 @@ TEST_F(OptionFormTest, AHiddenConfigurationShowsItsPictureAndGrey)
     QTest::mouseClick(form->PopupAIAssistantConfig, Qt::LeftButton, {},
                       form->PopupAIAssistantConfig->actionGeometry(hide).center());
     EXPECT_TRUE(shownHidden(b));
+}
+
+// The "-" button deletes the selected configuration; one that a chat still
+// runs with is deleted only after the user agreed, since its chats can never
+// be given another.
+TEST_F(OptionFormTest, DeletingAConfigurationThatChatsUseAsksFirst)
+{
+    struct Case {
+        bool usedByAChat;
+        bool agree;
+        bool asked;
+        bool deleted;
+    };
+    for (const Case &c : {Case{false, false, false, true}, Case{true, false, true, false},
+                          Case{true, true, true, true}}) {
+        SCOPED_TRACE(testing::Message() << "used " << c.usedByAChat << ", agree " << c.agree);
+        qDeleteAll(AIAssistantConfigs);
+        AIAssistantConfigs.clear();
+        for (const char *name : {"Alpha", "Beta"}) {
+            auto *stored = new TCMAIAssistantConfig;
+            stored->FUUID_Cache = QStringLiteral("uuid-") + QString::fromLatin1(name);
+            stored->FName_Cache = QString::fromLatin1(name);
+            stored->FProvider_Cache = AIAssistantProviderOllama;
+            stored->FAPIHost_Cache = QStringLiteral("localhost:11434");
+            AIAssistantConfigs.append(stored);
+        }
+        ZelmoraOptions.AIAssistantEnable = true;
+        ApplyOptionsToLibKor();
+        void *beta = AIAssistantConfigs.at(1)->FCCHandle;
+        ASSERT_NE(beta, nullptr);
+        void *session = c.usedByAChat ? CoreFacade->aiAssistantAddSession(QStringLiteral("Chat"), beta) : nullptr;
+
+        TOptionForm *form = open();
+        form->SetNode(form->plAIAssistant);
+        form->show();
+        TVirtualStringTree *list = form->vtAIAssistantConfig;
+        ASSERT_EQ(list->topLevelItemCount(), 2);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(1)).center());
+        ASSERT_EQ(form->ConfigOf(list->currentItem())->FName_Cache, QStringLiteral("Beta"));
+
+        QString asked;
+        QTimer::singleShot(0, [&] {
+            if (auto *dialog = qobject_cast<TWDialogForm *>(QApplication::activeModalWidget())) {
+                asked = dialog->windowTitle() + QLatin1Char('|') + dialog->laMessage->text();
+                QTest::mouseClick(c.agree ? dialog->btOK : dialog->btCancel, Qt::LeftButton);
+            }
+        });
+        QTest::mouseClick(form->btAIAssistantConfigDelete, Qt::LeftButton);
+        QApplication::processEvents();
+
+        EXPECT_EQ(!asked.isEmpty(), c.asked) << asked.toStdString();
+        if (c.asked)
+            EXPECT_EQ(asked, QStringLiteral("Confirm Delete|\"Beta\" is currently associated with existing chats. "
+                                            "Once deleted, those chats will be disabled and cannot be "
+                                            "re-associated.\nAre you sure you want to delete it?"));
+        EXPECT_EQ(list->topLevelItemCount(), c.deleted ? 1 : 2);
+        EXPECT_EQ(list->topLevelItem(0)->text(0), QStringLiteral("Alpha"));
+        form->Free();
+        m_form = nullptr;
+        if (session)
+            CoreFacade->aiAssistantDeleteSession(session);
+    }
 }
 
 // Checking "Enable AI Assistant" opens the disclaimer in the middle of the
