@@ -11,6 +11,7 @@
 #include "AIAssistantComboBox.h"
 #include "AIAssistantChatOverlayButton.h"
 #include "BaseForm.h"
+#include "ResourcePictures.h"
 #include "AIAssistantChatScrollBox.h"
 #include "AIAssistantChatRoutines.h"
 #include "AIAssistantChatSessionPanel.h"
@@ -573,6 +574,46 @@ TEST_F(SessionPanelTest, TheExpandButtonSaysExpandWhileNarrowAndCollapseOnceWide
     }
 }
 
+// Inside a window, the frame's bar buttons show pictures, not stand-in
+// letters, and so does the empty panel; expand and collapse differ.
+TEST_F(SessionPanelTest, TheBarButtonsAndTheEmptyPanelShowTheirPictures)
+{
+    TBaseForm host;
+    host.resize(900, 700);
+    frame = new TAIAssistantFrame(&host);
+    frame->resize(420, 700);
+    host.show();
+    frame->ApplyTheme();
+    frame->PrepareShow();
+    ASSERT_TRUE(WaitFor([&] { return !frame->Preparing(); }));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(frame->NewChatButton()->icon().isNull());
+    EXPECT_TRUE(frame->NewChatButton()->text().isEmpty());
+    QImage pictures[2];
+    for (int wide : {0, 1}) {
+        frame->resize(wide ? 700 : 420, 700);
+        QCoreApplication::processEvents();
+        QToolButton *button = frame->ExpandCollapseButton();
+        EXPECT_FALSE(button->icon().isNull()) << wide;
+        EXPECT_TRUE(button->text().isEmpty()) << button->text().toStdString();
+        pictures[wide] = button->icon().pixmap(16, 16).toImage();
+    }
+    EXPECT_NE(pictures[0], pictures[1]) << "expand and collapse look different";
+    bool emptyPicture = false;
+    for (QLabel *label : frame->EmptyPanel()->findChildren<QLabel *>())
+        emptyPicture = emptyPicture || (!label->isHidden() && !label->pixmap().isNull());
+    EXPECT_TRUE(emptyPicture) << "the welcome text has its picture above it";
+    frame->setParent(nullptr);
+}
+
+// Every provider has its small and its large picture.
+TEST(AIAssistantProviderPictures, EveryProviderHasBothPictures)
+{
+    for (qint32 provider = AIAssistantProviderUnknown; provider <= AIAssistantProviderLMStudio + 1; ++provider)
+        for (const QString &name : {ObtainAIProviderIconName(provider), ObtainAIProviderLargeIconName(provider)})
+            EXPECT_TRUE(FindResourceInModules(name, 1.0).has_value()) << name.toStdString();
+}
+
 TEST_F(SessionPanelTest, AttachTabsShowsOnlyWhileAWindowCanBeAttached)
 {
     ShowPanel(NewSession(QStringLiteral("Chat 1"), config));
@@ -767,6 +808,42 @@ protected:
 
     TAIAssistantChatListPanel *list = nullptr;
 };
+
+// The bar's first button opens the list of chats, or the search still
+// kept; with no chat stored it is disabled.
+TEST_F(ChatListTest, ManageChatsOpensTheListOrTheKeptSearch)
+{
+    ShowFrame({QStringLiteral("Orders"), QStringLiteral("Budget")});
+    QToolButton *manage = frame->ManageChatsButton();
+    ASSERT_NE(manage, nullptr);
+    struct Case {
+        QString kept;
+        TAIAssistantFrameMode mode;
+        QString hint;
+    };
+    for (const Case &c : {Case{QString(), afmChatList, QStringLiteral("Manage Chats")},
+                          Case{QStringLiteral("ord"), afmChatSearch, QString()}}) {
+        frame->JumpToSession(frame->Session()->FCCHandle);
+        ASSERT_EQ(frame->Mode(), afmChat);
+        // A search kept from a message opened out of it; the bar follows at its next layout.
+        list->SearchEdit()->setText(c.kept);
+        frame->resize(frame->width() + 1, frame->height());
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(manage->isVisible()) << c.kept.toStdString();
+        EXPECT_TRUE(manage->isEnabled());
+        EXPECT_EQ(manage->toolTip(), c.hint);
+        QTest::mouseClick(manage, Qt::LeftButton);
+        EXPECT_EQ(frame->Mode(), c.mode) << c.kept.toStdString();
+        EXPECT_TRUE(list->isVisibleTo(frame));
+    }
+    delete frame;
+    frame = nullptr;
+    for (void *session : sessions)
+        facade.aiAssistantDeleteSession(session);
+    sessions.clear();
+    ShowFrame({});
+    EXPECT_FALSE(frame->ManageChatsButton()->isEnabled()) << "no chat to manage";
+}
 
 TEST_F(ChatListTest, TheChooserOffersMoreWhichOpensTheListOfEveryChat)
 {
