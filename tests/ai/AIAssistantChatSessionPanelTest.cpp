@@ -587,8 +587,10 @@ TEST_F(SessionPanelTest, TheBarButtonsAndTheEmptyPanelShowTheirPictures)
     frame->PrepareShow();
     ASSERT_TRUE(WaitFor([&] { return !frame->Preparing(); }));
     QCoreApplication::processEvents();
-    EXPECT_FALSE(frame->NewChatButton()->icon().isNull());
-    EXPECT_TRUE(frame->NewChatButton()->text().isEmpty());
+    for (QToolButton *button : {frame->NewChatButton(), frame->ChatListPanel()->NewChatButton()}) {
+        EXPECT_FALSE(button->icon().isNull()) << button->toolTip().toStdString();
+        EXPECT_TRUE(button->text().isEmpty()) << button->text().toStdString();
+    }
     QImage pictures[2];
     for (int wide : {0, 1}) {
         frame->resize(wide ? 700 : 420, 700);
@@ -843,6 +845,39 @@ TEST_F(ChatListTest, ManageChatsOpensTheListOrTheKeptSearch)
     sessions.clear();
     ShowFrame({});
     EXPECT_FALSE(frame->ManageChatsButton()->isEnabled()) << "no chat to manage";
+}
+
+// Past the last match F3 turns round in the same message: from the answer's
+// second match it goes back to the answer's first one.
+TEST_F(ChatListTest, FindNextPastTheLastMatchTurnsRoundInsideTheMessage)
+{
+    ShowFrame({QStringLiteral("Chat 1")});
+    TAIAssistantChatSessionPanel *shown = frame->SessionPanel();
+    ASSERT_NE(shown, nullptr);
+    shown->InputMemo()->setPlainText(QStringLiteral("step and step"));
+    QTest::keyClick(shown->InputMemo(), Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return !shown->Waiting() && shown->MessageHandles().size() == 2 && shown->MessageHandles().last(); }));
+    QCoreApplication::processEvents();
+
+    QTest::keyClick(shown->InputMemo(), Qt::Key_F, Qt::ControlModifier);
+    ASSERT_EQ(frame->Mode(), afmChatFind);
+    QTest::keyClicks(frame->FindEdit(), QStringLiteral("step"));
+    ASSERT_TRUE(WaitFor([&] { return shown->ActiveMessagePanel() != nullptr; }));
+    auto selection = [&] {
+        TAIAssistantChatMessagePanel *active = shown->ActiveMessagePanel();
+        for (TAIAssistantChatMessageValuePanel *value : active->ValuePanels())
+            if (auto *edit = qobject_cast<QTextEdit *>(value->ValueControl()); edit && edit->textCursor().hasSelection())
+                return QPair<int, int>(int(shown->MessagePanels().indexOf(active)),
+                                       int(edit->toPlainText().left(edit->textCursor().selectionStart()).count(
+                                           QStringLiteral("step"))));
+        return QPair<int, int>(-1, -1);
+    };
+    // (message, how many matches stand before the selected one)
+    EXPECT_EQ(selection(), (QPair<int, int>(1, 1))) << "the find starts at the last match";
+    QTest::keyClick(frame->FindEdit(), Qt::Key_F3);
+    EXPECT_EQ(selection(), (QPair<int, int>(1, 0))) << "no match after it: back to the one before";
+    QTest::keyClick(frame->FindEdit(), Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(selection(), (QPair<int, int>(0, 1)));
 }
 
 TEST_F(ChatListTest, TheChooserOffersMoreWhichOpensTheListOfEveryChat)
