@@ -591,6 +591,12 @@ TEST_F(SessionPanelTest, TheBarButtonsAndTheEmptyPanelShowTheirPictures)
         EXPECT_FALSE(button->icon().isNull()) << button->toolTip().toStdString();
         EXPECT_TRUE(button->text().isEmpty()) << button->text().toStdString();
     }
+    const QList<QToolButton *> findButtons = frame->FindEdit()->parentWidget()->findChildren<QToolButton *>();
+    EXPECT_EQ(findButtons.size(), 3) << "previous, next and close";
+    for (QToolButton *button : findButtons) {
+        EXPECT_FALSE(button->icon().isNull()) << button->toolTip().toStdString();
+        EXPECT_TRUE(button->text().isEmpty()) << button->toolTip().toStdString();
+    }
     QImage pictures[2];
     for (int wide : {0, 1}) {
         frame->resize(wide ? 700 : 420, 700);

@@ -303,6 +303,16 @@ void TAIAssistantFrame::ApplyTheme()
     for (QToolButton *button : {btChatBarNew, btChatBarMore, btChatFindBarPrevious, btChatFindBarNext,
                                 btChatFindBarClose, btEmpty})
         SetControlFontColor(button, dark ? 0xF0F0F0 : clWindowText);
+    const QPair<QToolButton *, QString> findPictures[] = {{btChatFindBarPrevious, QStringLiteral("BB2_FIND_PREVIOUS")},
+                                                          {btChatFindBarNext, QStringLiteral("BB2_FIND_NEXT")},
+                                                          {btChatFindBarClose, QStringLiteral("BB2_FIND_CANCEL")}};
+    for (const auto &[button, picture] : findPictures) {
+        button->setIcon(QIcon());
+        TImageLoadFunctions::LoadImageFromResourceName(this, button, ObtainThemedResourceName(picture, dark), false,
+                                                       true);
+        if (!button->icon().isNull())
+            button->setText(QString());
+    }
     plChatList->ApplyTheme();
     for (TAIAssistantChatSessionPanel *panel : std::as_const(FSessionPanelList))
         if (panel)
