@@ -1,6 +1,7 @@
 // The workspace window's host of the AI chat side panel: a dock at the
 // right, beside the window's own panes, shown and hidden from the View menu.
 #include "AIAssistantFrame.h"
+#include "BaseForm.h"
 #include "ChartsWorkspaceDesignForm.h"
 #include "Localization.h"
 #include "OptionForm.h"
@@ -8,6 +9,24 @@
 
 #include <QDockWidget>
 #include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Embedded, the form hands the keys the chat leaves over on as a plain
+// widget does, never to a dialog's default button.
+class TAIAssistantHostForm : public TBaseForm
+{
+public:
+    // A dialog made with no window type of its own becomes a window; the
+    // type is taken away once it stands.
+    explicit TAIAssistantHostForm(QWidget *AOwner) : TBaseForm(AOwner) { setParent(AOwner, Qt::Widget); }
+
+protected:
+    void keyPressEvent(QKeyEvent *AEvent) override { QWidget::keyPressEvent(AEvent); }
+};
+
+} // namespace
 
 void TChartsWorkspaceDesignForm::setupAIAssistant()
 {
@@ -25,13 +44,20 @@ void TChartsWorkspaceDesignForm::ShowAIAssistant(bool show)
         FAIAssistantDock = new QDockWidget(Localization::rsAIChatSidePanel, this);
         FAIAssistantDock->setObjectName(QStringLiteral("AIAssistantDock"));
         FAIAssistantDock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable);
-        FAIAssistantFrame = new TAIAssistantFrame(FAIAssistantDock);
+        // The chat finds its pictures through the form around it, and this
+        // main window is none: the panel gets a form of its own.
+        auto *host = new TAIAssistantHostForm(FAIAssistantDock);
+        auto *hostLayout = new QVBoxLayout(host);
+        hostLayout->setContentsMargins(0, 0, 0, 0);
+        FAIAssistantFrame = new TAIAssistantFrame(host);
+        hostLayout->addWidget(FAIAssistantFrame);
+        FAIAssistantFrame->FormID = host->FormID();
         // Narrower than this, the chat's bubbles and input wrap word by word.
         FAIAssistantFrame->setMinimumWidth(360);
         FAIAssistantFrame->ShowOptionsDialog = [this] {
             return ShowOptionForm(this, QStringLiteral("plAIAssistant")) == 1;
         };
-        FAIAssistantDock->setWidget(FAIAssistantFrame);
+        FAIAssistantDock->setWidget(host);
         addDockWidget(Qt::RightDockWidgetArea, FAIAssistantDock);
         resizeDocks({FAIAssistantDock}, {420}, Qt::Horizontal);
         // Expand lifts the chat out of the dock, over the right three fifths

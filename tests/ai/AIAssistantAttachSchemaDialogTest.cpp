@@ -8,6 +8,8 @@
 #include "ModelTestSupport.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <QTest>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -100,6 +102,71 @@ TEST_F(AttachSchemaDialogTest, ListsTheConnectionsSchemaAndTablesAndAttachesWhat
     ASSERT_EQ(whole.size(), 1);
     FetchInBracket(*whole.first());
     EXPECT_EQ(whole.first()->FName_Cache, QStringLiteral("main"));
+}
+
+} // namespace
+
+namespace {
+
+// The search box over the tree: Ctrl+F reaches it, typing hides the rows
+// that do not match (a group never matches by its own name, only through
+// its objects), Escape in the box clears the search without closing the
+// dialog, and Escape elsewhere closes it as Cancel.
+TEST_F(AttachSchemaDialogTest, CtrlFSearchesTheObjectsAndEscapeClearsBeforeItCancels)
+{
+    TAIAssistantAttachSchemaDialog dialog;
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    dialog.PrepareShow();
+    QTreeWidget *tree = dialog.Tree();
+    QTreeWidgetItem *connection = tree->topLevelItem(0);
+    ASSERT_NO_FATAL_FAILURE(Expand(connection));
+    QTreeWidgetItem *main = Child(connection, QStringLiteral("main"));
+    ASSERT_NE(main, nullptr);
+    ASSERT_NO_FATAL_FAILURE(Expand(main));
+    QTreeWidgetItem *tables = Child(main, QStringLiteral("Tables"));
+    ASSERT_NO_FATAL_FAILURE(Expand(tables));
+    QTreeWidgetItem *views = Child(main, QStringLiteral("Views"));
+    ASSERT_NO_FATAL_FAILURE(Expand(views));
+
+    auto *search = dialog.findChild<QLineEdit *>();
+    ASSERT_NE(search, nullptr) << "the tree has a search box";
+    EXPECT_EQ(search->placeholderText(), QStringLiteral("Search"));
+    QTest::keyClick(tree, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(search->hasFocus()) << "Ctrl+F moves to the search box";
+
+    struct Case {
+        const char *typed;
+        QStringList visibleTables;
+        bool viewsVisible;
+    };
+    const Case cases[] = {
+        {"ord", {QStringLiteral("orders")}, true}, // big_orders matches as well
+        {"PROD", {QStringLiteral("products")}, false},
+        {"tables", {}, false}, // the group's own name is no match
+    };
+    for (const Case &c : cases) {
+        search->clear();
+        QTest::keyClicks(search, QString::fromLatin1(c.typed));
+        QStringList shown;
+        for (int i = 0; i < tables->childCount(); ++i)
+            if (!tables->child(i)->isHidden())
+                shown << tables->child(i)->text(0);
+        EXPECT_EQ(shown, c.visibleTables) << c.typed;
+        EXPECT_EQ(!tables->isHidden(), !c.visibleTables.isEmpty()) << c.typed;
+        EXPECT_EQ(!views->isHidden(), c.viewsVisible) << c.typed;
+    }
+
+    QTest::keyClick(search, Qt::Key_Escape);
+    EXPECT_TRUE(search->text().isEmpty());
+    EXPECT_TRUE(dialog.isVisible()) << "Escape in the search box only clears it";
+    EXPECT_FALSE(Child(tables, QStringLiteral("customers"))->isHidden());
+
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_Escape);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
 }
 
 } // namespace

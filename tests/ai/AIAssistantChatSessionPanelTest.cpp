@@ -11,6 +11,7 @@
 #include "AIAssistantComboBox.h"
 #include "AIAssistantChatOverlayButton.h"
 #include "BaseForm.h"
+#include "ResourcePictures.h"
 #include "AIAssistantChatScrollBox.h"
 #include "AIAssistantChatRoutines.h"
 #include "AIAssistantChatSessionPanel.h"
@@ -573,6 +574,54 @@ TEST_F(SessionPanelTest, TheExpandButtonSaysExpandWhileNarrowAndCollapseOnceWide
     }
 }
 
+// Inside a window, the frame's bar buttons show pictures, not stand-in
+// letters, and so does the empty panel; expand and collapse differ.
+TEST_F(SessionPanelTest, TheBarButtonsAndTheEmptyPanelShowTheirPictures)
+{
+    TBaseForm host;
+    host.resize(900, 700);
+    frame = new TAIAssistantFrame(&host);
+    frame->resize(420, 700);
+    host.show();
+    frame->ApplyTheme();
+    frame->PrepareShow();
+    ASSERT_TRUE(WaitFor([&] { return !frame->Preparing(); }));
+    QCoreApplication::processEvents();
+    for (QToolButton *button : {frame->NewChatButton(), frame->ChatListPanel()->NewChatButton()}) {
+        EXPECT_FALSE(button->icon().isNull()) << button->toolTip().toStdString();
+        EXPECT_TRUE(button->text().isEmpty()) << button->text().toStdString();
+    }
+    const QList<QToolButton *> findButtons = frame->FindEdit()->parentWidget()->findChildren<QToolButton *>();
+    EXPECT_EQ(findButtons.size(), 3) << "previous, next and close";
+    for (QToolButton *button : findButtons) {
+        EXPECT_FALSE(button->icon().isNull()) << button->toolTip().toStdString();
+        EXPECT_TRUE(button->text().isEmpty()) << button->toolTip().toStdString();
+    }
+    QImage pictures[2];
+    for (int wide : {0, 1}) {
+        frame->resize(wide ? 700 : 420, 700);
+        QCoreApplication::processEvents();
+        QToolButton *button = frame->ExpandCollapseButton();
+        EXPECT_FALSE(button->icon().isNull()) << wide;
+        EXPECT_TRUE(button->text().isEmpty()) << button->text().toStdString();
+        pictures[wide] = button->icon().pixmap(16, 16).toImage();
+    }
+    EXPECT_NE(pictures[0], pictures[1]) << "expand and collapse look different";
+    bool emptyPicture = false;
+    for (QLabel *label : frame->EmptyPanel()->findChildren<QLabel *>())
+        emptyPicture = emptyPicture || (!label->isHidden() && !label->pixmap().isNull());
+    EXPECT_TRUE(emptyPicture) << "the welcome text has its picture above it";
+    frame->setParent(nullptr);
+}
+
+// Every provider has its small and its large picture.
+TEST(AIAssistantProviderPictures, EveryProviderHasBothPictures)
+{
+    for (qint32 provider = AIAssistantProviderUnknown; provider <= AIAssistantProviderLMStudio + 1; ++provider)
+        for (const QString &name : {ObtainAIProviderIconName(provider), ObtainAIProviderLargeIconName(provider)})
+            EXPECT_TRUE(FindResourceInModules(name, 1.0).has_value()) << name.toStdString();
+}
+
 TEST_F(SessionPanelTest, AttachTabsShowsOnlyWhileAWindowCanBeAttached)
 {
     ShowPanel(NewSession(QStringLiteral("Chat 1"), config));
@@ -767,6 +816,75 @@ protected:
 
     TAIAssistantChatListPanel *list = nullptr;
 };
+
+// The bar's first button opens the list of chats, or the search still
+// kept; with no chat stored it is disabled.
+TEST_F(ChatListTest, ManageChatsOpensTheListOrTheKeptSearch)
+{
+    ShowFrame({QStringLiteral("Orders"), QStringLiteral("Budget")});
+    QToolButton *manage = frame->ManageChatsButton();
+    ASSERT_NE(manage, nullptr);
+    struct Case {
+        QString kept;
+        TAIAssistantFrameMode mode;
+        QString hint;
+    };
+    for (const Case &c : {Case{QString(), afmChatList, QStringLiteral("Manage Chats")},
+                          Case{QStringLiteral("ord"), afmChatSearch, QString()}}) {
+        frame->JumpToSession(frame->Session()->FCCHandle);
+        ASSERT_EQ(frame->Mode(), afmChat);
+        // A search kept from a message opened out of it; the bar follows at its next layout.
+        list->SearchEdit()->setText(c.kept);
+        frame->resize(frame->width() + 1, frame->height());
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(manage->isVisible()) << c.kept.toStdString();
+        EXPECT_TRUE(manage->isEnabled());
+        EXPECT_EQ(manage->toolTip(), c.hint);
+        QTest::mouseClick(manage, Qt::LeftButton);
+        EXPECT_EQ(frame->Mode(), c.mode) << c.kept.toStdString();
+        EXPECT_TRUE(list->isVisibleTo(frame));
+    }
+    delete frame;
+    frame = nullptr;
+    for (void *session : sessions)
+        facade.aiAssistantDeleteSession(session);
+    sessions.clear();
+    ShowFrame({});
+    EXPECT_FALSE(frame->ManageChatsButton()->isEnabled()) << "no chat to manage";
+}
+
+// Past the last match F3 turns round in the same message: from the answer's
+// second match it goes back to the answer's first one.
+TEST_F(ChatListTest, FindNextPastTheLastMatchTurnsRoundInsideTheMessage)
+{
+    ShowFrame({QStringLiteral("Chat 1")});
+    TAIAssistantChatSessionPanel *shown = frame->SessionPanel();
+    ASSERT_NE(shown, nullptr);
+    shown->InputMemo()->setPlainText(QStringLiteral("step and step"));
+    QTest::keyClick(shown->InputMemo(), Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return !shown->Waiting() && shown->MessageHandles().size() == 2 && shown->MessageHandles().last(); }));
+    QCoreApplication::processEvents();
+
+    QTest::keyClick(shown->InputMemo(), Qt::Key_F, Qt::ControlModifier);
+    ASSERT_EQ(frame->Mode(), afmChatFind);
+    QTest::keyClicks(frame->FindEdit(), QStringLiteral("step"));
+    ASSERT_TRUE(WaitFor([&] { return shown->ActiveMessagePanel() != nullptr; }));
+    auto selection = [&] {
+        TAIAssistantChatMessagePanel *active = shown->ActiveMessagePanel();
+        for (TAIAssistantChatMessageValuePanel *value : active->ValuePanels())
+            if (auto *edit = qobject_cast<QTextEdit *>(value->ValueControl()); edit && edit->textCursor().hasSelection())
+                return QPair<int, int>(int(shown->MessagePanels().indexOf(active)),
+                                       int(edit->toPlainText().left(edit->textCursor().selectionStart()).count(
+                                           QStringLiteral("step"))));
+        return QPair<int, int>(-1, -1);
+    };
+    // (message, how many matches stand before the selected one)
+    EXPECT_EQ(selection(), (QPair<int, int>(1, 1))) << "the find starts at the last match";
+    QTest::keyClick(frame->FindEdit(), Qt::Key_F3);
+    EXPECT_EQ(selection(), (QPair<int, int>(1, 0))) << "no match after it: back to the one before";
+    QTest::keyClick(frame->FindEdit(), Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(selection(), (QPair<int, int>(0, 1)));
+}
 
 TEST_F(ChatListTest, TheChooserOffersMoreWhichOpensTheListOfEveryChat)
 {

@@ -5,6 +5,7 @@
 // designers, and a window destroyed while its workspace opens.
 #include "WorkspaceWindowFixture.h"
 
+#include "AIAssistantFrame.h"
 #include "ChartsDashboardPresent.h"
 #include "NotificationBar.h"
 
@@ -658,6 +659,30 @@ TEST_F(WorkspaceShellTest, AWindowDestroyedWhileItsWorkspaceOpensIgnoresTheRestO
     // The program goes on: a next window opens normally.
     TChartsWorkspaceDesignForm *next = newWorkspace();
     EXPECT_EQ(next->windowTitle(), QStringLiteral("Untitled - Zelmora BI"));
+}
+
+} // namespace
+
+namespace {
+
+// The chat side panel opened from its command shows the pictures of its
+// bar, not the letters that stand in for missing ones: the panel finds its
+// pictures through the form around it, inside the main window.
+TEST_F(WorkspaceShellTest, TheAIAssistantPanelShowsThePicturesOfItsBar)
+{
+    TChartsWorkspaceDesignForm *window = openNewWorkspace();
+    ASSERT_NE(window, nullptr);
+    window->show();
+    window->WorkspaceActions()->Action(QStringLiteral("acShowAIAssistant"))->trigger();
+    QCoreApplication::processEvents();
+    auto *frame = window->findChild<TAIAssistantFrame *>();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_TRUE(frame->isVisible());
+    EXPECT_EQ(frame->window(), window) << "the panel stays docked in the window";
+    for (QToolButton *button : {frame->ExpandCollapseButton(), frame->NewChatButton(), frame->ManageChatsButton()}) {
+        EXPECT_FALSE(button->icon().isNull()) << button->toolTip().toStdString();
+        EXPECT_TRUE(button->text().isEmpty()) << button->text().toStdString();
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "GroupNames.h"
 #include "ImageLoadFunctions.h"
 #include "Localization.h"
+#include "VTFilterFrame.h"
 #include "PasswordPrompt.h"
 #include "SettingsStore.h"
 #include "StringListTarget.h"
@@ -20,6 +21,7 @@
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -99,10 +101,25 @@ TAIAssistantAttachSchemaDialog::TAIAssistantAttachSchemaDialog(QWidget *AOwner)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);
     auto *pages = new QTabWidget(this);
-    vtSchema = new QTreeWidget();
+    fmSchema = new TVTFilterFrame();
+    fmSchema->beTextFilter->setPlaceholderText(Localization::rsAIChatSearch);
+    fmSchema->SetAlwaysShowTextFilter(true);
+    // A group is found through its objects, never by its own name.
+    fmSchema->OnTextFilterQueryVisible = [](TVTFilterFrame *, QTreeWidgetItem *ANode, QString &AFilterTextUpper) {
+        const int kind = ANode->data(0, KindRole).toInt();
+        if (kind == nkTables || kind == nkViews || kind == nkMaterializedViews)
+            return tvfNotVisible;
+        return AFilterTextUpper.isEmpty() || ANode->text(0).toUpper().contains(AFilterTextUpper) ? tvfVisible
+                                                                                                : tvfNotVisible;
+    };
+    fmSchema->SetUseTextFilter(true);
+    fmSchema->VTree->EmptyListMessage = Localization::rsAIChatNoOpenedSchema;
+    fmSchema->VTree->SetNoNodeVisibleMessage(Localization::rsAIChatNoItemsFound);
+    fmSchema->VTree->SetEmptyMessageAlignCenter(true);
+    vtSchema = fmSchema->VTree;
     vtSchema->setHeaderHidden(true);
     vtSchema->setIndentation(18);
-    pages->addTab(vtSchema, Localization::rsAIChatGeneral);
+    pages->addTab(fmSchema, Localization::rsAIChatGeneral);
     auto *advanced = new QWidget();
     auto *advancedLayout = new QVBoxLayout(advanced);
     ckIncludeFieldTypes = new QCheckBox(Localization::rsAIChatIncludeFieldTypes, advanced);
@@ -142,6 +159,17 @@ TAIAssistantAttachSchemaDialog::~TAIAssistantAttachSchemaDialog()
 }
 
 void TAIAssistantAttachSchemaDialog::PrepareShow() { vtSchema->setFocus(); }
+
+void TAIAssistantAttachSchemaDialog::keyPressEvent(QKeyEvent *AEvent)
+{
+    // Escape in the search box has cleared the search there already.
+    if (AEvent->key() == Qt::Key_F && AEvent->modifiers() == Qt::ControlModifier) {
+        if (fmSchema->beTextFilter->isEnabled() && fmSchema->beTextFilter->isVisible())
+            fmSchema->beTextFilter->setFocus();
+        return;
+    }
+    QDialog::keyPressEvent(AEvent);
+}
 
 bool TAIAssistantAttachSchemaDialog::IncludeFieldTypes() const { return ckIncludeFieldTypes->isChecked(); }
 bool TAIAssistantAttachSchemaDialog::IncludeForeignKeys() const { return ckIncludeForeignKeys->isChecked(); }

@@ -23,6 +23,7 @@ class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TCMBase;
+class TVTFilterFrame;
 
 class TAIAssistantAttachSchemaDialog : public QDialog
 {
@@ -42,6 +43,9 @@ public:
     QTreeWidget *Tree() const { return vtSchema; }
     QPushButton *AttachButton() const { return btAttach; }
 
+protected:
+    void keyPressEvent(QKeyEvent *AEvent) override;
+
 private:
     void LoadTree();
     // A cloud or project node below AParent (the root for nil).
@@ -55,6 +59,7 @@ private:
     void AddSchemaGroups(QTreeWidgetItem *ASchemaNode);
     void UpdateAttachButton();
 
+    TVTFilterFrame *fmSchema = nullptr;
     QTreeWidget *vtSchema = nullptr;
     QCheckBox *ckIncludeFieldTypes = nullptr;
     QCheckBox *ckIncludeForeignKeys = nullptr;

@@ -413,6 +413,9 @@ void TAIAssistantChatListPanel::PrepareShow()
     btChatSearchBarClose->setFixedSize(S(24), S(24));
     btChatSearchBarNew->setFixedSize(S(24), S(24));
     beChatSearchBar->setFixedHeight(S(24));
+    TImageLoadFunctions::LoadImageFromResourceName(this, btChatSearchBarNew, QStringLiteral("AI_NEW"), false, true);
+    if (!btChatSearchBarNew->icon().isNull())
+        btChatSearchBarNew->setText(QString());
     QIcon picture;
     TImageLoadFunctions::LoadImageFromImageList(il16x16, this, &picture, 566, false);
     FDeletePicture = picture.pixmap(S(16), S(16));

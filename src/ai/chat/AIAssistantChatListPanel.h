@@ -76,6 +76,7 @@ public:
     QListWidget *SearchList() const { return vtChatSearch; }
     QLineEdit *SearchEdit() const { return beChatSearchBar; }
     QToolButton *CloseButton() const { return btChatSearchBarClose; }
+    QToolButton *NewChatButton() const { return btChatSearchBarNew; }
     QLabel *EditLabel() const { return laChatListEdit; }
     QLabel *DoneLabel() const { return laChatListDone; }
     QLabel *SelectAllLabel() const { return laChatListSelectAll; }

@@ -50,7 +50,10 @@ bool TAIAssistantChatSessionPanel::FindInMessage(TAIAssistantChatMessagePanel *A
     if (!AForward)
         std::reverse(edits.begin(), edits.end());
     // Continue after the current match unless the walk enters the message.
+    // The current match stays selected until another one is found, so that
+    // a walk that turns round at the end starts from it again.
     bool started = AFromEdge;
+    QTextEdit *current = nullptr;
     for (QTextEdit *edit : std::as_const(edits)) {
         if (!started && !edit->textCursor().hasSelection())
             continue;
@@ -58,16 +61,26 @@ bool TAIAssistantChatSessionPanel::FindInMessage(TAIAssistantChatMessagePanel *A
             QTextCursor cursor = edit->textCursor();
             cursor.movePosition(AForward ? QTextCursor::Start : QTextCursor::End);
             edit->setTextCursor(cursor);
+        } else {
+            current = edit;
         }
         started = true;
+        const QTextCursor before = edit->textCursor();
         if (edit->find(FFindText, AForward ? QTextDocument::FindFlags() : QTextDocument::FindBackward)) {
+            if (current && current != edit) {
+                QTextCursor cursor = current->textCursor();
+                cursor.clearSelection();
+                current->setTextCursor(cursor);
+            }
             const QRect caret = edit->cursorRect();
             ScrollToScreenRect(QRect(edit->viewport()->mapToGlobal(caret.topLeft()), caret.size()));
             return true;
         }
-        QTextCursor cursor = edit->textCursor();
-        cursor.clearSelection();
-        edit->setTextCursor(cursor);
+        if (edit != current) {
+            QTextCursor cursor = before;
+            cursor.clearSelection();
+            edit->setTextCursor(cursor);
+        }
     }
     return false;
 }

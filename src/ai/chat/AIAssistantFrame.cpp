@@ -21,6 +21,7 @@
 #include "ZelmoraThreadCenter.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -109,12 +110,25 @@ void TAIAssistantFrame::BuildTopBar(QVBoxLayout *layout)
     topLayout->addWidget(btExpandCollapse);
 }
 
-// The chat bar: the chat list box, New chat and More actions.
+// The chat bar: Manage chats, the chat list box, New chat and More actions.
 void TAIAssistantFrame::BuildChatBar()
 {
     plChatBar = Panel(plTop);
     auto *barLayout = new QHBoxLayout(plChatBar);
     barLayout->setContentsMargins(0, 0, 0, 0);
+    btChatBarManage = BarButton(plChatBar, Localization::rsAIChatManageChats, QStringLiteral("\u2261"));
+    barLayout->addWidget(btChatBarManage);
+    auto *separator = new QFrame(plChatBar);
+    separator->setFrameShape(QFrame::VLine);
+    separator->setFixedWidth(1);
+    barLayout->addWidget(separator);
+    barLayout->addSpacing(S(8));
+    connect(btChatBarManage, &QToolButton::clicked, this, [this] {
+        FMode = plChatList->SearchEdit()->text().isEmpty() ? afmChatList : afmChatSearch;
+        UpdateControls();
+        if (plChatList->SearchEdit()->isEnabled() && plChatList->SearchEdit()->isVisible())
+            plChatList->SearchEdit()->setFocus();
+    });
     cbChatList = new TAIAssistantComboBox(plChatBar);
     cbChatList->DrawChecked = true;
     cbChatList->DrawHover = true;
@@ -289,6 +303,16 @@ void TAIAssistantFrame::ApplyTheme()
     for (QToolButton *button : {btChatBarNew, btChatBarMore, btChatFindBarPrevious, btChatFindBarNext,
                                 btChatFindBarClose, btEmpty})
         SetControlFontColor(button, dark ? 0xF0F0F0 : clWindowText);
+    const QPair<QToolButton *, QString> findPictures[] = {{btChatFindBarPrevious, QStringLiteral("BB2_FIND_PREVIOUS")},
+                                                          {btChatFindBarNext, QStringLiteral("BB2_FIND_NEXT")},
+                                                          {btChatFindBarClose, QStringLiteral("BB2_FIND_CANCEL")}};
+    for (const auto &[button, picture] : findPictures) {
+        button->setIcon(QIcon());
+        TImageLoadFunctions::LoadImageFromResourceName(this, button, ObtainThemedResourceName(picture, dark), false,
+                                                       true);
+        if (!button->icon().isNull())
+            button->setText(QString());
+    }
     plChatList->ApplyTheme();
     for (TAIAssistantChatSessionPanel *panel : std::as_const(FSessionPanelList))
         if (panel)
@@ -305,7 +329,8 @@ void TAIAssistantFrame::PrepareShow()
         return;
     TImageLoadFunctions::LoadImageFromResourceName(this, btChatBarNew, QStringLiteral("AI_NEW"), false, true);
     TImageLoadFunctions::LoadImageFromResourceName(this, btChatBarMore, QStringLiteral("MORE"), false, true);
-    for (QToolButton *button : {btChatBarNew, btChatBarMore})
+    TImageLoadFunctions::LoadImageFromResourceName(this, btChatBarManage, QStringLiteral("TB_MENU"), false, true);
+    for (QToolButton *button : {btChatBarNew, btChatBarMore, btChatBarManage})
         if (!button->icon().isNull())
             button->setText(QString());
     cbChatList->setFixedHeight(S(24));
@@ -351,9 +376,13 @@ void TAIAssistantFrame::UpdateChatBar()
 {
     // The chooser fits its text, leaving room for the two buttons at the right.
     const int room = qMax(S(60), width() - btChatBarNew->sizeHint().width() - btChatBarMore->sizeHint().width() -
-                                     S(40));
+                                     btChatBarManage->sizeHint().width() - S(49));
     cbChatList->setMaximumWidth(room);
     cbChatList->setMinimumWidth(qMin(cbChatList->ObtainFitWidth(), room));
+    btChatBarManage->setEnabled(Enabled() && !FSessionList.isEmpty());
+    // While a search is kept, the button goes back to it; its hint would only hide the search.
+    btChatBarManage->setToolTip(plChatList->SearchEdit()->text().isEmpty() ? Localization::rsAIChatManageChats
+                                                                           : QString());
     cbChatList->setEnabled(Enabled() && !FPreparing && cbChatList->count() > 0);
     cbChatList->update();
     btChatBarNew->setEnabled(Enabled() && !FPreparing && !VisibleAIAssistantConfigs.isEmpty());

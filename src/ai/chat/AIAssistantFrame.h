@@ -101,6 +101,7 @@ public:
     QLabel *EmptyLabel() const { return laEmpty; }
     TAIAssistantComboBox *ChatListComboBox() const { return cbChatList; }
     QToolButton *NewChatButton() const { return btChatBarNew; }
+    QToolButton *ManageChatsButton() const { return btChatBarManage; }
     QMenu *MoreMenu() const { return pmChatMore; }
     QLineEdit *FindEdit() const { return edChatFindBar; }
     TAIAssistantChatListPanel *ChatListPanel() const { return plChatList; }
@@ -196,6 +197,7 @@ private:
     QToolButton *btEmpty = nullptr;
     QToolButton *btChatBarNew = nullptr;
     QToolButton *btChatBarMore = nullptr;
+    QToolButton *btChatBarManage = nullptr;
     QToolButton *btExpandCollapse = nullptr;
     QLineEdit *edChatFindBar = nullptr;
     QToolButton *btChatFindBarPrevious = nullptr;
