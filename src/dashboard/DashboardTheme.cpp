@@ -5,11 +5,15 @@
 
 #include "ChartsInfoStatus.h"
 #include "DarkTheme.h"
+#include "ImageLoadFunctions.h"
 #include "PropertyPaneTheme.h"
+#include "ResourcePictures.h"
+#include "UIRoutines.h"
 #include "VFView.h"
 #include "ZDrawObjectListFrame.h"
 #include "ZelmoraCollectionFrame.h"
 
+#include <QToolButton>
 #include <QWidget>
 
 namespace {
@@ -43,6 +47,10 @@ void TChartsDashboardDesignForm::ApplyTheme()
     const QColor text = ColorToQColor(dark ? DarkTextColor : TColor(clWindowText));
     for (QWidget *panel : {plPagesTitle, plLeft, plClient, plRight, plClientRight, plObjectList, plDiagram})
         paint(panel, background, text);
+    LoadLayoutGlyphs(dark);
+    if (btSearch)
+        btSearch->setIcon(QIcon(LoadScaledResourcePixmap(ObtainThemedResourceName(QStringLiteral("BTN_SEARCH"), dark),
+                                                         ControlScaleFactor(btSearch))));
     if (FInfoStatusPanel)
         FInfoStatusPanel->ApplyTheme();
     if (dark)

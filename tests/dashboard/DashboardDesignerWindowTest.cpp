@@ -6,6 +6,7 @@
 #include "ChartsInfoStatus.h"
 
 #include <QAction>
+#include <QTest>
 #include <QToolButton>
 
 #include <optional>
@@ -106,6 +107,50 @@ TEST_F(DashboardDesignerTest, OpensOnThePageTheDashboardShowsAndShowsTheChartLis
         window->InfoStatusPanel()->ToggleAddChart();
         EXPECT_EQ(!window->ChartListPanel()->isHidden(), c.chartListShown);
         EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// The status bar's pane buttons and the View menu's pane commands are one
+// switch: a click on a button hides its pane and lets the command go
+// unchecked, the command shows the pane again and sets the button down.
+TEST_F(DashboardDesignerTest, StatusBarPaneButtonsAndTheViewCommandsShowAndHideTheSamePane)
+{
+    TChartsDashboardDesignForm *window = prepare(QStringLiteral("Board"));
+    ASSERT_TRUE(waitUntil([&] { return !window->IsOpening(); }));
+    window->resize(1200, 800);
+    window->show();
+    struct Case {
+        const char *pane;
+        QToolButton *button;
+        QAction *command;
+        QWidget *panel;
+    };
+    for (const Case c : {Case{"pages", window->LeftPanelButton(), window->acShowLeftPanel(), window->LeftPanel()},
+                         Case{"properties", window->RightPanelButton(), window->acShowRightPanel(),
+                              window->RightPanel()}}) {
+        SCOPED_TRACE(c.pane);
+        ASSERT_NE(c.button, nullptr);
+        EXPECT_TRUE(c.button->isVisible());
+        EXPECT_FALSE(c.button->icon().isNull());
+        EXPECT_TRUE(c.button->isChecked());
+        EXPECT_TRUE(window->ObtainViewActionClients().contains(c.command));
+
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        EXPECT_FALSE(c.button->isChecked());
+        EXPECT_FALSE(c.command->isChecked());
+        EXPECT_TRUE(c.panel->isHidden());
+
+        c.command->trigger();
+        EXPECT_TRUE(c.command->isChecked());
+        EXPECT_TRUE(c.button->isChecked());
+        EXPECT_FALSE(c.panel->isHidden());
+
+        c.command->trigger();
+        EXPECT_FALSE(c.button->isChecked());
+        EXPECT_TRUE(c.panel->isHidden());
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        EXPECT_TRUE(c.command->isChecked());
+        EXPECT_FALSE(c.panel->isHidden());
     }
 }
 
