@@ -370,6 +370,25 @@ TEST_F(ObjectTreeTest, DoubleClickedRelatedTablesAreJoinedOnTheirKey)
         << sql();
 }
 
+// A statement typed by hand names its tables without their schema: a table
+// double-clicked into it is still joined on the key that an unqualified
+// table there holds, read as the table of the schema the builder works in.
+TEST_F(ObjectTreeTest, ATableJoinsOnTheKeyOfATableNamedWithoutItsSchema)
+{
+    QBCatalogAccess().DefaultSchema = [](void *holder) {
+        return holder == Holder ? QStringLiteral("s") : QString();
+    };
+    loadRoots();
+    wyse::qb_parseQuery(engine, nullptr, "SELECT order_id FROM lines", nullptr);
+    ASSERT_NE(sql().find("FROM\n\tlines"), std::string::npos) << sql();
+    doubleClick(schemaNode()->child(1)); // orders
+    void *orders = tree->NodeData(schemaNode()->child(1))->FIdentifierHandle;
+    ASSERT_TRUE(waitFor([&] { return tree->PendingAdditions(orders).isEmpty(); }));
+    EXPECT_NE(sql().find("INNER JOIN \"s\".\"orders\" ON lines.order_id = \"s\".\"orders\".\"id\""),
+              std::string::npos)
+        << sql();
+}
+
 TEST_F(ObjectTreeTest, DoubleClicksOnATableNotFetchedQueueInOrderAndALayerChangeDropsThem)
 {
     loadRoots();
