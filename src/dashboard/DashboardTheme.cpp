@@ -13,6 +13,9 @@
 #include "ZDrawObjectListFrame.h"
 #include "ZelmoraCollectionFrame.h"
 
+#include <QAction>
+#include <QBoxLayout>
+#include <QMenuBar>
 #include <QToolButton>
 #include <QWidget>
 
@@ -90,6 +93,16 @@ void TChartsDashboardDesignForm::ApplyThemeToLateControls()
 void TChartsDashboardDesignForm::FocusModeChanged()
 {
     TDockableBaseForm::FocusModeChanged();
+    const bool focused = IsFocusMode();
     if (FInfoStatusPanel)
-        FInfoStatusPanel->UpdateFocusModeButtonState(IsFocusMode());
+        FInfoStatusPanel->UpdateFocusModeButtonState(focused);
+    if (auto *focusMode = findChild<QAction *>(QStringLiteral("acFocusMode"), Qt::FindDirectChildrenOnly))
+        focusMode->setChecked(focused);
+    // In focus mode the window stands alone, without the workspace window's
+    // menus: its own menu bar takes their place at its top.
+    if (FActionMainMenuBar) {
+        if (auto *outer = qobject_cast<QBoxLayout *>(layout()); outer && outer->indexOf(FActionMainMenuBar) < 0)
+            outer->insertWidget(0, FActionMainMenuBar);
+        FActionMainMenuBar->setVisible(focused);
+    }
 }

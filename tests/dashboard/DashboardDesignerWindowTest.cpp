@@ -6,6 +6,7 @@
 #include "ChartsInfoStatus.h"
 
 #include <QAction>
+#include <QMenuBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -152,6 +153,35 @@ TEST_F(DashboardDesignerTest, StatusBarPaneButtonsAndTheViewCommandsShowAndHideT
         EXPECT_TRUE(c.command->isChecked());
         EXPECT_FALSE(c.panel->isHidden());
     }
+}
+
+// F11 puts the designer in focus mode, where its own menu bar stands at its
+// top with the five menus; leaving focus mode puts the bar away.
+TEST_F(DashboardDesignerTest, FocusModeShowsTheWindowsOwnMenuBarAtItsTop)
+{
+    TChartsDashboardDesignForm *window = prepare(QStringLiteral("Board"));
+    ASSERT_TRUE(waitUntil([&] { return !window->IsOpening(); }));
+    window->resize(1200, 800);
+    window->show();
+    QMenuBar *bar = window->ActionMainMenuBar();
+    auto *focusMode = window->findChild<QAction *>(QStringLiteral("acFocusMode"));
+    ASSERT_TRUE(bar && focusMode);
+    EXPECT_FALSE(bar->isVisible());
+
+    QTest::keyClick(window, Qt::Key_F11);
+    ASSERT_TRUE(waitUntil([&] { return window->IsFocusMode(); }));
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->y(), 0);
+    EXPECT_TRUE(focusMode->isChecked());
+    QStringList menus;
+    for (QAction *menu : bar->actions())
+        menus << menu->text().remove(QLatin1Char('&'));
+    EXPECT_EQ(menus, (QStringList{"File", "Edit", "View", "Window", "Help"}));
+
+    QTest::keyClick(window, Qt::Key_F11);
+    ASSERT_TRUE(waitUntil([&] { return !window->IsFocusMode(); }));
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_FALSE(focusMode->isChecked());
 }
 
 TEST_F(ViewSettingsTest, StoredViewSettingsReachTheWorkspaceContextAndAbsentOnesKeepTheDesignValues)
