@@ -57,6 +57,7 @@ protected:
         };
         access.IsTable = [](void *) { return true; };
         access.FetchForeignKeys = [](void *, quint32) {};
+        access.DefaultSchema = [](void *) { return QString(); };
         access.ForeignKeys = [this](void *table) {
             for (auto it = tables.begin(); it != tables.end(); ++it)
                 if (&it.value() == table)
@@ -380,11 +381,11 @@ TEST_F(ObjectTreeTest, ATableJoinsOnTheKeyOfATableNamedWithoutItsSchema)
     };
     loadRoots();
     wyse::qb_parseQuery(engine, nullptr, "SELECT order_id FROM lines", nullptr);
-    ASSERT_NE(sql().find("FROM\n\tlines"), std::string::npos) << sql();
+    ASSERT_NE(sql().find("FROM\n\t\"lines\""), std::string::npos) << sql();
     doubleClick(schemaNode()->child(1)); // orders
     void *orders = tree->NodeData(schemaNode()->child(1))->FIdentifierHandle;
     ASSERT_TRUE(waitFor([&] { return tree->PendingAdditions(orders).isEmpty(); }));
-    EXPECT_NE(sql().find("INNER JOIN \"s\".\"orders\" ON lines.order_id = \"s\".\"orders\".\"id\""),
+    EXPECT_NE(sql().find("INNER JOIN \"s\".\"orders\" ON \"lines\".\"order_id\" = \"s\".\"orders\".\"id\""),
               std::string::npos)
         << sql();
 }
