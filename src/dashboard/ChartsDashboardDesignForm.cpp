@@ -358,14 +358,19 @@ void TChartsDashboardDesignForm::CreateDesignActions()
     connect(FacAddChartToDashboard, &QAction::triggered, this, [this] { acAddChartToDashboardExecute(); });
     connect(FacEditChart, &QAction::triggered, this, [this] { acEditChartExecute(); });
     connect(btAddPage, &QToolButton::clicked, this, [this] { acNewPageExecute(); });
+    CreateLayoutButtons();
     connect(FacShowLeftPanel, &QAction::triggered, this, [this](bool shown) {
+        btLeftPanel->setChecked(shown);
         plLeft->setVisible(shown);
         if (shown)
             FPageListFrame->ActivateVisualCollectionItems();
         else
             FPageListFrame->DeactivateAllCollectionItems();
     });
-    connect(FacShowRightPanel, &QAction::triggered, this, [this](bool shown) { plRight->setVisible(shown); });
+    connect(FacShowRightPanel, &QAction::triggered, this, [this](bool shown) {
+        btRightPanel->setChecked(shown);
+        plRight->setVisible(shown);
+    });
 }
 
 // The context menus of the two lists and the filter bar's menus.

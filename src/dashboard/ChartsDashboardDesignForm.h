@@ -148,6 +148,7 @@ public:
     QWidget *ChartListPanel() const { return plChartList; }
     QWidget *ChartListFilterPanel() const { return plChartListFilter; }
     QWidget *LeftPanel() const { return plLeft; }
+    QWidget *RightPanel() const { return plRight; }
     const QList<libkorInterface::STChartListResult> &DashboardChartList() const { return FDashboardChartList; }
     libkorInterface::TCMChartsDashboardChartKind ChartListFilterChartKind() const { return FChartListFilterChartKind; }
     void *ChartListFilterDataSourceHandle() const { return FChartListFilterDataSourceHandle; }
@@ -167,6 +168,8 @@ public:
     QAction *acDuplicatePage() const { return FacDuplicatePage; }
     QAction *acDeletePage() const { return FacDeletePage; }
     // The view-setting actions, in the order of the settings store.
+    QAction *acShowLeftPanel() const { return FacShowLeftPanel; }
+    QAction *acShowRightPanel() const { return FacShowRightPanel; }
     QAction *acShowGrid() const { return FacShowGrid; }
     QAction *acSnapToGrid() const { return FacSnapToGrid; }
     QAction *acShowAlignmentGuide() const { return FacShowAlignmentGuide; }
@@ -267,6 +270,8 @@ public:
     // "74%" for a ratio of 0.749: the percentage rounded down.
     static QString ZoomCaption(double Ratio);
     QToolButton *ZoomButton() const { return btZoom; }
+    QToolButton *LeftPanelButton() const { return btLeftPanel; }
+    QToolButton *RightPanelButton() const { return btRightPanel; }
     QMenu *PopupZoom() const { return FPopupZoom; }
 
     // ---- presenting and refreshing
@@ -391,6 +396,10 @@ private:
     void PrepareDesignerView();
     void ApplyViewSettings();
     void CreateZoomControls();
+    // The two pane buttons at the right end of the status bar, pressed while
+    // their pane shows.
+    void CreateLayoutButtons();
+    void LoadLayoutGlyphs(bool Dark);
     void StoreZoomFit(bool Fit);
     // The grid and guide switches of the View menu: the stored setting's
     // name, the action, the charts library's setter (its entry variable) and
@@ -617,6 +626,11 @@ private:
     // Zoom.
     QToolButton *btZoom = nullptr;
     QMenu *FPopupZoom = nullptr;
+
+    // Pane buttons of the status bar.
+    QWidget *plLayout = nullptr;
+    QToolButton *btLeftPanel = nullptr;
+    QToolButton *btRightPanel = nullptr;
 
     // Refreshing.
     libkorInterface::TCMChartsIntervalRefreshType FIntervalType = libkorInterface::ChartsIntervalRefreshTypeNone;

@@ -5,11 +5,18 @@
 
 #include "ChartsInfoStatus.h"
 #include "DarkTheme.h"
+#include "ImageLoadFunctions.h"
 #include "PropertyPaneTheme.h"
+#include "ResourcePictures.h"
+#include "UIRoutines.h"
 #include "VFView.h"
 #include "ZDrawObjectListFrame.h"
 #include "ZelmoraCollectionFrame.h"
 
+#include <QAction>
+#include <QBoxLayout>
+#include <QMenuBar>
+#include <QToolButton>
 #include <QWidget>
 
 namespace {
@@ -43,6 +50,10 @@ void TChartsDashboardDesignForm::ApplyTheme()
     const QColor text = ColorToQColor(dark ? DarkTextColor : TColor(clWindowText));
     for (QWidget *panel : {plPagesTitle, plLeft, plClient, plRight, plClientRight, plObjectList, plDiagram})
         paint(panel, background, text);
+    LoadLayoutGlyphs(dark);
+    if (btSearch)
+        btSearch->setIcon(QIcon(LoadScaledResourcePixmap(ObtainThemedResourceName(QStringLiteral("BTN_SEARCH"), dark),
+                                                         ControlScaleFactor(btSearch))));
     if (FInfoStatusPanel)
         FInfoStatusPanel->ApplyTheme();
     if (dark)
@@ -82,6 +93,16 @@ void TChartsDashboardDesignForm::ApplyThemeToLateControls()
 void TChartsDashboardDesignForm::FocusModeChanged()
 {
     TDockableBaseForm::FocusModeChanged();
+    const bool focused = IsFocusMode();
     if (FInfoStatusPanel)
-        FInfoStatusPanel->UpdateFocusModeButtonState(IsFocusMode());
+        FInfoStatusPanel->UpdateFocusModeButtonState(focused);
+    if (auto *focusMode = findChild<QAction *>(QStringLiteral("acFocusMode"), Qt::FindDirectChildrenOnly))
+        focusMode->setChecked(focused);
+    // In focus mode the window stands alone, without the workspace window's
+    // menus: its own menu bar takes their place at its top.
+    if (FActionMainMenuBar) {
+        if (auto *outer = qobject_cast<QBoxLayout *>(layout()); outer && outer->indexOf(FActionMainMenuBar) < 0)
+            outer->insertWidget(0, FActionMainMenuBar);
+        FActionMainMenuBar->setVisible(focused);
+    }
 }

@@ -1,10 +1,12 @@
 // The canvas zoom: fixed percentages, 100 % and fitting the page to the
 // window, chosen from the zoom button of the status bar. Fit mode is the
 // charts library's; the designer mirrors it in "Fit" and keeps the last
-// choice for the next designer.
+// choice for the next designer. The pane buttons sit beside the zoom button.
 #include "ChartsDashboardDesignForm.h"
 
 #include "DashboardDesignSupport.h"
+#include "ImageLoadFunctions.h"
+#include "ResourcePictures.h"
 #include "SettingsStore.h"
 #include "VFView.h"
 #include "libtarn.h"
@@ -12,6 +14,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QStatusBar>
+#include <QHBoxLayout>
 #include <QToolButton>
 
 #include <cmath>
@@ -129,4 +132,48 @@ void TChartsDashboardDesignForm::ShowZoomMenu()
     const QPoint corner = btZoom->mapToGlobal(QPoint(btZoom->width(), 0));
     const QSize size = FPopupZoom->sizeHint();
     FPopupZoom->popup(QPoint(corner.x() - size.width(), corner.y() - size.height()));
+}
+
+void TChartsDashboardDesignForm::CreateLayoutButtons()
+{
+    plLayout = new QWidget(TntStatusBar1);
+    plLayout->setObjectName(QStringLiteral("plLayout"));
+    auto *buttons = new QHBoxLayout(plLayout);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    buttons->setSpacing(0);
+    const std::pair<QToolButton **, QAction *> panes[] = {{&btLeftPanel, FacShowLeftPanel},
+                                                          {&btRightPanel, FacShowRightPanel}};
+    for (const auto &[button, action] : panes) {
+        *button = new QToolButton(plLayout);
+        (*button)->setObjectName(button == &btLeftPanel ? QStringLiteral("btLeftPanel") : QStringLiteral("btRightPanel"));
+        (*button)->setAutoRaise(true);
+        (*button)->setFixedSize(ScaleValue(21), ScaleValue(21));
+        (*button)->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        (*button)->setToolTip(action->text());
+        (*button)->setCheckable(true);
+        (*button)->setChecked(true);
+        // The button only runs the pane's command, which sets it down or up.
+        connect(*button, &QToolButton::clicked, action, &QAction::trigger);
+        buttons->addWidget(*button);
+    }
+    TntStatusBar1->addPermanentWidget(plLayout);
+    LoadLayoutGlyphs(false);
+}
+
+void TChartsDashboardDesignForm::LoadLayoutGlyphs(bool Dark)
+{
+    if (!plLayout)
+        return;
+    const QString suffix = Dark ? QStringLiteral("_DARK") : QString();
+    const std::pair<QToolButton *, QString> glyphs[] = {{btLeftPanel, QStringLiteral("GLYPH_LEFTPANEL")},
+                                                        {btRightPanel, QStringLiteral("GLYPH_RIGHTPANEL")}};
+    for (const auto &[button, name] : glyphs) {
+        const QPixmap pixmap = LoadScaledResourcePixmap(name + suffix, ControlScaleFactor(button));
+        button->setIcon(pixmap.isNull() ? QIcon() : QIcon(pixmap));
+    }
+    QPalette palette = plLayout->palette();
+    palette.setColor(QPalette::Window,
+                     Dark ? QColor(0x40, 0x40, 0x40) : TntStatusBar1->palette().color(QPalette::Button));
+    plLayout->setAutoFillBackground(Dark);
+    plLayout->setPalette(palette);
 }

@@ -147,9 +147,23 @@ TQBCatalogAccess defaultAccess()
             CoreObjectFetcher->fetchTableConstraintsComplete(table, TCMFetchScope(0));
     };
     access.ForeignKeys = [](void *table) { return foreignKeysOf(table); };
-    access.DefaultSchema = [](void *holder) {
+    access.DefaultSchema = [](void *holder) -> QString {
         TCMBase *wrapper = ObtainCMBaseByHandle(holder, true);
-        return wrapper ? ObtainCachedObjectName(wrapper->CCSchema()) : QString();
+        if (!wrapper)
+            return QString();
+        if (void *schema = wrapper->CCSchema())
+            return childName(schema);
+        void *scope = ConnTypeHasSchemas(wrapper->ConnType()) ? wrapper->CCCatalog() : wrapper->CCServer();
+        TCMBase *scopeWrapper = scope ? ObtainCMBaseByHandle(scope, true) : nullptr;
+        if (!scopeWrapper)
+            return QString();
+        void *only = nullptr;
+        {
+            TCMAccessBracket bracket(*scopeWrapper, TCMAccessBracket::Read);
+            if (ObtainObjectChildCount(scopeWrapper, gnSchema) == 1)
+                only = ObtainObjectChildAtIndex(scopeWrapper, gnSchema, 0);
+        }
+        return only ? childName(only) : QString();
     };
     return access;
 }
@@ -292,6 +306,17 @@ void addRelation(void *list, void *leftSource, const QString &leftField, void *r
     wyse::qb_freeFieldReference(right);
 }
 
+// An object identifier of the engine for schema.object; freed by the caller.
+void *objectIdentifier(const QString &schemaName, const QString &objectName)
+{
+    void *identifier = wyse::qb_createObjectIdentifier();
+    const QByteArray schema = engineUtf8(schemaName);
+    const QByteArray object = engineUtf8(objectName);
+    const TQBObjectIdentifierInfo info{schema.constData(), object.constData()};
+    wyse::qb_setObjectIdentifierInfo(identifier, &info);
+    return identifier;
+}
+
 } // namespace
 
 void *QBRelationProvider(void *holder, void *newSource, void *sourceList)
@@ -301,27 +326,22 @@ void *QBRelationProvider(void *holder, void *newSource, void *sourceList)
     void *scope = holder ? access.ObtainObjectListScope(holder) : nullptr;
     if (!scope || !newSource)
         return relations;
-    // A source written without its schema is one of the holder's schema,
-    // as the query runs there.
+    // A statement typed by hand names its tables mostly without a schema:
+    // such a name is the table of the schema it is read under.
     const QString defaultSchema = access.DefaultSchema ? access.DefaultSchema(holder) : QString();
-    const auto resolved = [&defaultSchema](void *source) {
-        ObjectName name = nameOf(source);
+    const auto resolved = [&](ObjectName name) {
         if (name.schema.isEmpty())
             name.schema = defaultSchema;
         return name;
     };
-    const ObjectName added = resolved(newSource);
+    const ObjectName added = resolved(nameOf(newSource));
     void *table = access.FindSchemaObject(scope, added.schema, added.object);
     if (!table || !access.IsTable(table))
         return relations;
 
     // Keys of the new table that point at a table already in the query.
     for (const TQBForeignKeyInfo &key : access.ForeignKeys(table)) {
-        void *identifier = wyse::qb_createObjectIdentifier();
-        const QByteArray schema = engineUtf8(key.ReferencedSchema);
-        const QByteArray object = engineUtf8(key.ReferencedTable);
-        const TQBObjectIdentifierInfo info{schema.constData(), object.constData()};
-        wyse::qb_setObjectIdentifierInfo(identifier, &info);
+        void *identifier = objectIdentifier(key.ReferencedSchema, key.ReferencedTable);
         if (wyse::qb_sourceListHasIdentifier(sourceList, identifier)) {
             const qsizetype pairs = std::min(key.Fields.size(), key.ReferencedFields.size());
             for (qsizetype i = 0; i < pairs; ++i)
@@ -333,7 +353,7 @@ void *QBRelationProvider(void *holder, void *newSource, void *sourceList)
     const qint32 count = wyse::qb_getSourceListCount(sourceList);
     for (qint32 s = 0; s < count; ++s) {
         void *source = wyse::qb_getSourceListItem(sourceList, s);
-        const ObjectName present = resolved(source);
+        const ObjectName present = resolved(nameOf(source));
         void *other = access.FindSchemaObject(scope, present.schema, present.object);
         if (!other || !access.IsTable(other))
             continue;

@@ -52,7 +52,9 @@ struct TQBCatalogAccess {
     // Fetches the table's foreign keys so that the relation provider knows them.
     std::function<void(void *table, quint32 connType)> FetchForeignKeys;
     std::function<QList<TQBForeignKeyInfo>(void *table)> ForeignKeys;
-    // The schema that names without one stand for: the holder's own.
+    // The schema that a name written without one means under the holder:
+    // the holder's own schema, else the scope's only schema; empty when
+    // there is no such schema.
     std::function<QString(void *holder)> DefaultSchema;
 };
 

@@ -6,6 +6,8 @@
 #include "ChartsInfoStatus.h"
 
 #include <QAction>
+#include <QMenuBar>
+#include <QTest>
 #include <QToolButton>
 
 #include <optional>
@@ -107,6 +109,79 @@ TEST_F(DashboardDesignerTest, OpensOnThePageTheDashboardShowsAndShowsTheChartLis
         EXPECT_EQ(!window->ChartListPanel()->isHidden(), c.chartListShown);
         EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
     }
+}
+
+// The status bar's pane buttons and the View menu's pane commands are one
+// switch: a click on a button hides its pane and lets the command go
+// unchecked, the command shows the pane again and sets the button down.
+TEST_F(DashboardDesignerTest, StatusBarPaneButtonsAndTheViewCommandsShowAndHideTheSamePane)
+{
+    TChartsDashboardDesignForm *window = prepare(QStringLiteral("Board"));
+    ASSERT_TRUE(waitUntil([&] { return !window->IsOpening(); }));
+    window->resize(1200, 800);
+    window->show();
+    struct Case {
+        const char *pane;
+        QToolButton *button;
+        QAction *command;
+        QWidget *panel;
+    };
+    for (const Case c : {Case{"pages", window->LeftPanelButton(), window->acShowLeftPanel(), window->LeftPanel()},
+                         Case{"properties", window->RightPanelButton(), window->acShowRightPanel(),
+                              window->RightPanel()}}) {
+        SCOPED_TRACE(c.pane);
+        ASSERT_NE(c.button, nullptr);
+        EXPECT_TRUE(c.button->isVisible());
+        EXPECT_FALSE(c.button->icon().isNull());
+        EXPECT_TRUE(c.button->isChecked());
+        EXPECT_TRUE(window->ObtainViewActionClients().contains(c.command));
+
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        EXPECT_FALSE(c.button->isChecked());
+        EXPECT_FALSE(c.command->isChecked());
+        EXPECT_TRUE(c.panel->isHidden());
+
+        c.command->trigger();
+        EXPECT_TRUE(c.command->isChecked());
+        EXPECT_TRUE(c.button->isChecked());
+        EXPECT_FALSE(c.panel->isHidden());
+
+        c.command->trigger();
+        EXPECT_FALSE(c.button->isChecked());
+        EXPECT_TRUE(c.panel->isHidden());
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        EXPECT_TRUE(c.command->isChecked());
+        EXPECT_FALSE(c.panel->isHidden());
+    }
+}
+
+// F11 puts the designer in focus mode, where its own menu bar stands at its
+// top with the five menus; leaving focus mode puts the bar away.
+TEST_F(DashboardDesignerTest, FocusModeShowsTheWindowsOwnMenuBarAtItsTop)
+{
+    TChartsDashboardDesignForm *window = prepare(QStringLiteral("Board"));
+    ASSERT_TRUE(waitUntil([&] { return !window->IsOpening(); }));
+    window->resize(1200, 800);
+    window->show();
+    QMenuBar *bar = window->ActionMainMenuBar();
+    auto *focusMode = window->findChild<QAction *>(QStringLiteral("acFocusMode"));
+    ASSERT_TRUE(bar && focusMode);
+    EXPECT_FALSE(bar->isVisible());
+
+    QTest::keyClick(window, Qt::Key_F11);
+    ASSERT_TRUE(waitUntil([&] { return window->IsFocusMode(); }));
+    EXPECT_TRUE(bar->isVisible());
+    EXPECT_EQ(bar->y(), 0);
+    EXPECT_TRUE(focusMode->isChecked());
+    QStringList menus;
+    for (QAction *menu : bar->actions())
+        menus << menu->text().remove(QLatin1Char('&'));
+    EXPECT_EQ(menus, (QStringList{"File", "Edit", "View", "Window", "Help"}));
+
+    QTest::keyClick(window, Qt::Key_F11);
+    ASSERT_TRUE(waitUntil([&] { return !window->IsFocusMode(); }));
+    EXPECT_FALSE(bar->isVisible());
+    EXPECT_FALSE(focusMode->isChecked());
 }
 
 TEST_F(ViewSettingsTest, StoredViewSettingsReachTheWorkspaceContextAndAbsentOnesKeepTheDesignValues)

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 
@@ -557,7 +558,13 @@ TEST_F(DashboardPresentRefreshTest, SearchNarrowsTheChartTilesByNameAndEscClears
     };
     EXPECT_EQ(shownNames(), (QStringList{"Costs", "Levels", "Margin", "Sales"}));
 
-    window->SearchButton()->click();
+    // The button at the bar's right end is seen before it is pressed.
+    window->resize(1200, 800);
+    window->show();
+    ASSERT_TRUE(window->SearchButton()->isVisible());
+    EXPECT_FALSE(window->SearchButton()->icon().isNull());
+    EXPECT_GE(window->SearchButton()->width(), 16);
+    QTest::mouseClick(window->SearchButton(), Qt::LeftButton);
     EXPECT_FALSE(window->SearchBox()->isHidden());
     EXPECT_TRUE(window->SearchButton()->isHidden());
     window->SearchBox()->setText(QStringLiteral("aL"));

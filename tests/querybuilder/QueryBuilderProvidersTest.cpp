@@ -403,6 +403,9 @@ TEST_F(ObjectTreeTest, ATableWrittenWithoutItsSchemaIsJoinedOnItsKey)
     const Case cases[] = {
         {"SELECT * FROM orders o", 0, "INNER JOIN \"s\".\"lines\" ON \"o\".\"id\" = \"s\".\"lines\".\"order_id\""},
         {"SELECT * FROM lines l", 1, "INNER JOIN \"s\".\"orders\" ON \"l\".\"order_id\" = \"s\".\"orders\".\"id\""},
+        // Typed by hand, without an alias either.
+        {"SELECT order_id FROM lines", 1,
+         "INNER JOIN \"s\".\"orders\" ON \"lines\".\"order_id\" = \"s\".\"orders\".\"id\""},
     };
     loadRoots();
     for (const Case &c : cases) {
