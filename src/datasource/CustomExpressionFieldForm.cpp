@@ -6,6 +6,8 @@
 #include "ChartsAutoCompleteKeywords.h"
 #include "ChartsFormSessionInfoSaveLoadManager.h"
 #include "ChartsParameterEmptyPanel.h"
+#include "CONotificationCenter.h"
+#include "ChartsFieldSortType.h"
 #include "ChartsParameterTree.h"
 #include "DropSourceZelmora.h"
 #include "EditorMemoRoutines.h"
@@ -16,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSplitter>
@@ -46,6 +49,8 @@ TChartsDataSourceCustomExpressionFieldForm::~TChartsDataSourceCustomExpressionFi
 {
     // A plain delete skips FormDestroy: the copy is still discarded.
     CancelEditCopy();
+    if (NotificationCenter)
+        NotificationCenter->removeAllObserver(this);
     delete FEEMemo;
 }
 
@@ -197,6 +202,57 @@ void TChartsDataSourceCustomExpressionFieldForm::CreateFieldsPage()
     fields->addWidget(beFieldFilter);
     fields->addWidget(vtFields, 1);
     plRightPages->addWidget(plFields);
+}
+
+void TChartsDataSourceCustomExpressionFieldForm::CreateFieldOrderMenu()
+{
+    auto *PopupMenuFields = new QMenu(this);
+    QMenu *miSort = PopupMenuFields->addMenu(Localization::rsDSDItemOrder);
+    for (int order = 0; order < 3; ++order) {
+        FSortActions[order] = miSort->addAction(order == 0   ? Localization::rsDSDDefault
+                                                : order == 1 ? Localization::rsDSDAscending
+                                                             : Localization::rsDSDDescending);
+        FSortActions[order]->setCheckable(true);
+        connect(FSortActions[order], &QAction::triggered, this, [this, order] {
+            const auto run = order == 0   ? ColumnsSortByDefaultExecute
+                             : order == 1 ? ColumnsSortByAscExecute
+                                          : ColumnsSortByDescExecute;
+            run(FSortActions[0], FSortActions[1], FSortActions[2], FWorkspaceDesignFormHandle);
+        });
+    }
+    vtFields->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(vtFields, &QWidget::customContextMenuRequested, this,
+            [this, PopupMenuFields](const QPoint &at) { PopupMenuFields->popup(vtFields->viewport()->mapToGlobal(at)); });
+    LoadColumnsSortTypeActions(FSortActions[0], FSortActions[1], FSortActions[2]);
+}
+
+quint32 TChartsDataSourceCustomExpressionFieldForm::FollowFieldOrder(void *service)
+{
+    if (!FObservingFieldOrder)
+        FObservingFieldOrder =
+            ObserveWorkspaceCharts(this, "OnChartsFieldSortTypeChanged", "ChartsFieldSortTypeChanged", service);
+    return LoadColumnsSortTypeActions(FSortActions[0], FSortActions[1], FSortActions[2]);
+}
+
+void TChartsDataSourceCustomExpressionFieldForm::RefreshFieldsTree()
+{
+    const quint32 sortType = LoadColumnsSortTypeActions(FSortActions[0], FSortActions[1], FSortActions[2]);
+    const TEditorFieldList fields =
+        ObtainEditorFieldList(FWorkspaceDesignFormHandle, FDataSourceHandle, FCustomFieldHandle, sortType);
+    // Without an answer the list keeps what it shows.
+    if (fields.fetched)
+        FillEditorFieldTree(vtFields, fields);
+}
+
+void TChartsDataSourceCustomExpressionFieldForm::OnChartsFieldSortTypeChanged(QObject *, const QString &, void *,
+                                                                              void *, void *)
+{
+    const quint32 formID = FormID();
+    TChartsDataSourceCustomExpressionFieldForm *form = this;
+    ThreadCenter->Queue([form, formID] {
+        if (IsFormAlive(formID))
+            form->RefreshFieldsTree();
+    });
 }
 
 void TChartsDataSourceCustomExpressionFieldForm::CreateParametersPage(const QString &treeName)
@@ -393,6 +449,8 @@ void TChartsDataSourceCustomExpressionFieldForm::FormDestroy()
 {
     Timer1->stop();
     CancelEditCopy();
+    if (NotificationCenter)
+        NotificationCenter->removeAllObserver(this);
 }
 
 bool TChartsDataSourceCustomExpressionFieldForm::eventFilter(QObject *watched, QEvent *event)

@@ -587,6 +587,56 @@ TEST_F(CustomFieldDialogsTest, TheFieldTreesShowThePictureOfEachGroupAndFieldTyp
     }
 }
 
+// The field list's "Item Order" menu orders the fields of both expression
+// dialogs, as it does in the designer; a dialog opened afterwards lists them
+// in the order chosen last.
+TEST_F(CustomFieldDialogsTest, TheFieldListsItemOrderMenuReordersTheFields)
+{
+    openDesigner(QStringLiteral("Sales Orders"));
+    void *dataSource = dataSourceNamed(QStringLiteral("Sales Orders"));
+    const auto tableFields = [](TChartsDataSourceCustomExpressionFieldForm *dialog) {
+        QStringList names;
+        const auto groups = dialog->FieldsTree()->findItems(QStringLiteral("orders"), Qt::MatchExactly);
+        if (!groups.isEmpty())
+            for (int i = 0; i < groups.first()->childCount(); ++i)
+                names << groups.first()->child(i)->text(0);
+        return names;
+    };
+    const auto orderAction = [](QWidget *dialog, const QString &text) -> QAction * {
+        for (QAction *action : dialog->findChildren<QAction *>())
+            if (action->text() == text && action->isCheckable())
+                return action;
+        return nullptr;
+    };
+    const std::function<TChartsDataSourceCustomExpressionFieldForm *()> dialogs[] = {
+        [&] { return calculated(dataSource); },
+        [&] { return open<TChartsDataSourceCustomConcatFieldForm>(dataSource, nullptr, QString(), QStringList{}); },
+    };
+    for (const auto &openDialog : dialogs) {
+        TChartsDataSourceCustomExpressionFieldForm *dialog = openDialog();
+        SCOPED_TRACE(dialog->windowTitle().toStdString());
+        const QStringList shown = tableFields(dialog);
+        ASSERT_GE(shown.size(), 3);
+        QStringList descending = shown;
+        std::sort(descending.begin(), descending.end(),
+                  [](const QString &a, const QString &b) { return QString::localeAwareCompare(a, b) > 0; });
+        ASSERT_NE(shown, descending);
+
+        QAction *byDescending = orderAction(dialog, QStringLiteral("Descending"));
+        ASSERT_NE(byDescending, nullptr);
+        byDescending->trigger();
+        EXPECT_TRUE(waitUntil([&] { return tableFields(dialog) == descending; })) << tableFields(dialog).join(',').toStdString();
+
+        TChartsDataSourceCustomExpressionFieldForm *next = openDialog();
+        EXPECT_EQ(tableFields(next), descending);
+        ASSERT_NE(orderAction(next, QStringLiteral("Descending")), nullptr);
+        EXPECT_TRUE(orderAction(next, QStringLiteral("Descending"))->isChecked());
+
+        orderAction(dialog, QStringLiteral("Default"))->trigger();
+        EXPECT_TRUE(waitUntil([&] { return tableFields(dialog) == shown && tableFields(next) == shown; }));
+    }
+}
+
 // A field dragged from the list is written into the expression as its
 // identifier where it is let go over the editor; let go anywhere else it
 // writes nothing.
