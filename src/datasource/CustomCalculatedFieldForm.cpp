@@ -142,7 +142,9 @@ void TChartsDataSourceCustomCalculatedFieldForm::CreateFunctionsPage()
     cbFunctionGroup->setObjectName(QStringLiteral("cbFunctionGroup"));
     functionsTop->addWidget(cbFunctionGroup);
     beFunctionFilter = new QLineEdit(plFunctions);
+    beFunctionFilter->setObjectName(QStringLiteral("beFunctionFilter"));
     beFunctionFilter->setClearButtonEnabled(true);
+    ClearSearchOnEscape(beFunctionFilter);
     vtFunctions = new QTreeWidget(plFunctions);
     vtFunctions->setObjectName(QStringLiteral("vtFunctions"));
     new TChartsVTreeSmoothScroll(vtFunctions);

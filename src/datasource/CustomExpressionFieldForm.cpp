@@ -17,6 +17,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -191,7 +192,9 @@ void TChartsDataSourceCustomExpressionFieldForm::CreateFieldsPage()
     auto *fields = new QVBoxLayout(plFields);
     fields->setContentsMargins(0, ScaleValue(4), 0, 0);
     beFieldFilter = new QLineEdit(plFields);
+    beFieldFilter->setObjectName(QStringLiteral("beFieldFilter"));
     beFieldFilter->setClearButtonEnabled(true);
+    ClearSearchOnEscape(beFieldFilter);
     vtFields = new QTreeWidget(plFields);
     vtFields->setObjectName(QStringLiteral("vtFields"));
     new TChartsVTreeSmoothScroll(vtFields);
@@ -202,6 +205,12 @@ void TChartsDataSourceCustomExpressionFieldForm::CreateFieldsPage()
     fields->addWidget(beFieldFilter);
     fields->addWidget(vtFields, 1);
     plRightPages->addWidget(plFields);
+}
+
+void TChartsDataSourceCustomExpressionFieldForm::ClearSearchOnEscape(QLineEdit *box)
+{
+    FSearchBoxes << box;
+    box->installEventFilter(this);
 }
 
 void TChartsDataSourceCustomExpressionFieldForm::CreateFieldOrderMenu()
@@ -457,6 +466,14 @@ bool TChartsDataSourceCustomExpressionFieldForm::eventFilter(QObject *watched, Q
 {
     if (watched == plRightTop && event->type() == QEvent::Resize)
         plRightTopResize();
+    // Escape in a search box that holds text clears the search; the
+    // dialog, and what was written in it, stays.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+        for (QLineEdit *box : FSearchBoxes)
+            if (watched == box && !box->text().isEmpty()) {
+                box->clear();
+                return true;
+            }
     if (vtFields && watched == vtFields->viewport()) {
         if (event->type() == QEvent::MouseButtonPress) {
             auto *mouse = static_cast<QMouseEvent *>(event);

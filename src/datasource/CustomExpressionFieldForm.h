@@ -85,6 +85,8 @@ protected:
     void CreateRightPanel(int minimumWidth, std::initializer_list<TRightTab> tabs);
     // The fields page and the parameters page, added to the right pages.
     void CreateFieldsPage();
+    // Escape in box clears its text while it has one.
+    void ClearSearchOnEscape(QLineEdit *box);
     // The field list's menu with its "Item Order" submenu.
     void CreateFieldOrderMenu();
     // The stored field order, checked in the menu; from now on a change of
@@ -151,6 +153,7 @@ protected:
 private:
     void RefreshFieldsTree();
     bool FObservingFieldOrder = false;
+    QList<QLineEdit *> FSearchBoxes;
     // A press on a field and a move of ten pixels with the button held
     // start a drag of its identifier.
     void StartFieldDrag();

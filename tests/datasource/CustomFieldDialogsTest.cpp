@@ -637,6 +637,47 @@ TEST_F(CustomFieldDialogsTest, TheFieldListsItemOrderMenuReordersTheFields)
     }
 }
 
+// Escape in a search box of the calculated field dialog clears the search
+// and keeps the dialog open with its formula; once the box is empty Escape
+// closes the dialog as Cancel does.
+TEST_F(CustomFieldDialogsTest, EscapeInASearchBoxClearsTheSearchAndKeepsTheDialog)
+{
+    openDesigner(QStringLiteral("Sales Orders"));
+    void *dataSource = dataSourceNamed(QStringLiteral("Sales Orders"));
+    const struct {
+        const char *box;
+        int page;
+    } cases[] = {{"beFunctionFilter", 0}, {"beFieldFilter", 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.box);
+        TChartsDataSourceCustomCalculatedFieldForm *dialog = calculated(dataSource);
+        QApplication::setActiveWindow(dialog);
+        dialog->FormulaEditor()->SetText("1 + 2");
+        auto *box = dialog->findChild<QLineEdit *>(QString::fromLatin1(c.box));
+        ASSERT_NE(box, nullptr);
+        (c.page == 0 ? dialog->findChild<QToolButton *>(QStringLiteral("imInformationFunctions")) : dialog->FieldsTab())
+            ->click();
+        // Shown modally, as the data-source designer shows it.
+        QString textAfterEscape = QStringLiteral("unset");
+        bool openAfterEscape = false;
+        QString formulaAfterEscape;
+        QTimer::singleShot(0, dialog, [&] {
+            box->setFocus();
+            QTest::keyClicks(box, QStringLiteral("zz"));
+            QTest::keyClick(box, Qt::Key_Escape);
+            QApplication::processEvents();
+            textAfterEscape = box->text();
+            openAfterEscape = dialog->isVisible();
+            formulaAfterEscape = dialog->FormulaText();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        EXPECT_EQ(dialog->ShowModal(), int(mrCancel));
+        EXPECT_EQ(textAfterEscape, QString());
+        EXPECT_TRUE(openAfterEscape);
+        EXPECT_EQ(formulaAfterEscape, QStringLiteral("1 + 2"));
+    }
+}
+
 // A field dragged from the list is written into the expression as its
 // identifier where it is let go over the editor; let go anywhere else it
 // writes nothing.
