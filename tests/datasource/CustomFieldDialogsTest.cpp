@@ -484,6 +484,42 @@ TEST_F(CustomFieldDialogsTest, SuggestionsAreTheSourceFieldsValuesAndMoveByRow)
     EXPECT_TRUE(list->item(0)->isSelected());
 }
 
+// A search of the suggestions ends with the first value it lists selected:
+// Down in the search box walks on from it and Space moves the value then
+// selected.
+TEST_F(CustomFieldDialogsTest, ASearchOfTheSuggestionsSelectsItsFirstValueForTheKeys)
+{
+    auto *dialog = sorted(orderLines(), nullptr, QString());
+    ASSERT_TRUE(waitUntil([&] { return dialog->SuggestionFetches() > 0; }));
+    QListWidget *list = dialog->SuggestedList();
+    ASSERT_GE(list->count(), 3);
+    QStringList values;
+    for (int row = 0; row < list->count(); ++row)
+        values << list->item(row)->text();
+    const QString search = values.at(0).left(1);
+    QStringList shown;
+    for (const QString &value : values)
+        if (value.contains(search, Qt::CaseInsensitive))
+            shown << value;
+    ASSERT_GE(shown.size(), 2);
+
+    dialog->show();
+    QApplication::setActiveWindow(dialog);
+    QLineEdit *box = dialog->SuggestedSearch();
+    box->setFocus();
+    QTest::keyClicks(box, search);
+    ASSERT_TRUE(waitUntil([&] { return list->count() == shown.size(); }));
+    ASSERT_TRUE(waitUntil([&] { return list->selectedItems().size() == 1; }));
+    EXPECT_EQ(list->selectedItems().first()->text(), shown.at(0));
+    EXPECT_EQ(list->currentItem(), list->item(0));
+
+    QTest::keyClick(box, Qt::Key_Down);
+    ASSERT_EQ(list->selectedItems().size(), 1);
+    EXPECT_EQ(list->selectedItems().first()->text(), shown.at(1));
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_EQ(dialog->Values().Sorted, QStringList{shown.at(1)});
+}
+
 TEST_F(CustomFieldDialogsTest, ABrokenSourceIsTheLastRedEntryWithItsErrorAndNoSuggestions)
 {
     void *dataSource = orderLines();
