@@ -109,6 +109,17 @@ TEST(FieldRangeDialog, AnAnnouncementThatNeverComesEndsThePreparingAfterTheBound
 
 class FieldRangeDialogTest : public ChartSampleTest {
 protected:
+    // The designer of "Orders by Segment" with customers.customer_id as the
+    // first field of its first well.
+    void openWithCustomerIdFirst(void *&chart, TChartsChartDesignForm *&form)
+    {
+        chart = chartNamed(QStringLiteral("Orders by Segment"));
+        ASSERT_NE(chart, nullptr);
+        ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndReplaceMetricChartField(
+            service, chart, fieldNamed(chart, QStringLiteral("customers.customer_id")), 0, 0));
+        form = openDesigner(chart);
+        ASSERT_NE(form, nullptr);
+    }
     TChartsChartFieldRangeForm *openDialog(void *chart, bool adding)
     {
         dialog = TBaseForm::Create<TChartsChartFieldRangeForm>(nullptr);
@@ -283,12 +294,9 @@ TEST_F(FieldRangeDialogTest, ClosingWhilePreparingCancelsTheRangeEdit)
 
 TEST_F(FieldRangeDialogTest, TheDesignerOpensTheDialogModallyAndCancelLeavesNoEditOpen)
 {
-    void *chart = chartNamed(QStringLiteral("Orders by Segment"));
-    ASSERT_NE(chart, nullptr);
-    ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndReplaceMetricChartField(
-        service, chart, fieldNamed(chart, QStringLiteral("customers.customer_id")), 0, 0));
-    TChartsChartDesignForm *form = openDesigner(chart);
-    ASSERT_NE(form, nullptr);
+    void *chart = nullptr;
+    TChartsChartDesignForm *form = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openWithCustomerIdFirst(chart, form));
     bool sawReady = false;
     std::function<void()> cancelWhenReady = [&] {
         auto *shown = qobject_cast<TChartsChartFieldRangeForm *>(QApplication::activeModalWidget());
@@ -310,12 +318,9 @@ TEST_F(FieldRangeDialogTest, TheDesignerOpensTheDialogModallyAndCancelLeavesNoEd
 // pill, modally, adding.
 TEST_F(FieldRangeDialogTest, TheFieldMenusAddRangeOpensTheDialogForTheSelectedPill)
 {
-    void *chart = chartNamed(QStringLiteral("Orders by Segment"));
-    ASSERT_NE(chart, nullptr);
-    ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndReplaceMetricChartField(
-        service, chart, fieldNamed(chart, QStringLiteral("customers.customer_id")), 0, 0));
-    TChartsChartDesignForm *form = openDesigner(chart);
-    ASSERT_NE(form, nullptr);
+    void *chart = nullptr;
+    TChartsChartDesignForm *form = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openWithCustomerIdFirst(chart, form));
     TChartFieldWells *wells = form->FieldWells();
     ASSERT_TRUE(waitUntil([&] { return !wells->IsBusy() && wells->MetricFrame()->isEnabled(); }));
     wells->MetricFrame()->SetSelection(0, 0);
