@@ -791,6 +791,10 @@ void TChartsChartDesignForm::SetupFieldWells()
     };
     FFieldWells->OnToggleDisplayFilter = [this] { ShowDisplayFilterPane(true); };
     FFieldWells->OnToggleSort = [this] { ShowSortPane(true); };
+    // Add Range and Edit Range of the field menu open the range dialog.
+    FFieldWells->OnEditRange = [this](int metricIndex, int fieldIndex, const QString &caption, bool isAddRange) {
+        ShowFieldRangeDialog(metricIndex, fieldIndex, caption, isAddRange);
+    };
     // A double-clicked field goes where the core library puts it.
     connect(vtFields, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
         const TChartsFieldNode *node = FieldNodeOf(item);

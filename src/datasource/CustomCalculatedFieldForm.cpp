@@ -107,6 +107,7 @@ void TChartsDataSourceCustomCalculatedFieldForm::FormCreate()
 
     CreateFunctionsPage();
     CreateFieldsPage();
+    CreateFieldOrderMenu();
     CreateParametersPage(QStringLiteral("FParameterTree"));
 
     splitter->setStretchFactor(0, 1);
@@ -141,7 +142,9 @@ void TChartsDataSourceCustomCalculatedFieldForm::CreateFunctionsPage()
     cbFunctionGroup->setObjectName(QStringLiteral("cbFunctionGroup"));
     functionsTop->addWidget(cbFunctionGroup);
     beFunctionFilter = new QLineEdit(plFunctions);
+    beFunctionFilter->setObjectName(QStringLiteral("beFunctionFilter"));
     beFunctionFilter->setClearButtonEnabled(true);
+    ClearSearchOnEscape(beFunctionFilter);
     vtFunctions = new QTreeWidget(plFunctions);
     vtFunctions->setObjectName(QStringLiteral("vtFunctions"));
     new TChartsVTreeSmoothScroll(vtFunctions);
@@ -279,6 +282,8 @@ void TChartsDataSourceCustomCalculatedFieldForm::PrepareShow(void *WorkspaceDesi
     FAppendingField = AppendingField;
     OfferParameterTabTourHint();
     laPreviewValue->clear();
+    // The field order is the workspace's.
+    const quint32 sortType = FollowFieldOrder(WorkspaceDesignFormHandle);
     ShowRightPage(0);
     BeginLoad(WorkspaceDesignFormHandle, DataSourceHandle, ChartsCustomCalculatedFieldHandle);
     if (FormSessionInfoSaveLoadManager)
@@ -290,10 +295,9 @@ void TChartsDataSourceCustomCalculatedFieldForm::PrepareShow(void *WorkspaceDesi
     void *const field = ChartsCustomCalculatedFieldHandle;
     const QString appending = AppendingField;
     const QStringList depending = DependingFields;
-    ThreadCenter->StartThread([this, formID, service, dataSource, field, appending, depending] {
+    ThreadCenter->StartThread([this, formID, service, dataSource, field, appending, depending, sortType] {
         TCCZelmora *core = CoreFacade;
-        const TEditorFieldList fields =
-            ObtainEditorFieldList(service, dataSource, field, libkorInterface::ChartsFieldSortTypeDefault);
+        const TEditorFieldList fields = ObtainEditorFieldList(service, dataSource, field, sortType);
         // The parameter tree, and the parameters' placeholders offered by
         // the editor's completion before the fields.
         QList<TEEAutoCompleteKeyword> words = ObtainParameterWords(service, formID);

@@ -35,11 +35,7 @@ TChartsDataSourceCustomConcatFieldForm::TChartsDataSourceCustomConcatFieldForm(Q
 {
 }
 
-TChartsDataSourceCustomConcatFieldForm::~TChartsDataSourceCustomConcatFieldForm()
-{
-    if (NotificationCenter)
-        NotificationCenter->removeAllObserver(this);
-}
+TChartsDataSourceCustomConcatFieldForm::~TChartsDataSourceCustomConcatFieldForm() = default;
 
 void TChartsDataSourceCustomConcatFieldForm::FormCreate()
 {
@@ -62,7 +58,6 @@ void TChartsDataSourceCustomConcatFieldForm::FormCreate()
                       {imInformationParameters, QStringLiteral("INFO_PARAMETERS"),
                        QStringLiteral("INFO_PARAMETERS_SELECTED")}});
     CreateFieldsPage();
-    vtFields->setContextMenuPolicy(Qt::CustomContextMenu);
     CreateParametersPage(QStringLiteral("vtParameters"));
     splitter->setStretchFactor(0, 1);
     splitter->setSizes({ScaleValue(300), ScaleValue(320)});
@@ -81,23 +76,9 @@ void TChartsDataSourceCustomConcatFieldForm::FormCreate()
     ShowRightPage(0);
 
     // The field list's "Item Order" menu sets the order every designer shares.
-    auto *PopupMenuFields = new QMenu(this);
-    QMenu *miSort = PopupMenuFields->addMenu(rsDSDItemOrder);
-    for (int order = 0; order < 3; ++order) {
-        FSortActions[order] = miSort->addAction(order == 0 ? rsDSDDefault : order == 1 ? rsDSDAscending : rsDSDDescending);
-        FSortActions[order]->setCheckable(true);
-        connect(FSortActions[order], &QAction::triggered, this, [this, order] {
-            const auto run = order == 0 ? ColumnsSortByDefaultExecute
-                             : order == 1 ? ColumnsSortByAscExecute
-                                          : ColumnsSortByDescExecute;
-            run(FSortActions[0], FSortActions[1], FSortActions[2], FWorkspaceDesignFormHandle);
-        });
-    }
-    connect(vtFields, &QWidget::customContextMenuRequested, this,
-            [this, PopupMenuFields](const QPoint &at) { PopupMenuFields->popup(vtFields->viewport()->mapToGlobal(at)); });
+    CreateFieldOrderMenu();
     connect(vtFields, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) { InsertField(item); });
     connect(cbSetNullIfAllFieldValuesAreNullOrEmpty, &QCheckBox::clicked, this, [this] { UpdatePreview(); });
-    LoadColumnsSortTypeActions(FSortActions[0], FSortActions[1], FSortActions[2]);
     SetLocalization();
 }
 
@@ -125,11 +106,8 @@ void TChartsDataSourceCustomConcatFieldForm::PrepareShow(void *CSWorkspaceDesign
 {
     OfferParameterTabTourHint();
     laPreviewValue->clear();
-    const quint32 sortType = LoadColumnsSortTypeActions(FSortActions[0], FSortActions[1], FSortActions[2]);
     // The field order is the workspace's.
-    if (!FObserving)
-        FObserving = ObserveWorkspaceCharts(this, "OnChartsFieldSortTypeChanged", "ChartsFieldSortTypeChanged",
-                                            CSWorkspaceDesignFormHandle);
+    const quint32 sortType = FollowFieldOrder(CSWorkspaceDesignFormHandle);
     ShowRightPage(0);
     setWindowTitle(ChartsCustomConcatFieldHandle ? rsDSDEditConcatenatedField : rsDSDNewConcatenatedField);
     BeginLoad(CSWorkspaceDesignFormHandle, DataSourceHandle, ChartsCustomConcatFieldHandle);
@@ -219,27 +197,6 @@ void TChartsDataSourceCustomConcatFieldForm::UpdatePreview()
         [this](const QString &value, const QString &error) { ShowPreview(value, error); });
 }
 
-void TChartsDataSourceCustomConcatFieldForm::RefreshFieldsTree()
-{
-    const quint32 sortType = LoadColumnsSortTypeActions(FSortActions[0], FSortActions[1], FSortActions[2]);
-    const TEditorFieldList fields =
-        ObtainEditorFieldList(FWorkspaceDesignFormHandle, FDataSourceHandle, FCustomFieldHandle, sortType);
-    // Without an answer the list keeps what it shows.
-    if (fields.fetched)
-        FillEditorFieldTree(vtFields, fields);
-}
-
-void TChartsDataSourceCustomConcatFieldForm::OnChartsFieldSortTypeChanged(QObject *, const QString &, void *, void *,
-                                                                          void *)
-{
-    const quint32 formID = FormID();
-    TChartsDataSourceCustomConcatFieldForm *form = this;
-    ThreadCenter->Queue([form, formID] {
-        if (IsFormAlive(formID))
-            form->RefreshFieldsTree();
-    });
-}
-
 void TChartsDataSourceCustomConcatFieldForm::btOKClick()
 {
     const QString name = edName->text();
@@ -267,11 +224,4 @@ void TChartsDataSourceCustomConcatFieldForm::EnableControls()
 {
     TChartsDataSourceCustomExpressionFieldForm::EnableControls();
     cbSetNullIfAllFieldValuesAreNullOrEmpty->setEnabled(true);
-}
-
-void TChartsDataSourceCustomConcatFieldForm::FormDestroy()
-{
-    if (NotificationCenter)
-        NotificationCenter->removeAllObserver(this);
-    TChartsDataSourceCustomExpressionFieldForm::FormDestroy();
 }

@@ -32,29 +32,21 @@ public:
     TEEAutoCompleteMemo *BodyEditor() const { return FEEMemo; }
     QString BodyText() const;
     QCheckBox *SetNullBox() const { return cbSetNullIfAllFieldValuesAreNullOrEmpty; }
-    QAction *SortAction(int order) const { return FSortActions[order]; }
 
     // Inserts the identifier of a field node at the caret; nothing for a group.
     void InsertField(QTreeWidgetItem *item);
     void UpdatePreview() override;
     void btOKClick() override;
-    // Any thread: the shared field order changed.
-    Q_INVOKABLE void OnChartsFieldSortTypeChanged(QObject *observer, const QString &notificationName, void *subject,
-                                                  void *ccUserInfo, void *uiUserInfo);
 
 protected:
     void FormCreate() override;
-    void FormDestroy() override;
     void EnableControls() override;
     void DisableControls() override;
 
 private:
     void SetLocalization();
     void LoadStep(void *copy, const TEditorFieldList &fields, const QList<TEEAutoCompleteKeyword> &words);
-    void RefreshFieldsTree();
 
     QCheckBox *cbSetNullIfAllFieldValuesAreNullOrEmpty = nullptr;
     QLabel *laBody = nullptr;
-    QAction *FSortActions[3] = {};
-    bool FObserving = false;
 };

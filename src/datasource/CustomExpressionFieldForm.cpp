@@ -6,6 +6,8 @@
 #include "ChartsAutoCompleteKeywords.h"
 #include "ChartsFormSessionInfoSaveLoadManager.h"
 #include "ChartsParameterEmptyPanel.h"
+#include "CONotificationCenter.h"
+#include "ChartsFieldSortType.h"
 #include "ChartsParameterTree.h"
 #include "DropSourceZelmora.h"
 #include "EditorMemoRoutines.h"
@@ -15,7 +17,9 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QSplitter>
@@ -46,6 +50,8 @@ TChartsDataSourceCustomExpressionFieldForm::~TChartsDataSourceCustomExpressionFi
 {
     // A plain delete skips FormDestroy: the copy is still discarded.
     CancelEditCopy();
+    if (NotificationCenter)
+        NotificationCenter->removeAllObserver(this);
     delete FEEMemo;
 }
 
@@ -186,7 +192,9 @@ void TChartsDataSourceCustomExpressionFieldForm::CreateFieldsPage()
     auto *fields = new QVBoxLayout(plFields);
     fields->setContentsMargins(0, ScaleValue(4), 0, 0);
     beFieldFilter = new QLineEdit(plFields);
+    beFieldFilter->setObjectName(QStringLiteral("beFieldFilter"));
     beFieldFilter->setClearButtonEnabled(true);
+    ClearSearchOnEscape(beFieldFilter);
     vtFields = new QTreeWidget(plFields);
     vtFields->setObjectName(QStringLiteral("vtFields"));
     new TChartsVTreeSmoothScroll(vtFields);
@@ -197,6 +205,63 @@ void TChartsDataSourceCustomExpressionFieldForm::CreateFieldsPage()
     fields->addWidget(beFieldFilter);
     fields->addWidget(vtFields, 1);
     plRightPages->addWidget(plFields);
+}
+
+void TChartsDataSourceCustomExpressionFieldForm::ClearSearchOnEscape(QLineEdit *box)
+{
+    FSearchBoxes << box;
+    box->installEventFilter(this);
+}
+
+void TChartsDataSourceCustomExpressionFieldForm::CreateFieldOrderMenu()
+{
+    auto *PopupMenuFields = new QMenu(this);
+    QMenu *miSort = PopupMenuFields->addMenu(Localization::rsDSDItemOrder);
+    for (int order = 0; order < 3; ++order) {
+        FSortActions[order] = miSort->addAction(order == 0   ? Localization::rsDSDDefault
+                                                : order == 1 ? Localization::rsDSDAscending
+                                                             : Localization::rsDSDDescending);
+        FSortActions[order]->setCheckable(true);
+        connect(FSortActions[order], &QAction::triggered, this, [this, order] {
+            const auto run = order == 0   ? ColumnsSortByDefaultExecute
+                             : order == 1 ? ColumnsSortByAscExecute
+                                          : ColumnsSortByDescExecute;
+            run(FSortActions[0], FSortActions[1], FSortActions[2], FWorkspaceDesignFormHandle);
+        });
+    }
+    vtFields->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(vtFields, &QWidget::customContextMenuRequested, this,
+            [this, PopupMenuFields](const QPoint &at) { PopupMenuFields->popup(vtFields->viewport()->mapToGlobal(at)); });
+    LoadColumnsSortTypeActions(FSortActions[0], FSortActions[1], FSortActions[2]);
+}
+
+quint32 TChartsDataSourceCustomExpressionFieldForm::FollowFieldOrder(void *service)
+{
+    if (!FObservingFieldOrder)
+        FObservingFieldOrder =
+            ObserveWorkspaceCharts(this, "OnChartsFieldSortTypeChanged", "ChartsFieldSortTypeChanged", service);
+    return LoadColumnsSortTypeActions(FSortActions[0], FSortActions[1], FSortActions[2]);
+}
+
+void TChartsDataSourceCustomExpressionFieldForm::RefreshFieldsTree()
+{
+    const quint32 sortType = LoadColumnsSortTypeActions(FSortActions[0], FSortActions[1], FSortActions[2]);
+    const TEditorFieldList fields =
+        ObtainEditorFieldList(FWorkspaceDesignFormHandle, FDataSourceHandle, FCustomFieldHandle, sortType);
+    // Without an answer the list keeps what it shows.
+    if (fields.fetched)
+        FillEditorFieldTree(vtFields, fields);
+}
+
+void TChartsDataSourceCustomExpressionFieldForm::OnChartsFieldSortTypeChanged(QObject *, const QString &, void *,
+                                                                              void *, void *)
+{
+    const quint32 formID = FormID();
+    TChartsDataSourceCustomExpressionFieldForm *form = this;
+    ThreadCenter->Queue([form, formID] {
+        if (IsFormAlive(formID))
+            form->RefreshFieldsTree();
+    });
 }
 
 void TChartsDataSourceCustomExpressionFieldForm::CreateParametersPage(const QString &treeName)
@@ -393,12 +458,22 @@ void TChartsDataSourceCustomExpressionFieldForm::FormDestroy()
 {
     Timer1->stop();
     CancelEditCopy();
+    if (NotificationCenter)
+        NotificationCenter->removeAllObserver(this);
 }
 
 bool TChartsDataSourceCustomExpressionFieldForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == plRightTop && event->type() == QEvent::Resize)
         plRightTopResize();
+    // Escape in a search box that holds text clears the search; the
+    // dialog, and what was written in it, stays.
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
+        for (QLineEdit *box : FSearchBoxes)
+            if (watched == box && !box->text().isEmpty()) {
+                box->clear();
+                return true;
+            }
     if (vtFields && watched == vtFields->viewport()) {
         if (event->type() == QEvent::MouseButtonPress) {
             auto *mouse = static_cast<QMouseEvent *>(event);

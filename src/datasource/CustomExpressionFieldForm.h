@@ -18,6 +18,7 @@
 
 #include <initializer_list>
 
+class QAction;
 class QLabel;
 class QLineEdit;
 class QSplitter;
@@ -56,6 +57,11 @@ public:
     // been added): the parameter page is read again.
     Q_INVOKABLE void OnChartsObjectListFetched(QObject *observer, const QString &notificationName, void *subject,
                                                void *userInfo, void *uiUserInfo);
+    // Any thread: the field order every designer shares changed.
+    Q_INVOKABLE void OnChartsFieldSortTypeChanged(QObject *observer, const QString &notificationName, void *subject,
+                                                  void *ccUserInfo, void *uiUserInfo);
+    // The field list's "Item Order" choices: 0 default, 1 ascending, 2 descending.
+    QAction *SortAction(int order) const { return FSortActions[order]; }
 
 protected:
     explicit TChartsDataSourceCustomExpressionFieldForm(QWidget *AOwner);
@@ -79,6 +85,13 @@ protected:
     void CreateRightPanel(int minimumWidth, std::initializer_list<TRightTab> tabs);
     // The fields page and the parameters page, added to the right pages.
     void CreateFieldsPage();
+    // Escape in box clears its text while it has one.
+    void ClearSearchOnEscape(QLineEdit *box);
+    // The field list's menu with its "Item Order" submenu.
+    void CreateFieldOrderMenu();
+    // The stored field order, checked in the menu; from now on a change of
+    // it reorders the field list.
+    quint32 FollowFieldOrder(void *service);
     void CreateParametersPage(const QString &treeName);
     // The preview under the editor, at the foot of rows.
     void CreatePreviewPanel(QVBoxLayout *rows, int topMargin);
@@ -135,8 +148,12 @@ protected:
     QLabel *laPreviewValue = nullptr;
     QLabel *imError = nullptr;
     QTimer *Timer1 = nullptr;
+    QAction *FSortActions[3] = {};
 
 private:
+    void RefreshFieldsTree();
+    bool FObservingFieldOrder = false;
+    QList<QLineEdit *> FSearchBoxes;
     // A press on a field and a move of ten pixels with the button held
     // start a drag of its identifier.
     void StartFieldDrag();

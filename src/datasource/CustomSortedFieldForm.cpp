@@ -185,8 +185,15 @@ void TChartsDataSourceCustomSortedFieldForm::CreateSearchTimers()
 
 void TChartsDataSourceCustomSortedFieldForm::ConnectControls()
 {
-    connect(tiSearchSuggestedValue, &QTimer::timeout, this, [this] { RefreshSuggestedValueList(); });
-    connect(tiSearchSortedValue, &QTimer::timeout, this, [this] { RefreshSortedValueList(); });
+    // A search ends with the first value it lists selected, for the keys.
+    connect(tiSearchSuggestedValue, &QTimer::timeout, this, [this] {
+        tiSearchSuggestedValue->stop();
+        RefreshList(lvSuggestedValues, FValues.Suggested, beSearchSuggestedValue->text(), {}, true);
+    });
+    connect(tiSearchSortedValue, &QTimer::timeout, this, [this] {
+        tiSearchSortedValue->stop();
+        RefreshList(lvSortedValues, FValues.Sorted, beSearchSortedValue->text(), {}, true);
+    });
     connect(beSearchSuggestedValue, &QLineEdit::textChanged, this,
             [this] { SearchChanged(beSearchSuggestedValue, tiSearchSuggestedValue); });
     connect(beSearchSortedValue, &QLineEdit::textChanged, this,
@@ -355,7 +362,8 @@ void TChartsDataSourceCustomSortedFieldForm::UpdateSourcePickList()
 // ---- Lists ----------------------------------------------------------------------------------------------
 
 void TChartsDataSourceCustomSortedFieldForm::RefreshList(QListWidget *list, const QStringList &values,
-                                                         const QString &search, const QList<int> &select)
+                                                         const QString &search, const QList<int> &select,
+                                                         bool selectFirst)
 {
     const int scroll = list->verticalScrollBar() ? list->verticalScrollBar()->value() : 0;
     list->setUpdatesEnabled(false);
@@ -368,6 +376,10 @@ void TChartsDataSourceCustomSortedFieldForm::RefreshList(QListWidget *list, cons
             item->setSelected(true);
             focus = item;
         }
+    }
+    if (!focus && selectFirst && list->count() > 0) {
+        focus = list->item(0);
+        focus->setSelected(true);
     }
     if (focus)
         list->setCurrentItem(focus, QItemSelectionModel::NoUpdate);

@@ -94,7 +94,9 @@ private:
     void UpdateErrorImages();
     // Rows of a list as value positions; selected ones only.
     QList<int> SelectedPositions(QListWidget *list, const QStringList &values, const QString &search) const;
-    void RefreshList(QListWidget *list, const QStringList &values, const QString &search, const QList<int> &select);
+    // selectFirst: with nothing of select listed, the first listed row is selected and current.
+    void RefreshList(QListWidget *list, const QStringList &values, const QString &search, const QList<int> &select,
+                     bool selectFirst = false);
     void SearchChanged(QLineEdit *box, QTimer *timer);
 
     bool FIsSrcFieldBroken = false;

@@ -3,10 +3,13 @@
 // range added and edited again over the sample workspace.
 #include "ChartSampleFixture.h"
 
+#include "ChartFieldMenu.h"
+#include "ChartFieldWells.h"
 #include "FieldRangeDialog.h"
 #include "RangeDateTimeEditor.h"
 #include "RangeStopCellDelegate.h"
 
+#include <QAction>
 #include <QCalendarWidget>
 #include <QLabel>
 #include <QLineEdit>
@@ -106,6 +109,17 @@ TEST(FieldRangeDialog, AnAnnouncementThatNeverComesEndsThePreparingAfterTheBound
 
 class FieldRangeDialogTest : public ChartSampleTest {
 protected:
+    // The designer of "Orders by Segment" with customers.customer_id as the
+    // first field of its first well.
+    void openWithCustomerIdFirst(void *&chart, TChartsChartDesignForm *&form)
+    {
+        chart = chartNamed(QStringLiteral("Orders by Segment"));
+        ASSERT_NE(chart, nullptr);
+        ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndReplaceMetricChartField(
+            service, chart, fieldNamed(chart, QStringLiteral("customers.customer_id")), 0, 0));
+        form = openDesigner(chart);
+        ASSERT_NE(form, nullptr);
+    }
     TChartsChartFieldRangeForm *openDialog(void *chart, bool adding)
     {
         dialog = TBaseForm::Create<TChartsChartFieldRangeForm>(nullptr);
@@ -280,12 +294,9 @@ TEST_F(FieldRangeDialogTest, ClosingWhilePreparingCancelsTheRangeEdit)
 
 TEST_F(FieldRangeDialogTest, TheDesignerOpensTheDialogModallyAndCancelLeavesNoEditOpen)
 {
-    void *chart = chartNamed(QStringLiteral("Orders by Segment"));
-    ASSERT_NE(chart, nullptr);
-    ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndReplaceMetricChartField(
-        service, chart, fieldNamed(chart, QStringLiteral("customers.customer_id")), 0, 0));
-    TChartsChartDesignForm *form = openDesigner(chart);
-    ASSERT_NE(form, nullptr);
+    void *chart = nullptr;
+    TChartsChartDesignForm *form = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openWithCustomerIdFirst(chart, form));
     bool sawReady = false;
     std::function<void()> cancelWhenReady = [&] {
         auto *shown = qobject_cast<TChartsChartFieldRangeForm *>(QApplication::activeModalWidget());
@@ -301,6 +312,43 @@ TEST_F(FieldRangeDialogTest, TheDesignerOpensTheDialogModallyAndCancelLeavesNoEd
     EXPECT_TRUE(sawReady);
     threads->WaitThreadsTerminate();
     EXPECT_FALSE(facade.chartsWorkspaceFormUpdateMetricChartFieldRange(service, chart, 0, 0));
+}
+
+// The field menu's Add Range of the selected pill opens the dialog for that
+// pill, modally, adding.
+TEST_F(FieldRangeDialogTest, TheFieldMenusAddRangeOpensTheDialogForTheSelectedPill)
+{
+    void *chart = nullptr;
+    TChartsChartDesignForm *form = nullptr;
+    ASSERT_NO_FATAL_FAILURE(openWithCustomerIdFirst(chart, form));
+    TChartFieldWells *wells = form->FieldWells();
+    ASSERT_TRUE(waitUntil([&] { return !wells->IsBusy() && wells->MetricFrame()->isEnabled(); }));
+    wells->MetricFrame()->SetSelection(0, 0);
+    wells->MetricFrame()->RefreshCollectionItemLists(false);
+    // The dialog is cancelled once ready; the waiting ends with the test.
+    struct TWatch {
+        QString title;
+        bool over = false;
+        std::function<void()> step;
+    };
+    auto watch = std::make_shared<TWatch>();
+    watch->step = [weak = std::weak_ptr<TWatch>(watch)] {
+        auto state = weak.lock();
+        if (!state || state->over)
+            return;
+        auto *shown = qobject_cast<TChartsChartFieldRangeForm *>(QApplication::activeModalWidget());
+        if (!shown || shown->IsPreparing()) {
+            QTimer::singleShot(20, state->step);
+            return;
+        }
+        state->title = shown->windowTitle();
+        shown->reject();
+    };
+    QTimer::singleShot(20, watch->step);
+    wells->FieldMenu()->Action(QStringLiteral("acAddRange"))->trigger();
+    watch->over = true;
+    EXPECT_EQ(watch->title, QStringLiteral("Add Range"));
+    threads->WaitThreadsTerminate();
 }
 
 } // namespace

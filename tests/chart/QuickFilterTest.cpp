@@ -195,11 +195,16 @@ TEST_F(QuickFilterTest, TwoPickedValuesFilterTheChartToThoseGroupsAndEscapeSends
     ASSERT_TRUE(settled());
     EXPECT_TRUE(facade.chartsWorkspaceFormObtainMetricChartFieldIsFiltered(
         service, chart, facade.chartsWorkspaceFormObtainMetricChartField(service, chart, 0, 0)));
+    // The display filter pane shows the condition the menu added.
+    TFilterNestedList *pane = designer->DisplayFilterFrame()->FilterNestedList();
+    const auto conditions = [pane] { return pane->FilterRootNode()->ChildNodesCount(); };
+    EXPECT_TRUE(waitUntil([&] { return conditions() == 1; })) << conditions();
 
     // Remove All works with no pill selected.
     frame()->ClearSelection();
     wells()->FieldMenu()->Action(QStringLiteral("acFilterRemoveAll"))->trigger();
     EXPECT_TRUE(rowsBecome(all));
+    EXPECT_TRUE(waitUntil([&] { return conditions() == 0; })) << conditions();
 }
 
 TEST_F(QuickFilterTest, ANumberAtLeastAValueKeepsItsOperatorAndTheDescendingSortOrdersTheRows)

@@ -484,6 +484,42 @@ TEST_F(CustomFieldDialogsTest, SuggestionsAreTheSourceFieldsValuesAndMoveByRow)
     EXPECT_TRUE(list->item(0)->isSelected());
 }
 
+// A search of the suggestions ends with the first value it lists selected:
+// Down in the search box walks on from it and Space moves the value then
+// selected.
+TEST_F(CustomFieldDialogsTest, ASearchOfTheSuggestionsSelectsItsFirstValueForTheKeys)
+{
+    auto *dialog = sorted(orderLines(), nullptr, QString());
+    ASSERT_TRUE(waitUntil([&] { return dialog->SuggestionFetches() > 0; }));
+    QListWidget *list = dialog->SuggestedList();
+    ASSERT_GE(list->count(), 3);
+    QStringList values;
+    for (int row = 0; row < list->count(); ++row)
+        values << list->item(row)->text();
+    const QString search = values.at(0).left(1);
+    QStringList shown;
+    for (const QString &value : values)
+        if (value.contains(search, Qt::CaseInsensitive))
+            shown << value;
+    ASSERT_GE(shown.size(), 2);
+
+    dialog->show();
+    QApplication::setActiveWindow(dialog);
+    QLineEdit *box = dialog->SuggestedSearch();
+    box->setFocus();
+    QTest::keyClicks(box, search);
+    ASSERT_TRUE(waitUntil([&] { return list->count() == shown.size(); }));
+    ASSERT_TRUE(waitUntil([&] { return list->selectedItems().size() == 1; }));
+    EXPECT_EQ(list->selectedItems().first()->text(), shown.at(0));
+    EXPECT_EQ(list->currentItem(), list->item(0));
+
+    QTest::keyClick(box, Qt::Key_Down);
+    ASSERT_EQ(list->selectedItems().size(), 1);
+    EXPECT_EQ(list->selectedItems().first()->text(), shown.at(1));
+    QTest::keyClick(list, Qt::Key_Space);
+    EXPECT_EQ(dialog->Values().Sorted, QStringList{shown.at(1)});
+}
+
 TEST_F(CustomFieldDialogsTest, ABrokenSourceIsTheLastRedEntryWithItsErrorAndNoSuggestions)
 {
     void *dataSource = orderLines();
@@ -584,6 +620,97 @@ TEST_F(CustomFieldDialogsTest, TheFieldTreesShowThePictureOfEachGroupAndFieldTyp
             ASSERT_FALSE(item->icon(0).isNull());
             EXPECT_EQ(picture(item->icon(0)), picture(CollectionIcon(ImageCollection16x16(), c.image)));
         }
+    }
+}
+
+// The field list's "Item Order" menu orders the fields of both expression
+// dialogs, as it does in the designer; a dialog opened afterwards lists them
+// in the order chosen last.
+TEST_F(CustomFieldDialogsTest, TheFieldListsItemOrderMenuReordersTheFields)
+{
+    openDesigner(QStringLiteral("Sales Orders"));
+    void *dataSource = dataSourceNamed(QStringLiteral("Sales Orders"));
+    const auto tableFields = [](TChartsDataSourceCustomExpressionFieldForm *dialog) {
+        QStringList names;
+        const auto groups = dialog->FieldsTree()->findItems(QStringLiteral("orders"), Qt::MatchExactly);
+        if (!groups.isEmpty())
+            for (int i = 0; i < groups.first()->childCount(); ++i)
+                names << groups.first()->child(i)->text(0);
+        return names;
+    };
+    const auto orderAction = [](QWidget *dialog, const QString &text) -> QAction * {
+        for (QAction *action : dialog->findChildren<QAction *>())
+            if (action->text() == text && action->isCheckable())
+                return action;
+        return nullptr;
+    };
+    const std::function<TChartsDataSourceCustomExpressionFieldForm *()> dialogs[] = {
+        [&] { return calculated(dataSource); },
+        [&] { return open<TChartsDataSourceCustomConcatFieldForm>(dataSource, nullptr, QString(), QStringList{}); },
+    };
+    for (const auto &openDialog : dialogs) {
+        TChartsDataSourceCustomExpressionFieldForm *dialog = openDialog();
+        SCOPED_TRACE(dialog->windowTitle().toStdString());
+        const QStringList shown = tableFields(dialog);
+        ASSERT_GE(shown.size(), 3);
+        QStringList descending = shown;
+        std::sort(descending.begin(), descending.end(),
+                  [](const QString &a, const QString &b) { return QString::localeAwareCompare(a, b) > 0; });
+        ASSERT_NE(shown, descending);
+
+        QAction *byDescending = orderAction(dialog, QStringLiteral("Descending"));
+        ASSERT_NE(byDescending, nullptr);
+        byDescending->trigger();
+        EXPECT_TRUE(waitUntil([&] { return tableFields(dialog) == descending; })) << tableFields(dialog).join(',').toStdString();
+
+        TChartsDataSourceCustomExpressionFieldForm *next = openDialog();
+        EXPECT_EQ(tableFields(next), descending);
+        ASSERT_NE(orderAction(next, QStringLiteral("Descending")), nullptr);
+        EXPECT_TRUE(orderAction(next, QStringLiteral("Descending"))->isChecked());
+
+        orderAction(dialog, QStringLiteral("Default"))->trigger();
+        EXPECT_TRUE(waitUntil([&] { return tableFields(dialog) == shown && tableFields(next) == shown; }));
+    }
+}
+
+// Escape in a search box of the calculated field dialog clears the search
+// and keeps the dialog open with its formula; once the box is empty Escape
+// closes the dialog as Cancel does.
+TEST_F(CustomFieldDialogsTest, EscapeInASearchBoxClearsTheSearchAndKeepsTheDialog)
+{
+    openDesigner(QStringLiteral("Sales Orders"));
+    void *dataSource = dataSourceNamed(QStringLiteral("Sales Orders"));
+    const struct {
+        const char *box;
+        int page;
+    } cases[] = {{"beFunctionFilter", 0}, {"beFieldFilter", 1}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.box);
+        TChartsDataSourceCustomCalculatedFieldForm *dialog = calculated(dataSource);
+        QApplication::setActiveWindow(dialog);
+        dialog->FormulaEditor()->SetText("1 + 2");
+        auto *box = dialog->findChild<QLineEdit *>(QString::fromLatin1(c.box));
+        ASSERT_NE(box, nullptr);
+        (c.page == 0 ? dialog->findChild<QToolButton *>(QStringLiteral("imInformationFunctions")) : dialog->FieldsTab())
+            ->click();
+        // Shown modally, as the data-source designer shows it.
+        QString textAfterEscape = QStringLiteral("unset");
+        bool openAfterEscape = false;
+        QString formulaAfterEscape;
+        QTimer::singleShot(0, dialog, [&] {
+            box->setFocus();
+            QTest::keyClicks(box, QStringLiteral("zz"));
+            QTest::keyClick(box, Qt::Key_Escape);
+            QApplication::processEvents();
+            textAfterEscape = box->text();
+            openAfterEscape = dialog->isVisible();
+            formulaAfterEscape = dialog->FormulaText();
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        EXPECT_EQ(dialog->ShowModal(), int(mrCancel));
+        EXPECT_EQ(textAfterEscape, QString());
+        EXPECT_TRUE(openAfterEscape);
+        EXPECT_EQ(formulaAfterEscape, QStringLiteral("1 + 2"));
     }
 }
 

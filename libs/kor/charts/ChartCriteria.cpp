@@ -67,6 +67,8 @@ template <class Change> void changeList(Service &ws, KorObject &chart, std::int3
             return;
     }
     ops::recordCriteriaSave(ws, &chart, list);
+    // The designer's panes show the list as it now is.
+    ws.post("ChartsSQLCriteriaChanged", list);
     chartEdited(ws, &chart);
 }
 
