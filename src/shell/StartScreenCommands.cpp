@@ -123,8 +123,9 @@ bool TStartupScreenFrame::popupCommandAvailable(TStartPopupCommand command) cons
         return project && project->FCloudProjectIsSharedByOthers_Cache;
     }
     case C::Delete:
-        // A cloud's projects are deleted through the cloud, not offered here.
-        return !dynamic_cast<TCMCloud *>(GetCurrentViewBase());
+        // A cloud's selected projects are deleted as any other objects:
+        // the core library deletes a project through its cloud.
+        return true;
     case C::ResolveConflict:
     case C::UploadNow:
         return SelectionCloudSignedIn();

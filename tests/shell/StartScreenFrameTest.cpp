@@ -5,6 +5,7 @@
 #include "CMFile.h"
 #include "CMProject.h"
 #include "CMVirtualGroup.h"
+#include "DialogServices.h"
 #include "ChartsWorkspaceDesignForm.h"
 #include "GroupNames.h"
 #include "MessageDialog.h"
@@ -296,19 +297,57 @@ TEST_F(StartScreenFrameTest, ContextMenuFollowsTheTargetAndTheSelection)
     frame->PopupMainPopup(&menu);
     EXPECT_TRUE(menuShape(menu).contains("!Open Containing Folder..."));
 
-    // Commands this screen cannot run yet show disabled; a cloud's projects
-    // are made and their members managed here.
+    // A cloud's projects are made, deleted and their members managed here.
     frame->SetCurrentViewTarget(cloud9.get());
     frame->lvCloudAllProjectsInfo->setCurrentIndex(frame->lvCloudAllProjectsInfo->model()->index(0, 0));
     frame->PopupMainPopup(&menu);
-    EXPECT_EQ(menuShape(menu), QStringList({"New Project", "!Delete Project", "Rename", "-", "Manage Members...", "-",
+    EXPECT_EQ(menuShape(menu), QStringList({"New Project", "Delete Project", "Rename", "-", "Manage Members...", "-",
                                             "Refresh"}));
     // A project another user shares may be quit.
     for (auto &project : projects)
         project->FCloudProjectIsSharedByOthers_Cache = true;
     frame->PopupMainPopup(&menu);
-    EXPECT_EQ(menuShape(menu), QStringList({"New Project", "!Delete Project", "Rename", "-", "Manage Members...",
+    EXPECT_EQ(menuShape(menu), QStringList({"New Project", "Delete Project", "Rename", "-", "Manage Members...",
                                             "Quit Project...", "-", "Refresh"}));
+}
+
+// "Delete Project" on a cloud's selected project asks first, naming the
+// project; an answer other than OK deletes nothing.
+TEST_F(StartScreenFrameTest, DeleteProjectAsksAboutTheSelectedProjectFirst)
+{
+    // The question lists what it deletes on a worker, as in the program.
+    if (!ThreadCenter)
+        ThreadCenter = new TZelmoraThreadCenter;
+    prepare(true);
+    frame->btListView->click();
+    frame->SetCurrentViewTarget(cloud9.get());
+    QAbstractItemView *view = frame->lvCloudAllProjectsInfo;
+    view->setCurrentIndex(view->model()->index(0, 0));
+    QMenu menu;
+    frame->PopupMainPopup(&menu);
+    QAction *remove = nullptr;
+    for (QAction *entry : menu.actions())
+        if (entry->text() == QStringLiteral("Delete Project"))
+            remove = entry;
+    ASSERT_NE(remove, nullptr);
+    ASSERT_TRUE(remove->isEnabled());
+    QStringList asked;
+    const ModalDialogHook saved = SetModalDialogHook([&asked](QDialog &dialog) {
+        QStringList texts;
+        for (QWidget *widget : dialog.findChildren<QWidget *>())
+            if (auto *label = qobject_cast<QLabel *>(widget))
+                texts << label->text();
+            else if (auto *list = qobject_cast<QListWidget *>(widget))
+                for (int i = 0; i < list->count(); ++i)
+                    texts << list->item(i)->text();
+        asked << texts.join(QLatin1Char('|'));
+        return 0;
+    });
+    remove->trigger();
+    SetModalDialogHook(saved);
+    ASSERT_EQ(asked.size(), 1) << "one question";
+    EXPECT_TRUE(asked.first().contains(projects[0]->FName_Cache)) << asked.first().toStdString();
+    EXPECT_EQ(frame->lvCloudAllProjectsInfo->model()->rowCount(), int(projects.size())) << "nothing deleted";
 }
 
 TEST_F(StartScreenFrameTest, EnterOpensTheSelectedEntryOrEntersAProject)
