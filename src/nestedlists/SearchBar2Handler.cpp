@@ -33,8 +33,9 @@ TSearchBar2Handler::~TSearchBar2Handler()
         frame->SetHandlerDirectly(nullptr);
     // The find box can still fire (its focus leaving as the window closes).
     if (frame->HooksOwner == this) {
-        for (TNotifyEvent *hook : {&frame->CbFindOnSelect, &frame->CbFindOnSelectItem, &frame->MiHighlightAllOnClick,
-                                   &frame->MiFindDataOnClick, &frame->MiFindColumnOnClick})
+        for (TSearchBar2Frame::TNotifyEvent *hook :
+             {&frame->CbFindOnSelect, &frame->CbFindOnSelectItem, &frame->MiHighlightAllOnClick,
+              &frame->MiFindDataOnClick, &frame->MiFindColumnOnClick})
             *hook = nullptr;
         frame->HooksOwner = nullptr;
     }
