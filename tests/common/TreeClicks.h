@@ -28,6 +28,16 @@ inline void DoubleClickItem(QTreeWidgetItem *item)
     QTest::mouseRelease(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
 }
 
+// A right click at a point of a control, as the mouse gives it to the
+// control under the pointer: the menu request only, the menu it opens is
+// the caller's.
+inline void SendRightClick(QWidget *control, const QPoint &at)
+{
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, control->mapToGlobal(at));
+    QApplication::sendEvent(control, &click);
+    QApplication::processEvents();
+}
+
 // A right click on an item (on the tree's empty space when item is null),
 // as the mouse gives it to the tree's viewport; the menu it opens is closed
 // again, so that its entries keep the state it gave them.
@@ -35,10 +45,8 @@ inline void RightClickItem(QTreeWidget *tree, QTreeWidgetItem *item)
 {
     if (item)
         tree->scrollToItem(item);
-    const QPoint at = item ? tree->visualItemRect(item).center() : QPoint(5, tree->viewport()->height() - 5);
-    QContextMenuEvent click(QContextMenuEvent::Mouse, at, tree->viewport()->mapToGlobal(at));
-    QApplication::sendEvent(tree->viewport(), &click);
-    QApplication::processEvents();
+    SendRightClick(tree->viewport(),
+                   item ? tree->visualItemRect(item).center() : QPoint(5, tree->viewport()->height() - 5));
     while (QWidget *popup = QApplication::activePopupWidget())
         popup->close();
 }

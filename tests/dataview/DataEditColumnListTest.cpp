@@ -3,9 +3,9 @@
 // and the bulk commands, the host's ShowField and HideField, frozen
 // columns, going to a column, and the keys of the list and its box.
 #include "DataEditFrameFixture.h"
+#include "TreeClicks.h"
 #include "DeadCommandJudge.h"
 
-#include <QContextMenuEvent>
 
 #include <QAction>
 #include <QListWidget>
@@ -142,11 +142,7 @@ TEST_F(DataEditColumnListTest, EveryEntryOfTheListsRightClickMenuChangesWhichCol
         list->clearSelection();
         entry(list, "id")->setSelected(true);
         entry(list, "name")->setSelected(true);
-        QWidget *viewport = list->viewport();
-        const QPoint at = list->visualItemRect(entry(list, "id")).center();
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
-        QApplication::sendEvent(viewport, &event);
-        QApplication::processEvents();
+        treeclicks::SendRightClick(list->viewport(), list->visualItemRect(entry(list, "id")).center());
         if (frame->PopupColumns->isVisible())
             frame->PopupColumns->close();
     };

@@ -3,6 +3,7 @@
 // through the multi-cell timer, a failed read, and the popup value editor
 // behind the "..." buttons.
 #include "DataEditFrameFixture.h"
+#include "TreeClicks.h"
 #include "DeadCommandJudge.h"
 
 #include "DataEditEditorRules.h"
@@ -15,7 +16,6 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -815,9 +815,7 @@ TEST_F(EditorPanelTest, EveryEntryOfAPanesRightClickMenuActsOnThePane)
     const auto rightClick = [&menuShown](QWidget *area) {
         const QPoint at(5, 5);
         QWidget *under = area->childAt(at) ? area->childAt(at) : area;
-        const QPoint local = under->mapFrom(area, at);
-        QContextMenuEvent event(QContextMenuEvent::Mouse, local, under->mapToGlobal(local));
-        QApplication::sendEvent(under, &event);
+        treeclicks::SendRightClick(under, under->mapFrom(area, at));
         QMenu *shown = nullptr;
         QElapsedTimer clock;
         clock.start();

@@ -2,11 +2,11 @@
 // window opens), the slider's snapping, the item picker, the speed button's
 // menu and the list box's buttons, on panels of libkor's fixture forms.
 #include "ControlFrame.h"
+#include "../common/TreeClicks.h"
 #include "PanelFrameTestSupport.h"
 
 #include <QApplication>
 #include <QClipboard>
-#include <QContextMenuEvent>
 #include <QMenu>
 #include <QTest>
 
@@ -78,8 +78,7 @@ TEST_F(PanelPickersTest, APastedColourTextIsReadInEveryNotationAndReported)
         ASSERT_NE(swatch, nullptr);
         QApplication::clipboard()->setText(QLatin1String(c.text));
         // Through the swatch's right-click menu, as the user pastes.
-        QContextMenuEvent menuAsked(QContextMenuEvent::Mouse, QPoint(2, 2), swatch->mapToGlobal(QPoint(2, 2)));
-        QApplication::sendEvent(swatch, &menuAsked);
+        treeclicks::SendRightClick(swatch, QPoint(2, 2));
         ASSERT_TRUE(swatch->FPopupMenu->isVisible());
         swatch->FPasteItem->trigger();
         swatch->FPopupMenu->close();

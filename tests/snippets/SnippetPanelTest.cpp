@@ -7,6 +7,7 @@
 // (That the snippets and their placeholders outlive a restart is the core
 // library's test.)
 #include "ConnectionWindowFixture.h"
+#include "TreeClicks.h"
 #include "DeadCommandJudge.h"
 
 #include "CCZelmoraFetchObjects.h"
@@ -29,7 +30,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QContextMenuEvent>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -680,11 +680,7 @@ TEST_F(SnippetPanelTest, EveryEntryOfASnippetsRightClickMenuActs)
         snippet->FIsCloudObject_Cache = true;
         snippet->FCloudSyncStatus_Cache = CloudSyncStatusConflict;
         list->setCurrentItem(item);
-        QWidget *viewport = list->viewport();
-        const QPoint at = list->visualItemRect(item).center();
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
-        QApplication::sendEvent(viewport, &event);
-        QApplication::processEvents();
+        treeclicks::SendRightClick(list->viewport(), list->visualItemRect(item).center());
         if (panel->PopupMenu()->isVisible())
             panel->PopupMenu()->close();
     };
