@@ -181,7 +181,8 @@ int ApplicationMain()
     UpdaterSetupProduct(updater);
     UpdaterApplyProxySettings(updater);
     CoreFacade->startCollectingIdentifiers();
-    QApplication::setApplicationDisplayName(ProductTitle);
+    // Only the name: a display name set on its own makes the window system
+    // layer add " — Zelmora BI" to every dialog's caption.
     QApplication::setApplicationName(ProductTitle);
 
     // The balloon hints follow the dark hint switch, which the hub's theme
