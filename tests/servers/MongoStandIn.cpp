@@ -490,9 +490,11 @@ std::string MongoStandIn::reply(const std::string &commandBytes)
         Documents names;
         {
             std::lock_guard lock(m_lock);
-            for (const auto &[collection, documents] : m_collections[database]) {
+            const auto held = m_collections.find(database);
+            const std::map<std::string, Documents> none;
+            for (const auto &[collection, documents] : held == m_collections.end() ? none : held->second) {
                 bson_t entry = BSON_INITIALIZER, options, info;
-                const std::string &declared = m_options[database][collection];
+                const std::string declared = storedOptions(database, collection);
                 bson_t declaredOptions;
                 const bool hasOptions =
                     !declared.empty() && bson_init_static(&declaredOptions,
@@ -533,7 +535,7 @@ std::string MongoStandIn::reply(const std::string &commandBytes)
         Documents documents;
         {
             std::lock_guard lock(m_lock);
-            documents = m_collections[database][collection];
+            documents = storedDocuments(database, collection);
         }
         Documents output;
         std::string error;
@@ -560,7 +562,7 @@ std::string MongoStandIn::reply(const std::string &commandBytes)
         Documents documents;
         {
             std::lock_guard lock(m_lock);
-            documents = m_collections[database][collection];
+            documents = storedDocuments(database, collection);
         }
         std::string pipeline;
         std::int64_t batchSize = 0;
@@ -744,8 +746,8 @@ std::string MongoStandIn::collectionStatistics(const std::string &database, cons
     std::string declared;
     {
         std::lock_guard lock(m_lock);
-        documents = m_collections[database][collection];
-        declared = m_options[database][collection];
+        documents = storedDocuments(database, collection);
+        declared = storedOptions(database, collection);
     }
     bson_t options = BSON_INITIALIZER;
     if (!declared.empty())
@@ -818,10 +820,10 @@ std::string MongoStandIn::writeOrCount(const std::string &name, const std::strin
     std::lock_guard lock(m_lock);
     if (name != "count" && !m_refusal.empty())
         return failure(m_refusal, 13, "Unauthorized");
-    Documents &documents = m_collections[database][collection];
     if (name == "count") {
+        const Documents counted = storedDocuments(database, collection);
         const std::string filter = subDocument(&command, "query");
-        const auto n = std::count_if(documents.begin(), documents.end(),
+        const auto n = std::count_if(counted.begin(), counted.end(),
                                      [&](const std::string &document) { return commandMatches(document, filter); });
         bson_t reply = BSON_INITIALIZER;
         BSON_APPEND_INT64(&reply, "n", std::int64_t(n));
@@ -830,6 +832,7 @@ std::string MongoStandIn::writeOrCount(const std::string &name, const std::strin
         bson_destroy(&reply);
         return bytes;
     }
+    Documents &documents = m_collections[database][collection];
     std::vector<std::pair<int, std::string>> errors;
     std::int64_t n = 0, modified = 0;
     if (name == "insert") {
@@ -892,6 +895,25 @@ void MongoStandIn::refuseWrites(std::string message)
 {
     std::lock_guard lock(m_lock);
     m_refusal = std::move(message);
+}
+
+MongoStandIn::Documents MongoStandIn::storedDocuments(const std::string &database,
+                                                      const std::string &collection) const
+{
+    const auto db = m_collections.find(database);
+    if (db == m_collections.end())
+        return {};
+    const auto found = db->second.find(collection);
+    return found == db->second.end() ? Documents() : found->second;
+}
+
+std::string MongoStandIn::storedOptions(const std::string &database, const std::string &collection) const
+{
+    const auto db = m_options.find(database);
+    if (db == m_options.end())
+        return {};
+    const auto found = db->second.find(collection);
+    return found == db->second.end() ? std::string() : found->second;
 }
 
 std::vector<std::string> MongoStandIn::documentsJson(const std::string &database, const std::string &collection) const

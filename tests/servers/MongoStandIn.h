@@ -168,6 +168,10 @@ private:
     std::map<std::string, std::map<std::string, Documents>> m_collections;
     std::map<std::string, std::map<std::string, std::string>> m_options; // BSON bytes, by database and collection
     std::map<std::int64_t, Cursor> m_cursors;
+    // Reads leave the catalogue as it is, as a server's do: only writes and
+    // declared options make a collection. Both expect m_lock held.
+    Documents storedDocuments(const std::string &database, const std::string &collection) const;
+    std::string storedOptions(const std::string &database, const std::string &collection) const;
     std::int64_t m_nextCursor = 1000;
     std::map<std::string, int> m_commands;
     std::map<std::string, std::string> m_lastCommands;
