@@ -482,12 +482,17 @@ inline WatchedState settledState(QWidget *window, const EffectWatch &watch, cons
 // A checkable command's own check mark (and the tool button that shows it)
 // is the framework's doing: the command acts only when something else
 // changes too.
-inline bool actsWhenRun(QWidget *window, QAction *action, const EffectWatch &watch, const JudgeOptions &options,
-                        QString &seen)
+// Answers nothing when the command went while the window settled before it
+// ran (a menu rebuilt by the command before it): the caller finds it again.
+inline std::optional<bool> actsWhenRun(QWidget *window, QAction *commandAction, const EffectWatch &watch,
+                                       const JudgeOptions &options, QString &seen)
 {
     const QPointer<QWidget> guarded = window;
+    const QPointer<QAction> action = commandAction;
     bool atRest = true;
     WatchedState before = settledState(guarded, watch, options, &atRest);
+    if (!action)
+        return std::nullopt;
     std::optional<WatchedState> markOnly;
     if (action->isCheckable()) {
         const bool checked = action->isChecked();
@@ -498,6 +503,8 @@ inline bool actsWhenRun(QWidget *window, QAction *action, const EffectWatch &wat
         bool markAtRest = true;
         markOnly = settledState(guarded, watch, options, &markAtRest);
         atRest = atRest && markAtRest;
+        if (!action)
+            return std::nullopt;
         const QSignalBlocker quiet(action);
         action->setChecked(checked);
     }
@@ -702,13 +709,30 @@ inline CommandFindings judgeCommands(QWidget *window, const std::function<QActio
         // ZELMORA_JUDGE_TRACE set: each command is told as it runs.
         if (qEnvironmentVariableIsSet("ZELMORA_JUDGE_TRACE"))
             std::cerr << "judging " << describe(action).toStdString() << std::endl;
-        const bool acted = actsWhenRun(guarded, action, watch, options, seen);
+        std::optional<bool> ran = actsWhenRun(guarded, action, watch, options, seen);
+        for (int again = 0; !ran && again < 3 && guarded; ++again) {
+            action = nullptr;
+            for (QAction *candidate : offeredActions(guarded))
+                if (describe(candidate) == names.at(i) && candidate->isEnabled())
+                    action = candidate;
+            if (!action)
+                break;
+            ran = actsWhenRun(guarded, action, watch, options, seen);
+        }
+        if (!ran) {
+            findings.NotRun << names.at(i) + QStringLiteral(" (no longer offered)");
+            continue;
+        }
+        const bool acted = *ran;
         if (options.Restore)
             options.Restore();
+        // A command may take its own entry away (a recent workspace opened
+        // rebuilds the list it stood in).
+        const QString told = action ? describe(action) : names.at(i);
         if (acted)
-            findings.Acting << describe(action) + QStringLiteral(" (") + seen + QLatin1Char(')');
+            findings.Acting << told + QStringLiteral(" (") + seen + QLatin1Char(')');
         else
-            findings.Dead << describe(action) + QStringLiteral(" (changed nothing when run)");
+            findings.Dead << told + QStringLiteral(" (changed nothing when run)");
     }
     findings.NotBuilt.removeDuplicates();
     findings.Dead.removeDuplicates();
