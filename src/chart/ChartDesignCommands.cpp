@@ -352,9 +352,19 @@ void TChartsChartDesignForm::LoadStatusBarGlyphs(bool dark)
 void TChartsChartDesignForm::FocusModeChanged()
 {
     TDockableBaseForm::FocusModeChanged();
-    CommandAction("acFocusMode")->setChecked(IsFocusMode());
+    const bool focused = IsFocusMode();
+    CommandAction("acFocusMode")->setChecked(focused);
     if (FInfoStatusPanel)
-        FInfoStatusPanel->UpdateFocusModeButtonState(IsFocusMode());
+        FInfoStatusPanel->UpdateFocusModeButtonState(focused);
+    // In focus mode the window stands alone, without the workspace window's
+    // menus: its own menu bar takes their place at its top.
+    if (auto *outer = qobject_cast<QBoxLayout *>(layout()); outer && outer->indexOf(ActionMainMenuBar) != 0) {
+        outer->removeWidget(ActionMainMenuBar);
+        outer->insertWidget(0, ActionMainMenuBar);
+    }
+    ActionMainMenuBar->setVisible(focused);
+    if (TntStatusBar1)
+        SetStatusBar(TntStatusBar1);
 }
 
 QList<QAction *> TChartsChartDesignForm::ObtainViewActionClients()

@@ -688,6 +688,37 @@ TEST_F(ChartDesignFormTest, TheMenuBarAndTheStatusBarHoldTheWindowsCommandsInThe
     EXPECT_TRUE(waitUntil([&] { return form->FilterPane()->isHidden(); }));
 }
 
+// In focus mode, entered by F11 or by the header strip's button, the
+// window's own menu bar stands at its top with Focus Mode checked; leaving
+// it puts the bar away again.
+TEST_F(ChartDesignFormTest, FocusModeShowsTheWindowsOwnMenuBarAtItsTop)
+{
+    TChartsChartDesignForm *form = openReady(charts.first());
+    QMenuBar *bar = form->MainMenuBar();
+    QAction *focusMode = form->CommandAction("acFocusMode");
+    ASSERT_TRUE(bar && focusMode);
+    const struct {
+        const char *way;
+        std::function<void()> toggle;
+    } ways[] = {
+        {"F11", [form] { QTest::keyClick(form, Qt::Key_F11); }},
+        {"the header strip's button", [form] { form->InfoStatusPanel()->FocusModeButton()->click(); }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.way);
+        ASSERT_FALSE(bar->isVisible());
+        way.toggle();
+        ASSERT_TRUE(waitUntil([&] { return form->IsFocusMode(); }));
+        EXPECT_TRUE(bar->isVisible());
+        EXPECT_EQ(bar->mapTo(form, QPoint(0, 0)).y(), 0);
+        EXPECT_TRUE(focusMode->isChecked());
+        way.toggle();
+        ASSERT_TRUE(waitUntil([&] { return !form->IsFocusMode(); }));
+        EXPECT_FALSE(bar->isVisible());
+        EXPECT_FALSE(focusMode->isChecked());
+    }
+}
+
 // Under a catalogue that brackets every entry, the ready designer shows no
 // word of its own: not in its panes, its menus (the fields tree's order menu
 // included), its tool tips or its status bar. What the workspace holds (the

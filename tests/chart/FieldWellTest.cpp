@@ -9,6 +9,7 @@
 #include "CollectionStripPanel.h"
 
 #include <QAction>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -120,6 +121,66 @@ TEST_F(FieldWellTest, AfterUndoAndRedoTheWellsShowTheChartAsItNowIs)
         EXPECT_EQ(strip->Item(i)->isChecked(), strip->ItemValue(i) == 0) << strip->ItemValue(i);
     EXPECT_TRUE(designer->SortEnabled());
     EXPECT_TRUE(settled());
+}
+
+// A type with no room for some fields does not show them but keeps them: a
+// later type with room takes them back, in their order, as the user clicks
+// through the strip.
+TEST_F(FieldWellTest, FieldsATypeHasNoRoomForComeBackWithTheNextTypeThatHas)
+{
+    constexpr qint32 Bar = 0, Pie = 11, SingleValue = 16, Control = 22;
+    // Each well's pills, joined, as the test prints them.
+    using Wells = std::vector<std::string>;
+    const std::string axis = "orders.status";
+    const std::string values = "order_lines.quantity, order_lines.unit_price";
+    struct Step {
+        qint32 type;
+        Wells wells;
+    };
+    const struct {
+        const char *through;
+        QList<Step> steps;
+    } cases[] = {
+        {"control", {{Control, {axis}}}},
+        {"single value", {{SingleValue, {"order_lines.quantity"}}}},
+        {"control, then pie", {{Control, {axis}}, {Pie, {axis, "order_lines.quantity"}}}},
+    };
+    openDesigner();
+    TCollectionStripPanel *strip = designer->ChartTypePanel();
+    const auto clickType = [&](qint32 type) {
+        int index = -1;
+        for (int i = 0; i < strip->ItemCount(); ++i)
+            if (strip->ItemValue(i) == type)
+                index = i;
+        ASSERT_GE(index, 0) << type;
+        QTest::mouseClick(strip->Item(index), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] {
+            return designer->ChartTypeHost()->isEnabled() && designer->CurrentChartType() == type &&
+                   frame()->CollectionSize() == facade.chartsWorkspaceFormObtainMetricsSize(service, chart);
+        })) << type;
+        ASSERT_TRUE(settled()) << type;
+    };
+    const auto shownWells = [&] {
+        Wells shown;
+        for (int m = 0; m < frame()->CollectionSize(); ++m)
+            shown.push_back(pills(m).join(QStringLiteral(", ")).toStdString());
+        return shown;
+    };
+    drop(QString::fromStdString(axis), 0, -1);
+    for (const QString &value : QString::fromStdString(values).split(QStringLiteral(", ")))
+        drop(value, 1, -1);
+    const Wells bar{axis, values, ""};
+    ASSERT_EQ(shownWells(), bar);
+
+    for (const auto &path : cases) {
+        SCOPED_TRACE(path.through);
+        for (const Step &step : path.steps) {
+            ASSERT_NO_FATAL_FAILURE(clickType(step.type));
+            EXPECT_EQ(shownWells(), step.wells) << step.type;
+        }
+        ASSERT_NO_FATAL_FAILURE(clickType(Bar));
+        EXPECT_EQ(shownWells(), bar);
+    }
 }
 
 TEST_F(FieldWellTest, SwapReplaceAliasAndDeleteEachChangeTheChartOnce)

@@ -94,6 +94,17 @@ protected:
             count += post.name == "ChartsChartFieldMiscInfoUpdated" && post.subject == chart;
         return count;
     }
+    // A chart "Prices" over the lines in a new workspace file at path, in
+    // place of the fixture's unsaved one.
+    void startChartInFile(const QString &path)
+    {
+        writeFile(path, R"({"format": "Zelmora BI workspace", "formatVersion": 1})");
+        service = newService();
+        ASSERT_TRUE(openFile(service, path));
+        dataSource = queryDataSource(service, QStringLiteral("Lines"), QString::fromLatin1(ChartFieldsLinesSql));
+        void *diagram = nullptr;
+        ASSERT_TRUE(facade.chartsWorkspaceFormAddChart(service, QStringLiteral("Prices"), dataSource, chart, diagram));
+    }
     // Writes stops into a new range edit of the field and commits it.
     bool commitRange(void *in, qint32 metric, qint32 index, const std::vector<std::string> &stops)
     {
@@ -320,12 +331,7 @@ TEST_F(ChartFieldsTest, RangeEditEndsOnceAndStopValuesSurviveAFileUnderADecimalC
 TEST_F(ChartFieldsTest, WellFieldsKeepTheirOwnKeysInTheFileAndAnOlderFileStillReads)
 {
     const QString path = documents.filePath(QStringLiteral("wells.zbi"));
-    writeFile(path, R"({"format": "Zelmora BI workspace", "formatVersion": 1})");
-    service = newService();
-    ASSERT_TRUE(openFile(service, path));
-    dataSource = queryDataSource(service, QStringLiteral("Lines"), QString::fromLatin1(ChartFieldsLinesSql));
-    void *diagram = nullptr;
-    ASSERT_TRUE(facade.chartsWorkspaceFormAddChart(service, QStringLiteral("Prices"), dataSource, chart, diagram));
+    ASSERT_NO_FATAL_FAILURE(startChartInFile(path));
     ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndInsertMetricChartField(service, chart, field("Q.unit_price"), 0, 0));
     ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndInsertMetricChartField(service, chart, field("Q.quantity"), 1, 0));
     ASSERT_TRUE(commitRange(chart, 0, 0, {"2.5", "10"}));
@@ -373,6 +379,33 @@ TEST_F(ChartFieldsTest, WellFieldsKeepTheirOwnKeysInTheFileAndAnOlderFileStillRe
     ASSERT_EQ(rewritten.size(), 2);
     EXPECT_TRUE(rewritten[0].contains(QLatin1String("rangeInfo")));
     EXPECT_FALSE(rewritten[0].contains(QLatin1String("range")));
+}
+
+// Fields that the chart's type has no room for are kept with the chart in
+// the file, and a type with room takes them back after the reopen.
+TEST_F(ChartFieldsTest, FieldsSetAsideByATypeChangeOutliveASaveAndReopen)
+{
+    const QString path = documents.filePath(QStringLiteral("aside.zbi"));
+    ASSERT_NO_FATAL_FAILURE(startChartInFile(path));
+    ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndInsertMetricChartField(service, chart, field("Q.ship_country"), 0, 0));
+    ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndInsertMetricChartField(service, chart, field("Q.quantity"), 1, 0));
+    ASSERT_TRUE(facade.chartsWorkspaceFormUpdateMetricChartFieldAggregateType(service, chart, 1, 0,
+                                                                             ChartsAggregateTypeAverage));
+    ASSERT_TRUE(facade.chartsWorkspaceFormUpdateChartType(service, chart, 22)); // control: one field well
+    ASSERT_EQ(facade.chartsWorkspaceFormObtainMetricsSize(service, chart), 1);
+    ASSERT_EQ(facade.designFormSave(service, false), 0);
+
+    void *reopened = newService();
+    ASSERT_TRUE(openFile(reopened, path));
+    void *again = facade.chartsWorkspaceFormObtainChart(reopened, 0);
+    ASSERT_NE(again, nullptr);
+    ASSERT_EQ(facade.chartsWorkspaceFormObtainMetricChartFieldsSize(reopened, again, 0), 1);
+    ASSERT_TRUE(facade.chartsWorkspaceFormUpdateChartType(reopened, again, 0)); // vertical bar
+    ASSERT_EQ(facade.chartsWorkspaceFormObtainMetricChartFieldsSize(reopened, again, 1), 1);
+    void *value = facade.chartsWorkspaceFormObtainMetricChartField(reopened, again, 1, 0);
+    EXPECT_EQ(facade.chartsWorkspaceFormObtainMetricChartFieldFullDisplayName(reopened, again, value),
+              QStringLiteral("Q.quantity"));
+    EXPECT_EQ(readInt(value, FieldAggregateType), qint32(ChartsAggregateTypeAverage));
 }
 
 TEST_F(ChartFieldsTest, TimeStructureCarriesMonthYearAndQuarterAtTheirOffsets)

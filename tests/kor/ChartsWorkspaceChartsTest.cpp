@@ -160,15 +160,18 @@ TEST_F(ChartsTest, TypeChangeRemapsFieldsToTheNewWellsAndIsOneUndoStep)
     ASSERT_TRUE(facade.chartsWorkspaceFormUpdateChartType(service, chart, 11)); // pie
     EXPECT_TRUE(waitForPost("ChartsChartTypeChanged", chartsOf(service)));
     // The pie's wells take one field each: the first group and the first
-    // measure; the rest are dropped.
+    // measure; the rest are set aside.
     EXPECT_EQ(wellFields(chart), (std::vector<QStringList>{{"Q.ship_country"}, {"Q.unit_price"}}));
     const QList<TCMChartsAggregateType> aggregates =
         facade.chartsWorkspaceFormObtainAvailableAggregateTypes(service, chart, 1, 0);
     EXPECT_TRUE(aggregates.contains(ChartsAggregateTypeSum));
     EXPECT_FALSE(aggregates.contains(ChartsAggregateTypeYear));
 
+    // The table has room for them again: the fields the pie set aside come
+    // back, each to the well that stands for what it stood for.
     ASSERT_TRUE(facade.chartsWorkspaceFormUpdateChartType(service, chart, 20)); // table
-    EXPECT_EQ(wellFields(chart), (std::vector<QStringList>{{"Q.ship_country"}, {}, {"Q.unit_price"}}));
+    EXPECT_EQ(wellFields(chart),
+              (std::vector<QStringList>{{"Q.ship_country"}, {"Q.status"}, {"Q.unit_price", "Q.quantity"}}));
     EXPECT_FALSE(facade.chartsWorkspaceFormUpdateChartType(service, chart, 20));
 
     // Each change is one step: two undos give the bar with every field back.

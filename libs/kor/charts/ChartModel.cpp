@@ -120,6 +120,16 @@ ObjectElements *metricsOf(KorObject &chart) { return listValue(chart, ChartProp:
 
 ObjectElements *fieldsOf(KorObject &metric) { return listValue(metric, MetricProp::Fields); }
 
+ObjectElements *setAsideOf(KorObject &chart) { return listValue(chart, ChartProp::SetAside); }
+
+const ObjectElements *setAsideOf(const KorObject &chart) { return listValue(chart, ChartProp::SetAside); }
+
+std::int32_t fieldCountOf(const KorObject &metric)
+{
+    const ObjectElements *fields = listValue(metric, MetricProp::Fields);
+    return fields ? std::int32_t(fields->size()) : 0;
+}
+
 KorObject *fieldAt(KorObject &chart, std::int32_t metricIndex, std::int32_t fieldIndex)
 {
     ObjectElements *metrics = metricsOf(chart);
@@ -268,10 +278,11 @@ void prepareChart(WorkspaceService &ws, KorObject *chart)
         missing.erase(missing.begin(), missing.begin() + std::ptrdiff_t(have));
     }
     auto locker = writing();
-    if (ObjectElements *metrics = metricsOf(*chart)) {
+    if (ObjectElements *metrics = metricsOf(*chart))
         metrics->insert(metrics->end(), missing.begin(), missing.end());
-        for (const auto &metric : *metrics) {
-            if (ObjectElements *fields = fieldsOf(*metric)) {
+    for (ObjectElements *groups : {metricsOf(*chart), setAsideOf(*chart)}) {
+        for (std::size_t g = 0; groups && g < groups->size(); ++g) {
+            if (ObjectElements *fields = fieldsOf(*(*groups)[g])) {
                 for (const auto &field : *fields)
                     reviveField(*field);
             }

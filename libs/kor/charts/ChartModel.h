@@ -61,6 +61,11 @@ struct RangeState {
 std::int32_t chartTypeOf(const KorObject &chart);
 ObjectElements *metricsOf(KorObject &chart);
 ObjectElements *fieldsOf(KorObject &metric);
+// The groups of fields that changes of type found no room for
+// (ChartProp::SetAside).
+ObjectElements *setAsideOf(KorObject &chart);
+const ObjectElements *setAsideOf(const KorObject &chart);
+std::int32_t fieldCountOf(const KorObject &metric);
 KorObject *fieldAt(KorObject &chart, std::int32_t metricIndex, std::int32_t fieldIndex);
 // The well index of a field of chart and its position there; false when the
 // field is not one of chart's.

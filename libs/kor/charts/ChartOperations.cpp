@@ -217,37 +217,63 @@ bool updateChartType(Service &ws, void *chart, std::int32_t chartType)
     return edited(ws, chart, ws.edit(
         object,
         [&](KorObject &target) {
+            // The fields of the wells, then those set aside by earlier
+            // changes, each group with the well it stands or stood in.
+            std::int32_t fromType = 0;
+            std::vector<FieldGroup> groups;
+            std::size_t wellCount = 0;
             {
                 auto locker = reading();
-                if (chartTypeOf(target) == chartType)
+                fromType = chartTypeOf(target);
+                const ObjectElements *wells = metricsOf(target);
+                const ObjectElements *aside = setAsideOf(target);
+                if (fromType == chartType || !wells || !aside)
                     return false;
+                wellCount = wells->size();
+                for (std::size_t m = 0; m < wells->size(); ++m)
+                    groups.push_back({wellAt(fromType, std::int32_t(m)), fieldCountOf(*(*wells)[m])});
+                for (const auto &group : *aside)
+                    groups.push_back({wellAt(std::int32_t(intValue(*group, MetricProp::FromType)),
+                                             std::int32_t(intValue(*group, MetricProp::FromWell))),
+                                      fieldCountOf(*group)});
             }
+            const auto placed = place(groups, chartType);
             ObjectElements metrics = makeMetrics(&target, chartType);
             ObjectElements dropped; // outlives the lock
             auto locker = writing();
-            ObjectElements *old = metricsOf(target);
-            if (!old)
-                return false;
-            std::vector<std::int32_t> counts;
-            for (const auto &metric : *old) {
-                const ObjectElements *fields = fieldsOf(*metric);
-                counts.push_back(fields ? std::int32_t(fields->size()) : 0);
-            }
-            const auto placed = remap(chartTypeOf(target), counts, chartType);
-            for (std::size_t m = 0; m < old->size(); ++m) {
-                ObjectElements *fields = fieldsOf(*(*old)[m]);
+            ObjectElements *wells = metricsOf(target);
+            ObjectElements *aside = setAsideOf(target);
+            ObjectElements sources = *wells;
+            sources.insert(sources.end(), aside->begin(), aside->end());
+            // A field the new type has no room for is not lost: it waits,
+            // with the well it came from, for a type that has room again.
+            ObjectElements stillAside;
+            for (std::size_t g = 0; g < sources.size() && g < placed.size(); ++g) {
+                KorObject &group = *sources[g];
+                ObjectElements *fields = fieldsOf(group);
+                ObjectElements left;
                 for (std::size_t f = 0; fields && f < fields->size(); ++f) {
-                    const std::int32_t to = placed[m][f];
+                    const std::int32_t to = placed[g][f];
                     if (to < 0) {
-                        dropped.push_back((*fields)[f]);
+                        left.push_back((*fields)[f]);
                         continue;
                     }
                     fitToWell(*(*fields)[f], *wellAt(chartType, to));
                     fieldsOf(*metrics[std::size_t(to)])->push_back((*fields)[f]);
                 }
+                if (left.empty()) {
+                    dropped.push_back(sources[g]);
+                    continue;
+                }
+                if (g < wellCount) {
+                    setIntValue(group, MetricProp::FromType, fromType);
+                    setIntValue(group, MetricProp::FromWell, std::int64_t(g));
+                }
+                *fields = std::move(left);
+                stillAside.push_back(sources[g]);
             }
-            dropped.insert(dropped.end(), old->begin(), old->end());
-            *old = std::move(metrics);
+            *wells = std::move(metrics);
+            *aside = std::move(stillAside);
             setIntValue(target, ChartProp::ChartType, chartType);
             return true;
         },

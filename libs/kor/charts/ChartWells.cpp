@@ -224,15 +224,13 @@ bool supportsRange(const WellSpec &well, std::uint32_t fieldType)
            kind == FieldClass::Time;
 }
 
-std::vector<std::vector<std::int32_t>> remap(std::int32_t fromType, const std::vector<std::int32_t> &counts,
-                                             std::int32_t toType)
+std::vector<std::vector<std::int32_t>> place(std::span<const FieldGroup> groups, std::int32_t toType)
 {
-    const std::span<const WellSpec> from = wellsOf(fromType);
     const std::span<const WellSpec> to = wellsOf(toType);
     std::vector<std::int32_t> used(to.size(), 0);
-    std::vector<std::vector<std::int32_t>> placed(counts.size());
-    for (std::size_t well = 0; well < counts.size(); ++well)
-        placed[well].assign(std::size_t(std::max(counts[well], 0)), -1);
+    std::vector<std::vector<std::int32_t>> placed(groups.size());
+    for (std::size_t group = 0; group < groups.size(); ++group)
+        placed[group].assign(std::size_t(std::max(groups[group].count, 0)), -1);
     // The closest kind of well first, so that no looser fit takes its room.
     enum class Fit { SameKindAndRole, MeasureToSameKind, SameRole };
     const auto fits = [](Fit fit, const WellSpec &old, const WellSpec &candidate) {
@@ -244,10 +242,13 @@ std::vector<std::vector<std::int32_t>> remap(std::int32_t fromType, const std::v
         return false;
     };
     for (const Fit fit : {Fit::SameKindAndRole, Fit::MeasureToSameKind, Fit::SameRole}) {
-        for (std::size_t well = 0; well < placed.size() && well < from.size(); ++well) {
-            for (std::int32_t &target : placed[well]) {
+        for (std::size_t group = 0; group < placed.size(); ++group) {
+            const WellSpec *from = groups[group].well;
+            if (!from)
+                continue;
+            for (std::int32_t &target : placed[group]) {
                 for (std::size_t candidate = 0; candidate < to.size() && target < 0; ++candidate) {
-                    if (fits(fit, from[well], to[candidate]) && used[candidate] < to[candidate].limit) {
+                    if (fits(fit, *from, to[candidate]) && used[candidate] < to[candidate].limit) {
                         target = std::int32_t(candidate);
                         ++used[candidate];
                     }

@@ -18,7 +18,7 @@
 //
 // The aggregations a field may take depend on its well's role and on the
 // field's type (aggregatesFor); a new field gets defaultAggregate. When a
-// chart changes type, remap decides which new well each field goes to.
+// chart changes type, place decides which new well each field goes to.
 //
 // The chart data engine reads the same table: a group well's fields become
 // GROUP BY terms (through their aggregate when it is a date part), a measure
@@ -103,15 +103,22 @@ std::vector<std::uint32_t> valueOperationsFor(const WellSpec &well, std::uint32_
 std::vector<std::uint32_t> sortCategoriesFor(std::int32_t chartType, const WellSpec &well);
 bool supportsRange(const WellSpec &well, std::uint32_t fieldType);
 
-// Where the fields of a chart go when it changes type. counts[i] is the
-// number of fields in well i of the old type; the answer gives, for each old
-// well, the new well of each of its fields in order (-1: the field is
-// dropped). A field goes to the first new well with room that stands for the
+// Where the fields of a chart go when it changes type: the fields of each
+// group, those of the old type's wells first, then those the chart has set
+// aside. A group says the well its fields stand in, or stood in before they
+// were set aside (nullptr when that well is not known: its fields find no
+// place), and how many there are. The answer gives, for each group, the new
+// well of each of its fields in order (-1: the new type has no room for the
+// field). A field goes to the first new well with room that stands for the
 // same thing and has the same role; else, for a measure, to such a well of
 // the other role (a scatter's horizontal value becomes a line's axis: a
 // value can be grouped by, but a group has no sum); else to the first new
-// well of the same role with room. Fields keep their order.
-std::vector<std::vector<std::int32_t>> remap(std::int32_t fromType, const std::vector<std::int32_t> &counts,
-                                             std::int32_t toType);
+// well of the same role with room. Fields keep their order and the earlier
+// groups take the room first.
+struct FieldGroup {
+    const WellSpec *well = nullptr;
+    std::int32_t count = 0;
+};
+std::vector<std::vector<std::int32_t>> place(std::span<const FieldGroup> groups, std::int32_t toType);
 
 } // namespace korlib::charts

@@ -263,12 +263,15 @@ constexpr PropertyRow chartsChartProperties[] = {
     {ChartProp::ColorValues, K::Int32List, "colors"},
     {ChartProp::HeldCriteria, K::ObjectList, "criteria"},
     {ChartProp::ObjectVersion, K::Int32, "formatVersion"},
+    {ChartProp::SetAside, K::ObjectList, "setAside", ChartsChartFieldsInfo},
     extraRow,
 };
 
 constexpr PropertyRow chartsChartFieldsInfoProperties[] = {
     {MetricProp::Name, K::Text, "name"},
     {MetricProp::Fields, K::ObjectList, "fields", ChartsChartField},
+    {MetricProp::FromType, K::Int32, "fromType"},
+    {MetricProp::FromWell, K::Int32, "fromWell"},
     extraRow,
 };
 

@@ -236,13 +236,18 @@ enum : std::int32_t {
     ColorValues = 44,   // Int32List of 0xTTRRGGBB colours (TT the transparency), one per series
     HeldCriteria = 47,  // the Filters, HavingFilters and Sorts lists, in that order
     ObjectVersion = 48,
+    // ChartsChartFieldsInfo objects holding the fields that a change of type
+    // found no room for, each with the well they came from, until a later
+    // type has room for them again
+    SetAside = 49,
     Extra = ExtraProperty,
 };
 }
 // A well (metric) of a chart: its name as the well table gives it, and its
-// fields, ChartsChartField objects (charts/ChartModel.h).
+// fields, ChartsChartField objects (charts/ChartModel.h). Set aside, it also
+// names the chart type and the index of the well its fields stood in.
 namespace MetricProp {
-enum : std::int32_t { Name = 0, Fields = 1, Extra = ExtraProperty };
+enum : std::int32_t { Name = 0, Fields = 1, FromType = 2, FromWell = 3, Extra = ExtraProperty };
 }
 // The working copy of a field's range.
 namespace RangeInfoProp {
