@@ -490,6 +490,55 @@ TEST_F(DiagramTest, TheRightClickMenusOfABoxAFieldAndThePaper)
     EXPECT_EQ(condition->CompareOperator(), -1);
 }
 
+// A right click on the line of a join offers Edit Join, which opens the
+// editor of the relation mode in the dialog "Edit Join" without Cancel.
+TEST_F(DiagramTest, TheRightClickMenuOfAJoinLineEditsTheJoinInTheEditorOfTheRelationMode)
+{
+    struct Case {
+        const char *mode;
+        bool tableRelation;
+        std::function<bool(QWidget *)> isEditor;
+    };
+    const Case cases[] = {
+        {"field relations", false, [](QWidget *f) { return qobject_cast<TQBJoinFieldConditionFrame *>(f) != nullptr; }},
+        {"table relations", true, [](QWidget *f) { return qobject_cast<TQBJoinDetailsFrame *>(f) != nullptr; }},
+    };
+    load("SELECT * FROM t INNER JOIN u ON t.a = u.x", 2);
+    // Halfway between the right edge of t and the left edge of u, where the
+    // line of t.a = u.x runs in either mode.
+    const QPoint onLine(224, 56);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.mode);
+        (c.tableRelation ? pane()->rbTableRelation() : pane()->rbFieldRelation())->click();
+        QMenu *menu = nullptr;
+        EXPECT_EQ(rightClickMenu(view(), onLine, &menu), (QStringList{QStringLiteral("Edit Join"), QStringLiteral("Remove")}));
+        ASSERT_NE(menu, nullptr);
+        QString title;
+        bool editor = false;
+        bool cancel = true;
+        QTimer::singleShot(100, [&] {
+            auto *dialog = qobject_cast<TQBDialogForm *>(pane()->OpenPopup());
+            if (!dialog) {
+                title = QStringLiteral("<no dialog>");
+                return;
+            }
+            title = dialog->windowTitle();
+            editor = c.isEditor(dialog->DialogFrame());
+            cancel = dialog->btCancel()->isVisible();
+            QTest::mouseClick(dialog->btOK(), Qt::LeftButton);
+        });
+        QAction *edit = entry(menu, QStringLiteral("Edit Join"));
+        ASSERT_NE(edit, nullptr);
+        edit->trigger();
+        menu->close();
+        ASSERT_TRUE(waitFor([&] { return !title.isEmpty(); }));
+        ASSERT_TRUE(waitFor([&] { return pane()->OpenPopup() == nullptr; }));
+        EXPECT_EQ(title, QStringLiteral("Edit Join"));
+        EXPECT_TRUE(editor);
+        EXPECT_FALSE(cancel);
+    }
+}
+
 TEST_F(DiagramTest, ADroppedTableIsAddedWhereItWasDropped)
 {
     load("SELECT * FROM t", 1);
