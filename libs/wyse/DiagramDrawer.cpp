@@ -270,10 +270,15 @@ void DiagramDrawer::loadFields(DiagramItem *item)
 
 QPointF DiagramDrawer::freePlace() const
 {
+    return freePlace(std::vector<const DiagramItem *>(m_items.begin(), m_items.end()));
+}
+
+QPointF DiagramDrawer::freePlace(const std::vector<const DiagramItem *> &beside) const
+{
     double right = 0;
-    for (const DiagramItem *item : m_items)
+    for (const DiagramItem *item : beside)
         right = std::max(right, boxRect(item).right());
-    return QPointF(m_items.empty() ? 20 : right + Gap, 20);
+    return QPointF(beside.empty() ? 20 : right + Gap, 20);
 }
 
 void DiagramDrawer::addObject(Component *component, std::int32_t x, std::int32_t y)
@@ -971,11 +976,29 @@ void DiagramDrawer::restoreLayer(Statement *statement)
     const auto found = m_layers.find(statement);
     if (found == m_layers.end())
         return;
+    std::vector<DiagramItem *> restored;
+    std::vector<DiagramItem *> placed;
     for (DiagramItem *item : m_items) {
         const auto place = found->second.find(keyOf(item));
-        if (place != found->second.end())
+        if (place != found->second.end()) {
             item->position = place->second;
+            restored.push_back(item);
+        } else {
+            placed.push_back(item);
+        }
     }
+    // Stored places come from other windows and other statements: a box put
+    // on one already settled moves beside them, stored boxes first settled.
+    std::vector<const DiagramItem *> settled;
+    for (const std::vector<DiagramItem *> *group : {&restored, &placed})
+        for (DiagramItem *item : *group) {
+            const bool covers = std::any_of(settled.begin(), settled.end(), [&](const DiagramItem *other) {
+                return boxRect(other).intersects(boxRect(item));
+            });
+            if (covers)
+                item->position = freePlace(settled);
+            settled.push_back(item);
+        }
     invalidate();
 }
 

@@ -149,7 +149,9 @@ private:
     void clearSelection();
     std::vector<DiagramObject *> selection() const;
     std::string keyOf(const DiagramItem *item) const;
+    // Right of every box, or of the boxes given.
     QPointF freePlace() const;
+    QPointF freePlace(const std::vector<const DiagramItem *> &beside) const;
     void makeDiagram();
     QPointF toView(const QPointF &point) const;
 

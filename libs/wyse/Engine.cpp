@@ -106,6 +106,11 @@ ParseResult Engine::parse(const std::string &sql)
 {
     auto statement = std::make_unique<Statement>();
     ParseResult result = ParseSelect(sql, m_databaseType, *statement);
+    if (result.failure == ParseFailure::NoStatement) {
+        // An editor with no statement at the caret hands over no text: the
+        // builder starts an empty query, whose SQL goes in at the caret.
+        result = ParseResult();
+    }
     if (result.failure != ParseFailure::None) {
         ShowError(ParseFailureText(result));
         return result;

@@ -968,6 +968,7 @@ std::string ParseFailureText(const ParseResult &result)
     case ParseFailure::MultiStatement:
         return LocalizedText("MsgQBUnsupportMultiStatement");
     case ParseFailure::StatementType:
+    case ParseFailure::NoStatement:
         return LocalizedText("MsgQBUnsupportStatementType");
     case ParseFailure::TooDeep:
         return LocalizedText("MsgQBUnsupportSyntax") + ": " + result.message;
@@ -986,7 +987,7 @@ ParseResult ParseSelect(const std::string &text, std::int32_t databaseType, Stat
         return result;
     }
     if (tokens.front().type == TokenType::End) {
-        result.failure = ParseFailure::StatementType;
+        result.failure = ParseFailure::NoStatement;
         result.message = "The text holds no statement.";
         return result;
     }

@@ -8,7 +8,9 @@
 
 namespace wyse {
 
-enum class ParseFailure { None, Syntax, MultiStatement, StatementType, TooDeep };
+// NoStatement: nothing but blanks and comments; refused as a statement of
+// another type, though the builder may start an empty query from it.
+enum class ParseFailure { None, Syntax, MultiStatement, StatementType, TooDeep, NoStatement };
 
 // How deep subqueries and brackets may nest in a statement taken over.
 inline constexpr int MaximumNesting = 256;

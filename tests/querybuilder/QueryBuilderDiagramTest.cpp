@@ -2,8 +2,10 @@
 // libmeru view: boxes and ticks follow the query, a click on a tick or a drag
 // from field to field is one edit of the query, and the relation mode and the
 // box positions are kept.
+#include "../common/TreeClicks.h"
 #include "ListsFixture.h"
 #include "QBDiagramFrame.h"
+#include "QBObjectTreeFrame.h"
 #include "QBDialogForm.h"
 #include "QBFunctionObjects.h"
 #include "QBJoinDetailsFrame.h"
@@ -20,6 +22,10 @@
 #include "libwyseRoutines.h"
 
 #include <QApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTreeWidget>
 #include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
@@ -270,6 +276,74 @@ TEST_F(DiagramTest, BoxPositionsRoundTripThroughTheLayoutJson)
     delete next;
 }
 
+// Each window keeps the places of the boxes it showed, and the next window
+// starts from them: tables double-clicked one in each window were both put
+// at the first place, and opened together they must still lie side by side.
+TEST_F(DiagramTest, TablesDoubleClickedInEarlierWindowsDoNotCoverEachOtherWhenShownTogether)
+{
+    QString layout;
+    const auto openWindow = [&](const char *statement) {
+        TQueryBuilderForm *window = TBaseForm::Create<TQueryBuilderForm>(nullptr);
+        window->PrepareBuilder();
+        wyse::qb_setDatabaseType(window->QBEngineHandle(), QBDatabaseSQLite, 0);
+        wyse::qb_setIdentifierCandidateProvider(window->QBEngineHandle(), window, 0, fakeProvider);
+        window->LayoutCache.diagramLayout = layout;
+        window->resize(1200, 900);
+        window->show();
+        window->ParseQuery(QString::fromUtf8(statement));
+        return window;
+    };
+    // The table of the object tree that the user double-clicks.
+    const auto doubleClickTable = [](TQueryBuilderForm *window, const QString &name) {
+        QTreeWidget *tree = window->ObjectTreeFrame()->ObjectTree();
+        QTreeWidgetItem *schema = nullptr;
+        if (!waitFor([&] { return (schema = tree->topLevelItem(0)) != nullptr; }))
+            return false;
+        if (schema->childCount() == 0)
+            treeclicks::DoubleClickItem(schema);
+        if (!waitFor([&] { return schema->childCount() == 2; }))
+            return false;
+        for (int i = 0; i < schema->childCount(); ++i)
+            if (window->ObjectTreeFrame()->NodeText(schema->child(i)) == name) {
+                treeclicks::DoubleClickItem(schema->child(i));
+                return true;
+            }
+        return false;
+    };
+    const auto boxCount = [](TQueryBuilderForm *window) {
+        void *all = wyse::qb_drawerGetComponents(window->DiagramFrame()->DrawerHandle());
+        const int count = wyse::qb_getComponentVectorCount(all);
+        wyse::qb_freeComponentVector(all);
+        return count;
+    };
+    for (const char *table : {"t", "u"}) {
+        SCOPED_TRACE(table);
+        TQueryBuilderForm *window = openWindow("");
+        ASSERT_TRUE(doubleClickTable(window, QString::fromUtf8(table)));
+        ASSERT_TRUE(waitFor([&] { return boxCount(window) == 1; }));
+        window->close();
+        layout = window->LayoutCache.diagramLayout;
+        delete window;
+    }
+    TQueryBuilderForm *both = openWindow("SELECT * FROM t, u");
+    ASSERT_TRUE(waitFor([&] { return boxCount(both) == 2; }));
+    const QJsonObject boxes = QJsonDocument::fromJson(both->DiagramFrame()->ObtainDiagramLayoutJsonString().toUtf8())
+                                  .object()
+                                  .value(QStringLiteral("layers"))
+                                  .toObject()
+                                  .value(QStringLiteral("root"))
+                                  .toObject();
+    delete both;
+    // t shows three fields, u two: a 180-wide box, a 24-pixel title and
+    // 18-pixel rows.
+    const auto boxOf = [&](const char *key, int fields) {
+        const QJsonArray at = boxes.value(QString::fromUtf8(key)).toArray();
+        return QRect(at.at(0).toInt(), at.at(1).toInt(), 180, 24 + 18 * fields + 4);
+    };
+    ASSERT_TRUE(boxes.contains(QStringLiteral("t#0")) && boxes.contains(QStringLiteral("u#0")));
+    EXPECT_FALSE(boxOf("t#0", 3).intersects(boxOf("u#0", 2))) << QJsonDocument(boxes).toJson().toStdString();
+}
+
 TEST_F(DiagramTest, ASecondEditorRequestIsIgnoredWhileAPopupIsOpen)
 {
     load("SELECT * FROM t INNER JOIN u ON t.a = u.x", 2);
@@ -414,6 +488,55 @@ TEST_F(DiagramTest, TheRightClickMenusOfABoxAFieldAndThePaper)
     auto *condition = dynamic_cast<TQBNestedListConditionDataNode *>(whereList()->DisplayRows().value(0)->DataNode());
     ASSERT_NE(condition, nullptr);
     EXPECT_EQ(condition->CompareOperator(), -1);
+}
+
+// A right click on the line of a join offers Edit Join, which opens the
+// editor of the relation mode in the dialog "Edit Join" without Cancel.
+TEST_F(DiagramTest, TheRightClickMenuOfAJoinLineEditsTheJoinInTheEditorOfTheRelationMode)
+{
+    struct Case {
+        const char *mode;
+        bool tableRelation;
+        std::function<bool(QWidget *)> isEditor;
+    };
+    const Case cases[] = {
+        {"field relations", false, [](QWidget *f) { return qobject_cast<TQBJoinFieldConditionFrame *>(f) != nullptr; }},
+        {"table relations", true, [](QWidget *f) { return qobject_cast<TQBJoinDetailsFrame *>(f) != nullptr; }},
+    };
+    load("SELECT * FROM t INNER JOIN u ON t.a = u.x", 2);
+    // Halfway between the right edge of t and the left edge of u, where the
+    // line of t.a = u.x runs in either mode.
+    const QPoint onLine(224, 56);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.mode);
+        (c.tableRelation ? pane()->rbTableRelation() : pane()->rbFieldRelation())->click();
+        QMenu *menu = nullptr;
+        EXPECT_EQ(rightClickMenu(view(), onLine, &menu), (QStringList{QStringLiteral("Edit Join"), QStringLiteral("Remove")}));
+        ASSERT_NE(menu, nullptr);
+        QString title;
+        bool editor = false;
+        bool cancel = true;
+        QTimer::singleShot(100, [&] {
+            auto *dialog = qobject_cast<TQBDialogForm *>(pane()->OpenPopup());
+            if (!dialog) {
+                title = QStringLiteral("<no dialog>");
+                return;
+            }
+            title = dialog->windowTitle();
+            editor = c.isEditor(dialog->DialogFrame());
+            cancel = dialog->btCancel()->isVisible();
+            QTest::mouseClick(dialog->btOK(), Qt::LeftButton);
+        });
+        QAction *edit = entry(menu, QStringLiteral("Edit Join"));
+        ASSERT_NE(edit, nullptr);
+        edit->trigger();
+        menu->close();
+        ASSERT_TRUE(waitFor([&] { return !title.isEmpty(); }));
+        ASSERT_TRUE(waitFor([&] { return pane()->OpenPopup() == nullptr; }));
+        EXPECT_EQ(title, QStringLiteral("Edit Join"));
+        EXPECT_TRUE(editor);
+        EXPECT_FALSE(cancel);
+    }
 }
 
 TEST_F(DiagramTest, ADroppedTableIsAddedWhereItWasDropped)
