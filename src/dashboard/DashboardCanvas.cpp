@@ -117,6 +117,9 @@ void TChartsDashboardDesignForm::CreateCanvasToolStrip()
     plHeaderView = new QWidget(plClientRight);
     plHeaderView->setObjectName(QStringLiteral("plHeaderView"));
     plHeaderView->setFixedHeight(ScaleValue(28));
+    // A narrow canvas clips the strip's buttons: their full width must not
+    // squeeze the object list below its own width.
+    plHeaderView->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     FInfoStatusPanel = TChartsInfoStatusPanel::CreateInHeader(plHeaderView);
     static_cast<QVBoxLayout *>(plClientRight->layout())->insertWidget(0, plHeaderView);
     FToggleAddChartButton = FInfoStatusPanel->ToggleAddChartButton();

@@ -144,6 +144,12 @@ constexpr IndexedName collection16x16[] = {
     {259, "Loading_19"},
     {260, "Loading_20"},
     {268, "Object_Materialized_View"},
+    // The kinds of object of a dashboard page (these and 425 to 496), as
+    // its object list shows them.
+    {289, "OV_Draw_Group"},
+    {292, "OV_Draw_Label"},
+    {294, "OV_Draw_Image"},
+    {295, "OV_Draw_Container"},
     // Folders: a local one (or one of a kind never synchronised), then a
     // cloud folder in conflict, with changes waiting, and in step.
     {313, "Object_Virtual_Group"},
@@ -159,7 +165,28 @@ constexpr IndexedName collection16x16[] = {
     {410, "Member_Online"},
     {421, "Object_Schema_Closed"},
     {422, "Object_Schema"},
+    {425, "OV_Draw_Ellipse"},
+    {426, "OV_Draw_Desktop"},
+    {427, "OV_Draw_Database"},
+    {428, "OV_Draw_Arrow"},
+    {429, "OV_Draw_Laptop"},
+    {430, "OV_Draw_Mobile"},
+    {431, "OV_Draw_Line"},
+    {432, "OV_Draw_Cloud"},
+    {433, "OV_Draw_Right_Arrow"},
+    {434, "OV_Draw_Rectangle"},
+    {436, "OV_Draw_Trigger"},
+    {437, "OV_Draw_Server"},
+    {438, "OV_Draw_Right_Triangle"},
+    {440, "OV_Draw_Triangle"},
+    {442, "OV_Draw_Man"},
+    {443, "OV_Draw_Woman"},
+    {444, "OV_Draw_User"},
     {455, "Object_Table"},
+    {482, "OV_Draw_Tiles_Grid"},
+    {483, "OV_Draw_Tiles_Horizontal"},
+    {484, "OV_Draw_Tiles_Vertical"},
+    {496, "OV_Draw_Object"},
     {503, "Object_View"},
     {507, "OV_Warning"}, // the warning of the AI request forms
     {548, "Custom_Fields"},
@@ -171,6 +198,7 @@ constexpr IndexedName collection16x16[] = {
     {583, "Row_Delete_DM"},
     {589, "TB_Find"},
     {600, "AI_Config_Hidden"}, // a hidden AI configuration in the options' list
+    {619, "TB_Object_Locked"}, // the object list's lock button, and 756
     {650, "Page_New"},
     {651, "TB_New_Chart"},
     {652, "TB_New_Dashboard"},
@@ -205,6 +233,7 @@ constexpr IndexedName collection16x16[] = {
     {717, "TB_Search_DM"},
     {737, "TB_Stop"},
     {739, "TB_Switch_Theme"},
+    {756, "TB_Object_Unlocked"},
 };
 
 constexpr IndexedName collection32x32[] = {

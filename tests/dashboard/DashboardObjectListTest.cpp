@@ -429,6 +429,11 @@ TEST_F(ObjectListTest, ANameIsShownWholeWhereThePaneHasRoomForIt)
             ++n;
         return phrase.left(n).trimmed();
     };
+    // The pane has its first width, whatever the width of the tool strip
+    // beside it.
+    QWidget *pane = window->findChild<QWidget *>(QStringLiteral("plObjectList"));
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->width(), window->ScaleValue(185));
     void *shape = create(ZDrawKindRectangle);
     const QString name = fitting(room());
     ASSERT_GT(metrics.horizontalAdvance(name), room() - 12) << "the name does not fill the row";
@@ -467,4 +472,44 @@ TEST_F(ObjectListTest, ANameIsShownWholeWhereThePaneHasRoomForIt)
     QApplication::processEvents();
     list->RefreshObjectList(true);
     EXPECT_NE(shownText(tree, row(shape)), tooLong);
+}
+
+TEST_F(ObjectListTest, EveryKindOfObjectIsListedWithItsPictureAndALockedOneWithTheLock)
+{
+    struct Case {
+        std::int32_t kind, subKind;
+        int icon;
+    };
+    const Case cases[] = {
+        {ZDrawKindLabel, 0, 292},     {ZDrawKindConnector, ZDrawConnectorLine, 431},
+        {ZDrawKindConnector, ZDrawConnectorArrow, 428},        {ZDrawKindRectangle, 0, 434},
+        {ZDrawKindEllipse, 0, 425},   {ZDrawKindDatabase, 0, 427}, {ZDrawKindCloud, 0, 432},
+        {ZDrawKindTrigger, 0, 436},   {ZDrawKindTriangle, ZDrawTriangleIsosceles, 440},
+        {ZDrawKindTriangle, ZDrawTriangleRight, 438},          {ZDrawKindServer, 0, 437},
+        {ZDrawKindDesktop, 0, 426},   {ZDrawKindLaptop, 0, 429},   {ZDrawKindMobile, 0, 430},
+        {ZDrawKindRightArrow, 0, 433}, {ZDrawKindUserShape, ZDrawUserShapeMan, 442},
+        {ZDrawKindUserShape, ZDrawUserShapeWoman, 443},        {ZDrawKindUserShape, ZDrawUserShapeUser, 444},
+        {ZDrawKindContainer, 0, 295}, {ZDrawKindTileLayer, ZDrawTileLayoutHorizontal, 483},
+        {ZDrawKindTileLayer, ZDrawTileLayoutVertical, 484},    {ZDrawKindTileLayer, ZDrawTileLayoutGrid, 482},
+        {ZDrawKindGroup, 0, 289},
+    };
+    std::vector<std::pair<void *, const Case *>> made;
+    for (const Case &c : cases)
+        made.emplace_back(create(c.kind, nullptr, c.subKind), &c);
+    QApplication::processEvents();
+    list->RefreshObjectList(true);
+    for (const auto &[object, c] : made) {
+        SCOPED_TRACE(testing::Message() << "kind " << c->kind << " sub-kind " << c->subKind);
+        ASSERT_NE(object, nullptr);
+        QTreeWidgetItem *shown = row(object);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(TZDrawObjectListFrame::NodeObject(shown)->ImageIndex, c->icon);
+        EXPECT_FALSE(shown->icon(0).isNull()) << "the row shows no picture";
+    }
+    // The lock button of a locked object shows the lock, as a picture.
+    void *locked = made.front().first;
+    QTreeWidgetItem *lockedRow = row(locked);
+    list->LockButtonClick(lockedRow);
+    ASSERT_TRUE(list->LockButtonShown(lockedRow));
+    EXPECT_FALSE(lockedRow->icon(1).isNull()) << "the lock button has no picture";
 }
