@@ -18,6 +18,7 @@
 #include "VFView.h"
 #include "ChartsDashboardPresent.h"
 #include "ChartsInfoStatus.h"
+#include "SelectItemForm.h"
 #include "ZDrawObjectListFrame.h"
 #include "ZelmoraCollectionFrame.h"
 #include "ZelmoraThreadCenter.h"
@@ -58,17 +59,23 @@ constexpr qint32 ModeFirstShape = 34;
 constexpr qint32 ModeLastShape = 50;
 constexpr qint32 ModeAddTileLayer = 52;
 
-// The shape picker, in its order; 0 is a separator.
+// The shape picker, in its order, with each shape's picture of the 32-pixel
+// list; a separator has no caption.
 struct ShapeEntry {
     qint32 mode;
-    const QString *caption; // nil for a separator
+    const QString *caption;
+    int image;
 };
 constexpr ShapeEntry ShapePicker[] = {
-    {34, &Localization::rsNewLine},     {35, &Localization::rsNewArrow},   {0, nullptr},          {36, &Localization::rsNewRectangle},
-    {37, &Localization::rsNewEllipse},  {48, &Localization::rsTriangle},    {49, &Localization::rsRightTriangle}, {50, &Localization::rsRightArrow},
-    {38, &Localization::rsNewDatabase}, {39, &Localization::rsNewCloud},   {40, &Localization::rsNewTrigger},    {41, &Localization::rsNewServer},
-    {42, &Localization::rsNewDesktop},  {43, &Localization::rsNewLaptop},  {44, &Localization::rsNewMobile},     {47, &Localization::rsNewUser},
-    {45, &Localization::rsNewMan},      {46, &Localization::rsNewWoman},
+    {34, &Localization::rsNewLine, 93},        {35, &Localization::rsNewArrow, 84},
+    {0, nullptr, -1},                          {36, &Localization::rsNewRectangle, 95},
+    {37, &Localization::rsNewEllipse, 91},     {48, &Localization::rsTriangle, 99},
+    {49, &Localization::rsRightTriangle, 97},  {50, &Localization::rsRightArrow, 96},
+    {38, &Localization::rsNewDatabase, 88},    {39, &Localization::rsNewCloud, 85},
+    {40, &Localization::rsNewTrigger, 100},    {41, &Localization::rsNewServer, 98},
+    {42, &Localization::rsNewDesktop, 89},     {43, &Localization::rsNewLaptop, 92},
+    {44, &Localization::rsNewMobile, 94},      {47, &Localization::rsNewUser, 101},
+    {45, &Localization::rsNewMan, 103},        {46, &Localization::rsNewWoman, 102},
 };
 
 QColor windowColor(const TVFColor &color) { return QColor(int(color.R), int(color.G), int(color.B)); }
@@ -110,6 +117,9 @@ void TChartsDashboardDesignForm::CreateCanvasToolStrip()
     plHeaderView = new QWidget(plClientRight);
     plHeaderView->setObjectName(QStringLiteral("plHeaderView"));
     plHeaderView->setFixedHeight(ScaleValue(28));
+    // A narrow canvas clips the strip's buttons: their full width must not
+    // squeeze the object list below its own width.
+    plHeaderView->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     FInfoStatusPanel = TChartsInfoStatusPanel::CreateInHeader(plHeaderView);
     static_cast<QVBoxLayout *>(plClientRight->layout())->insertWidget(0, plHeaderView);
     FToggleAddChartButton = FInfoStatusPanel->ToggleAddChartButton();
@@ -152,27 +162,28 @@ void TChartsDashboardDesignForm::CreateCanvasToolStrip()
     FInfoStatusPanel->ToggleObjectListButton()->setChecked(true);
 }
 
-// The shape tool: its button does not stay down; a menu under it picks the shape.
+// The shape tool: its button does not stay down; a grid of shape pictures
+// under it picks the shape.
 void TChartsDashboardDesignForm::PickShapeToAdd()
 {
     FToggleAddShapeButton->setChecked(false);
     ShowChartList(false);
     FToggleAddChartButton->setChecked(false);
     SetDiagramMode(ModeSelection);
-    QMenu picker(this);
+    auto *picker = new TSelectItemForm(this);
+    picker->setObjectName(QStringLiteral("ShapePicker"));
+    picker->PrepareShow(ObtainImageList(il32x32, this));
+    picker->SelectItemCallback = [this](qint32 tag) { SelectItemCallback(tag); };
     for (const ShapeEntry &entry : ShapePicker) {
-        if (!entry.caption) {
-            picker.addSeparator();
-            continue;
-        }
-        QAction *item = picker.addAction(*entry.caption);
-        item->setData(entry.mode);
+        if (entry.caption)
+            picker->AddItem(*entry.caption, entry.mode, entry.image);
+        else
+            picker->AddItemSeparator();
     }
     const QPoint below = FToggleAddShapeButton->mapToGlobal(QPoint(0, FToggleAddShapeButton->height() + 4));
-    const QPoint centred(below.x() + FToggleAddShapeButton->width() / 2 - picker.sizeHint().width() / 2,
-                         below.y());
-    if (QAction *chosen = picker.exec(centred))
-        SelectItemCallback(chosen->data().toInt());
+    picker->Popup(below.x(), below.y());
+    picker->move(picker->x() + qRound(FToggleAddShapeButton->width() / 2.0) - qRound(picker->width() / 2.0),
+                 picker->y());
 }
 
 // The in-place editor of text objects.

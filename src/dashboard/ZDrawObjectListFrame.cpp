@@ -397,6 +397,7 @@ void TZDrawObjectListFrame::ShowNode(QTreeWidgetItem *Item)
         Item->setText(0, QStringLiteral("(") + Localization::rsNoObjects + QStringLiteral(")"));
         Item->setToolTip(0, Item->text(0));
         Item->setForeground(0, GreyText);
+        Item->setFirstColumnSpanned(true);
         FBuilding = wasBuilding;
         return;
     }
@@ -427,6 +428,9 @@ void TZDrawObjectListFrame::ShowNode(QTreeWidgetItem *Item)
         Item->setToolTip(LockColumn, QString());
         Item->setData(LockColumn, Qt::UserRole, false);
     }
+    // The lock button's place is the row's only while the button shows: the
+    // name has the whole row otherwise.
+    Item->setFirstColumnSpanned(!LockButtonShown(Item));
     FBuilding = wasBuilding;
 }
 

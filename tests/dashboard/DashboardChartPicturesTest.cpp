@@ -6,7 +6,12 @@
 // designer was never opened.
 #include "DashboardDesignerFixture.h"
 
+#include "DashboardChartTypes.h"
 #include "DashboardContainers.h"
+#include "ImageCollections.h"
+#include "ZDrawObjectListFrame.h"
+#include "ZDrawingApi.h"
+#include "libzdrawing.h"
 
 #include <QHash>
 #include <QImage>
@@ -144,3 +149,44 @@ TEST_F(DashboardDesignerTest, ChartsThatCannotDrawShowTheErrorPicture)
     }
 }
 
+
+TEST_F(ChartPicturesTest, TheObjectListShowsEachChartWithThePictureOfItsTypeOnceItsDataCameAndAfterATypeChange)
+{
+    window = open(sampleDashboard());
+    TZDrawObjectListFrame *list = window->ObjectListFrame();
+    std::vector<void *> charts;
+    for (QTreeWidgetItem *row = list->VTree()->topLevelItem(0); row; row = list->VTree()->itemBelow(row))
+        if (const TZDrawItemNodeObject *data = TZDrawObjectListFrame::NodeObject(row);
+            data && zdrawing::zdraw_objectObtainObjectType(data->objectHandle) == ZDrawKindChart)
+            charts.push_back(data->objectHandle);
+    ASSERT_EQ(charts.size(), 2u);
+    // The row shows a picture, and the one of the type the chart draws as.
+    const auto shows = [&](void *object, int icon) {
+        QTreeWidgetItem *row = list->ItemOfObject(object);
+        return row && TZDrawObjectListFrame::NodeObject(row)->ImageIndex == icon && icon >= 0 &&
+               !row->icon(0).isNull();
+    };
+    const auto showsItsType = [&](void *object) {
+        return shows(object, TChartsDashboardDesignForm::ChartTypeImageIndex(tarn::dv_obtainChartType(object)));
+    };
+    // The user only looks: no page is added or duplicated to refresh the list.
+    EXPECT_TRUE(waitUntil([&] { return showsItsType(charts[0]) && showsItsType(charts[1]); }))
+        << "the chart rows never showed the pictures of their types";
+
+    // The chart is made a pie in its designer, which then draws it anew: its
+    // row follows.
+    void *first = nullptr;
+    for (int i = 0; i < facade.chartsWorkspaceFormObtainNumberOfCharts(service) && !first; ++i) {
+        void *chart = facade.chartsWorkspaceFormObtainChart(service, i);
+        if (list->ItemOfObject(charts[0])->text(0) == facade.chartsWorkspaceFormObtainChartName(service, chart))
+            first = chart;
+    }
+    ASSERT_NE(first, nullptr);
+    constexpr qint32 CorePie = 11;
+    ASSERT_NE(TChartsDashboardDesignForm::ChartTypeImageIndex(tarn::dv_obtainChartType(charts[0])),
+              ObtainChartTypeImageIndex(CorePie));
+    ASSERT_TRUE(facade.chartsWorkspaceFormUpdateChartType(service, first, CorePie));
+    facade.chartsWorkspaceFormRefreshData(service, first);
+    EXPECT_TRUE(waitUntil([&] { return shows(charts[0], ObtainChartTypeImageIndex(CorePie)); }))
+        << "the row kept the picture of the chart's old type";
+}

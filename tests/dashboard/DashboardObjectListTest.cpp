@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QSplitter>
+#include <QStyle>
 #include <QTest>
 
 using namespace dashboardtest;
@@ -56,6 +58,26 @@ std::vector<std::string> &ran()
 {
     static std::vector<std::string> calls;
     return calls;
+}
+
+// The text a row shows: its name cut to the room the item's text gets, as
+// the tree's style lays a row out.
+QString shownText(QTreeWidget *tree, QTreeWidgetItem *row)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(tree->viewport());
+    option.font = tree->font();
+    option.fontMetrics = QFontMetrics(tree->font());
+    option.rect = tree->visualRect(tree->indexFromItem(row, 0));
+    option.features = QStyleOptionViewItem::HasDisplay | QStyleOptionViewItem::HasDecoration;
+    option.text = row->text(0);
+    option.icon = row->icon(0);
+    option.decorationSize = tree->iconSize();
+    option.decorationPosition = QStyleOptionViewItem::Left;
+    option.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+    const QRect text = tree->style()->subElementRect(QStyle::SE_ItemViewItemText, &option, tree);
+    const int margin = tree->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, tree) + 1;
+    return option.fontMetrics.elidedText(option.text, Qt::ElideRight, text.width() - 2 * margin);
 }
 
 } // namespace
@@ -390,4 +412,104 @@ TEST_F(ObjectListTest, DropsOnTheListAreTakenOnlyWhileItShowsTheStacking)
         EXPECT_EQ(dragOver(), c.Taken) << c.Command->text().toStdString();
     }
     EXPECT_TRUE(dropped.isEmpty());
+}
+
+TEST_F(ObjectListTest, ANameIsShownWholeWhereThePaneHasRoomForIt)
+{
+    QTreeWidget *tree = list->VTree();
+    // Room the tree gives a top-level row's text: its width less the branch
+    // indentation, the picture and the item's margins.
+    const auto room = [&] { return tree->viewport()->width() - tree->indentation() - tree->iconSize().width() - 16; };
+    const QFontMetrics metrics(tree->font());
+    // The longest start of a phrase that fits the room.
+    const auto fitting = [&](int width) {
+        const QString phrase = QStringLiteral("Revenue by Month and Region of Sale for Each Quarter of the Year");
+        int n = 1;
+        while (n < phrase.size() && metrics.horizontalAdvance(phrase.left(n + 1)) <= width)
+            ++n;
+        return phrase.left(n).trimmed();
+    };
+    // The pane has its first width, whatever the width of the tool strip
+    // beside it.
+    QWidget *pane = window->findChild<QWidget *>(QStringLiteral("plObjectList"));
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->width(), window->ScaleValue(185));
+    void *shape = create(ZDrawKindRectangle);
+    const QString name = fitting(room());
+    ASSERT_GT(metrics.horizontalAdvance(name), room() - 12) << "the name does not fill the row";
+    zdrawing::zdraw_objectSetDisplayName(page(), shape, name.toUtf8().constData());
+    QApplication::processEvents();
+    list->RefreshObjectList(true);
+    ASSERT_NE(row(shape), nullptr);
+    EXPECT_EQ(shownText(tree, row(shape)).toStdString(), name.toStdString()) << "at the pane's first width";
+
+    // The user makes the window wider and widens the pane by dragging its
+    // splitter.
+    window->resize(window->width() + 400, window->height());
+    QApplication::processEvents();
+    auto *splitter = window->findChild<QSplitter *>(QStringLiteral("FObjectListSplitter"));
+    ASSERT_NE(splitter, nullptr);
+    QWidget *handle = splitter->handle(1);
+    const int before = tree->viewport()->width();
+    const QPoint from = handle->rect().center();
+    QTest::mousePress(handle, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(150, 0)), handle->mapToGlobal(QPointF(from + QPoint(150, 0))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(handle, &move);
+    QTest::mouseRelease(handle, Qt::LeftButton, {}, from + QPoint(150, 0));
+    QApplication::processEvents();
+    ASSERT_GT(tree->viewport()->width(), before + 100);
+    const QString longer = fitting(room());
+    ASSERT_GT(longer.size(), name.size());
+    zdrawing::zdraw_objectSetDisplayName(page(), shape, longer.toUtf8().constData());
+    QApplication::processEvents();
+    list->RefreshObjectList(true);
+    EXPECT_EQ(shownText(tree, row(shape)).toStdString(), longer.toStdString()) << "after widening the pane";
+
+    // A name longer than the row is cut.
+    const QString tooLong = longer + QStringLiteral(" and more words still");
+    zdrawing::zdraw_objectSetDisplayName(page(), shape, tooLong.toUtf8().constData());
+    QApplication::processEvents();
+    list->RefreshObjectList(true);
+    EXPECT_NE(shownText(tree, row(shape)), tooLong);
+}
+
+TEST_F(ObjectListTest, EveryKindOfObjectIsListedWithItsPictureAndALockedOneWithTheLock)
+{
+    struct Case {
+        std::int32_t kind, subKind;
+        int icon;
+    };
+    const Case cases[] = {
+        {ZDrawKindLabel, 0, 292},     {ZDrawKindConnector, ZDrawConnectorLine, 431},
+        {ZDrawKindConnector, ZDrawConnectorArrow, 428},        {ZDrawKindRectangle, 0, 434},
+        {ZDrawKindEllipse, 0, 425},   {ZDrawKindDatabase, 0, 427}, {ZDrawKindCloud, 0, 432},
+        {ZDrawKindTrigger, 0, 436},   {ZDrawKindTriangle, ZDrawTriangleIsosceles, 440},
+        {ZDrawKindTriangle, ZDrawTriangleRight, 438},          {ZDrawKindServer, 0, 437},
+        {ZDrawKindDesktop, 0, 426},   {ZDrawKindLaptop, 0, 429},   {ZDrawKindMobile, 0, 430},
+        {ZDrawKindRightArrow, 0, 433}, {ZDrawKindUserShape, ZDrawUserShapeMan, 442},
+        {ZDrawKindUserShape, ZDrawUserShapeWoman, 443},        {ZDrawKindUserShape, ZDrawUserShapeUser, 444},
+        {ZDrawKindContainer, 0, 295}, {ZDrawKindTileLayer, ZDrawTileLayoutHorizontal, 483},
+        {ZDrawKindTileLayer, ZDrawTileLayoutVertical, 484},    {ZDrawKindTileLayer, ZDrawTileLayoutGrid, 482},
+        {ZDrawKindGroup, 0, 289},
+    };
+    std::vector<std::pair<void *, const Case *>> made;
+    for (const Case &c : cases)
+        made.emplace_back(create(c.kind, nullptr, c.subKind), &c);
+    QApplication::processEvents();
+    list->RefreshObjectList(true);
+    for (const auto &[object, c] : made) {
+        SCOPED_TRACE(testing::Message() << "kind " << c->kind << " sub-kind " << c->subKind);
+        ASSERT_NE(object, nullptr);
+        QTreeWidgetItem *shown = row(object);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(TZDrawObjectListFrame::NodeObject(shown)->ImageIndex, c->icon);
+        EXPECT_FALSE(shown->icon(0).isNull()) << "the row shows no picture";
+    }
+    // The lock button of a locked object shows the lock, as a picture.
+    void *locked = made.front().first;
+    QTreeWidgetItem *lockedRow = row(locked);
+    list->LockButtonClick(lockedRow);
+    ASSERT_TRUE(list->LockButtonShown(lockedRow));
+    EXPECT_FALSE(lockedRow->icon(1).isNull()) << "the lock button has no picture";
 }

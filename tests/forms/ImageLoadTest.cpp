@@ -336,7 +336,7 @@ TEST(ImageLoad, StockIconsAndPictureFiles)
 TEST(ImageCollections, NamedImagesKeepTheirIndexesAndHaveThreeSources)
 {
     const TImageCollection *small = ImageCollection16x16();
-    EXPECT_EQ(small->Count(), 740); // up to the theme switch of the workspace tool bar
+    EXPECT_EQ(small->Count(), 757); // up to the unlocked picture of the dashboard object list
     EXPECT_EQ(small->Name(711), QStringLiteral("TB_Search_Close"));
     EXPECT_EQ(small->Name(712), QStringLiteral("TB_Search_Close_DM"));
     EXPECT_EQ(small->IndexOf(QStringLiteral("tb_search_dm")), 717);
@@ -358,6 +358,8 @@ TEST(ImageCollections, NamedImagesKeepTheirIndexesAndHaveThreeSources)
     named << 573 << 577 << 578 << 589 << 678 << 686 << 687 << 737;
     for (int index = 708; index <= 717; ++index)
         named.append(index);
+    // The dashboard page objects and the object list's lock button.
+    named << 289 << 292 << 294 << 295 << 425 << 444 << 482 << 484 << 496 << 619 << 756;
     for (int index : named) {
         for (int size : {16, 20, 24, 32}) {
             const QImage source = small->GetSourceImage(index, size, size);
@@ -366,8 +368,10 @@ TEST(ImageCollections, NamedImagesKeepTheirIndexesAndHaveThreeSources)
     }
     const TImageCollection *large = ImageCollection32x32();
     EXPECT_EQ(large->Name(0), QStringLiteral("Object_Form"));
-    for (int size : {32, 48, 64})
-        EXPECT_EQ(large->GetSourceImage(0, size, size).size(), QSize(size, size));
+    // The form, and the first and last of the dashboard's shape pictures.
+    for (int index : {0, 84, 103})
+        for (int size : {32, 48, 64})
+            EXPECT_EQ(large->GetSourceImage(index, size, size).size(), QSize(size, size)) << index;
 
     TVirtualImageList list(nullptr, small, 16, 120);
     EXPECT_EQ(list.Width(), 20);

@@ -88,6 +88,8 @@ struct LibraryWorkspace {
     TarnLink link;
     std::weak_ptr<WorkspaceService> service;
     std::set<const void *> diagrams;   // the charts whose diagram was asked for
+    // The chart type each chart's diagram last drew.
+    std::map<const void *, std::int32_t> drawnTypes;
     // The dashboards whose pages the library was given, each with the
     // document's text of its pages when the two were last in step.
     std::map<const void *, std::string> dashboards;
@@ -905,6 +907,21 @@ bool showResult(WorkspaceService &ws, void *chart, const DiagramResult &record)
     }
     if (link.chartSetResult(handle, chart, &record.record()) == 0)
         return false;
+    // A chart on a dashboard page is listed with the picture of the type it
+    // draws as: the pages' object lists read it again when the first result
+    // or a result of another type came.
+    bool typeChanged = false;
+    {
+        const std::lock_guard guard(kept().lock);
+        const auto found = kept().workspaces.find(&ws);
+        if (found != kept().workspaces.end()) {
+            const auto [drawn, first] = found->second.drawnTypes.try_emplace(chart, record.record().chartType);
+            typeChanged = first || drawn->second != record.record().chartType;
+            drawn->second = record.record().chartType;
+        }
+    }
+    if (typeChanged)
+        ws.post("ChartsDashboardObjectListPropertyChanged", chart);
     // The picture the object lists show for the chart, and the word that it
     // changed (the chart at 0, its object type at 8).
     if (link.chartWriteSnapshot && snapshotFolderReady()) {
