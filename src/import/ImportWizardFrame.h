@@ -125,6 +125,12 @@ public:
     void ChangeSourceTables(void *SourceHandle, void *TableMappingHandle);
     void RemoveSelectedSources();
     void RefreshSourceTree();
+    // Replaces the selected top-level row's file, address or ODBC source by
+    // one the user chooses.
+    void ChangeSourceFile();
+    // One file through the open dialog, started at InitialPath; InitialPath
+    // again when the user cancels.
+    QString BrowseSourceFile(const QString &InitialPath, libkorInterface::TCMImportType ImportType);
     // Saves the import settings as a profile; without a profile, or for
     // SaveAs, the user names it first (and again after a failed save).
     void SaveProfile(bool SaveAs, const QString &suggestedName);
@@ -525,7 +531,16 @@ private:
     // hint shown in its place for a container.
     void UpdateFilePreview();
     // A click on a container's selection-count link opens its chooser.
-    bool SourceTreeLinkClick(QEvent *event);
+    // The source tree under the mouse: the row's "..." button and count
+    // link, their clicks and the cursor; true when the event is used up.
+    bool SourceTreeMouseEvent(QEvent *event);
+    // The link (button false) or the "..." button of a cell of the source
+    // tree, where the tree shows them now.
+    QRect SourceTreeCellPart(const QModelIndex &index, bool button) const;
+    // Marks mappings read twice into one table, and their containers.
+    void MarkDuplicateSources();
+    // The warning column's pictures and hints and the rows' type pictures.
+    void ShowSourceTreeMarks();
     // The steps of loading the File page's tree: the mapping to select
     // again, the tree built afresh or its nodes refilled in place, and the
     // selection, buttons and preview that follow.

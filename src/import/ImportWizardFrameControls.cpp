@@ -166,12 +166,14 @@ QWidget *TImportWizardFrame::BuildFilePage()
     vtSourceFile->setSelectionMode(QAbstractItemView::SingleSelection);
     FSourceCountLink = new TSourceTreeCountLink(vtSourceFile, ScaleValue(4));
     vtSourceFile->setItemDelegateForColumn(1, FSourceCountLink);
+    vtSourceFile->viewport()->setMouseTracking(true);
     vtSourceFile->viewport()->installEventFilter(this);
     vtSourceFile->OnEdited = [this](TVTEditTree *tree, QTreeWidgetItem *node, int) {
         // The target name the user edited goes to the mapping at once.
         for (const auto &object : FTableMappingNodes)
             if (object->node == node)
                 object->targetTableName = tree->FEditedText;
+        MarkDuplicateSources();
     };
     // The target name is edited in place: with a choice of the existing
     // target tables on its own, as plain text when embedded.
