@@ -8,7 +8,7 @@
 class QPlainTextEdit;
 class QString;
 
-// Shows text in memo with one tab stop wider than every cell of the text
-// but a line's last, so that each column starts at the same place on every
-// line.
+// Shows text in memo with a tab stop after each column, as wide as the
+// column's widest cell, so that each column starts at the same place on
+// every line.
 void SetTabbedPreviewText(QPlainTextEdit *memo, const QString &text);
