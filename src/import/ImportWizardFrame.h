@@ -44,6 +44,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QAction;
 class QMenu;
 class QPlainTextEdit;
 class QProgressBar;
@@ -128,6 +129,11 @@ public:
     // Replaces the selected top-level row's file, address or ODBC source by
     // one the user chooses.
     void ChangeSourceFile();
+    // Edit on the selected row: a file, address or ODBC source is changed,
+    // a sheet or table opens the table chooser at it.
+    void EditSelectedSource();
+    // Offers the source tree's menu for the row at a point of its viewport.
+    void SourceTreeContextMenu(const QPoint &at);
     // One file through the open dialog, started at InitialPath; InitialPath
     // again when the user cancels.
     QString BrowseSourceFile(const QString &InitialPath, libkorInterface::TCMImportType ImportType);
@@ -358,6 +364,9 @@ public:
                 *btCancelClose = nullptr, *btOK = nullptr, *btSave = nullptr, *btLog = nullptr, *btPause = nullptr,
                 *btResume = nullptr, *btStop = nullptr, *btRestart = nullptr;
     QMenu *PopupSave = nullptr;
+    // The source tree's right-click menu and its Edit entry.
+    QMenu *PopupImportFromMultiple = nullptr;
+    QAction *miChangeFile = nullptr;
     QStackedWidget *ImportPageControl = nullptr;
     QWidget *tsPages[ImportStepCount] = {};
     QWidget *plStepPanels[ImportStepCount] = {};

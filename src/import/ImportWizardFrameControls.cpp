@@ -179,6 +179,12 @@ QWidget *TImportWizardFrame::BuildFilePage()
     // target tables on its own, as plain text when embedded.
     vtSourceFile->setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(vtSourceFile, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item, int column) {
+        // A double click on a file edits it as the menu's Edit does.
+        if (column == 1 && item) {
+            item->setExpanded(true);
+            miChangeFile->trigger();
+            return;
+        }
         if (column != 2 || !item)
             return;
         const bool mappingNode = std::any_of(FTableMappingNodes.begin(), FTableMappingNodes.end(),
@@ -194,6 +200,10 @@ QWidget *TImportWizardFrame::BuildFilePage()
         if (FEditLink->PrepareEdit(vtSourceFile, item, 2))
             FEditLink->BeginEdit();
     });
+    PopupImportFromMultiple = new QMenu(vtSourceFile);
+    miChangeFile = PopupImportFromMultiple->addAction(Localization::rsIWEditSource, this, [this] { EditSelectedSource(); });
+    vtSourceFile->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(vtSourceFile, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) { SourceTreeContextMenu(at); });
     plImportFromHintsContainerMultiple = make<QWidget>(plFileSelectionMultiple, "plImportFromHintsContainerMultiple");
     laImportFromMultipleEmpty = label(plImportFromHintsContainerMultiple, "laImportFromMultipleEmpty");
     laImportFromMultipleEmpty->setWordWrap(true);

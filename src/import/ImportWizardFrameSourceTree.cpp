@@ -217,3 +217,36 @@ void TImportWizardFrame::ChangeSourceFile()
         return;
     UpdateImportSourceWithTableMapping(chosen, source);
 }
+
+void TImportWizardFrame::EditSelectedSource()
+{
+    const QList<QTreeWidgetItem *> selected = vtSourceFile->selectedItems();
+    if (selected.size() != 1)
+        return;
+    QTreeWidgetItem *node = selected.first();
+    if (!node->parent()) {
+        ChangeSourceFile();
+        return;
+    }
+    for (const auto &object : FTableMappingNodes)
+        if (object->node == node) {
+            ChangeSourceTables(object->sourceHandle, object->tableMappingHandle);
+            return;
+        }
+}
+
+void TImportWizardFrame::SourceTreeContextMenu(const QPoint &at)
+{
+    QTreeWidgetItem *node = vtSourceFile->itemAt(at);
+    if (node && !node->isSelected())
+        vtSourceFile->setCurrentItem(node);
+    const QList<QTreeWidgetItem *> selected = vtSourceFile->selectedItems();
+    // A mapping the import cannot read offers nothing to edit.
+    bool editable = selected.size() == 1;
+    for (const auto &object : FTableMappingNodes)
+        if (editable && object->node == selected.first() && !object->isSupport)
+            editable = false;
+    miChangeFile->setVisible(editable);
+    if (editable)
+        PopupImportFromMultiple->popup(vtSourceFile->viewport()->mapToGlobal(at));
+}

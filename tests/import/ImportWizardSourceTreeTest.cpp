@@ -7,7 +7,9 @@
 #include "../korimport/ParquetTestWriter.h"
 #include "ImportExcel.h"
 #include "SourceTreeCountLink.h"
+#include "../common/TreeClicks.h"
 
+#include <QAction>
 #include <QHelpEvent>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -242,6 +244,72 @@ TEST_F(ImportWizardSourceTreeTest, TheWarningColumnMarksDuplicatedMappingsAndSay
         QTreeWidgetItem *item = tree()->topLevelItem(c.row);
         EXPECT_EQ(paintsSomething(item, 0), c.marked);
         EXPECT_EQ(hintAt(item, 0).toStdString(), c.hint.toStdString());
+    }
+}
+
+// Edit in the row's menu, and a double click on the file, change a file's
+// row through the open dialog and open the table chooser at a sheet's row.
+TEST_F(ImportWizardSourceTreeTest, EditInTheMenuOrADoubleClickOnTheFileChangesTheFileOrTheSheetsOfAWorkbook)
+{
+    attach(true);
+    ASSERT_TRUE(waitIdle());
+    const QString csv = writeSource(QStringLiteral("plain.csv"), "a,b\n1,2\n");
+    const QString book = documents.filePath(QStringLiteral("book.xlsx"));
+    ASSERT_TRUE(writeTextWorkbook(book, {{"Sheet1", {{"id"}, {"1"}}}, {"Sheet2", {{"id"}, {"2"}}}}));
+    takeEveryTable();
+    frame->AddImportSourceWithTableMappings({csv, book});
+    ASSERT_TRUE(waitIdle());
+    ASSERT_NE(row(QStringLiteral("Sheet2")), nullptr);
+
+    int dialogs = 0;
+    frame->FBrowseFiles = [&](const QStringList &, bool) {
+        ++dialogs;
+        return QStringList{csv}; // the same file: nothing to change
+    };
+    QList<void *> chooserAt;
+    frame->FChooseTables = [&](const QList<void *> &, void *mapping) {
+        chooserAt.append(mapping);
+        return false;
+    };
+    struct Case {
+        const char *row;
+        bool menu; // else a double click on the file
+        int dialogs;
+        bool chooser;
+    };
+    const Case cases[] = {
+        {"plain.csv", true, 1, false},
+        {"plain.csv", false, 1, false},
+        {"Sheet2", true, 0, true},
+        {"Sheet2", false, 0, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.row) + (c.menu ? " by the menu" : " by a double click"));
+        dialogs = 0;
+        chooserAt.clear();
+        QTreeWidgetItem *item = row(QString::fromLatin1(c.row));
+        ASSERT_NE(item, nullptr);
+        if (c.menu) {
+            treeclicks::RightClickItem(tree(), item);
+            ASSERT_TRUE(frame->miChangeFile->isVisible());
+            EXPECT_EQ(frame->miChangeFile->text().toStdString(), "Edit");
+            frame->miChangeFile->trigger();
+        } else {
+            tree()->scrollToItem(item);
+            const QPoint at = tree()->visualRect(tree()->indexFromItem(item, 1)).topLeft() + QPoint(40, 4);
+            QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(tree()->viewport(), Qt::LeftButton, {}, at);
+        }
+        ASSERT_TRUE(waitIdle());
+        EXPECT_EQ(dialogs, c.dialogs);
+        ASSERT_EQ(chooserAt.size(), c.chooser ? 1 : 0);
+        if (c.chooser) {
+            void *sheet2 = nullptr;
+            for (void *mapping : mappings())
+                if (readString(mapping, TableMappingProp::SourceTableName) == "Sheet2")
+                    sheet2 = mapping;
+            EXPECT_EQ(chooserAt.first(), sheet2) << "the chooser opens at the sheet";
+        }
     }
 }
 
