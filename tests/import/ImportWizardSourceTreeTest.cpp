@@ -43,18 +43,7 @@ protected:
     void takeEveryTable()
     {
         frame->FChooseTables = [this](const QList<void *> &chosen, void *) {
-            auto *chooser = TBaseForm::Create<TImportExcel>(frame);
-            chooser->FImportFormHandle = service;
-            chooser->FCMImport = frame->FCMImport.get();
-            chooser->FExcelSourceHandles = chosen;
-            chooser->prepareShow();
-            for (QTreeWidgetItemIterator it(chooser->vtSheets); *it; ++it)
-                if ((*it)->parent())
-                    (*it)->setCheckState(0, Qt::Checked);
-            chooser->btOKClick();
-            const bool saved = chooser->FSaved;
-            chooser->Free();
-            return saved;
+            return answerTableChooser(chosen, [](const QString &) { return true; }, true);
         };
     }
     // Where each tab-separated cell of a preview line begins in the view.
