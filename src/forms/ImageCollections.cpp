@@ -108,6 +108,7 @@ constexpr IndexedName collection16x16[] = {
     {151, "Field_DateTime"},
     {153, "Field_Number"},
     {155, "Field_Text"},
+    {166, "OV_Error"}, // a source the import cannot read
     {167, "Member_Offline"},
     {173, "Field"},
     // The kinds of imported files: the connections of data sources built
@@ -119,6 +120,7 @@ constexpr IndexedName collection16x16[] = {
     {180, "Object_File"},
     {181, "Object_File"},
     {182, "Object_File"},
+    {183, "Object_Table"}, // a sheet or table of an import's source
     {184, "Object_File"},
     {185, "Object_File"},
     {229, "Information"},

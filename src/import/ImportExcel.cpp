@@ -1,4 +1,5 @@
 #include "ImportExcel.h"
+#include "TabbedPreviewText.h"
 
 #include "CCZelmora.h"
 #include "ImportModel.h"
@@ -352,7 +353,8 @@ void TImportExcel::LoadPreview()
     if (plPreview->isHidden())
         return;
     QTreeWidgetItem *current = vtSheets->currentItem();
-    FFilePreviewMemo->setPlainText(current && current->parent() ? current->data(0, PreviewRole).toString() : QString());
+    SetTabbedPreviewText(FFilePreviewMemo,
+                         current && current->parent() ? current->data(0, PreviewRole).toString() : QString());
 }
 
 void TImportExcel::SetAllChecked(bool Checked)

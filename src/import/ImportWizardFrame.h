@@ -44,6 +44,7 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QAction;
 class QMenu;
 class QPlainTextEdit;
 class QProgressBar;
@@ -125,6 +126,17 @@ public:
     void ChangeSourceTables(void *SourceHandle, void *TableMappingHandle);
     void RemoveSelectedSources();
     void RefreshSourceTree();
+    // Replaces the selected top-level row's file, address or ODBC source by
+    // one the user chooses.
+    void ChangeSourceFile();
+    // Edit on the selected row: a file, address or ODBC source is changed,
+    // a sheet or table opens the table chooser at it.
+    void EditSelectedSource();
+    // Offers the source tree's menu for the row at a point of its viewport.
+    void SourceTreeContextMenu(const QPoint &at);
+    // One file through the open dialog, started at InitialPath; InitialPath
+    // again when the user cancels.
+    QString BrowseSourceFile(const QString &InitialPath, libkorInterface::TCMImportType ImportType);
     // Saves the import settings as a profile; without a profile, or for
     // SaveAs, the user names it first (and again after a failed save).
     void SaveProfile(bool SaveAs, const QString &suggestedName);
@@ -352,6 +364,9 @@ public:
                 *btCancelClose = nullptr, *btOK = nullptr, *btSave = nullptr, *btLog = nullptr, *btPause = nullptr,
                 *btResume = nullptr, *btStop = nullptr, *btRestart = nullptr;
     QMenu *PopupSave = nullptr;
+    // The source tree's right-click menu and its Edit entry.
+    QMenu *PopupImportFromMultiple = nullptr;
+    QAction *miChangeFile = nullptr;
     QStackedWidget *ImportPageControl = nullptr;
     QWidget *tsPages[ImportStepCount] = {};
     QWidget *plStepPanels[ImportStepCount] = {};
@@ -525,7 +540,16 @@ private:
     // hint shown in its place for a container.
     void UpdateFilePreview();
     // A click on a container's selection-count link opens its chooser.
-    bool SourceTreeLinkClick(QEvent *event);
+    // The source tree under the mouse: the row's "..." button and count
+    // link, their clicks and the cursor; true when the event is used up.
+    bool SourceTreeMouseEvent(QEvent *event);
+    // The link (button false) or the "..." button of a cell of the source
+    // tree, where the tree shows them now.
+    QRect SourceTreeCellPart(const QModelIndex &index, bool button) const;
+    // Marks mappings read twice into one table, and their containers.
+    void MarkDuplicateSources();
+    // The warning column's pictures and hints and the rows' type pictures.
+    void ShowSourceTreeMarks();
     // The steps of loading the File page's tree: the mapping to select
     // again, the tree built afresh or its nodes refilled in place, and the
     // selection, buttons and preview that follow.

@@ -3,6 +3,7 @@
 // fixed width asks libkor for the sample lines (and for breaks the lines
 // suggest when none are set); each change of the breaks is stored at once.
 #include "ImportWizardFrame.h"
+#include "TabbedPreviewText.h"
 
 #include "CCZelmora.h"
 #include "DataEditFrame.h"
@@ -92,7 +93,7 @@ void TImportWizardFrame::UpdateSettingFilePreview(void *sourceHandle, void *tabl
     }
     if (FSettingPreviewDataFrame)
         FSettingPreviewDataFrame->hide();
-    FSettingFilePreviewMemo->setPlainText(preview);
+    SetTabbedPreviewText(FSettingFilePreviewMemo, preview);
     FSettingFilePreviewMemo->show();
 }
 

@@ -166,17 +166,25 @@ QWidget *TImportWizardFrame::BuildFilePage()
     vtSourceFile->setSelectionMode(QAbstractItemView::SingleSelection);
     FSourceCountLink = new TSourceTreeCountLink(vtSourceFile, ScaleValue(4));
     vtSourceFile->setItemDelegateForColumn(1, FSourceCountLink);
+    vtSourceFile->viewport()->setMouseTracking(true);
     vtSourceFile->viewport()->installEventFilter(this);
     vtSourceFile->OnEdited = [this](TVTEditTree *tree, QTreeWidgetItem *node, int) {
         // The target name the user edited goes to the mapping at once.
         for (const auto &object : FTableMappingNodes)
             if (object->node == node)
                 object->targetTableName = tree->FEditedText;
+        MarkDuplicateSources();
     };
     // The target name is edited in place: with a choice of the existing
     // target tables on its own, as plain text when embedded.
     vtSourceFile->setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(vtSourceFile, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item, int column) {
+        // A double click on a file edits it as the menu's Edit does.
+        if (column == 1 && item) {
+            item->setExpanded(true);
+            miChangeFile->trigger();
+            return;
+        }
         if (column != 2 || !item)
             return;
         const bool mappingNode = std::any_of(FTableMappingNodes.begin(), FTableMappingNodes.end(),
@@ -192,6 +200,10 @@ QWidget *TImportWizardFrame::BuildFilePage()
         if (FEditLink->PrepareEdit(vtSourceFile, item, 2))
             FEditLink->BeginEdit();
     });
+    PopupImportFromMultiple = new QMenu(vtSourceFile);
+    miChangeFile = PopupImportFromMultiple->addAction(Localization::rsIWEditSource, this, [this] { EditSelectedSource(); });
+    vtSourceFile->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(vtSourceFile, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) { SourceTreeContextMenu(at); });
     plImportFromHintsContainerMultiple = make<QWidget>(plFileSelectionMultiple, "plImportFromHintsContainerMultiple");
     laImportFromMultipleEmpty = label(plImportFromHintsContainerMultiple, "laImportFromMultipleEmpty");
     laImportFromMultipleEmpty->setWordWrap(true);

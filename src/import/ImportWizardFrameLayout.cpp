@@ -495,7 +495,7 @@ bool TImportWizardFrame::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == vtObjects->viewport() && SettingTreeDragEvent(event))
         return true;
-    if (watched == vtSourceFile->viewport() && SourceTreeLinkClick(event))
+    if (watched == vtSourceFile->viewport() && SourceTreeMouseEvent(event))
         return true;
     // A click on the condition's value edits it, as its button does.
     if (watched == laFieldConditionQueryValue && event->type() == QEvent::MouseButtonRelease &&

@@ -287,6 +287,7 @@ void TImportWizardFrame::FinishSourceFileTree(const QList<TSourceFileRow> &rows,
         selectedCount += row.selected;
     btOrderMoveUp->setEnabled(selectedCount > 1);
     btOrderMoveDown->setEnabled(selectedCount > 1);
+    MarkDuplicateSources();
     UpdateFilePreview();
     RefreshMissingFilePreviews(rows.size());
 }

@@ -9,6 +9,7 @@
 #include "ImportExcel.h"
 #include "ImportWizardTexts.h"
 #include "SourceTreeCountLink.h"
+#include "TabbedPreviewText.h"
 #include "Localization.h"
 #include "MessageDialogs.h"
 #include "ZelmoraThreadCenter.h"
@@ -195,30 +196,6 @@ void TImportWizardFrame::ChangeSourceTables(void *SourceHandle, void *TableMappi
     RefreshSourceTree();
 }
 
-bool TImportWizardFrame::SourceTreeLinkClick(QEvent *event)
-{
-    if (event->type() != QEvent::MouseButtonRelease)
-        return false;
-    const auto *mouse = static_cast<QMouseEvent *>(event);
-    const QModelIndex index = vtSourceFile->indexAt(mouse->position().toPoint());
-    if (mouse->button() != Qt::LeftButton || index.column() != 1 || index.parent().isValid())
-        return false;
-    QStyleOptionViewItem option;
-    option.rect = vtSourceFile->visualRect(index);
-    option.font = vtSourceFile->font();
-    option.palette = vtSourceFile->palette();
-    option.widget = vtSourceFile;
-    if (!FSourceCountLink->LinkRect(option, index).contains(mouse->position().toPoint()))
-        return false;
-    QTreeWidgetItem *node = vtSourceFile->topLevelItem(index.row());
-    for (const auto &object : FSourceNodes)
-        if (object->node == node) {
-            ChangeSourceTables(object->sourceHandle, nullptr);
-            return true;
-        }
-    return false;
-}
-
 void TImportWizardFrame::RemoveSelectedSources()
 {
     if (FIsEmbbedMode)
@@ -345,7 +322,7 @@ void TImportWizardFrame::UpdateFilePreview()
         // the folder.
         const QString path = mapping ? mapping->sourceFilePath : source->sourceFilePath;
         const QString name = node->parent() ? path : QFileInfo(path).fileName();
-        FFilePreviewMemo->setPlainText(mapping ? mapping->filePreview : source->filePreview);
+        SetTabbedPreviewText(FFilePreviewMemo, mapping ? mapping->filePreview : source->filePreview);
         laFilePreview->setText(Localization::rsIWFilePreview +
                                (name.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(name)) + QLatin1Char(':'));
     } else {

@@ -233,4 +233,18 @@ TEST_F(ImportWizardFormatPanelTest, EachImportTypeGetsTheControlsItsSourcesAreRe
     }
 }
 
+// Each choice list of the panel is wide enough for its longest choice, so
+// that the chosen order reads whole.
+TEST_F(ImportWizardFormatPanelTest, EachChoiceListShowsItsLongestChoiceWhole)
+{
+    for (const char *caption : {"Date Order", "Date Time Order", "Binary Data Encoding"}) {
+        SCOPED_TRACE(caption);
+        QPointer<TControlComboBox> combo(control<TControlComboBox>(caption));
+        ASSERT_TRUE(combo);
+        ASSERT_TRUE(serveEventsUntil([combo] { return !combo || combo->count() > 0; }, 5000) && combo);
+        ASSERT_TRUE(combo->isVisibleTo(frame));
+        EXPECT_GE(combo->width(), combo->sizeHint().width()) << combo->currentText().toStdString();
+    }
+}
+
 } // namespace

@@ -56,21 +56,12 @@ protected:
     {
         frame->FChooseTables = [this, tick, ok](const QList<void *> &chosenSources, void *) {
             chooserCalls.append(chosenSources);
-            auto *chooser = TBaseForm::Create<TImportExcel>(frame);
-            chooser->FImportFormHandle = service;
-            chooser->FCMImport = frame->FCMImport.get();
-            chooser->FExcelSourceHandles = chosenSources;
-            chooser->prepareShow();
-            for (QTreeWidgetItemIterator it(chooser->vtSheets); *it; ++it)
-                if ((*it)->parent())
-                    (*it)->setCheckState(0, std::find(tick.begin(), tick.end(), (*it)->text(0).toStdString()) != tick.end()
-                                                ? Qt::Checked
-                                                : Qt::Unchecked);
-            if (ok)
-                chooser->btOKClick();
-            const bool saved = chooser->FSaved;
-            chooser->Free();
-            return saved;
+            return answerTableChooser(
+                chosenSources,
+                [&tick](const QString &table) {
+                    return std::find(tick.begin(), tick.end(), table.toStdString()) != tick.end();
+                },
+                ok);
         };
     }
     // A service of its own without a target, embedded as the add-data-source

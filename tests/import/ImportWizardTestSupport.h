@@ -8,6 +8,7 @@
 #include "CCDataset.h"
 #include "CONotificationCenter.h"
 #include "DataEditFrame.h"
+#include "ImportExcel.h"
 #include "ImportWizardFrame.h"
 #include "MessageDialog.h"
 #include "ControlFrame.h"
@@ -18,6 +19,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QTreeWidget>
 #include <QTemporaryDir>
 #include <QVBoxLayout>
 
@@ -136,6 +138,26 @@ protected:
     {
         frame->NextStep();
         ASSERT_TRUE(waitIdle());
+    }
+    // The sheet and table chooser over sources, answered as a user would:
+    // the tables for which ticked answers true are checked, the others not,
+    // then OK (or Cancel); true when the chooser was saved.
+    bool answerTableChooser(const QList<void *> &chosenSources, const std::function<bool(const QString &)> &ticked,
+                            bool ok)
+    {
+        auto *chooser = TBaseForm::Create<TImportExcel>(frame);
+        chooser->FImportFormHandle = service;
+        chooser->FCMImport = frame->FCMImport.get();
+        chooser->FExcelSourceHandles = chosenSources;
+        chooser->prepareShow();
+        for (QTreeWidgetItemIterator it(chooser->vtSheets); *it; ++it)
+            if ((*it)->parent())
+                (*it)->setCheckState(0, ticked((*it)->text(0)) ? Qt::Checked : Qt::Unchecked);
+        if (ok)
+            chooser->btOKClick();
+        const bool saved = chooser->FSaved;
+        chooser->Free();
+        return saved;
     }
     // The rows the data-mapping page's preview shows.
     std::vector<std::vector<std::string>> settingPreviewRows()

@@ -77,6 +77,13 @@ void SettingsPanel::bindChoice(KorObject *parent, const char *caption, std::int3
             items.push_back({uiText(option.text), reinterpret_cast<void *>(option.value)});
             binding.choices.push_back(option.value);
         }
+    // Without a size the list would take the narrowest width, which cuts
+    // even a three-letter choice; a list of longer names gets the room of
+    // its longest one.
+    std::size_t longest = 0;
+    for (const c::FetchItem &item : items)
+        longest = std::max(longest, item.text.size());
+    c::set<std::int32_t>(combo, c::prop::SizeType, longest <= 8 ? ControlSizeTypeSmall : ControlSizeTypeNormal);
     setFetchItems(combo, std::move(items));
     m_bindings.push_back(std::move(binding));
 }

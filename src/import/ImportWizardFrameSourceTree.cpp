@@ -1,0 +1,252 @@
+// The source tree of the file page under the mouse and its marks: the "..."
+// button that changes a row's file, the count link's hand, the warning
+// column's pictures and hints (duplicated mappings, sources libkor could
+// not read) and the rows' type pictures.
+#include "ImportWizardFrame.h"
+
+#include "CCZelmora.h"
+#include "ComboBoxEditLink.h"
+#include "ImageCollections.h"
+#include "ImportTreeNodes.h"
+#include "ImportWizardTexts.h"
+#include "Localization.h"
+#include "MessageDialogs.h"
+#include "SourceTreeCountLink.h"
+#include "ZelmoraRoutines_LibKor.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QTreeWidget>
+
+using namespace libkorInterface;
+using namespace korimport;
+
+namespace {
+
+constexpr int UnsupportedImage = 166;
+constexpr int TableImage = 183;
+constexpr int QueryImage = 402;
+constexpr int WarningImage = 507;
+
+QString errorTextOf(void *source)
+{
+    TCMImportSource wrapper;
+    wrapper.FCCHandle = source;
+    TCMAccessBracket bracket(wrapper, TCMAccessBracket::Read);
+    return wrapper.readString(SourceProp::ErrorText, -1);
+}
+
+QIcon imageOf(int index) { return index < 0 ? QIcon() : CollectionIcon(ImageCollection16x16(), index); }
+
+} // namespace
+
+void TImportWizardFrame::MarkDuplicateSources()
+{
+    for (const auto &object : FSourceNodes)
+        object->warning = false;
+    for (const auto &object : FTableMappingNodes)
+        object->warning = false;
+    const auto sourceOf = [this](QTreeWidgetItem *node) -> TVTSourceTreeSourceObject * {
+        for (const auto &object : FSourceNodes)
+            if (node && object->node == node)
+                return object.get();
+        return nullptr;
+    };
+    // Two mappings are one when they read the same file (for a sheet or
+    // table: of the same container file) into the same target table.
+    const auto sameParent = [&](QTreeWidgetItem *a, QTreeWidgetItem *b) {
+        if (!a || !b)
+            return a == b;
+        const TVTSourceTreeSourceObject *left = sourceOf(a), *right = sourceOf(b);
+        return left && right && left->sourceFilePath == right->sourceFilePath;
+    };
+    for (std::size_t i = 0; i < FTableMappingNodes.size(); ++i)
+        for (std::size_t j = i + 1; j < FTableMappingNodes.size(); ++j) {
+            TVTSourceTreeTableMappingObject *a = FTableMappingNodes[i].get(), *b = FTableMappingNodes[j].get();
+            if (!a->node || !b->node || bool(a->node->parent()) != bool(b->node->parent()) ||
+                !sameParent(a->node->parent(), b->node->parent()) || a->sourceFilePath != b->sourceFilePath ||
+                a->targetTableName != b->targetTableName)
+                continue;
+            a->warning = b->warning = true;
+            for (TVTSourceTreeTableMappingObject *mapping : {a, b})
+                if (TVTSourceTreeSourceObject *parent = sourceOf(mapping->node->parent()))
+                    parent->warning = true;
+        }
+    ShowSourceTreeMarks();
+}
+
+void TImportWizardFrame::ShowSourceTreeMarks()
+{
+    // A row the import cannot read at all, else a warned row or one whose
+    // file libkor could not read, shows a picture and says why.
+    const auto mark = [](QTreeWidgetItem *node, bool isSupport, bool warning, const QString &warningHint, void *source,
+                         int typeImage) {
+        const QString error = errorTextOf(source);
+        node->setIcon(0, imageOf(!isSupport ? UnsupportedImage : warning || !error.isEmpty() ? WarningImage : -1));
+        node->setToolTip(0, warning ? warningHint : error);
+        node->setIcon(1, imageOf(typeImage));
+    };
+    for (const auto &object : FTableMappingNodes)
+        if (QTreeWidgetItem *node = object->node)
+            mark(node, object->isSupport, object->warning, Localization::rsIWDuplicateMappingHint, object->sourceHandle,
+                 node->parent() ? (object->isQuery ? QueryImage : TableImage)
+                                : ObtainImportTypeImageIndex(object->sourceType));
+    for (const auto &object : FSourceNodes)
+        if (QTreeWidgetItem *node = object->node)
+            mark(node, object->isSupport, object->warning,
+                 object->sourceType == ImportTypeExcel ? Localization::rsIWNoSheetsSelected
+                                                       : Localization::rsIWNoTablesSelected,
+                 object->sourceHandle, ObtainImportTypeImageIndex(object->sourceType));
+}
+
+QRect TImportWizardFrame::SourceTreeCellPart(const QModelIndex &index, bool button) const
+{
+    QStyleOptionViewItem option;
+    option.rect = vtSourceFile->visualRect(index);
+    option.font = vtSourceFile->font();
+    option.palette = vtSourceFile->palette();
+    option.widget = vtSourceFile;
+    return button ? FSourceCountLink->ButtonRect(option, index) : FSourceCountLink->LinkRect(option, index);
+}
+
+bool TImportWizardFrame::SourceTreeMouseEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Leave:
+        FSourceCountLink->SetMouse({}, {}, false, false);
+        vtSourceFile->viewport()->update();
+        return false;
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+        break;
+    default:
+        return false;
+    }
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    const QPoint at = mouse->position().toPoint();
+    const QModelIndex index = vtSourceFile->indexAt(at);
+    // The row under the mouse in the file column keeps the button until the
+    // mouse reaches another row of that column or leaves the tree.
+    QModelIndex hover = FSourceCountLink->HoverIndex();
+    if (index.isValid() && index.column() == 1)
+        hover = index;
+    const bool pressed = (mouse->buttons() & Qt::LeftButton) != 0;
+    FSourceCountLink->SetMouse(hover, at, pressed, false);
+    const bool onLink = index.column() == 1 && SourceTreeCellPart(index, false).contains(at);
+    const bool onButton = index.column() == 1 && SourceTreeCellPart(index, true).contains(at);
+    FSourceCountLink->SetMouse(hover, at, pressed, onLink);
+    Qt::CursorShape shape = Qt::ArrowCursor;
+    if (index.column() == 2 && std::any_of(FTableMappingNodes.begin(), FTableMappingNodes.end(), [&](const auto &object) {
+            return object->node == vtSourceFile->itemFromIndex(index);
+        }))
+        shape = Qt::IBeamCursor;
+    else if (onLink)
+        shape = Qt::PointingHandCursor;
+    vtSourceFile->viewport()->setCursor(shape);
+    vtSourceFile->viewport()->update();
+
+    if (mouse->button() != Qt::LeftButton || index.parent().isValid() || index.column() != 1)
+        return false;
+    if (!onButton && !onLink)
+        return false;
+    // The press on the button or link only selects the row; the release acts.
+    if (event->type() == QEvent::MouseButtonPress) {
+        vtSourceFile->setCurrentItem(vtSourceFile->itemFromIndex(index));
+        return true;
+    }
+    if (event->type() != QEvent::MouseButtonRelease)
+        return false;
+    if (onButton) {
+        ChangeSourceFile();
+        return true;
+    }
+    QTreeWidgetItem *node = vtSourceFile->itemFromIndex(index);
+    for (const auto &object : FSourceNodes)
+        if (object->node == node) {
+            ChangeSourceTables(object->sourceHandle, nullptr);
+            return true;
+        }
+    return false;
+}
+
+QString TImportWizardFrame::BrowseSourceFile(const QString &InitialPath, TCMImportType ImportType)
+{
+    ObtainMiscLists();
+    const QStringList filters = OpenDialogFilters(FTypeFilterList, ImportType);
+    if (FBrowseFiles) {
+        const QStringList chosen = FBrowseFiles(filters, false);
+        return chosen.isEmpty() ? InitialPath : chosen.first();
+    }
+    const QString chosen =
+        QFileDialog::getOpenFileName(this, QString(), InitialPath, filters.join(QStringLiteral(";;")));
+    return chosen.isEmpty() ? InitialPath : chosen;
+}
+
+void TImportWizardFrame::ChangeSourceFile()
+{
+    QTreeWidgetItem *node = vtSourceFile->selectedItems().value(0);
+    if (!node)
+        node = vtSourceFile->currentItem();
+    if (!node || node->parent())
+        return;
+    QString old;
+    TCMImportType type = ImportTypeText;
+    void *source = nullptr;
+    for (const auto &object : FTableMappingNodes)
+        if (object->node == node)
+            old = object->sourceFilePath, type = object->sourceType, source = object->sourceHandle;
+    for (const auto &object : FSourceNodes)
+        if (object->node == node)
+            old = object->sourceFilePath, type = object->sourceType, source = object->sourceHandle;
+    if (!source)
+        return;
+    QString chosen;
+    if (type == ImportTypeODBC) {
+        chosen = AskForFilePath(ImportTypeODBC);
+    } else if (old.startsWith(QStringLiteral("http"), Qt::CaseInsensitive)) {
+        chosen = old;
+        const auto ask = FInputName ? FInputName : InputText;
+        if (ask(Localization::rsIWEditURL, QString(), chosen) != 1)
+            return;
+    } else {
+        chosen = BrowseSourceFile(old, type);
+    }
+    if (chosen.isEmpty() || chosen == old)
+        return;
+    UpdateImportSourceWithTableMapping(chosen, source);
+}
+
+void TImportWizardFrame::EditSelectedSource()
+{
+    const QList<QTreeWidgetItem *> selected = vtSourceFile->selectedItems();
+    if (selected.size() != 1)
+        return;
+    QTreeWidgetItem *node = selected.first();
+    if (!node->parent()) {
+        ChangeSourceFile();
+        return;
+    }
+    for (const auto &object : FTableMappingNodes)
+        if (object->node == node) {
+            ChangeSourceTables(object->sourceHandle, object->tableMappingHandle);
+            return;
+        }
+}
+
+void TImportWizardFrame::SourceTreeContextMenu(const QPoint &at)
+{
+    QTreeWidgetItem *node = vtSourceFile->itemAt(at);
+    if (node && !node->isSelected())
+        vtSourceFile->setCurrentItem(node);
+    const QList<QTreeWidgetItem *> selected = vtSourceFile->selectedItems();
+    // A mapping the import cannot read offers nothing to edit.
+    bool editable = selected.size() == 1;
+    for (const auto &object : FTableMappingNodes)
+        if (editable && object->node == selected.first() && !object->isSupport)
+            editable = false;
+    miChangeFile->setVisible(editable);
+    if (editable)
+        PopupImportFromMultiple->popup(vtSourceFile->viewport()->mapToGlobal(at));
+}
