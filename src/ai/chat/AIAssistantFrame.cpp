@@ -329,10 +329,10 @@ void TAIAssistantFrame::PrepareShow()
         return;
     TImageLoadFunctions::LoadImageFromResourceName(this, btChatBarNew, QStringLiteral("AI_NEW"), false, true);
     TImageLoadFunctions::LoadImageFromResourceName(this, btChatBarMore, QStringLiteral("MORE"), false, true);
-    TImageLoadFunctions::LoadImageFromResourceName(this, btChatBarManage, QStringLiteral("TB_MENU"), false, true);
-    for (QToolButton *button : {btChatBarNew, btChatBarMore, btChatBarManage})
+    for (QToolButton *button : {btChatBarNew, btChatBarMore})
         if (!button->icon().isNull())
             button->setText(QString());
+    LoadManagePicture(!plChatList->SearchEdit()->text().isEmpty());
     cbChatList->setFixedHeight(S(24));
     plChatList->PrepareShow();
     FPreparing = true;
@@ -342,6 +342,20 @@ void TAIAssistantFrame::PrepareShow()
     FPreparing = false;
     UpdateControls();
     FPrepareShowDone = true;
+}
+
+void TAIAssistantFrame::LoadManagePicture(bool ASearchKept)
+{
+    TImageLoadFunctions::UnbindImageFromControl(this, btChatBarManage);
+    btChatBarManage->setIcon(QIcon());
+    if (ASearchKept)
+        TImageLoadFunctions::LoadImageFromImageList(il16x16, this, btChatBarManage, 666, true);
+    else
+        TImageLoadFunctions::LoadImageFromResourceName(this, btChatBarManage, QStringLiteral("TB_MENU"), false,
+                                                       true);
+    if (!btChatBarManage->icon().isNull())
+        btChatBarManage->setText(QString());
+    FManageShowsSearch = ASearchKept;
 }
 
 // --------------------------------------------------------------- controls
@@ -381,8 +395,10 @@ void TAIAssistantFrame::UpdateChatBar()
     cbChatList->setMinimumWidth(qMin(cbChatList->ObtainFitWidth(), room));
     btChatBarManage->setEnabled(Enabled() && !FSessionList.isEmpty());
     // While a search is kept, the button goes back to it; its hint would only hide the search.
-    btChatBarManage->setToolTip(plChatList->SearchEdit()->text().isEmpty() ? Localization::rsAIChatManageChats
-                                                                           : QString());
+    const bool searchKept = !plChatList->SearchEdit()->text().isEmpty();
+    btChatBarManage->setToolTip(searchKept ? QString() : Localization::rsAIChatManageChats);
+    if (FPrepareShowDone && searchKept != FManageShowsSearch)
+        LoadManagePicture(searchKept);
     cbChatList->setEnabled(Enabled() && !FPreparing && cbChatList->count() > 0);
     cbChatList->update();
     btChatBarNew->setEnabled(Enabled() && !FPreparing && !VisibleAIAssistantConfigs.isEmpty());

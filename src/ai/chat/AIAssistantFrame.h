@@ -149,6 +149,7 @@ private:
     bool Enabled() const;
     void UpdateControls();
     void UpdateChatBar();
+    void LoadManagePicture(bool ASearchKept);
     void UpdateEmptyPanel();
     void UpdateExpandCollapse();
     void CreateForkHint();
@@ -181,6 +182,9 @@ private:
     TAIAssistantFrameMode FMode = afmChat;
     bool FPrepareShowDone = false;
     bool FPreparing = false;
+    // The manage button shows the kept search's picture (it leads back to
+    // the search) rather than the plain menu.
+    bool FManageShowsSearch = false;
     // Tells queued completions whether the frame still lives.
     std::shared_ptr<bool> FAlive;
     QPointer<THintPopover> FForkHint;
