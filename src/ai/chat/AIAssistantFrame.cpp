@@ -39,6 +39,21 @@ using zplatform::SettingsRoot;
 
 namespace {
 
+// The empty panel's text: it asks the layout for the width the panel gives
+// it, while still letting the panel shrink below that width.
+class TEmptyPanelLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+    int WantedWidth = 0;
+    QSize sizeHint() const override
+    {
+        QSize size = QLabel::sizeHint();
+        if (WantedWidth > 0)
+            size.setWidth(WantedWidth);
+        return size;
+    }
+};
 
 QToolButton *BarButton(QWidget *AParent, const QString &AHint, const QString &AText)
 {
@@ -191,7 +206,7 @@ void TAIAssistantFrame::BuildClient(QVBoxLayout *layout)
     emptyLayout->addStretch(2);
     imgEmpty = new QLabel(plEmpty);
     imgEmpty->setAlignment(Qt::AlignCenter);
-    laEmpty = new QLabel(plEmpty);
+    laEmpty = new TEmptyPanelLabel(plEmpty);
     laEmpty->setAlignment(Qt::AlignCenter);
     laEmpty->setWordWrap(true);
     btEmpty = new QToolButton(plEmpty);
@@ -422,7 +437,11 @@ void TAIAssistantFrame::UpdateEmptyPanel()
     font.setPointSize(11);
     laEmpty->setFont(font);
     const int labelWidth = qMax(1, int(std::floor(plEmpty->width() * 0.8)));
+    // Four fifths of the panel, whatever the text: a wrapped label left to
+    // its own preferred width stands as a narrow column of single words.
+    static_cast<TEmptyPanelLabel *>(laEmpty)->WantedWidth = labelWidth;
     laEmpty->setMaximumWidth(labelWidth);
+    laEmpty->updateGeometry();
     if (Enabled() && !VisibleAIAssistantConfigs.isEmpty()) {
         if (FPreparing) {
             imgEmpty->hide();
@@ -444,11 +463,8 @@ void TAIAssistantFrame::UpdateEmptyPanel()
         btEmpty->show();
     }
     // The layout does not ask a wrapped label for its height at a width;
-    // without this the first and last lines are cut off. The centred label
-    // gets its preferred width within the maximum, so its height is measured
-    // at that width: at a wider one it would wrap into fewer lines than it
-    // shows.
-    laEmpty->setMinimumHeight(laEmpty->heightForWidth(qMin(labelWidth, laEmpty->sizeHint().width())));
+    // without this the first and last lines are cut off.
+    laEmpty->setMinimumHeight(laEmpty->heightForWidth(labelWidth));
 }
 
 void TAIAssistantFrame::UpdateMoreMenu()
