@@ -700,6 +700,8 @@ TEST_F(SessionPanelTest, AThemeChangeRecoloursTheMessagesAlreadyShown)
     ZelmoraOptions.ZelmoraTheme = savedTheme;
 }
 
+// The welcome text wraps at four fifths of the empty panel, and every one of
+// its lines shows.
 TEST_F(SessionPanelTest, TheWelcomeTextGetsTheHeightOfItsWrappedLines)
 {
     frame = new TAIAssistantFrame();
@@ -711,25 +713,9 @@ TEST_F(SessionPanelTest, TheWelcomeTextGetsTheHeightOfItsWrappedLines)
         QCoreApplication::processEvents();
         QLabel *label = frame->EmptyLabel();
         ASSERT_TRUE(label->isVisibleTo(frame));
+        EXPECT_EQ(label->width(), int(std::floor(frame->EmptyPanel()->width() * 0.8)))
+            << "four fifths of the panel at " << width;
         EXPECT_GT(label->heightForWidth(label->width()), label->fontMetrics().height()) << "wraps at " << width;
-        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "no line cut off at " << width;
-    }
-}
-
-// The welcome text spans four fifths of the empty panel, at every width of
-// the side panel, rather than a column of single words.
-TEST_F(SessionPanelTest, TheWelcomeTextSpansFourFifthsOfThePanel)
-{
-    frame = new TAIAssistantFrame();
-    frame->resize(420, 700);
-    frame->show();
-    frame->PrepareShow();
-    for (int width : {420, 360, 700}) {
-        frame->resize(width, 700);
-        QCoreApplication::processEvents();
-        QLabel *label = frame->EmptyLabel();
-        ASSERT_TRUE(label->isVisibleTo(frame));
-        EXPECT_EQ(label->width(), int(std::floor(frame->EmptyPanel()->width() * 0.8))) << width;
         EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "no line cut off at " << width;
     }
 }
