@@ -46,6 +46,7 @@
 #include <QKeyEvent>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <cmath>
 #include <functional>
@@ -700,8 +701,8 @@ TEST_F(SessionPanelTest, AThemeChangeRecoloursTheMessagesAlreadyShown)
     ZelmoraOptions.ZelmoraTheme = savedTheme;
 }
 
-// The welcome text wraps at four fifths of the empty panel, and every one of
-// its lines shows.
+// The welcome text wraps at four fifths of the empty panel, and it is as
+// tall as its lines: none is cut off, and it stands right below its picture.
 TEST_F(SessionPanelTest, TheWelcomeTextGetsTheHeightOfItsWrappedLines)
 {
     frame = new TAIAssistantFrame();
@@ -716,8 +717,30 @@ TEST_F(SessionPanelTest, TheWelcomeTextGetsTheHeightOfItsWrappedLines)
         EXPECT_EQ(label->width(), int(std::floor(frame->EmptyPanel()->width() * 0.8)))
             << "four fifths of the panel at " << width;
         EXPECT_GT(label->heightForWidth(label->width()), label->fontMetrics().height()) << "wraps at " << width;
-        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "no line cut off at " << width;
+        EXPECT_EQ(label->height(), label->heightForWidth(label->width()))
+            << "no line cut off, and no gap above the text at " << width;
     }
+}
+
+// Laid out by the window around it, as the side panel is, the welcome text
+// spans four fifths of the empty panel from its first showing.
+TEST_F(SessionPanelTest, InAWindowTheWelcomeTextSpansFourFifthsFromTheStart)
+{
+    TBaseForm host;
+    auto *layout = new QVBoxLayout(&host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    frame = new TAIAssistantFrame(&host);
+    layout->addWidget(frame);
+    frame->ApplyTheme();
+    frame->PrepareShow();
+    host.resize(420, 700);
+    host.show();
+    QCoreApplication::processEvents();
+    QLabel *label = frame->EmptyLabel();
+    ASSERT_TRUE(label->isVisibleTo(frame));
+    EXPECT_EQ(label->width(), int(std::floor(frame->EmptyPanel()->width() * 0.8)));
+    EXPECT_EQ(label->height(), label->heightForWidth(label->width())) << "no gap above the text";
+    frame->setParent(nullptr);
 }
 
 TEST_F(SessionPanelTest, AttachSchemaOptionsShowCheckedWhenMissingAndCancelWritesNothing)

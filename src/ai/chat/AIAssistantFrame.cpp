@@ -48,10 +48,11 @@ public:
     int WantedWidth = 0;
     QSize sizeHint() const override
     {
-        QSize size = QLabel::sizeHint();
-        if (WantedWidth > 0)
-            size.setWidth(WantedWidth);
-        return size;
+        if (WantedWidth <= 0)
+            return QLabel::sizeHint();
+        // As tall as its lines at that width: a taller label would stand
+        // its text apart from the picture above it.
+        return {WantedWidth, heightForWidth(WantedWidth)};
     }
 };
 
@@ -211,6 +212,7 @@ void TAIAssistantFrame::BuildClient(QVBoxLayout *layout)
     laEmpty->setWordWrap(true);
     btEmpty = new QToolButton(plEmpty);
     connect(btEmpty, &QToolButton::clicked, this, [this] { ShowAIAssistantOptions(); });
+    plEmpty->installEventFilter(this);
     emptyLayout->addWidget(imgEmpty, 0, Qt::AlignHCenter);
     emptyLayout->addSpacing(8);
     emptyLayout->addWidget(laEmpty, 0, Qt::AlignHCenter);
@@ -487,6 +489,15 @@ void TAIAssistantFrame::resizeEvent(QResizeEvent *AEvent)
     UpdateChatBar();
     UpdateEmptyPanel();
     UpdateExpandCollapse();
+}
+
+// The empty panel takes its size from the layout after the frame's own
+// resize: its text is measured again at the panel's new width.
+bool TAIAssistantFrame::eventFilter(QObject *AWatched, QEvent *AEvent)
+{
+    if (AWatched == plEmpty && AEvent->type() == QEvent::Resize)
+        UpdateEmptyPanel();
+    return QWidget::eventFilter(AWatched, AEvent);
 }
 
 bool TAIAssistantFrame::Narrow() const { return width() < S(600); }
