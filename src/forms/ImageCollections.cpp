@@ -191,6 +191,8 @@ constexpr IndexedName collection16x16[] = {
     {496, "OV_Draw_Object"},
     {503, "Object_View"},
     {507, "OV_Warning"}, // the warning of the AI request forms
+    {514, "TB_Chat_Attach_Suggested"},
+    {524, "TB_Attach"},
     {548, "Custom_Fields"},
     {567, "Design"},
     {573, "TB_Run"},
@@ -207,6 +209,8 @@ constexpr IndexedName collection16x16[] = {
     {653, "TB_New_DataSource"},
     {654, "Profile_New"},
     {655, "TB_New_Parameter"},
+    {664, "TB_Chat_List_Back"},
+    {666, "TB_Chat_List_Searched"},
     {670, "Breadcrumb_Arrow"},
     {672, "AI_Pinned"},
     {674, "AI_Pin"},

@@ -104,6 +104,43 @@ TEST_F(AttachmentPanelTest, EveryChangeSendsTheWholeSetAndNothingWithoutASession
     EXPECT_EQ(panel.height(), 0);
 }
 
+// An attached bubble's hint says where each of its objects lives, one line
+// per object: the connection and the schema before the object's name; a
+// schema ends the path with its own name, once.
+TEST_F(AttachmentPanelTest, TheAttachedHintGivesEachObjectsPlace)
+{
+    TCMBase *connection = ObtainCMBaseByHandle(schema->CCServer(), true);
+    ASSERT_NE(connection, nullptr);
+    const auto nameOf = [](TCMBase *AObject) {
+        AObject->beginReadAccess();
+        const QString name = AObject->DisplayName();
+        AObject->endAccess();
+        return name.isEmpty() ? AObject->FName_Cache : name;
+    };
+    const QString connectionName = nameOf(connection);
+    const QString schemaName = nameOf(schema);
+    ASSERT_FALSE(connectionName.isEmpty());
+    ASSERT_FALSE(schemaName.isEmpty());
+    panel.AttachObjects({tables.at(0), tables.at(2)});
+    panel.AttachObjects({schema});
+    ASSERT_EQ(panel.ObjectBubbles().size(), 2);
+    const QList<TCMBase *> bubbleObjects[] = {{tables.at(0), tables.at(2)}, {schema}};
+    for (int i = 0; i < 2; ++i) {
+        const QStringList lines = panel.ObjectBubbles().at(i)->toolTip().split(QStringLiteral("\r\n"));
+        ASSERT_EQ(lines.size(), bubbleObjects[i].size()) << panel.ObjectBubbles().at(i)->toolTip().toStdString();
+        for (int k = 0; k < lines.size(); ++k) {
+            const QString line = lines.at(k);
+            SCOPED_TRACE(line.toStdString());
+            const QString own = bubbleObjects[i].at(k) == schema
+                                    ? schemaName
+                                    : schemaName + u'/' + nameOf(bubbleObjects[i].at(k));
+            EXPECT_TRUE(line.endsWith(u'/' + own));
+            EXPECT_TRUE(line.startsWith(connectionName + u'/') || line.contains(u'/' + connectionName + u'/'));
+            EXPECT_FALSE(line.contains(schemaName + u'/' + schemaName));
+        }
+    }
+}
+
 TEST_F(AttachmentPanelTest, ASetThatArrivesLateNeverOverwritesANewerOne)
 {
     std::vector<std::function<void()>> tasks;

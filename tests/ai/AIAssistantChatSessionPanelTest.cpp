@@ -46,7 +46,9 @@
 #include <QKeyEvent>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QVBoxLayout>
 
+#include <cmath>
 #include <functional>
 
 using namespace modeltest;
@@ -614,6 +616,38 @@ TEST_F(SessionPanelTest, TheBarButtonsAndTheEmptyPanelShowTheirPictures)
     frame->setParent(nullptr);
 }
 
+// Inside a window the input box's attach button and, while an answer is
+// awaited, its stop button show pictures, not stand-in characters.
+TEST_F(SessionPanelTest, TheAttachAndStopButtonsShowTheirPictures)
+{
+    server.setSlow(true);
+    TBaseForm host;
+    host.resize(700, 760);
+    panel = new TAIAssistantChatSessionPanel(&host);
+    panel->Session = NewSession(QStringLiteral("Chat 1"), config);
+    panel->resize(600, 700);
+    panel->ApplyTheme();
+    host.show();
+    panel->PrepareShow();
+    QCoreApplication::processEvents();
+    const auto showsPicture = [](QToolButton *AButton) {
+        EXPECT_FALSE(AButton->icon().isNull()) << AButton->toolTip().toStdString();
+        EXPECT_TRUE(AButton->text().isEmpty()) << AButton->text().toStdString();
+    };
+    ASSERT_TRUE(panel->AttachButton()->isVisible());
+    showsPicture(panel->AttachButton());
+
+    QTest::keyClicks(panel->InputMemo(), QStringLiteral("how many orders?"));
+    ASSERT_TRUE(panel->SendButton()->isEnabled());
+    QTest::mouseClick(panel->SendButton(), Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return panel->Waiting(); }));
+    ASSERT_TRUE(panel->CancelButton()->isVisible());
+    showsPicture(panel->CancelButton());
+    QTest::mouseClick(panel->CancelButton(), Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return !panel->Waiting(); }, 20000));
+    panel->setParent(nullptr);
+}
+
 // Every provider has its small and its large picture.
 TEST(AIAssistantProviderPictures, EveryProviderHasBothPictures)
 {
@@ -667,6 +701,8 @@ TEST_F(SessionPanelTest, AThemeChangeRecoloursTheMessagesAlreadyShown)
     ZelmoraOptions.ZelmoraTheme = savedTheme;
 }
 
+// The welcome text wraps at four fifths of the empty panel, and it is as
+// tall as its lines: none is cut off, and it stands right below its picture.
 TEST_F(SessionPanelTest, TheWelcomeTextGetsTheHeightOfItsWrappedLines)
 {
     frame = new TAIAssistantFrame();
@@ -678,9 +714,33 @@ TEST_F(SessionPanelTest, TheWelcomeTextGetsTheHeightOfItsWrappedLines)
         QCoreApplication::processEvents();
         QLabel *label = frame->EmptyLabel();
         ASSERT_TRUE(label->isVisibleTo(frame));
+        EXPECT_EQ(label->width(), int(std::floor(frame->EmptyPanel()->width() * 0.8)))
+            << "four fifths of the panel at " << width;
         EXPECT_GT(label->heightForWidth(label->width()), label->fontMetrics().height()) << "wraps at " << width;
-        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << "no line cut off at " << width;
+        EXPECT_EQ(label->height(), label->heightForWidth(label->width()))
+            << "no line cut off, and no gap above the text at " << width;
     }
+}
+
+// Laid out by the window around it, as the side panel is, the welcome text
+// spans four fifths of the empty panel from its first showing.
+TEST_F(SessionPanelTest, InAWindowTheWelcomeTextSpansFourFifthsFromTheStart)
+{
+    TBaseForm host;
+    auto *layout = new QVBoxLayout(&host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    frame = new TAIAssistantFrame(&host);
+    layout->addWidget(frame);
+    frame->ApplyTheme();
+    frame->PrepareShow();
+    host.resize(420, 700);
+    host.show();
+    QCoreApplication::processEvents();
+    QLabel *label = frame->EmptyLabel();
+    ASSERT_TRUE(label->isVisibleTo(frame));
+    EXPECT_EQ(label->width(), int(std::floor(frame->EmptyPanel()->width() * 0.8)));
+    EXPECT_EQ(label->height(), label->heightForWidth(label->width())) << "no gap above the text";
+    frame->setParent(nullptr);
 }
 
 TEST_F(SessionPanelTest, AttachSchemaOptionsShowCheckedWhenMissingAndCancelWritesNothing)
@@ -851,6 +911,49 @@ TEST_F(ChatListTest, ManageChatsOpensTheListOrTheKeptSearch)
     sessions.clear();
     ShowFrame({});
     EXPECT_FALSE(frame->ManageChatsButton()->isEnabled()) << "no chat to manage";
+}
+
+// Inside a window the list's way back to the chat shows its picture, and
+// the manage button shows the kept search's picture while a search is kept
+// and its menu picture otherwise.
+TEST_F(ChatListTest, TheManageAndBackButtonsShowTheirPictures)
+{
+    NewSession(QStringLiteral("Orders"), config);
+    NewSession(QStringLiteral("Budget"), config);
+    TBaseForm host;
+    host.resize(600, 760);
+    frame = new TAIAssistantFrame(&host);
+    frame->resize(420, 700);
+    host.show();
+    frame->ApplyTheme();
+    frame->PrepareShow();
+    list = frame->ChatListPanel();
+    ASSERT_TRUE(WaitFor([&] { return !frame->Preparing() && frame->Session(); }));
+    QToolButton *manage = frame->ManageChatsButton();
+    QImage pictures[2];
+    for (const bool kept : {false, true}) {
+        SCOPED_TRACE(kept ? "search kept" : "no search");
+        frame->JumpToSession(frame->Session()->FCCHandle);
+        ASSERT_EQ(frame->Mode(), afmChat);
+        // A search kept from a message opened out of it; the bar follows at its next layout.
+        list->SearchEdit()->setText(kept ? QStringLiteral("ord") : QString());
+        frame->resize(frame->width() + 1, frame->height());
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(manage->isVisible());
+        EXPECT_FALSE(manage->icon().isNull());
+        EXPECT_TRUE(manage->text().isEmpty()) << manage->text().toStdString();
+        pictures[kept] = manage->icon().pixmap(16, 16).toImage();
+        QTest::mouseClick(manage, Qt::LeftButton);
+        ASSERT_NE(frame->Mode(), afmChat);
+        QToolButton *back = list->CloseButton();
+        ASSERT_TRUE(back->isVisible());
+        EXPECT_FALSE(back->icon().isNull());
+        EXPECT_TRUE(back->text().isEmpty()) << back->text().toStdString();
+        QTest::mouseClick(back, Qt::LeftButton);
+        EXPECT_EQ(frame->Mode(), afmChat);
+    }
+    EXPECT_NE(pictures[0], pictures[1]) << "the kept search shows its own picture";
+    frame->setParent(nullptr);
 }
 
 // Past the last match F3 turns round in the same message: from the answer's

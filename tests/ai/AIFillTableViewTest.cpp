@@ -346,6 +346,42 @@ TEST_F(AIFillWindowTest, TheSuggestionsStayInsideTheRequestBoxAndLeaveItClickabl
     }
 }
 
+// Each suggestion shows its whole description: beside its caption the
+// description wraps, and the bubble is as tall as its last line, whatever
+// the window's width.
+TEST_F(AIFillWindowTest, EverySuggestionShowsItsWholeDescription)
+{
+    openNewForm();
+    for (const int width : {600, 760, 1000}) {
+        SCOPED_TRACE(width);
+        form->resize(width, 700);
+        QApplication::processEvents();
+        int shown = 0;
+        for (TAIAssistantChatOptionPanel *bubble : form->RequestSuggestionBubbles()) {
+            if (!bubble->isVisible())
+                continue;
+            ++shown;
+            SCOPED_TRACE(bubble->Text2.toStdString());
+            ASSERT_FALSE(bubble->Text2.isEmpty());
+            // The caption and the description lie inside the bubble's
+            // margins of 8 at the sides and 6 above and below.
+            const QFontMetrics metrics(bubble->font());
+            const int inner = bubble->width() - 16;
+            const QRect caption =
+                metrics.boundingRect(QRect(0, 0, inner, 100000), Qt::TextWordWrap, bubble->Text);
+            const int column = inner - caption.width() - 4;
+            ASSERT_GT(column, 0);
+            const QRect description =
+                metrics.boundingRect(QRect(0, 0, column, 100000), Qt::TextWordWrap, bubble->Text2);
+            EXPECT_LE(description.width(), column);
+            EXPECT_LE(description.height(), bubble->height() - 12)
+                << "the description needs " << description.height() << " of " << bubble->height() - 12;
+            EXPECT_LE(caption.height(), bubble->height() - 12);
+        }
+        EXPECT_GT(shown, 0);
+    }
+}
+
 // The title above the suggestions is written in the suggestions' text
 // colour: in the dark theme a title in the framework's dark text vanished
 // into the box.

@@ -25,6 +25,28 @@ QString DisplayNameOf(TCMBase *AObject)
     return name.isEmpty() ? AObject->FName_Cache : name;
 }
 
+// Where an attached object lives, as the user reads it: the names of its
+// cloud, project, connection, database and schema, then its own name
+// unless it is itself one of them (a schema).
+QString AttachedObjectPath(TCMBase *AObject)
+{
+    QStringList names;
+    bool listed = false;
+    for (void *holder : {AObject->CCCloud(), AObject->CCProject(), AObject->CCServer(), AObject->CCCatalog(),
+                         AObject->CCSchema()}) {
+        if (!holder)
+            continue;
+        listed = listed || holder == AObject->FCCHandle;
+        TCMBase *wrapper = holder == AObject->FCCHandle ? AObject : ObtainCMBaseByHandle(holder, false);
+        const QString name = wrapper ? DisplayNameOf(wrapper) : QString();
+        if (!name.isEmpty())
+            names << name;
+    }
+    if (!listed)
+        names << DisplayNameOf(AObject);
+    return names.join(u'/');
+}
+
 } // namespace
 
 QString ObtainObjectBubbleCaption(const QList<TCMBase *> &AObjects)
@@ -95,7 +117,7 @@ void TAIAssistantChatAttachmentBubble::SetupControls()
         if (FChecked) {
             QStringList lines;
             for (TCMBase *object : std::as_const(AttachObjectList))
-                lines << DisplayNameOf(object);
+                lines << AttachedObjectPath(object);
             setToolTip(lines.join(QStringLiteral("\r\n")));
         } else if (AttachObjectList.size() == 1) {
             const QString format = QString(ConnTypeHasSchemas(first->GetConnType()) ? Localization::rsAIChatAttachSchema

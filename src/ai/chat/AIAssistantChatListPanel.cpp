@@ -414,8 +414,10 @@ void TAIAssistantChatListPanel::PrepareShow()
     btChatSearchBarNew->setFixedSize(S(24), S(24));
     beChatSearchBar->setFixedHeight(S(24));
     TImageLoadFunctions::LoadImageFromResourceName(this, btChatSearchBarNew, QStringLiteral("AI_NEW"), false, true);
-    if (!btChatSearchBarNew->icon().isNull())
-        btChatSearchBarNew->setText(QString());
+    TImageLoadFunctions::LoadImageFromImageList(il16x16, this, btChatSearchBarClose, 664, true);
+    for (QToolButton *button : {btChatSearchBarNew, btChatSearchBarClose})
+        if (!button->icon().isNull())
+            button->setText(QString());
     QIcon picture;
     TImageLoadFunctions::LoadImageFromImageList(il16x16, this, &picture, 566, false);
     FDeletePicture = picture.pixmap(S(16), S(16));

@@ -107,20 +107,28 @@ QRect TAIAssistantChatOptionPanel::DrawContent(QPainter *APainter, bool AMeasure
         APainter->drawText(QRect(content.left(), content.top(), content.width(), content.height()), flags, shown);
     }
     int right = textRect.right();
+    int textHeight = textRect.height();
     if (!Text2.isEmpty()) {
         const int left = content.left() + textRect.width() + Scaled(4);
-        const int width2 = metrics.horizontalAdvance(Text2);
+        const int room = qMax(1, content.right() - left + 1);
         if (!AMeasureOnly && APainter) {
             APainter->setPen(ColorToQColor(Text2Color));
-            APainter->drawText(QRect(left, content.top(), qMax(0, content.right() - left + 1), content.height()),
-                               flags, Text2);
+            APainter->drawText(QRect(left, content.top(), room, content.height()), flags, Text2);
         }
-        right = left + width2;
+        if (WordWrap) {
+            // The second text wraps in the room beside the first, and the
+            // chip grows to its last line.
+            const QRect text2Rect = metrics.boundingRect(QRect(left, content.top(), room, 100000), flags, Text2);
+            right = qMax(right, text2Rect.right());
+            textHeight = qMax(textHeight, text2Rect.height());
+        } else {
+            right = left + metrics.horizontalAdvance(Text2);
+        }
     }
     QRect result = rect();
     if (FitWidth)
         result.setRight(right + Scaled(8));
-    result.setHeight((WordWrap ? textRect.height() : qMax(textRect.height(), picture.height())) + 2 * Scaled(6));
+    result.setHeight((WordWrap ? textHeight : qMax(textHeight, picture.height())) + 2 * Scaled(6));
     return result;
 }
 

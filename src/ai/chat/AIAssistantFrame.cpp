@@ -39,6 +39,22 @@ using zplatform::SettingsRoot;
 
 namespace {
 
+// The empty panel's text: it asks the layout for the width the panel gives
+// it, while still letting the panel shrink below that width.
+class TEmptyPanelLabel : public QLabel
+{
+public:
+    using QLabel::QLabel;
+    int WantedWidth = 0;
+    QSize sizeHint() const override
+    {
+        if (WantedWidth <= 0)
+            return QLabel::sizeHint();
+        // As tall as its lines at that width: a taller label would stand
+        // its text apart from the picture above it.
+        return {WantedWidth, heightForWidth(WantedWidth)};
+    }
+};
 
 QToolButton *BarButton(QWidget *AParent, const QString &AHint, const QString &AText)
 {
@@ -191,11 +207,12 @@ void TAIAssistantFrame::BuildClient(QVBoxLayout *layout)
     emptyLayout->addStretch(2);
     imgEmpty = new QLabel(plEmpty);
     imgEmpty->setAlignment(Qt::AlignCenter);
-    laEmpty = new QLabel(plEmpty);
+    laEmpty = new TEmptyPanelLabel(plEmpty);
     laEmpty->setAlignment(Qt::AlignCenter);
     laEmpty->setWordWrap(true);
     btEmpty = new QToolButton(plEmpty);
     connect(btEmpty, &QToolButton::clicked, this, [this] { ShowAIAssistantOptions(); });
+    plEmpty->installEventFilter(this);
     emptyLayout->addWidget(imgEmpty, 0, Qt::AlignHCenter);
     emptyLayout->addSpacing(8);
     emptyLayout->addWidget(laEmpty, 0, Qt::AlignHCenter);
@@ -329,10 +346,10 @@ void TAIAssistantFrame::PrepareShow()
         return;
     TImageLoadFunctions::LoadImageFromResourceName(this, btChatBarNew, QStringLiteral("AI_NEW"), false, true);
     TImageLoadFunctions::LoadImageFromResourceName(this, btChatBarMore, QStringLiteral("MORE"), false, true);
-    TImageLoadFunctions::LoadImageFromResourceName(this, btChatBarManage, QStringLiteral("TB_MENU"), false, true);
-    for (QToolButton *button : {btChatBarNew, btChatBarMore, btChatBarManage})
+    for (QToolButton *button : {btChatBarNew, btChatBarMore})
         if (!button->icon().isNull())
             button->setText(QString());
+    LoadManagePicture(!plChatList->SearchEdit()->text().isEmpty());
     cbChatList->setFixedHeight(S(24));
     plChatList->PrepareShow();
     FPreparing = true;
@@ -342,6 +359,20 @@ void TAIAssistantFrame::PrepareShow()
     FPreparing = false;
     UpdateControls();
     FPrepareShowDone = true;
+}
+
+void TAIAssistantFrame::LoadManagePicture(bool ASearchKept)
+{
+    TImageLoadFunctions::UnbindImageFromControl(this, btChatBarManage);
+    btChatBarManage->setIcon(QIcon());
+    if (ASearchKept)
+        TImageLoadFunctions::LoadImageFromImageList(il16x16, this, btChatBarManage, 666, true);
+    else
+        TImageLoadFunctions::LoadImageFromResourceName(this, btChatBarManage, QStringLiteral("TB_MENU"), false,
+                                                       true);
+    if (!btChatBarManage->icon().isNull())
+        btChatBarManage->setText(QString());
+    FManageShowsSearch = ASearchKept;
 }
 
 // --------------------------------------------------------------- controls
@@ -381,8 +412,10 @@ void TAIAssistantFrame::UpdateChatBar()
     cbChatList->setMinimumWidth(qMin(cbChatList->ObtainFitWidth(), room));
     btChatBarManage->setEnabled(Enabled() && !FSessionList.isEmpty());
     // While a search is kept, the button goes back to it; its hint would only hide the search.
-    btChatBarManage->setToolTip(plChatList->SearchEdit()->text().isEmpty() ? Localization::rsAIChatManageChats
-                                                                           : QString());
+    const bool searchKept = !plChatList->SearchEdit()->text().isEmpty();
+    btChatBarManage->setToolTip(searchKept ? QString() : Localization::rsAIChatManageChats);
+    if (FPrepareShowDone && searchKept != FManageShowsSearch)
+        LoadManagePicture(searchKept);
     cbChatList->setEnabled(Enabled() && !FPreparing && cbChatList->count() > 0);
     cbChatList->update();
     btChatBarNew->setEnabled(Enabled() && !FPreparing && !VisibleAIAssistantConfigs.isEmpty());
@@ -406,7 +439,11 @@ void TAIAssistantFrame::UpdateEmptyPanel()
     font.setPointSize(11);
     laEmpty->setFont(font);
     const int labelWidth = qMax(1, int(std::floor(plEmpty->width() * 0.8)));
+    // Four fifths of the panel, whatever the text: a wrapped label left to
+    // its own preferred width stands as a narrow column of single words.
+    static_cast<TEmptyPanelLabel *>(laEmpty)->WantedWidth = labelWidth;
     laEmpty->setMaximumWidth(labelWidth);
+    laEmpty->updateGeometry();
     if (Enabled() && !VisibleAIAssistantConfigs.isEmpty()) {
         if (FPreparing) {
             imgEmpty->hide();
@@ -428,11 +465,8 @@ void TAIAssistantFrame::UpdateEmptyPanel()
         btEmpty->show();
     }
     // The layout does not ask a wrapped label for its height at a width;
-    // without this the first and last lines are cut off. The centred label
-    // gets its preferred width within the maximum, so its height is measured
-    // at that width: at a wider one it would wrap into fewer lines than it
-    // shows.
-    laEmpty->setMinimumHeight(laEmpty->heightForWidth(qMin(labelWidth, laEmpty->sizeHint().width())));
+    // without this the first and last lines are cut off.
+    laEmpty->setMinimumHeight(laEmpty->heightForWidth(labelWidth));
 }
 
 void TAIAssistantFrame::UpdateMoreMenu()
@@ -455,6 +489,15 @@ void TAIAssistantFrame::resizeEvent(QResizeEvent *AEvent)
     UpdateChatBar();
     UpdateEmptyPanel();
     UpdateExpandCollapse();
+}
+
+// The empty panel takes its size from the layout after the frame's own
+// resize: its text is measured again at the panel's new width.
+bool TAIAssistantFrame::eventFilter(QObject *AWatched, QEvent *AEvent)
+{
+    if (AWatched == plEmpty && AEvent->type() == QEvent::Resize)
+        UpdateEmptyPanel();
+    return QWidget::eventFilter(AWatched, AEvent);
 }
 
 bool TAIAssistantFrame::Narrow() const { return width() < S(600); }

@@ -134,6 +134,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *AEvent) override;
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
     void showEvent(QShowEvent *AEvent) override;
     void hideEvent(QHideEvent *AEvent) override;
     void keyPressEvent(QKeyEvent *AEvent) override;
@@ -149,6 +150,7 @@ private:
     bool Enabled() const;
     void UpdateControls();
     void UpdateChatBar();
+    void LoadManagePicture(bool ASearchKept);
     void UpdateEmptyPanel();
     void UpdateExpandCollapse();
     void CreateForkHint();
@@ -181,6 +183,9 @@ private:
     TAIAssistantFrameMode FMode = afmChat;
     bool FPrepareShowDone = false;
     bool FPreparing = false;
+    // The manage button shows the kept search's picture (it leads back to
+    // the search) rather than the plain menu.
+    bool FManageShowsSearch = false;
     // Tells queued completions whether the frame still lives.
     std::shared_ptr<bool> FAlive;
     QPointer<THintPopover> FForkHint;
