@@ -9,6 +9,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 
+#include <algorithm>
+
 using zplatform::SettingsKey;
 using zplatform::SettingsRoot;
 
@@ -86,6 +88,22 @@ bool THintPopover::AlreadyShow(const QString &ARegKey, const QString &ARegValueN
         return false;
     const std::optional<quint32> value = key.readDWord(ARegValueName);
     return value && *value != 0;
+}
+
+QRect THintPopover::PlacementArea(const QRect &AWorkArea) const
+{
+    // A hint points at a control of its own window and stays within the
+    // window's width, so that it covers no pane beside it (a dock's title,
+    // another designer), unless the window is narrower than the hint.
+    const QWidget *owner = PopupParent();
+    if (!owner || !owner->isVisible() || AWorkArea.isEmpty())
+        return AWorkArea;
+    const QRect ownerArea(owner->mapToGlobal(QPoint(0, 0)), owner->size());
+    const int left = std::max(AWorkArea.left(), ownerArea.left());
+    const int right = std::min(AWorkArea.right(), ownerArea.right());
+    if (right - left + 1 < width())
+        return AWorkArea;
+    return QRect(QPoint(left, AWorkArea.top()), QPoint(right, AWorkArea.bottom()));
 }
 
 void THintPopover::ApplyBorderStyle()

@@ -49,6 +49,7 @@ public:
 
 protected:
     void ApplyBorderStyle() override;
+    QRect PlacementArea(const QRect &AWorkArea) const override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

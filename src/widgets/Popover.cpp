@@ -432,7 +432,7 @@ void TPopover::UpdatePopoverBounds(const QRect &ATargetRect, TPopoverPosition AP
                               : QRect();
     const STPopoverPlacement placed =
         PlacePopover(ATargetRect, size(), FArrow->size(), APosition, FArrow->Direction,
-                     info ? info->FallbackIfPopoverOutOfScreen : pofbNone, 1, 0, work);
+                     info ? info->FallbackIfPopoverOutOfScreen : pofbNone, 1, 0, PlacementArea(work));
     FArrow->Direction = placed.Direction;
     if (placed.Direction == poadNone)
         FArrow->hide();

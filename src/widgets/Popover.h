@@ -142,6 +142,8 @@ public:
     virtual TPopoverInfo *GetPopoverInfo() { return nullptr; }
     // The top-level window of the popup parent; nil without one.
     virtual QWidget *GetPopupTopForm() const;
+    // The screen area the popover is kept in (the screen's work area, given).
+    virtual QRect PlacementArea(const QRect &AWorkArea) const { return AWorkArea; }
     // The target's rectangle on screen; empty when it cannot be seen.
     virtual QRect GetTargetScreenRect();
 

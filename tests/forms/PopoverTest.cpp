@@ -408,4 +408,27 @@ TEST_F(HintPopoverTest, AHintWithoutAnIconPlacesItsCaptionAtTheMargin)
     EXPECT_EQ(hint->laFeature->text(), QStringLiteral("Parameters can be used here"));
 }
 
+// A hint over a control at its window's edge stays inside the window, with
+// its arrow still over the control: beside the window there may be a pane
+// (a dock's title) that it must not cover.
+TEST_F(HintPopoverTest, AHintOverAControlAtTheWindowsEdgeStaysInsideTheWindow)
+{
+    auto *edge = new QPushButton(window.get());
+    edge->setGeometry(window->width() - 34, 150, 30, 20);
+    edge->show();
+    THintPopoverInfo *made = info();
+    made->Target = edge;
+    ASSERT_TRUE(manager->TryCreateHint(made, window.get(), edge, true));
+    THintPopover *hint = manager->Caches().first().HintPopoverForm;
+    ASSERT_TRUE(hint->isVisible());
+    const QRect windowOnScreen(window->mapToGlobal(QPoint(0, 0)), window->size());
+    const QRect edgeOnScreen(edge->mapToGlobal(QPoint(0, 0)), edge->size());
+    ASSERT_LT(hint->width(), windowOnScreen.width());
+    EXPECT_LE(hint->geometry().right(), windowOnScreen.right());
+    EXPECT_GE(hint->geometry().left(), windowOnScreen.left());
+    EXPECT_LT(hint->geometry().bottom(), edgeOnScreen.top()) << "still above the control";
+    ASSERT_TRUE(hint->Arrow()->isVisible());
+    EXPECT_NEAR(hint->Arrow()->geometry().center().x(), edgeOnScreen.center().x(), 1);
+}
+
 } // namespace
