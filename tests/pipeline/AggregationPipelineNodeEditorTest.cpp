@@ -17,12 +17,14 @@
 #include "EEAutoCompleteMemo.h"
 #include "NodeEditorHost.h"
 #include "SnippetManagerFrame.h"
+#include "PipelineWindowShowing.h"
 #include "StandInDatabase.h"
 #include "WDialogForm.h"
 #include "ZelmoraOptions.h"
 #include "ZelmoraRoutines_LibKor.h"
 #include "../common/TreeClicks.h"
 
+#include <QCheckBox>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -86,6 +88,19 @@ protected:
         editor->PrepareShow(service, dataSource, nullptr, database, QString(), file, [&] { ready = true; });
         ASSERT_TRUE(waitUntil([&] { return ready; }));
     }
+    // The stages of script imported into the editor's pipeline, replacing
+    // its own, until the editor offers to save them.
+    void importStages(const char *script)
+    {
+        const QString path = documents.filePath(QStringLiteral("open.js"));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(script);
+        file.close();
+        TAggregationPipelineMONGODBForm::AskImportStages() = [](int) { return 0; };
+        editor->PipelineForm()->ImportScriptFile(path);
+        ASSERT_TRUE(waitUntil([&] { return editor->ApplyButton()->isVisible(); }));
+    }
     qint32 nodeCount()
     {
         void *accessor = facade.beginReadAccess(dataSource);
@@ -118,14 +133,8 @@ TEST_F(AggregationPipelineNodeEditorTest, ANewPipelineLeavesOnCancelWithoutAQues
 TEST_F(AggregationPipelineNodeEditorTest, AChangedPipelineAsksBeforeDiscardingAndSavesUnderAFreeName)
 {
     ASSERT_NO_FATAL_FAILURE(openNewPipeline());
-    const QString path = documents.filePath(QStringLiteral("open.js"));
-    QFile script(path);
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write("db.orders.aggregate([{$match: {status: 'open'}}, {$project: {customer: 1, _id: 0}}])");
-    script.close();
-    TAggregationPipelineMONGODBForm::AskImportStages() = [](int) { return 0; };
-    editor->PipelineForm()->ImportScriptFile(path);
-    ASSERT_TRUE(waitUntil([&] { return editor->ApplyButton()->isVisible(); }));
+    ASSERT_NO_FATAL_FAILURE(
+        importStages("db.orders.aggregate([{$match: {status: 'open'}}, {$project: {customer: 1, _id: 0}}])"));
     EXPECT_EQ(editor->CancelButton()->text(), QStringLiteral("Discard"));
 
     // Discard asks; Cancel keeps the editor and its stages.
@@ -148,6 +157,47 @@ TEST_F(AggregationPipelineNodeEditorTest, AChangedPipelineAsksBeforeDiscardingAn
     ASSERT_EQ(seen.size(), 2);
     EXPECT_TRUE(seen[1].endsWith(QStringLiteral("|Taken"))) << seen[1].toStdString();
     EXPECT_EQ(nodeCount(), 2);
+}
+
+// The run options set on the Options node go into the node with the
+// stages: reopening the node shows Allow Disk Use still ticked, and the
+// designer's script carries it again.
+TEST_F(AggregationPipelineNodeEditorTest, AllowDiskUseIsKeptInTheNodeAndComesBackWhenItIsReopened)
+{
+    ASSERT_NO_FATAL_FAILURE(openNewPipeline());
+    ASSERT_NO_FATAL_FAILURE(importStages("db.orders.aggregate([{$match: {status: 'open'}}])"));
+    const auto optionsCheckBox = [this] {
+        return standin::allowDiskUseOfOptionsNode(editor->PipelineForm()->PipelineDesignFrame());
+    };
+    QCheckBox *allowDiskUse = optionsCheckBox();
+    ASSERT_NE(allowDiskUse, nullptr);
+    QTest::mouseClick(allowDiskUse, Qt::LeftButton, {}, QPoint(4, allowDiskUse->height() / 2));
+    ASSERT_TRUE(allowDiskUse->isChecked());
+    answers = {{mrOk, QStringLiteral("On disk")}};
+    QTest::mouseClick(editor->ApplyButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return closed == 1; }));
+    const std::vector<void *> nodes = ztest::KorTreeAccess{facade}.list(dataSource, 45);
+    ASSERT_EQ(nodes.size(), 1u);
+    delete editor.data();
+    QApplication::processEvents();
+
+    // Opened again as the data-source designer opens a pipeline node.
+    void *file = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormPrepareJoinTreeAggregationPipelineWithNode(service, dataSource, nodes[0],
+                                                                                      file));
+    editor = new TAggregationPipelineNodeEditor(nullptr);
+    editor->resize(1200, 800);
+    editor->show();
+    bool ready = false;
+    editor->PrepareShow(service, dataSource, nodes[0], database, QStringLiteral("On disk"), file,
+                        [&] { ready = true; });
+    ASSERT_TRUE(waitUntil([&] { return ready; }));
+    void *form = editor->PipelineForm()->FCSFormHandle;
+    EXPECT_EQ(facade.aggregationPipelineFormGetStagesCount(form), 1);
+    EXPECT_TRUE(facade.aggregationPipelineFormObtainMQL(form).contains(QStringLiteral("allowDiskUse")));
+    allowDiskUse = optionsCheckBox();
+    ASSERT_NE(allowDiskUse, nullptr);
+    EXPECT_TRUE(allowDiskUse->isChecked());
 }
 
 // The node is saved with "Save Pipeline" only: the embedded window has no

@@ -336,14 +336,7 @@ TEST_F(AggregationPipelineSaveTest, AllowDiskUseSetOnTheOptionsNodeIsKeptThrough
 {
     openEditedWindow();
     ASSERT_FALSE(HasFatalFailure());
-    const auto optionsCheckBox = [this]() -> QCheckBox * {
-        TAggregationPipelineDesignFrame *frame = window->PipelineDesignFrame();
-        TAggregationPipelineStageDiagram *diagram = frame->Diagram();
-        QTest::mouseClick(diagram, Qt::LeftButton, {}, diagram->NodeRect(-3).center());
-        if (!waitUntil([&] { return frame->CurrentSelectedStage() == -3 && frame->OptionsPanel(); }))
-            return nullptr;
-        return frame->OptionsPanel()->findChild<QCheckBox *>();
-    };
+    const auto optionsCheckBox = [this] { return standin::allowDiskUseOfOptionsNode(window->PipelineDesignFrame()); };
     QCheckBox *allowDiskUse = optionsCheckBox();
     ASSERT_NE(allowDiskUse, nullptr);
     ASSERT_FALSE(allowDiskUse->isChecked());

@@ -228,6 +228,63 @@ TEST_F(AggregationPipelineWindowTest, AStagesPreviewButtonShowsTheStagesOutput)
     shoot("pipeline-stage-run.png");
 }
 
+// Reals in the previews read as the program writes numbers elsewhere, to
+// fifteen significant digits: three times 0.99 summed reads 2.97, not
+// 2.9699999999999998, in the output and in every stage's grids. An export
+// of a result still writes every digit.
+TEST_F(AggregationPipelineWindowTest, PreviewsShowRealsToFifteenDigitsWhileExportsKeepEveryDigit)
+{
+    ASSERT_TRUE(mongo.loadFixture(R"({"shop": {"prices": [
+        {"_id": 1, "kind": "pen",  "price": 0.99, "cost": 2.9699999999999998},
+        {"_id": 2, "kind": "pen",  "price": 0.99, "cost": 0.30000000000000004},
+        {"_id": 3, "kind": "pen",  "price": 0.99, "cost": 1e-7},
+        {"_id": 4, "kind": "pad",  "price": 0.1,  "cost": 123456789.123456789},
+        {"_id": 5, "kind": "pad",  "price": 0.2,  "cost": -4.0},
+        {"_id": 6, "kind": "clip", "price": 1.5,  "cost": 1e300},
+        {"_id": 7, "kind": "clip", "price": 1.5,  "cost": 2.5}]}})"));
+    window = openWindow();
+    TAggregationPipelineDesignFrame *frame = window->PipelineDesignFrame();
+    window->ImportScriptFile(writeScript(QStringLiteral("sums.js"),
+                                         "db.prices.aggregate([{$match: {price: {$gt: 0}}},\n"
+                                         "  {$group: {_id: '$kind', total: {$sum: '$price'}}}])"));
+    ASSERT_TRUE(waitUntil([&] { return frame->StageStates().Count() == 2; }));
+    // The texts a column of the grid shows, one after another.
+    const auto column = [](TDataEditFrame *grid, const char *name) {
+        QStringList texts;
+        TCCDataset *dataset = grid->CCDatasetForDisplay();
+        for (int row = 0; dataset && row < dataset->RecordCount(); ++row) {
+            dataset->First();
+            dataset->MoveBy(row);
+            texts << dataset->FieldByName(QString::fromLatin1(name))->AsString();
+        }
+        return texts.join(QLatin1Char(' ')).toStdString();
+    };
+
+    // The Output node's preview button runs the whole pipeline.
+    TAggregationPipelineStageDiagram *diagram = frame->Diagram();
+    QTest::mouseClick(diagram, Qt::LeftButton, {}, diagram->PreviewRect(-2).center());
+    ASSERT_TRUE(waitUntil([&] { return !frame->IsProcessing() && window->acPreviewAll->isEnabled(); }));
+    QTest::mouseClick(diagram, Qt::LeftButton, {}, diagram->NodeRect(-2).center());
+    ASSERT_TRUE(waitUntil(
+        [&] { return frame->CurrentSelectedStage() == -2 && rowsShown(frame->PipelineOutputGrid()) == 3; }));
+    EXPECT_EQ(column(frame->PipelineOutputGrid(), "_id"), "pen pad clip");
+    EXPECT_EQ(column(frame->PipelineOutputGrid(), "total"), "2.97 0.3 3.0");
+
+    // The second stage's input is the documents as stored; its output the sums.
+    QTest::mouseClick(diagram, Qt::LeftButton, {}, diagram->NodeRect(1).center());
+    ASSERT_TRUE(waitUntil([&] { return frame->CurrentSelectedStage() == 1; }));
+    ASSERT_EQ(rowsShown(frame->InputPreviewGrid()), 7);
+    EXPECT_EQ(column(frame->InputPreviewGrid(), "cost"), "2.97 0.3 1e-07 123456789.123457 -4.0 1e+300 2.5");
+    EXPECT_EQ(column(frame->OutputPreviewGrid(), "total"), "2.97 0.3 3.0");
+
+    const QString path = documents.filePath(QStringLiteral("sums.csv"));
+    QString error;
+    ASSERT_TRUE(window->ExportOneResult(path, error)) << error.toStdString();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("pen,2.9699999999999998"));
+}
+
 // A preview grid holds results: its strip offers the record buttons and
 // the grid, tree and JSON views but no edit buttons, and a right click on
 // one of its cells opens its commands.

@@ -3,11 +3,16 @@
 // (nil: a new pipeline), and waited for until it is ready.
 #pragma once
 
+#include "AggregationPipelineDesignFrame.h"
 #include "AggregationPipelineDesignMONGODB.h"
+#include "AggregationPipelineStageDiagram.h"
+#include "ControlFrame.h"
 #include "DesignerSampleFixture.h"
 #include "MongoStandIn.h"
 
+#include <QCheckBox>
 #include <QMap>
+#include <QTest>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -39,6 +44,17 @@ inline bool showPipelineWindow(TAggregationPipelineMONGODBForm *window, void *da
     window->PrepareShowLibkor(libkorInterface::ccMONGODB, pipelineFile, database, false, nullptr,
                               [&](auto *) { ready = true; });
     return designertest::waitUntil([&] { return ready; });
+}
+
+// The Options node selected with a click on the diagram, and the Allow
+// Disk Use box its panel shows; nil when it does not come.
+inline QCheckBox *allowDiskUseOfOptionsNode(TAggregationPipelineDesignFrame *frame)
+{
+    TAggregationPipelineStageDiagram *diagram = frame->Diagram();
+    QTest::mouseClick(diagram, Qt::LeftButton, {}, diagram->NodeRect(-3).center());
+    if (!designertest::waitUntil([&] { return frame->CurrentSelectedStage() == -3 && frame->OptionsPanel(); }))
+        return nullptr;
+    return frame->OptionsPanel()->findChild<QCheckBox *>();
 }
 
 // The pipeline window's commands whose effect the dead-command judge

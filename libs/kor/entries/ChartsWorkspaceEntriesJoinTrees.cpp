@@ -3,6 +3,7 @@
 #include "savedfiles/SavedFiles.h"
 #include "KorEntryDecls.h"
 #include "KorInterface.h"
+#include "forms/FormJson.h"
 #include "forms/FormMessages.h"
 #include "pipeline/AggregationPipelineForm.h"
 #include "resultset/Datasets.h"
@@ -117,6 +118,7 @@ bool pipelineOfForm(void *context, void *pipelineForm, ops::PipelineNodeSource &
         return false;
     }
     source.pipeline = *formatted;
+    source.options = pipeline->options().json();
     source.database = pipeline->database();
     source.collection = pipeline->collection();
     return true;
@@ -151,10 +153,18 @@ extern "C" ZBool kor_chartsWorkspaceFormPrepareJoinTreeAggregationPipelineWithNo
     korlib::KorObject *made = keptPipelineFile(server);
     if (!made)
         return 0;
+    // The run options go back to the designer as the script's second
+    // argument to aggregate, where a saved script keeps them.
+    std::string script = source.pipeline;
+    if (!source.options.empty()) {
+        script = "db.getCollection(";
+        korlib::forms::json::writeQuoted(script, source.collection);
+        script += ").aggregate(" + source.pipeline + ", " + source.options + ")";
+    }
     {
         auto locker = korlib::writing();
         setTextValue(*made, PipelineCollection, source.collection);
-        setTextValue(*made, PipelineMQL, source.pipeline);
+        setTextValue(*made, PipelineMQL, script);
         setTextValue(*made, PipelineDatabase, source.database);
     }
     *file = made;

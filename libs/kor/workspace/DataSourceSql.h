@@ -61,6 +61,7 @@ struct NodeModel {
     std::string schema;
     std::string object;
     std::string sql;
+    std::string runOptions; // a pipeline's, as a JSON document; empty for none
     std::int32_t joinType = 0; // TCMChartsDataSourceJoinType
     std::vector<ConditionModel> conditions;
     std::vector<FieldModel> fields;

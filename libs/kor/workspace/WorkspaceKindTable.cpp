@@ -91,6 +91,7 @@ constexpr PropertyRow chartsDataSourceJoinTreeNodeProperties[] = {
     {NodeProp::Sql, K::Text, "sql"},
     {NodeProp::Fields, K::ObjectList, "fields", ChartsChartField},
     {NodeProp::Setting, K::ObjectList, "dataStructure", ChartsDataStructureSetting},
+    {NodeProp::RunOptions, K::Text, "runOptions"},
     extraRow,
 };
 

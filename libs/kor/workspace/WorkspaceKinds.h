@@ -105,6 +105,7 @@ enum : std::int32_t {
     Sql = 24,        // query nodes
     Fields = 25,     // ChartsChartField objects: the node's columns
     Setting = 26,    // data-structure setting, held
+    RunOptions = 27, // pipeline nodes: the run options as a JSON document, empty for none
     Extra = ExtraProperty,
 };
 }

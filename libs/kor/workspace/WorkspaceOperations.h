@@ -120,6 +120,7 @@ struct PipelineNodeSource {
     std::string database;
     std::string collection;
     std::string pipeline; // JSON array of stage documents
+    std::string options;  // the run options, a JSON document; empty for none
 };
 // The documents a pipeline node's columns are found in.
 inline constexpr std::uint64_t PipelineSampleDocuments = 1000;

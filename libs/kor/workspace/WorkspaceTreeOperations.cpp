@@ -451,6 +451,7 @@ bool addNode(Service &ws, KorObject *dataSource, void *server, NodeModel node, v
         setTextValue(object, NodeProp::DatasetUUID, newIdentifier());
         setTextValue(object, NodeProp::ServerName, serverName);
         setTextValue(object, NodeProp::Sql, node.sql);
+        setTextValue(object, NodeProp::RunOptions, node.runOptions);
     }
     std::vector<std::shared_ptr<KorObject>> fields = makeFields(made.node.get(), columns);
     const std::shared_ptr<KorObject> stored = setting ? ops::storedSetting(ws, setting, made.node.get()) : nullptr;
@@ -627,6 +628,7 @@ bool addPipelineNode(Service &ws, void *dataSource, const PipelineNodeSource &so
     node.schema = source.database;
     node.object = source.collection;
     node.sql = source.pipeline;
+    node.runOptions = source.options;
     StructureChoices structure;
     if (!pipelineStructure(ws, server, source, name, structure))
         return false;
@@ -665,6 +667,7 @@ bool updatePipelineNode(Service &ws, void *dataSource, void *node, const Pipelin
         setTextValue(*found, NodeProp::SchemaName, source.database);
         setTextValue(*found, NodeProp::ObjectName, source.collection);
         setTextValue(*found, NodeProp::Sql, source.pipeline);
+        setTextValue(*found, NodeProp::RunOptions, source.options);
         replaceFields(*found, std::move(fields), replaced);
         return true;
     });
@@ -685,6 +688,7 @@ bool pipelineOfNode(Service &ws, void *dataSource, void *node, void *&server, Pi
         source.database = textValue(*found, NodeProp::SchemaName);
         source.collection = textValue(*found, NodeProp::ObjectName);
         source.pipeline = textValue(*found, NodeProp::Sql);
+        source.options = textValue(*found, NodeProp::RunOptions);
     }
     server = ws.serverNamed(target, serverName);
     source.holder = pipelineHolder(server, source.database);
