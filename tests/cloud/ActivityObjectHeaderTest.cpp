@@ -2,12 +2,15 @@
 // status icons and links), multi-line values, reveal labels, and the links
 // reaching the log's events with the cloud shown.
 #include "CMCloud.h"
+#include "CMServer.h"
+#include "DarkTheme.h"
 #include "CopyToClipboardButton.h"
 #include "Localization.h"
 #include "StringListTarget.h"
 #include "ZelmoraSyncActivityLog.h"
 #include "ZelmoraSyncActivityLogObjectFrame.h"
 #include "common/KorFacadeTest.h"
+#include "ModelTestSupport.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -21,7 +24,7 @@ namespace {
 // A cloud whose information lines are given.
 class ScriptedCloud : public TCMPublicCloud {
 public:
-    QStringList properties, icons;
+    QStringList properties, icons, pictureRows;
     void *iconObject = nullptr;
     void getObjectInfo(StringObjectList &info) override
     {
@@ -33,7 +36,11 @@ public:
         for (const QString &line : icons)
             info.AddObject(line, iconObject);
     }
-    void getImageIconInfo(StringObjectList &) override {}
+    void getImageIconInfo(StringObjectList &info) override
+    {
+        for (const QString &line : pictureRows)
+            info.AddObject(line, this);
+    }
 };
 
 QStringList texts(const QList<QLabel *> &labels)
@@ -163,6 +170,74 @@ TEST(ActivityObjectHeader, TheCloudContainersShowTheirIcons)
         ASSERT_EQ(header.Images().size(), 1);
         EXPECT_FALSE(header.Images().first()->pixmap().isNull());
     }
+}
+
+// Every container the model can name above a cloud object draws its icon:
+// the connection of each system and service provider, its database and
+// schema, the table of a member and the role and warehouse rows.
+class ActivityHeaderContainerPictureTest : public modeltest::ModelTest {
+protected:
+    using TCCConnType = libkorInterface::TCCConnType;
+    QString connectionPane(TCCConnType connType, qint32 provider)
+    {
+        void *handle = facade.newServer(nullptr, connType);
+        auto *server = dynamic_cast<TCMServer *>(ObtainCMBaseByHandle(handle, true));
+        if (!server)
+            return {};
+        void *settings = nullptr;
+        {
+            TCMAccessBracket bracket(*server, TCMAccessBracket::Read);
+            settings = server->getServerSettings();
+        }
+        Direct(settings, [&](void *a) { kor::objectWriteInt(a, 17, provider, -1); });
+        TCMAccessBracket bracket(*server, TCMAccessBracket::Read);
+        server->fetchProperties();
+        return server->ImagePaneStr();
+    }
+};
+
+TEST_F(ActivityHeaderContainerPictureTest, EveryContainerTheModelNamesShowsItsIcon)
+{
+    QStringList names = {QStringLiteral("INFO_PANE_DATABASE"), QStringLiteral("INFO_PANE_SCHEMA"),
+                         QStringLiteral("INFO_PANE_TABLE"), QStringLiteral("-INFO_PANE_ROLE"),
+                         QStringLiteral("-INFO_PANE_WAREHOUSE")};
+    using namespace libkorInterface;
+    for (TCCConnType type : {ccMYSQL, ccPGSQL, ccORA, ccSQLITE, ccMSSQL, ccMARIADB, ccMONGODB, ccREDIS, ccSNOWFLAKE,
+                             ccDAMENG})
+        for (qint32 provider = 0; provider < 24; ++provider)
+            if (const QString pane = connectionPane(type, provider); !pane.isEmpty() && !names.contains(pane))
+                names.append(pane);
+    ASSERT_GT(names.size(), 25);
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        ScriptedCloud cloud;
+        cloud.icons = {name + QStringLiteral("|Connection=Sales")};
+        TZelmoraSyncActivityLogObjectFrame header;
+        header.resize(320, 10);
+        header.LoadObject(&cloud);
+        ASSERT_EQ(header.Images().size(), 1);
+        EXPECT_FALSE(header.Images().first()->pixmap().isNull());
+    }
+}
+
+// A server picture that cannot be read leaves the default avatar in its
+// place, in either theme.
+TEST(ActivityObjectHeader, AnUnreadableServerPictureShowsTheDefaultAvatar)
+{
+    const bool savedDark = AppDarkMode();
+    for (bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        SetAppDarkMode(dark);
+        ScriptedCloud cloud;
+        cloud.pictureRows = {QStringLiteral("/nonexistent/avatar.png=Plant Server")};
+        TZelmoraSyncActivityLogObjectFrame header;
+        header.resize(320, 10);
+        header.LoadObject(&cloud);
+        ASSERT_FALSE(header.Images().isEmpty());
+        EXPECT_FALSE(header.Images().first()->pixmap().isNull());
+        EXPECT_EQ(header.Images().first()->width(), 25);
+    }
+    SetAppDarkMode(savedDark);
 }
 
 TEST(ActivityObjectHeader, ClearingLeavesNoPictureAndNoHeight)
