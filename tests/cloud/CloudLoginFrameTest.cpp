@@ -323,6 +323,18 @@ class LoginFrameOverTheCloudTest : public CloudWindowTest {
 protected:
     // Types a sign-in into the manager's page of the signed-out cloud.
     void signInThroughTheManager(TCloudManagerForm &form);
+    // A frame of the cloud, prepared and shown in its host window.
+    TCloudLoginFrame *shownFrame()
+    {
+        auto *frame = new TCloudLoginFrame(host);
+        frame->SetFormID(host->FormID());
+        frame->SetCMCloud(cloudObject);
+        frame->resize(700, 600);
+        frame->PrepareShow();
+        host->show();
+        frame->show();
+        return frame;
+    }
 };
 
 TEST_F(LoginFrameOverTheCloudTest, TheIdentityProviderChoiceFollowsTheInstanceFacts)
@@ -358,13 +370,7 @@ TEST_F(LoginFrameOverTheCloudTest, ThePagesShowTheCloudsAndTheUsersPictures)
     facade.zelmoraSyncBigSync(cloud, true, false, true, nullptr);
     ASSERT_TRUE(waitFor("ZwsSignInExpired"));
 
-    auto *frame = new TCloudLoginFrame(host);
-    frame->SetFormID(host->FormID());
-    frame->SetCMCloud(cloudObject);
-    frame->resize(700, 600);
-    frame->PrepareShow();
-    host->show();
-    frame->show();
+    TCloudLoginFrame *frame = shownFrame();
     ASSERT_TRUE(waitUntil([&] { return frame->laExpiredLoginID->isVisible(); })) << "the expired page is shown";
     const QImage user = frame->imgExpiredAvatar->pixmap().toImage();
     ASSERT_FALSE(user.isNull());
@@ -385,13 +391,7 @@ TEST_F(LoginFrameOverTheCloudTest, TheMaintenancePageShowsItsPictureAboveTheMess
     server.setMaintenance(true);
     facade.zelmoraSyncFetchUserInfoAndQuotaAsync(cloudObject->FCloudInstanceUUID_Cache);
     ASSERT_TRUE(waitFor("ZwsMaintenance"));
-    auto *frame = new TCloudLoginFrame(host);
-    frame->SetFormID(host->FormID());
-    frame->SetCMCloud(cloudObject);
-    frame->resize(700, 600);
-    frame->PrepareShow();
-    host->show();
-    frame->show();
+    TCloudLoginFrame *frame = shownFrame();
     ASSERT_TRUE(waitUntil([&] { return frame->laMaintenanceMessage->isVisible(); })) << "the maintenance page is shown";
     EXPECT_FALSE(frame->imgMaintenance->pixmap().isNull());
     EXPECT_LT(frame->imgMaintenance->geometry().bottom(), frame->laMaintenanceMessage->geometry().top());
