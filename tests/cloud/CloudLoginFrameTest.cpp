@@ -187,13 +187,15 @@ TEST_F(LoginFrameTest, BackFromTheSecondFactorForgetsItAndTellsTheHost)
     EXPECT_EQ(cancelled, 1);
 }
 
-// The way back from the second factor carries its arrow before the link.
+// The way back from the second factor carries its arrow before the link,
+// whose text draws no second arrow.
 TEST_F(LoginFrameTest, TheWayBackFromTheSecondFactorShowsItsArrow)
 {
     frame.resize(700, 600);
     frame.show();
     frame.DoShow2FA(twoFactor(1, 30));
     ASSERT_TRUE(frame.la2FABack->isVisible());
+    EXPECT_EQ(frame.la2FABack->text(), QStringLiteral("Back"));
     EXPECT_FALSE(frame.img2FABack->pixmap().isNull());
     EXPECT_LE(frame.img2FABack->geometry().right(), frame.la2FABack->geometry().left());
 }
