@@ -564,6 +564,7 @@ void TCloudLoginFrame::LayoutMaintenancePage()
 {
     imgMaintenance->setPixmap(
         LoadScaledResourcePixmap(QStringLiteral("ZELMORA_CLOUD_UNDER_MAINTENANCE"), devicePixelRatioF()));
+    btMaintenanceRefresh->SetButtonStyle(IsPrivateCloud() ? cbsPrivateCloud : cbsPublicCloud);
 }
 
 // ---- Account state

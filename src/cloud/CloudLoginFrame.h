@@ -127,6 +127,7 @@ public:
     QLabel *imgMaintenance = nullptr;
     QLabel *la2FABack = nullptr;
     QLabel *laMaintenanceMessage = nullptr;
+    TCloudButton *btMaintenanceRefresh = nullptr;
     TCloudButton *btSignIn = nullptr;
     TCloudButton *bt2FAVerify = nullptr;
     TTextSeparator *spSignIn = nullptr;
@@ -235,7 +236,6 @@ private:
     QLabel *laMaintenanceSignOut = nullptr;
     TCloudButton *btExpiredSignIn = nullptr;
     TCloudButton *btExpiredSignInGoogle = nullptr;
-    TCloudButton *btMaintenanceRefresh = nullptr;
     QTimer *tiSigningIn = nullptr;
     QTimer *tiExpiredSigningIn = nullptr;
     QTimer *ti2FAResendCode = nullptr;
