@@ -2,7 +2,7 @@
 // status icons and links), multi-line values, reveal labels, and the links
 // reaching the log's events with the cloud shown.
 #include "CMCloud.h"
-#include "CMServer.h"
+#include "CMServerSystems.h"
 #include "DarkTheme.h"
 #include "CopyToClipboardButton.h"
 #include "Localization.h"
@@ -10,7 +10,6 @@
 #include "ZelmoraSyncActivityLog.h"
 #include "ZelmoraSyncActivityLogObjectFrame.h"
 #include "common/KorFacadeTest.h"
-#include "ModelTestSupport.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -175,38 +174,31 @@ TEST(ActivityObjectHeader, TheCloudContainersShowTheirIcons)
 // Every container the model can name above a cloud object draws its icon:
 // the connection of each system and service provider, its database and
 // schema, the table of a member and the role and warehouse rows.
-class ActivityHeaderContainerPictureTest : public modeltest::ModelTest {
-protected:
-    using TCCConnType = libkorInterface::TCCConnType;
-    QString connectionPane(TCCConnType connType, qint32 provider)
-    {
-        void *handle = facade.newServer(nullptr, connType);
-        auto *server = dynamic_cast<TCMServer *>(ObtainCMBaseByHandle(handle, true));
-        if (!server)
-            return {};
-        void *settings = nullptr;
-        {
-            TCMAccessBracket bracket(*server, TCMAccessBracket::Read);
-            settings = server->getServerSettings();
-        }
-        Direct(settings, [&](void *a) { kor::objectWriteInt(a, 17, provider, -1); });
-        TCMAccessBracket bracket(*server, TCMAccessBracket::Read);
-        server->fetchProperties();
-        return server->ImagePaneStr();
+template <class Server> void addConnectionPanes(QStringList &names)
+{
+    for (qint32 provider = 0; provider < 24; ++provider) {
+        Server server;
+        server.FServiceProvider_Cache = provider;
+        if (const QString pane = server.ImagePaneStr(); !pane.isEmpty() && !names.contains(pane))
+            names.append(pane);
     }
-};
+}
 
-TEST_F(ActivityHeaderContainerPictureTest, EveryContainerTheModelNamesShowsItsIcon)
+TEST(ActivityObjectHeader, EveryContainerTheModelNamesShowsItsIcon)
 {
     QStringList names = {QStringLiteral("INFO_PANE_DATABASE"), QStringLiteral("INFO_PANE_SCHEMA"),
                          QStringLiteral("INFO_PANE_TABLE"), QStringLiteral("-INFO_PANE_ROLE"),
                          QStringLiteral("-INFO_PANE_WAREHOUSE")};
-    using namespace libkorInterface;
-    for (TCCConnType type : {ccMYSQL, ccPGSQL, ccORA, ccSQLITE, ccMSSQL, ccMARIADB, ccMONGODB, ccREDIS, ccSNOWFLAKE,
-                             ccDAMENG})
-        for (qint32 provider = 0; provider < 24; ++provider)
-            if (const QString pane = connectionPane(type, provider); !pane.isEmpty() && !names.contains(pane))
-                names.append(pane);
+    addConnectionPanes<TCMServer_MYSQL>(names);
+    addConnectionPanes<TCMServer_MARIADB>(names);
+    addConnectionPanes<TCMServer_PGSQL>(names);
+    addConnectionPanes<TCMServer_ORA>(names);
+    addConnectionPanes<TCMServer_MSSQL>(names);
+    addConnectionPanes<TCMServer_SQLITE>(names);
+    addConnectionPanes<TCMServer_MONGODB>(names);
+    addConnectionPanes<TCMServer_REDIS>(names);
+    addConnectionPanes<TCMServer_SNOWFLAKE>(names);
+    addConnectionPanes<TCMServer_DAMENG>(names);
     ASSERT_GT(names.size(), 25);
     for (const QString &name : names) {
         SCOPED_TRACE(name.toStdString());
