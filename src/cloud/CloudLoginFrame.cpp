@@ -13,6 +13,7 @@
 #include "ResourcePictures.h"
 #include "TermsViewer.h"
 #include "TextSeparator.h"
+#include "UIRoutines.h"
 #include "ZelmoraThreadCenter.h"
 #include "Localization.h"
 
@@ -221,6 +222,10 @@ void TCloudLoginFrame::Build2FAPage()
     auto *column = new QVBoxLayout(plSignIn2FA);
     pl2FABack = new QWidget(plSignIn2FA);
     auto *back = new QHBoxLayout(pl2FABack);
+    back->setSpacing(2);
+    img2FABack = new QLabel(pl2FABack);
+    img2FABack->setFixedSize(16, 16);
+    back->addWidget(img2FABack);
     la2FABack = MakeCloudLink(pl2FABack, [this] { Cancel2FA(); });
     back->addWidget(la2FABack);
     back->addStretch();
@@ -268,6 +273,10 @@ void TCloudLoginFrame::BuildMaintenancePage()
     plMaintenance = new QWidget(this);
     auto *column = new QVBoxLayout(plMaintenance);
     column->addStretch(2);
+    imgMaintenance = new QLabel(plMaintenance);
+    imgMaintenance->setFixedSize(126, 76);
+    column->addWidget(imgMaintenance, 0, Qt::AlignHCenter);
+    column->addSpacing(20);
     laMaintenanceMessage = new QLabel(plMaintenance);
     column->addWidget(laMaintenanceMessage, 0, Qt::AlignHCenter);
     column->addSpacing(12);
@@ -385,6 +394,8 @@ void TCloudLoginFrame::RefreshControls()
         LayoutExpiredPage();
     else if (FPages.TwoFA)
         Layout2FAPage();
+    else if (FPages.Maintenance)
+        LayoutMaintenancePage();
     if (top)
         FStack->setCurrentWidget(top);
 }
@@ -542,9 +553,18 @@ void TCloudLoginFrame::Layout2FAPage()
         la2FAServerName->setText(QStringLiteral("--"));
     }
     img2FAAvatar->setPixmap(CloudHeaderPicture());
+    img2FABack->setPixmap(LoadScaledResourcePixmap(ObtainThemedResourceName(QStringLiteral("ZELMORA_CLOUD_BACK"), AppDarkMode()),
+                                                   devicePixelRatioF()));
     bt2FAVerify->SetButtonStyle(IsPrivateCloud() ? cbsPrivateCloud : cbsPublicCloud);
     if (!tiSigningIn->isActive())
         bt2FAVerify->SetCaption(Localization::rsVerify);
+}
+
+void TCloudLoginFrame::LayoutMaintenancePage()
+{
+    imgMaintenance->setPixmap(
+        LoadScaledResourcePixmap(QStringLiteral("ZELMORA_CLOUD_UNDER_MAINTENANCE"), devicePixelRatioF()));
+    btMaintenanceRefresh->SetButtonStyle(IsPrivateCloud() ? cbsPrivateCloud : cbsPublicCloud);
 }
 
 // ---- Account state

@@ -123,6 +123,11 @@ public:
     QLabel *imgSignInAvatar = nullptr;
     QLabel *imgExpiredAvatar = nullptr;
     QLabel *img2FAAvatar = nullptr;
+    QLabel *img2FABack = nullptr;
+    QLabel *imgMaintenance = nullptr;
+    QLabel *la2FABack = nullptr;
+    QLabel *laMaintenanceMessage = nullptr;
+    TCloudButton *btMaintenanceRefresh = nullptr;
     TCloudButton *btSignIn = nullptr;
     TCloudButton *bt2FAVerify = nullptr;
     TTextSeparator *spSignIn = nullptr;
@@ -153,6 +158,7 @@ private:
     void LayoutSignInPage();
     void LayoutExpiredPage();
     void Layout2FAPage();
+    void LayoutMaintenancePage();
 
     bool IsSignedIn() const;
     bool IsExpired() const;
@@ -225,14 +231,11 @@ private:
     QLabel *laSignInHelpSeparator = nullptr;
     QLabel *laSignInHelpSeparator2 = nullptr;
     QLabel *laExpiredForgotPassword = nullptr;
-    QLabel *la2FABack = nullptr;
     QLabel *la2FAServerName = nullptr;
     QLabel *la2FAHelp = nullptr;
-    QLabel *laMaintenanceMessage = nullptr;
     QLabel *laMaintenanceSignOut = nullptr;
     TCloudButton *btExpiredSignIn = nullptr;
     TCloudButton *btExpiredSignInGoogle = nullptr;
-    TCloudButton *btMaintenanceRefresh = nullptr;
     QTimer *tiSigningIn = nullptr;
     QTimer *tiExpiredSigningIn = nullptr;
     QTimer *ti2FAResendCode = nullptr;

@@ -2,6 +2,8 @@
 // status icons and links), multi-line values, reveal labels, and the links
 // reaching the log's events with the cloud shown.
 #include "CMCloud.h"
+#include "CMServerSystems.h"
+#include "DarkTheme.h"
 #include "CopyToClipboardButton.h"
 #include "Localization.h"
 #include "StringListTarget.h"
@@ -21,7 +23,7 @@ namespace {
 // A cloud whose information lines are given.
 class ScriptedCloud : public TCMPublicCloud {
 public:
-    QStringList properties, icons;
+    QStringList properties, icons, pictureRows;
     void *iconObject = nullptr;
     void getObjectInfo(StringObjectList &info) override
     {
@@ -33,7 +35,11 @@ public:
         for (const QString &line : icons)
             info.AddObject(line, iconObject);
     }
-    void getImageIconInfo(StringObjectList &) override {}
+    void getImageIconInfo(StringObjectList &info) override
+    {
+        for (const QString &line : pictureRows)
+            info.AddObject(line, this);
+    }
 };
 
 QStringList texts(const QList<QLabel *> &labels)
@@ -163,6 +169,67 @@ TEST(ActivityObjectHeader, TheCloudContainersShowTheirIcons)
         ASSERT_EQ(header.Images().size(), 1);
         EXPECT_FALSE(header.Images().first()->pixmap().isNull());
     }
+}
+
+// Every container the model can name above a cloud object draws its icon:
+// the connection of each system and service provider, its database and
+// schema, the table of a member and the role and warehouse rows.
+template <class Server> void addConnectionPanes(QStringList &names)
+{
+    for (qint32 provider = 0; provider < 24; ++provider) {
+        Server server;
+        server.FServiceProvider_Cache = provider;
+        if (const QString pane = server.ImagePaneStr(); !pane.isEmpty() && !names.contains(pane))
+            names.append(pane);
+    }
+}
+
+TEST(ActivityObjectHeader, EveryContainerTheModelNamesShowsItsIcon)
+{
+    QStringList names = {QStringLiteral("INFO_PANE_DATABASE"), QStringLiteral("INFO_PANE_SCHEMA"),
+                         QStringLiteral("INFO_PANE_TABLE"), QStringLiteral("-INFO_PANE_ROLE"),
+                         QStringLiteral("-INFO_PANE_WAREHOUSE")};
+    addConnectionPanes<TCMServer_MYSQL>(names);
+    addConnectionPanes<TCMServer_MARIADB>(names);
+    addConnectionPanes<TCMServer_PGSQL>(names);
+    addConnectionPanes<TCMServer_ORA>(names);
+    addConnectionPanes<TCMServer_MSSQL>(names);
+    addConnectionPanes<TCMServer_SQLITE>(names);
+    addConnectionPanes<TCMServer_MONGODB>(names);
+    addConnectionPanes<TCMServer_REDIS>(names);
+    addConnectionPanes<TCMServer_SNOWFLAKE>(names);
+    addConnectionPanes<TCMServer_DAMENG>(names);
+    ASSERT_GT(names.size(), 25);
+    for (const QString &name : names) {
+        SCOPED_TRACE(name.toStdString());
+        ScriptedCloud cloud;
+        cloud.icons = {name + QStringLiteral("|Connection=Sales")};
+        TZelmoraSyncActivityLogObjectFrame header;
+        header.resize(320, 10);
+        header.LoadObject(&cloud);
+        ASSERT_EQ(header.Images().size(), 1);
+        EXPECT_FALSE(header.Images().first()->pixmap().isNull());
+    }
+}
+
+// A server picture that cannot be read leaves the default avatar in its
+// place, in either theme.
+TEST(ActivityObjectHeader, AnUnreadableServerPictureShowsTheDefaultAvatar)
+{
+    const bool savedDark = AppDarkMode();
+    for (bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        SetAppDarkMode(dark);
+        ScriptedCloud cloud;
+        cloud.pictureRows = {QStringLiteral("/nonexistent/avatar.png=Plant Server")};
+        TZelmoraSyncActivityLogObjectFrame header;
+        header.resize(320, 10);
+        header.LoadObject(&cloud);
+        ASSERT_FALSE(header.Images().isEmpty());
+        EXPECT_FALSE(header.Images().first()->pixmap().isNull());
+        EXPECT_EQ(header.Images().first()->width(), 25);
+    }
+    SetAppDarkMode(savedDark);
 }
 
 TEST(ActivityObjectHeader, ClearingLeavesNoPictureAndNoHeight)

@@ -187,6 +187,19 @@ TEST_F(LoginFrameTest, BackFromTheSecondFactorForgetsItAndTellsTheHost)
     EXPECT_EQ(cancelled, 1);
 }
 
+// The way back from the second factor carries its arrow before the link,
+// whose text draws no second arrow.
+TEST_F(LoginFrameTest, TheWayBackFromTheSecondFactorShowsItsArrow)
+{
+    frame.resize(700, 600);
+    frame.show();
+    frame.DoShow2FA(twoFactor(1, 30));
+    ASSERT_TRUE(frame.la2FABack->isVisible());
+    EXPECT_EQ(frame.la2FABack->text(), QStringLiteral("Back"));
+    EXPECT_FALSE(frame.img2FABack->pixmap().isNull());
+    EXPECT_LE(frame.img2FABack->geometry().right(), frame.la2FABack->geometry().left());
+}
+
 TEST_F(LoginFrameTest, ABrowserSignInThatSucceedsClosesTheWaitWithoutCancelling)
 {
     QTimer::singleShot(0, &frame, [this] {
@@ -312,6 +325,18 @@ class LoginFrameOverTheCloudTest : public CloudWindowTest {
 protected:
     // Types a sign-in into the manager's page of the signed-out cloud.
     void signInThroughTheManager(TCloudManagerForm &form);
+    // A frame of the cloud, prepared and shown in its host window.
+    TCloudLoginFrame *shownFrame()
+    {
+        auto *frame = new TCloudLoginFrame(host);
+        frame->SetFormID(host->FormID());
+        frame->SetCMCloud(cloudObject);
+        frame->resize(700, 600);
+        frame->PrepareShow();
+        host->show();
+        frame->show();
+        return frame;
+    }
 };
 
 TEST_F(LoginFrameOverTheCloudTest, TheIdentityProviderChoiceFollowsTheInstanceFacts)
@@ -347,13 +372,7 @@ TEST_F(LoginFrameOverTheCloudTest, ThePagesShowTheCloudsAndTheUsersPictures)
     facade.zelmoraSyncBigSync(cloud, true, false, true, nullptr);
     ASSERT_TRUE(waitFor("ZwsSignInExpired"));
 
-    auto *frame = new TCloudLoginFrame(host);
-    frame->SetFormID(host->FormID());
-    frame->SetCMCloud(cloudObject);
-    frame->resize(700, 600);
-    frame->PrepareShow();
-    host->show();
-    frame->show();
+    TCloudLoginFrame *frame = shownFrame();
     ASSERT_TRUE(waitUntil([&] { return frame->laExpiredLoginID->isVisible(); })) << "the expired page is shown";
     const QImage user = frame->imgExpiredAvatar->pixmap().toImage();
     ASSERT_FALSE(user.isNull());
@@ -365,6 +384,21 @@ TEST_F(LoginFrameOverTheCloudTest, ThePagesShowTheCloudsAndTheUsersPictures)
     EXPECT_FALSE(frame->imgSignInAvatar->pixmap().isNull()) << "the logo";
     EXPECT_LT(frame->imgSignInAvatar->geometry().bottom(), frame->laSignInServerName->geometry().top());
     host->hide();
+}
+
+// A service under maintenance shows its picture above the message, for a
+// signed-in account, once the instance has said so.
+TEST_F(LoginFrameOverTheCloudTest, TheMaintenancePageShowsItsPictureAboveTheMessage)
+{
+    server.setMaintenance(true);
+    facade.zelmoraSyncFetchUserInfoAndQuotaAsync(cloudObject->FCloudInstanceUUID_Cache);
+    ASSERT_TRUE(waitFor("ZwsMaintenance"));
+    TCloudLoginFrame *frame = shownFrame();
+    ASSERT_TRUE(waitUntil([&] { return frame->laMaintenanceMessage->isVisible(); })) << "the maintenance page is shown";
+    EXPECT_FALSE(frame->imgMaintenance->pixmap().isNull());
+    EXPECT_LT(frame->imgMaintenance->geometry().bottom(), frame->laMaintenanceMessage->geometry().top());
+    host->hide();
+    server.setMaintenance(false);
 }
 
 // Enter typed into the sign-in page of the cloud manager signs in with what

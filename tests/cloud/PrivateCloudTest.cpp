@@ -5,7 +5,10 @@
 
 #include "CCZelmora.h"
 #include "CMContext.h"
+#include "CloudLoginFrame.h"
 #include "CloudManagerForm.h"
+#include "CloudButton.h"
+#include "CMPrivateCloud.h"
 #include "HttpStandIn.h"
 #include "KorInterface.h"
 #include "MessageDialog.h"
@@ -283,6 +286,38 @@ TEST_F(PrivateCloudTest, SigningInToAServerTalksToItsOwnAddress)
     EXPECT_EQ(facade.designFormSave(service, false), 2);
     EXPECT_EQ(shownErrors, std::vector<std::string>{"Please sign out before editing cloud."});
     EXPECT_EQ(readString(added, CloudHost), "http://127.0.0.1");
+}
+
+// A server under maintenance offers its Refresh in the server's own colours,
+// as every other button of its pages.
+TEST_F(PrivateCloudTest, TheMaintenancePageOfAServerKeepsTheServersButtonStyle)
+{
+    void *added = addOnPremServer();
+    const QString instance = QString::fromStdString(readString(added, CloudInstance));
+    facade.zelmoraSyncSignIn(added, QStringLiteral("pat@example.com"), QStringLiteral("secret-pass-9"), added);
+    ASSERT_TRUE(waitFor("ZwsSignedIn"));
+    onPrem.setMaintenance(true);
+    facade.zelmoraSyncFetchUserInfoAndQuotaAsync(instance);
+    ASSERT_TRUE(waitFor("ZwsMaintenance"));
+    // The wrapper and the frame ask the account's state through the program's facade.
+    struct UseFacade {
+        explicit UseFacade(TCCZelmora *facade) { CoreFacade = facade; }
+        ~UseFacade() { CoreFacade = nullptr; }
+    } useFacade(&facade);
+    auto *cloud = dynamic_cast<TCMCloud *>(ObtainCMBaseByHandle(added, true, CMClassOf<TCMPrivateCloud>()));
+    ASSERT_NE(cloud, nullptr);
+    {
+        TCMAccessBracket bracket(*cloud, TCMAccessBracket::Read);
+        cloud->fetchProperties();
+    }
+    TCloudLoginFrame frame;
+    frame.SetCMCloud(cloud);
+    frame.resize(700, 600);
+    frame.PrepareShow();
+    frame.show();
+    ASSERT_TRUE(frame.laMaintenanceMessage->isVisible());
+    EXPECT_EQ(frame.btMaintenanceRefresh->ButtonStyle(), cbsPrivateCloud);
+    onPrem.setMaintenance(false);
 }
 
 TEST_F(PrivateCloudTest, AMissingOrCleartextAddressIsRefusedAndNothingIsAdded)
