@@ -221,6 +221,13 @@ public:
     QLabel *laFormatBreaks = nullptr;
     // A source's settings are being shown, not changed by the user.
     bool FLoadingFormatSetting = false;
+    // What the format panel offers for the loaded source, as libkor answers
+    // for the source's type: a typed file or a database has no line ends,
+    // delimiters or encoding to choose.
+    struct FormatPanelOffer {
+        bool encoding = true, recordDelimiter = true, delimited = true, fixedWidth = true, fieldDelimiter = true,
+             textQualifier = true;
+    } FFormatPanelOffer;
 
     // ---- Busy state and caption
     // A background action begins or ends; the first locks the wizard and

@@ -57,16 +57,19 @@ void TImportWizardFrame::SetupBreakEditors()
 
 void TImportWizardFrame::UpdateFormatSettingLayout()
 {
-    // Only text sources have delimiters or fixed widths.
-    const bool text = !laFormatTagIdentifier->isVisibleTo(plFormat);
-    const bool fixed = text && rbFormatFixedWidth->isChecked();
-    for (QWidget *textOnly : std::initializer_list<QWidget *>{laFormatRecordDelimiter, cbFormatRecordDelimiter,
-                                                               rbFormatDelimited, rbFormatFixedWidth})
-        textOnly->setVisible(text);
-    for (QWidget *delimited : std::initializer_list<QWidget *>{laFormatFieldDelimiter, cbFormatFieldDelimiter,
-                                                                edFormatFieldDelimiter, laFormatTextQualifier,
-                                                                edFormatTextQualifier})
-        delimited->setVisible(text && !fixed);
+    const FormatPanelOffer &offer = FFormatPanelOffer;
+    const bool fixed = offer.fixedWidth && rbFormatFixedWidth->isChecked();
+    const bool separation = offer.delimited || offer.fixedWidth;
+    const auto show = [](bool shown, std::initializer_list<QWidget *> controls) {
+        for (QWidget *control : controls)
+            control->setVisible(shown);
+    };
+    show(offer.encoding, {laFormatEncoding, cbFormatEncoding});
+    show(offer.recordDelimiter, {laFormatRecordDelimiter, cbFormatRecordDelimiter});
+    show(separation, {rbFormatDelimited});
+    show(offer.fixedWidth, {rbFormatFixedWidth});
+    show(offer.fieldDelimiter && !fixed, {laFormatFieldDelimiter, cbFormatFieldDelimiter, edFormatFieldDelimiter});
+    show(offer.textQualifier && !fixed, {laFormatTextQualifier, edFormatTextQualifier});
     plFormatBreaks->setVisible(fixed);
     LayoutDataMappingPage();
     // The lower panel shows the file as it is, named after the item.

@@ -212,6 +212,13 @@ void TImportWizardFrame::DataMappingNodeChanged(QTreeWidgetItem *node)
                 QStringLiteral("CSImportFormSourceFormattingPropertyUpdated"), object->formatHandle, nullptr);
         // libkor describes the format panel for this source's type.
         CoreFacade->importFormRefreshTableMappingProperties(FCSFormHandle, object->TableMappingHandle);
+        const auto offers = [this, object](qint32 property) {
+            return CoreFacade->importFormVerifyIsSupportProperty(FCSFormHandle, object->SourceHandle,
+                                                                TCMImportWizardFormProperty(property));
+        };
+        FFormatPanelOffer = {offers(FormProp::IsSupportEncoding),      offers(FormProp::IsSupportRecordDelimiter),
+                             offers(FormProp::IsSupportDelimited),     offers(FormProp::IsSupportFixedWidth),
+                             offers(FormProp::IsSupportFieldDelimiter), offers(FormProp::IsSupportTextQualifier)};
         laSettingPathTitleValue->setText(object->FilePath);
         TCMImportSourceDataFormatting formatting;
         formatting.FCCHandle = object->formatHandle;

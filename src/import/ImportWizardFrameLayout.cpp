@@ -307,29 +307,44 @@ void TImportWizardFrame::LayoutDataMappingPage()
         editor->setGeometry(editorLeft, top - ScaleValue(4), editorWidth, rowHeight);
     };
     row(laSettingPathTitle, laSettingPathTitleValue, ScaleValue(12), right - editorLeft - left);
-    row(laFormatEncoding, cbFormatEncoding, bottomOf(laSettingPathTitle) + ScaleValue(12), ScaleValue(360));
-    row(laFormatRecordDelimiter, cbFormatRecordDelimiter, bottomOf(laFormatEncoding) + ScaleValue(12),
-        ScaleValue(100));
-    rbFormatDelimited->setGeometry(left, bottomOf(laFormatRecordDelimiter) + ScaleValue(19), right - ScaleValue(32),
-                                   ScaleValue(17));
-    rbFormatFixedWidth->setGeometry(left, bottomOf(rbFormatDelimited) + ScaleValue(9), right - ScaleValue(32),
-                                    ScaleValue(17));
-    row(laFormatFieldDelimiter, cbFormatFieldDelimiter, bottomOf(rbFormatFixedWidth) + ScaleValue(17),
-        ScaleValue(100));
+    // Each row stands below the last one shown: a source shows only the
+    // settings its type has.
+    const auto shown = [this](QWidget *control) { return control->isVisibleTo(plFormat); };
+    int below = bottomOf(laSettingPathTitle);
+    if (shown(laFormatEncoding)) {
+        row(laFormatEncoding, cbFormatEncoding, below + ScaleValue(12), ScaleValue(360));
+        below = bottomOf(laFormatEncoding);
+    }
+    if (shown(laFormatRecordDelimiter)) {
+        row(laFormatRecordDelimiter, cbFormatRecordDelimiter, below + ScaleValue(12), ScaleValue(100));
+        below = bottomOf(laFormatRecordDelimiter);
+    }
+    int radioGap = ScaleValue(19);
+    for (QRadioButton *choice : {rbFormatDelimited, rbFormatFixedWidth}) {
+        if (!shown(choice))
+            continue;
+        choice->setGeometry(left, below + radioGap, right - ScaleValue(32), ScaleValue(17));
+        below = bottomOf(choice);
+        radioGap = ScaleValue(9);
+    }
+    const int delimiterTop = below + ScaleValue(17);
+    row(laFormatFieldDelimiter, cbFormatFieldDelimiter, delimiterTop, ScaleValue(100));
     edFormatFieldDelimiter->setGeometry(ScaleValue(286), cbFormatFieldDelimiter->y(), ScaleValue(33), rowHeight);
-    row(laFormatTextQualifier, edFormatTextQualifier, laFormatFieldDelimiter->y() + ScaleValue(26), ScaleValue(100));
+    row(laFormatTextQualifier, edFormatTextQualifier,
+        shown(laFormatFieldDelimiter) ? laFormatFieldDelimiter->y() + ScaleValue(26) : delimiterTop, ScaleValue(100));
     // Fixed width: the break editor takes the place of the delimiter rows.
-    int formatBottom = bottomOf(laFormatTextQualifier);
+    int formatBottom = shown(laFormatTextQualifier)    ? bottomOf(laFormatTextQualifier)
+                       : shown(laFormatFieldDelimiter) ? bottomOf(laFormatFieldDelimiter)
+                                                       : below;
     // A JSON or XML source has its record tag where the delimiters would be.
     if (laFormatTagIdentifier->isVisibleTo(plFormat)) {
-        laFormatTagIdentifier->setGeometry(left, laFormatEncoding->y() + ScaleValue(30), right - 2 * left,
-                                           ScaleValue(17));
+        laFormatTagIdentifier->setGeometry(left, below + ScaleValue(18), right - 2 * left, ScaleValue(17));
         cbFormatTagIdentifier->setGeometry(left, bottomOf(laFormatTagIdentifier) + ScaleValue(3),
                                            right - 2 * left, rowHeight);
         formatBottom = bottomOf(cbFormatTagIdentifier);
     }
     if (plFormatBreaks->isVisibleTo(plFormat)) {
-        plFormatBreaks->setGeometry(0, laFormatFieldDelimiter->y() - ScaleValue(4), right - ScaleValue(8),
+        plFormatBreaks->setGeometry(0, delimiterTop - ScaleValue(4), right - ScaleValue(8),
                                     ScaleValue(250));
         laFormatBreaks->setGeometry(left, 0, plFormatBreaks->width() - 2 * left, ScaleValue(52));
         pbFormatBreaks->setGeometry(left, bottomOf(laFormatBreaks) + ScaleValue(4), plFormatBreaks->width() - 2 * left,

@@ -55,6 +55,8 @@ void TImportWizardFrame::RefreshSourceTree()
 {
     FLoadTableMappingFullTree = true;
     LoadSourceFileTree();
+    // The table list beside the tree lists the same table mappings.
+    LoadTableCheckList();
 }
 
 void TImportWizardFrame::AddImportSourceWithTableMapping(const QString &sourcePath,

@@ -13,6 +13,7 @@
 #include "SourceTreeCountLink.h"
 
 #include <QLineEdit>
+#include <QListWidget>
 #include <sqlite3.h>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -75,6 +76,23 @@ protected:
         host->show();
         ASSERT_TRUE(waitIdle());
         frame->FIsNewFormInEmbbedMode = true;
+    }
+    // SQLite's ODBC driver, when installed.
+    static QString sqliteOdbcDriver()
+    {
+        const QString driver = QStringLiteral("/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so");
+        return QFileInfo::exists(driver) ? driver : QString();
+    }
+    // A SQLite database of two tables, fruit and veg; its path.
+    QString fruitAndVegDatabase(const QString &name)
+    {
+        const QString database = documents.filePath(name);
+        sqlite3 *db = nullptr;
+        EXPECT_EQ(sqlite3_open(database.toUtf8().constData(), &db), SQLITE_OK);
+        sqlite3_exec(db, "CREATE TABLE fruit(id INTEGER, name TEXT); CREATE TABLE veg(id INTEGER);", nullptr, nullptr,
+                     nullptr);
+        sqlite3_close(db);
+        return database;
     }
     QList<QList<void *>> chooserCalls;
 };
@@ -348,15 +366,10 @@ TEST_F(ImportWizardSourcesTest, TheChooserTakesALoneSheetAndRefusesADuplicateQue
 // becomes a table of its own.
 TEST_F(ImportWizardSourcesTest, AnOdbcSourceListsItsTablesAndTakesAQuery)
 {
-    const QString driver = QStringLiteral("/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so");
-    if (!QFileInfo::exists(driver))
+    const QString driver = sqliteOdbcDriver();
+    if (driver.isEmpty())
         GTEST_SKIP() << "SQLite's ODBC driver is not installed (scripts/bootstrap installs it)";
-    const QString database = documents.filePath(QStringLiteral("shop.db"));
-    sqlite3 *db = nullptr;
-    ASSERT_EQ(sqlite3_open(database.toUtf8().constData(), &db), SQLITE_OK);
-    sqlite3_exec(db, "CREATE TABLE fruit(id INTEGER, name TEXT); CREATE TABLE veg(id INTEGER);", nullptr, nullptr,
-                 nullptr);
-    sqlite3_close(db);
+    const QString database = fruitAndVegDatabase(QStringLiteral("shop.db"));
     const QString ini = documents.filePath(QStringLiteral("odbc.ini"));
     writeFile(ini, QStringLiteral("[shop]\nDriver=%1\nDatabase=%2\n").arg(driver, database).toUtf8());
     qputenv("ODBCSYSINI", documents.path().toLocal8Bit());
@@ -399,6 +412,30 @@ TEST_F(ImportWizardSourcesTest, AnOdbcSourceListsItsTablesAndTakesAQuery)
     EXPECT_EQ(selectedTables(), (std::vector<std::string>{"fruit", "named"}));
     ASSERT_EQ(frame->vtSourceFile->topLevelItemCount(), 1);
     EXPECT_EQ(frame->vtSourceFile->topLevelItem(0)->childCount(), 2);
+}
+
+// An ODBC source chosen in the host: the file page's table list lists the
+// source's tables, ticked as chosen, as the tree beside it does.
+TEST_F(ImportWizardSourcesTest, AnOdbcSourceChosenInTheHostListsItsTablesOnTheFilePage)
+{
+    const QString driver = sqliteOdbcDriver();
+    if (driver.isEmpty())
+        GTEST_SKIP() << "SQLite's ODBC driver is not installed (scripts/bootstrap installs it)";
+    const QString database = fruitAndVegDatabase(QStringLiteral("listed.db"));
+    ASSERT_NO_FATAL_FAILURE(attachAsTheHostDoes());
+    answerChooser({"fruit"}, true);
+    frame->UpdateImportType(ImportTypeODBC, QStringLiteral("Driver=%1;Database=%2").arg(driver, database));
+    ASSERT_TRUE(waitIdle());
+    ASSERT_EQ(chooserCalls.size(), 1) << popupText();
+    ASSERT_EQ(frame->vtSourceFile->topLevelItemCount(), 1);
+    EXPECT_EQ(frame->vtSourceFile->topLevelItem(0)->childCount(), 1);
+    ASSERT_TRUE(frame->clTables->isVisibleTo(frame));
+    QStringList ticked, unticked;
+    for (int i = 0; i < frame->clTables->count(); ++i)
+        (frame->clTables->item(i)->checkState() == Qt::Checked ? ticked : unticked)
+            .append(frame->clTables->item(i)->text());
+    EXPECT_EQ(ticked, QStringList{QStringLiteral("fruit")});
+    EXPECT_EQ(unticked, QStringList{QStringLiteral("veg")});
 }
 
 TEST(OdbcSourceDialogRules, TheChoiceBecomesAConnectionStringWithValuesBracedWhereNeeded)

@@ -26,6 +26,13 @@ protected:
         sqlite3_close(db);
         return std::string("Driver=") + Driver + ";Database=" + path;
     }
+    // The source of the connection text with its tables, added first.
+    bool insertOdbcSource(const std::string &connection)
+    {
+        void *source = nullptr;
+        return facade.importFormInsertODBCSourceWithTableMapping(service, nullptr, QString::fromStdString(connection),
+                                                                 source);
+    }
 };
 
 TEST_F(ImportOdbcSourceTest, APasswordIsKeptOutOfTheConnectionTextAndStoredEncrypted)
@@ -75,10 +82,7 @@ TEST_F(ImportOdbcSourceTest, AConditionFiltersTheRowsOfATableOnTheSource)
         GTEST_SKIP() << "SQLite's ODBC driver is not installed (scripts/bootstrap installs it)";
     const std::string connection = database("odd.db", "CREATE TABLE \"odd \"\"name\"(id INTEGER, name TEXT); "
                                                       "INSERT INTO \"odd \"\"name\" VALUES(1, 'apple'), (2, 'pear'), (3, 'plum');");
-    void *source = nullptr;
-    ASSERT_TRUE(facade.importFormInsertODBCSourceWithTableMapping(service, nullptr, QString::fromStdString(connection),
-                                                                  source))
-        << popupText();
+    ASSERT_TRUE(insertOdbcSource(connection)) << popupText();
     ASSERT_EQ(mappings().size(), 1u);
     void *mapping = mappings()[0];
     EXPECT_EQ(readString(mapping, TableMappingProp::SourceTableName), "odd \"name");
@@ -128,6 +132,34 @@ TEST_F(ImportOdbcSourceTest, EachTableOfTheSourceIsPreviewedFromItsFirstRows)
     for (int n = 1; n <= 20; ++n)
         first20 += std::to_string(n) + "\n";
     EXPECT_EQ(previews["counted"], first20);
+}
+
+// Each column of an ODBC table takes the type its source declares, also
+// where its values alone would tell another.
+TEST_F(ImportOdbcSourceTest, EachColumnTakesTheTypeTheSourceDeclares)
+{
+    if (!driverInstalled())
+        GTEST_SKIP() << "SQLite's ODBC driver is not installed (scripts/bootstrap installs it)";
+    const std::string connection =
+        database("typed.db", "CREATE TABLE item(id INTEGER, price REAL, code TEXT, name TEXT); "
+                             "INSERT INTO item VALUES(1, 2.5, '12', 'apple'), (2, 3, '13', 'pear');");
+    ASSERT_TRUE(insertOdbcSource(connection)) << popupText();
+    ASSERT_EQ(mappings().size(), 1u);
+    void *accessor = facade.beginReadWriteAccess(mappings()[0]);
+    kor::objectWriteBool(accessor, TableMappingProp::IsSelected, 1, -1);
+    facade.endAccess(accessor);
+    ASSERT_TRUE(facade.importFormPrepareFieldMappings(service)) << popupText();
+    struct Case {
+        const char *field;
+        const char *type;
+    };
+    const Case cases[] = {{"id", "INTEGER"}, {"price", "REAL"}, {"code", "TEXT"}, {"name", "TEXT"}};
+    const std::vector<void *> fields = fieldsOf(mappings()[0]);
+    ASSERT_EQ(fields.size(), std::size(cases));
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        EXPECT_EQ(readString(fields[i], FieldMappingProp::SourceFieldName), cases[i].field);
+        EXPECT_EQ(readString(fields[i], FieldMappingProp::FieldType), cases[i].type) << cases[i].field;
+    }
 }
 
 } // namespace

@@ -149,7 +149,9 @@ std::unique_ptr<DriverConnection> openOdbcConnectionString(const std::string &co
         status = Status::failure("Give the ODBC connection string of the source.");
         return nullptr;
     }
-    return OdbcConnection::connect(connectionString, 0, status);
+    // An import types its columns by what the source declares, so the
+    // columns come with the field types of their SQL types.
+    return OdbcConnection::connectSystem<OdbcConnection>(connectionString, 0, libkorInterface::ccODBC, status);
 }
 
 bool OdbcConnection::connectHandles(const std::string &text, int connectTimeout, SQLHENV &env, SQLHDBC &dbc,

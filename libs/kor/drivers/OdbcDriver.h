@@ -62,6 +62,8 @@ public:
 
 protected:
     friend class OdbcDriver;
+    friend std::unique_ptr<DriverConnection> openOdbcConnectionString(const std::string &connectionString,
+                                                                      Status &status);
     friend class OdbcVendorDriver;
     OdbcConnection(SQLHENV env, SQLHDBC dbc) : m_env(env), m_dbc(dbc) {}
     // Connects the handles with the connection string; on failure frees

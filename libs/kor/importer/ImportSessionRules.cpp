@@ -140,10 +140,21 @@ bool ImportSession::sourceSupports(void *source, std::int32_t formProperty)
     case FormProp::IsSupportConditionalQuery:
     case FormProp::IsSupportTableSelection:
         return type == ImportTypeODBC || type == ImportTypeMSAccessDatabase;
+    // The settings of how a source's file is read go by the source's own
+    // type: a typed file (Parquet, dBase, a workbook) or a database has no
+    // line ends or delimiters to choose.
     case FormProp::IsSupportEncoding:
+        return isText(type) || type == ImportTypeXML || type == ImportTypeJSON;
     case FormProp::IsSupportDelimited:
     case FormProp::IsSupportRecordDelimiter:
+    case FormProp::IsSupportFieldDelimiter:
+    case FormProp::IsSupportFieldDelimiterSymbol:
+    case FormProp::IsSupportTextQualifier:
         return isText(type);
+    case FormProp::IsSupportFixedWidth:
+        return type == ImportTypeText;
+    case FormProp::IsSupportTagIdentifier:
+        return type == ImportTypeXML || type == ImportTypeJSON;
     default: {
         auto locker = reading();
         return valueOf<bool>(*m_form, formProperty);

@@ -122,12 +122,45 @@ private:
     bool m_done = false;
 };
 
+// The kind of value a database column of this type holds; nullopt when the
+// type tells nothing.
+std::optional<korimport::ImportValueKind> declaredKindOf(libkorInterface::TCMDatasetFieldType type)
+{
+    namespace F = resultset::FieldType;
+    switch (type) {
+    case F::Default: return std::nullopt;
+    case F::Int:
+    case F::UInt:
+    case F::Int64:
+    case F::UInt64: return korimport::ValueInteger;
+    case F::Double:
+    case F::Float: return korimport::ValueDecimal;
+    case F::Date: return korimport::ValueDate;
+    case F::Time:
+    case F::TimeWithTimeZone: return korimport::ValueTime;
+    case F::DateTime:
+    case F::DateTimeWithTimeZone: return korimport::ValueDateTime;
+    default: return korimport::ValueText;
+    }
+}
+
 class StoreRows : public RowSource {
 public:
     explicit StoreRows(std::unique_ptr<resultset::ResultStore> store) : m_store(std::move(store))
     {
         for (int c = 0; c < m_store->columnCount(); ++c)
             m_columns.push_back(m_store->column(c).name);
+        // A database declares its columns' types; they decide, as a typed
+        // file's do. A column of a type that tells nothing (a computed one)
+        // leaves every column to its values.
+        std::vector<korimport::ImportValueKind> kinds;
+        for (int c = 0; c < m_store->columnCount(); ++c) {
+            const std::optional<korimport::ImportValueKind> kind = declaredKindOf(m_store->column(c).fieldType);
+            if (!kind)
+                return;
+            kinds.push_back(*kind);
+        }
+        m_declaredKinds = std::move(kinds);
     }
     bool next(Row &row) override
     {
