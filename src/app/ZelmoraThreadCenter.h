@@ -179,6 +179,9 @@ public:
     // For procedures that can stop early: true when the running thread was asked
     // to stop.
     static bool StopRequested();
+    // The registered threads still running: zero once every piece of work
+    // started so far has ended.
+    qsizetype RunningThreadCount();
 
     // Priority of every thread started from now on; normal by default.
     void SetThreadPriority(QThread::Priority Priority);
@@ -202,7 +205,6 @@ private:
     void ThreadTerminate();
 
     quint32 RegisterAndStart(QThread *Thread, TZelmoraThreadTerminateHandler Remembered, bool Adopted);
-    qsizetype RunningThreadCount();
     void RunReportingErrors(const std::function<void()> &Proc);
     void ReportThreadError(QThread *Thread);
     void ReportError(const QString &Message);

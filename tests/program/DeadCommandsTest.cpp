@@ -1183,11 +1183,23 @@ TEST_F(DeadCommandsCloudTest, TheConnectionManagerWithACloudSignedIn)
         // A command that adds a node (a group) makes it the current one; the
         // next command is chosen on this node again, from its menu.
         const auto back = [manager, place] {
+            // A command's work off the main thread (a new group made in the
+            // cloud) ends by choosing its node: it is done before the node is
+            // chosen again, as the user waits for it.
+            QElapsedTimer waited;
+            waited.start();
+            while (ThreadCenter->RunningThreadCount() > 0 && waited.elapsed() < 20000)
+                QTest::qWait(20);
+            QApplication::processEvents();
             QTreeWidgetItem *again = manager->FindNodeByHandle(place.Handle);
             if (again && place.Child >= 0)
                 again = place.Child < again->childCount() ? again->child(place.Child) : nullptr;
-            if (again && manager->vtConns->currentItem() != again)
-                manager->vtConns->setCurrentItem(again);
+            // As the user's right click on it: current and selected.
+            if (again) {
+                if (manager->vtConns->currentItem() != again)
+                    manager->vtConns->setCurrentItem(again);
+                again->setSelected(true);
+            }
             manager->PopupRightClickPopup();
             manager->PopupNewPopup();
         };
