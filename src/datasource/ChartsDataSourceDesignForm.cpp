@@ -81,6 +81,11 @@ TChartsDataSourceDesignForm::TChartsDataSourceDesignForm(QWidget *AOwner) : TDoc
 
 TChartsDataSourceDesignForm::~TChartsDataSourceDesignForm()
 {
+    // The tree goes after this part of the form: its last current-node
+    // change must not reach the window.
+    OnWorkingHolderChanged = nullptr;
+    if (vtSource)
+        vtSource->disconnect(this);
     // The tree's nodes go with the tree; the animation must not outlive them.
     if (tiLoadingAnimation)
         tiLoadingAnimation->stop();
@@ -196,6 +201,10 @@ void TChartsDataSourceDesignForm::BuildLeftPanel()
             SourceTreeDoubleClicked(static_cast<TSourceTreeNode *>(item));
     });
     connect(vtSource, &QTreeWidget::itemClicked, this, [this] { FRevealNodeInfo.Reset(); });
+    connect(vtSource, &QTreeWidget::currentItemChanged, this, [this] {
+        if (OnWorkingHolderChanged)
+            OnWorkingHolderChanged();
+    });
     // Checked once the events already queued have run: a double click has
     // then started its own loading, which the expansion must not repeat.
     connect(vtSource, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem *item) {

@@ -89,6 +89,9 @@ public:
     void *ObjectHandle() const override { return FDataSourceHandle; }
     QString Caption() const override { return windowTitle(); }
     QList<QAction *> ObtainViewActions() override { return ObtainViewActionClients(); }
+    // The holder of the source tree's current node: the node itself for a
+    // connection, database or schema, else the nearest one above it.
+    TCMHolder *WorkingHolder() const override;
 
     void *DataSourceHandle() const { return FDataSourceHandle; }
     void *WorkspaceDesignFormHandle() const { return FWorkspaceDesignFormHandle; }

@@ -8,6 +8,7 @@
 #include "CCZelmoraFetchObjects.h"
 #include "CMBase.h"
 #include "CMChartsFileServer.h"
+#include "CMHolder.h"
 #include "CMObject.h"
 #include "CMServer.h"
 #include "ChartsDataSourcePreviewDataForm.h"
@@ -1152,4 +1153,14 @@ void TChartsDataSourceDesignForm::ContinueReveal(TSourceTreeNode *node, TSourceT
     }
     selectNode = node;
     FRevealNodeInfo.Reset();
+}
+
+TCMHolder *TChartsDataSourceDesignForm::WorkingHolder() const
+{
+    for (QTreeWidgetItem *item = vtSource ? vtSource->currentItem() : nullptr; item; item = item->parent()) {
+        const TVTItemNodeObjectEx &data = static_cast<const TSourceTreeNode *>(item)->Data;
+        if ((data.ItemType == itServer || data.ItemType == itCatalog || data.ItemType == itSchema) && data.CCObject)
+            return dynamic_cast<TCMHolder *>(ObtainCMBaseByHandle(data.CCObject, true));
+    }
+    return nullptr;
 }

@@ -256,6 +256,9 @@ private:
     void ShowAIAssistant(bool show);
     class TWorkspaceInfoPane *FInfoPane = nullptr;
     class TAIAssistantFrame *FAIAssistantFrame = nullptr;
+    // Points the chat side panel at the designer in front and the holder
+    // its object tree has current; none when the object list is in front.
+    void FollowAIAssistantTarget();
     class QDockWidget *FAIAssistantDock = nullptr;
     class QMenu *FPopupMain = nullptr;
     bool FMaximizeNeeded = false;

@@ -3,11 +3,13 @@
 #include "AIAssistantFrame.h"
 #include "BaseForm.h"
 #include "ChartsWorkspaceDesignForm.h"
+#include "WorkspaceDesignerTabs.h"
 #include "Localization.h"
 #include "OptionForm.h"
 #include "WorkspaceActions.h"
 
 #include <QDockWidget>
+#include <QPointer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -80,8 +82,30 @@ void TChartsWorkspaceDesignForm::ShowAIAssistant(bool show)
         });
         FAIAssistantFrame->ApplyTheme();
         FAIAssistantFrame->PrepareShow();
+        connect(FDesignerTabs, &TWorkspaceDesignerTabs::ActiveTabChanged, this,
+                &TChartsWorkspaceDesignForm::FollowAIAssistantTarget);
+        connect(FDesignerTabs, &TWorkspaceDesignerTabs::TabsChanged, this,
+                &TChartsWorkspaceDesignForm::FollowAIAssistantTarget);
+        FollowAIAssistantTarget();
     }
     if (FAIAssistantDock)
         FAIAssistantDock->setVisible(show);
     command->setChecked(show);
+}
+
+void TChartsWorkspaceDesignForm::FollowAIAssistantTarget()
+{
+    if (!FAIAssistantFrame)
+        return;
+    // Designers opened since hear of it too; a torn-off one may outlive
+    // this window.
+    for (int tab = 1; tab < FDesignerTabs->TabCount(); ++tab)
+        if (IWorkspaceDesigner *designer = FDesignerTabs->TabDesigner(tab); designer && !designer->OnWorkingHolderChanged)
+            designer->OnWorkingHolderChanged = [window = QPointer(this)] {
+                if (window)
+                    window->FollowAIAssistantTarget();
+            };
+    IWorkspaceDesigner *designer = FDesignerTabs->TabDesigner(FDesignerTabs->ActiveTab());
+    FAIAssistantFrame->SetActiveForm(designer ? dynamic_cast<TBaseForm *>(designer->DesignerWidget()) : nullptr);
+    FAIAssistantFrame->SetActiveHolder(designer ? designer->WorkingHolder() : nullptr);
 }

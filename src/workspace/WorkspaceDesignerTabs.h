@@ -37,6 +37,7 @@
 class QAction;
 class QMenu;
 class QStackedWidget;
+class TCMHolder;
 class TZelmoraRkSmartTabs;
 
 // A designer shown in a tab.
@@ -60,6 +61,11 @@ public:
     // Makes a page of the designer's object the shown one (a dashboard's
     // page diagram); others ignore it.
     virtual void SetActivePage(void *page) {}
+    // The connection, database or schema of what the user picked in the
+    // designer's object tree, for the window's chat side panel; nil for
+    // none. The designer calls OnWorkingHolderChanged when it changes.
+    virtual TCMHolder *WorkingHolder() const { return nullptr; }
+    std::function<void()> OnWorkingHolderChanged;
     // What a data-source designer hears of its connections: one of them
     // starts or ends connecting, or was closed. Other designers ignore it.
     virtual void ServerBeginConnecting(void *serverHandle) {}

@@ -4,6 +4,7 @@
 #include "CCZelmora.h"
 #include "CMBase.h"
 #include "CMContext.h"
+#include "CMHolder.h"
 #include "ZelmoraRoutines_ConnectionTree.h"
 #include "CMCloud.h"
 #include "CMServer.h"
@@ -158,7 +159,46 @@ TAIAssistantAttachSchemaDialog::~TAIAssistantAttachSchemaDialog()
     }
 }
 
-void TAIAssistantAttachSchemaDialog::PrepareShow() { vtSchema->setFocus(); }
+void TAIAssistantAttachSchemaDialog::PrepareShow()
+{
+    vtSchema->setFocus();
+    FPendingHolderPath.clear();
+    if (!ActiveHolder)
+        return;
+    // The holder's own handle first, then its database and connection.
+    for (void *handle : {ActiveHolder->FCCHandle, ActiveHolder->CCCatalog(), ActiveHolder->CCServer()})
+        if (handle && !FPendingHolderPath.contains(handle))
+            FPendingHolderPath << handle;
+    RevealActiveHolder(nullptr);
+}
+
+bool TAIAssistantAttachSchemaDialog::RevealActiveHolder(QTreeWidgetItem *ANode)
+{
+    if (FPendingHolderPath.isEmpty())
+        return false;
+    QList<QTreeWidgetItem *> nodes;
+    for (QTreeWidgetItemIterator it(vtSchema); *it; ++it)
+        if (!ANode || ANode->indexOfChild(*it) >= 0)
+            nodes << *it;
+    // The deepest level listed so far wins.
+    for (void *handle : std::as_const(FPendingHolderPath)) {
+        for (QTreeWidgetItem *node : std::as_const(nodes)) {
+            if (HandleOf(node) != handle)
+                continue;
+            if (handle == FPendingHolderPath.first()) {
+                FPendingHolderPath.clear();
+                for (QTreeWidgetItem *up = node->parent(); up; up = up->parent())
+                    up->setExpanded(true);
+                vtSchema->setCurrentItem(node);
+                vtSchema->scrollToItem(node, QAbstractItemView::PositionAtCenter);
+                return true;
+            }
+            node->setExpanded(true);
+            return false;
+        }
+    }
+    return false;
+}
 
 void TAIAssistantAttachSchemaDialog::keyPressEvent(QKeyEvent *AEvent)
 {
@@ -374,6 +414,7 @@ void TAIAssistantAttachSchemaDialog::FillNode(QTreeWidgetItem *ANode, const QLis
     if (AItems.isEmpty())
         ANode->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
     ANode->setExpanded(true);
+    RevealActiveHolder(ANode);
 }
 
 void TAIAssistantAttachSchemaDialog::AddSchemaGroups(QTreeWidgetItem *ASchemaNode)

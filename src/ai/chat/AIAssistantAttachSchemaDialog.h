@@ -23,6 +23,7 @@ class QPushButton;
 class QTreeWidget;
 class QTreeWidgetItem;
 class TCMBase;
+class TCMHolder;
 class TVTFilterFrame;
 
 class TAIAssistantAttachSchemaDialog : public QDialog
@@ -33,6 +34,9 @@ public:
     explicit TAIAssistantAttachSchemaDialog(QWidget *AOwner = nullptr);
     ~TAIAssistantAttachSchemaDialog() override;
 
+    // The holder the user works in; PrepareShow selects its node, opening
+    // its connection's levels down to it.
+    TCMHolder *ActiveHolder = nullptr;
     void PrepareShow();
     // Checked schemas, and checked tables and views of the other schemas, in
     // tree order.
@@ -58,6 +62,9 @@ private:
     void FillNode(QTreeWidgetItem *ANode, const QList<QPair<QString, void *>> &AItems);
     void AddSchemaGroups(QTreeWidgetItem *ASchemaNode);
     void UpdateAttachButton();
+    // Selects the node of FPendingHolder below ANode (the root for nil), or
+    // opens the level on its way; true when selected.
+    bool RevealActiveHolder(QTreeWidgetItem *ANode);
 
     TVTFilterFrame *fmSchema = nullptr;
     QTreeWidget *vtSchema = nullptr;
@@ -67,6 +74,8 @@ private:
     QPushButton *btAttach = nullptr;
     QPushButton *btCancel = nullptr;
     QList<void *> FServerHandleInUseList;
+    // The handles of ActiveHolder and the levels above it, until selected.
+    QList<void *> FPendingHolderPath;
     // Tells late loads whether the dialog still lives.
     std::shared_ptr<bool> FAlive;
 };

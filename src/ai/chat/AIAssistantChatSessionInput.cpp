@@ -135,6 +135,7 @@ void TAIAssistantChatSessionPanel::ShowAttachSchemaDialog()
         accepted = PickObjectsToAttach(objects, fieldTypes, foreignKeys, primaryKeys);
     } else {
         TAIAssistantAttachSchemaDialog dialog(this);
+        dialog.ActiveHolder = ParentFrame ? ParentFrame->ActiveHolder() : nullptr;
         dialog.PrepareShow();
         if (dialog.exec() == QDialog::Accepted) {
             accepted = true;

@@ -14,6 +14,7 @@
 #include "CCZelmora.h"
 #include "DarkTheme.h"
 #include "CMOptions.h"
+#include "CMSchema.h"
 #include "CONotificationCenter.h"
 #include "ImageLoadFunctions.h"
 #include "ScaledFont.h"
@@ -243,6 +244,7 @@ void TAIAssistantChatSessionPanel::RefreshInputControls()
     // The attachment bubbles, then the combo box and the buttons below them.
     plAttachment->SessionHandle = Session ? Session->FCCHandle : nullptr;
     plAttachment->setGeometry(0, 0, qMax(0, boxWidth), plAttachment->height());
+    TakeFrameSuggestions();
     plAttachment->SetupControls();
     const int attachBottom = plAttachment->isHidden() ? 0 : plAttachment->geometry().bottom() + 1;
     const int bottomHeight = 2 + attachBottom + qMax(cbAIAssistant->height(), btSendRequest->height()) + S(4);
@@ -835,9 +837,19 @@ void TAIAssistantChatSessionPanel::RefreshAttachments()
 {
     const int before = plAttachment->height();
     plAttachment->RefreshFormBubbles(true);
+    TakeFrameSuggestions();
     plAttachment->SetupControls();
     if (plAttachment->height() != before)
         RefreshInputControls();
+}
+
+void TAIAssistantChatSessionPanel::TakeFrameSuggestions()
+{
+    // A session without a frame (a query designer's) keeps what its owner set.
+    if (!ParentFrame)
+        return;
+    plAttachment->ActiveForm = ParentFrame->ActiveForm();
+    plAttachment->ActiveSchema = dynamic_cast<TCMSchema *>(ParentFrame->ActiveHolder());
 }
 
 void TAIAssistantChatSessionPanel::RefreshElapsedTime()

@@ -147,6 +147,9 @@ protected:
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 
 private:
+    // The window and schema the host says the user works in become the
+    // attachment panel's suggestions.
+    void TakeFrameSuggestions();
     struct TMessageLayout;
 
     int S(int AValue) const;
