@@ -489,3 +489,59 @@ TEST_F(AggregationPipelineFormTest, ACollectionWrittenThroughThePipelineObjectIs
     EXPECT_EQ(collectionIn(reread), "customers");
     facade.endAccess(reread);
 }
+
+// A pipeline node over a connection kept in the workspace, reopened from
+// the file: the connection comes back without its databases listed, and the
+// node still gives the designer its database, not the bare connection
+// under which no collection is found.
+TEST_F(AggregationPipelineFormTest, AReopenedWorkspaceGivesItsPipelineNodeItsDatabase)
+{
+    constexpr qint32 MongoHostname = 29;
+    constexpr qint32 MongoPort = 31;
+    const QString path = documents.filePath(QStringLiteral("pipelines.zbi"));
+    writeFile(path, R"({"format": "Zelmora BI workspace", "formatVersion": 1})");
+    void *saving = newService();
+    ASSERT_TRUE(openFile(saving, path));
+    void *own = nullptr;
+    facade.chartsWorkspaceFormPrepareImportServer(saving, ccMONGODB, 0, own);
+    ASSERT_NE(own, nullptr);
+    void *settings = readObject(own, ServerSettings);
+    writeString(settings, MongoHostname, "127.0.0.1");
+    void *accessor = facade.beginReadWriteAccess(settings);
+    kor::objectWriteUInt(accessor, MongoPort, std::uint32_t(mongo.port()), -1);
+    facade.endAccess(accessor);
+    writeString(own, 0, "Shop");
+    ASSERT_TRUE(facade.chartsWorkspaceFormValidateAndAssignImportServerUUID(saving, nullptr, own)) << errorsText();
+    forgetPosts();
+    ASSERT_TRUE(fetcher.fetchServerChildren(own));
+    ASSERT_TRUE(waitForPost("ServerObjectListFetched", own)) << errorsText();
+    void *shop = named(list(own, ServerSchemas), "shop");
+    ASSERT_NE(shop, nullptr);
+    void *dataSource = nullptr;
+    void *diagram = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithImportServer(saving, QStringLiteral("DS"), own, dataSource,
+                                                                       diagram));
+    void *file = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormPrepareNewJoinTreeAggregationPipeline(saving, dataSource, shop, file));
+    facade.setFormServiceUsingHolder(service, shop);
+    ASSERT_EQ(facade.aggregationPipelineFormAssignAggregateBuilderInfo(service, QString::fromUtf8(ThreeStages)),
+              AggregateBuilderAssignStatusSuccess);
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddJoinTreeAggregationPipelineNode(saving, dataSource, service, file,
+                                                                             QStringLiteral("Open orders")))
+        << errorsText();
+    ASSERT_EQ(facade.designFormSave(saving, false), 0);
+
+    void *reopened = newService();
+    ASSERT_TRUE(openFile(reopened, path));
+    void *again = facade.chartsWorkspaceFormObtainDataSource(reopened, 0, false);
+    ASSERT_NE(again, nullptr);
+    ASSERT_EQ(list(again, DataSourceNodes).size(), 1u);
+    void *holder = nullptr;
+    QString name;
+    QString sql;
+    ASSERT_TRUE(facade.chartsWorkspaceFormObtainJoinTreeNodeInfo(reopened, again, list(again, DataSourceNodes).front(),
+                                                                 holder, name, sql));
+    ASSERT_NE(holder, nullptr);
+    EXPECT_EQ(objectName(holder), "shop");
+    EXPECT_NE(holder, shop) << "the reopened workspace's own connection";
+}

@@ -566,3 +566,26 @@ TEST(ChartRender, DataLabelsTooWideForTheirCellOrSegmentAreShortened)
         EXPECT_GE(labelled, c.cells) << typeName(c.type);
     }
 }
+
+// A stacked bar whose segments are too narrow even for the short form of
+// their values, as a single series over two years of months is, writes each
+// value past the end of its stack, as a plain bar does, instead of none.
+TEST(ChartRender, NarrowStackedBarsWriteTheirValuesPastTheStack)
+{
+    ChartTable table;
+    table.columns = {{"Month", ColumnRole::Dimension, ColumnType::Text},
+                     {"Revenue", ColumnRole::Measure, ColumnType::Number}};
+    for (int i = 0; i < 24; ++i)
+        table.rows.append({QStringLiteral("2023-%1").arg(i + 1, 2, 10, QLatin1Char('0')), 50000.25 + (i * 7919 % 27000)});
+    for (ChartType type : {ChartType::VerticalStackedBar, ChartType::StackedBarAndLine}) {
+        ChartStyle style = styleFor(type, ChartTheme::Light);
+        style.valueLabels = true;
+        QBuffer svg;
+        ASSERT_TRUE(svg.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(writeChartSvg(svg, table, style, QSize(520, 360)));
+        int labelled = 0;
+        for (const auto &row : table.rows)
+            labelled += svg.data().contains(">" + formatValue(row[1].toDouble()).toUtf8() + "<") ? 1 : 0;
+        EXPECT_GE(labelled, 5) << typeName(type);
+    }
+}

@@ -16,6 +16,7 @@
 #include "resultset/Datasets.h"
 #include "store/ObjectKinds.h"
 #include "tree/LocalProject.h"
+#include "tree/CatalogueSync.h"
 #include "tree/MongoTree.h"
 #include "tree/Sessions.h"
 #include "tree/TreeKinds.h"
@@ -575,7 +576,7 @@ namespace {
 
 // Where a pipeline node is edited: the database it reads, as listed under
 // its connection, or the connection while the list does not have it.
-void *pipelineHolder(void *server, const std::string &database)
+void *listedDatabase(void *server, const std::string &database)
 {
     auto locker = reading();
     const KorObject *connection = server ? ObjectStore::instance().findLocked(server) : nullptr;
@@ -586,7 +587,21 @@ void *pipelineHolder(void *server, const std::string &database)
                 return item.get();
         }
     }
-    return server;
+    return nullptr;
+}
+
+// The database a pipeline reads, as the connection lists it. A workspace
+// just opened has not listed its connection's databases yet: they are
+// listed then, so that the pipeline is not left under the bare connection,
+// where it finds no collection.
+void *pipelineHolder(const void *context, void *server, const std::string &database)
+{
+    if (void *listed = listedDatabase(server, database))
+        return listed;
+    if (database.empty() || !isMongoServer(server) || !dbtree::syncServer(context, server))
+        return server;
+    void *listed = listedDatabase(server, database);
+    return listed ? listed : server;
 }
 
 // The columns of the documents pipeline gives: every field found in a
@@ -691,7 +706,7 @@ bool pipelineOfNode(Service &ws, void *dataSource, void *node, void *&server, Pi
         source.options = textValue(*found, NodeProp::RunOptions);
     }
     server = ws.serverNamed(target, serverName);
-    source.holder = pipelineHolder(server, source.database);
+    source.holder = pipelineHolder(ws.context(), server, source.database);
     return server != nullptr;
 }
 
@@ -895,7 +910,7 @@ bool nodeInfo(Service &ws, void *dataSource, void *node, void *&holder, std::str
     // A pipeline or a find is edited under the database it reads.
     if (model.nodeType == ChartsDataSourceJoinTreeNodeTypeAggregationPipeline ||
         (model.nodeType == ChartsDataSourceJoinTreeNodeTypeQuery && !model.schema.empty()))
-        holder = pipelineHolder(holder, model.schema);
+        holder = pipelineHolder(ws.context(), holder, model.schema);
     name = model.name;
     if (model.nodeType == ChartsDataSourceJoinTreeNodeTypeQuery) {
         sql = model.sql;

@@ -409,11 +409,18 @@ void drawBarLabel(Ctx &c, LabelSpace &space, const QRectF &bar, const QString &t
     }
 }
 
-void drawValueLabel(Ctx &c, LabelSpace &space, const QRectF &bar, double value, bool horizontal, bool inside)
+void drawValueLabel(Ctx &c, LabelSpace &space, const QRectF &bar, double value, bool horizontal, bool inside,
+                    bool outermost = false)
 {
     // A stacked segment holds its value inside, shortened when the whole
-    // text is wider than the segment.
-    const QString text = inside ? fittingValueText(c, value, bar.width()) : formatValue(value);
+    // text is wider than the segment. The outermost segment of a stack has
+    // open room past its end, so a value too wide even when shortened is
+    // written there, as on a plain bar, instead of not at all.
+    QString text = inside ? fittingValueText(c, value, bar.width()) : formatValue(value);
+    if (inside && text.isEmpty() && outermost) {
+        text = formatValue(value);
+        inside = false;
+    }
     if (!text.isEmpty())
         drawBarLabel(c, space, bar, text, value, horizontal, inside);
 }
@@ -452,6 +459,18 @@ struct CategoryMarks {
     {
         return stackPrimary ? barRect(cp, cp.value, cat, 0, 1, stacks[k][cat].base, stacks[k][cat].top)
                             : barRect(cp, cp.value, cat, k, sub, 0, data.series[primary[k]].values[cat]);
+    }
+    // Whether the k-th stacked segment of category cat ends its stack on its
+    // side of zero: no later segment grows past it.
+    bool outermost(int k, int cat) const
+    {
+        const bool up = stacks[k][cat].top > stacks[k][cat].base;
+        for (int j = k + 1; j < stacks.size(); ++j) {
+            const StackSegment &s = stacks[j][cat];
+            if (s.top != s.base && (s.top > s.base) == up)
+                return false;
+        }
+        return true;
     }
 };
 
@@ -592,7 +611,8 @@ void drawCategoryBarLabels(const CategoryMarks &m, LabelSpace &labels)
         for (int cat = 0; cat < m.n; ++cat) {
             if (!std::isfinite(values[cat]))
                 continue;
-            drawValueLabel(c, labels, m.bar(k, cat, sub), values[cat], m.horizontal, m.stackPrimary);
+            drawValueLabel(c, labels, m.bar(k, cat, sub), values[cat], m.horizontal, m.stackPrimary,
+                           m.stackPrimary && m.outermost(k, cat));
         }
     }
 }
