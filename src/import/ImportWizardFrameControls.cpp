@@ -5,6 +5,7 @@
 
 #include "ComboBoxEditLink.h"
 #include "DataEditFrame.h"
+#include "ImportWizardTexts.h"
 #include "SourceTreeCountLink.h"
 
 #include <QButtonGroup>
