@@ -848,6 +848,12 @@ void TChartsAddDataSourceConnectionForm::ShowImportFileEmbed(bool AShow)
     plImportFileEmbed->setVisible(AShow);
     plClient->setVisible(!AShow);
     plBottom->setVisible(!AShow);
+    // The wizard fills the window, so F1 answers with its chapter even where
+    // the focus is outside it (on the window itself, or left by "Next").
+    if (AShow && FOwnHelpKeyword.isNull())
+        FOwnHelpKeyword = HelpKeyword();
+    if (!FOwnHelpKeyword.isNull())
+        SetHelpKeyword(AShow ? FImportWizardFrame->property(HelpKeywordProperty).toString() : FOwnHelpKeyword);
     plMain->setUpdatesEnabled(true);
     plMain->update();
     UpdateCaption();

@@ -246,6 +246,8 @@ private:
     void *FServerHandle = nullptr;
     void *FImportFileSessionHandle = nullptr;
     TImportWizardFrame *FImportWizardFrame = nullptr;
+    // The window's own help page, kept while the wizard's stands in for it.
+    QString FOwnHelpKeyword;
     libkorInterface::TCMImportType FImportFileType = libkorInterface::ImportTypeText;
     bool FImportFileFinished = false;
     QList<QPair<QString, libkorInterface::TCMImportType>> FImportFileImportTypeList;

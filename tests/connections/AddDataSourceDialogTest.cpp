@@ -51,6 +51,8 @@
 
 #include <sqlite3.h>
 
+#include <functional>
+
 namespace connections_AddDataSourceDialogTest {
 
 using namespace libkorInterface;
@@ -731,6 +733,47 @@ TEST_F(AddDataSourceDialogTest, F1InTheEmbeddedImportWizardOpensTheWizardsChapte
     ASSERT_EQ(reader.Started.size(), 1);
     EXPECT_TRUE(reader.Started[0].startsWith(QStringLiteral("-p|%1|").arg(wizardPage)))
         << reader.Started[0].toStdString();
+}
+
+// The user presses F1 straight after the wizard opened, without clicking
+// into it: the key lands where "Next" left the focus, or on the window when
+// nothing holds it. Either way the wizard's chapter opens, and after
+// "< Back" the dialog's own page again.
+TEST_F(AddDataSourceDialogTest, F1BeforeAnyClickInTheEmbeddedWizardStillOpensTheWizardsChapter)
+{
+    const int wizardPage = TPDFHelp::PageOfKeyword(QStringLiteral("ImportWizard"));
+    const int dialogPage = TPDFHelp::PageOfKeyword(QStringLiteral("GettingStarted.html"));
+    ASSERT_NE(wizardPage, dialogPage);
+    const auto focusLeftByNext = [this]() -> QWidget * {
+        return dialog->focusWidget() ? dialog->focusWidget() : static_cast<QWidget *>(dialog);
+    };
+    const auto theWindow = [this]() -> QWidget * { return dialog; };
+    const struct {
+        const char *where;
+        std::function<QWidget *()> target;
+    } cases[] = {{"where Next left the focus", focusLeftByNext}, {"on the window", theWindow}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.where);
+        TManualReaderStandIn reader;
+        Open(Workspace(false), nullptr, nullptr, nullptr);
+        dialog->btNext->setFocus();
+        ASSERT_NO_FATAL_FAILURE(OpenTheWizardOnACsv());
+        QTest::keyClick(c.target(), Qt::Key_F1);
+        ASSERT_EQ(reader.Started.size(), 1);
+        EXPECT_TRUE(reader.Started[0].startsWith(QStringLiteral("-p|%1|").arg(wizardPage)))
+            << reader.Started[0].toStdString();
+
+        TImportWizardFrame *wizard = dialog->ImportWizardFrame();
+        QTest::mouseClick(wizard->btPrev, Qt::LeftButton);
+        ASSERT_TRUE(WaitFor([this] { return dialog->plImportFileEmbed->isHidden(); }));
+        QTest::keyClick(dialog, Qt::Key_F1);
+        ASSERT_EQ(reader.Started.size(), 2);
+        EXPECT_TRUE(reader.Started[1].startsWith(QStringLiteral("-p|%1|").arg(dialogPage)))
+            << reader.Started[1].toStdString();
+        dialog->Free();
+        dialog = nullptr;
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(AddDataSourceDialogTest, SavedWorkspaceLinksConnectionsOfItsOwnProjectOnly)
