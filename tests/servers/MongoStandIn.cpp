@@ -897,36 +897,39 @@ void MongoStandIn::refuseWrites(std::string message)
     m_refusal = std::move(message);
 }
 
+namespace {
+
+// What a catalogue holds for a collection, or nothing, without making the
+// entry as operator[] would.
+template <class Value>
+Value heldFor(const std::map<std::string, std::map<std::string, Value>> &catalogue, const std::string &database,
+              const std::string &collection)
+{
+    const auto db = catalogue.find(database);
+    if (db == catalogue.end())
+        return {};
+    const auto found = db->second.find(collection);
+    return found == db->second.end() ? Value() : found->second;
+}
+
+} // namespace
+
 MongoStandIn::Documents MongoStandIn::storedDocuments(const std::string &database,
                                                       const std::string &collection) const
 {
-    const auto db = m_collections.find(database);
-    if (db == m_collections.end())
-        return {};
-    const auto found = db->second.find(collection);
-    return found == db->second.end() ? Documents() : found->second;
+    return heldFor(m_collections, database, collection);
 }
 
 std::string MongoStandIn::storedOptions(const std::string &database, const std::string &collection) const
 {
-    const auto db = m_options.find(database);
-    if (db == m_options.end())
-        return {};
-    const auto found = db->second.find(collection);
-    return found == db->second.end() ? std::string() : found->second;
+    return heldFor(m_options, database, collection);
 }
 
 std::vector<std::string> MongoStandIn::documentsJson(const std::string &database, const std::string &collection) const
 {
     std::lock_guard lock(m_lock);
     std::vector<std::string> texts;
-    const auto db = m_collections.find(database);
-    if (db == m_collections.end())
-        return texts;
-    const auto found = db->second.find(collection);
-    if (found == db->second.end())
-        return texts;
-    for (const std::string &bytes : found->second) {
+    for (const std::string &bytes : storedDocuments(database, collection)) {
         bson_t document;
         bson_init_static(&document, reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size());
         char *json = bson_as_relaxed_extended_json(&document, nullptr);
