@@ -672,6 +672,16 @@ inline CommandFindings judgeCommands(QWidget *window, const std::function<QActio
     QStringList names;
     for (const QPointer<QAction> &action : order)
         names << describe(action);
+    // The entry of a caption among those offered (the last of them, as the
+    // menus are walked).
+    const auto byCaption = [](const QList<QAction *> &offered, const QString &caption,
+                              bool enabledOnly) -> QAction * {
+        QAction *found = nullptr;
+        for (QAction *candidate : offered)
+            if (describe(candidate) == caption && (!enabledOnly || candidate->isEnabled()))
+                found = candidate;
+        return found;
+    };
     for (qsizetype i = 0; i < order.size(); ++i) {
         QPointer<QAction> action = order.at(i);
         if (!guarded) {
@@ -682,12 +692,8 @@ inline CommandFindings judgeCommands(QWidget *window, const std::function<QActio
         // menus rebuilt as they open set their entries' states anew, and an
         // entry of a rebuilt menu is the one of the same caption there.
         const QList<QAction *> offered = offeredActions(guarded);
-        if (!action || !offered.contains(action.data())) {
-            action = nullptr;
-            for (QAction *candidate : offered)
-                if (describe(candidate) == names.at(i))
-                    action = candidate;
-        }
+        if (!action || !offered.contains(action.data()))
+            action = byCaption(offered, names.at(i), false);
         if (!action) {
             findings.NotRun << names.at(i) + QStringLiteral(" (no longer offered)");
             continue;
@@ -711,10 +717,7 @@ inline CommandFindings judgeCommands(QWidget *window, const std::function<QActio
             std::cerr << "judging " << describe(action).toStdString() << std::endl;
         std::optional<bool> ran = actsWhenRun(guarded, action, watch, options, seen);
         for (int again = 0; !ran && again < 3 && guarded; ++again) {
-            action = nullptr;
-            for (QAction *candidate : offeredActions(guarded))
-                if (describe(candidate) == names.at(i) && candidate->isEnabled())
-                    action = candidate;
+            action = byCaption(offeredActions(guarded), names.at(i), true);
             if (!action)
                 break;
             ran = actsWhenRun(guarded, action, watch, options, seen);
