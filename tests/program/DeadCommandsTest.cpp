@@ -1186,10 +1186,7 @@ TEST_F(DeadCommandsCloudTest, TheConnectionManagerWithACloudSignedIn)
             // A command's work off the main thread (a new group made in the
             // cloud) ends by choosing its node: it is done before the node is
             // chosen again, as the user waits for it.
-            QElapsedTimer waited;
-            waited.start();
-            while (ThreadCenter->RunningThreadCount() > 0 && waited.elapsed() < 20000)
-                QTest::qWait(20);
+            waitUntil([] { return ThreadCenter->RunningThreadCount() == 0; });
             QApplication::processEvents();
             QTreeWidgetItem *again = manager->FindNodeByHandle(place.Handle);
             if (again && place.Child >= 0)
