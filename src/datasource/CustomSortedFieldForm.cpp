@@ -186,14 +186,8 @@ void TChartsDataSourceCustomSortedFieldForm::CreateSearchTimers()
 void TChartsDataSourceCustomSortedFieldForm::ConnectControls()
 {
     // A search ends with the first value it lists selected, for the keys.
-    connect(tiSearchSuggestedValue, &QTimer::timeout, this, [this] {
-        tiSearchSuggestedValue->stop();
-        RefreshList(lvSuggestedValues, FValues.Suggested, beSearchSuggestedValue->text(), {}, true);
-    });
-    connect(tiSearchSortedValue, &QTimer::timeout, this, [this] {
-        tiSearchSortedValue->stop();
-        RefreshList(lvSortedValues, FValues.Sorted, beSearchSortedValue->text(), {}, true);
-    });
+    connect(tiSearchSuggestedValue, &QTimer::timeout, this, [this] { RefreshSuggestedValueList(true); });
+    connect(tiSearchSortedValue, &QTimer::timeout, this, [this] { RefreshSortedValueList(true); });
     connect(beSearchSuggestedValue, &QLineEdit::textChanged, this,
             [this] { SearchChanged(beSearchSuggestedValue, tiSearchSuggestedValue); });
     connect(beSearchSortedValue, &QLineEdit::textChanged, this,
@@ -388,16 +382,16 @@ void TChartsDataSourceCustomSortedFieldForm::RefreshList(QListWidget *list, cons
         list->verticalScrollBar()->setValue(scroll);
 }
 
-void TChartsDataSourceCustomSortedFieldForm::RefreshSuggestedValueList()
+void TChartsDataSourceCustomSortedFieldForm::RefreshSuggestedValueList(bool selectFirst)
 {
     tiSearchSuggestedValue->stop();
-    RefreshList(lvSuggestedValues, FValues.Suggested, beSearchSuggestedValue->text(), {});
+    RefreshList(lvSuggestedValues, FValues.Suggested, beSearchSuggestedValue->text(), {}, selectFirst);
 }
 
-void TChartsDataSourceCustomSortedFieldForm::RefreshSortedValueList()
+void TChartsDataSourceCustomSortedFieldForm::RefreshSortedValueList(bool selectFirst)
 {
     tiSearchSortedValue->stop();
-    RefreshList(lvSortedValues, FValues.Sorted, beSearchSortedValue->text(), {});
+    RefreshList(lvSortedValues, FValues.Sorted, beSearchSortedValue->text(), {}, selectFirst);
 }
 
 QList<int> TChartsDataSourceCustomSortedFieldForm::SelectedPositions(QListWidget *list, const QStringList &values,

@@ -70,9 +70,10 @@ public:
     // below the last row): they go in before the value of that row.
     void DropOnOtherList(QListWidget *source, int target);
     void btOKClick();
-    // Refreshes a list at once as its search timer would.
-    void RefreshSuggestedValueList();
-    void RefreshSortedValueList();
+    // Refreshes a list at once; its search timer's refresh also selects
+    // the first value it lists (selectFirst, as RefreshList).
+    void RefreshSuggestedValueList(bool selectFirst = false);
+    void RefreshSortedValueList(bool selectFirst = false);
 
 protected:
     void FormCreate() override;

@@ -169,21 +169,20 @@ void TDataSourceColumnsPane::BuildMenus()
     static const char *const kinds[] = {"ChangeType", "Concat", "Mapped", "Sorted", "Calculated"};
     // The entries of a node stand as over no node until the menu first
     // opens over one: a custom field's own, and those of the selected nodes.
+    const auto addHidden = [this](QAction *entry) {
+        entry->setVisible(false);
+        PopupMenuColumns->addAction(entry);
+    };
     for (int k = 0; k < 5; ++k) {
-        for (const char *pattern : {"acEditCustom%1Field2", "acRemoveCustom%1Field2"}) {
-            QAction *entry = Action(QString::fromLatin1(pattern).arg(QLatin1String(kinds[k])).toLatin1());
-            entry->setVisible(false);
-            PopupMenuColumns->addAction(entry);
-        }
+        for (const char *pattern : {"acEditCustom%1Field2", "acRemoveCustom%1Field2"})
+            addHidden(Action(QString::fromLatin1(pattern).arg(QLatin1String(kinds[k])).toLatin1()));
         PopupMenuColumns->addAction(ColumnsN[k + 1]);
     }
     for (const char *kind : kinds)
         PopupMenuColumns->addAction(Action(QStringLiteral("acAddCustom%1Field2").arg(QLatin1String(kind)).toLatin1()));
     PopupMenuColumns->addAction(ColumnsN[6]);
-    for (const char *name : {"acSelectItems", "acUnselectItems"}) {
-        Action(name)->setVisible(false);
-        PopupMenuColumns->addAction(Action(name));
-    }
+    for (const char *name : {"acSelectItems", "acUnselectItems"})
+        addHidden(Action(name));
     PopupMenuColumns->addAction(ColumnsN[7]);
     PopupMenuColumns->addAction(Action("acSelectAll2"));
     PopupMenuColumns->addAction(Action("acUnselectAll2"));

@@ -88,16 +88,10 @@ void TDataEditFrame::RestoreColProps(TZelmoraGrid *grid, TColPropList *colProps,
                 width = std::min(grid->CalcColWidth(i), DefaultColumnWidth());
             column->Visible = !rowId;
         }
-        if (!restoreWidth)
-            continue;
-        if (column->Visible) {
-            grid->SetColWidths(i + offset, width);
-        } else {
-            // A hidden column takes no room; it keeps the width for when it
-            // is shown again.
-            grid->SetColWidths(i + offset, 0);
-            column->Width = width;
-        }
+        // A hidden column takes no room; it keeps the width for when it is
+        // shown again. A saved width below 0 is none.
+        if (restoreWidth)
+            placeColumn(grid, column, column->Visible, std::max(0, width));
     }
     if (restoreIndex) {
         colProps->SetSorted(false);

@@ -4,6 +4,7 @@
 #include "CCZelmora.h"
 #include "DialogServices.h"
 #include "EEMemo.h"
+#include "EEMemoKeys.h"
 #include "Localization.h"
 #include "MessageDialogs.h"
 #include "WindowPlacement.h"
@@ -43,7 +44,7 @@ void TManipulateDocumentMONGODBForm::FormCreate()
     // The window sees Escape before the editor keeps it: it closes, asking
     // first when the text changed.
     FEEMemo->OnKeyDown = [this](QObject *, quint16 &key, Qt::KeyboardModifiers shift) {
-        if (key != 27 || (shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)))
+        if (key != VK_ESCAPE || (shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier)))
             return;
         key = 0;
         QMetaObject::invokeMethod(this, [this] { SetModalResult(mrCancel); }, Qt::QueuedConnection);
