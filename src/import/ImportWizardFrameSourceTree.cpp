@@ -14,8 +14,6 @@
 #include "SourceTreeCountLink.h"
 #include "ZelmoraRoutines_LibKor.h"
 
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QMouseEvent>
 #include <QTreeWidget>
 
@@ -171,19 +169,6 @@ bool TImportWizardFrame::SourceTreeMouseEvent(QEvent *event)
     return false;
 }
 
-QString TImportWizardFrame::BrowseSourceFile(const QString &InitialPath, TCMImportType ImportType)
-{
-    ObtainMiscLists();
-    const QStringList filters = OpenDialogFilters(FTypeFilterList, ImportType);
-    if (FBrowseFiles) {
-        const QStringList chosen = FBrowseFiles(filters, false);
-        return chosen.isEmpty() ? InitialPath : chosen.first();
-    }
-    const QString chosen =
-        QFileDialog::getOpenFileName(this, QString(), InitialPath, filters.join(QStringLiteral(";;")));
-    return chosen.isEmpty() ? InitialPath : chosen;
-}
-
 void TImportWizardFrame::ChangeSourceFile()
 {
     QTreeWidgetItem *node = vtSourceFile->selectedItems().value(0);
@@ -203,15 +188,13 @@ void TImportWizardFrame::ChangeSourceFile()
     if (!source)
         return;
     QString chosen;
-    if (type == ImportTypeODBC) {
-        chosen = AskForFilePath(ImportTypeODBC);
-    } else if (old.startsWith(QStringLiteral("http"), Qt::CaseInsensitive)) {
+    if (type != ImportTypeODBC && old.startsWith(QStringLiteral("http"), Qt::CaseInsensitive)) {
         chosen = old;
         const auto ask = FInputName ? FInputName : InputText;
         if (ask(Localization::rsIWEditURL, QString(), chosen) != 1)
             return;
     } else {
-        chosen = BrowseSourceFile(old, type);
+        chosen = AskForFilePath(type, old);
     }
     if (chosen.isEmpty() || chosen == old)
         return;
