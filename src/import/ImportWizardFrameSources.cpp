@@ -193,8 +193,6 @@ void TImportWizardFrame::ChangeSourceTables(void *SourceHandle, void *TableMappi
     if (!anySelected)
         CoreFacade->importFormRemoveImportSource(FCSFormHandle, SourceHandle);
     CoreFacade->importFormNotifyPropertyChanged(FCSFormHandle, TCMImportProperty(ImportProp::SourceFiles));
-    // The chosen tables may differ from the rows shown: the tree is made anew.
-    FLoadTableMappingFullTree = true;
     RefreshSourceTree();
 }
 
