@@ -544,6 +544,10 @@ private:
     // The File page's preview of the selected node, its caption and the
     // hint shown in its place for a container.
     void UpdateFilePreview();
+    // The source tree's container or table mapping shown by a node; nullptr
+    // when the node shows none (or is nullptr).
+    TVTSourceTreeSourceObject *SourceObjectOf(const QTreeWidgetItem *node) const;
+    TVTSourceTreeTableMappingObject *TableMappingObjectOf(const QTreeWidgetItem *node) const;
     // A click on a container's selection-count link opens its chooser.
     // The source tree under the mouse: the row's "..." button and count
     // link, their clicks and the cursor; true when the event is used up.

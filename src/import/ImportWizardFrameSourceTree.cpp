@@ -39,24 +39,34 @@ QIcon imageOf(int index) { return index < 0 ? QIcon() : CollectionIcon(ImageColl
 
 } // namespace
 
+TVTSourceTreeSourceObject *TImportWizardFrame::SourceObjectOf(const QTreeWidgetItem *node) const
+{
+    for (const auto &object : FSourceNodes)
+        if (node && object->node == node)
+            return object.get();
+    return nullptr;
+}
+
+TVTSourceTreeTableMappingObject *TImportWizardFrame::TableMappingObjectOf(const QTreeWidgetItem *node) const
+{
+    for (const auto &object : FTableMappingNodes)
+        if (node && object->node == node)
+            return object.get();
+    return nullptr;
+}
+
 void TImportWizardFrame::MarkDuplicateSources()
 {
     for (const auto &object : FSourceNodes)
         object->warning = false;
     for (const auto &object : FTableMappingNodes)
         object->warning = false;
-    const auto sourceOf = [this](QTreeWidgetItem *node) -> TVTSourceTreeSourceObject * {
-        for (const auto &object : FSourceNodes)
-            if (node && object->node == node)
-                return object.get();
-        return nullptr;
-    };
     // Two mappings are one when they read the same file (for a sheet or
     // table: of the same container file) into the same target table.
     const auto sameParent = [&](QTreeWidgetItem *a, QTreeWidgetItem *b) {
         if (!a || !b)
             return a == b;
-        const TVTSourceTreeSourceObject *left = sourceOf(a), *right = sourceOf(b);
+        const TVTSourceTreeSourceObject *left = SourceObjectOf(a), *right = SourceObjectOf(b);
         return left && right && left->sourceFilePath == right->sourceFilePath;
     };
     for (std::size_t i = 0; i < FTableMappingNodes.size(); ++i)
@@ -68,7 +78,7 @@ void TImportWizardFrame::MarkDuplicateSources()
                 continue;
             a->warning = b->warning = true;
             for (TVTSourceTreeTableMappingObject *mapping : {a, b})
-                if (TVTSourceTreeSourceObject *parent = sourceOf(mapping->node->parent()))
+                if (TVTSourceTreeSourceObject *parent = SourceObjectOf(mapping->node->parent()))
                     parent->warning = true;
         }
     ShowSourceTreeMarks();
@@ -136,9 +146,7 @@ bool TImportWizardFrame::SourceTreeMouseEvent(QEvent *event)
     const bool onButton = index.column() == 1 && SourceTreeCellPart(index, true).contains(at);
     FSourceCountLink->SetMouse(hover, at, pressed, onLink);
     Qt::CursorShape shape = Qt::ArrowCursor;
-    if (index.column() == 2 && std::any_of(FTableMappingNodes.begin(), FTableMappingNodes.end(), [&](const auto &object) {
-            return object->node == vtSourceFile->itemFromIndex(index);
-        }))
+    if (index.column() == 2 && TableMappingObjectOf(vtSourceFile->itemFromIndex(index)))
         shape = Qt::IBeamCursor;
     else if (onLink)
         shape = Qt::PointingHandCursor;
@@ -160,12 +168,10 @@ bool TImportWizardFrame::SourceTreeMouseEvent(QEvent *event)
         ChangeSourceFile();
         return true;
     }
-    QTreeWidgetItem *node = vtSourceFile->itemFromIndex(index);
-    for (const auto &object : FSourceNodes)
-        if (object->node == node) {
-            ChangeSourceTables(object->sourceHandle, nullptr);
-            return true;
-        }
+    if (const TVTSourceTreeSourceObject *container = SourceObjectOf(vtSourceFile->itemFromIndex(index))) {
+        ChangeSourceTables(container->sourceHandle, nullptr);
+        return true;
+    }
     return false;
 }
 
@@ -179,12 +185,10 @@ void TImportWizardFrame::ChangeSourceFile()
     QString old;
     TCMImportType type = ImportTypeText;
     void *source = nullptr;
-    for (const auto &object : FTableMappingNodes)
-        if (object->node == node)
-            old = object->sourceFilePath, type = object->sourceType, source = object->sourceHandle;
-    for (const auto &object : FSourceNodes)
-        if (object->node == node)
-            old = object->sourceFilePath, type = object->sourceType, source = object->sourceHandle;
+    if (const TVTSourceTreeSourceObject *container = SourceObjectOf(node))
+        old = container->sourceFilePath, type = container->sourceType, source = container->sourceHandle;
+    else if (const TVTSourceTreeTableMappingObject *single = TableMappingObjectOf(node))
+        old = single->sourceFilePath, type = single->sourceType, source = single->sourceHandle;
     if (!source)
         return;
     QString chosen;
@@ -211,11 +215,8 @@ void TImportWizardFrame::EditSelectedSource()
         ChangeSourceFile();
         return;
     }
-    for (const auto &object : FTableMappingNodes)
-        if (object->node == node) {
-            ChangeSourceTables(object->sourceHandle, object->tableMappingHandle);
-            return;
-        }
+    if (const TVTSourceTreeTableMappingObject *mapping = TableMappingObjectOf(node))
+        ChangeSourceTables(mapping->sourceHandle, mapping->tableMappingHandle);
 }
 
 void TImportWizardFrame::SourceTreeContextMenu(const QPoint &at)
@@ -225,10 +226,9 @@ void TImportWizardFrame::SourceTreeContextMenu(const QPoint &at)
         vtSourceFile->setCurrentItem(node);
     const QList<QTreeWidgetItem *> selected = vtSourceFile->selectedItems();
     // A mapping the import cannot read offers nothing to edit.
-    bool editable = selected.size() == 1;
-    for (const auto &object : FTableMappingNodes)
-        if (editable && object->node == selected.first() && !object->isSupport)
-            editable = false;
+    const TVTSourceTreeTableMappingObject *mapping =
+        selected.size() == 1 ? TableMappingObjectOf(selected.first()) : nullptr;
+    const bool editable = selected.size() == 1 && !(mapping && !mapping->isSupport);
     miChangeFile->setVisible(editable);
     if (editable)
         PopupImportFromMultiple->popup(vtSourceFile->viewport()->mapToGlobal(at));
