@@ -93,8 +93,9 @@ public:
     // ---- Host operations (ImportWizardFrameHost.cpp)
     // Asks for the first source of a new import: a file chosen in the open
     // dialog, filtered by libkor's list with the type's own line first, or
-    // for ODBC a connection; empty when the user cancelled.
-    QString AskForFilePath(libkorInterface::TCMImportType ImportType);
+    // for ODBC a connection; empty when the user cancelled. The dialog opens
+    // at InitialPath when one is given.
+    QString AskForFilePath(libkorInterface::TCMImportType ImportType, const QString &InitialPath = QString());
     // Prepares the wizard over the host's import form service, for the type
     // and first source given, and adds that source.
     void PrepareShow_EmbbedMode(void *AFormService, libkorInterface::TCMImportType EmbbedModeImportType,
@@ -134,9 +135,6 @@ public:
     void EditSelectedSource();
     // Offers the source tree's menu for the row at a point of its viewport.
     void SourceTreeContextMenu(const QPoint &at);
-    // One file through the open dialog, started at InitialPath; InitialPath
-    // again when the user cancels.
-    QString BrowseSourceFile(const QString &InitialPath, libkorInterface::TCMImportType ImportType);
     // Saves the import settings as a profile; without a profile, or for
     // SaveAs, the user names it first (and again after a failed save).
     void SaveProfile(bool SaveAs, const QString &suggestedName);
@@ -546,6 +544,10 @@ private:
     // The File page's preview of the selected node, its caption and the
     // hint shown in its place for a container.
     void UpdateFilePreview();
+    // The source tree's container or table mapping shown by a node; nullptr
+    // when the node shows none (or is nullptr).
+    TVTSourceTreeSourceObject *SourceObjectOf(const QTreeWidgetItem *node) const;
+    TVTSourceTreeTableMappingObject *TableMappingObjectOf(const QTreeWidgetItem *node) const;
     // A click on a container's selection-count link opens its chooser.
     // The source tree under the mouse: the row's "..." button and count
     // link, their clicks and the cursor; true when the event is used up.

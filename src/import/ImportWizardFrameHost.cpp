@@ -91,7 +91,7 @@ void TImportWizardFrame::ObtainMiscLists()
             FFieldTypeNames.append(types.Strings(i));
 }
 
-QString TImportWizardFrame::AskForFilePath(TCMImportType ImportType)
+QString TImportWizardFrame::AskForFilePath(TCMImportType ImportType, const QString &InitialPath)
 {
     if (ImportType == ImportTypeODBC) {
         auto *dialog = TBaseForm::Create<TOdbcSourceDialog>(this);
@@ -111,7 +111,7 @@ QString TImportWizardFrame::AskForFilePath(TCMImportType ImportType)
         const QStringList chosen = FBrowseFiles(filters, false);
         return chosen.isEmpty() ? QString() : chosen.first();
     }
-    return QFileDialog::getOpenFileName(this, QString(), QString(), filters.join(QStringLiteral(";;")));
+    return QFileDialog::getOpenFileName(this, QString(), InitialPath, filters.join(QStringLiteral(";;")));
 }
 
 void TImportWizardFrame::PrepareShow_EmbbedMode(void *AFormService, TCMImportType EmbbedModeImportType,

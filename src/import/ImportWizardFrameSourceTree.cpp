@@ -14,8 +14,6 @@
 #include "SourceTreeCountLink.h"
 #include "ZelmoraRoutines_LibKor.h"
 
-#include <QFileDialog>
-#include <QFileInfo>
 #include <QMouseEvent>
 #include <QTreeWidget>
 
@@ -41,24 +39,34 @@ QIcon imageOf(int index) { return index < 0 ? QIcon() : CollectionIcon(ImageColl
 
 } // namespace
 
+TVTSourceTreeSourceObject *TImportWizardFrame::SourceObjectOf(const QTreeWidgetItem *node) const
+{
+    for (const auto &object : FSourceNodes)
+        if (node && object->node == node)
+            return object.get();
+    return nullptr;
+}
+
+TVTSourceTreeTableMappingObject *TImportWizardFrame::TableMappingObjectOf(const QTreeWidgetItem *node) const
+{
+    for (const auto &object : FTableMappingNodes)
+        if (node && object->node == node)
+            return object.get();
+    return nullptr;
+}
+
 void TImportWizardFrame::MarkDuplicateSources()
 {
     for (const auto &object : FSourceNodes)
         object->warning = false;
     for (const auto &object : FTableMappingNodes)
         object->warning = false;
-    const auto sourceOf = [this](QTreeWidgetItem *node) -> TVTSourceTreeSourceObject * {
-        for (const auto &object : FSourceNodes)
-            if (node && object->node == node)
-                return object.get();
-        return nullptr;
-    };
     // Two mappings are one when they read the same file (for a sheet or
     // table: of the same container file) into the same target table.
     const auto sameParent = [&](QTreeWidgetItem *a, QTreeWidgetItem *b) {
         if (!a || !b)
             return a == b;
-        const TVTSourceTreeSourceObject *left = sourceOf(a), *right = sourceOf(b);
+        const TVTSourceTreeSourceObject *left = SourceObjectOf(a), *right = SourceObjectOf(b);
         return left && right && left->sourceFilePath == right->sourceFilePath;
     };
     for (std::size_t i = 0; i < FTableMappingNodes.size(); ++i)
@@ -70,7 +78,7 @@ void TImportWizardFrame::MarkDuplicateSources()
                 continue;
             a->warning = b->warning = true;
             for (TVTSourceTreeTableMappingObject *mapping : {a, b})
-                if (TVTSourceTreeSourceObject *parent = sourceOf(mapping->node->parent()))
+                if (TVTSourceTreeSourceObject *parent = SourceObjectOf(mapping->node->parent()))
                     parent->warning = true;
         }
     ShowSourceTreeMarks();
@@ -138,9 +146,7 @@ bool TImportWizardFrame::SourceTreeMouseEvent(QEvent *event)
     const bool onButton = index.column() == 1 && SourceTreeCellPart(index, true).contains(at);
     FSourceCountLink->SetMouse(hover, at, pressed, onLink);
     Qt::CursorShape shape = Qt::ArrowCursor;
-    if (index.column() == 2 && std::any_of(FTableMappingNodes.begin(), FTableMappingNodes.end(), [&](const auto &object) {
-            return object->node == vtSourceFile->itemFromIndex(index);
-        }))
+    if (index.column() == 2 && TableMappingObjectOf(vtSourceFile->itemFromIndex(index)))
         shape = Qt::IBeamCursor;
     else if (onLink)
         shape = Qt::PointingHandCursor;
@@ -162,26 +168,11 @@ bool TImportWizardFrame::SourceTreeMouseEvent(QEvent *event)
         ChangeSourceFile();
         return true;
     }
-    QTreeWidgetItem *node = vtSourceFile->itemFromIndex(index);
-    for (const auto &object : FSourceNodes)
-        if (object->node == node) {
-            ChangeSourceTables(object->sourceHandle, nullptr);
-            return true;
-        }
-    return false;
-}
-
-QString TImportWizardFrame::BrowseSourceFile(const QString &InitialPath, TCMImportType ImportType)
-{
-    ObtainMiscLists();
-    const QStringList filters = OpenDialogFilters(FTypeFilterList, ImportType);
-    if (FBrowseFiles) {
-        const QStringList chosen = FBrowseFiles(filters, false);
-        return chosen.isEmpty() ? InitialPath : chosen.first();
+    if (const TVTSourceTreeSourceObject *container = SourceObjectOf(vtSourceFile->itemFromIndex(index))) {
+        ChangeSourceTables(container->sourceHandle, nullptr);
+        return true;
     }
-    const QString chosen =
-        QFileDialog::getOpenFileName(this, QString(), InitialPath, filters.join(QStringLiteral(";;")));
-    return chosen.isEmpty() ? InitialPath : chosen;
+    return false;
 }
 
 void TImportWizardFrame::ChangeSourceFile()
@@ -194,24 +185,20 @@ void TImportWizardFrame::ChangeSourceFile()
     QString old;
     TCMImportType type = ImportTypeText;
     void *source = nullptr;
-    for (const auto &object : FTableMappingNodes)
-        if (object->node == node)
-            old = object->sourceFilePath, type = object->sourceType, source = object->sourceHandle;
-    for (const auto &object : FSourceNodes)
-        if (object->node == node)
-            old = object->sourceFilePath, type = object->sourceType, source = object->sourceHandle;
+    if (const TVTSourceTreeSourceObject *container = SourceObjectOf(node))
+        old = container->sourceFilePath, type = container->sourceType, source = container->sourceHandle;
+    else if (const TVTSourceTreeTableMappingObject *single = TableMappingObjectOf(node))
+        old = single->sourceFilePath, type = single->sourceType, source = single->sourceHandle;
     if (!source)
         return;
     QString chosen;
-    if (type == ImportTypeODBC) {
-        chosen = AskForFilePath(ImportTypeODBC);
-    } else if (old.startsWith(QStringLiteral("http"), Qt::CaseInsensitive)) {
+    if (type != ImportTypeODBC && old.startsWith(QStringLiteral("http"), Qt::CaseInsensitive)) {
         chosen = old;
         const auto ask = FInputName ? FInputName : InputText;
         if (ask(Localization::rsIWEditURL, QString(), chosen) != 1)
             return;
     } else {
-        chosen = BrowseSourceFile(old, type);
+        chosen = AskForFilePath(type, old);
     }
     if (chosen.isEmpty() || chosen == old)
         return;
@@ -228,11 +215,8 @@ void TImportWizardFrame::EditSelectedSource()
         ChangeSourceFile();
         return;
     }
-    for (const auto &object : FTableMappingNodes)
-        if (object->node == node) {
-            ChangeSourceTables(object->sourceHandle, object->tableMappingHandle);
-            return;
-        }
+    if (const TVTSourceTreeTableMappingObject *mapping = TableMappingObjectOf(node))
+        ChangeSourceTables(mapping->sourceHandle, mapping->tableMappingHandle);
 }
 
 void TImportWizardFrame::SourceTreeContextMenu(const QPoint &at)
@@ -242,10 +226,9 @@ void TImportWizardFrame::SourceTreeContextMenu(const QPoint &at)
         vtSourceFile->setCurrentItem(node);
     const QList<QTreeWidgetItem *> selected = vtSourceFile->selectedItems();
     // A mapping the import cannot read offers nothing to edit.
-    bool editable = selected.size() == 1;
-    for (const auto &object : FTableMappingNodes)
-        if (editable && object->node == selected.first() && !object->isSupport)
-            editable = false;
+    const TVTSourceTreeTableMappingObject *mapping =
+        selected.size() == 1 ? TableMappingObjectOf(selected.first()) : nullptr;
+    const bool editable = selected.size() == 1 && !(mapping && !mapping->isSupport);
     miChangeFile->setVisible(editable);
     if (editable)
         PopupImportFromMultiple->popup(vtSourceFile->viewport()->mapToGlobal(at));

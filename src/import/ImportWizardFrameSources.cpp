@@ -193,8 +193,6 @@ void TImportWizardFrame::ChangeSourceTables(void *SourceHandle, void *TableMappi
     if (!anySelected)
         CoreFacade->importFormRemoveImportSource(FCSFormHandle, SourceHandle);
     CoreFacade->importFormNotifyPropertyChanged(FCSFormHandle, TCMImportProperty(ImportProp::SourceFiles));
-    // The chosen tables may differ from the rows shown: the tree is made anew.
-    FLoadTableMappingFullTree = true;
     RefreshSourceTree();
 }
 
@@ -311,14 +309,8 @@ void TImportWizardFrame::UpdateFilePreview()
 {
     const QList<QTreeWidgetItem *> selected = vtSourceFile->selectedItems();
     QTreeWidgetItem *node = selected.size() == 1 ? selected.first() : nullptr;
-    const TVTSourceTreeTableMappingObject *mapping = nullptr;
-    const TVTSourceTreeSourceObject *source = nullptr;
-    for (const auto &object : FTableMappingNodes)
-        if (node && object->node == node)
-            mapping = object.get();
-    for (const auto &object : FSourceNodes)
-        if (node && object->node == node)
-            source = object.get();
+    const TVTSourceTreeTableMappingObject *mapping = TableMappingObjectOf(node);
+    const TVTSourceTreeSourceObject *source = SourceObjectOf(node);
     if (mapping || source) {
         // A sheet or table goes by its own name, a file by its name without
         // the folder.
