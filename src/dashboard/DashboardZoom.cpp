@@ -8,6 +8,7 @@
 #include "ImageLoadFunctions.h"
 #include "ResourcePictures.h"
 #include "SettingsStore.h"
+#include "UIRoutines.h"
 #include "VFView.h"
 #include "libtarn.h"
 
@@ -164,13 +165,11 @@ void TChartsDashboardDesignForm::LoadLayoutGlyphs(bool Dark)
 {
     if (!plLayout)
         return;
-    const QString suffix = Dark ? QStringLiteral("_DARK") : QString();
     const std::pair<QToolButton *, QString> glyphs[] = {{btLeftPanel, QStringLiteral("GLYPH_LEFTPANEL")},
                                                         {btRightPanel, QStringLiteral("GLYPH_RIGHTPANEL")}};
-    for (const auto &[button, name] : glyphs) {
-        const QPixmap pixmap = LoadScaledResourcePixmap(name + suffix, ControlScaleFactor(button));
-        button->setIcon(pixmap.isNull() ? QIcon() : QIcon(pixmap));
-    }
+    for (const auto &[button, name] : glyphs)
+        button->setIcon(
+            QIcon(LoadScaledResourcePixmap(ObtainThemedResourceName(name, Dark), ControlScaleFactor(button))));
     QPalette palette = plLayout->palette();
     palette.setColor(QPalette::Window,
                      Dark ? QColor(0x40, 0x40, 0x40) : TntStatusBar1->palette().color(QPalette::Button));

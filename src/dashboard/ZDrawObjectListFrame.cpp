@@ -308,11 +308,7 @@ void TZDrawObjectListFrame::AddObjectNodes(QTreeWidgetItem *Node)
     }
     // The library gives the objects as they are stacked; the rows follow
     // the order chosen for the list, ties staying as stacked.
-    struct Listed {
-        TObjectListItem *Row;
-        int Type;
-    };
-    std::vector<Listed> rows;
+    std::vector<TObjectListItem *> rows;
     for (int i = 0; i < count; ++i) {
         void *object = zdraw_obtainObjectListObject(FActiveDiagram, parent, i);
         if (!object)
@@ -321,17 +317,17 @@ void TZDrawObjectListFrame::AddObjectNodes(QTreeWidgetItem *Node)
         data->Init();
         data->objectHandle = object;
         UpdateNodeObject(data.get());
-        const int type = zdraw_objectObtainObjectType ? zdraw_objectObtainObjectType(object) : 0;
-        rows.push_back({new TObjectListItem(std::move(data)), type});
+        rows.push_back(new TObjectListItem(std::move(data)));
     }
     if (FSortBy == SortByName)
-        std::stable_sort(rows.begin(), rows.end(), [](const Listed &a, const Listed &b) {
-            return a.Row->Data->displayName.localeAwareCompare(b.Row->Data->displayName) < 0;
+        std::stable_sort(rows.begin(), rows.end(), [](const TObjectListItem *a, const TObjectListItem *b) {
+            return a->Data->displayName.localeAwareCompare(b->Data->displayName) < 0;
         });
     else if (FSortBy == SortByType)
-        std::stable_sort(rows.begin(), rows.end(), [](const Listed &a, const Listed &b) { return a.Type < b.Type; });
-    for (const Listed &listed : rows) {
-        TObjectListItem *row = listed.Row;
+        std::stable_sort(rows.begin(), rows.end(), [](const TObjectListItem *a, const TObjectListItem *b) {
+            return a->Data->objectType < b->Data->objectType;
+        });
+    for (TObjectListItem *row : rows) {
         if (Node)
             Node->addChild(row);
         else
@@ -353,6 +349,7 @@ void TZDrawObjectListFrame::UpdateNodeObject(TZDrawItemNodeObject *Data)
         zdraw_freeString(name);
 
     const int type = zdraw_objectObtainObjectType ? zdraw_objectObtainObjectType(object) : 0;
+    Data->objectType = type;
     // A sub-kind outside the known ones leaves the icon as it was.
     auto bySubKind = [&](qint32 kind, std::initializer_list<std::pair<qint32, int>> icons) {
         for (const auto &[value, icon] : icons)

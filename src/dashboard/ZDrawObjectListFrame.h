@@ -35,11 +35,13 @@ public:
     {
         displayName.clear();
         objectHandle = nullptr;
+        objectType = 0;
         ImageIndex = -1;
     }
 
     QString displayName;
     void *objectHandle = nullptr;
+    int objectType = 0; // the library's kind of the object
     int ImageIndex = -1;
 };
 

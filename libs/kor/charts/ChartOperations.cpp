@@ -404,8 +404,7 @@ std::int32_t fieldCount(Service &ws, void *chart, std::int32_t metricIndex)
     ObjectElements *metrics = metricsOf(*object);
     if (!metrics || std::size_t(metricIndex) >= metrics->size())
         return 0;
-    const ObjectElements *fields = fieldsOf(*(*metrics)[std::size_t(metricIndex)]);
-    return fields ? std::int32_t(fields->size()) : 0;
+    return fieldCountOf(*(*metrics)[std::size_t(metricIndex)]);
 }
 
 void *fieldAt(Service &ws, void *chart, std::int32_t metricIndex, std::int32_t fieldIndex)
