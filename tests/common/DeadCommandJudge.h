@@ -184,6 +184,18 @@ inline QList<QAction *> offeredActions(QWidget *window)
     return found;
 }
 
+// The entry of that description among the offered ones (the last of them,
+// and only an enabled one when asked): the one a rebuilt menu offers in
+// place of an entry it took away.
+inline QAction *offeredEntryNamed(const QList<QAction *> &offered, const QString &name, bool enabledOnly = false)
+{
+    QAction *found = nullptr;
+    for (QAction *candidate : offered)
+        if (describe(candidate) == name && (!enabledOnly || candidate->isEnabled()))
+            found = candidate;
+    return found;
+}
+
 inline bool inHiddenSubmenusOnly(const QAction *action)
 {
     bool inMenus = false;
@@ -682,12 +694,8 @@ inline CommandFindings judgeCommands(QWidget *window, const std::function<QActio
         // menus rebuilt as they open set their entries' states anew, and an
         // entry of a rebuilt menu is the one of the same caption there.
         const QList<QAction *> offered = offeredActions(guarded);
-        if (!action || !offered.contains(action.data())) {
-            action = nullptr;
-            for (QAction *candidate : offered)
-                if (describe(candidate) == names.at(i))
-                    action = candidate;
-        }
+        if (!action || !offered.contains(action.data()))
+            action = offeredEntryNamed(offered, names.at(i));
         if (!action) {
             findings.NotRun << names.at(i) + QStringLiteral(" (no longer offered)");
             continue;
@@ -711,10 +719,7 @@ inline CommandFindings judgeCommands(QWidget *window, const std::function<QActio
             std::cerr << "judging " << describe(action).toStdString() << std::endl;
         std::optional<bool> ran = actsWhenRun(guarded, action, watch, options, seen);
         for (int again = 0; !ran && again < 3 && guarded; ++again) {
-            action = nullptr;
-            for (QAction *candidate : offeredActions(guarded))
-                if (describe(candidate) == names.at(i) && candidate->isEnabled())
-                    action = candidate;
+            action = offeredEntryNamed(offeredActions(guarded), names.at(i), true);
             if (!action)
                 break;
             ran = actsWhenRun(guarded, action, watch, options, seen);
