@@ -897,23 +897,32 @@ void MongoStandIn::refuseWrites(std::string message)
     m_refusal = std::move(message);
 }
 
+namespace {
+
+// What a catalogue by database and collection holds for the pair, or an
+// empty value; the catalogue is left as it is.
+template <class Value>
+Value storedIn(const std::map<std::string, std::map<std::string, Value>> &catalogue, const std::string &database,
+               const std::string &collection)
+{
+    const auto db = catalogue.find(database);
+    if (db == catalogue.end())
+        return Value();
+    const auto found = db->second.find(collection);
+    return found == db->second.end() ? Value() : found->second;
+}
+
+} // namespace
+
 MongoStandIn::Documents MongoStandIn::storedDocuments(const std::string &database,
                                                       const std::string &collection) const
 {
-    const auto db = m_collections.find(database);
-    if (db == m_collections.end())
-        return {};
-    const auto found = db->second.find(collection);
-    return found == db->second.end() ? Documents() : found->second;
+    return storedIn(m_collections, database, collection);
 }
 
 std::string MongoStandIn::storedOptions(const std::string &database, const std::string &collection) const
 {
-    const auto db = m_options.find(database);
-    if (db == m_options.end())
-        return {};
-    const auto found = db->second.find(collection);
-    return found == db->second.end() ? std::string() : found->second;
+    return storedIn(m_options, database, collection);
 }
 
 std::vector<std::string> MongoStandIn::documentsJson(const std::string &database, const std::string &collection) const
