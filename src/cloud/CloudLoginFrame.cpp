@@ -598,7 +598,7 @@ qint32 TCloudLoginFrame::ObtainSignedInIdP() const
     return CoreFacade && FCMCloud ? CoreFacade->zelmoraSyncObtainSignedInIdP(CloudInstanceUUID()) : IdPNone;
 }
 
-QString TCloudLoginFrame::SignedInLoginID() const
+QString TCloudLoginFrame::SignedInUserString(qint32 AIndex) const
 {
     if (!CoreFacade || !FCMCloud)
         return {};
@@ -608,10 +608,12 @@ QString TCloudLoginFrame::SignedInLoginID() const
     TCMObject data;
     data.FCCHandle = user;
     data.beginReadAccess();
-    const QString login = data.GetStringProp(UserDataLoginID);
+    const QString value = data.GetStringProp(AIndex);
     data.endAccess();
-    return login;
+    return value;
 }
+
+QString TCloudLoginFrame::SignedInLoginID() const { return SignedInUserString(UserDataLoginID); }
 
 // The hosted cloud shows its logo; an on-premises server its own avatar
 // with rounded corners, or a default server picture while it has none (or
@@ -635,16 +637,7 @@ QPixmap TCloudLoginFrame::CloudHeaderPicture() const
 // picture on this computer.
 QPixmap TCloudLoginFrame::SignedInUserPicture() const
 {
-    QString path;
-    if (IsSignedIn()) {
-        if (void *user = CoreFacade->zelmoraSyncObtainUserData(CloudInstanceUUID())) {
-            TCMObject data;
-            data.FCCHandle = user;
-            data.beginReadAccess();
-            path = data.GetStringProp(UserDataAvatarPath);
-            data.endAccess();
-        }
-    }
+    const QString path = IsSignedIn() ? SignedInUserString(UserDataAvatarPath) : QString();
     return RoundAvatar(path.isEmpty() ? QImage() : QImage(path), UserAvatarSide);
 }
 

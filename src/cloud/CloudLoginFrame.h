@@ -168,6 +168,8 @@ private:
     void *CloudHandle() const;
     bool IsPrivateCloud() const;
     QString EmptyFieldMessage() const;
+    // A text of the signed-in user's data object (empty without one).
+    QString SignedInUserString(qint32 AIndex) const;
     QString SignedInLoginID() const;
     // The picture above the cloud's name on the sign-in and second-factor
     // pages, and the signed-in user's picture on the expired page.

@@ -440,10 +440,7 @@ TEST_F(CloudClientTest, TheFirstFeatureQuestionFetchesTheInstanceFacts)
 // stays.
 TEST_F(CloudClientTest, TheCloudWrapperFollowsTheSignInThroughTheFacade)
 {
-    struct FacadeInUse {
-        explicit FacadeInUse(TCCZelmora *facade) { CoreFacade = facade; }
-        ~FacadeInUse() { CoreFacade = nullptr; }
-    } inUse(&facade);
+    FacadeInUse inUse(&facade);
     TCMPublicCloud wrapper;
     wrapper.FCCHandle = cloud;
     const auto fetch = [&wrapper] {

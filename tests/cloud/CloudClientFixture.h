@@ -12,6 +12,13 @@
 #include <string>
 #include <vector>
 
+// The program's facade is this one while it lives: the wrappers and the
+// windows ask the account's state through it.
+struct FacadeInUse {
+    explicit FacadeInUse(TCCZelmora *facade) { CoreFacade = facade; }
+    ~FacadeInUse() { CoreFacade = nullptr; }
+};
+
 class CloudClientTest : public ztest::KorFacadeTest {
 protected:
     void SetUp() override;

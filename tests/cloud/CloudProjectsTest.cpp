@@ -33,11 +33,6 @@
 
 namespace {
 
-struct FacadeInUse {
-    explicit FacadeInUse(TCCZelmora *facade) { CoreFacade = facade; }
-    ~FacadeInUse() { CoreFacade = nullptr; }
-};
-
 QString projectTitle(const TCloudUsageFrame &frame)
 {
     for (QLabel *label : frame.findChildren<QLabel *>())

@@ -300,10 +300,7 @@ TEST_F(PrivateCloudTest, TheMaintenancePageOfAServerKeepsTheServersButtonStyle)
     facade.zelmoraSyncFetchUserInfoAndQuotaAsync(instance);
     ASSERT_TRUE(waitFor("ZwsMaintenance"));
     // The wrapper and the frame ask the account's state through the program's facade.
-    struct UseFacade {
-        explicit UseFacade(TCCZelmora *facade) { CoreFacade = facade; }
-        ~UseFacade() { CoreFacade = nullptr; }
-    } useFacade(&facade);
+    FacadeInUse inUse(&facade);
     auto *cloud = dynamic_cast<TCMCloud *>(ObtainCMBaseByHandle(added, true, CMClassOf<TCMPrivateCloud>()));
     ASSERT_NE(cloud, nullptr);
     {

@@ -38,6 +38,13 @@ inline void SendRightClick(QWidget *control, const QPoint &at)
     QApplication::processEvents();
 }
 
+// Closes the menus a click opened, innermost first.
+inline void CloseMenus()
+{
+    while (QWidget *popup = QApplication::activePopupWidget())
+        popup->close();
+}
+
 // A right click on an item (on the tree's empty space when item is null),
 // as the mouse gives it to the tree's viewport; the menu it opens is closed
 // again, so that its entries keep the state it gave them.
@@ -47,8 +54,7 @@ inline void RightClickItem(QTreeWidget *tree, QTreeWidgetItem *item)
         tree->scrollToItem(item);
     SendRightClick(tree->viewport(),
                    item ? tree->visualItemRect(item).center() : QPoint(5, tree->viewport()->height() - 5));
-    while (QWidget *popup = QApplication::activePopupWidget())
-        popup->close();
+    CloseMenus();
 }
 
 } // namespace treeclicks

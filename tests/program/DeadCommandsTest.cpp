@@ -451,8 +451,7 @@ TEST_F(DeadCommandsTest, TheDataSourceDesignersCommandsActOnWhatTheyWereChosenFo
     ASSERT_TRUE(waitUntil([&] { return form->Preview()->ShownResultCount() > 0 && !form->IsPreparing(); }));
     const auto closeMenus = [] {
         QApplication::processEvents();
-        while (QWidget *popup = QApplication::activePopupWidget())
-            popup->close();
+        treeclicks::CloseMenus();
     };
     QTreeWidget *sources = form->SourceTree();
     const auto sourceNode = [&](TItemType type, const QString &name) -> TSourceTreeNode * {
@@ -497,9 +496,8 @@ TEST_F(DeadCommandsTest, TheDataSourceDesignersCommandsActOnWhatTheyWereChosenFo
             QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell);
             const QPoint at = header ? grid->CellRect(col, 0).center() : cell;
             QCursor::setPos(grid->viewport()->mapToGlobal(at));
-            QContextMenuEvent click(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
-            QApplication::sendEvent(grid->viewport(), &click);
-            closeMenus();
+            treeclicks::SendRightClick(grid->viewport(), at);
+            treeclicks::CloseMenus();
             return form->Preview()->SelectedFieldUUID() == uuid;
         };
     };
