@@ -443,13 +443,20 @@ void TStartupScreenFrame::wireListView(QAbstractItemView *view)
 void TStartupScreenFrame::keepSelectionHomogeneous(QAbstractItemView *view, const QItemSelection &added)
 {
     QItemSelectionModel *selection = view->selectionModel();
+    // The selected rows in order, read again only once a row was deselected:
+    // a Select All adds every row at once.
+    QModelIndexList rows;
+    bool rowsRead = false;
     for (const QModelIndex &index : added.indexes()) {
         TCMBase *item = index.column() == 0 ? modelObjectAt(view, index.row()) : nullptr;
         if (!item || !selection->isSelected(index))
             continue;
-        QModelIndexList rows = selection->selectedRows();
-        std::sort(rows.begin(), rows.end(),
-                  [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
+        if (!rowsRead) {
+            rows = selection->selectedRows();
+            std::sort(rows.begin(), rows.end(),
+                      [](const QModelIndex &a, const QModelIndex &b) { return a.row() < b.row(); });
+            rowsRead = true;
+        }
         const auto clashes = [&](TCMBase *other) {
             if (!other)
                 return false;
@@ -459,8 +466,10 @@ void TStartupScreenFrame::keepSelectionHomogeneous(QAbstractItemView *view, cons
         if (rows.isEmpty())
             continue;
         if (clashes(modelObjectAt(view, rows.first().row())) ||
-            (rows.size() > 1 && clashes(modelObjectAt(view, rows.at(1).row()))))
+            (rows.size() > 1 && clashes(modelObjectAt(view, rows.at(1).row())))) {
             selection->select(index, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+            rowsRead = false;
+        }
     }
 }
 

@@ -176,9 +176,13 @@ bool TAIAssistantAttachSchemaDialog::RevealActiveHolder(QTreeWidgetItem *ANode)
 {
     if (FPendingHolderPath.isEmpty())
         return false;
+    // A filled node's new children, or every node listed when showing.
     QList<QTreeWidgetItem *> nodes;
-    for (QTreeWidgetItemIterator it(vtSchema); *it; ++it)
-        if (!ANode || ANode->indexOfChild(*it) >= 0)
+    if (ANode)
+        for (int i = 0; i < ANode->childCount(); ++i)
+            nodes << ANode->child(i);
+    else
+        for (QTreeWidgetItemIterator it(vtSchema); *it; ++it)
             nodes << *it;
     // The deepest level listed so far wins.
     for (void *handle : std::as_const(FPendingHolderPath)) {

@@ -487,7 +487,8 @@ void TAIAssistantFrame::resizeEvent(QResizeEvent *AEvent)
 {
     QWidget::resizeEvent(AEvent);
     UpdateChatBar();
-    UpdateEmptyPanel();
+    // The empty panel is measured again on its own resize, which the
+    // layout has already sent by now.
     UpdateExpandCollapse();
 }
 
