@@ -51,8 +51,6 @@ void TConnectionForm::BuildConfigMethodRows()
     ckUseMFAPasscode->setObjectName(QStringLiteral("ckUseMFAPasscode"));
     form->insertRow(rowOf(ckSavePassword) + 1, QString(), ckUseMFAPasscode);
     connect(cbConfigMethod, &QComboBox::activated, this, [this] { cbConfigMethodChange(); });
-    for (QLineEdit *field : {edWarehouse_SNOWFLAKE, edNativeSSOUrl_SNOWFLAKE})
-        connect(field, &QLineEdit::textEdited, this, [this] { resetConnStatus(); });
     connect(cbRole_SNOWFLAKE, &QComboBox::currentTextChanged, this, [this] { resetConnStatus(); });
     connect(ckUseMFAPasscode, &QCheckBox::clicked, this, [this] { resetConnStatus(); });
 }

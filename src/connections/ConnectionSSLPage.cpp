@@ -79,8 +79,6 @@ void TConnectionForm::BuildSSLPageRows()
     for (QCheckBox *box : {ckVerifyCACert, ckAllowInvalidHostNames})
         connect(box, &QCheckBox::clicked, this, [this] { resetConnStatus(); });
     connect(cbPGSSLMode, &QComboBox::activated, this, [this] { resetConnStatus(); });
-    for (QLineEdit *field : {edCipher, edRootCertificate, edPGSSLCRL, edServerNameIndication})
-        connect(field, &QLineEdit::textEdited, this, [this] { resetConnStatus(); });
 }
 
 void TConnectionForm::SetupSSLPageRows(TCCConnType AType)

@@ -1054,7 +1054,6 @@ QMenu *TQBDiagramFrame::BuildContextMenu(void *ClientContext)
         menu->addSeparator();
         if (!FPopupFieldName.isEmpty()) {
             const QByteArray field = FPopupFieldName.toUtf8();
-            menu->addSeparator();
             QMenu *addTo = menu->addMenu(Localization::rsQBDAddFieldTo);
             QMenu *where = addTo->addMenu(QStringLiteral("WHERE"));
             QList<qint32> operators;

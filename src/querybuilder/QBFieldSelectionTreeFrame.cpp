@@ -6,6 +6,7 @@
 #include "QBTreeFilterTyping.h"
 #include "QueryBuilderCallbacks.h"
 #include "libwyseDLL.h"
+#include "libwyseRoutines.h"
 
 #include <QHeaderView>
 #include <QIcon>
@@ -113,16 +114,7 @@ int TQBFieldSelectionTreeFrame::NodeImageIndex(const QTreeWidgetItem *Item) cons
             return 402;
         if (!data->Alias.isEmpty() && isObjectType(data->IdentifierType))
             return 7;
-        switch (data->IdentifierType) {
-        case IdentifierTypeTABLE:
-            return 455;
-        case IdentifierTypeVIEW:
-            return 503;
-        case IdentifierTypeMATERIALIZED_VIEW:
-            return 268;
-        default:
-            return -1;
-        }
+        return ObtainObjectImageIndex(data->IdentifierType);
     }
     return -1;
 }

@@ -84,7 +84,7 @@ QString TQBNestedListJoinDataNode::FormatConditionChain(void *First) const
         TQBSQLAbstractConditionComponent info{};
         wyse::qb_getConditionNodeInfo(node, &info);
         if (node != First)
-            text += info.logicRelationToPrevNode == 0 ? QStringLiteral(" OR ") : QStringLiteral(" AND ");
+            text += info.logicRelationToPrevNode == LogicRelationOR ? QStringLiteral(" OR ") : QStringLiteral(" AND ");
         text += FormatComponent(node);
         node = info.nextNode;
     }

@@ -141,16 +141,8 @@ void TQBObjectTreeFrame::UpdateNode(QTreeWidgetItem *Node)
                                                                               : (fetched ? 139 : 137);
         break;
     }
-    case IdentifierTypeTABLE:
-        image = 455;
-        break;
-    case IdentifierTypeVIEW:
-        image = 503;
-        break;
-    case IdentifierTypeMATERIALIZED_VIEW:
-        image = 268;
-        break;
     default:
+        image = ObtainObjectImageIndex(data->FIdentifierType);
         break;
     }
     QIcon icon;

@@ -23,11 +23,7 @@ QString fromEngineText(const char *text) { return QString::fromUtf8(text ? text 
 // The picture of a node of the tree: schema, table, view, materialized view.
 QIcon nodeIcon(QWidget *owner, int type)
 {
-    const int image = type == IdentifierTypeSCHEMA              ? 422
-                      : type == IdentifierTypeTABLE             ? 455
-                      : type == IdentifierTypeVIEW              ? 503
-                      : type == IdentifierTypeMATERIALIZED_VIEW ? 268
-                                                                : -1;
+    const int image = type == IdentifierTypeSCHEMA ? 422 : ObtainObjectImageIndex(type);
     QIcon icon;
     if (image >= 0)
         TImageLoadFunctions::LoadImageFromImageList(il16x16, owner, &icon, image, false);

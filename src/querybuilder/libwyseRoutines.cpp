@@ -44,6 +44,20 @@ const JoinTypeTexts *joinTypeTexts(qint32 joinType)
 
 } // namespace
 
+int ObtainObjectImageIndex(qint32 identifierType)
+{
+    switch (identifierType) {
+    case IdentifierTypeTABLE:
+        return 455;
+    case IdentifierTypeVIEW:
+        return 503;
+    case IdentifierTypeMATERIALIZED_VIEW:
+        return 268;
+    default:
+        return -1;
+    }
+}
+
 QString ObtainLogicRelationText(qint32 relation)
 {
     switch (relation) {

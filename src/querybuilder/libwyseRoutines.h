@@ -32,6 +32,9 @@ struct TQBIdentifierInfo {
 };
 
 QString ObtainLogicRelationText(qint32 relation);
+// The picture in the 16x16 image list of a table, view or materialized
+// view; -1 for an identifier of any other type.
+int ObtainObjectImageIndex(qint32 identifierType);
 QString ObtainCompareOpText(qint32 op);
 // 0, 1, ... 21 and then -1: 23 operators, the order of the operator menus.
 void FillCompareOpList(QList<qint32> &list);

@@ -561,11 +561,11 @@ std::int64_t ResultStore::copyRowText(std::int32_t row, int count, const std::ui
         } else if (wanted[column]) {
             text = textOf(value, TextForm::Display, m_displayRealDigits, blobText);
         }
-        // A rounded real's raw size is that of its full text.
+        // A rounded real's raw size is that of its full text; every other
+        // number's text is the same in both forms and is not made again.
+        const bool rounded = value.kind == CellKind::Float && m_displayRealDigits == RealDigits::Rounded;
         char full[NumberTextRoom];
-        sizes[column] = std::int64_t(bytes                                     ? value.bytes.size()
-                                     : m_displayRealDigits == RealDigits::Full ? text.size()
-                                                                               : formatNumber(value, full));
+        sizes[column] = std::int64_t(bytes ? value.bytes.size() : rounded ? formatNumber(value, full) : text.size());
         if (!wanted[column])
             text = {};
         if (!inPlace && buffer && used < capacity && !text.empty())
