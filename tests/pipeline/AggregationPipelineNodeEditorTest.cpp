@@ -34,7 +34,10 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <cstdint>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -44,6 +47,8 @@ class AggregationPipelineNodeEditorTest : public standin::ShopDatabaseTest {
 protected:
     void SetUp() override
     {
+        coreErrors().clear();
+        popError = [](void *, std::intptr_t, const char *text) { coreErrors().push_back(text ? text : ""); };
         ShopDatabaseTest::SetUp();
         if (HasFatalFailure())
             return;
@@ -113,6 +118,12 @@ protected:
         bool ready = false;
         editor->PrepareShow(service, dataSource, node, database, name, file, [&] { ready = true; });
         ASSERT_TRUE(waitUntil([&] { return ready; }));
+    }
+    // The errors the core library told, in order.
+    static std::vector<std::string> &coreErrors()
+    {
+        static std::vector<std::string> errors;
+        return errors;
     }
     qint32 nodeCount()
     {
@@ -236,7 +247,10 @@ TEST_F(AggregationPipelineNodeEditorTest, HostileRunOptionsOpenTheNodeWithItsSta
         delete editor.data();
         QApplication::processEvents();
         ztest::KorTreeAccess{facade}.writeString(nodes[0], 27, c.options);
+        coreErrors().clear();
         ASSERT_NO_FATAL_FAILURE(reopenNode(nodes[0], QStringLiteral("Kept")));
+        ASSERT_EQ(coreErrors().size(), 1u);
+        EXPECT_NE(coreErrors()[0].find("left off"), std::string::npos) << coreErrors()[0].substr(0, 300);
         void *form = editor->PipelineForm()->FCSFormHandle;
         EXPECT_EQ(facade.aggregationPipelineFormGetStagesCount(form), 1);
         const QString script = facade.aggregationPipelineFormObtainMQL(form);
