@@ -4,6 +4,7 @@
 // that survive a file under a decimal-comma locale, and the time structure.
 #include "ChartsWorkspaceTestSupport.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -46,6 +47,39 @@ QList<QJsonObject> wellFieldsOf(const QByteArray &file)
     };
     walk(QJsonDocument::fromJson(file).object());
     return fields;
+}
+
+// The file with aside, a JSON text written as it is, as the "setAside" of
+// its first chart.
+QByteArray withSetAside(const QByteArray &file, const QByteArray &aside)
+{
+    constexpr char placeholder[] = "set aside here";
+    std::function<QJsonValue(const QJsonValue &, bool &)> walk = [&](const QJsonValue &value, bool &done) {
+        if (done)
+            return value;
+        if (value.isArray()) {
+            QJsonArray items = value.toArray();
+            for (qsizetype i = 0; i < items.size(); ++i)
+                items[i] = walk(items[i], done);
+            return QJsonValue(items);
+        }
+        if (!value.isObject())
+            return value;
+        QJsonObject object = value.toObject();
+        if (object.contains(QLatin1String("wells"))) {
+            object.insert(QLatin1String("setAside"), QLatin1String(placeholder));
+            done = true;
+            return QJsonValue(object);
+        }
+        for (auto member = object.begin(); member != object.end(); ++member)
+            *member = walk(*member, done);
+        return QJsonValue(object);
+    };
+    bool done = false;
+    const QJsonValue root = walk(QJsonDocument::fromJson(file).object(), done);
+    QByteArray text = QJsonDocument(root.toObject()).toJson(QJsonDocument::Compact);
+    text.replace(QByteArray("\"") + placeholder + '"', aside);
+    return text;
 }
 
 } // namespace
@@ -406,6 +440,84 @@ TEST_F(ChartFieldsTest, FieldsSetAsideByATypeChangeOutliveASaveAndReopen)
     EXPECT_EQ(facade.chartsWorkspaceFormObtainMetricChartFieldFullDisplayName(reopened, again, value),
               QStringLiteral("Q.quantity"));
     EXPECT_EQ(readInt(value, FieldAggregateType), qint32(ChartsAggregateTypeAverage));
+}
+
+// The set-aside fields of a chart come from its file and may hold
+// anything: the file opens, or is refused with its reason, in about the time
+// its size suggests; and on an open one type change and back neither crashes
+// nor costs the chart the fields of its own wells.
+TEST_F(ChartFieldsTest, HostileSetAsideFieldsNeverCostTheChartItsOwnWells)
+{
+    const QString path = documents.filePath(QStringLiteral("aside.zbi"));
+    ASSERT_NO_FATAL_FAILURE(startChartInFile(path));
+    ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndInsertMetricChartField(service, chart, field("Q.ship_country"), 0, 0));
+    ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndInsertMetricChartField(service, chart, field("Q.quantity"), 1, 0));
+    ASSERT_EQ(facade.designFormSave(service, false), 0);
+    const QByteArray saved = bytesOf(path);
+    const QList<QJsonObject> fields = wellFieldsOf(saved);
+    ASSERT_EQ(fields.size(), 2);
+    const QByteArray quantity = QJsonDocument(fields[1]).toJson(QJsonDocument::Compact);
+    const auto group = [&](const QByteArray &fromType, const QByteArray &fromWell, const QByteArray &items) {
+        return "[{\"fromType\": " + fromType + ", \"fromWell\": " + fromWell + ", \"fields\": [" + items + "]}]";
+    };
+    QByteArray thousands = quantity;
+    for (int i = 1; i < 5000; ++i)
+        thousands += ',' + quantity;
+    QByteArray deepField = quantity;
+    deepField.chop(1);
+    const QByteArray deep = deepField + ", \"extra\": " + QByteArray(200, '[') + QByteArray(200, ']') + '}';
+    const QByteArray tooDeep = deepField + ", \"extra\": " + QByteArray(10000, '[') + QByteArray(10000, ']') + '}';
+    const QByteArray longName = "[{\"name\": \"" + QByteArray(1 << 20, 'n') + "\", \"fromType\": 0, \"fromWell\": 1, "
+                                "\"fields\": [" + quantity + "]}]";
+
+    const struct {
+        const char *what;
+        QByteArray aside;
+    } cases[] = {
+        {"a type past the last", group("9999", "1", quantity)},
+        {"a negative type and well", group("-1", "-5", quantity)},
+        {"a well past the type's last", group("0", "2147483647", quantity)},
+        {"a type and well past 32 bits", group("99999999999999999999", "-4294967296", quantity)},
+        {"a type as a text", group("\"0\"", "1", quantity)},
+        {"5,000 fields in one group", group("0", "1", thousands)},
+        {"a field nested 200 deep", group("0", "1", deep)},
+        {"a field nested 10,000 deep", group("0", "1", tooDeep)},
+        {"a group with a megabyte name", longName},
+        {"fields as a text", "[{\"fromType\": 0, \"fromWell\": 1, \"fields\": \"quantity\"}]"},
+        {"groups that are not objects", "[1, \"group\", null, [], true]"},
+        {"a number", "7"},
+        {"a text", "\"set aside\""},
+        {"an object", "{\"fromType\": 0, \"fromWell\": 1}"},
+        {"null", "null"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString hostile = documents.filePath(QStringLiteral("hostile.zbi"));
+        writeFile(hostile, withSetAside(saved, c.aside));
+        forgetErrors();
+        void *opened = newService();
+        QElapsedTimer clock;
+        clock.start();
+        const bool open = openFile(opened, hostile);
+        EXPECT_LT(clock.elapsed(), 10000);
+        if (!open) {
+            const std::vector<std::string> shown = errors();
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_NE(shown[0].find("cannot be opened"), std::string::npos) << shown[0];
+            continue;
+        }
+        void *again = facade.chartsWorkspaceFormObtainChart(opened, 0);
+        ASSERT_NE(again, nullptr);
+        for (const qint32 type : {11, 22, 0}) // pie, control, vertical bar
+            ASSERT_TRUE(facade.chartsWorkspaceFormUpdateChartType(opened, again, type)) << type;
+        ASSERT_GE(facade.chartsWorkspaceFormObtainMetricsSize(opened, again), 2);
+        for (const auto &[metric, name] : {std::pair{0, "Q.ship_country"}, std::pair{1, "Q.quantity"}}) {
+            ASSERT_GE(facade.chartsWorkspaceFormObtainMetricChartFieldsSize(opened, again, metric), 1) << name;
+            void *kept = facade.chartsWorkspaceFormObtainMetricChartField(opened, again, metric, 0);
+            EXPECT_EQ(facade.chartsWorkspaceFormObtainMetricChartFieldFullDisplayName(opened, again, kept),
+                      QString::fromLatin1(name));
+        }
+    }
 }
 
 TEST_F(ChartFieldsTest, TimeStructureCarriesMonthYearAndQuarterAtTheirOffsets)

@@ -162,4 +162,63 @@ TEST_F(ImportOdbcSourceTest, EachColumnTakesTheTypeTheSourceDeclares)
     }
 }
 
+// The declared types come from the source and may say anything: an empty
+// or unknown type name, one of 10,000 characters, a type its values do not
+// keep to, or a table as wide as SQLite allows. Each imports every value as
+// it is, a type that tells nothing leaving the column to its values.
+TEST_F(ImportOdbcSourceTest, HostileDeclaredTypesStillImportEveryValue)
+{
+    if (!driverInstalled())
+        GTEST_SKIP() << "SQLite's ODBC driver is not installed (scripts/bootstrap installs it)";
+    std::string wideColumns, wideValues;
+    for (int c = 0; c < 2000; ++c) {
+        wideColumns += (c ? ", c" : "c") + std::to_string(c) + (c % 2 ? " TEXT" : "");
+        wideValues += (c ? ", " : "") + std::to_string(c);
+    }
+    Rows wideRow(1);
+    for (int c = 0; c < 2000; ++c)
+        wideRow[0].push_back(std::to_string(c));
+    const std::string longType(10000, 'T');
+    struct Case {
+        const char *what;
+        std::string sql;
+        Rows rows;
+    };
+    const Case cases[] = {
+        {"no declared type", "CREATE TABLE t(a, b); INSERT INTO t VALUES(1, 'apple'), (2, 'pear');",
+         {{"1", "apple"}, {"2", "pear"}}},
+        {"unknown type names", "CREATE TABLE t(a WOBBLE, b \"NO SUCH TYPE\"); INSERT INTO t VALUES(7, 'x');",
+         {{"7", "x"}}},
+        {"a type name of 10,000 characters",
+         "CREATE TABLE t(a " + longType + ", b INT" + longType + "); INSERT INTO t VALUES('first', 5);",
+         {{"first", "5"}}},
+        {"numbers declared that hold texts",
+         "CREATE TABLE t(a INTEGER, b REAL, c DATE); INSERT INTO t VALUES('n/a', 'unknown', 'soon'), (3, 2.5, NULL);",
+         {{"n/a", "unknown", "soon"}, {"3", "2.5", "<null>"}}},
+        {"2,000 columns", "CREATE TABLE t(" + wideColumns + "); INSERT INTO t VALUES(" + wideValues + ");", wideRow},
+    };
+    int made = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "hostile" + std::to_string(made++) + ".db";
+        ASSERT_TRUE(insertOdbcSource(database(name.c_str(), c.sql.c_str()))) << popupText();
+        void *mapping = mappings().back();
+        ASSERT_EQ(readString(mapping, TableMappingProp::SourceTableName), "t");
+        void *accessor = facade.beginReadWriteAccess(mapping);
+        kor::objectWriteBool(accessor, TableMappingProp::IsSelected, 1, -1);
+        facade.endAccess(accessor);
+        ASSERT_TRUE(facade.importFormPrepareFieldMappings(service)) << popupText();
+        const std::vector<void *> fields = fieldsOf(mapping);
+        ASSERT_EQ(fields.size(), c.rows[0].size());
+        for (void *field : fields)
+            EXPECT_FALSE(readString(field, FieldMappingProp::FieldType).empty());
+        void *preview = readObject(mapping, TableMappingProp::PreviewDataset);
+        ASSERT_NE(preview, nullptr);
+        EXPECT_EQ(rows(preview), c.rows);
+        accessor = facade.beginReadWriteAccess(mapping);
+        kor::objectWriteBool(accessor, TableMappingProp::IsSelected, 0, -1);
+        facade.endAccess(accessor);
+    }
+}
+
 } // namespace

@@ -34,7 +34,10 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <cstdint>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -44,6 +47,8 @@ class AggregationPipelineNodeEditorTest : public standin::ShopDatabaseTest {
 protected:
     void SetUp() override
     {
+        coreErrors().clear();
+        popError = [](void *, std::intptr_t, const char *text) { coreErrors().push_back(text ? text : ""); };
         ShopDatabaseTest::SetUp();
         if (HasFatalFailure())
             return;
@@ -100,6 +105,25 @@ protected:
         TAggregationPipelineMONGODBForm::AskImportStages() = [](int) { return 0; };
         editor->PipelineForm()->ImportScriptFile(path);
         ASSERT_TRUE(waitUntil([&] { return editor->ApplyButton()->isVisible(); }));
+    }
+    // The node opened again as the data-source designer opens it.
+    void reopenNode(void *node, const QString &name)
+    {
+        void *file = nullptr;
+        ASSERT_TRUE(
+            facade.chartsWorkspaceFormPrepareJoinTreeAggregationPipelineWithNode(service, dataSource, node, file));
+        editor = new TAggregationPipelineNodeEditor(nullptr);
+        editor->resize(1200, 800);
+        editor->show();
+        bool ready = false;
+        editor->PrepareShow(service, dataSource, node, database, name, file, [&] { ready = true; });
+        ASSERT_TRUE(waitUntil([&] { return ready; }));
+    }
+    // The errors the core library told, in order.
+    static std::vector<std::string> &coreErrors()
+    {
+        static std::vector<std::string> errors;
+        return errors;
     }
     qint32 nodeCount()
     {
@@ -181,23 +205,61 @@ TEST_F(AggregationPipelineNodeEditorTest, AllowDiskUseIsKeptInTheNodeAndComesBac
     delete editor.data();
     QApplication::processEvents();
 
-    // Opened again as the data-source designer opens a pipeline node.
-    void *file = nullptr;
-    ASSERT_TRUE(facade.chartsWorkspaceFormPrepareJoinTreeAggregationPipelineWithNode(service, dataSource, nodes[0],
-                                                                                      file));
-    editor = new TAggregationPipelineNodeEditor(nullptr);
-    editor->resize(1200, 800);
-    editor->show();
-    bool ready = false;
-    editor->PrepareShow(service, dataSource, nodes[0], database, QStringLiteral("On disk"), file,
-                        [&] { ready = true; });
-    ASSERT_TRUE(waitUntil([&] { return ready; }));
+    ASSERT_NO_FATAL_FAILURE(reopenNode(nodes[0], QStringLiteral("On disk")));
     void *form = editor->PipelineForm()->FCSFormHandle;
     EXPECT_EQ(facade.aggregationPipelineFormGetStagesCount(form), 1);
     EXPECT_TRUE(facade.aggregationPipelineFormObtainMQL(form).contains(QStringLiteral("allowDiskUse")));
     allowDiskUse = optionsCheckBox();
     ASSERT_NE(allowDiskUse, nullptr);
     EXPECT_TRUE(allowDiskUse->isChecked());
+}
+
+// The run options a node keeps come from its file and may hold anything:
+// whatever they hold, the node opens again with its stages and the option
+// off, and what follows the options in them adds nothing to the pipeline.
+TEST_F(AggregationPipelineNodeEditorTest, HostileRunOptionsOpenTheNodeWithItsStagesAndTheOptionOff)
+{
+    const std::string deep = std::string(10000, '[') + std::string(10000, ']');
+    const struct {
+        const char *what;
+        std::string options;
+    } cases[] = {
+        {"malformed", "{\"allowDiskUse\": "},
+        {"an array", "[true]"},
+        {"a text", "\"allowDiskUse\""},
+        {"allowDiskUse a text", "{\"allowDiskUse\": \"yes\"}"},
+        {"allowDiskUse a number", "{\"allowDiskUse\": 1}"},
+        {"an unknown option", "{\"bypass\": true}"},
+        {"a second document after it", "{\"allowDiskUse\": true}, {\"$out\": \"x\"}"},
+        {"a closing of the call", "{\"allowDiskUse\": true}); db.orders.drop("},
+        {"a megabyte text", "{\"allowDiskUse\": true, \"note\": \"" + std::string(1 << 20, 'a') + "\"}"},
+        {"10,000-deep nesting", "{\"allowDiskUse\": " + deep + "}"},
+    };
+    ASSERT_NO_FATAL_FAILURE(openNewPipeline());
+    ASSERT_NO_FATAL_FAILURE(importStages("db.orders.aggregate([{$match: {status: 'open'}}])"));
+    answers = {{mrOk, QStringLiteral("Kept")}};
+    QTest::mouseClick(editor->ApplyButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return closed == 1; }));
+    const std::vector<void *> nodes = ztest::KorTreeAccess{facade}.list(dataSource, 45);
+    ASSERT_EQ(nodes.size(), 1u);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        delete editor.data();
+        QApplication::processEvents();
+        ztest::KorTreeAccess{facade}.writeString(nodes[0], 27, c.options);
+        coreErrors().clear();
+        ASSERT_NO_FATAL_FAILURE(reopenNode(nodes[0], QStringLiteral("Kept")));
+        ASSERT_EQ(coreErrors().size(), 1u);
+        EXPECT_NE(coreErrors()[0].find("left off"), std::string::npos) << coreErrors()[0].substr(0, 300);
+        void *form = editor->PipelineForm()->FCSFormHandle;
+        EXPECT_EQ(facade.aggregationPipelineFormGetStagesCount(form), 1);
+        const QString script = facade.aggregationPipelineFormObtainMQL(form);
+        EXPECT_TRUE(script.contains(QStringLiteral("$match"))) << script.left(200).toStdString();
+        EXPECT_FALSE(script.contains(QStringLiteral("allowDiskUse"))) << script.left(200).toStdString();
+        QCheckBox *allowDiskUse = standin::allowDiskUseOfOptionsNode(editor->PipelineForm()->PipelineDesignFrame());
+        ASSERT_NE(allowDiskUse, nullptr);
+        EXPECT_FALSE(allowDiskUse->isChecked());
+    }
 }
 
 // The node is saved with "Save Pipeline" only: the embedded window has no

@@ -544,10 +544,14 @@ Status OdbcConnection::runText(std::string_view sql, const QueryOptions &options
                 const SQLRETURN got = kind.integer
                                           ? SQLGetData(stmt.handle, at, SQL_C_SBIGINT, &whole, 0, &indicator)
                                           : SQLGetData(stmt.handle, at, SQL_C_DOUBLE, &real, 0, &indicator);
-                cell = !SQL_SUCCEEDED(got) || indicator == SQL_NULL_DATA ? resultset::CellView::null()
-                       : kind.integer                                  ? resultset::CellView::ofInteger(whole)
-                                                                       : resultset::CellView::ofFloat(real);
-                continue;
+                if (SQL_SUCCEEDED(got) && indicator != SQL_NULL_DATA) {
+                    cell = kind.integer ? resultset::CellView::ofInteger(whole) : resultset::CellView::ofFloat(real);
+                    continue;
+                }
+                // A value its column's declared type does not hold (SQLite
+                // keeps any value in any column, and its driver gives such a
+                // one as a null number) is kept as its text, not lost; a
+                // null reads as a null text.
             }
             texts[std::size_t(i)] = kind.binary ? binaryText(stmt.handle, at) : columnText(stmt.handle, at);
             cell = texts[std::size_t(i)] ? resultset::CellView::ofText(*texts[std::size_t(i)])

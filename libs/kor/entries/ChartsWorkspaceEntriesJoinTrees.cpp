@@ -154,12 +154,25 @@ extern "C" ZBool kor_chartsWorkspaceFormPrepareJoinTreeAggregationPipelineWithNo
     if (!made)
         return 0;
     // The run options go back to the designer as the script's second
-    // argument to aggregate, where a saved script keeps them.
+    // argument to aggregate, where a saved script keeps them. They come from
+    // the file, so only options read back as known ones are written again:
+    // any other text would stop the whole script parsing, and the stages
+    // with it, or add arguments of its own.
     std::string script = source.pipeline;
+    std::string options;
     if (!source.options.empty()) {
+        std::string message;
+        const std::optional<korlib::pipeline::RunOptions> read =
+            korlib::pipeline::RunOptions::fromJson(source.options, message);
+        if (read)
+            options = read->json();
+        else
+            korlib::forms::showError("The run options kept in the pipeline node are left off. " + message);
+    }
+    if (!options.empty()) {
         script = "db.getCollection(";
         korlib::forms::json::writeQuoted(script, source.collection);
-        script += ").aggregate(" + source.pipeline + ", " + source.options + ")";
+        script += ").aggregate(" + source.pipeline + ", " + options + ")";
     }
     {
         auto locker = korlib::writing();

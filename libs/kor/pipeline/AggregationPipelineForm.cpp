@@ -535,6 +535,20 @@ std::string RunOptions::json() const
     return members.empty() ? std::string() : "{" + members + "}";
 }
 
+std::optional<RunOptions> RunOptions::fromJson(const std::string &text, std::string &message)
+{
+    const Bson holder = drivers::wrappedJsonValue(text, message);
+    bson_iter_t it;
+    RunOptions options;
+    if (!holder || !bson_iter_init_find(&it, holder.get(), "v")) {
+        message = "The options of the pipeline are not valid JSON: " + message;
+        return std::nullopt;
+    }
+    if (!readOptions(it, options, message))
+        return std::nullopt;
+    return options;
+}
+
 std::string AggregationPipelineForm::stageDocument(const std::string &op, const std::string &body)
 {
     return "{" + jsonString(op) + ": " + body + "}";

@@ -95,6 +95,9 @@ struct RunOptions {
     bool operator==(const RunOptions &) const = default;
     // The options as a JSON document of those that are set; empty when none is.
     std::string json() const;
+    // The options of a JSON document of known options only, each of its own
+    // type; nullopt with the reason in message for any other text.
+    static std::optional<RunOptions> fromJson(const std::string &text, std::string &message);
 };
 
 // The stage diagram's state, handed to the diagram view.
