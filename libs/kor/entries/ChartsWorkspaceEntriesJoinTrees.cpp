@@ -167,7 +167,7 @@ extern "C" ZBool kor_chartsWorkspaceFormPrepareJoinTreeAggregationPipelineWithNo
         if (read)
             options = read->json();
         else
-            korlib::forms::showError("The run options kept in the pipeline node are left off. " + message);
+            korlib::forms::showError("The run options kept in the pipeline node are left off. %s", {message});
     }
     if (!options.empty()) {
         script = "db.getCollection(";
