@@ -8,6 +8,7 @@
 #include "OdbcVendorDriver.h"
 #include "PostgresDriver.h"
 #include "RedisDriver.h"
+#include "ServerReach.h"
 #include "SqliteDriver.h"
 #include "SshTunnel.h"
 
@@ -43,22 +44,6 @@ Driver *DriverRegistry::driverFor(TCCConnType connType)
 }
 
 namespace {
-
-// The port a server system listens on when the settings give none.
-int defaultPort(TCCConnType connType)
-{
-    switch (connType) {
-    case ccPGSQL: return 5432;
-    case ccMYSQL:
-    case ccMARIADB: return 3306;
-    case ccMONGODB: return 27017;
-    case ccREDIS: return 6379;
-    case ccMSSQL: return 1433;
-    case ccDAMENG: return 5236;
-    case ccSNOWFLAKE: return 443;
-    default: return 0;
-    }
-}
 
 // The loopback end of tunnel in place of the host and port of settings,
 // which then go through no tunnel of their own.

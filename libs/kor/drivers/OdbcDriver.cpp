@@ -173,6 +173,16 @@ bool OdbcConnection::connectHandles(const std::string &text, int connectTimeout,
                                           SQLSMALLINT(text.size()), out, sizeof out, &outLength, SQL_DRIVER_NOPROMPT);
     if (!SQL_SUCCEEDED(rc)) {
         status = Status::failure(diagnostics(SQL_HANDLE_DBC, dbc));
+        // The server turned the account or its password down: state 28000,
+        // or SQL Server's own number for it (FreeTDS gives it as 42000).
+        SQLCHAR state[6] = {0};
+        SQLINTEGER native = 0;
+        SQLSMALLINT length = 0;
+        for (SQLSMALLINT record = 1; record <= 8 && !status.refused &&
+                                     SQL_SUCCEEDED(SQLGetDiagRec(SQL_HANDLE_DBC, dbc, record, state, &native, nullptr,
+                                                                 0, &length));
+             ++record)
+            status.refused = std::string_view(reinterpret_cast<const char *>(state)) == "28000" || native == 18456;
         SQLFreeHandle(SQL_HANDLE_DBC, dbc);
         SQLFreeHandle(SQL_HANDLE_ENV, env);
         env = SQL_NULL_HENV;
