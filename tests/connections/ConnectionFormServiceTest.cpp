@@ -6,6 +6,7 @@
 #include "KorInterface.h"
 #include "KorNotifications.h"
 #include "LockedSshKey.h"
+#include "LoopbackListener.h"
 #include "RuntimeLibrary.h"
 #include "libkor.h"
 
@@ -616,20 +617,13 @@ bool answerTestPrompt(void *generalInfo, void *passwordInfos)
 // A loopback port that takes connections (and answers nothing) while it
 // lives.
 struct Listening {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     int port = 0;
-    Listening()
+    int fd = zelmora_test::openLoopbackListener(port);
+    ~Listening()
     {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
-        ::listen(fd, 8);
-        ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
-        port = ntohs(address.sin_port);
+        if (fd >= 0)
+            ::close(fd);
     }
-    ~Listening() { ::close(fd); }
 };
 
 // Test Connection asks for each secret the tested profile keeps none of,

@@ -173,24 +173,20 @@ protected:
     // PostgreSQL (and Snowflake on it) keeps the objects in a schema of
     // their own, MariaDB in the test database under names of their own.
     std::string schemaName() const { return "preview_" + suffix(); }
-    std::string tableName() const
+    // The table and the view the preview is asked for.
+    std::string objectName(bool view) const
     {
         switch (GetParam().place) {
-        case Place::Sample: return "customers";
-        case Place::TdsStandIn: return "orders";
-        case Place::Server: return postgresScript() ? "items" : "preview_items_" + suffix();
+        case Place::Sample: return view ? "order_totals" : "customers";
+        case Place::TdsStandIn: return view ? "big_orders" : "orders";
+        case Place::Server:
+            return postgresScript() ? (view ? "items_view" : "items")
+                                    : (view ? "preview_view_" : "preview_items_") + suffix();
         }
         return {};
     }
-    std::string viewName() const
-    {
-        switch (GetParam().place) {
-        case Place::Sample: return "order_totals";
-        case Place::TdsStandIn: return "big_orders";
-        case Place::Server: return postgresScript() ? "items_view" : "preview_view_" + suffix();
-        }
-        return {};
-    }
+    std::string tableName() const { return objectName(false); }
+    std::string viewName() const { return objectName(true); }
     std::vector<std::string> dropScript() const
     {
         if (postgresScript())

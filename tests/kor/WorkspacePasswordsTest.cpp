@@ -7,7 +7,7 @@
 #include "../kordrivers/ServerTestSupport.h"
 #include "AskPasswordHostKey.h"
 #include "CCCallback.h"
-#include "LockedSshKey.h"
+#include "LoopbackListener.h"
 #include "ZelmoraCipher.h"
 
 #include <QDir>
@@ -16,12 +16,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstring>
 #include <map>
@@ -117,29 +113,17 @@ ZBool answerSecretsPrompt(void *generalInfo, void *passwordInfos)
 // A loopback port that takes every connection and closes it at once, on a
 // thread of its own while it lives.
 struct ClosingListener {
-    int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     int port = 0;
-    std::thread accepting;
-    ClosingListener()
-    {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address);
-        ::listen(fd, 16);
-        ::getsockname(fd, reinterpret_cast<sockaddr *>(&address), &length);
-        port = ntohs(address.sin_port);
-        accepting = std::thread([this] {
-            for (int link; (link = ::accept(fd, nullptr, nullptr)) >= 0;)
-                ::close(link);
-        });
-    }
+    int fd = zelmora_test::openLoopbackListener(port);
+    std::atomic<bool> stop{false};
+    std::thread accepting{[this] {
+        zelmora_test::acceptClients(fd, stop, [](int client) { ::shutdown(client, SHUT_RDWR); });
+    }};
     ~ClosingListener()
     {
-        ::shutdown(fd, SHUT_RDWR);
-        ::close(fd);
+        stop = true;
         accepting.join();
+        ::close(fd);
     }
 };
 
