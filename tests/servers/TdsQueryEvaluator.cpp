@@ -615,8 +615,14 @@ std::optional<TdsAnswer> TdsTables::evaluate(const std::string &text,
                                  "\nas SQLite reads it: " + rewritten.sql);
     for (int i = 1; i <= sqlite3_bind_parameter_count(query.statement); ++i) {
         const char *name = sqlite3_bind_parameter_name(query.statement, i);
-        const auto bound = std::find_if(parameters.begin(), parameters.end(),
-                                        [&](const auto &p) { return name && upper(p.first) == upper(name); });
+        auto bound = std::find_if(parameters.begin(), parameters.end(),
+                                  [&](const auto &p) { return name && upper(p.first) == upper(name); });
+        // A client that sends its values without their names sends them in
+        // the order of @P1, @P2, ….
+        const std::size_t position = name && upper(name).rfind("@P", 0) == 0 ? std::strtoul(name + 2, nullptr, 10) : 0;
+        if (bound == parameters.end() && position >= 1 && position <= parameters.size() &&
+            parameters[position - 1].first.empty())
+            bound = parameters.begin() + std::ptrdiff_t(position - 1);
         if (!name || bound == parameters.end())
             return refuse(137, std::string("Must declare the scalar variable \"") + (name ? name : "?") + "\".");
         const std::string &value = bound->second;
