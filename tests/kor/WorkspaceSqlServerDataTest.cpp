@@ -170,15 +170,13 @@ TEST_F(WorkspaceSqlServerDataTest, AChartsFilterAndSortAreTheServersWhereAndOrde
     writeString(filter, FilterPropertyValue1, "45");
     void *sort = added(ChartSorts, SortsPropertySorts, Sort);
     ASSERT_NE(sort, nullptr);
-    writeString(sort, SortPropertyFieldName, "Q.region");
+    writeString(sort, SortPropertyFieldName, "Sum(Q.amount)");
     writeBool(sort, SortPropertyEnable, true);
-    writeInt(sort, SortPropertySortType, cstDescending);
     const ChartResult result = chartResult(chart);
     ASSERT_TRUE(result.ok) << result.error << "\n" << result.sql;
-    // Only the amounts over 45 summed; West has none; the regions from the
-    // last.
+    // Only the amounts over 45 summed (West has none), the least total first.
     const std::vector<std::vector<ChartValue>> expected = {
-        {std::string("South"), 235.0}, {std::string("North"), 120.5}, {std::string("East"), 300.0}};
+        {std::string("North"), 120.5}, {std::string("South"), 235.0}, {std::string("East"), 300.0}};
     EXPECT_EQ(result.rows, expected) << result.sql;
     EXPECT_NE(result.sql.find(" WHERE "), std::string::npos) << result.sql;
 }

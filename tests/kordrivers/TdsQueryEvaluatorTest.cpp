@@ -77,6 +77,8 @@ TEST(TdsQueryEvaluator, QueriesAreAnsweredFromTheTablesRows)
         {"SELECT [placed], [amount] FROM orders WHERE [id] = @P1", {{"@P1", "4"}}, {{"NULL", "300.00"}}},
         {"SELECT N'it''s' AS [t] -- a comment\n", {}, {{"it's"}}},
         {"SELECT [id] FROM orders WHERE 1 = 0", {}, {}},
+        // Without an ORDER BY no order is promised: not SQLite's sorted groups.
+        {"SELECT [region] FROM orders GROUP BY [region]", {}, {{"West"}, {"South"}, {"North"}, {"East"}}},
     };
     const TdsTables tables = shop();
     for (const Case &c : cases) {

@@ -162,6 +162,7 @@ public:
             result.error = m_error;
         else
             result.sql = m_out;
+        result.ordered = m_levels.front().ordered;
         return result;
     }
 
@@ -668,6 +669,12 @@ std::optional<TdsAnswer> TdsTables::evaluate(const std::string &text,
     }
     if (step != SQLITE_DONE)
         return refuse(50000, std::string("The stand-in's statement failed: ") + sqlite3_errmsg(db));
+    // No server promises an order without an ORDER BY; SQLite's groups
+    // come sorted. Turned round, they catch a client that leans on it.
+    if (!rewritten.ordered) {
+        std::reverse(result.rows.begin(), result.rows.end());
+        std::reverse(kinds.begin(), kinds.end());
+    }
     for (int i = 0; i < columns; ++i) {
         const char *name = sqlite3_column_name(query.statement, i);
         const std::size_t c = std::size_t(i);

@@ -10,7 +10,8 @@
 //
 // Text columns compare as SQL Server's default collation does (case and
 // trailing spaces ignored) and AVG over whole numbers stays whole, as the
-// server's. Texts joined by + and the server's own functions are not run.
+// server's. The rows of a statement without an ORDER BY come in the reverse
+// of SQLite's order, which no server promises. Texts joined by + and the server's own functions are not run.
 // Each statement gets a database of its own, so calls from any thread are
 // safe while the tables are not changed; a statement runs for five seconds
 // and returns 100000 rows at the most.
@@ -32,6 +33,7 @@ namespace zelmora_test {
 struct TsqlRewrite {
     std::string sql;
     std::string error;
+    bool ordered = false; // the statement as a whole has an ORDER BY
 };
 TsqlRewrite sqliteFromTsql(const std::string &text);
 
