@@ -75,6 +75,9 @@ TEST(TdsQueryEvaluator, QueriesAreAnsweredFromTheTablesRows)
         {"SELECT AVG([id]), AVG([amount]) FROM orders WHERE [id] <= 2", {}, {{"1", "100.25"}}},
         {"SELECT [n] FROM (SELECT TOP 1 [region] AS [n] FROM orders ORDER BY [amount]) AS [s]", {}, {{"West"}}},
         {"SELECT [placed], [amount] FROM orders WHERE [id] = @P1", {{"@P1", "4"}}, {{"NULL", "300.00"}}},
+        // Values bound without their names, in the order of their numbers.
+        {"SELECT COUNT(*) FROM orders WHERE [amount] > @P2 AND [region] <> @P1", {{"", "East"}, {"", "100.25"}},
+         {{"1"}}},
         {"SELECT N'it''s' AS [t] -- a comment\n", {}, {{"it's"}}},
         {"SELECT [id] FROM orders WHERE 1 = 0", {}, {}},
         // Without an ORDER BY no order is promised: not SQLite's sorted groups.

@@ -495,7 +495,7 @@ std::optional<std::string> valueText(sqlite3_stmt *statement, int i, const TdsCo
 // The type of a column the statement works out (no table's column): by the
 // values it holds.
 TdsColumn typeByValues(const std::string &name, const std::vector<std::vector<int>> &kinds, std::size_t i,
-                       std::size_t longest)
+                       std::size_t longest) // the longest of the column's texts
 {
     bool text = false, real = false, wide = false;
     for (const auto &row : kinds) {
@@ -627,12 +627,16 @@ std::optional<TdsAnswer> TdsTables::evaluate(const std::string &text,
         if (!name || bound == parameters.end())
             return refuse(137, std::string("Must declare the scalar variable \"") + (name ? name : "?") + "\".");
         const std::string &value = bound->second;
-        char *end = nullptr;
+        // The call's values come as texts: a number is bound as one.
+        char *end = nullptr, *realEnd = nullptr;
         const long long whole = std::strtoll(value.c_str(), &end, 10);
+        const double real = std::strtod(value.c_str(), &realEnd);
         if (value == "NULL")
             sqlite3_bind_null(query.statement, i);
         else if (!value.empty() && end && *end == '\0')
             sqlite3_bind_int64(query.statement, i, whole);
+        else if (!value.empty() && realEnd && *realEnd == '\0')
+            sqlite3_bind_double(query.statement, i, real);
         else
             sqlite3_bind_text(query.statement, i, value.c_str(), int(value.size()), SQLITE_TRANSIENT);
     }
@@ -647,7 +651,7 @@ std::optional<TdsAnswer> TdsTables::evaluate(const std::string &text,
             tableColumn[std::size_t(i)] = std::size_t(std::atoi(under + 1));
     }
     std::vector<std::vector<int>> kinds;
-    std::size_t longest = 0;
+    std::vector<std::size_t> longest(static_cast<std::size_t>(columns), 0);
     int step = SQLITE_ROW;
     while ((step = sqlite3_step(query.statement)) == SQLITE_ROW) {
         if (result.rows.size() >= MaxRows)
@@ -662,7 +666,7 @@ std::optional<TdsAnswer> TdsTables::evaluate(const std::string &text,
                 kind.back() = -SQLITE_INTEGER;
             row.push_back(valueText(query.statement, i, tableColumn[c] ? declared[*tableColumn[c]] : TdsColumn{"", "float"}));
             if (row.back())
-                longest = std::max(longest, row.back()->size());
+                longest[c] = std::max(longest[c], row.back()->size());
         }
         result.rows.push_back(std::move(row));
         kinds.push_back(std::move(kind));
@@ -678,7 +682,7 @@ std::optional<TdsAnswer> TdsTables::evaluate(const std::string &text,
     for (int i = 0; i < columns; ++i) {
         const char *name = sqlite3_column_name(query.statement, i);
         const std::size_t c = std::size_t(i);
-        TdsColumn column = tableColumn[c] ? declared[*tableColumn[c]] : typeByValues({}, kinds, c, longest);
+        TdsColumn column = tableColumn[c] ? declared[*tableColumn[c]] : typeByValues({}, kinds, c, longest[c]);
         column.name = name ? name : "";
         result.columns.push_back(std::move(column));
     }
