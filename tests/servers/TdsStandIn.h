@@ -10,8 +10,9 @@
 // sets of the common types, or an error. A query no key answers is run
 // over the stand-in's tables of rows where it has some (TdsQueryEvaluator.h).
 // A statement without an answer fails with the server's error and is
-// recorded like every other, so that a test can check what the driver sent. Runs on its own thread from construction
-// to destruction; each connection gets a thread of its own.
+// recorded like every other, so that a test can check what the driver sent.
+// Runs on its own thread from construction to destruction; each connection
+// gets a thread of its own.
 #pragma once
 
 #include <atomic>
