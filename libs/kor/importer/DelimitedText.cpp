@@ -883,18 +883,19 @@ DecimalDigits decimalDigitsOf(std::string_view text, char decimalSymbol)
     std::string_view whole = parts.whole;
     while (!whole.empty() && whole.front() == '0')
         whole.remove_prefix(1);
-    const Significant significant = significantOf(whole, parts.fraction, parts.power);
     // Far more digits than any column type holds: a bound on the sums.
     constexpr std::size_t MostDigits = 1 << 20;
     DecimalDigits digits;
     digits.floating = parts.floating;
-    if (parts.floating) {
+    digits.scale = parts.floating ? 0 : int(std::min(parts.fraction.size(), MostDigits));
+    digits.precision = std::max(1, int(std::min(whole.size(), MostDigits)) + digits.scale);
+    // Fifteen significant digits always come back from a double: most
+    // numbers are looked at no closer.
+    if (!parts.floating && whole.size() + parts.fraction.size() <= 15)
+        return digits;
+    const Significant significant = significantOf(whole, parts.fraction, parts.power);
+    if (parts.floating)
         digits.precision = int(std::clamp<std::size_t>(significant.digits.size(), 1, MostDigits));
-    } else {
-        digits.scale = int(std::min(parts.fraction.size(), MostDigits));
-        digits.precision = std::max(1, int(std::min(whole.size(), MostDigits)) + digits.scale);
-    }
-    // Fifteen significant digits always come back from a double.
     digits.doubleKeeps = significant.digits.size() <= 15 || doubleKeeps(text, parts, significant);
     return digits;
 }
