@@ -603,6 +603,54 @@ TEST_F(WorkspaceChartDataTest, OpenedChartGivesTheRowsOfTheHandWrittenGroupBy)
     }
 }
 
+// A column of decimals kept as their texts, as the import keeps decimals
+// wider than a double in SQLite, is a number field: its sum, average, least
+// and greatest are those of the numbers, not of the texts ("9" would be
+// greater than "10" and "-1.5" less than "-2").
+TEST_F(WorkspaceChartDataTest, DecimalsKeptAsTheirTextsAggregateAsNumbers)
+{
+    {
+        SqliteFile db(samplePath().toStdString());
+        ASSERT_TRUE(db.exec("CREATE TABLE wide_amounts (region TEXT, amount DECIMAL_TEXT(38,10));"
+                            "INSERT INTO wide_amounts VALUES ('A', '9'), ('A', '10'), ('A', '-2'), ('A', '-1.5'),"
+                            " ('B', '99999999999999.9999'), ('B', '-0.0001'), ('B', NULL),"
+                            " ('C', '-9999999999999999999999999999.9999999999'), ('C', '0.0000000001')"));
+    }
+    void *wide = queryDataSource(service, QStringLiteral("Wide"),
+                                 QStringLiteral("SELECT region, amount FROM wide_amounts"));
+    ASSERT_NE(wide, nullptr);
+    void *wideChart = nullptr;
+    void *diagram = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddChart(service, QStringLiteral("Wide chart"), wide, wideChart, diagram));
+    ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndInsertMetricChartField(
+        service, wideChart, dataSourceField(service, wide, QStringLiteral("Q.region")), 0, 0));
+    ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndInsertMetricChartField(
+        service, wideChart, dataSourceField(service, wide, QStringLiteral("Q.amount")), 1, 0));
+    const AggregateCase cases[] = {
+        {ChartAggregate::Sum, "Sum(Q.amount)", "SUM(CAST(amount AS REAL))"},
+        {ChartAggregate::Average, "Average(Q.amount)", "AVG(CAST(amount AS REAL))"},
+        {ChartAggregate::Min, "Min(Q.amount)", "MIN(CAST(amount AS REAL))"},
+        {ChartAggregate::Max, "Max(Q.amount)", "MAX(CAST(amount AS REAL))"},
+    };
+    chart = wideChart;
+    // A number field's aggregate is its sum to begin with.
+    ChartResult result = fetched([&] { ASSERT_TRUE(facade.chartsWorkspaceFormOpenChartDesign(service, wideChart)); });
+    for (const AggregateCase &c : cases) {
+        SCOPED_TRACE(c.column);
+        if (c.aggregate != ChartAggregate::Sum)
+            result = fetched([&] {
+                EXPECT_TRUE(facade.chartsWorkspaceFormUpdateMetricChartFieldAggregateType(
+                    service, wideChart, 1, 0, TCMChartsAggregateType(c.aggregate)));
+            });
+        ASSERT_EQ(result.columns.size(), 2u);
+        EXPECT_EQ(result.columns[1].name, c.column);
+        const auto expected = handWritten(std::string("SELECT region, ") + c.sql +
+                                          " FROM wide_amounts GROUP BY region ORDER BY region");
+        ASSERT_EQ(expected.size(), 3u);
+        EXPECT_TRUE(same(result.rows, expected)) << show(result.rows) << "\nexpected\n" << show(expected);
+    }
+}
+
 TEST_F(WorkspaceChartDataTest, QuickFilterAndSortAreTheHavingAndOrderOfTheData)
 {
     ASSERT_TRUE(facade.chartsWorkspaceFormOpenChartDesign(service, chart));

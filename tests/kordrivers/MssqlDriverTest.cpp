@@ -285,6 +285,45 @@ TEST(MssqlDriver, BoundValuesTravelAsAnRpcCall)
     EXPECT_EQ(call.parameters[1].second, "O'Brien; DROP TABLE x");
 }
 
+// The shop fixture's table answers what no key does: the driver gets the
+// rows the statement asks for (its bound value in the WHERE, its groups and
+// order), with the types of the worked-out columns, and a statement SQL
+// Server would refuse gets the server's kind of error.
+TEST(MssqlDriver, QueriesOverTheFixturesTableGetTheRowsItHolds)
+{
+    NEED_FREETDS();
+    TdsStandIn server;
+    ASSERT_TRUE(server.loadFixtureFile(ZELMORA_MONGO_FIXTURES "/tds-shop.json"));
+    ConnectionSettings settings = sqlServerSettings(server.port());
+    settings.password = "Str0ng-Pass";
+    Status status;
+    auto connection = openSqlServer(settings, status);
+    ASSERT_TRUE(connection) << status.message;
+    QueryOptions options;
+    options.parameters = {BoundValue(std::int64_t(45))};
+    QueryResult got = connection->run("SELECT [region], SUM([amount]) AS [total], COUNT(*) AS [n] FROM [dbo].[orders] "
+                                      "WHERE [amount] > ? GROUP BY [region] ORDER BY [total] DESC",
+                                      options);
+    ASSERT_TRUE(got.status) << got.status.message;
+    const auto &store = *got.store;
+    ASSERT_EQ(store.rowCount(), 3);
+    const auto text = [&](int row, int column) { return store.text(row, column, korlib::resultset::TextForm::Full); };
+    EXPECT_EQ(text(0, 0), "East");
+    EXPECT_EQ(text(1, 0), "North");
+    EXPECT_EQ(text(2, 0), "South");
+    EXPECT_DOUBLE_EQ(store.cell(0, 1).real, 300.0);
+    EXPECT_DOUBLE_EQ(store.cell(1, 1).real, 120.5); // 40.25 is not over 45
+    EXPECT_DOUBLE_EQ(store.cell(2, 1).real, 80.0);
+    EXPECT_EQ(store.cell(1, 2).integer, 1);
+    EXPECT_EQ(store.column(1).fieldType, korlib::resultset::FieldType::Double);
+    EXPECT_EQ(store.column(2).fieldType, korlib::resultset::FieldType::Int);
+
+    QueryResult refused = connection->run("SELECT [id] FROM [dbo].[orders] LIMIT 2");
+    EXPECT_FALSE(refused.status);
+    EXPECT_NE(refused.status.message.find("Incorrect syntax near 'LIMIT'"), std::string::npos)
+        << refused.status.message;
+}
+
 TEST(MssqlDriver, ErrorsAndMessagesOfTheServer)
 {
     NEED_FREETDS();

@@ -1,9 +1,11 @@
 // The dialects of SQL Server, Snowflake and Dameng as text: no server of
 // theirs runs here, so each rule the charts, filters and table view rely on
-// is checked as the statement piece it writes.
+// is checked as the statement piece it writes; SQL Server's paging and
+// ordering pieces are run, too, by the TDS stand-in's evaluator.
 #include "sqldialect/SqlDialect.h"
 
 #include "KorInterface.h"
+#include "TdsQueryEvaluator.h"
 
 #include <gtest/gtest.h>
 
@@ -95,4 +97,40 @@ TEST(VendorDialect, NamesAndSystems)
     // The other systems' paging is untouched by the order flag.
     EXPECT_EQ(dialectFor(ccPGSQL)->limitOffset("?", "?", false), " LIMIT ? OFFSET ?");
     EXPECT_EQ(dialectFor(ccPGSQL)->noRows(), " LIMIT 0 OFFSET 0");
+}
+
+// SQL Server's paging, no-rows and ordering pieces in whole statements, run
+// by the TDS stand-in's evaluator over a table: the rows they keep, not only
+// the words they write.
+TEST(VendorDialect, SqlServersPiecesKeepTheRowsTheyMean)
+{
+    zelmora_test::TdsResult table;
+    table.columns = {{"x", "int"}, {"a]b", "nvarchar", 10}};
+    table.rows = {{"3", "c"}, {std::nullopt, "n"}, {"1", "a"}, {"2", "b"}};
+    zelmora_test::TdsTables tables;
+    tables.add("dbo.t", table);
+    const SqlDialect &d = tsql();
+    struct Case {
+        const char *what;
+        std::string sql;
+        std::vector<std::string> rows; // the first column's values
+    };
+    const Case cases[] = {
+        {"a page after an order", "SELECT x FROM dbo.t ORDER BY x" + d.limitOffset("2", "1"), {"1", "2"}},
+        {"a page without an order", "SELECT x FROM dbo.t" + d.limitOffset("2", "1", false), {"NULL", "1"}},
+        {"no rows", "SELECT x FROM dbo.t" + d.noRows(), {}},
+        {"nulls last", "SELECT x FROM dbo.t ORDER BY " + d.orderNullsLast("x"), {"1", "2", "3", "NULL"}},
+        {"a bracketed name", "SELECT " + d.quoteIdentifier("a]b") + " FROM dbo.t WHERE x = 3", {"c"}},
+        {"a national literal", "SELECT " + d.stringLiteral("it's Zoë"), {"it's Zoë"}},
+        {"a boolean", "SELECT x FROM dbo.t WHERE " + d.booleanLiteral(true) + " = 1 AND x = 2", {"2"}},
+    };
+    for (const Case &c : cases) {
+        const std::optional<zelmora_test::TdsAnswer> answer = tables.evaluate(c.sql);
+        ASSERT_TRUE(answer) << c.what;
+        ASSERT_EQ(answer->errorNumber, 0) << c.what << ": " << answer->errorMessage << "\n" << c.sql;
+        std::vector<std::string> rows;
+        for (const auto &row : answer->results.at(0).rows)
+            rows.push_back(row.at(0).value_or("NULL"));
+        EXPECT_EQ(rows, c.rows) << c.what << ": " << c.sql;
+    }
 }

@@ -37,6 +37,9 @@ struct Column {
     // in place of the values' plain bytes (the values still give the NULLs).
     int encoding = -1;
     std::string encoded = {};
+    // A decimal's (converted type 5) scale and precision.
+    int scale = 0;
+    int precision = 0;
 };
 
 inline std::string int32Bytes(std::int32_t v) { return std::string(reinterpret_cast<const char *>(&v), 4); }
@@ -389,6 +392,10 @@ inline std::string Writer::finish()
         meta.binary(4, column.name);
         if (column.convertedType >= 0)
             meta.i32(6, column.convertedType);
+        if (column.convertedType == 5) {
+            meta.i32(7, column.scale);
+            meta.i32(8, column.precision);
+        }
         meta.endStruct();
     }
     meta.i64(3, m_claims.fileRows >= 0 ? m_claims.fileRows : rows);

@@ -1,5 +1,6 @@
 #include "TdsStandIn.h"
 #include "TdsEncoding.h"
+#include "TdsQueryEvaluator.h"
 #include "LoopbackListener.h"
 
 #include <QJsonArray>
@@ -197,7 +198,8 @@ struct TdsStandIn::Session {
     }
 };
 
-TdsStandIn::TdsStandIn(std::string version, int port) : m_version(std::move(version)), m_port(port)
+TdsStandIn::TdsStandIn(std::string version, int port)
+    : m_version(std::move(version)), m_port(port), m_tables(std::make_unique<TdsTables>())
 {
     m_listener = openLoopbackListener(m_port);
     if (m_listener >= 0)
@@ -237,6 +239,12 @@ void TdsStandIn::setAnswer(const std::string &statement, TdsAnswer answer)
     m_answers.emplace_back(key, std::move(answer));
 }
 
+void TdsStandIn::addTable(const std::string &name, TdsResult table)
+{
+    std::lock_guard locker(m_lock);
+    m_tables->add(name, std::move(table));
+}
+
 void TdsStandIn::setEncryption(TdsEncryption mode, std::string certificateFile, std::string keyFile)
 {
     std::lock_guard locker(m_lock);
@@ -266,32 +274,13 @@ bool TdsStandIn::loadFixture(const std::string &json)
         answer.errorMessage = item.value("error").toString().toStdString();
         answer.errorNumber = answer.errorMessage.empty() ? 0 : item.value("number").toInt(50000);
         answer.info = item.value("info").toString().toStdString();
-        for (const QJsonValue &set : item.value("results").toArray()) {
-            TdsResult result;
-            for (const QJsonValue &column : set.toObject().value("columns").toArray()) {
-                const QJsonObject c = column.toObject();
-                result.columns.push_back({c.value("name").toString().toStdString(),
-                                          c.value("type").toString().toStdString(), c.value("length").toInt(0),
-                                          c.value("precision").toInt(18), c.value("scale").toInt(0)});
-            }
-            for (const QJsonValue &row : set.toObject().value("rows").toArray()) {
-                std::vector<std::optional<std::string>> values;
-                for (const QJsonValue &v : row.toArray()) {
-                    if (v.isNull())
-                        values.emplace_back(std::nullopt);
-                    else if (v.isDouble())
-                        values.emplace_back(QString::number(v.toDouble(), 'g', 17).toStdString());
-                    else if (v.isBool())
-                        values.emplace_back(v.toBool() ? "1" : "0");
-                    else
-                        values.emplace_back(v.toString().toStdString());
-                }
-                result.rows.push_back(std::move(values));
-            }
-            answer.results.push_back(std::move(result));
-        }
+        for (const QJsonValue &set : item.value("results").toArray())
+            answer.results.push_back(tdsResultFromJson(set.toObject()));
         setAnswer(item.value("sql").toString().toStdString(), std::move(answer));
     }
+    const QJsonObject tables = root.value("tables").toObject();
+    for (auto it = tables.begin(); it != tables.end(); ++it)
+        addTable(it.key().toStdString(), tdsResultFromJson(it.value().toObject()));
     return true;
 }
 
@@ -549,6 +538,10 @@ void TdsStandIn::run(Session &session, const TdsReceived &statement)
         }
     };
     std::optional<TdsAnswer> answer = answerFor(text);
+    if (!answer) {
+        std::lock_guard locker(m_lock);
+        answer = m_tables->evaluate(text, statement.parameters);
+    }
     const std::string upper = upperAscii(text);
     if (!answer && (upper.rfind("SET ", 0) == 0 || upper.rfind("IF @@TRANCOUNT", 0) == 0)) {
         finish(0, 0);

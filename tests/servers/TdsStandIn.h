@@ -7,16 +7,19 @@
 // running statement. Each statement's answer comes from a fixture keyed by
 // the statement's text (whitespace runs count as one space; a key that
 // starts with "~" is a regular expression searched for in the text): result
-// sets of the common types, or an error. A statement without an answer fails
-// with the server's error and is recorded like every other, so that a test
-// can check what the driver sent. Runs on its own thread from construction
-// to destruction; each connection gets a thread of its own.
+// sets of the common types, or an error. A query no key answers is run
+// over the stand-in's tables of rows where it has some (TdsQueryEvaluator.h).
+// A statement without an answer fails with the server's error and is
+// recorded like every other, so that a test can check what the driver sent.
+// Runs on its own thread from construction to destruction; each connection
+// gets a thread of its own.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -24,6 +27,8 @@
 #include <vector>
 
 namespace zelmora_test {
+
+class TdsTables;
 
 // A column's type as the server declares it. length: characters or bytes
 // (-1 for max); precision and scale for decimal, scale for the time types.
@@ -93,10 +98,14 @@ public:
     // The databases a login may name; the first is the default one.
     void setDatabases(std::vector<std::string> databases);
     void setAnswer(const std::string &statement, TdsAnswer answer);
+    // A table the queries no answer is kept for are run over: "dbo.orders"
+    // or "orders", its columns and rows.
+    void addTable(const std::string &name, TdsResult table);
     // Answers from a JSON fixture: {"databases": [...], "logins": {user:
     // password}, "answers": [{"sql": key, "results": [{"columns": [{"name",
     // "type", "length", "precision", "scale"}], "rows": [[...]]}], "error":
-    // text, "info": text}]}; false when the text is not of that form.
+    // text, "info": text}], "tables": {name: {"columns": [...], "rows":
+    // [...]}}}; false when the text is not of that form.
     bool loadFixture(const std::string &json);
     bool loadFixtureFile(const std::string &path);
     // TLS for the session: the certificate and key files (PEM) it presents.
@@ -136,6 +145,7 @@ private:
     std::map<std::string, std::string> m_logins;
     std::vector<std::string> m_databases{"master"};
     std::vector<std::pair<std::string, TdsAnswer>> m_answers;
+    std::unique_ptr<TdsTables> m_tables;
     std::vector<TdsReceived> m_received;
     std::string m_user, m_database;
     TdsEncryption m_encryption = TdsEncryption::NotSupported;

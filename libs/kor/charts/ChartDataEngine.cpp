@@ -475,6 +475,18 @@ void appendOrderBy(SqlFragment &out, std::vector<std::string> order, const std::
     }
 }
 
+// What a measure aggregates of its field's value x: a number field's values
+// as numbers, for a system that may keep a number as its text (SQLite keeps
+// decimals wider than a double so), whose least and greatest would else be
+// a text's.
+std::string measureInput(const ChartMeasure &m, const SqlDialect &sql, const std::string &x)
+{
+    const bool numeric = m.aggregate == ChartAggregate::Sum || m.aggregate == ChartAggregate::Average ||
+                         m.aggregate == ChartAggregate::Min || m.aggregate == ChartAggregate::Max ||
+                         m.aggregate == ChartAggregate::Median;
+    return m.numberField && numeric ? sql.numberValue(x) : x;
+}
+
 // The aggregate of the values x that needs no other row of its group; empty
 // for Median, First and Last.
 std::string plainAggregate(ChartAggregate aggregate, const std::string &x)
@@ -585,7 +597,7 @@ void buildFlatStatement(const ChartQuerySpec &spec, const std::vector<const Char
         return;
     bool first = keys.empty();
     for (std::size_t j = 0; j < spec.measures.size(); ++j) {
-        const std::string x = source.names(spec.measures[j].field);
+        const std::string x = measureInput(spec.measures[j], sql, source.names(spec.measures[j].field));
         std::string aggregate = plainAggregate(spec.measures[j].aggregate, x);
         if (aggregate.empty())
             aggregate = sql.medianAggregate(x); // only a dialect's own median comes here
@@ -725,7 +737,8 @@ bool chartSourceRows(const ChartLevels &levels, const workspace::BuiltQuery &row
     bool first = levels.keys.empty();
     for (std::size_t j = 0; j < spec.measures.size(); ++j) {
         level0.text(first ? "" : ", ")
-            .text(levels.quote("v") + "." + levels.quote(spec.measures[j].field))
+            .text(measureInput(spec.measures[j], levels.sql,
+                               levels.quote("v") + "." + levels.quote(spec.measures[j].field)))
             .text(" AS ")
             .text(levels.quote("x" + std::to_string(j)));
         first = false;

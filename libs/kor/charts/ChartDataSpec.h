@@ -99,6 +99,7 @@ struct ChartMeasure {
     std::string name;
     ChartAggregate aggregate = ChartAggregate::Sum; // Sum to Median
     ChartValueOperation valueOperation = ChartValueOperation::None;
+    bool numberField = false; // the field holds numbers, which compare as numbers
 };
 
 struct ChartSort {

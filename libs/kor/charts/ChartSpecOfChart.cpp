@@ -172,6 +172,8 @@ ChartQuery chartQueryOf(WorkspaceService &ws, void *chart)
             measure.field = column;
             measure.name = name;
             measure.aggregate = ChartAggregate(aggregate);
+            measure.numberField =
+                classOf(std::uint32_t(intValue(*at.field, ChartFieldProp::FieldType))) == FieldClass::Number;
             measure.valueOperation = ChartValueOperation(intValue(*at.field, ChartFieldProp::ValueOperation));
             query.spec.measures.push_back(std::move(measure));
             continue;

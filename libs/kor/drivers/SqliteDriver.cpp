@@ -83,6 +83,10 @@ DeclaredType typeFromDeclaration(std::string_view declared, std::int64_t unbound
     DeclaredType out;
     if (has("INT"))
         out = {FieldType::Int, 20};
+    else if (has("DECIMAL_TEXT"))
+        // The import's decimals wider than a double: kept as their texts by
+        // SQLite's affinity, numbers all the same.
+        out = {FieldType::Double, 24};
     else if (has("CHAR") || has("CLOB") || has("TEXT"))
         out = {FieldType::String, unbounded};
     else if (has("BLOB") || type.empty())

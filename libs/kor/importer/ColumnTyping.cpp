@@ -83,7 +83,8 @@ TypingOutcome guessColumnKinds(RowSource &rows, char decimalSymbol, std::vector<
     const bool declared = rows.declaredKinds().size() == columns;
     if (declared)
         for (std::size_t c = 0; c < columns; ++c)
-            guesses[c] = {rows.declaredKinds()[c], true};
+            guesses[c] = {rows.declaredKinds()[c], true,
+                          c < rows.declaredDigits().size() ? rows.declaredDigits()[c] : DecimalDigits()};
     if (declared && !dateSamples)
         return TypingOutcome::Typed;
     // Text holds any value: once every column is text, no row can change
@@ -116,6 +117,11 @@ TypingOutcome guessColumnKinds(RowSource &rows, char decimalSymbol, std::vector<
                 guesses[c].seen && plainlyOfKind(guesses[c].kind, *row[c], decimalSymbol)
                     ? guesses[c].kind
                     : valueKindOf(*row[c], decimalSymbol);
+            if (kind == ValueInteger || kind == ValueDecimal) {
+                const DecimalDigits digits = decimalDigitsOf(*row[c], decimalSymbol);
+                const bool counted = guesses[c].seen && (guesses[c].kind == ValueInteger || guesses[c].kind == ValueDecimal);
+                guesses[c].digits = counted ? widerDigits(guesses[c].digits, digits) : digits;
+            }
             guesses[c].kind = guesses[c].seen ? widenKind(guesses[c].kind, kind) : kind;
             guesses[c].seen = true;
             if (dateSamples && (kind == ValueDate || kind == ValueDateTime) &&

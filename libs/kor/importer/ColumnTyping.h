@@ -14,6 +14,8 @@ namespace korlib::importer {
 struct ColumnGuess {
     korimport::ImportValueKind kind = korimport::ValueText;
     bool seen = false;
+    // The digits of a decimal column's numbers.
+    DecimalDigits digits;
 };
 
 // Told now and then how far the pass has read the rows, in the source's

@@ -796,6 +796,120 @@ ImportValueKind valueKindOf(std::string_view text, char decimalSymbol)
     return ValueText;
 }
 
+namespace {
+
+// A number's significant digits, without the zeros before and after them,
+// and the power of ten of the last of them; parts as decimalDigitsOf splits
+// a text. Nothing for zero.
+struct Significant {
+    std::string digits;
+    long long power = 0;
+};
+
+Significant significantOf(std::string_view whole, std::string_view fraction, long long power)
+{
+    Significant out;
+    out.digits.reserve(whole.size() + fraction.size());
+    out.digits.append(whole).append(fraction);
+    out.power = power - (long long)(fraction.size());
+    const std::size_t first = out.digits.find_first_not_of('0');
+    if (first == std::string::npos)
+        return {};
+    const std::size_t last = out.digits.find_last_not_of('0');
+    out.power += (long long)(out.digits.size() - 1 - last);
+    out.digits = out.digits.substr(first, last - first + 1);
+    return out;
+}
+
+struct NumberParts {
+    std::string_view whole, fraction;
+    long long power = 0;
+    bool floating = false;
+};
+
+// A number's text (sign and blanks already off) split at its decimal
+// symbol and its power of ten.
+NumberParts partsOf(std::string_view text, char decimalSymbol)
+{
+    NumberParts parts;
+    std::string_view mantissa = text;
+    if (const std::size_t e = text.find_first_of("eE"); e != std::string_view::npos) {
+        parts.floating = true;
+        mantissa = text.substr(0, e);
+        std::string_view power = text.substr(e + 1);
+        const bool negative = !power.empty() && power.front() == '-';
+        if (!power.empty() && (power.front() == '-' || power.front() == '+'))
+            power.remove_prefix(1);
+        long long value = 0;
+        std::from_chars(power.data(), power.data() + power.size(), value);
+        parts.power = negative ? -value : value;
+    }
+    const std::size_t point = mantissa.find(decimalSymbol);
+    parts.whole = mantissa.substr(0, point);
+    if (point != std::string_view::npos)
+        parts.fraction = mantissa.substr(point + 1);
+    return parts;
+}
+
+// Whether the double nearest the number reads back as the same number.
+bool doubleKeeps(std::string_view text, const NumberParts &parts, const Significant &significant)
+{
+    std::string plain;
+    plain.reserve(text.size());
+    plain.append(parts.whole).append(".").append(parts.fraction);
+    if (parts.floating)
+        plain.append("e").append(std::to_string(parts.power));
+    double value = 0;
+    const auto [end, failed] = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+    if (failed != std::errc() || end != plain.data() + plain.size())
+        return false;
+    char buffer[64];
+    const auto [written, fault] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    if (fault != std::errc())
+        return false;
+    const NumberParts back = partsOf(std::string_view(buffer, std::size_t(written - buffer)), '.');
+    const Significant again = significantOf(back.whole, back.fraction, back.power);
+    return again.digits == significant.digits && again.power == significant.power;
+}
+
+} // namespace
+
+DecimalDigits decimalDigitsOf(std::string_view text, char decimalSymbol)
+{
+    text = trimmed(text);
+    if (!text.empty() && (text.front() == '-' || text.front() == '+'))
+        text.remove_prefix(1);
+    const NumberParts parts = partsOf(text, decimalSymbol);
+    std::string_view whole = parts.whole;
+    while (!whole.empty() && whole.front() == '0')
+        whole.remove_prefix(1);
+    // Far more digits than any column type holds: a bound on the sums.
+    constexpr std::size_t MostDigits = 1 << 20;
+    DecimalDigits digits;
+    digits.floating = parts.floating;
+    digits.scale = parts.floating ? 0 : int(std::min(parts.fraction.size(), MostDigits));
+    digits.precision = std::max(1, int(std::min(whole.size(), MostDigits)) + digits.scale);
+    // Fifteen significant digits always come back from a double: most
+    // numbers are looked at no closer.
+    if (!parts.floating && whole.size() + parts.fraction.size() <= 15)
+        return digits;
+    const Significant significant = significantOf(whole, parts.fraction, parts.power);
+    if (parts.floating)
+        digits.precision = int(std::clamp<std::size_t>(significant.digits.size(), 1, MostDigits));
+    digits.doubleKeeps = significant.digits.size() <= 15 || doubleKeeps(text, parts, significant);
+    return digits;
+}
+
+DecimalDigits widerDigits(const DecimalDigits &a, const DecimalDigits &b)
+{
+    DecimalDigits wider;
+    wider.floating = a.floating || b.floating;
+    wider.doubleKeeps = a.doubleKeeps && b.doubleKeeps;
+    wider.scale = std::max(a.scale, b.scale);
+    wider.precision = std::max(a.precision - a.scale, b.precision - b.scale) + wider.scale;
+    return wider;
+}
+
 ImportValueKind widenKind(ImportValueKind a, ImportValueKind b)
 {
     if (a == b)

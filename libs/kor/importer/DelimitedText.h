@@ -172,6 +172,23 @@ std::vector<int> detectFixedWidthBreaks(const std::vector<std::string> &lines);
 // The kind of value a text holds: integer, decimal (with decimalSymbol),
 // date, date and time, time, or text.
 korimport::ImportValueKind valueKindOf(std::string_view text, char decimalSymbol);
+
+// The digits of the numbers of a column: precision digits in all, scale of
+// them after the point. Floating numbers (with a power of ten, or a binary
+// float's own) count their significant digits and have no fixed scale.
+// doubleKeeps says whether a double reads back as each value: a double
+// holds any 15 significant digits, and some numbers of 16 and 17.
+struct DecimalDigits {
+    int precision = 0;
+    int scale = 0;
+    bool floating = true;
+    bool doubleKeeps = true;
+};
+// The digits of a number's text (an integer, or a decimal as valueKindOf
+// takes it, with decimalSymbol).
+DecimalDigits decimalDigitsOf(std::string_view text, char decimalSymbol);
+// The digits that hold the numbers of both.
+DecimalDigits widerDigits(const DecimalDigits &a, const DecimalDigits &b);
 // The kind that holds every value of a column: kinds that differ widen
 // (integer to decimal, date to date-time) or fall back to text.
 korimport::ImportValueKind widenKind(korimport::ImportValueKind a, korimport::ImportValueKind b);

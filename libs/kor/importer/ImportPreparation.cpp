@@ -98,13 +98,20 @@ std::unique_ptr<RowSource> openMappingRows(void *tableMapping, const ImportSessi
     return openFileTable(path, settings.fileSettings(), error);
 }
 
-TargetType targetTypeFor(ImportValueKind kind, std::uint32_t connType)
+TargetType targetTypeFor(ImportValueKind kind, std::uint32_t connType, const DecimalDigits &digits)
 {
+    // A decimal of digits that fit the system's decimal type goes into one
+    // of exactly those digits.
+    const auto exact = [&](const char *name, int mostPrecision, int mostScale) -> std::optional<TargetType> {
+        if (digits.floating || digits.precision <= 0 || digits.precision > mostPrecision || digits.scale > mostScale)
+            return std::nullopt;
+        return TargetType{name, digits.precision, digits.scale};
+    };
     switch (connType) {
     case ccPGSQL:
         switch (kind) {
         case ValueInteger: return {"int8"};
-        case ValueDecimal: return {"numeric"};
+        case ValueDecimal: return exact("numeric", 1000, 1000).value_or(TargetType{"numeric"});
         case ValueDate: return {"date"};
         case ValueDateTime: return {"timestamp"};
         case ValueTime: return {"time"};
@@ -114,7 +121,10 @@ TargetType targetTypeFor(ImportValueKind kind, std::uint32_t connType)
     case ccMARIADB:
         switch (kind) {
         case ValueInteger: return {"bigint"};
-        case ValueDecimal: return {"double"};
+        case ValueDecimal:
+            // Digits beyond DECIMAL's and a double's are kept as text.
+            return exact("decimal", 65, connType == ccMYSQL ? 30 : 38)
+                .value_or(TargetType{digits.doubleKeeps && digits.floating ? "double" : "text"});
         case ValueDate: return {"date"};
         case ValueDateTime: return {"datetime"};
         case ValueTime: return {"time"};
@@ -123,7 +133,12 @@ TargetType targetTypeFor(ImportValueKind kind, std::uint32_t connType)
     default:
         switch (kind) {
         case ValueInteger: return {"INTEGER"};
-        case ValueDecimal: return {"REAL"};
+        case ValueDecimal:
+            if (digits.doubleKeeps)
+                return {"REAL"};
+            if (digits.floating || digits.precision > 1000)
+                return {SqliteDecimalTextType};
+            return {SqliteDecimalTextType, digits.precision, digits.scale};
         case ValueDate: return {"DATE"};
         case ValueDateTime: return {"DATETIME"};
         case ValueTime: return {"TIME"};
@@ -562,7 +577,7 @@ bool ImportSession::prepareFieldMappingsOf(void *tableMapping, const Settings &s
     for (std::size_t c = 0; c < columns.size(); ++c) {
         KorObject &field = *made[c];
         const ImportValueKind kind = s.detectTypes ? guesses[c].kind : ValueText;
-        const TargetType type = targetTypeFor(kind, connType);
+        const TargetType type = targetTypeFor(kind, connType, guesses[c].digits);
         setText(field, FieldMappingProp::SourceFieldName, columns[c]);
         setValueOf<std::int32_t>(field, FieldMappingProp::SourceField, std::int32_t(c));
         setText(field, FieldMappingProp::TargetFieldName, columns[c]);
@@ -814,7 +829,7 @@ bool ImportSession::reassignFieldTypes(bool guessType, void *tableMapping, void 
 {
     std::lock_guard guard(m_lock);
     const Settings s = settings();
-    std::vector<ImportValueKind> kinds;
+    std::vector<ColumnGuess> guessed;
     if (guessType) {
         std::string error;
         std::unique_ptr<RowSource> rows = openMappingRows(tableMapping, s, error);
@@ -829,8 +844,7 @@ bool ImportSession::reassignFieldTypes(bool guessType, void *tableMapping, void 
                 reportError(rows->failure());
             return false;
         }
-        for (const ColumnGuess &guess : guesses)
-            kinds.push_back(guess.kind);
+        guessed = std::move(guesses);
     }
     const std::uint32_t connType = targetConnType();
     auto locker = writing();
@@ -841,8 +855,9 @@ bool ImportSession::reassignFieldTypes(bool guessType, void *tableMapping, void 
         if (fieldMapping && field.get() != fieldMapping)
             continue;
         const std::size_t column = std::size_t(valueOf<std::int32_t>(*field, FieldMappingProp::SourceField));
-        const ImportValueKind kind = guessType && column < kinds.size() ? kinds[column] : ValueText;
-        const TargetType type = targetTypeFor(kind, connType);
+        const ColumnGuess guess = guessType && column < guessed.size() ? guessed[column] : ColumnGuess();
+        const ImportValueKind kind = guess.kind;
+        const TargetType type = targetTypeFor(kind, connType, guess.digits);
         setText(*field, FieldMappingProp::FieldType, type.name);
         setValueOf<std::int32_t>(*field, FieldMappingProp::FieldLength, type.length);
         setValueOf<std::int32_t>(*field, FieldMappingProp::FieldScale, type.scale);

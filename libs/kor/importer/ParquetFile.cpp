@@ -297,6 +297,7 @@ public:
         for (const Column &column : m_schema) {
             m_columns.push_back(column.name);
             m_declaredKinds.push_back(korimport::ImportValueKind(declaredKindOf(column)));
+            m_declaredDigits.push_back(declaredDigitsOf(column));
         }
     }
 

@@ -6,6 +6,8 @@
 // row source turns it into its error text. Any thread; no shared state.
 #pragma once
 
+#include "DelimitedText.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -106,6 +108,8 @@ struct Column {
     int typeLength = 0;
     bool optional = false;
     Meaning meaning = Meaning::Plain;
+    // A decimal's digits in all and after the point.
+    int precision = 0;
     int scale = 0;
     // Units per second of a time or timestamp.
     std::int64_t perSecond = 1000;
@@ -117,6 +121,8 @@ Column columnOf(const TStruct &element);
 // The kind of value the column declares (ImportValueKind): what its values
 // are whatever any of them looks like.
 std::int32_t declaredKindOf(const Column &column);
+// The digits of the column's numbers as it declares them.
+DecimalDigits declaredDigitsOf(const Column &column);
 
 // The texts of values, as the import receives them.
 std::string integerText(std::int64_t v, const Column &column);

@@ -13,6 +13,7 @@
 #include <zlib.h>
 #include <zstd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -167,6 +168,18 @@ namespace {
 // precision allows, and bound the work of turning one into digits.
 constexpr std::size_t MaxDecimalBytes = 64;
 
+// The most digits an unscaled decimal of the column's width has: of
+// 2^(8n-1) for n bytes, n = 4 and 8 for the integers and the widest read
+// for a byte array.
+int widestDecimalDigits(const Column &column)
+{
+    const std::size_t bytes = column.type == Int32     ? 4
+                              : column.type == Int64   ? 8
+                              : column.type == FixedBytes ? std::min<std::size_t>(std::size_t(column.typeLength), MaxDecimalBytes)
+                                                          : MaxDecimalBytes;
+    return int(double(8 * bytes - 1) * 0.30102999566398120);
+}
+
 std::int64_t unitsPerSecond(const TStruct &unitUnion)
 {
     if (field(unitUnion, 3))
@@ -211,6 +224,7 @@ void applyLogicalType(Column &column, const TStruct &kind)
     } else if (const TValue *decimal = field(kind, 5)) {
         column.meaning = Meaning::Decimal;
         column.scale = int(integerField(decimal->fields(), 1));
+        column.precision = int(std::clamp<std::int64_t>(integerField(decimal->fields(), 2), 0, INT32_MAX));
     } else if (field(kind, 6)) {
         column.meaning = Meaning::Date;
     } else if (const TValue *time = field(kind, 7)) {
@@ -248,6 +262,7 @@ Column columnOf(const TStruct &element)
         throw ParquetError("the column \"" + column.name + "\" repeats, and repeated columns cannot be read here");
     column.optional = repetition == 1;
     column.scale = int(integerField(element, 7));
+    column.precision = int(std::clamp<std::int64_t>(integerField(element, 8), 0, INT32_MAX));
     applyConvertedType(column, integerField(element, 6, -1));
     if (const TValue *logical = field(element, 10))
         applyLogicalType(column, logical->fields());
@@ -265,6 +280,11 @@ Column columnOf(const TStruct &element)
             throw ParquetError("the decimal column \"" + column.name + "\" has a scale that cannot be");
         if (!(widthIs(Int32, 0) || widthIs(Int64, 0) || column.type == FixedBytes || column.type == ByteArray))
             column.meaning = Meaning::Plain;
+        // No value has more digits than its width holds, whatever the
+        // precision says; a precision that says nothing is the width's.
+        if (const int most = widestDecimalDigits(column); column.precision <= 0 || column.precision > most)
+            column.precision = most;
+        column.precision = std::max(column.precision, column.scale);
         break;
     case Meaning::Interval:
         if (!widthIs(FixedBytes, 12))
@@ -349,9 +369,15 @@ std::string timestampText(std::int64_t units, std::int64_t perSecond)
     return civilDate(days) + " " + clockText(rest, perSecond);
 }
 
-// digits (a magnitude) with the scale's point and the sign.
-std::string scaledText(std::string digits, bool negative, int scale)
+// digits (a magnitude) with the scale's point and the sign. A value of more
+// digits than its column's precision is damaged: the column's type on the
+// target, which its precision chooses, would not hold it.
+std::string scaledText(std::string digits, bool negative, const Column &column)
 {
+    const int scale = column.scale;
+    if (digits.size() > std::size_t(std::max(column.precision, 1)))
+        throw ParquetError("a value of the decimal column \"" + column.name + "\" has more digits than its precision (" +
+                           std::to_string(column.precision) + ")");
     if (scale > 0) {
         if (digits.size() <= std::size_t(scale))
             digits.insert(0, std::size_t(scale) + 1 - digits.size(), '0');
@@ -360,16 +386,16 @@ std::string scaledText(std::string digits, bool negative, int scale)
     return (negative ? "-" : "") + digits;
 }
 
-std::string decimalText(std::int64_t unscaled, int scale)
+std::string decimalText(std::int64_t unscaled, const Column &column)
 {
     const bool negative = unscaled < 0;
     return scaledText(std::to_string(negative ? std::uint64_t(0) - std::uint64_t(unscaled) : std::uint64_t(unscaled)),
-                      negative, scale);
+                      negative, column);
 }
 
 // A big-endian two's complement unscaled value of any width up to
 // MaxDecimalBytes, turned into digits nine at a time.
-std::string wideDecimalText(const unsigned char *p, std::size_t n, int scale)
+std::string wideDecimalText(const unsigned char *p, std::size_t n, const Column &column)
 {
     if (n > MaxDecimalBytes)
         throw ParquetError("a decimal value is wider than " + std::to_string(MaxDecimalBytes) + " bytes");
@@ -400,7 +426,7 @@ std::string wideDecimalText(const unsigned char *p, std::size_t n, int scale)
     }
     if (digits.empty())
         digits = "0";
-    return scaledText(std::move(digits), negative, scale);
+    return scaledText(std::move(digits), negative, column);
 }
 
 std::string hexText(const unsigned char *p, std::size_t n)
@@ -484,7 +510,7 @@ std::string integerText(std::int64_t v, const Column &column)
     case Meaning::Date: return civilDate(v);
     case Meaning::Time: return clockText(v, column.perSecond);
     case Meaning::Timestamp: return timestampText(v, column.perSecond);
-    case Meaning::Decimal: return decimalText(v, column.scale);
+    case Meaning::Decimal: return decimalText(v, column);
     case Meaning::Unsigned:
         return std::to_string(column.type == Int32 ? std::uint64_t(std::uint32_t(v)) : std::uint64_t(v));
     default: return std::to_string(v);
@@ -516,6 +542,18 @@ std::int32_t declaredKindOf(const Column &column)
     }
 }
 
+DecimalDigits declaredDigitsOf(const Column &column)
+{
+    DecimalDigits digits;
+    if (column.meaning == Meaning::Decimal) {
+        digits.precision = column.precision;
+        digits.scale = column.scale;
+        digits.floating = false;
+        digits.doubleKeeps = column.precision <= 15;
+    }
+    return digits;
+}
+
 std::string floatText(float v)
 {
     if (std::isfinite(v) && v == std::trunc(v) && std::fabs(v) < 1e15f) {
@@ -532,7 +570,7 @@ std::string floatText(float v)
 std::string bytesText(const unsigned char *p, std::size_t n, const Column &column)
 {
     switch (column.meaning) {
-    case Meaning::Decimal: return wideDecimalText(p, n, column.scale);
+    case Meaning::Decimal: return wideDecimalText(p, n, column);
     case Meaning::Interval: return intervalText(p);
     case Meaning::Uuid: return uuidText(p);
     case Meaning::Float16: return floatText(halfFloat(std::uint16_t(p[0] | p[1] << 8)));

@@ -6,6 +6,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
+#include <cmath>
+#include <optional>
 
 namespace korlib::importer {
 
@@ -47,6 +50,52 @@ std::optional<std::int64_t> plainInteger(const std::string &text)
         value = value * 10 + (c - '0');
     }
     return negative ? -value : value;
+}
+
+// The double a text of a decimal number stands for (a point or a power of
+// ten in it), read as a correctly rounding parse reads it: SQLite's own
+// reading of such a text is one unit in the last place off for some.
+// nullopt for any other text, which goes as text for SQLite to decide, and
+// for a number no finite double holds.
+std::optional<double> plainDecimal(const std::string &text)
+{
+    std::string_view number = text;
+    const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!number.empty() && blank(number.front()))
+        number.remove_prefix(1);
+    while (!number.empty() && blank(number.back()))
+        number.remove_suffix(1);
+    if (!number.empty() && number.front() == '+') {
+        number.remove_prefix(1);
+        if (!number.empty() && number.front() == '-')
+            return std::nullopt;
+    }
+    if (number.find_first_of(".eE") == std::string_view::npos)
+        return std::nullopt;
+    double value = 0;
+    const char *end = number.data() + number.size();
+    const auto [stop, failed] = std::from_chars(number.data(), end, value);
+    if (failed != std::errc() || stop != end || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+enum class Affinity { Integer, Text, Blob, Real, Numeric };
+
+// SQLite's rule for the affinity of a column of the declared type.
+Affinity affinityOf(std::string type)
+{
+    std::transform(type.begin(), type.end(), type.begin(), [](unsigned char x) { return char(std::toupper(x)); });
+    const auto has = [&](const char *part) { return type.find(part) != std::string::npos; };
+    if (has("INT"))
+        return Affinity::Integer;
+    if (has("CHAR") || has("CLOB") || has("TEXT"))
+        return Affinity::Text;
+    if (has("BLOB") || type.empty())
+        return Affinity::Blob;
+    if (has("REAL") || has("FLOA") || has("DOUB"))
+        return Affinity::Real;
+    return Affinity::Numeric;
 }
 
 } // namespace
@@ -134,12 +183,11 @@ void RowWriter::findWholeNumberColumns(const std::string &quotedTable, const std
             const resultset::ResultColumn &column = result.store->column(c);
             if (!sameColumn(column.name, fields[i].target, libkorInterface::ccSQLITE))
                 continue;
-            // SQLite's own rule: a declared type that names INT gives the
-            // column integer affinity.
-            std::string type = column.declaredType;
-            std::transform(type.begin(), type.end(), type.begin(), [](unsigned char x) { return std::toupper(x); });
-            if (type.find("INT") != std::string::npos)
+            const Affinity affinity = affinityOf(column.declaredType);
+            if (affinity == Affinity::Integer)
                 m_wholeNumbers.push_back(i);
+            if (affinity == Affinity::Integer || affinity == Affinity::Real || affinity == Affinity::Numeric)
+                m_numbers.push_back(i);
             break;
         }
     }
@@ -162,6 +210,11 @@ RowWrite RowWriter::write(std::vector<drivers::BoundValue> &values)
     for (const std::size_t at : m_wholeNumbers) {
         const std::string *text = at < values.size() ? std::get_if<std::string>(&values[at]) : nullptr;
         if (const std::optional<std::int64_t> number = text ? plainInteger(*text) : std::nullopt)
+            values[at] = *number;
+    }
+    for (const std::size_t at : m_numbers) {
+        const std::string *text = at < values.size() ? std::get_if<std::string>(&values[at]) : nullptr;
+        if (const std::optional<double> number = text ? plainDecimal(*text) : std::nullopt)
             values[at] = *number;
     }
     RowWrite done;

@@ -56,11 +56,12 @@ public:
 
     // The row's values are lent to the statement: they are as they were
     // when it returns, but for texts of whole numbers for a column of
-    // integer affinity, which are bound (and left) as the numbers.
+    // integer affinity and of decimals for a column of any number affinity
+    // (SQLite), which are bound (and left) as the numbers.
     RowWrite write(std::vector<drivers::BoundValue> &values);
 
 private:
-    // The fields whose target columns take whole numbers by SQLite's rule.
+    // The fields whose target columns take numbers by SQLite's rule.
     void findWholeNumberColumns(const std::string &quotedTable, const std::vector<KeyedField> &fields);
     drivers::QueryResult run(const std::string &statement, std::vector<drivers::BoundValue> &parameters);
 
@@ -71,6 +72,9 @@ private:
     std::vector<std::size_t> m_set, m_key;
     // Positions of the fields whose columns have integer affinity (SQLite).
     std::vector<std::size_t> m_wholeNumbers;
+    // Positions of the fields whose columns have integer, real or numeric
+    // affinity (SQLite).
+    std::vector<std::size_t> m_numbers;
     // The options of the statements, kept from row to row.
     drivers::QueryOptions m_options;
 };

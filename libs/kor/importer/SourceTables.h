@@ -48,10 +48,14 @@ public:
     // column types), one per column; empty when the source declares none and
     // only its values can tell.
     const std::vector<korimport::ImportValueKind> &declaredKinds() const { return m_declaredKinds; }
+    // The digits each decimal column declares, one per column; empty when
+    // the source declares none, as a double's digits.
+    const std::vector<DecimalDigits> &declaredDigits() const { return m_declaredDigits; }
 
 protected:
     std::vector<std::string> m_columns;
     std::vector<korimport::ImportValueKind> m_declaredKinds;
+    std::vector<DecimalDigits> m_declaredDigits;
     std::string m_failure;
 };
 

@@ -53,6 +53,9 @@ public:
     }
     std::string dateNumber(const std::string &v) const override { return "julianday(" + v + ")"; }
     std::string dateTimeValue(const std::string &v) const override { return "datetime(" + v + ")"; }
+    // Adding nothing turns a text into the number it holds and leaves
+    // integers and reals as they are.
+    std::string numberValue(const std::string &v) const override { return "(" + v + " + 0)"; }
     std::string cast(const std::string &v, SqlType type) const override
     {
         switch (type) {

@@ -63,6 +63,9 @@ public:
     virtual std::string dateTimeValue(const std::string &value) const = 0;
     // value as a number that divides without rounding, for number ranges.
     virtual std::string realValue(const std::string &value) const = 0;
+    // A number column's value as a number that compares as one, where the
+    // system may keep a number as its text; integers stay whole.
+    virtual std::string numberValue(const std::string &value) const { return value; }
 
     // The texts one after the other; NULL when any of them is NULL.
     virtual std::string concat(const std::vector<std::string> &parts) const = 0;

@@ -53,6 +53,8 @@ std::int32_t chartsFieldTypeOf(std::string_view declaredType)
         return 3;
     if (has("INT"))
         return type == "INTEGER" ? 3 : 1;
+    if (has("DECIMAL_TEXT"))
+        return 5; // the import's decimals wider than a double, kept as their texts
     if (has("CLOB") || has("LONGTEXT") || has("MEDIUMTEXT"))
         return 8;
     if (has("CHAR") || has("TEXT"))
