@@ -253,11 +253,17 @@ private:
             fail(std::string("Expected ") + symbol);
     }
 
+    // Digits alone, few enough for a 32-bit count.
+    static bool isWholeNumber(const Token &t)
+    {
+        return t.type == TokenType::Number && t.text.find_first_not_of("0123456789") == std::string::npos &&
+               t.text.size() <= 9;
+    }
+
     std::int32_t number()
     {
         const Token &t = peek();
-        if (t.type != TokenType::Number || t.text.find_first_not_of("0123456789") != std::string::npos ||
-            t.text.size() > 9)
+        if (!isWholeNumber(t))
             fail("Expected a whole number");
         ++m_pos;
         return static_cast<std::int32_t>(std::strtol(t.text.c_str(), nullptr, 10));
@@ -517,12 +523,6 @@ private:
             m_pos += 2;
             limit.withTies = true;
         }
-    }
-
-    static bool isWholeNumber(const Token &t)
-    {
-        return t.type == TokenType::Number && t.text.find_first_not_of("0123456789") == std::string::npos &&
-               t.text.size() <= 9;
     }
 
     void parseLimit(Limit &limit)
