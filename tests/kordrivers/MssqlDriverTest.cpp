@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -692,15 +693,27 @@ TEST(MssqlDriver, AHostileServerHoldsNoCallPastItsTimeoutsNorMemoryPastTheCaps)
         settings.executionTimeout = c.executionTimeout;
         PeakMemory memory;
         const auto started = std::chrono::steady_clock::now();
-        Status status;
-        auto connection = openSqlServer(settings, status);
-        QueryResult result;
-        if (connection) {
-            QueryOptions options;
-            options.maxRows = c.maxRows;
-            result = connection->run("SELECT * FROM hostile", options);
-            status = result.status;
+        std::unique_ptr<DriverConnection> connection;
+        auto call = std::async(std::launch::async, [&] {
+            Status status;
+            connection = openSqlServer(settings, status);
+            QueryResult result;
+            if (connection) {
+                QueryOptions options;
+                options.maxRows = c.maxRows;
+                result = connection->run("SELECT * FROM hostile", options);
+            } else {
+                result.status = status;
+            }
+            return result;
+        });
+        // A call held for ever cannot be waited for: the program ends.
+        if (call.wait_for(std::chrono::seconds(c.waitSeconds + 20)) != std::future_status::ready) {
+            std::fprintf(stderr, "%s: the call did not end within %d s\n", c.what, c.waitSeconds + 20);
+            std::abort();
         }
+        const QueryResult result = call.get();
+        const Status &status = result.status;
         const auto took = std::chrono::steady_clock::now() - started;
         EXPECT_LE(memory.stop(), MemoryAllowance) << c.what;
         EXPECT_LT(took, std::chrono::seconds(c.waitSeconds + 2)) << c.what;
@@ -757,11 +770,13 @@ TEST(MssqlDriver, AValuePastTheCapIsCutWithAMark)
     ASSERT_TRUE(read.status) << read.status.message;
     ASSERT_EQ(read.store->rowCount(), 2);
     const std::string mark = CutValueMark;
-    const std::string text = read.store->text(0, 0, resultset::TextForm::Full);
-    EXPECT_EQ(text, std::string(MaxValueBytes, 'x') + mark);
-    const std::string bytes = read.store->text(0, 1, resultset::TextForm::Full);
-    EXPECT_EQ(bytes.size(), MaxValueBytes + mark.size());
-    EXPECT_EQ(bytes.substr(bytes.size() - mark.size()), mark);
+    // Compared by size and ends: a failure would print 16 MB.
+    for (int column : {0, 1}) {
+        const std::string value = read.store->text(0, column, resultset::TextForm::Full);
+        EXPECT_EQ(value.size(), MaxValueBytes + mark.size()) << column;
+        EXPECT_EQ(value.substr(value.size() - std::min(value.size(), mark.size())), mark) << column;
+        EXPECT_EQ(value.substr(0, 4), column == 0 ? "xxxx" : "0xCC") << column;
+    }
     EXPECT_EQ(read.store->cell(0, 2).integer, 7);
     EXPECT_EQ(read.store->text(1, 0, resultset::TextForm::Full), "short");
     EXPECT_EQ(read.store->cell(1, 2).integer, 8);

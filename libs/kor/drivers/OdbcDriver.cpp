@@ -537,6 +537,7 @@ std::uint32_t OdbcConnection::timeoutMsOf(const QueryOptions &options) const
 Status OdbcConnection::runText(std::string_view sql, const QueryOptions &options, QueryResult &result)
 {
     Statement stmt(m_dbc);
+
     const std::uint32_t timeoutMs = timeoutMsOf(options);
     if (timeoutMs > 0)
         SQLSetStmtAttr(stmt.handle, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN((timeoutMs + 999) / 1000)),
@@ -661,9 +662,10 @@ Status OdbcConnection::runText(std::string_view sql, const QueryOptions &options
     if (rowsLeft) {
         // The rest is not read: the server is told to stop sending it, and
         // one that goes on is cut off. The rows kept are whole.
-        SQLCancel(stmt.handle);
+        // The grace is set first: the cancel waits here for the server.
         if (m_watch)
             m_watch->stopWithin(LinkWatch::Grace);
+        SQLCancel(stmt.handle);
         SQLFreeStmt(stmt.handle, SQL_CLOSE);
         call.end();
         if (tooLarge)
@@ -724,9 +726,9 @@ void OdbcConnection::cancel()
 {
     // A server that goes on sending after the cancel is cut off shortly.
     if (SQLHSTMT running = m_running) {
-        SQLCancel(running);
         if (m_watch)
             m_watch->stopWithin(LinkWatch::Grace);
+        SQLCancel(running);
     }
 }
 
