@@ -571,7 +571,9 @@ Status OdbcConnection::runText(std::string_view sql, const QueryOptions &options
             return Status::failure(diagnostics(SQL_HANDLE_STMT, stmt.handle));
     }
     // Stop (cancel()) reaches the statement until its rows are read.
-    WatchedCall call(*this, timeoutMs, MaxRowBytes);
+    // FreeTDS reads a row whole, one row at a time; other drivers may read
+    // a whole result before the first row is fetched.
+    WatchedCall call(*this, timeoutMs, m_connType == ccMSSQL ? MaxRowBytes : MaxResultBytes);
     struct Running {
         std::atomic<SQLHSTMT> &running;
         Running(std::atomic<SQLHSTMT> &at, SQLHSTMT stmt) : running(at) { running = stmt; }
