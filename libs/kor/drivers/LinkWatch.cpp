@@ -15,9 +15,9 @@ namespace korlib::drivers {
 
 namespace {
 
-// The process's sockets of a stream kind that are connected to a peer
-// (to port, unless it is 0), each as its descriptor and inode.
-std::vector<std::pair<int, unsigned long>> connectedSockets(int port)
+// The process's sockets, each as its descriptor and inode: all of them, or
+// only those of a stream kind connected to a peer (to port, unless it is 0).
+std::vector<std::pair<int, unsigned long>> sockets(bool connectedOnly, int port)
 {
     std::vector<std::pair<int, unsigned long>> found;
     DIR *folder = ::opendir("/proc/self/fd");
@@ -32,6 +32,10 @@ std::vector<std::pair<int, unsigned long>> connectedSockets(int port)
         struct stat facts{};
         if (::fstat(int(fd), &facts) != 0 || !S_ISSOCK(facts.st_mode))
             continue;
+        if (!connectedOnly) {
+            found.emplace_back(int(fd), static_cast<unsigned long>(facts.st_ino));
+            continue;
+        }
         int type = 0;
         socklen_t length = sizeof type;
         if (::getsockopt(int(fd), SOL_SOCKET, SO_TYPE, &type, &length) != 0 || type != SOCK_STREAM)
@@ -85,7 +89,9 @@ void LinkWatch::snapshot()
 {
     std::lock_guard lock(m_lock);
     m_before.clear();
-    for (const auto &[fd, inode] : connectedSockets(0))
+    // Every socket there is, connected or not: one that another part of the
+    // program is still connecting is not the link either.
+    for (const auto &[fd, inode] : sockets(false, 0))
         m_before.insert(inode);
     m_fd = -1;
 }
@@ -93,7 +99,7 @@ void LinkWatch::snapshot()
 bool LinkWatch::locate()
 {
     std::vector<std::pair<int, unsigned long>> made;
-    for (const auto &socket : connectedSockets(m_port))
+    for (const auto &socket : sockets(true, m_port))
         if (!m_before.count(socket.second))
             made.push_back(socket);
     if (made.size() != 1)
@@ -113,7 +119,7 @@ std::uint64_t LinkWatch::received() const
 {
     tcp_info info{};
     socklen_t length = sizeof info;
-    if (m_fd < 0 || ::getsockopt(m_fd, IPPROTO_TCP, TCP_INFO, &info, &length) != 0 ||
+    if (!sameSocket(m_fd, m_inode) || ::getsockopt(m_fd, IPPROTO_TCP, TCP_INFO, &info, &length) != 0 ||
         length < offsetof(tcp_info, tcpi_bytes_received) + sizeof info.tcpi_bytes_received)
         return 0;
     return info.tcpi_bytes_received;
@@ -185,8 +191,11 @@ void LinkWatch::watch()
             cut(Cut::Deadline);
         else if (now >= m_stopAt)
             cut(Cut::Stopped);
-        else if (m_rowBytes && m_fd >= 0 && received() - m_rowStart > m_rowBytes)
-            cut(Cut::RowTooLong);
+        else if (m_rowBytes && m_fd >= 0) {
+            const std::uint64_t bytes = received();
+            if (bytes > m_rowStart && bytes - m_rowStart > m_rowBytes)
+                cut(Cut::RowTooLong);
+        }
         if (m_cut != Cut::None)
             continue;
         Clock::time_point wake = std::min(m_deadline, m_stopAt);
