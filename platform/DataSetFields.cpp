@@ -335,7 +335,14 @@ void TFloatField::SetAsFloatValue(double value)
     SetData(&buffer);
 }
 
-QString TFloatField::GetAsString() { return IsNull() ? QString() : QString::number(GetAsFloat(), 'g', Precision); }
+QString TFloatField::GetAsString()
+{
+    // The shortest text that reads back as the value, as every grid and
+    // preview shows a real: 3 x 0.99 is 2.9699999999999998, not 2.97.
+    if (IsNull())
+        return QString();
+    return QString::number(GetAsFloat(), 'g', Precision > 0 ? Precision : int(QLocale::FloatingPointShortest));
+}
 
 void TFloatField::SetAsStringValue(const QString &value)
 {

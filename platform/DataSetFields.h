@@ -129,7 +129,7 @@ class TFloatField : public TNumericField {
 public:
     TFloatField() { SetDataType(ftFloat); }
     int DataSize() const override { return 8; }
-    int Precision = 15;
+    int Precision = 0; // significant digits of the text; 0: the shortest that reads back
 
 protected:
     QString GetAsString() override;

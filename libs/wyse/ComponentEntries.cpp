@@ -573,8 +573,18 @@ void wyse_qb_setLimitInfo(void *limit, const TQBSQLLimitInfo *info)
     if (!l || !info)
         return;
     // Any negative value means "not set".
+    const std::int32_t count = info->limit < 0 ? -1 : info->limit;
     l->offset = info->offset < 0 ? -1 : info->offset;
-    l->count = info->limit < 0 ? -1 : info->limit;
+    // The record holds a row count alone: a count given in it takes the
+    // place of TOP's expression, and TOP's PERCENT and WITH TIES, which
+    // cannot go with an OFFSET, go with the count they belonged to.
+    if (count != l->count || l->offset >= 0)
+        l->countExpression.clear();
+    if (count < 0 || l->offset >= 0) {
+        l->percent = false;
+        l->withTies = false;
+    }
+    l->count = count;
 }
 
 void wyse_qb_setSelectColumnExpressionInfo(void *selectList, const TQBSQLSelectColumnExpressionInfo *info)

@@ -3,6 +3,7 @@
 #include "ColumnOwners.h"
 
 #include "EngineGlobals.h"
+#include "QueryFormatter.h"
 
 #include <algorithm>
 #include <atomic>
@@ -110,6 +111,15 @@ ParseResult Engine::parse(const std::string &sql)
         // An editor with no statement at the caret hands over no text: the
         // builder starts an empty query, whose SQL goes in at the caret.
         result = ParseResult();
+    }
+    if (result.failure == ParseFailure::None) {
+        // A row limit this server cannot run is refused here, while the
+        // user's text is still untouched, rather than lost at Build.
+        if (std::string problem = QueryFormatter::unwritableLimit(*statement, m_databaseType, m_databaseVersion);
+            !problem.empty()) {
+            result.failure = ParseFailure::Unwritable;
+            result.message = problem;
+        }
     }
     if (result.failure != ParseFailure::None) {
         ShowError(ParseFailureText(result));

@@ -17,6 +17,10 @@ std::map<std::string, std::string> &texts()
         {"MsgQBUnsupportSyntax", "Query Builder does not support this syntax"},
         {"MsgQBUnsupportMultiStatement", "Query Builder does not support multi-statement"},
         {"MsgQBUnsupportStatementType", "Query Builder only supports select-statement"},
+        {"MsgQBOffsetNeedsNewerServer",
+         "This SQL Server cannot skip rows: OFFSET came with SQL Server 2012, and an older server can only number "
+         "the rows of a statement without DISTINCT whose columns each have a name of their own and that is "
+         "not ordered by a column's position. The statement is left as it is."},
         {"Subquery", "Subquery"},
         {"Expression", "Expression"},
         {"MainQuery", "Main Query"},

@@ -1,11 +1,13 @@
 #include "QueryFormatter.h"
 
+#include "SqlServerVersions.h"
 #include "WyseJoinKeywords.h"
 
 #include "EngineGlobals.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 
 namespace wyse {
 
@@ -29,7 +31,7 @@ bool QueryFormatter::dialectHasLimit(std::int32_t databaseType, std::int32_t dat
 {
     switch (databaseType) {
     case QBDatabaseSQLServer:
-        return databaseVersion >= 11000000;
+        return zabi::sqlServerMajorVersion(databaseVersion) >= zabi::SqlServerOffsetFetchMajor;
     case QBDatabaseOracle:
         return databaseVersion >= 120100;
     case QBDatabaseMongoDB:
@@ -155,7 +157,198 @@ std::string QueryFormatter::format(const Component *component)
     return m_out;
 }
 
+namespace {
+
+// The column of the ROW_NUMBER() form that numbers the rows, and the derived
+// table that holds them.
+constexpr const char *RowNumberName = "zelmora_row_number";
+constexpr const char *PagedRowsName = "zelmora_paged_rows";
+
+bool isPlainField(const Component *c)
+{
+    if (!c || c->kind != QBKindFieldColumn)
+        return false;
+    const auto *field = static_cast<const FieldColumn *>(c);
+    return !field->isWildcard && field->aggregateFunc.empty();
+}
+
+} // namespace
+
+QueryFormatter::LimitForm QueryFormatter::limitForm(const Statement &s, std::int32_t databaseType,
+                                                    std::int32_t databaseVersion, const StringVector *renamed)
+{
+    const Limit &limit = s.limit;
+    if (limit.count < 0 && limit.offset < 0 && !limit.needsTop())
+        return LimitForm::None;
+    const bool hasLimit = dialectHasLimit(databaseType, databaseVersion);
+    if (limit.needsTop())
+        return LimitForm::Top;
+    if (databaseType != QBDatabaseSQLServer)
+        return hasLimit ? LimitForm::End : LimitForm::None;
+    if (limit.offset < 0)
+        return hasLimit ? LimitForm::End : LimitForm::Top;
+    // An OFFSET. With the server's version unknown it is written as the
+    // user wrote it, which every server since 2012 runs; an older server
+    // numbers the rows instead, where the statement allows it.
+    const std::int32_t major = zabi::sqlServerMajorVersion(databaseVersion);
+    if (hasLimit || major == 0)
+        return LimitForm::End;
+    StringVector names;
+    if (major >= zabi::SqlServerRowNumberMajor && pageColumnNames(s, renamed, names))
+        return LimitForm::RowNumber;
+    // Nothing this server runs: the OFFSET stays, for the server to refuse
+    // rather than the rows to change unseen. The builder refuses such a
+    // statement when it is taken over (unwritableLimit).
+    return LimitForm::End;
+}
+
+bool QueryFormatter::pageColumnNames(const Statement &s, const StringVector *renamed, StringVector &names)
+{
+    names.clear();
+    // DISTINCT would take out duplicates after the rows are numbered, when
+    // no two rows are duplicates any more.
+    if (!s.selectList.option.empty() || s.selectList.columns->empty())
+        return false;
+    const ComponentVector &columns = *s.selectList.columns;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        const auto *column = static_cast<const ColumnBase *>(columns[i]);
+        std::string name;
+        if (renamed && i < renamed->size())
+            name = (*renamed)[i];
+        else if (!column->alias.empty())
+            name = column->alias;
+        else if (isPlainField(column))
+            name = static_cast<const FieldColumn *>(column)->fieldName;
+        if (name.empty() || NamesEqual(name, RowNumberName))
+            return false;
+        for (const std::string &before : names)
+            if (NamesEqual(before, name))
+                return false;
+        names.push_back(name);
+    }
+    // ROW_NUMBER() cannot order by a column's position.
+    for (const Component *c : *s.orderBy)
+        if (c->kind == QBKindAnyExpressionColumn) {
+            const std::string &text = static_cast<const AnyExpressionColumn *>(c)->expression;
+            if (!text.empty() && text.find_first_not_of("0123456789 \t") == std::string::npos)
+                return false;
+        }
+    return true;
+}
+
+std::string QueryFormatter::unwritableLimit(const Statement &s, std::int32_t databaseType,
+                                            std::int32_t databaseVersion)
+{
+    if (limitForm(s, databaseType, databaseVersion, nullptr) == LimitForm::End &&
+        !dialectHasLimit(databaseType, databaseVersion) && databaseType == QBDatabaseSQLServer &&
+        zabi::sqlServerMajorVersion(databaseVersion) > 0)
+        return LocalizedText("MsgQBOffsetNeedsNewerServer");
+    std::vector<Statement *> inner;
+    CollectSubqueries(const_cast<Statement *>(&s), inner);
+    for (const Statement *subquery : inner)
+        if (std::string problem = unwritableLimit(*subquery, databaseType, databaseVersion); !problem.empty())
+            return problem;
+    return {};
+}
+
 void QueryFormatter::statement(const Statement &s)
+{
+    ++m_statementDepth;
+    const LimitForm form = limitForm(s, m_type, m_version, m_columnNames);
+    if (form == LimitForm::RowNumber)
+        pagedStatement(s);
+    else
+        statementBody(s, form);
+    --m_statementDepth;
+}
+
+void QueryFormatter::pagedStatement(const Statement &s)
+{
+    // SELECT the columns FROM (the statement with its rows numbered by its
+    // order) WHERE the number is past the offset and within the count.
+    const std::int32_t start = pos();
+    StringVector names;
+    pageColumnNames(s, m_columnNames, names);
+    m_out += "SELECT";
+    ++m_indent;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            m_out += ',';
+        newLine();
+        m_out += name(names[i]);
+    }
+    --m_indent;
+    // Laid out as the derived table and the conditions of a statement read
+    // back from it are, so that writing it again changes nothing.
+    newLine();
+    m_out += "FROM";
+    ++m_indent;
+    newLine();
+    m_out += '(';
+    ++m_indent;
+    newLine();
+    statementBody(s, LimitForm::RowNumber);
+    --m_indent;
+    newLine();
+    m_out += ") AS " + name(PagedRowsName);
+    --m_indent;
+    newLine();
+    m_out += "WHERE";
+    ++m_indent;
+    newLine();
+    const std::int32_t limitStart = pos();
+    const std::string number = name(RowNumberName);
+    m_out += number + " > " + std::to_string(s.limit.offset);
+    if (s.limit.count >= 0) {
+        m_out += " AND";
+        newLine();
+        m_out += number + " <= " + std::to_string(std::int64_t(s.limit.offset) + s.limit.count);
+    }
+    mark(&s.limit, QBElementWhole, limitStart);
+    --m_indent;
+    // A derived table or subquery of SQL Server may not be ordered.
+    if (m_statementDepth == 1) {
+        newLine();
+        m_out += "ORDER BY";
+        ++m_indent;
+        newLine();
+        m_out += number;
+        --m_indent;
+    }
+    mark(&s, QBElementWhole, start);
+}
+
+void QueryFormatter::rowNumberColumn(const Statement &s)
+{
+    // The order is written where no component's place in the text is
+    // recorded: each keeps the place it has in its own clause.
+    const ComponentRanges kept = m_ranges;
+    m_out += "ROW_NUMBER() OVER (ORDER BY ";
+    bool first = true;
+    for (const Component *c : *s.orderBy) {
+        if (c->kind == QBKindFieldColumn && static_cast<const FieldColumn *>(c)->lostColumn)
+            continue;
+        if (!first)
+            m_out += ", ";
+        first = false;
+        // A SELECT column named by its alias is not known inside OVER: its
+        // expression is written instead.
+        const auto *field = c->kind == QBKindFieldColumn ? static_cast<const FieldColumn *>(c) : nullptr;
+        const auto *referenced = field ? static_cast<const ColumnBase *>(field->referencedColumn) : nullptr;
+        if (referenced && !isPlainField(referenced) && field->aggregateFunc.empty()) {
+            column(referenced, false, false);
+            writeAliasAndOrder(field, false, true);
+        } else {
+            column(c, false, true);
+        }
+    }
+    if (first)
+        m_out += "(SELECT NULL)";
+    m_out += ") AS " + name(RowNumberName);
+    m_ranges = kept;
+}
+
+void QueryFormatter::statementBody(const Statement &s, LimitForm form)
 {
     const std::int32_t start = pos();
     m_out += "SELECT";
@@ -163,8 +356,16 @@ void QueryFormatter::statement(const Statement &s)
         m_out += ' ';
         m_out += s.selectList.option;
     }
-    limitClause(s, true);
+    if (form == LimitForm::Top)
+        limitClause(s, true);
     selectList(s);
+    if (form == LimitForm::RowNumber) {
+        ++m_indent;
+        m_out += ',';
+        newLine();
+        rowNumberColumn(s);
+        --m_indent;
+    }
     if (!s.from.items->empty()) {
         newLine();
         m_out += "FROM";
@@ -198,15 +399,17 @@ void QueryFormatter::statement(const Statement &s)
     };
     columns("GROUP BY", *s.groupBy, false);
     conditionClause("HAVING", s.having);
-    const bool fetchNeedsOrder = m_type == QBDatabaseSQLServer && dialectHasLimit(m_type, m_version) &&
-                                 (s.limit.count >= 0 || s.limit.offset >= 0) && s.orderBy->empty();
-    if (fetchNeedsOrder) {
-        // OFFSET ... FETCH needs an ORDER BY; this one keeps the rows' order.
-        newLine();
-        m_out += "ORDER BY (SELECT NULL)";
+    if (form != LimitForm::RowNumber) {
+        const bool fetchNeedsOrder = m_type == QBDatabaseSQLServer && form == LimitForm::End && s.orderBy->empty();
+        if (fetchNeedsOrder) {
+            // OFFSET ... FETCH needs an ORDER BY; this one keeps the rows' order.
+            newLine();
+            m_out += "ORDER BY (SELECT NULL)";
+        }
+        columns("ORDER BY", *s.orderBy, true);
+        if (form == LimitForm::End)
+            limitClause(s, false);
     }
-    columns("ORDER BY", *s.orderBy, true);
-    limitClause(s, false);
     mark(&s, QBElementWhole, start);
 }
 
@@ -240,20 +443,22 @@ void QueryFormatter::conditionClause(const char *keyword, const WhereClause &cla
 
 void QueryFormatter::limitClause(const Statement &s, bool before)
 {
-    const std::int32_t count = s.limit.count;
-    const std::int32_t offset = s.limit.offset;
-    if (count < 0 && offset < 0)
-        return;
-    const bool hasLimit = dialectHasLimit(m_type, m_version);
+    const Limit &limit = s.limit;
+    const std::int32_t count = limit.count;
+    const std::int32_t offset = limit.offset;
     if (before) {
-        // Older SQL Server can only cap the row count, right after SELECT.
-        if (m_type == QBDatabaseSQLServer && !hasLimit && count >= 0)
-            m_out += " TOP " + std::to_string(count);
+        // TOP, right after SELECT: all an older SQL Server has to cap the
+        // rows, and the only place for a share of them or for ties.
+        const std::int32_t textStart = pos() + 1;
+        m_out += " TOP ";
+        m_out += limit.countExpression.empty() ? std::to_string(count) : '(' + limit.countExpression + ')';
+        if (limit.percent)
+            m_out += " PERCENT";
+        if (limit.withTies)
+            m_out += " WITH TIES";
+        mark(&s.limit, QBElementWhole, textStart);
         return;
     }
-    if (!hasLimit)
-        return;
-    const std::int32_t start = pos();
     newLine();
     const std::int32_t textStart = pos();
     switch (m_type) {
@@ -293,7 +498,6 @@ void QueryFormatter::limitClause(const Statement &s, bool before)
         }
         break;
     }
-    (void)start;
     mark(&s.limit, QBElementWhole, textStart);
 }
 

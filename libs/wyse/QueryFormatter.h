@@ -32,6 +32,10 @@ public:
 
     // Whether the dialect can express LIMIT and OFFSET at all.
     static bool dialectHasLimit(std::int32_t databaseType, std::int32_t databaseVersion);
+    // What the user is told when the statement's row limit cannot be written
+    // in a form the server runs (an OFFSET on a SQL Server before 2012 that
+    // no ROW_NUMBER() form can stand for); empty when it can.
+    static std::string unwritableLimit(const Statement &s, std::int32_t databaseType, std::int32_t databaseVersion);
     static const char *joinKeyword(std::int32_t joinType);
     // Whether the dialect writes a derived table's column list after its
     // alias; the others take the names as aliases inside the subquery.
@@ -67,6 +71,22 @@ private:
     void subquery(const Statement *inner, bool bracketed);
     void conditionClause(const char *keyword, const WhereClause &clause);
     void limitClause(const Statement &s, bool before);
+    // How a statement's row limit is written: not at all, as TOP after
+    // SELECT, as the dialect's clause at the end, or, for an OFFSET on a SQL
+    // Server that has no OFFSET, by numbering the rows in a derived table.
+    enum class LimitForm { None, Top, End, RowNumber };
+    static LimitForm limitForm(const Statement &s, std::int32_t databaseType, std::int32_t databaseVersion,
+                               const StringVector *renamed);
+    // The names the statement's columns have outside it, for the derived
+    // table of the ROW_NUMBER() form; false when some column has none of its
+    // own or shares it, or the rows cannot be numbered before they are
+    // limited (DISTINCT, an ORDER BY by position).
+    static bool pageColumnNames(const Statement &s, const StringVector *renamed, StringVector &names);
+    void statementBody(const Statement &s, LimitForm form);
+    void pagedStatement(const Statement &s);
+    // ROW_NUMBER() OVER the statement's order, as the last column of the
+    // ROW_NUMBER() form.
+    void rowNumberColumn(const Statement &s);
     void newLine();
     std::string name(const std::string &identifier) const;
     std::int32_t pos() const { return static_cast<std::int32_t>(m_out.size()); }
@@ -78,6 +98,8 @@ private:
     std::int32_t m_valueListMode = 0;
     // The column list of the derived table whose statement is written next.
     const StringVector *m_columnNames = nullptr;
+    // How deep the statement being written lies: 1 for the outermost.
+    int m_statementDepth = 0;
     std::string m_out;
     int m_indent = 0;
     ComponentRanges m_ranges;

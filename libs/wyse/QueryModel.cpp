@@ -133,6 +133,9 @@ void ResetStatement(Statement &statement)
     FreeComponents(*statement.orderBy);
     statement.limit.offset = -1;
     statement.limit.count = -1;
+    statement.limit.countExpression.clear();
+    statement.limit.percent = false;
+    statement.limit.withTies = false;
 }
 
 void FreeComponents(ComponentVector &items)

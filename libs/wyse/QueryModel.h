@@ -198,6 +198,15 @@ struct Limit : Component {
     Limit() : Component(KindLimit) {}
     std::int32_t offset = -1;
     std::int32_t count = -1;
+    // T-SQL's TOP beyond a plain row count: a count that is no whole number
+    // (an expression in brackets, or a share such as 12.5 for PERCENT), kept
+    // as its text without the brackets; the count is -1 then. PERCENT and
+    // WITH TIES can only be written with TOP.
+    std::string countExpression;
+    bool percent = false;
+    bool withTies = false;
+    // Whether the limit can only be written as TOP.
+    bool needsTop() const { return percent || withTies || !countExpression.empty(); }
 };
 
 struct Statement : Component {

@@ -179,10 +179,9 @@ public:
             statement.selectList.option = "DISTINCT";
         else
             acceptWord("ALL");
-        if (peek().isWord("TOP")) {
-            ++m_pos;
-            statement.limit.count = number();
-        }
+        const bool top = acceptWord("TOP");
+        if (top)
+            parseTop(statement.limit);
         parseSelectList(statement);
         if (acceptWord("FROM"))
             parseFromList(*statement.from.items, false);
@@ -199,6 +198,8 @@ public:
             if (!acceptRowOrderStandIn())
                 parseColumnList(*statement.orderBy, true);
         }
+        if (top && (peek().isWord("OFFSET") || peek().isWord("FETCH") || peek().isWord("LIMIT")))
+            fail("TOP cannot be used together with OFFSET or FETCH");
         parseLimit(statement.limit);
         resolveColumns(statement);
         linkSelectAliases(statement);
@@ -252,11 +253,17 @@ private:
             fail(std::string("Expected ") + symbol);
     }
 
+    // Digits alone, few enough for a 32-bit count.
+    static bool isWholeNumber(const Token &t)
+    {
+        return t.type == TokenType::Number && t.text.find_first_not_of("0123456789") == std::string::npos &&
+               t.text.size() <= 9;
+    }
+
     std::int32_t number()
     {
         const Token &t = peek();
-        if (t.type != TokenType::Number || t.text.find_first_not_of("0123456789") != std::string::npos ||
-            t.text.size() > 9)
+        if (!isWholeNumber(t))
             fail("Expected a whole number");
         ++m_pos;
         return static_cast<std::int32_t>(std::strtol(t.text.c_str(), nullptr, 10));
@@ -484,6 +491,38 @@ private:
             return true;
         }
         return false;
+    }
+
+    // TOP n, TOP (expression), each with PERCENT and WITH TIES. A bracket
+    // that holds a whole number alone is that row count.
+    void parseTop(Limit &limit)
+    {
+        if (peek().isSymbol("(")) {
+            const std::size_t close = m_brackets.closeOf(m_pos);
+            if (close == BracketTable::NoClose)
+                fail("Expected )");
+            if (close == m_pos + 2 && isWholeNumber(peek(1))) {
+                ++m_pos;
+                limit.count = number();
+            } else if (close == m_pos + 1) {
+                fail("Expected an expression");
+            } else {
+                limit.countExpression = slice(m_pos + 1, close);
+                m_pos = close;
+            }
+            expectSymbol(")");
+        } else if (peek().type == TokenType::Number && !isWholeNumber(peek()) && peek(1).isWord("PERCENT")) {
+            // A share of the rows may have decimals: TOP 12.5 PERCENT.
+            limit.countExpression = peek().text;
+            ++m_pos;
+        } else {
+            limit.count = number();
+        }
+        limit.percent = acceptWord("PERCENT");
+        if (peek().isWord("WITH") && peek(1).isWord("TIES")) {
+            m_pos += 2;
+            limit.withTies = true;
+        }
     }
 
     void parseLimit(Limit &limit)
@@ -972,6 +1011,8 @@ std::string ParseFailureText(const ParseResult &result)
         return LocalizedText("MsgQBUnsupportStatementType");
     case ParseFailure::TooDeep:
         return LocalizedText("MsgQBUnsupportSyntax") + ": " + result.message;
+    case ParseFailure::Unwritable:
+        return result.message;
     default:
         return LocalizedText("MsgQBUnsupportSyntax");
     }

@@ -10,7 +10,9 @@ namespace wyse {
 
 // NoStatement: nothing but blanks and comments; refused as a statement of
 // another type, though the builder may start an empty query from it.
-enum class ParseFailure { None, Syntax, MultiStatement, StatementType, TooDeep, NoStatement };
+// Unwritable: read, but the engine cannot write it back in a form the
+// server runs; the message says why.
+enum class ParseFailure { None, Syntax, MultiStatement, StatementType, TooDeep, NoStatement, Unwritable };
 
 // How deep subqueries and brackets may nest in a statement taken over.
 inline constexpr int MaximumNesting = 256;

@@ -22,6 +22,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -592,7 +593,7 @@ QString TChartsChartFieldRangeForm::ObtainRowStopValue(int row)
     if (FGridChoice.Grid == TRangeGrid::Number) {
         bool ok = false;
         const double value = text(0).toDouble(&ok);
-        return ok ? QString::number(value, 'g', 15) : text(0);
+        return ok ? QString::number(value, 'g', QLocale::FloatingPointShortest) : text(0);
     }
     return text(0);
 }
@@ -619,7 +620,7 @@ void TChartsChartFieldRangeForm::SetRowFromStopValue(int row, const QString &sto
     if (FGridChoice.Grid == TRangeGrid::Number) {
         bool ok = false;
         const double value = stopValue.toDouble(&ok);
-        set(0, QString::number(ok ? value : 0, 'g', 15));
+        set(0, QString::number(ok ? value : 0, 'g', QLocale::FloatingPointShortest));
         return;
     }
     if (FGridChoice.Grid == TRangeGrid::Date) {

@@ -449,7 +449,7 @@ void TControlGridView::writeFieldToCell(int j, TCMControlBase *cell)
     if (type == ftInteger)
         text = field->IsNull() ? QString() : QString::number(field->AsInteger());
     else if (type == ftFloat)
-        text = field->IsNull() ? QString() : QLocale().toString(field->AsFloat(), 'g', 15);
+        text = field->IsNull() ? QString() : QLocale().toString(field->AsFloat(), 'g', QLocale::FloatingPointShortest);
     else
         text = field->AsString();
     if (auto *edit = dynamic_cast<TCMControlEdit *>(cell)) {

@@ -21,6 +21,7 @@
 #include "QBFunctionObjects.h"
 #include "QueryBuilderProviders.h"
 #include "SettingsStore.h"
+#include "SqlServerVersions.h"
 #include "ZelmoraRoutines_LibKor.h"
 #include "libwyseDLL.h"
 
@@ -88,7 +89,7 @@ bool QBLimitSupported(qint32 DatabaseType, qint32 DatabaseVersion)
     case 3:
         return DatabaseVersion >= 120100;
     case 5:
-        return DatabaseVersion >= 11000000;
+        return zabi::sqlServerMajorVersion(DatabaseVersion) >= zabi::SqlServerOffsetFetchMajor;
     default:
         return false;
     }

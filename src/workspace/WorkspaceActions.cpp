@@ -229,8 +229,9 @@ void TWorkspaceActions::RebuildMenus(const TMenuState &state)
                     OpenRecent(handle);
             });
         }
+        // A note, not a command: there is nothing to open.
         if (state.Recents.isEmpty())
-            FRecentMenu->addAction(Localization::rsNoRecentWorkspaces);
+            FRecentMenu->addAction(Localization::rsNoRecentWorkspaces)->setEnabled(false);
         FRecentMenu->addSeparator();
         FRecentMenu->addAction(a("acClearAllRecents"));
     }

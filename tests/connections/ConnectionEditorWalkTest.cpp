@@ -295,6 +295,38 @@ TEST_F(ConnectionEditorWalkTest, SqlServerTestConnectionGivesTheServersRefusalTh
         << editor->NotificationBar()->Message().toStdString();
 }
 
+// Test Connection against a server that answers the sign-in one byte a
+// second ends within the connection timeout typed, plus a little, with a
+// message that says so.
+TEST_F(ConnectionEditorWalkTest, SqlServerTestConnectionEndsWithinItsTimeoutWhenTheServerDrips)
+{
+    if (!QFile::exists(QStringLiteral("/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so")))
+        GTEST_SKIP() << "FreeTDS's ODBC driver (tdsodbc) is not installed";
+    zelmora_test::TdsStandIn server;
+    server.addLogin("sa", "right-one");
+    server.setDripLogin(true);
+    auto editor = Open(ccMSSQL);
+    Type(editor->edConnectionName, QStringLiteral("dripping"));
+    editor->edHost->clear();
+    Type(editor->edHost, QStringLiteral("127.0.0.1,%1").arg(server.port()));
+    editor->cbAuthentication->setCurrentIndex(0);
+    editor->edUserName->clear();
+    Type(editor->edUserName, QStringLiteral("sa"));
+    Type(editor->edPassword, QStringLiteral("right-one"));
+    editor->ckUseConnectionTimeout->setChecked(true);
+    editor->edConnectionTimeout->clear();
+    Type(editor->edConnectionTimeout, QStringLiteral("3"));
+    QElapsedTimer waited;
+    waited.start();
+    QTest::mouseClick(editor->btTestConnection, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return editor->NotificationBar()->GetStyle() == nbsError; }, 30000))
+        << editor->NotificationBar()->Message().toStdString();
+    EXPECT_LT(waited.elapsed(), 3000 + 2000);
+    EXPECT_TRUE(editor->NotificationBar()->Message().contains(QStringLiteral("did not complete the sign-in within 3 "
+                                                                             "seconds")))
+        << editor->NotificationBar()->Message().toStdString();
+}
+
 // The rows of the General page that the names stand for.
 QList<QWidget *> RowsNamed(TConnectionForm &editor, const char *names)
 {

@@ -259,6 +259,32 @@ TEST_F(ClientDataSetTest, ValuesOfEveryKeptTypeSurviveAPost)
         EXPECT_TRUE(typed.Fields(i)->IsNull()) << i;
 }
 
+// A real field shows, and hands out as text, the shortest text that reads
+// back as its value, as every grid and preview shows a real.
+TEST_F(ClientDataSetTest, ARealFieldsTextIsTheShortestThatReadsBack)
+{
+    const std::pair<double, const char *> cases[] = {{3 * 0.99, "2.9699999999999998"},
+                                                     {2.97, "2.97"},
+                                                     {0.1 + 0.2, "0.30000000000000004"},
+                                                     {123456789.123456789, "123456789.12345679"},
+                                                     {-4.0, "-4"},
+                                                     {1e-7, "1e-07"},
+                                                     {1e300, "1e+300"}};
+    TClientDataSet reals;
+    reals.FieldDefs().Add(QStringLiteral("F"), ftFloat);
+    reals.CreateDataSet();
+    TField *field = reals.FieldByName(QStringLiteral("F"));
+    for (const auto &[value, text] : cases) {
+        SCOPED_TRACE(text);
+        reals.Append();
+        field->SetAsFloat(value);
+        reals.Post();
+        EXPECT_EQ(field->AsString().toStdString(), text);
+        EXPECT_EQ(field->DisplayText().toStdString(), text);
+        EXPECT_EQ(field->AsString().toDouble(), value) << "it reads back";
+    }
+}
+
 TEST_F(ClientDataSetTest, WhatMayNotBeStoredIsRefused)
 {
     EXPECT_THROW(name()->SetAsString(QStringLiteral("x")), EDatabaseError) << "not in edit or insert mode";

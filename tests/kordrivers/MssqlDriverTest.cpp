@@ -10,11 +10,13 @@
 
 #include "drivers/DriverRegistry.h"
 #include "drivers/MssqlDriver.h"
+#include "drivers/ResultBounds.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -649,4 +651,172 @@ TEST(MssqlDriver, ABrokenOrHostileReplyEndsTheRunWithAMessage)
         EXPECT_FALSE(result.status.message.empty()) << what;
         EXPECT_FALSE(result.store) << what;
     }
+}
+
+namespace {
+
+// The most the process holds while a call runs, over what it held before.
+class PeakMemory {
+public:
+    PeakMemory() : m_before(resident()), m_peak(m_before)
+    {
+        m_sampler = std::thread([this] {
+            while (!m_done) {
+                m_peak = std::max(m_peak.load(), resident());
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        });
+    }
+    ~PeakMemory() { stop(); }
+    // Bytes over what was held at the start.
+    std::int64_t stop()
+    {
+        if (m_sampler.joinable()) {
+            m_done = true;
+            m_sampler.join();
+        }
+        return m_peak - m_before;
+    }
+
+private:
+    static std::int64_t resident()
+    {
+        std::ifstream statm("/proc/self/statm");
+        std::int64_t size = 0, pages = 0;
+        statm >> size >> pages;
+        return pages * 4096;
+    }
+    std::int64_t m_before;
+    std::atomic<std::int64_t> m_peak;
+    std::atomic<bool> m_done{false};
+    std::thread m_sampler;
+};
+
+constexpr std::int64_t MemoryAllowance = 64 << 20;
+
+} // namespace
+
+// A hostile server holds neither an open nor a statement past the
+// connection's timeouts, whatever it sends, nor more memory than one
+// result may hold: its answer sent one byte a second, a varbinary(max)
+// value that never ends, rows that never end.
+TEST(MssqlDriver, AHostileServerHoldsNoCallPastItsTimeoutsNorMemoryPastTheCaps)
+{
+    NEED_FREETDS();
+    using Hostile = TdsAnswer::Hostile;
+    struct Case {
+        const char *what;
+        bool dripLogin;
+        Hostile hostile;
+        int connectTimeout, executionTimeout;
+        std::uint64_t maxRows;
+        int waitSeconds; // the timeout the call must end within, give or take 2 s
+        bool succeeds;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"the sign-in one byte a second", true, Hostile::None, 3, 0, 0, 3, false, "did not complete the sign-in"},
+        {"the answer one byte a second", false, Hostile::Drip, 5, 3, 0, 3, false, "imeout"},
+        {"a value without end", false, Hostile::EndlessValue, 5, 5, 0, 5, false, "larger than 32 MB"},
+        {"rows without end, a limit kept", false, Hostile::EndlessRows, 5, 0, 1000, 0, true, ""},
+        {"rows without end, a timeout", false, Hostile::EndlessRows, 5, 2, 100000, 2, true, ""},
+    };
+    for (const Case &c : cases) {
+        TdsServer standIn;
+        standIn.server.setDripLogin(c.dripLogin);
+        TdsAnswer hostile = tdsAnswerOf({tdsColumnOf("n", "int", {"1", "2", "3"})});
+        hostile.hostile = c.hostile;
+        standIn.server.setAnswer("SELECT * FROM hostile", hostile);
+        ConnectionSettings settings = sqlServerSettings(standIn.server.port());
+        settings.connectTimeout = c.connectTimeout;
+        settings.executionTimeout = c.executionTimeout;
+        PeakMemory memory;
+        const auto started = std::chrono::steady_clock::now();
+        std::unique_ptr<DriverConnection> connection;
+        auto call = std::async(std::launch::async, [&] {
+            Status status;
+            connection = openSqlServer(settings, status);
+            QueryResult result;
+            if (connection) {
+                QueryOptions options;
+                options.maxRows = c.maxRows;
+                result = connection->run("SELECT * FROM hostile", options);
+            } else {
+                result.status = status;
+            }
+            return result;
+        });
+        // A call held for ever cannot be waited for: the program ends.
+        if (call.wait_for(std::chrono::seconds(c.waitSeconds + 20)) != std::future_status::ready) {
+            std::fprintf(stderr, "%s: the call did not end within %d s\n", c.what, c.waitSeconds + 20);
+            std::abort();
+        }
+        const QueryResult result = call.get();
+        const Status &status = result.status;
+        const auto took = std::chrono::steady_clock::now() - started;
+        EXPECT_LE(memory.stop(), MemoryAllowance) << c.what;
+        EXPECT_LT(took, std::chrono::seconds(c.waitSeconds + 2)) << c.what;
+        EXPECT_EQ(bool(status), c.succeeds) << c.what << ": " << status.message;
+        EXPECT_NE(status.message.find(c.message), std::string::npos) << c.what << ": " << status.message;
+        if (c.succeeds && c.maxRows) {
+            ASSERT_TRUE(result.store) << c.what;
+            EXPECT_EQ(std::uint64_t(result.store->rowCount()), c.maxRows) << c.what;
+        }
+    }
+}
+
+// Stop ends a statement whose server drips its answer and takes no notice
+// of the cancel, with no execution timeout to end it otherwise.
+TEST(MssqlDriver, CancelEndsAStatementWhoseServerDripsAndIgnoresIt)
+{
+    NEED_FREETDS();
+    TdsServer standIn;
+    TdsAnswer dripping = tdsAnswerOf({tdsColumnOf("n", "int", {"1", "2", "3"})});
+    dripping.hostile = TdsAnswer::Hostile::Drip;
+    standIn.server.setAnswer("SELECT * FROM dripping", dripping);
+    Status status;
+    auto connection = openSqlServer(sqlServerSettings(standIn.server.port()), status);
+    ASSERT_TRUE(connection) << status.message;
+    auto running = std::async(std::launch::async, [&] { return connection->run("SELECT * FROM dripping"); });
+    ASSERT_EQ(running.wait_for(std::chrono::seconds(2)), std::future_status::timeout);
+    const auto stopped = std::chrono::steady_clock::now();
+    connection->cancel();
+    ASSERT_EQ(running.wait_for(std::chrono::seconds(3)), std::future_status::ready);
+    EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::seconds(3));
+    const QueryResult result = running.get();
+    EXPECT_FALSE(result.status);
+    EXPECT_NE(result.status.message.find("cancelled"), std::string::npos) << result.status.message;
+}
+
+// A value past the cap is kept cut, with the mark, and the rest of the row
+// and the result are read.
+TEST(MssqlDriver, AValuePastTheCapIsCutWithAMark)
+{
+    NEED_FREETDS();
+    TdsServer standIn;
+    TdsResult result;
+    result.columns = {{"text", "varchar", -1}, {"bytes", "varbinary", -1}, {"n", "int"}};
+    const std::string longText(MaxValueBytes + 100, 'x');
+    const std::string longBytes = "0x" + std::string(MaxValueBytes + 100, 'C'); // past the cap as hex text
+    result.rows = {{longText, longBytes, std::string("7")}, {std::string("short"), std::string("0x01"), std::string("8")}};
+    standIn.server.setAnswer("SELECT * FROM big", tdsAnswerOf({result}));
+    ConnectionSettings settings = sqlServerSettings(standIn.server.port());
+    settings.executionTimeout = 30;
+    Status status;
+    auto connection = openSqlServer(settings, status);
+    ASSERT_TRUE(connection) << status.message;
+    QueryResult read = connection->run("SELECT * FROM big");
+    ASSERT_TRUE(read.status) << read.status.message;
+    ASSERT_EQ(read.store->rowCount(), 2);
+    const std::string mark = CutValueMark;
+    // Compared by size and ends: a failure would print 16 MB.
+    for (int column : {0, 1}) {
+        const std::string value = read.store->text(0, column, resultset::TextForm::Full);
+        EXPECT_EQ(value.size(), MaxValueBytes + mark.size()) << column;
+        EXPECT_EQ(value.substr(value.size() - std::min(value.size(), mark.size())), mark) << column;
+        EXPECT_EQ(value.substr(0, 4), column == 0 ? "xxxx" : "0xCC") << column;
+    }
+    EXPECT_EQ(read.store->cell(0, 2).integer, 7);
+    EXPECT_EQ(read.store->text(1, 0, resultset::TextForm::Full), "short");
+    EXPECT_EQ(read.store->cell(1, 2).integer, 8);
 }

@@ -177,51 +177,41 @@ TEST(ResultStore, ARealsTextIsTheShortestThatReadsBack)
     }
 }
 
-// A result that is only looked at shows its reals to fifteen significant
-// digits in the display form, however that form is read; the full form and
-// the raw sizes keep every digit, and another result shows every digit.
-TEST(ResultStore, RoundedRealsChangeOnlyTheDisplayForm)
+// A real reads the same however a result's text is asked for: the display
+// form that grids and previews show is the shortest text that reads back,
+// as the full form, the raw data and the row's sizes are.
+TEST(ResultStore, EveryFormOfARealIsItsShortestTextThatReadsBack)
 {
-    struct Case {
-        double value;
-        const char *shown;
-        const char *full;
-    };
-    const Case cases[] = {{3 * 0.99, "2.97", "2.9699999999999998"},
-                          {0.1 + 0.2, "0.3", "0.30000000000000004"},
-                          {123456789.123456789, "123456789.123457", "123456789.12345679"},
-                          {-4.0, "-4.0", "-4.0"},
-                          {1e-7, "1e-07", "1e-07"},
-                          {1e300, "1e+300", "1e+300"}};
-    ResultStore rounded(columns(1, true), ccMONGODB);
-    rounded.setDisplayRealDigits(RealDigits::Rounded);
-    ResultStore plain(columns(1, true), ccMONGODB);
-    for (const Case &c : cases) {
-        const CellView row[] = {CellView::ofFloat(c.value)};
-        rounded.appendRow(row);
-        plain.appendRow(row);
+    const std::pair<double, const char *> cases[] = {{3 * 0.99, "2.9699999999999998"},
+                                                     {0.1 + 0.2, "0.30000000000000004"},
+                                                     {2.97, "2.97"},
+                                                     {123456789.123456789, "123456789.12345679"},
+                                                     {-4.0, "-4.0"},
+                                                     {1e-7, "1e-07"},
+                                                     {1e300, "1e+300"}};
+    ResultStore store(columns(1, true), ccMONGODB);
+    for (const auto &[value, text] : cases) {
+        const CellView row[] = {CellView::ofFloat(value)};
+        store.appendRow(row);
     }
     for (std::int32_t i = 0; i < std::int32_t(std::size(cases)); ++i) {
-        const Case &c = cases[i];
-        SCOPED_TRACE(c.full);
-        EXPECT_EQ(rounded.text(i, 0, TextForm::Display), c.shown);
+        const char *full = cases[i].second;
+        SCOPED_TRACE(full);
+        EXPECT_EQ(store.text(i, 0, TextForm::Display), full);
         char buffer[64] = {};
-        const std::size_t length = rounded.copyText(i, 0, TextForm::Display, buffer, sizeof buffer);
-        EXPECT_EQ(std::string(buffer, length), c.shown);
+        const std::size_t length = store.copyText(i, 0, TextForm::Display, buffer, sizeof buffer);
+        EXPECT_EQ(std::string(buffer, length), full);
         std::string appended;
-        rounded.appendText(i, 0, TextForm::Display, appended);
-        EXPECT_EQ(appended, c.shown);
+        store.appendText(i, 0, TextForm::Display, appended);
+        EXPECT_EQ(appended, full);
         const std::uint8_t wanted[] = {1};
         std::int64_t ends[1] = {}, sizes[1] = {};
-        const std::int64_t used = rounded.copyRowText(i, 1, wanted, buffer, sizeof buffer, ends, sizes);
-        EXPECT_EQ(std::string(buffer, std::size_t(std::max<std::int64_t>(used, 0))), c.shown);
-        EXPECT_EQ(sizes[0], std::int64_t(std::strlen(c.full))) << "the raw size is the full text's";
-        EXPECT_EQ(rounded.text(i, 0, TextForm::Full), c.full);
-        EXPECT_EQ(rounded.rawData(i, 0), c.full);
-        EXPECT_EQ(plain.text(i, 0, TextForm::Display), c.full);
+        const std::int64_t used = store.copyRowText(i, 1, wanted, buffer, sizeof buffer, ends, sizes);
+        EXPECT_EQ(std::string(buffer, std::size_t(std::max<std::int64_t>(used, 0))), full);
+        EXPECT_EQ(sizes[0], std::int64_t(std::strlen(full)));
+        EXPECT_EQ(store.text(i, 0, TextForm::Full), full);
+        EXPECT_EQ(store.rawData(i, 0), full);
     }
-    // A copy made to take a new column shows its reals as the original did.
-    EXPECT_EQ(rounded.withColumn(columns(1, true)[0])->text(0, 0, TextForm::Display), "2.97");
 }
 
 // The whole row in one call: numbers made as their cells' texts, texts

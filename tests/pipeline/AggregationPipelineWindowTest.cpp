@@ -228,11 +228,10 @@ TEST_F(AggregationPipelineWindowTest, AStagesPreviewButtonShowsTheStagesOutput)
     shoot("pipeline-stage-run.png");
 }
 
-// Reals in the previews read as the program writes numbers elsewhere, to
-// fifteen significant digits: three times 0.99 summed reads 2.97, not
-// 2.9699999999999998, in the output and in every stage's grids. An export
-// of a result still writes every digit.
-TEST_F(AggregationPipelineWindowTest, PreviewsShowRealsToFifteenDigitsWhileExportsKeepEveryDigit)
+// Reals in the previews read as in every other grid, as the shortest text
+// that reads back: three times 0.99 summed is 2.9699999999999998, in the
+// output and in every stage's grids, as an export of the result writes it.
+TEST_F(AggregationPipelineWindowTest, PreviewsShowRealsAsTheirShortestTextAsExportsDo)
 {
     ASSERT_TRUE(mongo.loadFixture(R"({"shop": {"prices": [
         {"_id": 1, "kind": "pen",  "price": 0.99, "cost": 2.9699999999999998},
@@ -268,14 +267,15 @@ TEST_F(AggregationPipelineWindowTest, PreviewsShowRealsToFifteenDigitsWhileExpor
     ASSERT_TRUE(waitUntil(
         [&] { return frame->CurrentSelectedStage() == -2 && rowsShown(frame->PipelineOutputGrid()) == 3; }));
     EXPECT_EQ(column(frame->PipelineOutputGrid(), "_id"), "pen pad clip");
-    EXPECT_EQ(column(frame->PipelineOutputGrid(), "total"), "2.97 0.3 3.0");
+    EXPECT_EQ(column(frame->PipelineOutputGrid(), "total"), "2.9699999999999998 0.30000000000000004 3.0");
 
     // The second stage's input is the documents as stored; its output the sums.
     QTest::mouseClick(diagram, Qt::LeftButton, {}, diagram->NodeRect(1).center());
     ASSERT_TRUE(waitUntil([&] { return frame->CurrentSelectedStage() == 1; }));
     ASSERT_EQ(rowsShown(frame->InputPreviewGrid()), 7);
-    EXPECT_EQ(column(frame->InputPreviewGrid(), "cost"), "2.97 0.3 1e-07 123456789.123457 -4.0 1e+300 2.5");
-    EXPECT_EQ(column(frame->OutputPreviewGrid(), "total"), "2.97 0.3 3.0");
+    EXPECT_EQ(column(frame->InputPreviewGrid(), "cost"),
+              "2.9699999999999998 0.30000000000000004 1e-07 123456789.12345679 -4.0 1e+300 2.5");
+    EXPECT_EQ(column(frame->OutputPreviewGrid(), "total"), "2.9699999999999998 0.30000000000000004 3.0");
 
     const QString path = documents.filePath(QStringLiteral("sums.csv"));
     QString error;

@@ -33,6 +33,7 @@
 #include "StandInDatabase.h"
 #include "TovelDBNavigator.h"
 #include "DataSet.h"
+#include "WindowList.h"
 #include "WorkspaceActions.h"
 #include "WorkspaceDesignerTabs.h"
 #include "WorkspaceObjectList.h"
@@ -336,7 +337,37 @@ QMap<QString, QString> workspaceCommandsCoveredElsewhere()
         // Acts for the Window menu's entry that names a window only.
         {QStringLiteral("acBringToFront"),
          QStringLiteral("DeadCommandsTest.TheWorkspaceWindowsWindowMenuBringsAnotherWindowToTheFront")},
+        // The AI assistant's chat zoom in force (at first the first of its
+        // steps), which its menu marks only as it opens.
+        {QStringLiteral("100%"), QStringLiteral("SessionPanelTest.NewChatForkAndZoomOfTheSidePanel")},
     };
+}
+
+// The Window menu's entries carry the window they bring to the front; their
+// captions are its title, which changes as a walk runs (a change marked, a
+// window preparing): an entry of a window is covered by the test of the
+// Window menu, whatever its caption when the walk comes to it; the other
+// entries by base.
+std::function<QString(const QAction *)> windowEntriesCoveredBy(const QString &test,
+                                                               std::function<QString(const QAction *)> base = {})
+{
+    return [test, base](const QAction *action) {
+        if (base)
+            if (QString covered = base(action); !covered.isEmpty())
+                return covered;
+        return action->objectName().isEmpty() && WindowOfMenuData(action->data()) ? test : QString();
+    };
+}
+
+// The AI assistant's menus, offered once a command shows its pane: their
+// chat entries act on a chat (the one shown, or the one right-clicked in
+// the list), and stay enabled while there is none, as in the walk's
+// workspaces.
+QSet<QString> chatEntriesWithoutAChat()
+{
+    return {QStringLiteral("Delete Chat"),    QStringLiteral("Rename Chat..."),   QStringLiteral("Select All"),
+            QStringLiteral("Unselect All"),   QStringLiteral("Invert Selection"), QStringLiteral("View Instructions..."),
+            QStringLiteral("Find"),           QStringLiteral("Clear Chat")};
 }
 
 // The window on its start screen, alone: the commands of an open workspace
@@ -354,7 +385,8 @@ TEST_F(DeadCommandsTest, TheWorkspaceWindowOnItsStartScreen)
                            {.RunUnnamedEntries = true,
                             .CoveredElsewhere = workspaceCommandsCoveredElsewhere(),
                             .Seams = windowState(start),
-                            .Busy = [start] { return start && start->PreparingWorkspace(); }},
+                            .Busy = [start] { return start && start->PreparingWorkspace(); },
+                            .KnownDead = chatEntriesWithoutAChat()},
                            hostOf(start));
     delete start.data();
     threads->WaitThreadsTerminate();
@@ -375,6 +407,8 @@ TEST_F(DeadCommandsTest, TheWorkspaceWindowWithAWorkspaceOpen)
     expectEveryCommandActs(workspace, "workspace window, workspace open",
                            {.RunUnnamedEntries = true,
                             .CoveredElsewhere = workspaceCommandsCoveredElsewhere(),
+                            .JudgedWithItsMenu = windowEntriesCoveredBy(QStringLiteral(
+                                "DeadCommandsTest.TheWorkspaceWindowsWindowMenuBringsAnotherWindowToTheFront")),
                             .Seams = windowState(workspace),
                             .Busy = [window] { return window && window->PreparingWorkspace(); },
                             // A command that changes the list (a sort, the other
@@ -382,7 +416,8 @@ TEST_F(DeadCommandsTest, TheWorkspaceWindowWithAWorkspaceOpen)
                             .Restore = [window] {
                                 if (window && window->ObjectListFrame()->GetSelectedObjects().isEmpty())
                                     window->ObjectListFrame()->SelectAll();
-                            }},
+                            },
+                            .KnownDead = chatEntriesWithoutAChat()},
                            hostOf(workspace));
 }
 
@@ -970,8 +1005,14 @@ TEST_F(DeadCommandsTest, TheDashboardDesigner)
     expectNoDeadCommandIn(TChartsObjectKind::Dashboard, "dashboard designer",
                           {.RunUnnamedEntries = true,
                            .CoveredElsewhere = covered,
+                           .JudgedWithItsMenu = windowEntriesCoveredBy(
+                               QStringLiteral("DeadCommandsTest.TheDashboardsWindowMenuBringsAWindowToTheFront")),
                            .Seams = [window, stage] { return window() + QStringLiteral(", ") + stage->state(); },
-                           .Restore = [stage] { stage->put(); }});
+                           .Restore = [stage] { stage->put(); },
+                           // Offered once Undo and a chart's designer ran:
+                           // Redo then redoes nothing the walk sees, and
+                           // Save to Zelmora saves nowhere.
+                           .KnownDead = {QStringLiteral("acRedo"), QStringLiteral("acSaveToZelmora")}});
 }
 
 // Help in each designer's menu, and F1 inside it, open the manual at that
@@ -1256,7 +1297,9 @@ TEST_F(DeadCommandsTest, ThePipelineWindow)
                       {.RunCommands = true,
                        .RunUnnamedEntries = true,
                        .CoveredElsewhere = covered,
-                       .JudgedWithItsMenu = embeddedmenus::testOfEntry,
+                       .JudgedWithItsMenu = windowEntriesCoveredBy(
+                           QStringLiteral("AggregationPipelineWindowCommandsTest.TheWindowMenusEntryBringsAnotherWindowToTheFront"),
+                           embeddedmenus::testOfEntry),
                        .Seams = standin::serverAsked(mongo),
                        .Busy = [frame] { return frame->IsProcessing(); }});
     EXPECT_TRUE(findings.Dead.isEmpty()) << findings.Dead.join(QStringLiteral("\n")).toStdString();

@@ -909,6 +909,8 @@ TEST(QueryBuilderDialect, LimitSupportByTypeAndVersion)
     const Case cases[] = {
         {3, 120099, false}, {3, 120100, true}, {5, 10999999, false}, {5, 11000000, true},
         {8, 0, false},      {0, 0, false},     {1, 0, true},         {4, 0, true},
+        // SQL Server as its connection reports it: 10.50, 2012, 2022.
+        {5, 105000, false}, {5, 110000, true}, {5, 160000, true},    {5, 0, false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(QBLimitSupported(c.type, c.version), c.supported) << c.type << " " << c.version;

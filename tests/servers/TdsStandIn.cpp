@@ -61,6 +61,10 @@ struct TdsStandIn::Session {
     std::string pendingUser; // a Windows login waiting for its NTLM answer
     std::size_t packetSize = 4096;
     std::uint8_t lastType = 0;
+    // Every byte written goes alone, a second after the one before, until
+    // stop is set or the client goes.
+    bool drip = false;
+    const std::atomic<bool> *stop = nullptr;
 
     bool readRaw(void *into, std::size_t size)
     {
@@ -79,12 +83,27 @@ struct TdsStandIn::Session {
     }
     bool writeRaw(const std::string &bytes)
     {
+        if (drip)
+            return dripRaw(bytes);
         std::size_t at = 0;
         while (at < bytes.size()) {
             const ssize_t sent = ::send(socket, bytes.data() + at, bytes.size() - at, MSG_NOSIGNAL);
             if (sent <= 0)
                 return false;
             at += std::size_t(sent);
+        }
+        return true;
+    }
+    bool dripRaw(const std::string &bytes)
+    {
+        for (const char byte : bytes) {
+            for (int tick = 0; tick < 20; ++tick) {
+                if (stop && *stop)
+                    return false;
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+            if (::send(socket, &byte, 1, MSG_NOSIGNAL) != 1)
+                return false;
         }
         return true;
     }
@@ -587,6 +606,10 @@ void TdsStandIn::run(Session &session, const TdsReceived &statement)
         session.reply(w.bytes);
         return;
     }
+    if (answer->hostile != TdsAnswer::Hostile::None) {
+        serveHostile(session, *answer, rpc);
+        return;
+    }
     using Spoil = TdsAnswer::Spoil;
     if (answer->spoil == Spoil::Garbage || answer->spoil == Spoil::HugeColumnCount ||
         answer->spoil == Spoil::ValuePastItsEnd) {
@@ -623,6 +646,68 @@ void TdsStandIn::run(Session &session, const TdsReceived &statement)
     else
         finish(0, 0);
     session.reply(w.bytes);
+}
+
+void TdsStandIn::serveHostile(Session &session, const TdsAnswer &answer, bool rpc)
+{
+    using Hostile = TdsAnswer::Hostile;
+    Writer w;
+    if (answer.hostile == Hostile::Drip) {
+        for (const TdsResult &result : answer.results)
+            resultTokens(w, result, rpc);
+        done(w, DoneToken, 0);
+        session.drip = true;
+        session.reply(w.bytes);
+        session.drip = false;
+        return;
+    }
+    // Packets none of which is the reply's last.
+    const auto send = [&](const std::string &tokens) {
+        std::string out;
+        const std::size_t room = session.packetSize - 8;
+        for (std::size_t at = 0; at < tokens.size(); at += room) {
+            const std::string part = tokens.substr(at, room);
+            Writer p;
+            p.u8(Reply);
+            p.u8(0);
+            p.u8(std::uint8_t((part.size() + 8) >> 8));
+            p.u8(std::uint8_t(part.size() + 8));
+            p.u16(0);
+            p.u8(1);
+            p.u8(0);
+            p.raw(part);
+            out += p.bytes;
+        }
+        return !m_stop && session.write(out);
+    };
+    const bool endlessValue = answer.hostile == Hostile::EndlessValue;
+    const TdsColumn column = endlessValue ? TdsColumn{"blob", "varbinary", -1} : TdsColumn{"n", "int"};
+    w.u8(ColMetadata);
+    w.u16(1);
+    w.u32(0);
+    w.u16(0x0009);
+    typeInfo(w, column);
+    bVarchar(w, column.name);
+    if (endlessValue) {
+        w.u8(RowToken);
+        w.u64(0xFFFFFFFFFFFFFFFEull); // partly length-prefixed, of unknown length
+    }
+    if (!send(w.bytes))
+        return;
+    for (std::uint64_t n = 0;; ++n) {
+        Writer block;
+        if (endlessValue) {
+            block.u32(65536);
+            block.raw(std::string(65536, '\xAB'));
+        } else {
+            for (int i = 0; i < 4096; ++i) {
+                block.u8(RowToken);
+                value(block, column, std::to_string(n * 4096 + std::uint64_t(i)));
+            }
+        }
+        if (!send(block.bytes))
+            return;
+    }
 }
 
 namespace {
@@ -758,6 +843,8 @@ void TdsStandIn::answer(int client)
 {
     Session session;
     session.socket = client;
+    session.stop = &m_stop;
+    session.drip = m_dripLogin;
     std::uint8_t type = 0;
     std::string body;
     if (!session.message(type, body) || type != PreLogin)
@@ -819,6 +906,7 @@ void TdsStandIn::answer(int client)
     }
     if (!session.message(type, body) || type != Login7 || !login(session, body))
         return;
+    session.drip = false;
     while (!m_stop) {
         pollfd waiting{client, POLLIN, 0};
         if (session.plain.empty() && ::poll(&waiting, 1, 50) <= 0)

@@ -65,6 +65,12 @@ struct TdsAnswer {
     // far past what follows; a value that claims more bytes than its packet.
     enum class Spoil { None, Truncated, Garbage, HugeColumnCount, ValuePastItsEnd };
     Spoil spoil = Spoil::None;
+    // How a hostile server holds the client, until the client goes and
+    // whatever it asks meanwhile (an attention gets no answer): the answer
+    // sent one byte a second; one varbinary(max) value whose chunks never
+    // end; int rows that never end.
+    enum class Hostile { None, Drip, EndlessValue, EndlessRows };
+    Hostile hostile = Hostile::None;
 };
 
 // A statement as the stand-in received it: its text, and for an RPC call
@@ -110,6 +116,8 @@ public:
     bool loadFixtureFile(const std::string &path);
     // TLS for the session: the certificate and key files (PEM) it presents.
     void setEncryption(TdsEncryption mode, std::string certificateFile = {}, std::string keyFile = {});
+    // Sends the pre-login's and the login's answers one byte a second.
+    void setDripLogin(bool drip) { m_dripLogin = drip; }
 
     // Called with every statement as it comes (on the connection's thread).
     void setStatementLog(std::function<void(const TdsReceived &)> log);
@@ -132,6 +140,7 @@ private:
     bool login(Session &session, const std::string &body);
     void run(Session &session, const TdsReceived &statement);
     std::optional<TdsAnswer> answerFor(const std::string &text) const;
+    void serveHostile(Session &session, const TdsAnswer &answer, bool rpc);
 
     std::string m_version;
     int m_listener = -1;
@@ -139,6 +148,7 @@ private:
     std::atomic<bool> m_stop{false};
     std::atomic<int> m_attentions{0};
     std::atomic<int> m_clientEncryption{-1};
+    std::atomic<bool> m_dripLogin{false};
     std::thread m_thread;
 
     mutable std::mutex m_lock; // guards what follows

@@ -4,9 +4,10 @@
 // with --encrypt every session goes through TLS (a self-signed
 // certificate for "localhost").
 //
-// With --log each statement is printed to the standard error as it comes.
+// With --log each statement is printed to the standard error as it comes;
+// with --drip-login the sign-in is answered one byte a second.
 //
-//   tds-standin [--encrypt] [--log] [--port N] [fixture.json]
+//   tds-standin [--encrypt] [--log] [--drip-login] [--port N] [fixture.json]
 #include "TdsStandIn.h"
 
 #include <chrono>
@@ -18,7 +19,7 @@
 int main(int argc, char **argv)
 {
     std::string fixture = ZELMORA_TDS_FIXTURES "/tds-shop.json";
-    bool encrypt = false, log = false;
+    bool encrypt = false, log = false, dripLogin = false;
     int port = 0;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
@@ -26,6 +27,8 @@ int main(int argc, char **argv)
             encrypt = true;
         else if (argument == "--log")
             log = true;
+        else if (argument == "--drip-login")
+            dripLogin = true;
         else if (argument == "--port" && i + 1 < argc)
             port = std::atoi(argv[++i]);
         else
@@ -34,6 +37,7 @@ int main(int argc, char **argv)
     zelmora_test::TdsStandIn server("16.0.4135", port);
     if (encrypt)
         server.setEncryption(zelmora_test::TdsEncryption::Required);
+    server.setDripLogin(dripLogin);
     if (log)
         server.setStatementLog([](const zelmora_test::TdsReceived &statement) {
             std::string line = (statement.rpc ? "rpc: " : "sql: ") + statement.text;

@@ -113,9 +113,9 @@ std::string valueText(const bson_iter_t &value)
     case BSON_TYPE_INT32: return std::to_string(bson_iter_int32(&value));
     case BSON_TYPE_INT64: return std::to_string(bson_iter_int64(&value));
     case BSON_TYPE_DOUBLE: {
+        // The shortest text that reads back, as a grid shows every real.
         char text[32];
-        std::snprintf(text, sizeof text, "%.15g", bson_iter_double(&value));
-        return text;
+        return std::string(text, std::to_chars(text, text + sizeof text, bson_iter_double(&value)).ptr);
     }
     case BSON_TYPE_BOOL: return bson_iter_bool(&value) ? "true" : "false";
     case BSON_TYPE_OID: {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -293,7 +294,7 @@ std::unique_ptr<DriverConnection> MssqlDriver::open(const ConnectionSettings &se
     if (status = sqlServerConnectionString(settings, driver, text); !status)
         return nullptr;
     std::unique_ptr<MssqlConnection> connection =
-        OdbcConnection::connectSystem<MssqlConnection>(text, settings.connectTimeout, ccMSSQL, status);
+        OdbcConnection::connectSystem<MssqlConnection>(text, settings.connectTimeout, ccMSSQL, status, settings.port);
     if (!connection)
         return nullptr;
     connection->m_statementTimeout = settings.executionTimeout;
@@ -315,6 +316,18 @@ int MssqlConnection::majorVersion() const
     // "Microsoft SQL Server 16.00.4135": the first number.
     const std::size_t digit = m_version.find_first_of("0123456789");
     return digit == std::string::npos ? 0 : std::atoi(m_version.c_str() + digit);
+}
+
+std::int32_t MssqlConnection::serverVersionNumber() const
+{
+    // "Microsoft SQL Server 10.50.1600": the first two numbers.
+    const std::size_t digit = m_version.find_first_of("0123456789");
+    if (digit == std::string::npos)
+        return 0;
+    int major = 0, minor = 0;
+    if (std::sscanf(m_version.c_str() + digit, "%3d.%2d", &major, &minor) < 1 || major <= 0)
+        return 0;
+    return std::int32_t(major) * 10000 + std::int32_t(minor) * 100;
 }
 
 Status MssqlConnection::listDatabases(std::vector<std::string> &databases)

@@ -62,6 +62,10 @@ public:
     std::string serverVersion() override { return m_version; }
     // The server's major version (16 for SQL Server 2022); 0 when unknown.
     int majorVersion() const;
+    // The program's number of the version, major * 10000 + minor * 100
+    // (105000 for 10.50); 0 when unknown. The build number has no place in
+    // it.
+    std::int32_t serverVersionNumber() const;
 
 private:
     friend class MssqlDriver;

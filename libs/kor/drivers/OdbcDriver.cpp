@@ -1,5 +1,6 @@
 #include "OdbcDriver.h"
 
+#include "ResultBounds.h"
 #include "resultset/FieldTypes.h"
 
 #include <sqlext.h>
@@ -45,10 +46,10 @@ struct Statement {
 };
 
 // The data of a column of the current row, fetched in chunks as the C type
-// the driver is asked for; nullopt for NULL. A text chunk ends in the zero
-// the driver adds, so it holds one byte less than the buffer. What a failed
-// chunk left stays as it is.
-std::optional<std::string> columnData(SQLHSTMT stmt, SQLUSMALLINT column, SQLSMALLINT cType)
+// the driver is asked for, up to a little past cap; nullopt for NULL. A
+// text chunk ends in the zero the driver adds, so it holds one byte less
+// than the buffer. What a failed chunk left stays as it is.
+std::optional<std::string> columnData(SQLHSTMT stmt, SQLUSMALLINT column, SQLSMALLINT cType, std::size_t cap)
 {
     std::string value;
     char buffer[4096];
@@ -63,31 +64,37 @@ std::optional<std::string> columnData(SQLHSTMT stmt, SQLUSMALLINT column, SQLSMA
         const std::size_t got =
             (indicator == SQL_NO_TOTAL || indicator > SQLLEN(room)) ? room : std::size_t(indicator);
         value.append(buffer, got);
-        if (rc == SQL_SUCCESS)
+        if (rc == SQL_SUCCESS || value.size() > cap)
             break;
     }
     return value;
 }
 
-// The text of a column of the current row; nullopt for NULL.
+// The text of a column of the current row, cut at MaxValueBytes; nullopt
+// for NULL.
 std::optional<std::string> columnText(SQLHSTMT stmt, SQLUSMALLINT column)
 {
-    return columnData(stmt, column, SQL_C_CHAR);
+    std::optional<std::string> text = columnData(stmt, column, SQL_C_CHAR, MaxValueBytes);
+    if (text)
+        cutValue(*text);
+    return text;
 }
 
-// The bytes of a binary column of the current row as "0x…" hex text;
-// nullopt for NULL.
+// The bytes of a binary column of the current row as "0x…" hex text, cut
+// at MaxValueBytes; nullopt for NULL.
 std::optional<std::string> binaryText(SQLHSTMT stmt, SQLUSMALLINT column)
 {
-    const std::optional<std::string> bytes = columnData(stmt, column, SQL_C_BINARY);
+    const std::optional<std::string> bytes = columnData(stmt, column, SQL_C_BINARY, MaxValueBytes / 2);
     if (!bytes)
         return std::nullopt;
     static const char digits[] = "0123456789ABCDEF";
     std::string text = "0x";
+    text.reserve(2 + 2 * bytes->size());
     for (const unsigned char c : *bytes) {
         text += digits[c >> 4];
         text += digits[c & 15];
     }
+    cutValue(text);
     return text;
 }
 
@@ -154,8 +161,8 @@ std::unique_ptr<DriverConnection> openOdbcConnectionString(const std::string &co
     return OdbcConnection::connectSystem<OdbcConnection>(connectionString, 0, libkorInterface::ccODBC, status);
 }
 
-bool OdbcConnection::connectHandles(const std::string &text, int connectTimeout, SQLHENV &env, SQLHDBC &dbc,
-                                    Status &status)
+bool OdbcConnection::connectHandles(const std::string &text, int connectTimeout, int port, SQLHENV &env, SQLHDBC &dbc,
+                                    std::unique_ptr<LinkWatch> &watch, Status &status)
 {
     env = SQL_NULL_HENV;
     dbc = SQL_NULL_HDBC;
@@ -165,14 +172,30 @@ bool OdbcConnection::connectHandles(const std::string &text, int connectTimeout,
     }
     SQLSetEnvAttr(env, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
     SQLAllocHandle(SQL_HANDLE_DBC, env, &dbc);
-    if (connectTimeout > 0)
-        SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLLEN(connectTimeout)), 0);
+    const int seconds = connectTimeout > 0 ? connectTimeout : DefaultOpenSeconds;
+    SQLSetConnectAttr(dbc, SQL_ATTR_LOGIN_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLLEN(seconds)), 0);
     SQLCHAR out[1024];
     SQLSMALLINT outLength = 0;
-    const SQLRETURN rc = SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR *>(const_cast<char *>(text.c_str())),
-                                          SQLSMALLINT(text.size()), out, sizeof out, &outLength, SQL_DRIVER_NOPROMPT);
+    // The driver's login timeout bounds each wait for the server, not the
+    // sign-in: the watch ends one that goes on past it.
+    auto linkWatch = std::make_unique<LinkWatch>(port);
+    SQLRETURN rc = SQL_ERROR;
+    LinkWatch::Cut cut = LinkWatch::Cut::None;
+    {
+        std::lock_guard turn(LinkWatch::openLock());
+        linkWatch->snapshot();
+        linkWatch->begin(LinkWatch::Clock::now() + std::chrono::seconds(seconds) + LinkWatch::Grace, MaxRowBytes);
+        rc = SQLDriverConnect(dbc, nullptr, reinterpret_cast<SQLCHAR *>(const_cast<char *>(text.c_str())),
+                              SQLSMALLINT(text.size()), out, sizeof out, &outLength, SQL_DRIVER_NOPROMPT);
+        cut = linkWatch->end();
+        if (SQL_SUCCEEDED(rc))
+            linkWatch->find();
+    }
     if (!SQL_SUCCEEDED(rc)) {
-        status = Status::failure(diagnostics(SQL_HANDLE_DBC, dbc));
+        status = cut == LinkWatch::Cut::None
+                     ? Status::failure(diagnostics(SQL_HANDLE_DBC, dbc))
+                     : Status::failure("The server did not complete the sign-in within " + std::to_string(seconds) +
+                                       " seconds; the connection was closed.");
         // The server turned the account or its password down: state 28000,
         // or SQL Server's own number for it (FreeTDS gives it as 42000).
         SQLCHAR state[6] = {0};
@@ -189,6 +212,7 @@ bool OdbcConnection::connectHandles(const std::string &text, int connectTimeout,
         dbc = SQL_NULL_HDBC;
         return false;
     }
+    watch = std::move(linkWatch);
     status = Status::success();
     return true;
 }
@@ -215,9 +239,11 @@ std::unique_ptr<DriverConnection> OdbcConnection::connect(const std::string &tex
 {
     SQLHENV env = SQL_NULL_HENV;
     SQLHDBC dbc = SQL_NULL_HDBC;
-    if (!connectHandles(text, connectTimeout, env, dbc, status))
+    std::unique_ptr<LinkWatch> watch;
+    if (!connectHandles(text, connectTimeout, 0, env, dbc, watch, status))
         return nullptr;
     std::unique_ptr<OdbcConnection> connection(new OdbcConnection(env, dbc));
+    connection->m_watch = std::move(watch);
     connection->readDataSourceInfo();
     return connection;
 }
@@ -242,6 +268,9 @@ std::string OdbcConnection::exactPattern(const std::string &name) const
 Status OdbcConnection::listCatalogs(std::vector<std::string> &catalogs)
 {
     catalogs.clear();
+    // The catalogue's rows are not marked one by one: the whole listing
+    // may bring as much as one result.
+    WatchedCall call(*this, timeoutMsOf({}), MaxResultBytes);
     Statement list(m_dbc);
     char all[] = SQL_ALL_CATALOGS;
     char none[] = "";
@@ -253,6 +282,8 @@ Status OdbcConnection::listCatalogs(std::vector<std::string> &catalogs)
         if (const std::optional<std::string> name = columnText(list.handle, 1); name && !name->empty() &&
             std::find(catalogs.begin(), catalogs.end(), *name) == catalogs.end())
             catalogs.push_back(*name);
+    if (std::optional<Status> cut = call.end())
+        return *cut;
     std::sort(catalogs.begin(), catalogs.end());
     return Status::success();
 }
@@ -272,6 +303,7 @@ Status OdbcConnection::listSchemas(std::vector<SchemaInfo> &schemas)
     // The schemas of the tables and views there are; a data source without
     // schemas (a file database, say) has its objects under one.
     std::vector<std::string> names;
+    WatchedCall call(*this, timeoutMsOf({}), MaxResultBytes);
     Statement list(m_dbc);
     if (!SQL_SUCCEEDED(SQLTables(list.handle, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0)))
         return Status::failure(diagnostics(SQL_HANDLE_STMT, list.handle));
@@ -286,6 +318,8 @@ Status OdbcConnection::listSchemas(std::vector<SchemaInfo> &schemas)
         else if (std::find(names.begin(), names.end(), *schema) == names.end())
             names.push_back(*schema);
     }
+    if (std::optional<Status> cut = call.end())
+        return *cut;
     std::sort(names.begin(), names.end());
     if (names.empty() || unnamed)
         schemas.push_back({DefaultSchema, {}});
@@ -301,6 +335,7 @@ Status OdbcConnection::listSchema(const std::string &schema, SchemaContents &con
     // objects that have none.
     const bool unnamed = schema == DefaultSchema;
     const std::string pattern = exactPattern(schema);
+    WatchedCall call(*this, timeoutMsOf({}), MaxResultBytes);
     Statement tables(m_dbc);
     if (!SQL_SUCCEEDED(SQLTables(tables.handle, nullptr, 0,
                                  unnamed ? nullptr : reinterpret_cast<SQLCHAR *>(const_cast<char *>(pattern.c_str())),
@@ -351,6 +386,8 @@ Status OdbcConnection::listSchema(const std::string &schema, SchemaContents &con
     }
     for (ViewInfo &view : contents.views)
         fieldsOf(view.name, view.fields);
+    if (std::optional<Status> cut = call.end())
+        return *cut;
     return Status::success();
 }
 
@@ -463,10 +500,55 @@ ColumnKind columnKindOf(SQLSMALLINT dataType)
 
 } // namespace
 
+OdbcConnection::WatchedCall::WatchedCall(OdbcConnection &connection, std::uint32_t timeoutMs,
+                                         std::uint64_t rowBytes)
+    : m_connection(connection), m_timeoutMs(timeoutMs)
+{
+    if (!m_connection.m_watch)
+        return;
+    const LinkWatch::Clock::time_point deadline =
+        timeoutMs > 0 ? LinkWatch::Clock::now() + std::chrono::milliseconds(timeoutMs) + LinkWatch::Grace
+                      : LinkWatch::Clock::time_point::max();
+    m_connection.m_watch->begin(deadline, rowBytes);
+}
+
+void OdbcConnection::WatchedCall::markRow()
+{
+    if (m_connection.m_watch)
+        m_connection.m_watch->markRow();
+}
+
+std::optional<Status> OdbcConnection::WatchedCall::end()
+{
+    if (m_ended || !m_connection.m_watch)
+        return m_cut;
+    m_ended = true;
+    switch (m_connection.m_watch->end()) {
+    case LinkWatch::Cut::None: break;
+    case LinkWatch::Cut::Deadline:
+        m_cut = Status::failure("The statement did not finish within its timeout of " +
+                                std::to_string((m_timeoutMs + 999) / 1000) +
+                                " seconds; the connection to the server was closed.");
+        break;
+    case LinkWatch::Cut::Stopped:
+        m_cut = Status::failure("The statement was cancelled; the server did not stop it, so the connection to it "
+                                "was closed.");
+        break;
+    case LinkWatch::Cut::RowTooLong: m_cut = Status::failure(RowTooLargeMessage); break;
+    }
+    return m_cut;
+}
+
+std::uint32_t OdbcConnection::timeoutMsOf(const QueryOptions &options) const
+{
+    return options.timeoutMs > 0 ? options.timeoutMs : std::uint32_t(m_statementTimeout) * 1000;
+}
+
 Status OdbcConnection::runText(std::string_view sql, const QueryOptions &options, QueryResult &result)
 {
     Statement stmt(m_dbc);
-    const std::uint32_t timeoutMs = options.timeoutMs > 0 ? options.timeoutMs : std::uint32_t(m_statementTimeout) * 1000;
+
+    const std::uint32_t timeoutMs = timeoutMsOf(options);
     if (timeoutMs > 0)
         SQLSetStmtAttr(stmt.handle, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN((timeoutMs + 999) / 1000)),
                        0);
@@ -498,16 +580,25 @@ Status OdbcConnection::runText(std::string_view sql, const QueryOptions &options
         if (!SQL_SUCCEEDED(bound))
             return Status::failure(diagnostics(SQL_HANDLE_STMT, stmt.handle));
     }
-    m_running = stmt.handle;
+    // Stop (cancel()) reaches the statement until its rows are read.
+    // FreeTDS reads a row whole, one row at a time; other drivers may read
+    // a whole result before the first row is fetched.
+    WatchedCall call(*this, timeoutMs, m_connType == ccMSSQL ? MaxRowBytes : MaxResultBytes);
+    struct Running {
+        std::atomic<SQLHSTMT> &running;
+        Running(std::atomic<SQLHSTMT> &at, SQLHSTMT stmt) : running(at) { running = stmt; }
+        ~Running() { running = SQL_NULL_HSTMT; }
+    } running(m_running, stmt.handle);
     const std::string text(sql);
     const SQLRETURN rc = SQLExecDirect(stmt.handle, reinterpret_cast<SQLCHAR *>(const_cast<char *>(text.c_str())),
                                        SQLINTEGER(text.size()));
-    m_running = SQL_NULL_HSTMT;
     if (!SQL_SUCCEEDED(rc) && rc != SQL_NO_DATA)
-        return Status::failure(diagnostics(SQL_HANDLE_STMT, stmt.handle));
+        return call.end().value_or(Status::failure(diagnostics(SQL_HANDLE_STMT, stmt.handle)));
     SQLSMALLINT columns = 0;
     SQLNumResultCols(stmt.handle, &columns);
     if (columns <= 0) {
+        if (std::optional<Status> cut = call.end())
+            return *cut;
         SQLLEN changed = 0;
         SQLRowCount(stmt.handle, &changed);
         result.changedRows += changed > 0 ? changed : 0;
@@ -539,14 +630,21 @@ Status OdbcConnection::runText(std::string_view sql, const QueryOptions &options
     std::vector<std::optional<std::string>> texts(static_cast<std::size_t>(columns));
     std::vector<resultset::CellView> cells(static_cast<std::size_t>(columns));
     std::uint64_t rows = 0;
+    std::size_t held = 0; // bytes the store holds, near enough
+    bool tooLarge = false, rowsLeft = false;
     SQLRETURN fetched = SQL_SUCCESS;
-    while (SQL_SUCCEEDED(fetched = SQLFetch(stmt.handle))) {
-        if (options.maxRows && rows >= options.maxRows)
+    for (;;) {
+        if ((options.maxRows && rows >= options.maxRows) || (tooLarge = held > MaxResultBytes)) {
+            rowsLeft = true;
+            break;
+        }
+        if (!SQL_SUCCEEDED(fetched = SQLFetch(stmt.handle)))
             break;
         for (SQLSMALLINT i = 0; i < columns; ++i) {
             const ColumnKind &kind = kinds[std::size_t(i)];
             const auto at = SQLUSMALLINT(i + 1);
             resultset::CellView &cell = cells[std::size_t(i)];
+            held += sizeof cell;
             if (kind.integer || kind.real) {
                 SQLLEN indicator = 0;
                 std::int64_t whole = 0;
@@ -566,18 +664,37 @@ Status OdbcConnection::runText(std::string_view sql, const QueryOptions &options
             texts[std::size_t(i)] = kind.binary ? binaryText(stmt.handle, at) : columnText(stmt.handle, at);
             cell = texts[std::size_t(i)] ? resultset::CellView::ofText(*texts[std::size_t(i)])
                                          : resultset::CellView::null();
+            if (texts[std::size_t(i)])
+                held += texts[std::size_t(i)]->size();
         }
         store->appendRow(cells);
         ++rows;
+        call.markRow();
+    }
+    if (rowsLeft) {
+        // The rest is not read: the server is told to stop sending it, and
+        // one that goes on is cut off. The rows kept are whole.
+        // The grace is set first: the cancel waits here for the server.
+        if (m_watch)
+            m_watch->stopWithin(LinkWatch::Grace);
+        SQLCancel(stmt.handle);
+        SQLFreeStmt(stmt.handle, SQL_CLOSE);
+        call.end();
+        if (tooLarge)
+            return Status::failure(ResultTooLargeMessage);
+        result.store = std::move(store);
+        return Status::success();
     }
     // A fetch that fails (the link cut mid-result, a reply the driver cannot
     // read) fails the run: the rows read so far are not all there are.
     if (!SQL_SUCCEEDED(fetched) && fetched != SQL_NO_DATA)
-        return Status::failure(diagnostics(SQL_HANDLE_STMT, stmt.handle));
+        return call.end().value_or(Status::failure(diagnostics(SQL_HANDLE_STMT, stmt.handle)));
     // A driver that takes a link lost mid-result for the result's end says
     // so when asked for what follows it.
     if (SQLMoreResults(stmt.handle) == SQL_ERROR)
-        return Status::failure(diagnostics(SQL_HANDLE_STMT, stmt.handle));
+        return call.end().value_or(Status::failure(diagnostics(SQL_HANDLE_STMT, stmt.handle)));
+    if (std::optional<Status> cut = call.end())
+        return *cut;
     SQLUINTEGER dead = SQL_CD_FALSE;
     if (SQL_SUCCEEDED(SQLGetConnectAttr(m_dbc, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)) && dead == SQL_CD_TRUE)
         return Status::failure("The connection to the server was lost while the result was read.");
@@ -619,8 +736,12 @@ PostReport OdbcConnection::postChanges(resultset::ResultStore &store)
 
 void OdbcConnection::cancel()
 {
-    if (SQLHSTMT running = m_running)
+    // A server that goes on sending after the cancel is cut off shortly.
+    if (SQLHSTMT running = m_running) {
+        if (m_watch)
+            m_watch->stopWithin(LinkWatch::Grace);
         SQLCancel(running);
+    }
 }
 
 void OdbcConnection::close()

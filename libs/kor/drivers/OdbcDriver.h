@@ -7,6 +7,7 @@
 #pragma once
 
 #include "Driver.h"
+#include "LinkWatch.h"
 
 #include <sql.h>
 
@@ -66,10 +67,13 @@ protected:
                                                                       Status &status);
     friend class OdbcVendorDriver;
     OdbcConnection(SQLHENV env, SQLHDBC dbc) : m_env(env), m_dbc(dbc) {}
-    // Connects the handles with the connection string; on failure frees
-    // them and says why in status.
-    static bool connectHandles(const std::string &connectionString, int connectTimeout, SQLHENV &env, SQLHDBC &dbc,
-                               Status &status);
+    // Connects the handles with the connection string, within the connect
+    // timeout (DefaultOpenSeconds when it is 0) whatever the server sends,
+    // and gives the watch over the link made (port: the server's, 0 where
+    // not known); on failure frees them and says why in status.
+    static bool connectHandles(const std::string &connectionString, int connectTimeout, int port, SQLHENV &env,
+                               SQLHDBC &dbc, std::unique_ptr<LinkWatch> &watch, Status &status);
+    static constexpr int DefaultOpenSeconds = 30;
     // Reads what the driver tells of the data source: its name and
     // version, how it quotes names and escapes patterns.
     void readDataSourceInfo();
@@ -78,19 +82,43 @@ protected:
     // data source's facts read; nullptr and why in status.
     template <class Connection>
     static std::unique_ptr<Connection> connectSystem(const std::string &connectionString, int connectTimeout,
-                                                     libkorInterface::TCCConnType connType, Status &status)
+                                                     libkorInterface::TCCConnType connType, Status &status,
+                                                     int port = 0)
     {
         SQLHENV env = SQL_NULL_HENV;
         SQLHDBC dbc = SQL_NULL_HDBC;
-        if (!connectHandles(connectionString, connectTimeout, env, dbc, status))
+        std::unique_ptr<LinkWatch> watch;
+        if (!connectHandles(connectionString, connectTimeout, port, env, dbc, watch, status))
             return nullptr;
         std::unique_ptr<Connection> connection(new Connection(env, dbc));
+        connection->m_watch = std::move(watch);
         connection->m_connType = connType;
         connection->m_typedColumns = true;
         connection->readDataSourceInfo();
         return connection;
     }
     Status runText(std::string_view sql, const QueryOptions &options, QueryResult &result);
+    // Brackets a call that talks to the server: the watch cuts the link
+    // when it runs past the statement timeout (none: none), was stopped and
+    // did not end, or one row (between marks) brings more than rowBytes.
+    // end() answers the failure to give in place of the driver's, when the
+    // link was cut.
+    class WatchedCall {
+    public:
+        WatchedCall(OdbcConnection &connection, std::uint32_t timeoutMs, std::uint64_t rowBytes);
+        ~WatchedCall() { end(); }
+        void markRow();
+        std::optional<Status> end();
+
+    private:
+        OdbcConnection &m_connection;
+        std::uint32_t m_timeoutMs;
+        bool m_ended = false;
+        std::optional<Status> m_cut;
+    };
+    // Milliseconds a statement may run: the call's limit, else the
+    // connection's; 0 for none.
+    std::uint32_t timeoutMsOf(const QueryOptions &options) const;
     std::string exactPattern(const std::string &name) const;
     // The table's primary key (into its fields) and foreign keys, by
     // SQLPrimaryKeys and SQLForeignKeys; schema empty for a data source
@@ -106,6 +134,8 @@ protected:
     SQLHENV m_env = SQL_NULL_HENV;
     SQLHDBC m_dbc = SQL_NULL_HDBC;
     std::atomic<SQLHSTMT> m_running{SQL_NULL_HSTMT};
+    // Over the link's socket; none for a driver that made none it can tell.
+    std::unique_ptr<LinkWatch> m_watch;
     std::string m_version;
     std::string m_quote = "\"";
     std::string m_escape; // of search patterns; empty when the driver has none

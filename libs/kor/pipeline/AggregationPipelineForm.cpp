@@ -980,11 +980,6 @@ bool AggregationPipelineForm::takePreviewResult(std::int32_t node, drivers::Quer
 {
     const bool ok = bool(result.status);
     std::string message = ok ? std::string("OK") : result.status.message;
-    // A preview is looked at, never edited or read back: its reals show
-    // rounded as the program writes numbers, so that 3 x 0.99 reads 2.97;
-    // copies and exports of it keep every digit.
-    if (ok && result.store)
-        result.store->setDisplayRealDigits(resultset::RealDigits::Rounded);
     {
         std::lock_guard guard(m_lock);
         void *dataset = ok ? resultset::registerDataset(std::shared_ptr<resultset::ResultStore>(

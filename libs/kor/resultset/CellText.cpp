@@ -71,7 +71,7 @@ std::size_t formatPlainDecimal(double value, char *out)
     return 0;
 }
 
-std::size_t formatFloat(double value, char *out, RealDigits digits)
+std::size_t formatFloat(double value, char *out)
 {
     if (std::isnan(value)) {
         std::memcpy(out, "NaN", 3);
@@ -83,12 +83,8 @@ std::size_t formatFloat(double value, char *out, RealDigits digits)
         return text.size();
     }
     // A whole number keeps a point, so that it still reads as a real.
-    std::size_t length = 0;
-    if (digits == RealDigits::Rounded)
-        length = std::size_t(
-            std::to_chars(out, out + NumberTextRoom - 2, value, std::chars_format::general, RoundedRealDigits).ptr -
-            out);
-    else if (!(length = formatPlainDecimal(value, out)))
+    std::size_t length = formatPlainDecimal(value, out);
+    if (!length)
         length = std::size_t(std::to_chars(out, out + NumberTextRoom - 2, value).ptr - out);
     if (std::none_of(out, out + length, [](char c) { return c == '.' || c == 'e'; })) {
         out[length++] = '.';
@@ -130,17 +126,17 @@ void appendOneLine(std::string_view text, std::string &out)
 
 } // namespace
 
-std::size_t formatNumber(const CellView &cell, char *out, RealDigits digits)
+std::size_t formatNumber(const CellView &cell, char *out)
 {
     if (cell.kind == CellKind::Float)
-        return formatFloat(cell.real, out, digits);
+        return formatFloat(cell.real, out);
     if (cell.kind != CellKind::Integer)
         return 0;
     const auto result = std::to_chars(out, out + NumberTextRoom, cell.integer);
     return std::size_t(result.ptr - out);
 }
 
-void appendCellText(const CellView &cell, TextForm form, std::string &out, RealDigits digits)
+void appendCellText(const CellView &cell, TextForm form, std::string &out)
 {
     switch (cell.kind) {
     case CellKind::Null:
@@ -148,7 +144,7 @@ void appendCellText(const CellView &cell, TextForm form, std::string &out, RealD
     case CellKind::Integer:
     case CellKind::Float: {
         char buffer[NumberTextRoom];
-        out.append(buffer, formatNumber(cell, buffer, digits));
+        out.append(buffer, formatNumber(cell, buffer));
         return;
     }
     case CellKind::Text:
@@ -163,10 +159,10 @@ void appendCellText(const CellView &cell, TextForm form, std::string &out, RealD
     }
 }
 
-std::string cellText(const CellView &cell, TextForm form, RealDigits digits)
+std::string cellText(const CellView &cell, TextForm form)
 {
     std::string out;
-    appendCellText(cell, form, out, digits);
+    appendCellText(cell, form, out);
     return out;
 }
 

@@ -314,7 +314,6 @@ std::shared_ptr<ResultStore> ResultStore::withColumn(ResultColumn column) const
     auto made = std::make_shared<ResultStore>(std::move(columns), m_connType, m_codePage);
     // The copy is not handed out yet: nobody else reads it.
     made->m_editTarget = m_editTarget;
-    made->m_displayRealDigits = m_displayRealDigits;
     made->m_cellNotes = m_cellNotes;
     made->m_valueTypes = m_valueTypes; // cells keep their row and column
     made->m_nextPendingId = m_nextPendingId;
@@ -487,7 +486,7 @@ void ResultStore::setValueType(std::int32_t row, int column, TCMDatasetValueType
 
 std::string ResultStore::text(std::int32_t row, int column, TextForm form) const
 {
-    return cellText(cell(row, column), form, realDigits(form));
+    return cellText(cell(row, column), form);
 }
 
 namespace {
@@ -495,12 +494,12 @@ namespace {
 // A cell's text in that form: a text cell's bytes straight from the arena,
 // anything else made in scratch (reused by the caller, so that a number's
 // text costs no allocation per cell).
-std::string_view textOf(const CellView &value, TextForm form, RealDigits digits, std::string &scratch)
+std::string_view textOf(const CellView &value, TextForm form, std::string &scratch)
 {
     if (value.kind == CellKind::Text && form != TextForm::Minified)
         return value.bytes;
     scratch.clear();
-    appendCellText(value, form, scratch, digits);
+    appendCellText(value, form, scratch);
     return scratch;
 }
 
@@ -509,7 +508,7 @@ std::string_view textOf(const CellView &value, TextForm form, RealDigits digits,
 std::size_t ResultStore::copyText(std::int32_t row, int column, TextForm form, char *buffer, std::size_t capacity) const
 {
     thread_local std::string made;
-    const std::string_view text = textOf(cell(row, column), form, realDigits(form), made);
+    const std::string_view text = textOf(cell(row, column), form, made);
     if (buffer && capacity > 0 && !text.empty())
         std::memcpy(buffer, text.data(), std::min(capacity, text.size()));
     return text.size();
@@ -557,15 +556,11 @@ std::int64_t ResultStore::copyRowText(std::int32_t row, int count, const std::ui
         std::string_view text;
         if (!bytes) {
             char *to = inPlace ? buffer + used : number;
-            text = std::string_view(to, formatNumber(value, to, m_displayRealDigits));
+            text = std::string_view(to, formatNumber(value, to));
         } else if (wanted[column]) {
-            text = textOf(value, TextForm::Display, m_displayRealDigits, blobText);
+            text = textOf(value, TextForm::Display, blobText);
         }
-        // A rounded real's raw size is that of its full text; every other
-        // number's text is the same in both forms and is not made again.
-        const bool rounded = value.kind == CellKind::Float && m_displayRealDigits == RealDigits::Rounded;
-        char full[NumberTextRoom];
-        sizes[column] = std::int64_t(bytes ? value.bytes.size() : rounded ? formatNumber(value, full) : text.size());
+        sizes[column] = std::int64_t(bytes ? value.bytes.size() : text.size());
         if (!wanted[column])
             text = {};
         if (!inPlace && buffer && used < capacity && !text.empty())
@@ -578,7 +573,7 @@ std::int64_t ResultStore::copyRowText(std::int32_t row, int count, const std::ui
 
 void ResultStore::appendText(std::int32_t row, int column, TextForm form, std::string &out) const
 {
-    appendCellText(cell(row, column), form, out, realDigits(form));
+    appendCellText(cell(row, column), form, out);
 }
 
 std::string_view ResultStore::rawData(std::int32_t row, int column) const

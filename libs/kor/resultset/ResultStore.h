@@ -125,10 +125,6 @@ public:
     void setColumn(int index, ResultColumn column);
     // Where edits go; columns keep their own editable flags.
     void setEditTarget(EditTarget target);
-    // How many digits of a real the display form shows (every one by
-    // default); the full and minified forms, and with them copies, exports
-    // and raw data, always show every one.
-    void setDisplayRealDigits(RealDigits digits) { m_displayRealDigits = digits; }
     // A copy of this store with column appended, absent in every row, and
     // with every row's cached changes, row states, errors and value types
     // as they are here: a document that gains a field no other document of
@@ -222,10 +218,6 @@ public:
     std::size_t memoryUsage() const;
 
 private:
-    RealDigits realDigits(TextForm form) const
-    {
-        return form == TextForm::Display ? m_displayRealDigits : RealDigits::Full;
-    }
     struct Location {
         std::uint32_t chunk = NoRecord;
         std::uint32_t offset = 0;
@@ -262,7 +254,6 @@ private:
 
     const std::uint32_t m_connType;
     const std::uint32_t m_codePage;
-    RealDigits m_displayRealDigits = RealDigits::Full;
     std::vector<ResultColumn> m_columns;
     std::optional<EditTarget> m_editTarget;
 

@@ -249,6 +249,8 @@ bool TableView::fetchLocked(std::unique_lock<std::mutex> &lock)
         const std::int64_t limit = s.limit, offset = std::int64_t(s.page - 1) * s.limit;
         options.parameters.emplace_back(d.offsetFirst() ? offset : limit);
         options.parameters.emplace_back(d.offsetFirst() ? limit : offset);
+        // A server that sends more than the page it was asked for keeps no more.
+        options.maxRows = std::uint64_t(limit);
     }
     const std::string rest = " FROM " + s.tableName() + s.whereSql() + order + paging;
     drivers::QueryResult result;

@@ -8,6 +8,7 @@
 #include "callbacks/Callbacks.h"
 #include "drivers/DriverRegistry.h"
 #include "drivers/MariaDbDriver.h"
+#include "drivers/MssqlDriver.h"
 #include "drivers/PostgresDriver.h"
 #include "servers/ServerObjects.h"
 #include "store/ObjectKinds.h"
@@ -407,6 +408,12 @@ Status openLocked(KorObject &server, Session &session)
         facts.serverVersion = maria->serverVersionNumber();
         server.setConnectionFacts(facts);
         setText(server, ServerProp::ServerVersionStr, maria->serverVersion());
+    }
+    if (auto *mssql = dynamic_cast<drivers::MssqlConnection *>(session.connection.get())) {
+        std::unique_lock locker(ObjectStore::instance().lock());
+        ConnectionFacts facts = server.connectionFacts().value_or(ConnectionFacts{std::uint32_t(ccMSSQL), 0, 0});
+        facts.serverVersion = mssql->serverVersionNumber();
+        server.setConnectionFacts(facts);
     }
     // The systems that report their version themselves (Redis, ODBC, MongoDB).
     if (std::string reported = session.connection->serverVersion(); !reported.empty()) {

@@ -1,6 +1,7 @@
 #include "DocumentStructure.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <map>
 
@@ -84,9 +85,9 @@ void appendJson(std::string &out, const DocumentValue &value)
     case Kind::Bool: out += value.boolean ? "true" : "false"; break;
     case Kind::Integer: out += std::to_string(value.integer); break;
     case Kind::Double: {
+        // The shortest text that reads back: every digit kept, none added.
         char text[32];
-        std::snprintf(text, sizeof text, "%.15g", value.number);
-        out += text;
+        out.append(text, std::to_chars(text, text + sizeof text, value.number).ptr);
         break;
     }
     case Kind::Other: out += value.text; break; // already JSON

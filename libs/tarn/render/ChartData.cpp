@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QLocale>
 #include <QTime>
 
 #include <algorithm>
@@ -82,7 +83,7 @@ QString cellText(const QVariant &value, ColumnType type)
         const double d = value.toDouble();
         if (std::isfinite(d) && d == std::floor(d) && std::abs(d) < 1e15)
             return QString::number(qint64(d));
-        return QString::number(d, 'g', 12);
+        return QString::number(d, 'g', QLocale::FloatingPointShortest);
     }
     Q_UNUSED(type);
     return value.toString();
