@@ -210,7 +210,7 @@ bool RegisterOpenWithExtension(const QString &extension)
     if (!zabi::makeUserFolders(QFile::encodeName(QFileInfo(path).absolutePath()).toStdString()))
         return false;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || !zabi::keepForOwnerOnly(file.handle()))
         return false;
     file.write(text.toUtf8());
     return file.commit();

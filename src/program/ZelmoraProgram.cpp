@@ -5,6 +5,7 @@
 #include "FeatureTourCatalogue.h"
 
 #include "BaseForm.h"
+#include "CCCallback.h"
 #include "CCZelmora.h"
 #include "CMCloud.h"
 #include "ChartsWorkspaceDesignForm.h"
@@ -135,6 +136,13 @@ int ApplicationMain()
     const struct SplashCloser {
         ~SplashCloser() { CloseSplash(); }
     } splashCloser;
+    // A box the core library raises while the program starts (a kept file
+    // set aside, say) waits for the loop: shown before the hub listens, it
+    // would keep a second copy from handing its file over.
+    HoldCoreErrorBoxes(true);
+    const struct ErrorBoxesLetGo {
+        ~ErrorBoxesLetGo() { HoldCoreErrorBoxes(false); }
+    } errorBoxesLetGo;
     const UpdaterSettings updater = UpdaterSettingsFromOptions();
     if (parameters.isEmpty() && InstallPendingUpdate(updater))
         return 0;
@@ -174,6 +182,7 @@ int ApplicationMain()
             return 0;
         QWidget hiddenForm;
         ThreadCenter->StartThread(&TProgramJobs::BackgroundJob);
+        HoldCoreErrorBoxes(false);
         QApplication::exec();
         return 0;
     }
@@ -254,6 +263,7 @@ int ApplicationMain()
     RunAfterFirstPaint(CurrentWorkspaceDesignForm(), [] { ShowWhatsNew(CurrentWorkspaceDesignForm(), false); });
     StatSendEvent(nullptr, EventAppLaunchCompleted);
 
+    HoldCoreErrorBoxes(false);
     QApplication::exec();
 
     CoreFacade->stopCollectingIdentifiers();

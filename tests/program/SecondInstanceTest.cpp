@@ -3,6 +3,8 @@
 #include "RealProgramFixture.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -37,6 +39,39 @@ TEST_F(SecondInstanceTest, SecondStartWithAFileHandsItOverAndEnds)
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     // The first copy goes on running.
+    EXPECT_EQ(first.state(), QProcess::Running);
+}
+
+// A kept file too large to read at start is set aside with a message; the
+// message waits for the loop, so the first copy still comes to listen for
+// other copies, and a second one started meanwhile hands its file over.
+TEST_F(SecondInstanceTest, AKeptFileSetAsideAtStartHoldsNeitherTheStartNorASecondCopysFile)
+{
+    const QString settings = folder.filePath(QStringLiteral("settings"));
+    ASSERT_TRUE(QDir().mkpath(settings));
+    {
+        QFile big(QDir(settings).filePath(QStringLiteral("LocalConnections.json")));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize(qint64(5) << 20));
+    }
+    ASSERT_TRUE(launchFirst());
+    QProcess second;
+    second.setProcessEnvironment(environment);
+    // Started while the first one starts, as a double-click on a file does.
+    QThread::msleep(300);
+    second.start(QStringLiteral(ZELMORA_PROGRAM_PATH), {folder.filePath(QStringLiteral("sales.zbi"))});
+    QElapsedTimer waited;
+    waited.start();
+    bool answered = false;
+    while (!answered && waited.elapsed() < 30000 && first.state() == QProcess::Running) {
+        answered = zplatform::InstanceChannel::probe(channel, 500);
+        if (!answered)
+            QThread::msleep(50);
+    }
+    EXPECT_TRUE(answered) << "the first copy never listened: " << first.readAllStandardError().toStdString();
+    ASSERT_TRUE(second.waitForFinished(30000));
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+    EXPECT_FALSE(QDir(settings).entryList({QStringLiteral("LocalConnections.too-large-*.json")}, QDir::Files).isEmpty());
     EXPECT_EQ(first.state(), QProcess::Running);
 }
 
