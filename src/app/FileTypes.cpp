@@ -86,7 +86,7 @@ public:
         if (!zabi::makeUserFolders(QFile::encodeName(QFileInfo(FPath).absolutePath()).toStdString()))
             return false;
         QSaveFile file(FPath);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || !zabi::keepForOwnerOnly(file.handle()))
             return false;
         file.write(FLines.join(QLatin1Char('\n')).toUtf8() + '\n');
         return file.commit();

@@ -136,13 +136,6 @@ int ApplicationMain()
     const struct SplashCloser {
         ~SplashCloser() { CloseSplash(); }
     } splashCloser;
-    // A box the core library raises while the program starts (a kept file
-    // set aside, say) waits for the loop: shown before the hub listens, it
-    // would keep a second copy from handing its file over.
-    HoldCoreErrorBoxes(true);
-    const struct ErrorBoxesLetGo {
-        ~ErrorBoxesLetGo() { HoldCoreErrorBoxes(false); }
-    } errorBoxesLetGo;
     const UpdaterSettings updater = UpdaterSettingsFromOptions();
     if (parameters.isEmpty() && InstallPendingUpdate(updater))
         return 0;
@@ -279,6 +272,11 @@ int ApplicationMain()
 int RunZelmoraProgram()
 {
     int exitCode = 0;
+    // A box the core library raises while the program starts (a kept file
+    // set aside as its context is made, say) waits for the loop: shown
+    // before the hub listens, it would keep a second copy from handing its
+    // file over. The loop's start lets them go.
+    HoldCoreErrorBoxes(true);
     try {
         InitializeCurlUnit();
 #if !defined(Q_OS_WIN) && !defined(Q_OS_MACOS)
@@ -296,6 +294,7 @@ int RunZelmoraProgram()
         std::fprintf(stderr, "Unhandled error\n");
         exitCode = 217;
     }
+    HoldCoreErrorBoxes(false);
     ShutDownApplication();
     ShutDownBaseFormsUnit();
     FinalizeCurlUnit();

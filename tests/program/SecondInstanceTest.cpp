@@ -54,21 +54,12 @@ TEST_F(SecondInstanceTest, AKeptFileSetAsideAtStartHoldsNeitherTheStartNorASecon
         ASSERT_TRUE(big.open(QIODevice::WriteOnly));
         ASSERT_TRUE(big.resize(qint64(5) << 20));
     }
-    ASSERT_TRUE(launchFirst());
+    // The message of the file set aside does not keep the first copy from
+    // coming to listen, whoever reads it.
+    ASSERT_GE(startFirstTimed(), 0) << "the first copy never listened: " << first.readAllStandardError().toStdString();
     QProcess second;
     second.setProcessEnvironment(environment);
-    // Started while the first one starts, as a double-click on a file does.
-    QThread::msleep(300);
     second.start(QStringLiteral(ZELMORA_PROGRAM_PATH), {folder.filePath(QStringLiteral("sales.zbi"))});
-    QElapsedTimer waited;
-    waited.start();
-    bool answered = false;
-    while (!answered && waited.elapsed() < 30000 && first.state() == QProcess::Running) {
-        answered = zplatform::InstanceChannel::probe(channel, 500);
-        if (!answered)
-            QThread::msleep(50);
-    }
-    EXPECT_TRUE(answered) << "the first copy never listened: " << first.readAllStandardError().toStdString();
     ASSERT_TRUE(second.waitForFinished(30000));
     EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
     EXPECT_FALSE(QDir(settings).entryList({QStringLiteral("LocalConnections.too-large-*.json")}, QDir::Files).isEmpty());

@@ -70,8 +70,7 @@ TEST_F(UserFoldersStartTest, TheProgramStartsWhateverStandsInThePlaceOfItsKeptFi
         } else {
             // The connections' file is read as the program starts, the others
             // when they are first needed: at least that one is set aside, with
-            // nothing deleted, and the program waits with its message for the
-            // user to read it.
+            // nothing deleted, and its message waits for the window's loop.
             ASSERT_TRUE(launchFirst()) << c.what;
             const QDir dir(settings);
             const QStringList pattern = {QStringLiteral("LocalConnections.too-large-*.json")};
