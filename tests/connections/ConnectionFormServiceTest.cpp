@@ -262,7 +262,7 @@ TEST_F(ConnectionFormServiceTest, ClearFailures)
         const char *says;
     } cases[] = {
         {FormTypeConnForm_SQLITE, Server_SQLITE, 1, "SQLite 2"},
-        {FormTypeConnForm_ORA, Server_ORA, 0, "client library not available"},
+        {FormTypeConnForm_ORA, Server_ORA, 0, "Oracle's Instant Client (its libclntsh.so)"},
         {FormTypeConnForm_MSSQL, Server_MSSQL, 0, "Give the login name"},
     };
     for (const auto &c : cases) {

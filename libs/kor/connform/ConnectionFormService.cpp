@@ -561,9 +561,10 @@ std::int32_t testWithSecrets(forms::FormService &service, void *profile, TCCConn
         // A system is tested by its driver once libkor has one; until then
         // its settings can still be saved.
         if (!drivers::DriverRegistry::driverFor(connType))
-            return fail(service, drivers::systemName(connType) +
-                                     " client library not available on this computer. The connection settings "
-                                     "can still be saved.");
+            return fail(service, (connType == ccORA ? drivers::DriverRegistry::unsupportedMessage(connType) + " "
+                                                    : drivers::systemName(connType) +
+                                                          " client library not available on this computer. ") +
+                                     "The connection settings can still be saved.");
         const std::optional<drivers::ConnectionSettings> settings = serverSettingsOf(service, profile, connType);
         if (!settings)
             return fail(service, "There is no connection to test.");

@@ -16,6 +16,16 @@ namespace korlib::drivers {
 
 using namespace libkorInterface;
 
+namespace {
+
+// What a user needs for an Oracle connection, and where it is had.
+constexpr const char *OracleClientMissingMessage =
+    "Oracle connections need Oracle's Instant Client (its libclntsh.so), which Oracle offers at "
+    "https://www.oracle.com/database/technologies/instant-client.html; this version does not load it yet, so "
+    "Oracle connections are not supported yet.";
+
+} // namespace
+
 Driver *DriverRegistry::driverFor(TCCConnType connType)
 {
     static SqliteDriver sqlite;
@@ -133,10 +143,17 @@ std::unique_ptr<DriverConnection> DriverRegistry::open(const ConnectionSettings 
     }
     if (Driver *driver = driverFor(settings.connType))
         return settings.ssh.use ? openThroughTunnel(*driver, settings, status) : driver->open(settings, status);
-    status = Status::failure(settings.connType == ccUnknown
-                                 ? std::string("This connection type is not supported yet.")
-                                 : systemName(settings.connType) + " connections are not supported yet.");
+    status = Status::failure(unsupportedMessage(settings.connType));
     return nullptr;
+}
+
+std::string DriverRegistry::unsupportedMessage(TCCConnType connType)
+{
+    if (connType == ccUnknown)
+        return "This connection type is not supported yet.";
+    if (connType == ccORA)
+        return OracleClientMissingMessage;
+    return systemName(connType) + " connections are not supported yet.";
 }
 
 } // namespace korlib::drivers
