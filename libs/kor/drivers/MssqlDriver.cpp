@@ -293,7 +293,7 @@ std::unique_ptr<DriverConnection> MssqlDriver::open(const ConnectionSettings &se
     if (status = sqlServerConnectionString(settings, driver, text); !status)
         return nullptr;
     std::unique_ptr<MssqlConnection> connection =
-        OdbcConnection::connectSystem<MssqlConnection>(text, settings.connectTimeout, ccMSSQL, status);
+        MssqlConnection::connectSystem<MssqlConnection>(text, settings.connectTimeout, ccMSSQL, status);
     if (!connection)
         return nullptr;
     connection->m_statementTimeout = settings.executionTimeout;
