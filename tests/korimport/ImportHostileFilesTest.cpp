@@ -342,7 +342,8 @@ std::string parquetOfDepth(int depth)
 
 // Each lie is found from the footer before a page is read, or on the page
 // it spoils, and nothing the file claims is allocated: a thousand billion
-// rows cost no more than the two there are.
+// rows cost no more than the two there are, and checking a row group's
+// pages passes a run of a trillion values at once.
 TEST_F(ImportHostileFilesTest, ParquetFilesThatLieAboutThemselvesAreRefusedWithTheReason)
 {
     using namespace parquettest;
@@ -358,6 +359,14 @@ TEST_F(ImportHostileFilesTest, ParquetFilesThatLieAboutThemselvesAreRefusedWithT
     const std::vector<Column> optionalTwo = {{"id", Int64, true, -1, false, {std::nullopt, std::nullopt}}};
     Claims nullRun;
     nullRun.rows = nullRun.fileRows = nullRun.pageValues = nullRun.nullRun = Trillion;
+    // A trillion dictionary indexes of no width in one bit-packed run.
+    Column freeIndexes{"word", ByteArray, false, 0, true, {std::string("a")}};
+    freeIndexes.encoding = 8;
+    Compact packed;
+    packed.varint(std::uint64_t(Trillion / 8) << 1 | 1);
+    freeIndexes.encoded = std::string(1, '\0') + packed.out;
+    Claims trillionRows;
+    trillionRows.rows = trillionRows.fileRows = trillionRows.pageValues = Trillion;
 
     const HostileCase cases[] = {
         {"past-end.parquet", lying(Uncompressed, [](Claims &c) { c.chunkSize = 1 << 30; }),
@@ -379,6 +388,7 @@ TEST_F(ImportHostileFilesTest, ParquetFilesThatLieAboutThemselvesAreRefusedWithT
         // A trillion NULLs in one run of a few bytes: read as far as the
         // preview goes, without passing over the rest first.
         {"null-run.parquet", QByteArray::fromStdString(write(optionalTwo, Zstd, nullRun)), nullptr, 1, 100},
+        {"free-indexes.parquet", QByteArray::fromStdString(write({freeIndexes}, Zstd, trillionRows)), nullptr, 1, 100},
     };
     for (const HostileCase &c : cases) {
         const Outcome outcome = importOf(c.name, c.bytes);

@@ -169,6 +169,8 @@ public:
     DeltaReader(Bytes in, int bits, bool unsignedValues = false);
     std::uint64_t total() const { return m_total; }
     std::int64_t next();
+    // The value next() gave last.
+    std::int64_t last() const { return std::int64_t(m_last); }
     // Passes over every value left without unpacking them, leaving the
     // position just past the encoding: where the data after it starts.
     std::size_t skipToEnd();

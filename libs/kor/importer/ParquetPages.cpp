@@ -83,6 +83,14 @@ template <typename Each> void HybridReader::passOver(std::uint64_t count, Each e
             each(m_value, step);
             continue;
         }
+        if (m_packedLeft && m_width == 0) {
+            // Packed values of no width are all zero, however many.
+            const std::uint64_t step = std::min(m_packedLeft, count);
+            m_packedLeft -= step;
+            count -= step;
+            each(std::uint32_t(0), step);
+            continue;
+        }
         // A packed value, or the first of the next run (whose header this
         // reads) when none is left.
         --count;
@@ -435,9 +443,14 @@ void ValueReader::checkRest()
                 throw ParquetError("a data page is damaged");
             break;
         case ByteArray:
-            // Each value takes its length's four bytes at least.
-            while (m_index < m_present)
-                next(scratch);
+            // Each value takes its length's four bytes at least; only a
+            // decimal's text can refuse it.
+            for (; m_index < m_present; ++m_index) {
+                const std::uint32_t length = m_in.u32();
+                const unsigned char *value = m_in.take(length);
+                if (m_column.meaning == Meaning::Decimal)
+                    scratch = bytesText(value, length, m_column);
+            }
             return;
         default:
             if (plainWidth(m_column) > m_in.left() / left)
@@ -479,25 +492,28 @@ void ValueReader::checkDeltaBytes()
     std::string scratch;
     std::size_t previous = m_previous.size();
     while (m_index < m_present) {
+        std::int64_t length = 0;
         if (decimal) {
+            // A decimal's text refuses one too wide: it is made.
             next(scratch);
-            continue;
-        }
-        const std::int64_t length = m_lengths.next();
-        if (length < 0 || std::uint64_t(length) > m_data.left())
-            throw ParquetError("a data page is damaged");
-        m_data.take(std::size_t(length));
-        std::size_t size = std::size_t(length);
-        if (m_encoding == 7) {
-            const std::int64_t prefix = m_prefixes.next();
-            if (prefix < 0 || std::uint64_t(prefix) > previous)
+            length = m_lengths.last();
+        } else {
+            length = m_lengths.next();
+            if (length < 0 || std::uint64_t(length) > m_data.left())
                 throw ParquetError("a data page is damaged");
-            size += std::size_t(prefix);
+            m_data.take(std::size_t(length));
+            std::size_t size = std::size_t(length);
+            if (m_encoding == 7) {
+                const std::int64_t prefix = m_prefixes.next();
+                if (prefix < 0 || std::uint64_t(prefix) > previous)
+                    throw ParquetError("a data page is damaged");
+                size += std::size_t(prefix);
+            }
+            if (m_column.type == FixedBytes && size != std::size_t(m_column.typeLength))
+                throw ParquetError("a data page is damaged");
+            previous = size;
+            ++m_index;
         }
-        if (m_column.type == FixedBytes && size != std::size_t(m_column.typeLength))
-            throw ParquetError("a data page is damaged");
-        previous = size;
-        ++m_index;
         // The values after it that are the same, with nothing of their own.
         std::uint64_t same = length == 0 ? m_lengths.sameAhead() : 0;
         if (m_encoding == 7)
