@@ -162,11 +162,11 @@ private:
 };
 
 // DELTA_BINARY_PACKED: blocks of miniblocks of bit-packed deltas of values
-// of bits bits (32 or 64), unsigned ones or not.
+// of bits bits (32 or 64).
 class DeltaReader {
 public:
     DeltaReader() = default;
-    DeltaReader(Bytes in, int bits, bool unsignedValues = false);
+    DeltaReader(Bytes in, int bits);
     std::uint64_t total() const { return m_total; }
     std::int64_t next();
     // The value next() gave last.
@@ -199,7 +199,6 @@ private:
     std::size_t m_bitBytes = 0;
     int m_width = 0;
     int m_typeBits = 64;
-    bool m_unsigned = false;
     bool m_inBlock = false;
 };
 

@@ -114,7 +114,7 @@ std::uint32_t HybridReader::largest(std::uint64_t count)
 
 // ---- DELTA_BINARY_PACKED ---------------------------------------------------------------------------
 
-DeltaReader::DeltaReader(Bytes in, int bits, bool unsignedValues) : m_in(in), m_typeBits(bits), m_unsigned(unsignedValues)
+DeltaReader::DeltaReader(Bytes in, int bits) : m_in(in), m_typeBits(bits)
 {
     m_blockSize = m_in.varint();
     m_miniblocks = m_in.varint();
@@ -140,8 +140,8 @@ void DeltaReader::startMiniblock()
     m_width = m_widths[m_miniblock];
     // A writer that wraps its arithmetic at the type's width packs no delta
     // wider than the type. Some compute 32-bit deltas in 64 bits and need
-    // one bit more, their values all in the type's range, signed or not
-    // (next() checks that); anything wider is damage.
+    // one bit more, their values all within 32 bits (next() checks that);
+    // anything wider is damage.
     if (m_width > (m_typeBits == 32 ? 33 : 64))
         throw ParquetError("a data page packs its values in more bits than their type has");
     // The last miniblock may be cut short by a writer that does not pad it;
@@ -169,9 +169,10 @@ std::int64_t DeltaReader::next()
     // Wrapping arithmetic, as the writer's.
     m_last += m_minDelta + delta;
     // A delta wider than the type comes from a writer whose arithmetic did
-    // not wrap: a value outside the type is damage, not one to wrap.
-    if (m_width > m_typeBits && (m_unsigned ? m_last > 0xFFFFFFFFu
-                                            : std::int64_t(m_last) != std::int64_t(std::int32_t(m_last))))
+    // not wrap: a value that fits 32 bits neither signed nor unsigned (as
+    // such a writer may have taken an unsigned column's values) is damage,
+    // not one to wrap.
+    if (m_width > m_typeBits && (std::int64_t(m_last) < INT32_MIN || std::int64_t(m_last) > std::int64_t(UINT32_MAX)))
         throw ParquetError("a data page holds a value its column's type cannot hold");
     return std::int64_t(m_last);
 }
@@ -303,7 +304,7 @@ ValueReader::ValueReader(const Column &column, std::int64_t encoding, Bytes in, 
     case 5:
         if (column.type != Int32 && column.type != Int64)
             refuseEncoding(encoding, column);
-        m_deltas = DeltaReader(m_in, column.type == Int32 ? 32 : 64, column.meaning == Meaning::Unsigned);
+        m_deltas = DeltaReader(m_in, column.type == Int32 ? 32 : 64);
         if (m_deltas.total() != present)
             refuseCount(column);
         break;
