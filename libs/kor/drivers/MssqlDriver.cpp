@@ -333,7 +333,7 @@ std::unique_ptr<DriverConnection> MssqlDriver::open(const ConnectionSettings &se
     if (status = sqlServerConnectionString(settings, driver, text); !status)
         return nullptr;
     std::unique_ptr<MssqlConnection> connection =
-        OdbcConnection::connectSystem<MssqlConnection>(text, settings.connectTimeout, ccMSSQL, status, settings.port);
+        MssqlConnection::connectSystem<MssqlConnection>(text, settings.connectTimeout, ccMSSQL, status, settings.port);
     if (!connection) {
         status.message = instanceNotFound(settings, status.message);
         return nullptr;
