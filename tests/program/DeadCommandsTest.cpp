@@ -1029,7 +1029,11 @@ TEST_F(DeadCommandsTest, TheDashboardDesigner)
                            .JudgedWithItsMenu = windowEntriesCoveredBy(
                                QStringLiteral("DeadCommandsTest.TheDashboardsWindowMenuBringsAWindowToTheFront")),
                            .Seams = [window, stage] { return window() + QStringLiteral(", ") + stage->state(); },
-                           .Restore = [stage] { stage->put(); }});
+                           .Restore = [stage] { stage->put(); },
+                           // Offered once Undo ran: at its turn the forwarded
+                           // Redo finds no workspace window to run it in, so
+                           // it runs nothing.
+                           .KnownDead = {QStringLiteral("acRedo")}});
 }
 
 // Help in each designer's menu, and F1 inside it, open the manual at that
