@@ -359,17 +359,6 @@ std::function<QString(const QAction *)> windowEntriesCoveredBy(const QString &te
     };
 }
 
-// The AI assistant's menus, offered once a command shows its pane: their
-// chat entries act on a chat (the one shown, or the one right-clicked in
-// the list), and stay enabled while there is none, as in the walk's
-// workspaces.
-QSet<QString> chatEntriesWithoutAChat()
-{
-    return {QStringLiteral("Delete Chat"),    QStringLiteral("Rename Chat..."),   QStringLiteral("Select All"),
-            QStringLiteral("Unselect All"),   QStringLiteral("Invert Selection"), QStringLiteral("View Instructions..."),
-            QStringLiteral("Find"),           QStringLiteral("Clear Chat")};
-}
-
 // The window on its start screen, alone: the commands of an open workspace
 // and of its tabs have nothing to act on there.
 TEST_F(DeadCommandsTest, TheWorkspaceWindowOnItsStartScreen)
@@ -385,8 +374,7 @@ TEST_F(DeadCommandsTest, TheWorkspaceWindowOnItsStartScreen)
                            {.RunUnnamedEntries = true,
                             .CoveredElsewhere = workspaceCommandsCoveredElsewhere(),
                             .Seams = windowState(start),
-                            .Busy = [start] { return start && start->PreparingWorkspace(); },
-                            .KnownDead = chatEntriesWithoutAChat()},
+                            .Busy = [start] { return start && start->PreparingWorkspace(); }},
                            hostOf(start));
     delete start.data();
     threads->WaitThreadsTerminate();
@@ -416,8 +404,7 @@ TEST_F(DeadCommandsTest, TheWorkspaceWindowWithAWorkspaceOpen)
                             .Restore = [window] {
                                 if (window && window->ObjectListFrame()->GetSelectedObjects().isEmpty())
                                     window->ObjectListFrame()->SelectAll();
-                            },
-                            .KnownDead = chatEntriesWithoutAChat()},
+                            }},
                            hostOf(workspace));
 }
 
@@ -831,6 +818,40 @@ TEST_F(DeadCommandsTest, TheDashboardsWindowMenuBringsAWindowToTheFront)
     EXPECT_NE(WindowOfMenuData(brought), nullptr);
 }
 
+// The dashboard's File and Edit commands, as their menus open, look like
+// the workspace window's commands they run, not like another designer's of
+// the same name in the next tab: Save to Zelmora stays hidden, Redo is off
+// while there is nothing to redo.
+TEST_F(DeadCommandsTest, TheDashboardsSaveAndUndoCommandsFollowTheWorkspaceWindowBesideAChartsDesigner)
+{
+    ASSERT_NE(openDesigner(TChartsObjectKind::Chart), nullptr);
+    auto *form = dynamic_cast<TChartsDashboardDesignForm *>(openDesigner(TChartsObjectKind::Dashboard));
+    ASSERT_NE(form, nullptr);
+    TWorkspaceActions *theirs = workspace->WorkspaceActions();
+    ASSERT_FALSE(theirs->Action(QStringLiteral("acSaveToZelmora"))->isVisible());
+    // Undo on, Redo off, whatever the walk's workspace had to undo.
+    theirs->Action(QStringLiteral("acUndo"))->setEnabled(true);
+    theirs->Action(QStringLiteral("acRedo"))->setEnabled(false);
+    int undone = 0;
+    QObject::connect(theirs->Action(QStringLiteral("acUndo")), &QAction::triggered, [&] { ++undone; });
+    QMap<QString, QAction *> ours;
+    for (QAction *menuEntry : form->ActionMainMenuBar()->actions())
+        if (QMenu *menu = menuEntry->menu()) {
+            emit menu->aboutToShow();
+            for (QAction *action : menu->actions())
+                ours.insert(action->objectName(), action);
+        }
+    for (const char *name : {"acSave", "acSaveAs", "acSaveToFile", "acSaveToZelmora", "acUndo", "acRedo"}) {
+        SCOPED_TRACE(name);
+        const QString command = QString::fromLatin1(name);
+        ASSERT_TRUE(ours.contains(command));
+        EXPECT_EQ(ours.value(command)->isVisible(), theirs->Action(command)->isVisible());
+        EXPECT_EQ(ours.value(command)->isEnabled(), theirs->Action(command)->isEnabled());
+    }
+    ours.value(QStringLiteral("acUndo"))->trigger();
+    EXPECT_EQ(undone, 1) << "the dashboard's Undo runs the workspace window's";
+}
+
 // The tab popup's commands, chosen from the menu a right click on a
 // designer's tab opens, act on that tab; Ctrl+W hides the active tab.
 TEST_F(DeadCommandsTest, TheTabPopupsCommandsActOnTheRightClickedTab)
@@ -1009,10 +1030,10 @@ TEST_F(DeadCommandsTest, TheDashboardDesigner)
                                QStringLiteral("DeadCommandsTest.TheDashboardsWindowMenuBringsAWindowToTheFront")),
                            .Seams = [window, stage] { return window() + QStringLiteral(", ") + stage->state(); },
                            .Restore = [stage] { stage->put(); },
-                           // Offered once Undo and a chart's designer ran:
-                           // Redo then redoes nothing the walk sees, and
-                           // Save to Zelmora saves nowhere.
-                           .KnownDead = {QStringLiteral("acRedo"), QStringLiteral("acSaveToZelmora")}});
+                           // Offered once Undo ran: at its turn the forwarded
+                           // Redo finds no workspace window to run it in, so
+                           // it runs nothing.
+                           .KnownDead = {QStringLiteral("acRedo")}});
 }
 
 // Help in each designer's menu, and F1 inside it, open the manual at that
