@@ -21,6 +21,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimeEdit>
 #include <QCalendarWidget>
 #include <QToolButton>
@@ -615,6 +616,57 @@ TEST_F(DocumentTreeTest, TheDateEditorOfAValueOpensOnItsDateAndTime)
     QTest::mouseClick(form->btOK, Qt::LeftButton);
     EXPECT_TRUE(editor.Memo()->toPlainText().startsWith(QStringLiteral("2021-03-04 05:06:07")))
         << editor.Memo()->toPlainText().toStdString();
+}
+
+// The user's road inside the tree: a click on the value, a click on its
+// "..." button, a day picked in the calendar and OK. The popup is a window
+// of its own; taking the focus there must not end the edit it writes into.
+TEST_F(DocumentTreeTest, ADayPickedInTheDatePopupOfAValueBecomesItsModifiedValue)
+{
+    auto *list = show({{"_id", DatasetFieldTypeString, 24, 1}, {"when", DatasetFieldTypeDateTime, 0, 1}},
+                      {"65a000000000000000000001", "2021-03-04 05:06:07"});
+    QApplication::setActiveWindow(view);
+    auto *when = child(list->Root(), 1);
+    ASSERT_EQ(when->ValueType(), DatasetValueTypeDateTime);
+    auto *panel = static_cast<TTreeViewVirtualNestedListRow *>(list->ObtainDisplayRow(list->DataRowOf(when)));
+    ASSERT_NE(panel, nullptr);
+    QTest::mouseClick(panel->ValueLabel(), Qt::LeftButton);
+    ASSERT_EQ(list->EditingRowInfo(), list->DataRowOf(when));
+    auto *editor = list->findChild<TTreeViewEditor *>();
+    ASSERT_NE(editor, nullptr);
+    auto *dots = editor->findChild<QToolButton *>();
+    ASSERT_TRUE(dots && dots->isVisible());
+    QTest::mouseClick(dots, Qt::LeftButton);
+    auto *form = editor->findChild<TExEditorForm *>();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    QTest::qWait(50); // the window system moves the activation to the popup
+    EXPECT_EQ(list->EditingRowInfo(), list->DataRowOf(when)) << "opening the popup ended the edit";
+
+    // The 15th of the month shown: no day of the months around it has that number.
+    auto *days = form->FMonthCalendar->findChild<QTableView *>();
+    ASSERT_NE(days, nullptr);
+    QModelIndex fifteenth;
+    for (int r = 0; r < days->model()->rowCount() && !fifteenth.isValid(); ++r)
+        for (int c = 0; c < days->model()->columnCount(); ++c)
+            if (days->model()->index(r, c).data().toString() == QLatin1String("15"))
+                fifteenth = days->model()->index(r, c);
+    ASSERT_TRUE(fifteenth.isValid());
+    QTest::mouseClick(days->viewport(), Qt::LeftButton, {}, days->visualRect(fifteenth).center());
+    ASSERT_EQ(form->FMonthCalendar->selectedDate(), QDate(2021, 3, 15));
+    QTest::mouseClick(form->btOK, Qt::LeftButton);
+    QTest::qWait(50);
+
+    EXPECT_EQ(when->Value(), QStringLiteral("2021-03-15 05:06:07.000"));
+    EXPECT_TRUE(editor->Modified);
+    // Enter in the editor ends the edit: the value is marked as changed.
+    if (list->EditingRowInfo())
+        QTest::keyClick(editor->Memo(), Qt::Key_Return);
+    EXPECT_EQ(list->EditingRowInfo(), nullptr);
+    EXPECT_TRUE(when->ValueModified);
+    EXPECT_TRUE(list->NestedListChanged());
+    EXPECT_EQ(when->Value(), QStringLiteral("2021-03-15 05:06:07.000"));
+    EXPECT_EQ(CoreFacade->obtainDisplayValueFromDatasetNode(when->NodeHandle).left(19), "2021-03-15 05:06:07");
 }
 
 } // namespace
