@@ -28,6 +28,7 @@
 #include <QContextMenuEvent>
 #include <QTimer>
 #include <QMenu>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -503,6 +504,43 @@ TEST_F(DocumentTreeTest, TheSearchBarReplacesAllPendingUntilCancelled)
     bar.cbFind->setEditText(QStringLiteral("q"));
     handler.SearchNext();
     EXPECT_EQ(list->CurrentFoundRowPosition(), tpValue);
+}
+
+// The bar lives in a narrow window under the tree: Replace All with its
+// count, then a narrower window; the bar never grows past its window.
+TEST_F(DocumentTreeTest, TheSearchBarStaysInsideANarrowWindow)
+{
+    show({{"_id", DatasetFieldTypeString, 24, 1}, {"city", DatasetFieldTypeString, 10, 1}},
+         {"65a000000000000000000001", "Oslo"});
+    QWidget host;
+    auto *layout = new QVBoxLayout(&host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    view->setParent(&host);
+    layout->addWidget(view, 1);
+    auto *bar = new TSearchBar2Frame(&host);
+    layout->addWidget(bar);
+    TSearchBar2HandlerForMemoAndTreeView handler(bar);
+    handler.TreeViewFrame = view;
+    bar->UpdateSearchBarHandler(&handler);
+    host.resize(420, 300);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    handler.ShowFind();
+    QTest::mouseClick(bar->ckReplace, Qt::LeftButton);
+    ASSERT_TRUE(handler.ShowingReplace());
+    bar->cbFind->setEditText(QStringLiteral("Oslo"));
+    bar->edReplace->setText(QStringLiteral("Lima"));
+    handler.SearchNext();
+    ASSERT_TRUE(bar->btReplaceAll->isEnabled());
+    bar->btReplaceAll->click();
+    ASSERT_EQ(bar->laMessage->text(), QStringLiteral("Matched 1, Replaced 1"));
+    for (int width : {420, 300, 240}) {
+        host.resize(width, 300);
+        QTest::qWait(20);
+        EXPECT_EQ(host.width(), width) << "the bar pushed its window wider";
+        EXPECT_LE(bar->width(), host.width()) << width;
+    }
+    view->setParent(nullptr);
 }
 
 TEST_F(DocumentTreeTest, KeysOnAClosingRowAndInAReadOnlyList)
