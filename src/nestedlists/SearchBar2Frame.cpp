@@ -95,9 +95,9 @@ void TSearchBar2Frame::BuildFindRow(QVBoxLayout *layout)
     laWarning = new QLabel(PanelFindClient);
     laMessage = new QLabel(PanelFindClient);
     laMessage->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    // A long message or warning is cut, not made room for.
-    laWarning->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    laMessage->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // A long message or warning is cut where the row has no room for it.
+    laWarning->setMinimumWidth(1);
+    laMessage->setMinimumWidth(1);
     clientRow->addWidget(laWarning);
     clientRow->addStretch();
     clientRow->addWidget(laMessage);

@@ -522,7 +522,7 @@ TEST_F(DocumentTreeTest, TheSearchBarStaysInsideANarrowWindow)
     TSearchBar2HandlerForMemoAndTreeView handler(bar);
     handler.TreeViewFrame = view;
     bar->UpdateSearchBarHandler(&handler);
-    host.resize(420, 300);
+    host.resize(800, 300);
     host.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
     handler.ShowFind();
@@ -534,7 +534,10 @@ TEST_F(DocumentTreeTest, TheSearchBarStaysInsideANarrowWindow)
     ASSERT_TRUE(bar->btReplaceAll->isEnabled());
     bar->btReplaceAll->click();
     ASSERT_EQ(bar->laMessage->text(), QStringLiteral("Matched 1, Replaced 1"));
-    for (int width : {420, 300, 240}) {
+    QTest::qWait(20);
+    EXPECT_TRUE(bar->laMessage->isVisible());
+    EXPECT_GE(bar->laMessage->width(), bar->laMessage->sizeHint().width()) << "a wide window shows the whole count";
+    for (int width : {800, 300, 240}) {
         host.resize(width, 300);
         QTest::qWait(20);
         EXPECT_EQ(host.width(), width) << "the bar pushed its window wider";
