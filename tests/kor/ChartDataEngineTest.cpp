@@ -652,8 +652,8 @@ TEST_F(WorkspaceChartDataTest, DecimalsKeptAsTheirTextsAggregateAsNumbers)
 }
 
 // Grouped by such a column, a chart's groups are its numbers: they come in
-// the order of the numbers, its data filter and custom ranges compare them
-// as numbers, and a display filter on the group does too.
+// the order of the numbers, and its data filter, a sort by the group and a
+// display filter on it compare them as numbers.
 TEST_F(WorkspaceChartDataTest, DecimalsKeptAsTheirTextsGroupFilterAndRangeAsNumbers)
 {
     constexpr qint32 ChartDataFilters = 11;
