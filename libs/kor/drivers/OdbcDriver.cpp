@@ -619,6 +619,10 @@ Status OdbcConnection::runText(std::string_view sql, const QueryOptions &options
         if (m_typedColumns) {
             kinds[std::size_t(i)] = columnKindOf(dataType);
             column.fieldType = kinds[std::size_t(i)].fieldType;
+            if (dataType == SQL_DECIMAL || dataType == SQL_NUMERIC) {
+                column.precision = int(std::min<SQLULEN>(size, 1000));
+                column.scale = std::clamp(int(digits), 0, column.precision);
+            }
             SQLCHAR typeName[128] = {0};
             SQLSMALLINT typeLength = 0;
             if (SQL_SUCCEEDED(SQLColAttribute(stmt.handle, SQLUSMALLINT(i + 1), SQL_DESC_TYPE_NAME, typeName,
