@@ -1,7 +1,8 @@
 // Test Connection through an SSH tunnel whose key has a pass phrase, as a
 // user meets it in the connection editor: the program's own password prompt
 // is shown, the SSH server's unknown host key is asked about first, and the
-// pass phrase is typed into the prompt and confirmed with its OK button.
+// pass phrase is typed into the prompt and confirmed with its OK button;
+// the next test asks nothing.
 #include "AskPasswordDialogForm.h"
 #include "AskPasswordPanel.h"
 #include "Connection.h"
@@ -158,6 +159,21 @@ TEST_F(ConnectionSecretsPromptTest, APassPhraseIsAskedAfterTheHostKeyByAPromptTh
         EXPECT_EQ(prompt.description, QStringLiteral("Enter the pass phrase of the key."));
         EXPECT_EQ(prompt.saveBox, QStringLiteral("Save passphrase"));
         EXPECT_TRUE(editor->edSshPassphrase->text().isEmpty()) << "a typed pass phrase is not written into the editor";
+
+        // The pass phrase the SSH server took serves its key for the run:
+        // the next test asks nothing.
+        shown.clear();
+        editor->NotificationBar()->SetStyle(nbsUnknown); // the first test's outcome is not the second's
+        QTest::mouseClick(editor->btTestConnection, Qt::LeftButton);
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                const TNotificationBarStyle style = editor->NotificationBar()->GetStyle();
+                return style == nbsReady || style == nbsError;
+            },
+            30000));
+        EXPECT_EQ(editor->NotificationBar()->Title(), QStringLiteral("Connection Successful"))
+            << editor->NotificationBar()->Message().toStdString();
+        EXPECT_TRUE(shown.empty()) << "asked again: " << shown.front().description.toStdString();
     }
 }
 
