@@ -524,7 +524,11 @@ Status askSecrets(const Account &account, const std::vector<const Need *> &open,
 
     const std::string title = "Connect to \"" + account.name + "\"";
     // After a refusal the prompt says what the server answered.
+    // A prompt for a key's pass phrase alone asks for that, not a password.
+    const bool passphraseOnly = open.size() == 1 && (open.front()->kind == SecretKind::SSHPassphrase ||
+                                                     open.front()->kind == SecretKind::SSLKeyPassphrase);
     const std::string message = !account.refusals.message.empty() ? account.refusals.message
+                                : passphraseOnly                   ? "Enter the pass phrase of the key."
                                 : open.size() == 1                 ? "Enter the password of the connection."
                                                                    : "Enter the passwords of the connection.";
     // A kept secret asked again stays kept unless the user unticks the box.
