@@ -6,6 +6,10 @@
 #include "ImportFormTestSupport.h"
 #include "ParquetTestWriter.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
 #include <sqlite3.h>
 
 #include <array>
@@ -277,6 +281,101 @@ TEST_P(ImportDecimalDigitsTest, ParquetDecimalsOfEveryWidthKeepEveryDigit)
     for (const auto &row : file.texts)
         want.insert({row[0].value_or("<null>"), row[1].value_or("<null>"), row[2].value_or("<null>")});
     EXPECT_EQ(got, want);
+}
+
+// The cells of the decimal files a real engine wrote (tests/korimport/
+// parquet/make-decimal-fixtures.mjs), as that engine reads them back; NULL
+// as nullopt.
+struct EngineDecimals {
+    std::vector<std::string> columns;
+    std::vector<std::vector<std::optional<std::string>>> rows;
+};
+
+EngineDecimals engineDecimals()
+{
+    QFile file(QStringLiteral(ZELMORA_PARQUET_FIXTURES "/decimals.json"));
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonObject top = QJsonDocument::fromJson(file.readAll()).object();
+    EngineDecimals cells;
+    for (const QJsonValue &column : top["columns"].toArray())
+        cells.columns.push_back(column.toString().toStdString());
+    for (const QJsonValue &row : top["rows"].toArray()) {
+        cells.rows.emplace_back();
+        for (const QJsonValue &cell : row.toArray())
+            cells.rows.back().push_back(cell.isNull() ? std::nullopt : std::optional(cell.toString().toStdString()));
+    }
+    return cells;
+}
+
+// Files of a real engine, in both page versions and every codec it writes:
+// decimals in 4, 8 and 16 bytes, plain, delta-packed and in dictionaries,
+// at the ends of their ranges and of 16 to 38 digits, and doubles byte
+// stream split, among them ones SQLite's reading of their texts gets a unit
+// wrong. Every cell arrives as the engine reads it: a decimal as its very
+// text (a double of the same value in SQLite where a double keeps it), a
+// double as the same double.
+TEST_P(ImportDecimalDigitsTest, DecimalFilesARealEngineWroteArriveCellForCell)
+{
+    const EngineDecimals expected = engineDecimals();
+    const std::vector<std::string> columns = {"id", "d9", "d18", "d38", "few", "dbl"};
+    ASSERT_EQ(expected.columns, columns);
+    ASSERT_GT(expected.rows.size(), 100u);
+    // The columns whose values SQLite keeps as reals: compared as doubles.
+    const std::set<std::string> sqliteReals = {"d9", "dbl"};
+    std::string select;
+    for (const std::string &column : columns)
+        select += (select.empty() ? "SELECT " : ", ") + quoted(column);
+    select += " FROM " + quoted(table) + " ORDER BY " + quoted("id");
+    for (const char *version : {"v1", "v2"})
+        for (const char *codec : {"uncompressed", "snappy", "gzip", "zstd", "brotli", "lz4_raw"}) {
+            const QString name = QStringLiteral("decimals-%1-%2.parquet").arg(version, codec);
+            SCOPED_TRACE(name.toStdString());
+            ASSERT_TRUE(run("DROP TABLE IF EXISTS " + quoted(table)));
+            ASSERT_TRUE(openService());
+            const QString path = documents.filePath(name);
+            QFile::remove(path);
+            ASSERT_TRUE(QFile::copy(QStringLiteral(ZELMORA_PARQUET_FIXTURES "/") + name, path));
+            ASSERT_NO_FATAL_FAILURE(importSource(path));
+            if (!target->kind) {
+                const auto declared = declaredTypes(databasePath(), table);
+                EXPECT_EQ(declared.at("d18"), "DECIMAL_TEXT(18,4)");
+                EXPECT_EQ(declared.at("d38"), "DECIMAL_TEXT(38,10)");
+                EXPECT_EQ(declared.at("few"), "DECIMAL_TEXT(18,4)");
+                const auto cells = storedCells(databasePath(), select);
+                ASSERT_EQ(cells.size(), expected.rows.size());
+                for (std::size_t r = 0; r < cells.size(); ++r)
+                    for (std::size_t c = 0; c < columns.size(); ++c) {
+                        const std::optional<std::string> &want = expected.rows[r][c];
+                        const StoredCell &cell = cells[r][c];
+                        SCOPED_TRACE("row " + std::to_string(r + 1) + ", column " + columns[c]);
+                        if (!want) {
+                            EXPECT_EQ(cell.type, "null");
+                        } else if (sqliteReals.count(columns[c])) {
+                            EXPECT_EQ(cell.type, "real");
+                            EXPECT_EQ(bitsOf(cell.real), bitsOf(parsed(*want))) << *want;
+                        } else {
+                            EXPECT_EQ(cell.type, c == 0 ? "integer" : "text");
+                            EXPECT_EQ(cell.text, *want);
+                        }
+                    }
+                continue;
+            }
+            const sqldialect_test::Answer answer = query(select);
+            ASSERT_TRUE(answer.ok) << answer.error;
+            ASSERT_EQ(answer.rows.size(), expected.rows.size());
+            for (std::size_t r = 0; r < answer.rows.size(); ++r)
+                for (std::size_t c = 0; c < columns.size(); ++c) {
+                    const std::optional<std::string> &want = expected.rows[r][c], &got = answer.rows[r][c];
+                    SCOPED_TRACE("row " + std::to_string(r + 1) + ", column " + columns[c]);
+                    ASSERT_EQ(got.has_value(), want.has_value()) << got.value_or("<null>");
+                    if (!want)
+                        continue;
+                    if (columns[c] == "dbl")
+                        EXPECT_EQ(bitsOf(parsed(*got)), bitsOf(parsed(*want))) << *got << " for " << *want;
+                    else
+                        EXPECT_EQ(*got, *want);
+                }
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Systems, ImportDecimalDigitsTest, ::testing::Values(&Sqlite, &Postgres, &MariaDb),
