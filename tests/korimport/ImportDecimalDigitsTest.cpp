@@ -4,11 +4,8 @@
 // double keeps goes into SQLite as the double that a correctly rounding
 // parse gives, also where SQLite's own reading of its text is a unit off.
 #include "ImportFormTestSupport.h"
+#include "ParquetFixtures.h"
 #include "ParquetTestWriter.h"
-
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <sqlite3.h>
 
@@ -283,40 +280,16 @@ TEST_P(ImportDecimalDigitsTest, ParquetDecimalsOfEveryWidthKeepEveryDigit)
     EXPECT_EQ(got, want);
 }
 
-// The cells of the decimal files a real engine wrote (tests/korimport/
-// parquet/make-decimal-fixtures.mjs), as that engine reads them back; NULL
-// as nullopt.
-struct EngineDecimals {
-    std::vector<std::string> columns;
-    std::vector<std::vector<std::optional<std::string>>> rows;
-};
-
-EngineDecimals engineDecimals()
-{
-    QFile file(QStringLiteral(ZELMORA_PARQUET_FIXTURES "/decimals.json"));
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
-    const QJsonObject top = QJsonDocument::fromJson(file.readAll()).object();
-    EngineDecimals cells;
-    for (const QJsonValue &column : top["columns"].toArray())
-        cells.columns.push_back(column.toString().toStdString());
-    for (const QJsonValue &row : top["rows"].toArray()) {
-        cells.rows.emplace_back();
-        for (const QJsonValue &cell : row.toArray())
-            cells.rows.back().push_back(cell.isNull() ? std::nullopt : std::optional(cell.toString().toStdString()));
-    }
-    return cells;
-}
-
-// Files of a real engine, in both page versions and every codec it writes:
-// decimals in 4, 8 and 16 bytes, plain, delta-packed and in dictionaries,
-// at the ends of their ranges and of 16 to 38 digits, and doubles byte
-// stream split, among them ones SQLite's reading of their texts gets a unit
-// wrong. Every cell arrives as the engine reads it: a decimal as its very
-// text (a double of the same value in SQLite where a double keeps it), a
-// double as the same double.
+// Files a real engine wrote (parquet/make-decimal-fixtures.mjs), in both
+// page versions and every codec it writes: decimals in 4, 8 and 16 bytes,
+// plain, delta-packed and in dictionaries, at the ends of their ranges and
+// of 16 to 38 digits, and doubles byte stream split, among them ones
+// SQLite's reading of their texts gets a unit wrong. Every cell arrives as
+// the engine reads it: a decimal as its very text (a double of the same
+// value in SQLite where a double keeps it), a double as the same double.
 TEST_P(ImportDecimalDigitsTest, DecimalFilesARealEngineWroteArriveCellForCell)
 {
-    const EngineDecimals expected = engineDecimals();
+    const EngineCells expected = engineCells(QStringLiteral("decimals"));
     const std::vector<std::string> columns = {"id", "d9", "d18", "d38", "few", "dbl"};
     ASSERT_EQ(expected.columns, columns);
     ASSERT_GT(expected.rows.size(), 100u);
@@ -334,7 +307,7 @@ TEST_P(ImportDecimalDigitsTest, DecimalFilesARealEngineWroteArriveCellForCell)
             ASSERT_TRUE(openService());
             const QString path = documents.filePath(name);
             QFile::remove(path);
-            ASSERT_TRUE(QFile::copy(QStringLiteral(ZELMORA_PARQUET_FIXTURES "/") + name, path));
+            ASSERT_TRUE(QFile::copy(FixtureFolder + "/" + name, path));
             ASSERT_NO_FATAL_FAILURE(importSource(path));
             if (!target->kind) {
                 const auto declared = declaredTypes(databasePath(), table);
@@ -345,17 +318,17 @@ TEST_P(ImportDecimalDigitsTest, DecimalFilesARealEngineWroteArriveCellForCell)
                 ASSERT_EQ(cells.size(), expected.rows.size());
                 for (std::size_t r = 0; r < cells.size(); ++r)
                     for (std::size_t c = 0; c < columns.size(); ++c) {
-                        const std::optional<std::string> &want = expected.rows[r][c];
+                        const std::string &want = expected.rows[r][c];
                         const StoredCell &cell = cells[r][c];
                         SCOPED_TRACE("row " + std::to_string(r + 1) + ", column " + columns[c]);
-                        if (!want) {
+                        if (want == "<null>") {
                             EXPECT_EQ(cell.type, "null");
                         } else if (sqliteReals.count(columns[c])) {
                             EXPECT_EQ(cell.type, "real");
-                            EXPECT_EQ(bitsOf(cell.real), bitsOf(parsed(*want))) << *want;
+                            EXPECT_EQ(bitsOf(cell.real), bitsOf(parsed(want))) << want;
                         } else {
                             EXPECT_EQ(cell.type, c == 0 ? "integer" : "text");
-                            EXPECT_EQ(cell.text, *want);
+                            EXPECT_EQ(cell.text, want);
                         }
                     }
                 continue;
@@ -365,15 +338,16 @@ TEST_P(ImportDecimalDigitsTest, DecimalFilesARealEngineWroteArriveCellForCell)
             ASSERT_EQ(answer.rows.size(), expected.rows.size());
             for (std::size_t r = 0; r < answer.rows.size(); ++r)
                 for (std::size_t c = 0; c < columns.size(); ++c) {
-                    const std::optional<std::string> &want = expected.rows[r][c], &got = answer.rows[r][c];
+                    const std::string &want = expected.rows[r][c];
+                    const std::optional<std::string> &got = answer.rows[r][c];
                     SCOPED_TRACE("row " + std::to_string(r + 1) + ", column " + columns[c]);
-                    ASSERT_EQ(got.has_value(), want.has_value()) << got.value_or("<null>");
-                    if (!want)
+                    ASSERT_EQ(got.has_value(), want != "<null>") << got.value_or("<null>");
+                    if (!got)
                         continue;
                     if (columns[c] == "dbl")
-                        EXPECT_EQ(bitsOf(parsed(*got)), bitsOf(parsed(*want))) << *got << " for " << *want;
+                        EXPECT_EQ(bitsOf(parsed(*got)), bitsOf(parsed(want))) << *got << " for " << want;
                     else
-                        EXPECT_EQ(*got, *want);
+                        EXPECT_EQ(*got, want);
                 }
         }
 }
