@@ -47,9 +47,14 @@ void TChartsListConnectionsForm::FormCreate()
     vtConnections->setHeaderHidden(true);
     vtConnections->setIndentation(18);
     layout->addWidget(vtConnections, 1);
-    laEmpty = new QLabel(vtConnections);
+    // The empty-list message fills the list's visible area whatever its
+    // size, so that it stands centred in it.
+    laEmpty = new QLabel(vtConnections->viewport());
     laEmpty->setAlignment(Qt::AlignCenter);
     laEmpty->setStyleSheet(QStringLiteral("color: #acacac; font-size: 10pt;"));
+    auto *emptyLayout = new QVBoxLayout(vtConnections->viewport());
+    emptyLayout->setContentsMargins(0, 0, 0, 0);
+    emptyLayout->addWidget(laEmpty);
     beTextFilter = new QLineEdit(this);
     beTextFilter->setClearButtonEnabled(true);
     layout->addWidget(beTextFilter);
@@ -155,8 +160,6 @@ void TChartsListConnectionsForm::FillConnectionsTree(TCCConnType AConnType, qint
         vtConnections->expandAll();
     }
     laEmpty->setVisible(vtConnections->topLevelItemCount() == 0);
-    laEmpty->resize(vtConnections->viewport()->size());
-    laEmpty->move(0, 0);
 }
 
 QTreeWidgetItem *TChartsListConnectionsForm::SelectedNode() const
