@@ -217,10 +217,12 @@ bool TConnectionForm::IsMainProfile(void *hSettings) const
 bool TConnectionForm::ProfileStoredInCloud() const
 {
     if (FMode == cfEditConnection) {
-        if (FCMServer && FCMServer->FIsCloudObject_Cache)
+        // A connection of a cloud project is kept in the cloud, also before
+        // the core library has marked its copy as a cloud object.
+        if (FCMServer && FCMServer->FCCHandle && (FCMServer->FIsCloudObject_Cache || FCMServer->CCCloud()))
             return true;
-        const TCMBase *saved = FServerHandle ? ObtainCMBaseByHandle(FServerHandle, false) : nullptr;
-        return saved && saved->FIsCloudObject_Cache;
+        TCMBase *saved = FServerHandle ? ObtainCMBaseByHandle(FServerHandle, false) : nullptr;
+        return saved && (saved->FIsCloudObject_Cache || saved->CCCloud());
     }
     if (!cbAddTo || cbAddTo->count() == 0 || cbAddTo->currentIndex() <= 0)
         return false;
