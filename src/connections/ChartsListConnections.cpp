@@ -9,6 +9,7 @@
 #include "ImageLoadFunctions.h"
 #include "Localization.h"
 #include "LvMainColumns.h"
+#include "VirtualStringTree.h"
 #include "ZelmoraRoutines_ChildLists.h"
 #include "ZelmoraRoutines_ConnectionTree.h"
 #include "ZelmoraRoutines_Pickers.h"
@@ -43,7 +44,7 @@ void TChartsListConnectionsForm::FormCreate()
     resize(390, 390);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 0);
-    vtConnections = new QTreeWidget(this);
+    vtConnections = new TVirtualStringTree(this);
     vtConnections->setHeaderHidden(true);
     vtConnections->setIndentation(18);
     layout->addWidget(vtConnections, 1);
@@ -124,13 +125,13 @@ void TChartsListConnectionsForm::FillConnectionsTree(TCCConnType AConnType, qint
         const bool server = IsServer(node);
         const auto *project = dynamic_cast<TCMProject *>(object);
         const bool local = project && project->FProjectType_Cache == ProjectTypeLocal;
-        QString text = local ? Localization::rsMyConnections
+        const QString text = local ? Localization::rsMyConnections
                        : object->FDisplayName_Cache.isEmpty() ? object->FName_Cache
                                                               : object->FDisplayName_Cache;
-        // A project another user shares names its owner.
-        if (project && project->FCloudProjectIsSharedByOthers_Cache && !project->FCloudOwnerFullName_Cache.isEmpty())
-            text += QStringLiteral(" (") + project->FCloudOwnerFullName_Cache + QLatin1Char(')');
         node->setText(0, text);
+        // A project another user shares names its owner after its name, in grey.
+        if (project && project->FCloudProjectIsSharedByOthers_Cache && !project->FCloudOwnerFullName_Cache.isEmpty())
+            node->setData(0, SecondaryTextRole, QLatin1Char('(') + project->FCloudOwnerFullName_Cache + QLatin1Char(')'));
         const qint32 image = local    ? MyConnectionsImage
                              : server ? static_cast<TCMServer *>(object)->ImageIndexOpened()
                                       : object->ImageIndex();

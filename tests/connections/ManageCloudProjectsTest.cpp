@@ -12,6 +12,7 @@
 #include "ZelmoraCipher.h"
 #include "ZelmoraRoutines_ChildLists.h"
 #include "ZelmoraSyncManageProject.h"
+#include "VirtualStringTree.h"
 
 #include <QApplication>
 #include <QFile>
@@ -285,6 +286,34 @@ TEST_F(ManageCloudProjectsTest, TheMainProfileOfACloudConnectionCarriesTheCloudM
     ASSERT_GT(localRight, 0);
     // The marker: 16 pixels wide, 8 after the text.
     EXPECT_GE(cloudRight - localRight, 16) << localRight << " / " << cloudRight;
+}
+
+// A project another user shares shows its owner after its name, in grey,
+// and is found by its name alone.
+TEST_F(ManageCloudProjectsTest, ThePickerNamesTheOwnerOfASharedProjectApart)
+{
+    QTreeWidgetItem *auditNode = ProjectNode(QStringLiteral("Audit"));
+    ASSERT_NE(auditNode, nullptr);
+    void *audit = ManageConnectionsNodes::HandleOf(auditNode);
+    void *editor = facade.createFormService(FormTypeConnForm_PGSQL);
+    facade.setFormServiceUsingHolder(editor, audit);
+    facade.openFormService(editor);
+    facade.designFormPrepareNewObject(editor, audit, Server_PGSQL);
+    facade.connFormCompleteWorkingCopy(editor);
+    void *accessor = kor::beginReadWriteAccess(facade.FCCHandle, facade.designFormGetDirtyObjectRef(editor));
+    kor::objectWriteString(accessor, ServerName, "audit sales", -1);
+    kor::endAccess(facade.FCCHandle, accessor);
+    ASSERT_EQ(facade.connFormSave(editor, true), 0);
+    facade.deleteFormService(editor);
+
+    auto *picker = TBaseForm::Create<TChartsListConnectionsForm>();
+    picker->PrepareShow(ccPGSQL, -1);
+    const QList<QTreeWidgetItem *> found =
+        picker->vtConnections->findItems(QStringLiteral("Audit"), Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found.first()->data(0, SecondaryTextRole).toString(), QStringLiteral("(Bob Ray)"));
+    EXPECT_EQ(found.first()->child(0)->text(0), QStringLiteral("audit sales"));
+    picker->Free();
 }
 
 TEST_F(ManageCloudProjectsTest, AProjectTheServerWillNotDeleteStaysWhereItWas)
