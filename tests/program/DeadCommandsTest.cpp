@@ -28,6 +28,7 @@
 #include "ZelmoraRoutines_ChildLists.h"
 #include "NotBuiltCommands.h"
 #include "PDFHelp.h"
+#include "PasswordPrompt.h"
 #include "PlotforgeMainForm.h"
 #include "PipelineWindowShowing.h"
 #include "StandInDatabase.h"
@@ -257,7 +258,11 @@ protected:
         IWorkspaceDesigner *designer = openDesigner(kind);
         ASSERT_NE(designer, nullptr);
         const QPointer<QWidget> widget = designer->DesignerWidget();
-        options.Busy = [widget] {
+        // The workspace window's own work counts too: an undo or redo
+        // holds its menus off until the document is read back.
+        options.Busy = [widget, window = QPointer<TChartsWorkspaceDesignForm>(workspace)] {
+            if (window && (IsCriticalThreadOpen(window) || !window->menuBar()->isEnabled()))
+                return true;
             if (auto *dataSource = dynamic_cast<TChartsDataSourceDesignForm *>(widget.data()))
                 return dataSource->IsPreparing();
             if (auto *chart = dynamic_cast<TChartsChartDesignForm *>(widget.data()))
@@ -1029,11 +1034,16 @@ TEST_F(DeadCommandsTest, TheDashboardDesigner)
                            .JudgedWithItsMenu = windowEntriesCoveredBy(
                                QStringLiteral("DeadCommandsTest.TheDashboardsWindowMenuBringsAWindowToTheFront")),
                            .Seams = [window, stage] { return window() + QStringLiteral(", ") + stage->state(); },
-                           .Restore = [stage] { stage->put(); },
-                           // Offered once Undo ran: at its turn the forwarded
-                           // Redo finds no workspace window to run it in, so
-                           // it runs nothing.
-                           .KnownDead = {QStringLiteral("acRedo")}});
+                           // Not after Undo: objects put back would be a
+                           // change of their own, which leaves Redo nothing
+                           // to redo at its turn.
+                           .Restore =
+                               [stage, redo = QPointer<QAction>(workspace->WorkspaceActions()->Action(
+                                           QStringLiteral("acRedo")))] {
+                                   if (!redo || !redo->isEnabled())
+                                       stage->put();
+                               },
+                           .MustRun = {QStringLiteral("acUndo"), QStringLiteral("acRedo")}});
 }
 
 // Help in each designer's menu, and F1 inside it, open the manual at that
