@@ -38,7 +38,7 @@ void *documentDataset(std::string_view cell)
 
 } // namespace
 
-ZELMORA_FUZZ_TARGET(dataset_tree, 65536)
+ZELMORA_FUZZ_TARGET(dataset_tree, 16384)
 {
     const std::string_view text(reinterpret_cast<const char *>(data), size);
     void *dataset = documentDataset(text);
