@@ -1,14 +1,12 @@
 // Contexts: the controls and diagrams that belong together, the diagram each
 // view shows, batched updates, saving the objects' properties, and printing
 // or exporting a diagram.
+#include "MeruFile.h"
 #include "MeruObjects.h"
 #include "ViewEngine.h"
 
 #include <QFile>
 #include <QImage>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QPainter>
 #include <QSaveFile>
 #include <QSvgGenerator>
@@ -31,42 +29,6 @@ Diagram *diagramOrActive(Context *context, void *diagram)
     if (diagram)
         return liveDiagram(diagram);
     return context ? context->activeDiagram : nullptr;
-}
-
-QJsonObject storeToJson(const PropertyStore &store)
-{
-    QJsonObject singles;
-    for (const auto &[name, value] : store.singles)
-        singles.insert(QString::fromStdString(name),
-                       QJsonArray{value.kind, QString::fromLatin1(QByteArray::fromStdString(value.bytes).toBase64())});
-    QJsonObject vectors;
-    for (const auto &[name, vector] : store.vectors) {
-        QJsonArray items{vector.first};
-        for (const std::string &item : vector.second)
-            items.append(QString::fromLatin1(QByteArray::fromStdString(item).toBase64()));
-        vectors.insert(QString::fromStdString(name), items);
-    }
-    return QJsonObject{{QStringLiteral("singles"), singles}, {QStringLiteral("vectors"), vectors}};
-}
-
-void storeFromJson(PropertyStore &store, const QJsonObject &json)
-{
-    store.singles.clear();
-    store.vectors.clear();
-    const QJsonObject singles = json.value(QStringLiteral("singles")).toObject();
-    for (auto it = singles.begin(); it != singles.end(); ++it) {
-        const QJsonArray pair = it.value().toArray();
-        store.singles[it.key().toStdString()] = {
-            pair.at(0).toInt(), QByteArray::fromBase64(pair.at(1).toString().toLatin1()).toStdString()};
-    }
-    const QJsonObject vectors = json.value(QStringLiteral("vectors")).toObject();
-    for (auto it = vectors.begin(); it != vectors.end(); ++it) {
-        const QJsonArray items = it.value().toArray();
-        auto &vector = store.vectors[it.key().toStdString()];
-        vector.first = items.at(0).toInt();
-        for (qsizetype i = 1; i < items.size(); ++i)
-            vector.second.push_back(QByteArray::fromBase64(items.at(i).toString().toLatin1()).toStdString());
-    }
 }
 
 // The whole diagram at a scale, on a white ground.
@@ -280,13 +242,12 @@ ZBool vf_contextSave(void *context, const char *path)
     Context *c = liveContext(context);
     if (!c || !path || !*path)
         return 0;
-    QJsonArray diagrams;
+    std::vector<const PropertyStore *> diagrams;
     for (const Diagram *diagram : c->diagrams)
-        diagrams.append(storeToJson(diagram->properties));
-    const QJsonObject document{{QStringLiteral("context"), storeToJson(c->properties)},
-                               {QStringLiteral("diagrams"), diagrams}};
+        diagrams.push_back(&diagram->properties);
     QSaveFile file(QString::fromUtf8(path));
-    if (!file.open(QIODevice::WriteOnly) || file.write(QJsonDocument(document).toJson()) < 0 || !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) || file.write(contextFileText(c->properties, diagrams)) < 0 ||
+        !file.commit()) {
         reportError(c, localize("Could not write the file %s.", QString::fromUtf8(path)));
         return 0;
     }
@@ -299,17 +260,21 @@ ZBool vf_contextLoad(void *context, const char *path)
     if (!c || !path || !*path)
         return 0;
     QFile file(QString::fromUtf8(path));
-    QJsonParseError error;
-    const QJsonDocument document =
-        file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll(), &error) : QJsonDocument();
-    if (!document.isObject()) {
+    PropertyStore own;
+    std::vector<PropertyStore> diagrams;
+    if (!file.open(QIODevice::ReadOnly) || file.size() > MaximumContextFileBytes ||
+        !readContextFile(file.readAll(), c->diagrams.size(), own, diagrams)) {
         reportError(c, localize("Could not read the file %s.", QString::fromUtf8(path)));
         return 0;
     }
-    storeFromJson(c->properties, document.object().value(QStringLiteral("context")).toObject());
-    const QJsonArray diagrams = document.object().value(QStringLiteral("diagrams")).toArray();
-    for (std::size_t i = 0; i < c->diagrams.size() && qsizetype(i) < diagrams.size(); ++i) {
-        storeFromJson(c->diagrams[i]->properties, diagrams.at(qsizetype(i)).toObject());
+    // The marks of changes made since stay with the objects.
+    const auto take = [](PropertyStore &into, PropertyStore &read) {
+        into.singles = std::move(read.singles);
+        into.vectors = std::move(read.vectors);
+    };
+    take(c->properties, own);
+    for (std::size_t i = 0; i < c->diagrams.size() && i < diagrams.size(); ++i) {
+        take(c->diagrams[i]->properties, diagrams[i]);
         repaintDiagram(c->diagrams[i]);
     }
     return 1;

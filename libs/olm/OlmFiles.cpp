@@ -22,7 +22,10 @@ QByteArray utf16ToUtf8(const QByteArray &bytes, bool bigEndian)
 
 QByteArray utf8ToUtf16(const QByteArray &utf8, bool bigEndian)
 {
-    const QString text = QString::fromUtf8(utf8);
+    // A text that begins with the mark's character keeps it: the mark the
+    // file was read with is written apart from the text.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    const QString text = decoder.decode(utf8);
     QByteArray bytes;
     bytes.reserve(text.size() * 2);
     for (QChar c : text) {

@@ -1,6 +1,7 @@
 #include "DesignerWorkspaceCommands.h"
 
 #include "ChartsWorkspaceDesignForm.h"
+#include "DockableBaseForm.h"
 #include "WorkspaceActions.h"
 #include "WorkspaceDesignerTabs.h"
 
@@ -27,6 +28,15 @@ TChartsWorkspaceDesignForm *WorkspaceWindowOf(const QWidget *designer)
             return window;
     if (!designer)
         return nullptr;
+    // In focus mode a designer is in a window of its own: its workspace
+    // window is the one it was taken from.
+    for (const QWidget *widget = designer; widget; widget = widget->parentWidget())
+        if (const auto *form = dynamic_cast<const TDockableBaseForm *>(widget); form && form->IsFocusMode()) {
+            for (QWidget *from = form->FocusModeInfo().TryAndGetOriginalTopForm(); from; from = from->parentWidget())
+                if (auto *window = qobject_cast<TChartsWorkspaceDesignForm *>(from))
+                    return window;
+            break;
+        }
     for (QWidget *widget : QApplication::topLevelWidgets()) {
         auto *window = qobject_cast<TChartsWorkspaceDesignForm *>(widget);
         if (window && window->DesignerTabs() && window->DesignerTabs()->TornOffDesignerOfWindow(designer->window()))

@@ -245,6 +245,11 @@ struct JudgeOptions {
     // the commands of one target (a node right-clicked, a field selected).
     // The window's other commands are judged where the whole walk runs.
     QSet<QString> Only;
+    // Commands (by object name, or caption when unnamed) that the walk
+    // sets up to run: each that never ran is reported as not run, so that
+    // a command offered only in a passing state (Redo after Undo) cannot
+    // drop out of the walk unnoticed.
+    QSet<QString> MustRun;
 };
 
 struct CommandFindings {
@@ -547,6 +552,15 @@ inline std::optional<bool> actsWhenRun(QWidget *window, QAction *commandAction, 
         }
         QThread::msleep(10);
     }
+    // A command seen to act may still be at its work (an undo that reads
+    // the document back): the window finishes it before it is put back and
+    // its commands are collected again.
+    if (acted && options.Busy) {
+        QElapsedTimer working;
+        working.start();
+        while (guarded && options.Busy() && working.elapsed() < options.SlowWaitMs)
+            letEventsRun(20);
+    }
     // Windows the command opened are closed again, so that the next
     // command is judged in the window it belongs to.
     QList<QPointer<QWidget>> opened;
@@ -698,6 +712,8 @@ inline CommandFindings judgeCommands(QWidget *window, const std::function<QActio
     for (const QPointer<QAction> &action : toRun)
         if (action && isChosen(action))
             order.append({action, describe(action), 0});
+    // The commands run, by their keys.
+    QSet<QString> ranKeys;
     // How often a command found enabled was off again when its turn came.
     QMap<QString, int> foundOff;
     // The entry of a caption among those offered (the last of them, as the
@@ -777,6 +793,7 @@ inline CommandFindings judgeCommands(QWidget *window, const std::function<QActio
         if (qEnvironmentVariableIsSet("ZELMORA_JUDGE_TRACE"))
             std::cerr << "judging " << describe(action).toStdString()
                       << (turn.Round > 0 ? " (enabled by the one before)" : "") << std::endl;
+        const QString runKey = commandKey(action);
         std::optional<bool> ran = actsWhenRun(guarded, action, watch, options, seen);
         for (int again = 0; !ran && again < 3 && guarded; ++again) {
             action = byCaption(offeredActions(guarded), turn.Name, true);
@@ -789,6 +806,7 @@ inline CommandFindings judgeCommands(QWidget *window, const std::function<QActio
             continue;
         }
         const bool acted = *ran;
+        ranKeys.insert(runKey);
         if (options.Restore)
             options.Restore();
         // A command may take its own entry away (a recent workspace opened
@@ -799,6 +817,9 @@ inline CommandFindings judgeCommands(QWidget *window, const std::function<QActio
         else
             findings.Dead << told + QStringLiteral(" (changed nothing when run)");
     }
+    for (const QString &key : options.MustRun)
+        if (!ranKeys.contains(key))
+            findings.NotRun << key + QStringLiteral(" (never offered enabled in the walk)");
     findings.NotBuilt.removeDuplicates();
     findings.Dead.removeDuplicates();
     findings.CoveredElsewhere.removeDuplicates();

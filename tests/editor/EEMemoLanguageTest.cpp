@@ -163,6 +163,36 @@ TEST_F(EEMemoLanguageTest, FilesRoundTripTheirEncodingMarkAndLineEnds)
     }
 }
 
+// A file whose text itself begins with the byte-order mark's character
+// (a mark written twice) keeps that character: saved, the file is the same.
+TEST_F(EEMemoLanguageTest, ATextThatBeginsWithTheMarksCharacterKeepsItWhenSaved)
+{
+    QTemporaryDir folder;
+    const struct {
+        const char *Name;
+        QByteArray Bytes;
+    } cases[] = {
+        {"UTF-16 LE", QByteArray("\xFF\xFE\xFF\xFEx\0\n\0", 8)},
+        {"UTF-16 BE", QByteArray("\xFE\xFF\xFE\xFF\0x\0\n", 8)},
+        {"UTF-8", QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx\n")},
+    };
+    for (const auto &c : cases) {
+        const QString in = folder.filePath(QStringLiteral("in.sql"));
+        const QString out = folder.filePath(QStringLiteral("out.sql"));
+        QFile file(in);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << c.Name;
+        file.write(c.Bytes);
+        file.close();
+        QByteArray error;
+        ASSERT_TRUE(memo->LoadFile(in, error)) << c.Name << " " << error.constData();
+        EXPECT_EQ(text(), QByteArray("\xEF\xBB\xBFx\n")) << c.Name;
+        ASSERT_TRUE(memo->SaveFile(out, error)) << c.Name << " " << error.constData();
+        QFile saved(out);
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly)) << c.Name;
+        EXPECT_EQ(saved.readAll().toHex().toStdString(), c.Bytes.toHex().toStdString()) << c.Name;
+    }
+}
+
 TEST_F(EEMemoLanguageTest, AFailedLoadGivesItsErrorAndKeepsTheText)
 {
     memo->SetText(QByteArray("kept"));

@@ -389,4 +389,42 @@ TEST_F(WrapperTest, PropertiesKeepTheirKindAndSurviveSaveAndLoad)
     meru::vf_diagramFree(diagram.diagram);
 }
 
+// A file that is no saved context, or one larger than any context's
+// properties come to, is refused before any value is taken from it.
+TEST_F(WrapperTest, AFileThatIsNoSavedContextIsRefusedAndTheValuesStay)
+{
+    TVFContext context;
+    TestDiagram diagram;
+    diagram.create();
+    meru::vf_contextAddDiagram(context.VFContextHandle(), diagram.diagram);
+    void *props = meru::vf_getPropertyAccessor(diagram.diagram);
+    ASSERT_NE(props, nullptr);
+    ASSERT_TRUE(meru::vf_propertyAccessorUpdateInt(props, "count", 7));
+    const QByteArray saved = R"({"context": {}, "diagrams": [{"singles": {"count": [2, "AQAAAA=="]}}]})";
+    const struct {
+        const char *Name;
+        QByteArray Text;
+    } cases[] = {
+        {"not JSON", "diagrams: none"},
+        {"a list", "[" + saved + "]"},
+        {"cut off", saved.left(saved.size() / 2)},
+        // A true file padded past the largest a context writes.
+        {"larger than any context", saved + QByteArray(5 * 1024 * 1024, ' ')},
+    };
+    const QString path =
+        QDir(QDir::tempPath()).filePath(QStringLiteral("meru-hostile-%1.json").arg(QCoreApplication::applicationPid()));
+    for (const auto &c : cases) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << c.Name;
+        file.write(c.Text);
+        file.close();
+        EXPECT_FALSE(meru::vf_contextLoad(context.VFContextHandle(), path.toUtf8().constData())) << c.Name;
+        std::int32_t count = 0;
+        EXPECT_TRUE(meru::vf_propertyAccessorObtainInt(props, "count", &count)) << c.Name;
+        EXPECT_EQ(count, 7) << c.Name;
+    }
+    QFile::remove(path);
+    meru::vf_diagramFree(diagram.diagram);
+}
+
 } // namespace

@@ -9,3 +9,6 @@ zelmora_fuzz_target(mongo_replies SOURCES harnesses/MongoReplies.cpp LIBS korcor
 zelmora_fuzz_target(update_feed SOURCES harnesses/UpdateFeedAnswer.cpp ${PROJECT_SOURCE_DIR}/libs/patchy/UpdateFeed.cpp
   ${PROJECT_SOURCE_DIR}/libs/patchy/PackageSignature.cpp INCLUDES ${PROJECT_SOURCE_DIR}/libs/patchy
   LIBS Qt6::Core OpenSSL::Crypto)
+# The run options of an aggregation pipeline, kept with a data source built
+# on it.
+zelmora_fuzz_target(pipeline_run_options SOURCES harnesses/PipelineRunOptions.cpp LIBS korcore korentries)

@@ -12,3 +12,8 @@ zelmora_fuzz_target(formula SOURCES harnesses/Formula.cpp LIBS korcore korentrie
 # shows.
 zelmora_fuzz_target(dashboard_page SOURCES harnesses/DashboardPage.cpp ${PROJECT_SOURCE_DIR}/libs/zdrawing/DrawJson.cpp
   ${PROJECT_SOURCE_DIR}/libs/zdrawing/DrawModel.cpp INCLUDES ${PROJECT_SOURCE_DIR}/libs/zdrawing LIBS zabi Qt6::Core)
+# The files of a schema's folder that its saved-query list shows: table
+# profiles.
+zelmora_fuzz_target(table_profile SOURCES harnesses/TableProfile.cpp LIBS korcore korentries)
+# A row's document opened as a tree in the document editor.
+zelmora_fuzz_target(dataset_tree SOURCES harnesses/DatasetTree.cpp LIBS korcore korentries)

@@ -28,6 +28,7 @@
 #include "ZelmoraRoutines_ChildLists.h"
 #include "NotBuiltCommands.h"
 #include "PDFHelp.h"
+#include "PasswordPrompt.h"
 #include "PlotforgeMainForm.h"
 #include "PipelineWindowShowing.h"
 #include "StandInDatabase.h"
@@ -257,7 +258,11 @@ protected:
         IWorkspaceDesigner *designer = openDesigner(kind);
         ASSERT_NE(designer, nullptr);
         const QPointer<QWidget> widget = designer->DesignerWidget();
-        options.Busy = [widget] {
+        // The workspace window's own work counts too: an undo or redo
+        // holds its menus off until the document is read back.
+        options.Busy = [widget, window = QPointer<TChartsWorkspaceDesignForm>(workspace)] {
+            if (window && (IsCriticalThreadOpen(window) || !window->menuBar()->isEnabled()))
+                return true;
             if (auto *dataSource = dynamic_cast<TChartsDataSourceDesignForm *>(widget.data()))
                 return dataSource->IsPreparing();
             if (auto *chart = dynamic_cast<TChartsChartDesignForm *>(widget.data()))
@@ -761,6 +766,57 @@ TEST_F(DeadCommandsTest, FocusModeTakesEachDesignerIntoAWindowOfItsOwn)
     }
 }
 
+// In focus mode a designer is in a window of its own, and its Edit menu's
+// Undo and Redo are still the workspace window's: they look like them as
+// the menu opens, and Undo chosen there runs the workspace window's Undo.
+TEST_F(DeadCommandsTest, InFocusModeEachDesignersUndoAndRedoAreTheWorkspaceWindows)
+{
+    TWorkspaceActions *theirs = workspace->WorkspaceActions();
+    int undone = 0;
+    QObject::connect(theirs->Action(QStringLiteral("acUndo")), &QAction::triggered, [&] { ++undone; });
+    for (TChartsObjectKind kind : {TChartsObjectKind::DataSource, TChartsObjectKind::Chart, TChartsObjectKind::Dashboard}) {
+        SCOPED_TRACE(int(kind));
+        IWorkspaceDesigner *designer = openDesigner(kind);
+        ASSERT_NE(designer, nullptr);
+        QPointer<QWidget> form = designer->DesignerWidget();
+        auto *focus = form->findChild<QAction *>(QStringLiteral("acFocusMode"));
+        ASSERT_NE(focus, nullptr);
+        focus->trigger();
+        ASSERT_TRUE(waitUntil([&] { return form && form->window() != workspace.data() && form->isVisible(); }));
+        // Undo on, Redo off in the workspace window, whatever it had to undo.
+        theirs->Action(QStringLiteral("acUndo"))->setEnabled(true);
+        theirs->Action(QStringLiteral("acRedo"))->setEnabled(false);
+        QMenuBar *bar = nullptr;
+        for (QMenuBar *candidate : form->findChildren<QMenuBar *>())
+            if (candidate->isVisible())
+                bar = candidate;
+        ASSERT_NE(bar, nullptr) << "the designer shows its own menus in focus mode";
+        QMenu *edit = nullptr;
+        for (QAction *entry : bar->actions())
+            if (QMenu *menu = entry->menu())
+                for (QAction *action : menu->actions())
+                    if (action->objectName() == QStringLiteral("acUndo"))
+                        edit = menu;
+        ASSERT_NE(edit, nullptr);
+        emit edit->aboutToShow();
+        QAction *undo = nullptr, *redo = nullptr;
+        for (QAction *action : edit->actions()) {
+            if (action->objectName() == QStringLiteral("acUndo"))
+                undo = action;
+            if (action->objectName() == QStringLiteral("acRedo"))
+                redo = action;
+        }
+        ASSERT_TRUE(undo && redo);
+        EXPECT_TRUE(undo->isEnabled());
+        EXPECT_FALSE(redo->isEnabled()) << "Redo follows the workspace window's";
+        const int before = undone;
+        undo->trigger();
+        EXPECT_EQ(undone, before + 1) << "Undo runs the workspace window's";
+        focus->trigger();
+        ASSERT_TRUE(waitUntil([&] { return form && form->window() == workspace.data(); }));
+    }
+}
+
 // Set Data Source, with a chart selected in the object list, asks for the
 // data source to give it.
 TEST_F(DeadCommandsTest, SetDataSourceAsksForTheDataSourceOfTheSelectedChart)
@@ -1029,11 +1085,16 @@ TEST_F(DeadCommandsTest, TheDashboardDesigner)
                            .JudgedWithItsMenu = windowEntriesCoveredBy(
                                QStringLiteral("DeadCommandsTest.TheDashboardsWindowMenuBringsAWindowToTheFront")),
                            .Seams = [window, stage] { return window() + QStringLiteral(", ") + stage->state(); },
-                           .Restore = [stage] { stage->put(); },
-                           // Offered once Undo ran: at its turn the forwarded
-                           // Redo finds no workspace window to run it in, so
-                           // it runs nothing.
-                           .KnownDead = {QStringLiteral("acRedo")}});
+                           // Not after Undo: objects put back would be a
+                           // change of their own, which leaves Redo nothing
+                           // to redo at its turn.
+                           .Restore =
+                               [stage, redo = QPointer<QAction>(workspace->WorkspaceActions()->Action(
+                                           QStringLiteral("acRedo")))] {
+                                   if (!redo || !redo->isEnabled())
+                                       stage->put();
+                               },
+                           .MustRun = {QStringLiteral("acUndo"), QStringLiteral("acRedo")}});
 }
 
 // Help in each designer's menu, and F1 inside it, open the manual at that

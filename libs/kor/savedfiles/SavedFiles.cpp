@@ -202,18 +202,16 @@ constexpr std::uintmax_t MaxProfileBytes = 1024 * 1024;
 void fillTableProfile(KorObject &profile, const Listed &file)
 {
     namespace P = TableProfileProp;
-    const std::optional<forms::json::Value> document = forms::json::parse(file.content);
-    if (!document)
+    const std::optional<TableProfile> read = readTableProfile(file.content);
+    if (!read)
         return;
-    using forms::json::boolMember;
-    using forms::json::textMember;
-    db::setText(profile, P::TableName, textMember(*document, "tableName"));
-    db::setText(profile, P::Scopes, textMember(*document, "scopes"));
-    db::setBool(profile, P::QuickMode, boolMember(*document, "quickMode"));
-    db::setBool(profile, P::NoLockMode, boolMember(*document, "noLockMode"));
-    db::setBool(profile, P::FilterSortTextMode, boolMember(*document, "filterSortTextMode"));
-    db::setText(profile, P::FiltersScript, textMember(*document, "filtersScript"));
-    db::setText(profile, P::SortsScript, textMember(*document, "sortsScript"));
+    db::setText(profile, P::TableName, read->tableName);
+    db::setText(profile, P::Scopes, read->scopes);
+    db::setBool(profile, P::QuickMode, read->quickMode);
+    db::setBool(profile, P::NoLockMode, read->noLockMode);
+    db::setBool(profile, P::FilterSortTextMode, read->filterSortTextMode);
+    db::setText(profile, P::FiltersScript, read->filtersScript);
+    db::setText(profile, P::SortsScript, read->sortsScript);
 }
 
 // A kind of tool profile: its file extension, its type and the list of a
@@ -293,6 +291,22 @@ void registerPipelineSaving()
 const bool registeredAtLoad = (registerPipelineSaving(), true);
 
 } // namespace
+
+std::optional<TableProfile> readTableProfile(std::string_view content)
+{
+    const std::optional<forms::json::Value> document = forms::json::parse(content);
+    if (!document)
+        return std::nullopt;
+    using forms::json::boolMember;
+    using forms::json::textMember;
+    return TableProfile{.tableName = textMember(*document, "tableName"),
+                        .scopes = textMember(*document, "scopes"),
+                        .quickMode = boolMember(*document, "quickMode"),
+                        .noLockMode = boolMember(*document, "noLockMode"),
+                        .filterSortTextMode = boolMember(*document, "filterSortTextMode"),
+                        .filtersScript = textMember(*document, "filtersScript"),
+                        .sortsScript = textMember(*document, "sortsScript")};
+}
 
 ObjectKind queryKind() { return fileKindWith({{QueryProp::IsExternalQuery, K::Bool}, {QueryProp::Text, K::Text}}); }
 

@@ -29,6 +29,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace korlib::savedfiles {
@@ -55,6 +56,20 @@ enum : std::int32_t {
 inline constexpr const char *QueryExtension = ".sql";
 inline constexpr const char *PipelineExtension = ".js";
 inline constexpr const char *TableProfileExtension = ".zprofile";
+
+// What a table profile file holds; a member missing or of another type
+// reads as empty or false.
+struct TableProfile {
+    std::string tableName;
+    std::string scopes;
+    bool quickMode = false;
+    bool noLockMode = false;
+    bool filterSortTextMode = false;
+    std::string filtersScript;
+    std::string sortsScript;
+};
+// nullopt for a text that is no JSON document.
+std::optional<TableProfile> readTableProfile(std::string_view content);
 
 ObjectKind queryKind();
 ObjectKind pipelineFileKind();

@@ -1,0 +1,1 @@
+{a: NumberLong("5"), b: NumberInt(2), c: BinData(0, "AAEC"), d: ObjectId("650000000000000000000001"), e: ISODate("2024-01-02T03:04:05Z"), f: 'single'}

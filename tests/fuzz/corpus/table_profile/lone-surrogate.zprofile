@@ -1,0 +1,1 @@
+{"tableName": "\ud800"}

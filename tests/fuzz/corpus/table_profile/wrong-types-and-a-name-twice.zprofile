@@ -1,0 +1,1 @@
+{"tableName": 5, "quickMode": "yes", "scopes": null, "sortsScript": ["a"], "tableName": "second"}
