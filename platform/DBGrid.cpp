@@ -335,8 +335,12 @@ void TCustomDBGrid::SetGridFixedCols(int value)
     value = std::clamp(value, 0, std::max(0, ColCount() - 1));
     if (value == FFixedCols)
         return;
+    const bool released = value < FFixedCols;
     FFixedCols = value;
-    if (FLeftCol < FFixedCols)
+    // Columns let go of come back to where they stood, at the left: the
+    // first scrolling column would otherwise stay behind them and keep
+    // them out of view, with no scroll bar to reach them when all fits.
+    if (released || FLeftCol < FFixedCols)
         FLeftCol = FFixedCols;
     if (FCol < FFixedCols && ColCount() > FFixedCols)
         FCol = FFixedCols;

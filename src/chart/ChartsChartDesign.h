@@ -91,6 +91,8 @@ public:
     void *ObjectHandle() const override { return FChartHandle; }
     QString Caption() const override;
     QWidget *DesignerStatusBar() override;
+    // The workspace window's View menu shows the designer's own.
+    QList<QAction *> ObtainViewActions() override { return ObtainViewActionClients(); }
 
     // The chart-type strip.
     TCollectionStripPanel *ChartTypePanel() const { return FChartTypePanel; }

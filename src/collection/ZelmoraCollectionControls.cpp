@@ -175,10 +175,22 @@ void TZelmoraCollectionItemLabel::paintEvent(QPaintEvent *AEvent)
         flags |= Qt::AlignVCenter;
         break;
     }
-    QString text = FText;
-    if (FEllipsisPosition == epEndEllipsis)
-        text = QFontMetrics(canvasFont).elidedText(FText, Qt::ElideRight, width());
-    painter.drawText(rect(), flags, text);
+    painter.drawText(rect(), flags, DisplayText());
+}
+
+QString TZelmoraCollectionItemLabel::DisplayText() const
+{
+    QFont canvasFont = CanvasFont();
+    if (FIsHovering && FUnderlineWhenHovering)
+        canvasFont.setUnderline(true);
+    switch (FEllipsisPosition) {
+    case epEndEllipsis:
+        return QFontMetrics(canvasFont).elidedText(FText, Qt::ElideRight, width());
+    case epPathEllipsis:
+        return QFontMetrics(canvasFont).elidedText(FText, Qt::ElideMiddle, width());
+    default:
+        return FText;
+    }
 }
 
 // --- icons ---------------------------------------------------------------------

@@ -99,6 +99,8 @@ public:
     QString getText() const { return FText; }
     int ObtainTextHeight() const;
     int ObtainTextWidth() const;
+    // The text as painted: shortened by the ellipsis rule to the width.
+    QString DisplayText() const;
     void HoverEnter();
     void HoverLeave();
 

@@ -913,7 +913,10 @@ void TZelmoraCollectionFrame::RefreshCollectionItemList(int index, bool needRefo
             if (horizontal) {
                 item->FLabelPosition = cpBottom;
                 label->FAlignment = Qt::AlignHCenter;
-                label->FEllipsisPosition = epEndEllipsis;
+                // A name too long for its tile loses its middle: names that
+                // begin alike ("Revenue by Genre", "Revenue by Month") still
+                // differ where they end.
+                label->FEllipsisPosition = epPathEllipsis;
             } else {
                 item->FLabelPosition = cpLeft;
                 label->FAlignment = Qt::AlignLeft;

@@ -801,6 +801,13 @@ private:
     bool FCanClose = true;
     void hideDisabledItems(QMenu *menu);
     TField *gridSelectedField() const;
+    // Whether the tree view of a MongoDB dataset is shown and its selected
+    // nodes allow what can asks.
+    bool treeNodesCan(bool mongo, bool (TDatasetTreeViewFrame::*can)() const) const;
+    // "Delete Value": a writable grid cell, or tree nodes that can go.
+    bool deleteValueRule(bool mongo) const;
+    // The page-setting button's hint: documents for MongoDB, records otherwise.
+    QString pageSettingHint() const;
     void copyBracket(const std::function<void()> &copy);
     // Puts the text made from the copies' columns and rows on the clipboard.
     void copyTargetsText(const std::function<QString(const QList<qint32> &columns, const QList<qint32> &rows)> &text);

@@ -108,8 +108,8 @@ void TDataEditFrame::walkSelectedCells(const std::function<void(TField *field, i
     cleanUp();
 }
 
-// The grid and record views walk the grid's selection; the tree and JSON
-// views show their documents read-only, so the commands leave them alone.
+// The grid and record views walk the grid's selection; the tree view hands
+// the command to its selected nodes; the JSON view is shown read-only.
 void TDataEditFrame::cellCommand(const std::function<void(TField *field, int rowIndex)> &grid,
                                  const std::function<void()> &tree, bool formToo, bool keepFocusedCell)
 {
@@ -147,7 +147,7 @@ void TDataEditFrame::SetEmptyString()
             }
             SetEditor(true);
         },
-        nullptr, true, false);
+        [this] { FTreeViewFrame->SetEmptyString(); }, true, false);
 }
 
 void TDataEditFrame::SetNull()
@@ -161,7 +161,7 @@ void TDataEditFrame::SetNull()
             field->Clear();
             SetEditor(true);
         },
-        nullptr, true, false);
+        [this] { FTreeViewFrame->SetNull(); }, true, false);
 }
 
 // Both UUID commands: the field is emptied, then the core library writes
@@ -190,7 +190,13 @@ void TDataEditFrame::setGuidCells(bool formatted, bool withHyphen, bool isUpperC
                 CoreFacade->setCellGUIDInDataset(dataset->CCHandle(), dataset->CMHolder, field->FieldNo - 1, row);
             SetEditor(true);
         },
-        nullptr, true, false);
+        [=, this] {
+            if (formatted)
+                FTreeViewFrame->SetGUID(withHyphen, isUpperCase);
+            else
+                FTreeViewFrame->SetGUID();
+        },
+        true, false);
 }
 
 void TDataEditFrame::SetGUID() { setGuidCells(false, false, false); }
@@ -209,7 +215,7 @@ void TDataEditFrame::ChangeCellType(TCMDatasetValueType valueType)
                                              valueType);
             SetEditor(true);
         },
-        nullptr, false, true);
+        [this, valueType] { FTreeViewFrame->ChangeType(valueType); }, false, true);
 }
 
 void TDataEditFrame::DeleteData()
@@ -221,7 +227,7 @@ void TDataEditFrame::DeleteData()
                 return;
             CoreFacade->deleteCellInDataset(dataset->CCHandle(), dataset->CMHolder, field->FieldNo - 1, rowIndex);
         },
-        nullptr, false, true);
+        [this] { FTreeViewFrame->DeleteValue(); }, false, true);
 }
 
 void TDataEditFrame::DeleteRecords()

@@ -38,6 +38,11 @@ using dataeditframe::makePanel;
 
 // --- Paging and record controls ---------------------------------------------------
 
+QString TDataEditFrame::pageSettingHint() const
+{
+    return CCConnType() == ccMONGODB ? Localization::rsDELimitDocumentSetting : Localization::rsDELimitRecordSetting;
+}
+
 void TDataEditFrame::DrawPageRecordViewControls()
 {
     auto *bottom = static_cast<QBoxLayout *>(PanelBottom2->layout());
@@ -86,9 +91,7 @@ void TDataEditFrame::DrawPageRecordViewControls()
         PanelPage->layout()->addWidget(edNoOfPages);
         btNextPage = barButton(PanelPage, QStringLiteral("▶"), Localization::rsDENextPage);
         btLastPage = barButton(PanelPage, QStringLiteral("▶|"), Localization::rsDELastPage);
-        btPageSetting = barButton(PanelPageControls, QStringLiteral("⚙"),
-                                  CCConnType() == ccMONGODB ? Localization::rsDELimitDocumentSetting
-                                                            : Localization::rsDELimitRecordSetting);
+        btPageSetting = barButton(PanelPageControls, QStringLiteral("⚙"), pageSettingHint());
         PanelPageControls->layout()->addWidget(PanelPage);
         PanelPageControls->layout()->addWidget(btPageSetting);
         connect(btFirstPage, &QToolButton::clicked, this, [this] { FirstPageClick(); });
@@ -121,6 +124,8 @@ void TDataEditFrame::UpdatePageRecordViewControls()
         plViewer->show();
     }
     if (PanelPage) {
+        // The bar is made before the host knows what the dataset holds.
+        btPageSetting->setToolTip(pageSettingHint());
         const bool show = mode == vmGrid || mode == vmJson;
         PanelPageControls->setVisible(show);
         PanelPage->setVisible(show);

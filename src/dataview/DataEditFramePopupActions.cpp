@@ -11,6 +11,8 @@
 #include "CMBase.h"
 #include "DatasetTreeView.h"
 #include "Localization.h"
+#include "MessageDialog.h"
+#include "MessageDialogs.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -97,6 +99,18 @@ TField *TDataEditFrame::gridSelectedField() const
 {
     TColumn *column = NGrid->Column(NGrid->Col() - NGrid->IndicatorOffset());
     return column ? column->Field : nullptr;
+}
+
+bool TDataEditFrame::treeNodesCan(bool mongo, bool (TDatasetTreeViewFrame::*can)() const) const
+{
+    return mongo && ViewMode() == vmTree && FTreeViewFrame && (FTreeViewFrame->*can)();
+}
+
+bool TDataEditFrame::deleteValueRule(bool mongo) const
+{
+    TField *field = gridSelectedField();
+    return CanEditDisplayedDataset() && ((ViewMode() == vmGrid && field && !field->ReadOnly) ||
+                                         treeNodesCan(mongo, &TDatasetTreeViewFrame::CanDeleteSelectedNodes));
 }
 
 bool TDataEditFrame::CanEditDisplayedDataset() const
@@ -241,11 +255,10 @@ void TDataEditFrame::addCellValueActions(QMenu *menu, TCMDatasetValueType valueT
     TField *field = gridSelectedField();
     const bool fieldWritable = field && !field->ReadOnly;
     const bool editable = CanEditDisplayedDataset();
-    // The document tree is shown read-only: it never updates or deletes nodes.
-    const bool treeCanUpdate = false;
+    const bool treeCanUpdate = treeNodesCan(mongo, &TDatasetTreeViewFrame::CanUpdateSelectedNodes);
     const bool setRule = editable && ((mode == vmGrid && fieldWritable) || mode == vmForm || treeCanUpdate);
     const bool typeRule = editable && ((mode == vmGrid && fieldWritable) || treeCanUpdate);
-    const bool deleteValueRule = typeRule;
+    const bool deleteValueRule = this->deleteValueRule(mongo);
     const bool valueModes = mode == vmGrid || mode == vmForm || mode == vmTree;
 
     // Discard of the selected cells' edits.
@@ -294,6 +307,10 @@ void TDataEditFrame::addUuidActions(QMenu *menu, TCCDataset *dataset, TViewMode 
             uuid = t == DatasetValueTypeUUID                                            ? UuidItem
                    : (t == DatasetValueTypeDefault || t == DatasetValueTypeString) ? UuidMenu
                                                                                      : NoUuid;
+        } else if (mode == vmTree) {
+            // Nodes of no common type take no UUID: only text ones get the formats.
+            const TCMDatasetValueType t = FTreeViewFrame->SelectedNodesValueType();
+            uuid = t == DatasetValueTypeUUID ? UuidItem : t == DatasetValueTypeString ? UuidMenu : NoUuid;
         }
     } else if ((mode == vmGrid || mode == vmForm) && dataset && field) {
         const TCMDatasetFieldType t = CoreFacade->obtainFieldTypeAtIndex(dataset->CCHandle(), field->FieldNo - 1);
@@ -374,19 +391,15 @@ void TDataEditFrame::addDocumentActions(QMenu *menu, bool cellMenu)
     };
     if (isMongo(dataset, CCConnType())) {
         const bool root = !dataset || dataset->ObtainStackedDatasetIsRoot();
-        bool anyExpanded = false;
-        for (int i = 0; dataset && i < dataset->FieldCount() && !anyExpanded; ++i)
-            anyExpanded = dataset->GetDocumentFieldIsExpanded(i);
-        add(Localization::rsDECollapseAllEmbeddedDocuments, hasRecords && anyExpanded, [this](QObject *) {
+        add(Localization::rsDECollapseAllEmbeddedDocuments, hasRecords, [this](QObject *) {
             CollapseAllDocumentFields();
         });
         menu->addAction(CreateMenuItem(menu, QStringLiteral("-")));
         if (mode == vmGrid || mode == vmJson) {
-            const bool can = CanManipulateDocument();
-            add((root ? Localization::rsDEAddDocument : Localization::rsDEAddElement) + QStringLiteral("..."), can,
-                [this](QObject *) { InsertDocument(); });
+            add((root ? Localization::rsDEAddDocument : Localization::rsDEAddElement) + QStringLiteral("..."),
+                editable, [this](QObject *) { InsertDocument(); });
             add((root ? Localization::rsDEEditDocument : Localization::rsDEEditElement) + QStringLiteral("..."),
-                can && hasRecords, [this](QObject *) { EditDocument(); });
+                recordRule, [this](QObject *) { EditDocument(); });
         }
         if (cellMenu)
             add(root ? Localization::rsDEDeleteDocument : Localization::rsDEDeleteElement, recordRule,
@@ -394,9 +407,21 @@ void TDataEditFrame::addDocumentActions(QMenu *menu, bool cellMenu)
         return;
     }
     if (cellMenu) {
-        add(Localization::rsDEAddRecordItem, editable, [this](QObject *) {
-            if (FCCDatasetForDisplay)
-                FCCDatasetForDisplay->Append();
+        // Always offered; a dataset that takes no new row says why.
+        add(Localization::rsDEAddRecordItem, true, [this](QObject *) {
+            TCCDataset *shown = FCCDatasetForDisplay;
+            if (!shown)
+                return;
+            // The dataset would refuse in silence.
+            if (shown->ReadOnly() || shown->DisableAppend) {
+                ShowMessageWithIcon(Localization::rsDENoRecordCanBeAdded, int(zplatform::MessageType::Information));
+                return;
+            }
+            try {
+                shown->Append();
+            } catch (const std::exception &error) {
+                DatasetErrorHandler(shown, error);
+            }
         });
         add(Localization::rsDEDeleteRecordItem, recordRule, [this](QObject *) { DeleteRecords(); });
     }
@@ -411,7 +436,9 @@ void TDataEditFrame::ObtainCellActions(QMenu *menu, bool hideIfDisabled)
     const bool oneCell = NGrid->SelectedRows().Count() == 0 && NGrid->SelectedCols().isEmpty() &&
                          NGrid->SelectedCellsCoordinate[0] == -1 && gridSelectedField();
     TCMDatasetValueType valueType = DatasetValueTypeDefault;
-    if (mode == vmGrid && oneCell && dataset && dataset->Active() && dataset->RecNo() > 0)
+    if (mode == vmTree)
+        valueType = FTreeViewFrame->SelectedNodesValueType();
+    else if (mode == vmGrid && oneCell && dataset && dataset->Active() && dataset->RecNo() > 0)
         valueType = CoreFacade->obtainValueTypeAtIndex(dataset->CCHandle(), gridSelectedField()->FieldNo - 1,
                                                        dataset->RecNo() - 1);
 
@@ -422,16 +449,19 @@ void TDataEditFrame::ObtainCellActions(QMenu *menu, bool hideIfDisabled)
     if (mongo && mode == vmGrid && (valueType == DatasetValueTypeDocument || valueType == DatasetValueTypeArray)) {
         const int column = gridSelectedField()->FieldNo - 1;
         if (valueType == DatasetValueTypeDocument) {
-            const bool expanded = dataset->GetDocumentFieldIsExpanded(column);
-            QAction *expand =
-                CreateActionMenuItem(menu, Localization::rsDEExpand, [this](QObject *) { ExpandDocumentField(); });
-            expand->setEnabled(!expanded);
-            menu->addAction(expand);
-            // Only an expanded column has anything to collapse.
-            QAction *collapse =
-                CreateActionMenuItem(menu, Localization::rsDECollapse, [this](QObject *) { CollapseDocumentField(); });
-            collapse->setEnabled(expanded);
-            menu->addAction(collapse);
+            // Both stay offered; expanding an expanded column or collapsing a
+            // collapsed one leaves the grid as it is.
+            const auto expanded = [this, column] {
+                return FCCDatasetForDisplay && FCCDatasetForDisplay->GetDocumentFieldIsExpanded(column);
+            };
+            menu->addAction(CreateActionMenuItem(menu, Localization::rsDEExpand, [this, expanded](QObject *) {
+                if (!expanded())
+                    ExpandDocumentField();
+            }));
+            menu->addAction(CreateActionMenuItem(menu, Localization::rsDECollapse, [this, expanded](QObject *) {
+                if (expanded())
+                    CollapseDocumentField();
+            }));
         } else {
             menu->addAction(CreateActionMenuItem(menu, Localization::rsDEExpand,
                                                  [this](QObject *) { ExpandArrayCellAsArrayDataset(); }));
@@ -440,7 +470,7 @@ void TDataEditFrame::ObtainCellActions(QMenu *menu, bool hideIfDisabled)
     addDocumentActions(menu, true);
     menu->addAction(CreateMenuItem(menu, QStringLiteral("-")));
     AddCopyPasteActions(menu);
-    if ((mode == vmGrid && oneCell) || mode == vmForm)
+    if ((mode == vmGrid && oneCell) || mode == vmForm || (mode == vmTree && FTreeViewFrame->SelectedDataNode()))
         menu->addAction(CreateActionMenuItem(menu, Localization::rsDESaveDataAs + QStringLiteral("..."),
                                              [this](QObject *) { btImageSaveClick(); }));
     if (hideIfDisabled)
@@ -483,12 +513,11 @@ void TDataEditFrame::ObtainIndicatorActions(QMenu *menu, bool hideIfDisabled)
     TCCDataset *dataset = FCCDatasetForDisplay;
     const TViewMode mode = ViewMode();
     const bool mongo = isMongo(dataset, CCConnType());
-    TField *field = gridSelectedField();
     const bool editable = CanEditDisplayedDataset();
     const bool hasRecords = dataset && dataset->Active() && dataset->RecordCount() > 0;
     if (mongo && (mode == vmGrid || mode == vmTree)) {
         QAction *item = CreateActionMenuItem(menu, Localization::rsDEDeleteValue, [this](QObject *) { DeleteData(); });
-        item->setEnabled(editable && mode == vmGrid && field && !field->ReadOnly);
+        item->setEnabled(deleteValueRule(mongo));
         menu->addAction(item);
     }
     if (mongo && !menu->actions().isEmpty())

@@ -58,6 +58,7 @@ constexpr Subscription Subscriptions[] = {
     {"OnChartsObjectSnapshotted", "ChartsObjectSnapshotted", Subject::Charts},
     {"OnChartsObjectNameChanged", "ChartsObjectNameChanged", Subject::Charts},
     {"OnChartsChartDataSourceChanged", "ChartsChartDataSourceChanged", Subject::Charts},
+    {"OnChartsChartTypeChanged", "ChartsChartTypeChanged", Subject::Charts},
     {"OnChartsUIResponseRequired", "ChartsUIResponseRequired", Subject::Charts},
     {"OnChartsUIResponseCompleted", "ChartsUIResponseCompleted", Subject::Charts},
     {"OnChartsDataSourceBeginOperation", "ChartsDataSourceBeginOperation", Subject::None},
@@ -427,6 +428,18 @@ void TWorkspaceNotificationHandlers::OnChartsChartDataSourceChanged(QObject *, c
             self->FHost.UpdateInfoPane();
         if (self->FHost.RefreshRelations)
             self->FHost.RefreshRelations();
+    });
+}
+
+// A chart's new type is shown in the list's type column and in the
+// information pane at once, not only after the workspace is read again.
+void TWorkspaceNotificationHandlers::OnChartsChartTypeChanged(QObject *, const QString &, void *, void *, void *)
+{
+    queue([](auto *self) {
+        if (self->FHost.ObjectList)
+            self->FHost.ObjectList->RefetchObjectListProperties();
+        if (self->FHost.UpdateInfoPane)
+            self->FHost.UpdateInfoPane();
     });
 }
 

@@ -144,6 +144,7 @@ public:
     Z_HANDLER(OnChartsObjectSnapshotted)
     Z_HANDLER(OnChartsObjectNameChanged)
     Z_HANDLER(OnChartsChartDataSourceChanged)
+    Z_HANDLER(OnChartsChartTypeChanged)
     Z_HANDLER(OnChartsUIResponseRequired)
     Z_HANDLER(OnChartsUIResponseCompleted)
     Z_HANDLER(OnChartsDataSourceBeginOperation)

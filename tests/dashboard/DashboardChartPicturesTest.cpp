@@ -7,15 +7,18 @@
 #include "DashboardDesignerFixture.h"
 
 #include "DashboardChartTypes.h"
+#include "ChartsInfoStatus.h"
 #include "DashboardContainers.h"
 #include "ImageCollections.h"
 #include "ZDrawObjectListFrame.h"
+#include "ZelmoraCollectionControls.h"
 #include "ZDrawingApi.h"
 #include "libzdrawing.h"
 
 #include <QHash>
 #include <QImage>
 #include <QTest>
+#include <QToolButton>
 
 using namespace dashboardtest;
 
@@ -189,4 +192,43 @@ TEST_F(ChartPicturesTest, TheObjectListShowsEachChartWithThePictureOfItsTypeOnce
     facade.chartsWorkspaceFormRefreshData(service, first);
     EXPECT_TRUE(waitUntil([&] { return shows(charts[0], ObtainChartTypeImageIndex(CorePie)); }))
         << "the row kept the picture of the chart's old type";
+}
+
+// The chart list opened with the tool strip's add-chart button: charts
+// whose names begin alike and are too long for their tiles are still told
+// apart by the names the tiles show.
+TEST_F(ChartPicturesTest, TilesOfNamesThatBeginAlikeShowDifferentNames)
+{
+    // Two more charts beside the sample's "Revenue by Month".
+    void *dataSource = facade.chartsWorkspaceFormObtainDataSource(service, 0, false);
+    ASSERT_NE(dataSource, nullptr);
+    for (const char *name : {"Revenue by Genre", "Revenue by Country"}) {
+        void *chart = nullptr;
+        void *diagram = nullptr;
+        ASSERT_TRUE(facade.chartsWorkspaceFormAddChart(service, QString::fromLatin1(name), dataSource, chart, diagram));
+    }
+    window = open(sampleDashboard());
+    if (window->ChartListPanel()->isHidden()) {
+        QToolButton *addChart = window->InfoStatusPanel()->ToggleAddChartButton();
+        ASSERT_NE(addChart, nullptr);
+        QTest::mouseClick(addChart, Qt::LeftButton);
+    }
+    ASSERT_FALSE(window->ChartListPanel()->isHidden());
+    const QStringList alike{QStringLiteral("Revenue by Genre"), QStringLiteral("Revenue by Month"),
+                            QStringLiteral("Revenue by Country")};
+    ASSERT_TRUE(waitUntil([&] {
+        for (const QString &name : alike)
+            if (!item(name) || !item(name)->getLabel() || !item(name)->getLabel()->isVisible())
+                return false;
+        return true;
+    })) << "the sample's charts have tiles";
+    QApplication::processEvents();
+    QStringList shown;
+    for (const QString &name : alike) {
+        TZelmoraCollectionItemLabel *label = item(name)->getLabel();
+        const QString text = label->DisplayText();
+        EXPECT_FALSE(shown.contains(text)) << text.toStdString() << " is shown for two charts";
+        shown << text;
+        EXPECT_TRUE(text == name || text.endsWith(name.right(3))) << text.toStdString() << " for " << name.toStdString();
+    }
 }

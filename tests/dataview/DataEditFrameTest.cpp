@@ -167,6 +167,30 @@ TEST_F(DataEditFrameTest, EditedCellsAndAnAddedRowSurviveSaveAndReopen)
 
 // --- Paging -------------------------------------------------------------------------
 
+// The host makes the paging bar before its query runs; the page-setting
+// hint follows the dataset the run brings.
+TEST_F(DataEditFrameTest, PageSettingHintNamesWhatTheShownDatasetHolds)
+{
+    frame->CreatePageControls = true;
+    frame->DrawPageRecordViewControls();
+    frame->UpdatePageRecordViewControls();
+    struct Case {
+        const char *name;
+        TCCConnType type;
+        const char *hint;
+    } const cases[] = {
+        {"a collection", ccMONGODB, "Limit Document Setting"},
+        {"a table", ccPGSQL, "Limit Record Setting"},
+        {"a collection again", ccMONGODB, "Limit Document Setting"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        show(resultSet(c.type, {{"_id", DatasetFieldTypeString, 24, 1}}, {"1", "2"}));
+        frame->SetupControlsForQueryThreadDone(true);
+        EXPECT_EQ(frame->btPageSetting->toolTip(), c.hint);
+    }
+}
+
 TEST_F(DataEditFrameTest, PageEditTakesTheNumberAndAsksTheHostOnce)
 {
     frame->CreatePageControls = true;

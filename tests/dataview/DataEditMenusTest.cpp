@@ -108,12 +108,25 @@ TEST_F(DataEditMenusTest, CellMenuOfAnEditableAndAReadOnlyTable)
     QMenu shown, hidden;
     frame->ObtainCellActions(&shown, false);
     EXPECT_EQ(captions(shown), (QStringList{"~Set to Empty String", "~Set to NULL", "~Generate UUID",
-                                            "Edit in Cell Editor", "-", "~Add Record", "~Delete Record", "-", "Copy",
+                                            "Edit in Cell Editor", "-", "Add Record", "~Delete Record", "-", "Copy",
                                             "Copy Field Name", "Copy As", "~Paste", "Save Data As..."}));
     frame->ObtainCellActions(&hidden, true);
-    EXPECT_EQ(captions(hidden),
-              (QStringList{"Edit in Cell Editor", "-", "Copy", "Copy Field Name", "Copy As", "Save Data As..."}))
+    EXPECT_EQ(captions(hidden), (QStringList{"Edit in Cell Editor", "-", "Add Record", "-", "Copy", "Copy Field Name",
+                                             "Copy As", "Save Data As..."}))
         << "no two separators follow each other";
+
+    // A read-only table takes no new row: the user is told, nothing changes.
+    QStringList told;
+    const auto saved = zplatform::SetMessageDialogHook([&](zplatform::MessageType, const QString &text, unsigned) {
+        told << text;
+        return int(zplatform::mrOk);
+    });
+    menuItem(hidden, "Add Record")->trigger();
+    zplatform::SetMessageDialogHook(saved);
+    ASSERT_EQ(told.size(), 1);
+    EXPECT_TRUE(told[0].contains("read-only")) << told[0].toStdString();
+    EXPECT_EQ(dataset->RecordCount(), 3);
+    EXPECT_EQ(dataset->State(), dsBrowse);
 }
 
 TEST_F(DataEditMenusTest, CopyAsOffersStatementsOnlyOverRecords)
@@ -167,7 +180,7 @@ TEST_F(DataEditMenusTest, IndicatorDeleteCaptionFollowsRowsAndConnection)
         const QStringList got = captions(menu);
         EXPECT_TRUE(got.contains(c.caption) || got.contains(QString("~") + c.caption)) << got.join('|').toStdString();
         EXPECT_EQ(got.contains("Delete Value") || got.contains("~Delete Value"), c.mongo);
-        EXPECT_EQ(got.contains("~Collapse All Embedded Documents"), c.mongo) << "nothing is expanded yet";
+        EXPECT_EQ(got.contains("Collapse All Embedded Documents"), c.mongo) << "offered over records";
     }
 }
 
@@ -180,7 +193,7 @@ TEST_F(DataEditMenusTest, MongoCellMenuHasValueTypesAndDocumentCommands)
     frame->ObtainCellActions(&menu, false);
     const QStringList got = captions(menu);
     // The documents of an editable dataset open in the document editor.
-    for (const char *caption : {"Value Type", "Delete Value", "~Collapse All Embedded Documents", "Add Document...",
+    for (const char *caption : {"Value Type", "Delete Value", "Collapse All Embedded Documents", "Add Document...",
                                 "Edit Document...", "Delete Document"})
         EXPECT_TRUE(got.contains(caption)) << caption << " in " << got.join('|').toStdString();
     EXPECT_FALSE(got.contains("Add Record"));
@@ -434,4 +447,201 @@ TEST_F(DataEditMenusTest, GridKeysReachTheCommands)
     };
     press(Qt::Key_Insert, Qt::NoModifier);
     EXPECT_EQ(dataset->State(), dsInsert) << "Insert appends a new record";
+}
+
+// --- Tree view and header ---------------------------------------------------------------------------
+
+// In the tree view of a MongoDB collection the value commands act on the
+// selected nodes: they are offered by what those nodes allow, and the
+// menu's entries change the node.
+TEST_F(DataEditMenusTest, TreeViewEntriesFollowTheSelectedNodes)
+{
+    struct Case {
+        const char *name;
+        const char *path;
+        bool readOnly;
+        QStringList present;
+        const char *checkedType; // the checked entry of "Value Type"; nullptr: none
+        bool uuidFormats;        // "Generate UUID" is the submenu of formats
+    } const cases[] = {
+        {"a text node",
+         "v",
+         false,
+         {"Set to Empty String", "Set to NULL", "Value Type", "Delete Value", "Edit in Cell Editor",
+          "Collapse All Embedded Documents", "Delete Document", "Save Data As..."},
+         "String",
+         true},
+        {"a number inside a document",
+         "doc.n",
+         false,
+         {"Set to Empty String", "Set to NULL", "Value Type", "Delete Value", "Save Data As..."},
+         "Int64",
+         false},
+        {"the existing identifier",
+         "_id",
+         false,
+         {"~Set to Empty String", "~Set to NULL", "~Value Type", "~Delete Value", "Save Data As..."},
+         "String",
+         true},
+        {"a read-only collection",
+         "v",
+         true,
+         {"~Set to Empty String", "~Set to NULL", "~Value Type", "~Delete Value", "~Delete Document",
+          "Save Data As..."},
+         "String",
+         true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TCCDataset *dataset = show(resultSet(ccMONGODB,
+                                             {{"_id", DatasetFieldTypeString, 24, 1},
+                                              {"v", DatasetFieldTypeString, 8, 1},
+                                              {"doc", DatasetFieldTypeString, 100, 1}},
+                                             {"1", "x", R"({"n":5})", "2", "y", R"({"n":6})"}));
+        dataset->SetReadOnly(c.readOnly);
+        frame->SetViewMode(vmTree);
+        ASSERT_EQ(frame->ViewMode(), vmTree);
+        ASSERT_TRUE(frame->TreeViewFrame()->SelectDataRowByNodePath(c.path));
+        QMenu menu;
+        frame->ObtainCellActions(&menu, false);
+        const QStringList got = captions(menu);
+        for (const QString &caption : c.present)
+            EXPECT_TRUE(got.contains(caption)) << caption.toStdString() << " in " << got.join('|').toStdString();
+        QMenu *types = submenu(menu, "Value Type");
+        ASSERT_NE(types, nullptr);
+        QStringList checked;
+        for (QAction *type : types->actions())
+            if (type->isChecked())
+                checked << type->text();
+        EXPECT_EQ(checked, c.checkedType ? QStringList{c.checkedType} : QStringList{});
+        EXPECT_EQ(submenu(menu, "Generate UUID") != nullptr, c.uuidFormats) << got.join('|').toStdString();
+        EXPECT_EQ(got.contains("Generate UUID") || got.contains("~Generate UUID"), c.uuidFormats)
+            << "a number takes no UUID";
+
+        QMenu indicator;
+        frame->ObtainIndicatorActions(&indicator, false);
+        EXPECT_TRUE(captions(indicator).contains(c.present.contains("Delete Value") ? "Delete Value" : "~Delete Value"))
+            << captions(indicator).join('|').toStdString();
+        frame->SetViewMode(vmGrid);
+    }
+}
+
+TEST_F(DataEditMenusTest, TreeViewEntriesChangeTheSelectedNode)
+{
+    show(resultSet(ccMONGODB,
+                   {{"_id", DatasetFieldTypeString, 24, 1},
+                    {"v", DatasetFieldTypeString, 8, 1},
+                    {"doc", DatasetFieldTypeString, 100, 1}},
+                   {"1", "x", R"({"n":5,"m":7})"}));
+    frame->SetViewMode(vmTree);
+    TDatasetTreeViewFrame *tree = frame->TreeViewFrame();
+    struct Step {
+        const char *path;
+        const char *entry;
+        const char *sub; // an entry of the submenu entry; nullptr: entry itself
+        std::function<void(TTreeViewVirtualNestedListDataNode *)> check;
+    } const steps[] = {
+        {"v", "Set to NULL", nullptr,
+         [](TTreeViewVirtualNestedListDataNode *node) { EXPECT_EQ(node->ValueType(), DatasetValueTypeNull); }},
+        {"doc.n", "Value Type", "String",
+         [](TTreeViewVirtualNestedListDataNode *node) { EXPECT_EQ(node->ValueType(), DatasetValueTypeString); }},
+        {"doc.n", "Generate UUID", "No Hyphens, Upper Case",
+         [](TTreeViewVirtualNestedListDataNode *node) {
+             EXPECT_TRUE(QRegularExpression("^[0-9A-F]{32}$").match(node->Value()).hasMatch())
+                 << node->Value().toStdString();
+         }},
+    };
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.entry);
+        ASSERT_TRUE(tree->SelectDataRowByNodePath(step.path));
+        QMenu menu;
+        frame->ObtainCellActions(&menu, false);
+        QAction *entry = menuItem(menu, step.entry);
+        ASSERT_NE(entry, nullptr) << captions(menu).join('|').toStdString();
+        ASSERT_TRUE(entry->isEnabled());
+        if (step.sub) {
+            ASSERT_NE(entry->menu(), nullptr);
+            QAction *sub = menuItem(*entry->menu(), step.sub);
+            ASSERT_NE(sub, nullptr);
+            sub->trigger();
+        } else {
+            entry->trigger();
+        }
+        ASSERT_TRUE(tree->SelectDataRowByNodePath(step.path));
+        step.check(tree->SelectedDataNode());
+    }
+    EXPECT_TRUE(tree->Modified()) << "the edits wait in the tree for the row";
+
+    // Delete Value takes the node away.
+    ASSERT_TRUE(tree->SelectDataRowByNodePath("doc.m"));
+    QMenu menu;
+    frame->ObtainCellActions(&menu, false);
+    menuItem(menu, "Delete Value")->trigger();
+    EXPECT_FALSE(tree->SelectDataRowByNodePath("doc.m"));
+}
+
+TEST_F(DataEditMenusTest, CollapseAllIsOfferedOverRecordsOnly)
+{
+    for (const bool rows : {true, false}) {
+        SCOPED_TRACE(rows);
+        show(resultSet(ccMONGODB, {{"_id", DatasetFieldTypeString, 24, 1}, {"doc", DatasetFieldTypeString, 100, 1}},
+                       rows ? std::vector<const char *>{"1", R"({"a":1})"} : std::vector<const char *>{}));
+        for (bool cellMenu : {true, false}) {
+            QMenu menu;
+            if (cellMenu)
+                frame->ObtainCellActions(&menu, false);
+            else
+                frame->ObtainIndicatorActions(&menu, false);
+            EXPECT_TRUE(captions(menu).contains(rows ? "Collapse All Embedded Documents"
+                                                     : "~Collapse All Embedded Documents"))
+                << captions(menu).join('|').toStdString();
+        }
+    }
+}
+
+// Right-click on a column title, "Freeze Column", then "Unfreeze All
+// Columns": in a window wide enough for every column (no scroll bar), the
+// column that was frozen stays in view where it stood.
+TEST_F(DataEditMenusTest, UnfreezingFromTheHeaderMenuKeepsTheColumnInView)
+{
+    open();
+    frame->resize(1000, 500);
+    frame->show();
+    QMenu header;
+    QObject::connect(&header, &QMenu::aboutToShow, &header, [&] {
+        header.clear();
+        frame->ObtainColumnActions(&header, false);
+    });
+    frame->NGrid->HeaderPopupMenu = &header;
+    TZelmoraGrid *grid = frame->NGrid;
+    QApplication::processEvents();
+    const int idCol = gridCol("id");
+    const int aCol = gridCol("a");
+    ASSERT_LT(idCol, aCol);
+    auto titleCentre = [&](int col) { return grid->CellRect(col, 0).center(); };
+    auto choose = [&](int col, const QString &caption) {
+        const QPoint at = titleCentre(col);
+        // A right-click reaches the grid through its viewport.
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, grid->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(grid->viewport(), &event);
+        ASSERT_TRUE(header.isVisible());
+        QAction *item = menuItem(header, caption);
+        ASSERT_NE(item, nullptr) << captions(header).join('|').toStdString();
+        QTest::mouseClick(&header, Qt::LeftButton, {}, header.actionGeometry(item).center());
+        QApplication::processEvents();
+    };
+    frame->NGrid->SetCol(aCol);
+    choose(aCol, "Freeze Column");
+    ASSERT_EQ(grid->FixedCols(), 1);
+    const int frozen = grid->IndicatorOffset(); // "a" moved in front
+    EXPECT_EQ(grid->Column(frozen - grid->IndicatorOffset())->FieldName, "a");
+    choose(frozen, "Unfreeze All Columns");
+    EXPECT_EQ(grid->FixedCols(), 0);
+    for (int i = 0; i < grid->ColumnCount(); ++i) {
+        const QRect cell = grid->CellRect(i + grid->IndicatorOffset(), 0);
+        EXPECT_FALSE(cell.isEmpty()) << grid->Column(i)->FieldName.toStdString() << " is out of view";
+        EXPECT_TRUE(grid->viewport()->rect().contains(cell.center()))
+            << grid->Column(i)->FieldName.toStdString() << " is out of view";
+    }
+    frame->NGrid->HeaderPopupMenu = nullptr;
 }

@@ -8,6 +8,7 @@
 #include "CCZelmora.h"
 #include "CONotificationCenter.h"
 #include "ChartsChartDesign.h"
+#include "CollectionStripPanel.h"
 #include "ChartsDashboardDesignForm.h"
 #include "ChartsDataSourceDesignForm.h"
 #include "ChartsWorkspaceDesignForm.h"
@@ -26,8 +27,11 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMenu>
+#include <QMenuBar>
+#include <QTest>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -231,6 +235,100 @@ TEST_F(WorkspaceDesignersTest, TheViewMenuCarriesTheActiveDesignersViewCommands)
     for (QAction *action : view->actions())
         EXPECT_NE(action->text(), QStringLiteral("Show Grid")) << "the object list's menu has no designer commands";
     // Let the designers finish opening before the window goes.
+    EXPECT_TRUE(waitUntil([&] {
+        for (int i = 1; i < tabs->TabCount(); ++i) {
+            auto *dataSource = dynamic_cast<TChartsDataSourceDesignForm *>(tabs->TabDesigner(i));
+            auto *dashboard = dynamic_cast<TChartsDashboardDesignForm *>(tabs->TabDesigner(i));
+            if ((dataSource && dataSource->IsPreparing()) || (dashboard && dashboard->IsOpening()))
+                return false;
+        }
+        return true;
+    }));
+}
+
+// A chart switched to another type in its designer, with a click on the
+// type strip, shows that type in the workspace's object list at once.
+TEST_F(WorkspaceDesignersTest, TheObjectListShowsAChartsNewTypeAtOnce)
+{
+    constexpr int TableType = 20;
+    TCoreWorkspaceObjectSource source(workspace->FormServiceHandle(), workspace->ChartsHandle());
+    TWorkspaceObjectListFrame *list = workspace->ObjectListFrame();
+    void *chart = nullptr;
+    for (void *candidate : source.Charts())
+        if (TChartsListObject *object = list->FindObject(candidate); object && object->ChartType != TableType) {
+            chart = candidate;
+            break;
+        }
+    ASSERT_NE(chart, nullptr) << "the sample has a chart that is no table";
+    const QString before = list->FindObject(chart)->ChartTypeDisplayName;
+    ASSERT_NE(before, QStringLiteral("Table"));
+
+    TWorkspaceDesignerTabs *tabs = workspace->DesignerTabs();
+    workspace->ObjectOperations()->Design(TChartsObjectKind::Chart, chart);
+    auto *designer = dynamic_cast<TChartsChartDesignForm *>(tabs->TabDesigner(tabs->ActiveTab()));
+    ASSERT_NE(designer, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return designer->IsReady() && designer->ChartTypePanel()->ItemCount() > 0; }));
+    QToolButton *table = nullptr;
+    for (int i = 0; i < designer->ChartTypePanel()->ItemCount(); ++i)
+        if (designer->ChartTypePanel()->ItemValue(i) == TableType)
+            table = designer->ChartTypePanel()->Item(i);
+    ASSERT_NE(table, nullptr);
+    table->click();
+
+    EXPECT_TRUE(waitUntil([&] {
+        TChartsListObject *object = list->FindObject(chart);
+        return object && object->ChartTypeDisplayName == QStringLiteral("Table");
+    })) << "the list still says " << list->FindObject(chart)->ChartTypeDisplayName.toStdString();
+    EXPECT_EQ(list->FindObject(chart)->ChartType, TableType);
+    EXPECT_TRUE(waitUntil([&] { return designer->IsReady(); }));
+}
+
+// Every menu of the workspace window's menu bar drops down when its title
+// is clicked, over the object list and over each kind of designer tab.
+TEST_F(WorkspaceDesignersTest, EveryMenuOfTheMenuBarDropsDownWhenClicked)
+{
+    TCoreWorkspaceObjectSource source(workspace->FormServiceHandle(), workspace->ChartsHandle());
+    TWorkspaceDesignerTabs *tabs = workspace->DesignerTabs();
+    tabs->CloseAllDesignerTabs();
+    ASSERT_FALSE(source.DataSources().isEmpty());
+    ASSERT_FALSE(source.Charts().isEmpty());
+    ASSERT_FALSE(source.Dashboards().isEmpty());
+    const std::pair<TChartsObjectKind, void *> designers[] = {
+        {TChartsObjectKind::Unknown, nullptr}, // the object list
+        {TChartsObjectKind::DataSource, source.DataSources().first()},
+        {TChartsObjectKind::Chart, source.Charts().first()},
+        {TChartsObjectKind::Dashboard, source.Dashboards().first()},
+    };
+    QMenuBar *bar = workspace->menuBar();
+    ASSERT_NE(bar, nullptr);
+    workspace->activateWindow();
+    for (const auto &[kind, handle] : designers) {
+        SCOPED_TRACE(handle ? DesignerKindName(kind).toStdString() : std::string("object list"));
+        if (handle) {
+            workspace->ObjectOperations()->Design(kind, handle);
+            ASSERT_TRUE(waitUntil([&] {
+                IWorkspaceDesigner *designer = tabs->TabDesigner(tabs->ActiveTab());
+                auto *chart = dynamic_cast<TChartsChartDesignForm *>(designer);
+                return designer && (!chart || chart->IsReady());
+            }));
+        } else {
+            tabs->SetActiveTab(0);
+        }
+        for (QAction *title : bar->actions()) {
+            QMenu *menu = title->menu();
+            if (!menu || !title->isVisible())
+                continue;
+            SCOPED_TRACE(title->text().toStdString());
+            QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(title).center());
+            EXPECT_TRUE(waitUntil([&] { return menu->isVisible(); })) << "nothing dropped down";
+            int shown = 0;
+            for (QAction *entry : menu->actions())
+                shown += entry->isVisible() && !entry->isSeparator();
+            EXPECT_GT(shown, 0);
+            menu->close();
+            QApplication::processEvents();
+        }
+    }
     EXPECT_TRUE(waitUntil([&] {
         for (int i = 1; i < tabs->TabCount(); ++i) {
             auto *dataSource = dynamic_cast<TChartsDataSourceDesignForm *>(tabs->TabDesigner(i));
