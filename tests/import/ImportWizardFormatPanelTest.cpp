@@ -6,6 +6,7 @@
 #include "ControlFrame.h"
 #include "ImportWizardFrame.h"
 
+#include <QTest>
 #include <QTreeWidget>
 
 #include <functional>
@@ -195,6 +196,51 @@ TEST_F(ImportWizardFormatPanelTest, ARefusedRowKeepsTheOldValueAndTheMessageSays
     commit();
     EXPECT_EQ(readString(import, ImportProp::DecimalSymbol), ".");
     EXPECT_TRUE(serveEventsUntil([&] { return shownMessage().contains(QStringLiteral("decimal symbol")); }, 5000));
+}
+
+// The field-name row takes the first data row along, one below it, until
+// the user types a first data row of his own; then a field-name row at or
+// after it is refused and the panel says why.
+TEST_F(ImportWizardFormatPanelTest, TheFirstDataRowFollowsTheFieldNameRowUntilTheUserSetsItApart)
+{
+    const auto typeRow = [this](const char *caption, const char *value) {
+        auto *edit = control<TControlSpinEdit>(caption);
+        ASSERT_NE(edit, nullptr) << caption;
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, QString::fromLatin1(value));
+        QTest::keyClick(edit, Qt::Key_Return);
+        commit();
+    };
+    const auto shownRow = [this](const char *caption) {
+        auto *edit = control<TControlSpinEdit>(caption);
+        return edit ? edit->value() : -1;
+    };
+    ASSERT_EQ(readUInt(import, ImportProp::FieldNameRow), 1u);
+    ASSERT_EQ(readUInt(import, ImportProp::FirstDataRow), 2u);
+
+    typeRow("Field Name Row", "3");
+    EXPECT_EQ(readUInt(import, ImportProp::FieldNameRow), 3u);
+    EXPECT_EQ(readUInt(import, ImportProp::FirstDataRow), 4u);
+    EXPECT_TRUE(serveEventsUntil([&] { return shownRow("First Data Row") == 4; }, 5000));
+    EXPECT_TRUE(shownMessage().isEmpty()) << shownMessage().toStdString();
+    typeRow("Field Name Row", "0");
+    EXPECT_EQ(readUInt(import, ImportProp::FirstDataRow), 1u) << "no field-name row: the data starts at row 1";
+    EXPECT_TRUE(serveEventsUntil([&] { return shownRow("First Data Row") == 1; }, 5000));
+    typeRow("Field Name Row", "1");
+    EXPECT_EQ(readUInt(import, ImportProp::FirstDataRow), 2u);
+
+    typeRow("First Data Row", "6");
+    ASSERT_EQ(readUInt(import, ImportProp::FirstDataRow), 6u);
+    typeRow("Field Name Row", "2");
+    EXPECT_EQ(readUInt(import, ImportProp::FieldNameRow), 2u);
+    EXPECT_EQ(readUInt(import, ImportProp::FirstDataRow), 6u) << "a first data row of the user's own stays";
+
+    typeRow("Field Name Row", "6");
+    EXPECT_EQ(readUInt(import, ImportProp::FieldNameRow), 2u);
+    ASSERT_TRUE(serveEventsUntil([&] { return !shownMessage().isEmpty(); }, 5000));
+    EXPECT_EQ(shownMessage(), QStringLiteral("The field name row must come before the first data row."));
+    EXPECT_TRUE(serveEventsUntil([&] { return shownRow("Field Name Row") == 2; }, 5000));
 }
 
 TEST_F(ImportWizardFormatPanelTest, EachImportTypeGetsTheControlsItsSourcesAreReadBy)

@@ -72,6 +72,62 @@ TEST_P(ImportWizardSourceFormatTest, TheFormatPanelOffersWhatTheSourcesTypeHas)
     EXPECT_TRUE(shown(frame->laSettingPathTitleValue)) << "every source names its file";
 }
 
+class ImportWizardFormatDelimiterTest : public ImportWizardFrameTest {
+protected:
+    // The data-mapping page with the source's node clicked.
+    void showSourceNode()
+    {
+        QTest::mouseClick(frame->btNext, Qt::LeftButton);
+        ASSERT_TRUE(waitIdle());
+        ASSERT_EQ(frame->CurrentStep(), isDataMapping) << boxes.join('\n').toStdString();
+        QTreeWidgetItem *sourceNode = frame->vtObjects->topLevelItem(0);
+        ASSERT_NE(sourceNode, nullptr);
+        QTest::mouseClick(frame->vtObjects->viewport(), Qt::LeftButton, {},
+                          frame->vtObjects->visualItemRect(sourceNode).center());
+        ASSERT_TRUE(waitIdle());
+        ASSERT_EQ(frame->vtObjects->currentItem(), sourceNode);
+    }
+};
+
+// The box for a delimiter of the user's own shows, and takes the focus,
+// while the list's last item is chosen, and goes with any other choice.
+TEST_F(ImportWizardFormatDelimiterTest, TheSymbolBoxShowsOnlyWithTheListsLastItem)
+{
+    addSource(writeSource(QStringLiteral("semi.csv"), "id;name\n1;Ann\n"));
+    attach();
+    showSourceNode();
+    frame->show();
+    QComboBox *delimiters = frame->cbFormatFieldDelimiter;
+    QLineEdit *symbol = frame->edFormatFieldDelimiter;
+    const auto shown = [this](QWidget *control) { return control->isVisibleTo(frame->plFormat); };
+    ASSERT_TRUE(shown(delimiters));
+    ASSERT_GT(delimiters->count(), 2);
+    EXPECT_NE(delimiters->currentIndex(), delimiters->count() - 1);
+    EXPECT_FALSE(shown(symbol)) << "a delimiter of the list needs no box";
+
+    delimiters->setFocus();
+    QTest::keyClick(delimiters, Qt::Key_End);
+    ASSERT_EQ(delimiters->currentIndex(), delimiters->count() - 1);
+    EXPECT_TRUE(shown(symbol));
+    EXPECT_TRUE(symbol->hasFocus()) << "the box is there to be typed in";
+
+    delimiters->setFocus();
+    QTest::keyClick(delimiters, Qt::Key_Home);
+    QTest::keyClick(delimiters, Qt::Key_Down);
+    ASSERT_EQ(delimiters->currentText(), QStringLiteral("Semicolon ( ; )"));
+    EXPECT_FALSE(shown(symbol));
+
+    // Another node and back: the box follows the choice stored.
+    QTest::keyClick(delimiters, Qt::Key_End);
+    ASSERT_TRUE(shown(symbol));
+    frame->vtObjects->setCurrentItem(frame->vtObjects->topLevelItem(0)->child(0));
+    ASSERT_TRUE(waitIdle());
+    frame->vtObjects->setCurrentItem(frame->vtObjects->topLevelItem(0));
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(delimiters->currentIndex(), delimiters->count() - 1);
+    EXPECT_TRUE(shown(symbol));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Types, ImportWizardSourceFormatTest,
     ::testing::Values(Source{"lf.csv", [] { return QByteArray("id,name\n1,Ann\n2,Bo\n"); }, "LF", true, false, true},

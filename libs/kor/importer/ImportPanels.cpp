@@ -287,7 +287,14 @@ std::string ImportFormatPanel::refusal(std::int32_t property, const Binding &bin
     }
     const auto row = std::uint32_t(std::max<std::int64_t>(number, 0));
     switch (property) {
-    case ImportProp::FieldNameRow: fieldNameRow = row; break;
+    case ImportProp::FieldNameRow:
+        fieldNameRow = row;
+        if (firstDataRowFollows()) {
+            if (row >= std::uint32_t(MaxRowNumber))
+                return uiText("A row number must lie between 0 and %d.", {std::to_string(MaxRowNumber - 1)});
+            firstDataRow = row + 1;
+        }
+        break;
     case ImportProp::FirstDataRow: firstDataRow = row; break;
     case ImportProp::LastDataRow: lastDataRow = row; break;
     case ImportProp::DecimalSymbol: return decimalSymbolRefusal(text);
@@ -305,7 +312,36 @@ std::string ImportFormatPanel::refusal(std::int32_t property, const Binding &bin
 
 void ImportFormatPanel::applied(std::int32_t property)
 {
-    if (const std::shared_ptr<ImportSession> session = m_session.lock())
+    const std::shared_ptr<ImportSession> session = m_session.lock();
+    void *const importHandle = target();
+    if (property == ImportProp::FirstDataRow) {
+        auto locker = reading();
+        if (const KorObject *import = objectAt(importHandle);
+            import && valueOf<std::uint32_t>(*import, ImportProp::FirstDataRow) != m_followedFirstDataRow)
+            m_firstDataRowSetApart = true;
+    }
+    if (property == ImportProp::FieldNameRow && firstDataRowFollows()) {
+        bool moved = false;
+        {
+            auto locker = writing();
+            if (KorObject *import = objectAt(importHandle)) {
+                const std::uint32_t first = valueOf<std::uint32_t>(*import, ImportProp::FieldNameRow) + 1;
+                m_followedFirstDataRow = first;
+                moved = valueOf<std::uint32_t>(*import, ImportProp::FirstDataRow) != first;
+                setValueOf<std::uint32_t>(*import, ImportProp::FirstDataRow, first);
+            }
+        }
+        if (moved) {
+            read();
+            refreshValues();
+        }
+        if (session)
+            session->formatChanged(property);
+        if (moved && session)
+            session->formatChanged(ImportProp::FirstDataRow);
+        return;
+    }
+    if (session)
         session->formatChanged(property);
 }
 

@@ -95,8 +95,15 @@ protected:
     void applied(std::int32_t property) override;
 
 private:
+    // The first data row follows the field-name row (one below it) until
+    // the user sets a first data row of his own: one that differs from the
+    // one last set for him.
+    bool firstDataRowFollows() const { return !m_firstDataRowSetApart; }
+
     std::weak_ptr<ImportSession> m_session;
     std::int32_t m_type = -1;
+    bool m_firstDataRowSetApart = false;
+    std::int64_t m_followedFirstDataRow = -1;
 };
 
 // The custom field format panel; it edits a data-formatting object.
