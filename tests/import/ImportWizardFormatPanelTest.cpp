@@ -73,6 +73,20 @@ protected:
         }
         return kinds;
     }
+    // The panel's message line.
+    QWidget *messageLabel()
+    {
+        for (QWidget *widget : frame->FFormatControlFrame->findChildren<QWidget *>()) {
+            auto *label = dynamic_cast<TControlLabel *>(widget);
+            auto *view = label ? dynamic_cast<TCMControlLabel *>(label->view()) : nullptr;
+            if (!view)
+                continue;
+            TCMAccessBracket bracket(*view, TCMAccessBracket::Read);
+            if (view->ColorStyle() == ControlColorStyleError)
+                return label;
+        }
+        return nullptr;
+    }
     // The panel's message line, as shown.
     QString shownMessage()
     {
@@ -241,6 +255,14 @@ TEST_F(ImportWizardFormatPanelTest, TheFirstDataRowFollowsTheFieldNameRowUntilTh
     ASSERT_TRUE(serveEventsUntil([&] { return !shownMessage().isEmpty(); }, 5000));
     EXPECT_EQ(shownMessage(), QStringLiteral("The field name row must come before the first data row."));
     EXPECT_TRUE(serveEventsUntil([&] { return shownRow("Field Name Row") == 2; }, 5000));
+    // The refusal is not silent: its message stands where the page shows
+    // the panel without scrolling.
+    QWidget *message = messageLabel();
+    ASSERT_NE(message, nullptr);
+    QWidget *view = frame->sbObjectBatch->viewport();
+    const QRect shownAt(message->mapTo(view, QPoint(0, 0)), message->size());
+    EXPECT_TRUE(message->isVisible());
+    EXPECT_TRUE(view->rect().contains(shownAt)) << "message at " << shownAt.y() << ", page " << view->height();
 }
 
 TEST_F(ImportWizardFormatPanelTest, EachImportTypeGetsTheControlsItsSourcesAreReadBy)

@@ -241,7 +241,9 @@ void ImportFormatPanel::describe(void *import, std::int32_t importType)
         const bool rows = text || importType == ImportTypeExcel;
         const bool formats = text || tagged || importType == ImportTypeExcel;
         // A source's encoding, delimiters and record tag are its own; the
-        // wizard edits them beside the panel.
+        // wizard edits them beside the panel. The message line comes first,
+        // where the page shows it without scrolling.
+        addMessageLine();
         if (rows) {
             KorObject *lines = section("Rows");
             bindRow(lines, "Field Name Row", ImportProp::FieldNameRow, 0);
@@ -260,7 +262,6 @@ void ImportFormatPanel::describe(void *import, std::int32_t importType)
             bindText(numbers, "Decimal Symbol", ImportProp::DecimalSymbol);
             bindChoice(numbers, "Binary Data Encoding", ImportProp::BinaryDataEncoding, MiscImportBinaryDataEncoding);
         }
-        addMessageLine();
         read();
         post(c::NotifyRefresh, root());
         return;

@@ -57,7 +57,7 @@ protected:
     void bindRow(KorObject *parent, const char *caption, std::int32_t property, std::int32_t minimum);
     void bindText(KorObject *parent, const char *caption, std::int32_t property);
     void bindFlag(KorObject *parent, const char *caption, std::int32_t property);
-    // The message line, last in the panel.
+    // The message line, added where the panel shows it.
     void addMessageLine();
     void setTarget(void *object);
     // Puts the target's values into the inputs.
