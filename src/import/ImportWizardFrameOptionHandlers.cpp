@@ -171,10 +171,17 @@ void TImportWizardFrame::FormatEncodingChosen()
     if (!object || object->NodeType != dntSource)
         return;
     if (cbFormatEncoding->isVisibleTo(plFormat) && cbFormatEncoding->currentIndex() >= 0) {
-        TCMImportSourceDataFormatting formatting;
-        formatting.FCCHandle = object->formatHandle;
-        TCMAccessBracket bracket(formatting, TCMAccessBracket::ReadWrite);
-        formatting.writeUInt(SourceFormattingProp::Encoding, cbFormatEncoding->currentData().toUInt(), -1);
+        const quint32 codePage = cbFormatEncoding->currentData().toUInt();
+        {
+            TCMImportSourceDataFormatting formatting;
+            formatting.FCCHandle = object->formatHandle;
+            TCMAccessBracket bracket(formatting, TCMAccessBracket::ReadWrite);
+            formatting.writeUInt(SourceFormattingProp::Encoding, codePage, -1);
+        }
+        // The import reads its text sources with its own encoding, as it
+        // takes the panel's delimiters.
+        TCMAccessBracket bracket(*FCMImport, TCMAccessBracket::ReadWrite);
+        FCMImport->writeUInt(ImportProp::Encoding, codePage, -1);
     }
     NotifyPropertyChanged(ImportProp::Encoding);
     if (!object->SourceHandle)

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
 #include <QTreeWidget>
@@ -126,6 +127,38 @@ TEST_F(ImportWizardFormatDelimiterTest, TheSymbolBoxShowsOnlyWithTheListsLastIte
     ASSERT_TRUE(waitIdle());
     EXPECT_EQ(delimiters->currentIndex(), delimiters->count() - 1);
     EXPECT_TRUE(shown(symbol));
+}
+
+// Another encoding chosen for a source reads its file again: the preview
+// below the settings shows the text as that encoding has it.
+TEST_F(ImportWizardFormatDelimiterTest, AnEncodingChosenReadsTheSourceAgainForItsPreview)
+{
+    addSource(writeSource(QStringLiteral("latin.csv"), QByteArray("id,name\n1,Caf\xe9\n")));
+    attach();
+    showSourceNode();
+    frame->show();
+    QComboBox *encodings = frame->cbFormatEncoding;
+    ASSERT_TRUE(encodings->isVisibleTo(frame->plFormat));
+    int latin = encodings->findData(QVariant::fromValue(qint64(1252)));
+    if (latin < 0)
+        latin = encodings->findData(QVariant::fromValue(qint64(28591)));
+    ASSERT_GE(latin, 0) << "a Latin-1 code page is offered";
+    const auto preview = [this] { return frame->FSettingFilePreviewMemo->toPlainText(); };
+    EXPECT_FALSE(preview().contains(QStringLiteral("Caf\u00e9")));
+
+    encodings->setFocus();
+    // Each choice reads the file again, the page waiting meanwhile.
+    QTest::keyClick(encodings, Qt::Key_Home);
+    ASSERT_TRUE(waitIdle());
+    for (int i = 0; i < latin; ++i) {
+        encodings->setFocus();
+        QTest::keyClick(encodings, Qt::Key_Down);
+        ASSERT_TRUE(waitIdle());
+    }
+    ASSERT_EQ(encodings->currentIndex(), latin) << encodings->currentText().toStdString();
+    ASSERT_TRUE(waitIdle());
+    EXPECT_TRUE(serveEventsUntil([&] { return preview().contains(QStringLiteral("Caf\u00e9")); }, 5000))
+        << preview().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
