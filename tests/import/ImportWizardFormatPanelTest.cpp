@@ -6,6 +6,7 @@
 #include "ControlFrame.h"
 #include "ImportWizardFrame.h"
 
+#include <QLabel>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -72,6 +73,15 @@ protected:
                     walk.push_back(child);
         }
         return kinds;
+    }
+    // Lets the page finish what it does in the background (it takes every
+    // control from the user meanwhile) and the panel show its values, so
+    // that what is typed next reaches the control.
+    void settle(QWidget *control)
+    {
+        EXPECT_TRUE(serveEventsUntil([&] { return !frame->IsBusy() && control->isEnabled(); }, 10000));
+        serveEventsUntil([] { return false; }, 100);
+        EXPECT_TRUE(waitIdle());
     }
     // The panel's message line.
     QWidget *messageLabel()
@@ -220,6 +230,7 @@ TEST_F(ImportWizardFormatPanelTest, TheFirstDataRowFollowsTheFieldNameRowUntilTh
     const auto typeRow = [this](const char *caption, const char *value) {
         auto *edit = control<TControlSpinEdit>(caption);
         ASSERT_NE(edit, nullptr) << caption;
+        settle(edit);
         edit->setFocus();
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(edit, QString::fromLatin1(value));
@@ -263,6 +274,35 @@ TEST_F(ImportWizardFormatPanelTest, TheFirstDataRowFollowsTheFieldNameRowUntilTh
     const QRect shownAt(message->mapTo(view, QPoint(0, 0)), message->size());
     EXPECT_TRUE(message->isVisible());
     EXPECT_TRUE(view->rect().contains(shownAt)) << "message at " << shownAt.y() << ", page " << view->height();
+}
+
+// The date and time settings of the panel show a sample of what they read,
+// made again when one of them changes.
+TEST_F(ImportWizardFormatPanelTest, TheDateSettingsShowAnExampleOfWhatTheyRead)
+{
+    const auto example = [this] {
+        for (QLabel *label : frame->FFormatControlFrame->findChildren<QLabel *>())
+            if (label->text().startsWith(QStringLiteral("Date Time Example: ")))
+                return label->text();
+        return QString();
+    };
+    ASSERT_TRUE(serveEventsUntil([&] { return !example().isEmpty(); }, 5000)) << "the panel shows an example";
+    const QString before = example();
+    EXPECT_TRUE(before.contains(QStringLiteral("2024"))) << before.toStdString();
+
+    auto *delimiter = control<TControlEdit>("Date Delimiter");
+    ASSERT_NE(delimiter, nullptr);
+    settle(delimiter);
+    delimiter->setFocus();
+    QTest::keyClick(delimiter, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(delimiter, QStringLiteral("."));
+    QTest::keyClick(delimiter, Qt::Key_Return);
+    commit();
+    ASSERT_EQ(readString(import, ImportProp::DateDelimiter), ".");
+    EXPECT_TRUE(serveEventsUntil([&] { return example().contains(QStringLiteral("12.31")) ||
+                                              example().contains(QStringLiteral("31.12")); }, 5000))
+        << example().toStdString();
+    EXPECT_NE(example(), before);
 }
 
 TEST_F(ImportWizardFormatPanelTest, EachImportTypeGetsTheControlsItsSourcesAreReadBy)

@@ -244,6 +244,7 @@ void ImportFormatPanel::describe(void *import, std::int32_t importType)
         // wizard edits them beside the panel. The message line comes first,
         // where the page shows it without scrolling.
         addMessageLine();
+        m_example = nullptr;
         if (rows) {
             KorObject *lines = section("Rows");
             bindRow(lines, "Field Name Row", ImportProp::FieldNameRow, 0);
@@ -258,17 +259,47 @@ void ImportFormatPanel::describe(void *import, std::int32_t importType)
             bindFlag(dates, "Year Delimiter", ImportProp::UseYearDelimiter);
             bindText(dates, "Year Delimiter Symbol", ImportProp::YearDelimiter);
             bindText(dates, "Time Delimiter", ImportProp::TimeDelimiter);
+            m_example = add(dates, c::prop::Children, ControlKindLabel);
+            c::set<std::int32_t>(m_example, c::prop::SizeType, ControlSizeTypeMax);
             KorObject *numbers = section("Numbers and Binary Data");
             bindText(numbers, "Decimal Symbol", ImportProp::DecimalSymbol);
             bindChoice(numbers, "Binary Data Encoding", ImportProp::BinaryDataEncoding, MiscImportBinaryDataEncoding);
         }
         read();
+        showDateTimeExample();
         post(c::NotifyRefresh, root());
         return;
     }
     // The same controls: only their values are shown again.
     read();
     refreshValues();
+    showDateTimeExample();
+}
+
+void ImportFormatPanel::showDateTimeExample()
+{
+    if (!m_example)
+        return;
+    std::int32_t dateTimeOrder = 0, dateOrder = 0;
+    bool useYearDelimiter = false;
+    std::string dateDelimiter, yearDelimiter, timeDelimiter;
+    {
+        auto locker = reading();
+        const KorObject *import = objectAt(target());
+        if (!import)
+            return;
+        dateTimeOrder = valueOf<std::int32_t>(*import, ImportProp::DateTimeOrder);
+        dateOrder = valueOf<std::int32_t>(*import, ImportProp::DateOrder);
+        useYearDelimiter = valueOf<bool>(*import, ImportProp::UseYearDelimiter);
+        dateDelimiter = textOf(*import, ImportProp::DateDelimiter);
+        yearDelimiter = textOf(*import, ImportProp::YearDelimiter);
+        timeDelimiter = textOf(*import, ImportProp::TimeDelimiter);
+    }
+    c::setText(m_example, c::prop::Description,
+               uiText("Date Time Example") + ": " +
+                   ImportSession::formattedDateTimeExample(dateTimeOrder, dateOrder, dateDelimiter, useYearDelimiter,
+                                                           yearDelimiter, timeDelimiter));
+    post(c::NotifyRefresh, m_example);
 }
 
 std::string ImportFormatPanel::refusal(std::int32_t property, const Binding &binding, std::int64_t number,
@@ -341,6 +372,15 @@ void ImportFormatPanel::applied(std::int32_t property)
         if (moved && session)
             session->formatChanged(ImportProp::FirstDataRow);
         return;
+    }
+    switch (property) {
+    case ImportProp::DateTimeOrder:
+    case ImportProp::DateOrder:
+    case ImportProp::DateDelimiter:
+    case ImportProp::UseYearDelimiter:
+    case ImportProp::YearDelimiter:
+    case ImportProp::TimeDelimiter: showDateTimeExample(); break;
+    default: break;
     }
     if (session)
         session->formatChanged(property);

@@ -99,9 +99,12 @@ private:
     // the user sets a first data row of his own: one that differs from the
     // one last set for him.
     bool firstDataRowFollows() const { return !m_firstDataRowSetApart; }
+    // The date and time settings show a sample of what they read.
+    void showDateTimeExample();
 
     std::weak_ptr<ImportSession> m_session;
     std::int32_t m_type = -1;
+    KorObject *m_example = nullptr;
     bool m_firstDataRowSetApart = false;
     std::int64_t m_followedFirstDataRow = -1;
 };
