@@ -259,8 +259,9 @@ TEST_F(ChangeTimerTest, ARefreshWhileTheWindowIsDisabledLeavesTheControlEnabledA
     frame->prepareShow(Root(form));
     host.setEnabled(false);
     frame->refreshControl(first, frame->findControl(first), true, true);
-    EXPECT_FALSE(EditOf(*frame, first)->isEnabled()) << "a disabled window disables the panel" << EditOf(*frame, first)->testAttribute(Qt::WA_ForceDisabled) << EditOf(*frame, first)->parentWidget()->isEnabled();
-    ADD_FAILURE() << "dbg " << EditOf(*frame, first)->testAttribute(Qt::WA_ForceDisabled);
+    EXPECT_FALSE(EditOf(*frame, first)->isEnabled()) << "a disabled window disables the panel";
+    EXPECT_FALSE(EditOf(*frame, first)->testAttribute(Qt::WA_ForceDisabled))
+        << "the control is disabled through its window, not on its own";
     host.setEnabled(true);
     EXPECT_TRUE(EditOf(*frame, first)->isEnabled());
     QTest::keyClicks(EditOf(*frame, first), "ok");
