@@ -68,8 +68,10 @@ void TRevealLabel::SetReveal(void *object, std::function<void(void *)> onClick)
 void TRevealLabel::enterEvent(QEnterEvent *event)
 {
     QLabel::enterEvent(event);
+    // The name underlines under the pointer whether or not it reveals
+    // anything: its copy button shows with it.
     QFont underlined = font();
-    underlined.setUnderline(FRevealObject != nullptr);
+    underlined.setUnderline(true);
     setFont(underlined);
 }
 

@@ -130,6 +130,15 @@ public:
     // Replaces the selected top-level row's file, address or ODBC source by
     // one the user chooses.
     void ChangeSourceFile();
+    // The single-source line of the embedded wizard's file page: the path of
+    // the import's source, chosen again with its button (an address in a
+    // prompt, a file in the open dialog of the extension's type) or typed
+    // and confirmed with Enter; either way the source is replaced.
+    void EditSourcePath();
+    void ApplySingleSourcePath(const QString &path);
+    void ShowSingleSourcePath();
+    // The path or address chosen in place of old; empty when cancelled.
+    QString ChooseSourcePathAgain(const QString &old, libkorInterface::TCMImportType type);
     // Edit on the selected row: a file, address or ODBC source is changed,
     // a sheet or table opens the table chooser at it.
     void EditSelectedSource();
@@ -304,6 +313,11 @@ public:
     // row follows until the user typed one of his own.
     void FieldNameRowBoxClicked(bool checked);
     void FieldNameRowEdited();
+    // The format panel: the delimiter box of the user's own shows while the
+    // list's last item is chosen; a new encoding reads the source again.
+    bool FormatSymbolDelimiterChosen() const;
+    void ShowFormatFieldDelimiterSymbol();
+    void FormatEncodingChosen();
 
     // ---- Record tag of a JSON or XML source (data-mapping page)
     void LoadFormatTagIdentifier(libkorInterface::TCMImportType type);

@@ -61,7 +61,7 @@ void TImportWizardFrame::btAdvancedClick()
 {
     auto *dialog = TBaseForm::Create<TImportModeAdvOptionForm>(this);
     dialog->setWindowTitle(Localization::rsIWAdvanced);
-    QString shownSize;
+    quint32 shownKB = 0;
     {
         TCMAccessBracket bracket(*FCMImport, TCMAccessBracket::Read);
         for (const AdvancedRow &row : AdvancedRows) {
@@ -70,12 +70,12 @@ void TImportWizardFrame::btAdvancedClick()
             box->setChecked(FCMImport->readBool(row.property, -1));
         }
         const quint64 stored = FCMImport->readUInt64(ImportProp::MultipleQueriesEachExecutionMaxStatementSize, -1);
-        shownSize = QString::number(ImportWizardSaveRules::StatementSizeKB(stored));
+        shownKB = ImportWizardSaveRules::StatementSizeKB(stored);
     }
     const bool sized = dialog->ckUseExtendedInsertMaxStatementSize->isVisibleTo(dialog);
     dialog->edMaxStatementSize->setVisible(sized);
     dialog->laMaxStatementUnit->setVisible(sized);
-    dialog->edMaxStatementSize->setText(shownSize);
+    dialog->edMaxStatementSize->setText(QString::number(shownKB));
     dialog->ckUseExtendedInsertClick();
     dialog->UpdateLayout();
     const bool accepted = ShowWizardDialog(dialog) == mrOk;
@@ -90,12 +90,11 @@ void TImportWizardFrame::btAdvancedClick()
                     changed.append(row.property);
                 }
             }
-            // Only a size the user typed is stored: one that is no whole
-            // number of kilobytes stays as it was when left alone.
-            if (const std::optional<quint64> bytes = ImportWizardSaveRules::StatementSizeToStore(
-                    dialog->edMaxStatementSize->text(), shownSize);
-                bytes && *bytes != FCMImport->readUInt64(ImportProp::MultipleQueriesEachExecutionMaxStatementSize, -1)) {
-                FCMImport->writeUInt64(ImportProp::MultipleQueriesEachExecutionMaxStatementSize, *bytes, -1);
+            // The size is kept in whole kilobytes, as the dialog shows it.
+            if (const quint64 bytes =
+                    ImportWizardSaveRules::StatementSizeToStore(dialog->edMaxStatementSize->text(), shownKB);
+                bytes != FCMImport->readUInt64(ImportProp::MultipleQueriesEachExecutionMaxStatementSize, -1)) {
+                FCMImport->writeUInt64(ImportProp::MultipleQueriesEachExecutionMaxStatementSize, bytes, -1);
                 changed.append(ImportProp::MultipleQueriesEachExecutionMaxStatementSize);
             }
         }

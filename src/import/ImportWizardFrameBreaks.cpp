@@ -68,7 +68,8 @@ void TImportWizardFrame::UpdateFormatSettingLayout()
     show(offer.recordDelimiter, {laFormatRecordDelimiter, cbFormatRecordDelimiter});
     show(separation, {rbFormatDelimited});
     show(offer.fixedWidth, {rbFormatFixedWidth});
-    show(offer.fieldDelimiter && !fixed, {laFormatFieldDelimiter, cbFormatFieldDelimiter, edFormatFieldDelimiter});
+    show(offer.fieldDelimiter && !fixed, {laFormatFieldDelimiter, cbFormatFieldDelimiter});
+    ShowFormatFieldDelimiterSymbol();
     show(offer.textQualifier && !fixed, {laFormatTextQualifier, edFormatTextQualifier});
     plFormatBreaks->setVisible(fixed);
     LayoutDataMappingPage();

@@ -238,14 +238,17 @@ void TImportWizardFrame::LayoutFilePage()
     QWidget *page = plStepPanels[isFile];
     const int left = ScaleValue(16), full = page->width() - ScaleValue(32);
     const int rows = ScaleValue(3) + 13 * ScaleValue(20) + ScaleValue(35);
-    plFileSelectionMultiple->setGeometry(0, 0, full, rows);
+    laImportFrom->setGeometry(0, 0, full, laImportFrom->sizeHint().height());
     plFileSelectionSingle->setGeometry(0, laImportFrom->sizeHint().height(), full, ScaleValue(21));
     edImportFromSingle->setGeometry(0, 0, full - ScaleValue(33), ScaleValue(21));
     btImportFromBrowseSingle->setGeometry(full - ScaleValue(25), 0, ScaleValue(25), ScaleValue(21));
-    // The single-file line or, when the list of sources is shown, room for
-    // 13 rows of it.
-    const int selectionHeight =
-        ScaleValue(3) + (plFileSelectionMultiple->isHidden() ? laImportFrom->sizeHint().height() + ScaleValue(21) : rows);
+    // The single-file line, when shown, and below it room for 13 rows of
+    // the list of sources.
+    const int singleHeight = plFileSelectionSingle->isHidden()
+                                 ? 0
+                                 : laImportFrom->sizeHint().height() + ScaleValue(21) + ScaleValue(8);
+    plFileSelectionMultiple->setGeometry(0, singleHeight, full, rows);
+    const int selectionHeight = ScaleValue(3) + singleHeight + (plFileSelectionMultiple->isHidden() ? 0 : rows);
     plFileSelection->setGeometry(left, ScaleValue(12), full, selectionHeight);
     // The source tree takes the upper part of the list, the preview the lower.
     const int previewHeight = ScaleValue(240) / 2;
@@ -516,6 +519,12 @@ bool TImportWizardFrame::eventFilter(QObject *watched, QEvent *event)
     if (watched == laFieldConditionQueryValue && event->type() == QEvent::MouseButtonRelease &&
         btFieldConditionQuery->isVisible()) {
         btFieldConditionQuery->click();
+        return true;
+    }
+    // A double click on the single-source line chooses the source again,
+    // as its button does.
+    if (watched == edImportFromSingle && event->type() == QEvent::MouseButtonDblClick) {
+        EditSourcePath();
         return true;
     }
     // The wheel over a settings box scrolls the settings page instead.

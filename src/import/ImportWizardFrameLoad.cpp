@@ -175,6 +175,7 @@ void TImportWizardFrame::LoadSourceFileTree()
         vtSourceFile->clear();
         FSourceNodes.clear();
         FTableMappingNodes.clear();
+        ShowSingleSourcePath();
         return;
     }
     plSourceTreePanel->show();
@@ -289,6 +290,7 @@ void TImportWizardFrame::FinishSourceFileTree(const QList<TSourceFileRow> &rows,
     btOrderMoveDown->setEnabled(selectedCount > 1);
     MarkDuplicateSources();
     UpdateFilePreview();
+    ShowSingleSourcePath();
     RefreshMissingFilePreviews(rows.size());
 }
 

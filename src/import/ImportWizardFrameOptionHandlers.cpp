@@ -11,7 +11,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTreeWidget>
+
+#include <memory>
 
 using namespace libkorInterface;
 using namespace korimport;
@@ -80,6 +84,16 @@ void TImportWizardFrame::SetupOptionHandlers()
     };
     // File page.
     notifyOnChoice(cbEncoding, ImportProp::Encoding);
+    connect(edImportFromSingle, &QLineEdit::textChanged, this, [this](const QString &text) {
+        // An address is edited in a prompt, a file chosen in the open dialog.
+        btImportFromBrowseSingle->setText(text.toLower().startsWith(QStringLiteral("http")) ? QStringLiteral(">")
+                                                                                            : QStringLiteral("..."));
+        NotifyPropertyChanged(ImportProp::SourceFiles);
+    });
+    connect(edImportFromSingle, &QLineEdit::returnPressed, this,
+            [this] { ApplySingleSourcePath(edImportFromSingle->text()); });
+    connect(btImportFromBrowseSingle, &QPushButton::clicked, this, [this] { EditSourcePath(); });
+    edImportFromSingle->installEventFilter(this);
 
     // Delimiter page.
     for (QRadioButton *separation : {rbDelimited, rbFixedWidth})
@@ -122,4 +136,68 @@ void TImportWizardFrame::SetupOptionHandlers()
     notifyOn(edDecimalSymbol, ImportProp::DecimalSymbol);
     notifyOnChoice(cbDateTimeOrder, ImportProp::DateTimeOrder, true);
     notifyOnChoice(cbBinaryDataEncoding, ImportProp::BinaryDataEncoding);
+
+    // Format panel of the data-mapping page.
+    connect(cbFormatEncoding, &QComboBox::activated, this, [this] { FormatEncodingChosen(); });
+    connect(cbFormatFieldDelimiter, &QComboBox::activated, this, [this] {
+        NotifyPropertyChanged(ImportProp::FieldDelimiter);
+        ShowFormatFieldDelimiterSymbol();
+        if (edFormatFieldDelimiter->isVisible() && edFormatFieldDelimiter->isEnabled())
+            edFormatFieldDelimiter->setFocus();
+    });
+    for (auto [edit, property] : {std::pair<QLineEdit *, qint32>{edFormatFieldDelimiter, ImportProp::FieldDelimiterSymbol},
+                                  {edFormatTextQualifier, ImportProp::TextQualifier}})
+        connect(edit, &QLineEdit::textEdited, this, [this, property] { NotifyPropertyChanged(property); });
+}
+
+bool TImportWizardFrame::FormatSymbolDelimiterChosen() const
+{
+    // The list's last item stands for a delimiter of the user's own.
+    return cbFormatFieldDelimiter->count() > 0 &&
+           cbFormatFieldDelimiter->currentIndex() == cbFormatFieldDelimiter->count() - 1;
+}
+
+void TImportWizardFrame::ShowFormatFieldDelimiterSymbol()
+{
+    edFormatFieldDelimiter->setVisible(cbFormatFieldDelimiter->isVisibleTo(plFormat) && FormatSymbolDelimiterChosen());
+}
+
+void TImportWizardFrame::FormatEncodingChosen()
+{
+    const auto *object = FSettingTreeCurrentNode
+                             ? reinterpret_cast<TVTDataMappingItemNodeObject *>(
+                                   FSettingTreeCurrentNode->data(0, ImportWizardHandleRole).value<qint64>())
+                             : nullptr;
+    if (!object || object->NodeType != dntSource)
+        return;
+    if (cbFormatEncoding->isVisibleTo(plFormat) && cbFormatEncoding->currentIndex() >= 0) {
+        const quint32 codePage = cbFormatEncoding->currentData().toUInt();
+        {
+            TCMImportSourceDataFormatting formatting;
+            formatting.FCCHandle = object->formatHandle;
+            TCMAccessBracket bracket(formatting, TCMAccessBracket::ReadWrite);
+            formatting.writeUInt(SourceFormattingProp::Encoding, codePage, -1);
+        }
+        // The import reads its text sources with its own encoding, as it
+        // takes the panel's delimiters.
+        TCMAccessBracket bracket(*FCMImport, TCMAccessBracket::ReadWrite);
+        FCMImport->writeUInt(ImportProp::Encoding, codePage, -1);
+    }
+    NotifyPropertyChanged(ImportProp::Encoding);
+    if (!object->SourceHandle)
+        return;
+    // The source's file is read again in the chosen encoding; the preview
+    // shows it when the source is still the one chosen.
+    void *service = FCSFormHandle, *source = object->SourceHandle, *mapping = object->TableMappingHandle;
+    auto refreshed = std::make_shared<bool>(false);
+    PerformActionAsync([service, source, refreshed] { *refreshed = CoreFacade->importFormRefreshFilePreview(service, source); },
+                       [this, source, mapping, refreshed] {
+                           const QList<QTreeWidgetItem *> chosen = vtObjects->selectedItems();
+                           if (!*refreshed || chosen.size() != 1)
+                               return;
+                           const auto *node = reinterpret_cast<TVTDataMappingItemNodeObject *>(
+                               chosen.first()->data(0, ImportWizardHandleRole).value<qint64>());
+                           if (node && node->NodeType == dntSource && node->SourceHandle == source)
+                               UpdateSettingFilePreview(source, mapping);
+                       });
 }

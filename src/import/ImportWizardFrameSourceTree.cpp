@@ -14,6 +14,7 @@
 #include "SourceTreeCountLink.h"
 #include "ZelmoraRoutines_LibKor.h"
 
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QTreeWidget>
 
@@ -191,18 +192,79 @@ void TImportWizardFrame::ChangeSourceFile()
         old = single->sourceFilePath, type = single->sourceType, source = single->sourceHandle;
     if (!source)
         return;
-    QString chosen;
-    if (type != ImportTypeODBC && old.startsWith(QStringLiteral("http"), Qt::CaseInsensitive)) {
-        chosen = old;
-        const auto ask = FInputName ? FInputName : InputText;
-        if (ask(Localization::rsIWEditURL, QString(), chosen) != 1)
-            return;
-    } else {
-        chosen = AskForFilePath(type, old);
-    }
+    const QString chosen = ChooseSourcePathAgain(old, type);
     if (chosen.isEmpty() || chosen == old)
         return;
     UpdateImportSourceWithTableMapping(chosen, source);
+}
+
+QString TImportWizardFrame::ChooseSourcePathAgain(const QString &old, TCMImportType type)
+{
+    // An address is edited as text; a file is chosen in the open dialog.
+    if (type != ImportTypeODBC && old.startsWith(QStringLiteral("http"), Qt::CaseInsensitive)) {
+        QString chosen = old;
+        const auto ask = FInputName ? FInputName : InputText;
+        return ask(Localization::rsIWEditURL, QString(), chosen) == 1 ? chosen : QString();
+    }
+    return AskForFilePath(type, old);
+}
+
+namespace {
+
+// The import source shown on the single-source line: the first of the list.
+void *singleSourceOf(const QTreeWidget *tree, const std::vector<std::unique_ptr<TVTSourceTreeSourceObject>> &sources,
+                     const std::vector<std::unique_ptr<TVTSourceTreeTableMappingObject>> &mappings, QString &path)
+{
+    const QTreeWidgetItem *first = tree->topLevelItemCount() > 0 ? tree->topLevelItem(0) : nullptr;
+    if (!first)
+        return nullptr;
+    for (const auto &object : sources)
+        if (object->node == first) {
+            path = object->sourceFilePath;
+            return object->sourceHandle;
+        }
+    for (const auto &object : mappings)
+        if (object->node == first) {
+            path = object->sourceFilePath;
+            return object->sourceHandle;
+        }
+    return nullptr;
+}
+
+} // namespace
+
+void TImportWizardFrame::ShowSingleSourcePath()
+{
+    if (!FIsEmbbedMode)
+        return;
+    QString path;
+    singleSourceOf(vtSourceFile, FSourceNodes, FTableMappingNodes, path);
+    if (edImportFromSingle->text() != path)
+        edImportFromSingle->setText(path);
+}
+
+void TImportWizardFrame::EditSourcePath()
+{
+    if (!FIsEmbbedMode || IsBusy())
+        return;
+    const QString old = edImportFromSingle->text();
+    const QString chosen = ChooseSourcePathAgain(old, GetImportTypeByFileExt(QFileInfo(old).suffix()));
+    if (chosen.isEmpty() || chosen == old)
+        return;
+    ApplySingleSourcePath(chosen);
+}
+
+void TImportWizardFrame::ApplySingleSourcePath(const QString &path)
+{
+    if (!FIsEmbbedMode || IsBusy() || path.trimmed().isEmpty())
+        return;
+    QString shown;
+    void *source = singleSourceOf(vtSourceFile, FSourceNodes, FTableMappingNodes, shown);
+    if (path != edImportFromSingle->text())
+        edImportFromSingle->setText(path);
+    if (!source || path == shown)
+        return;
+    UpdateImportSourceWithTableMapping(path, source);
 }
 
 void TImportWizardFrame::EditSelectedSource()

@@ -137,8 +137,11 @@ void TImportWizardFrame::UpdateImportSourceWithTableMapping(const QString &newPa
     FInsertedExcelSourceList.clear();
     void *service = FCSFormHandle;
     AddImportSourceWithTableMapping(newPath, [this, service, replaceSourceHandle](bool success) {
-        if (!success)
+        if (!success) {
+            // The single-source line names the source that stays.
+            ShowSingleSourcePath();
             return;
+        }
         if (replaceSourceHandle)
             CoreFacade->importFormRemoveImportSource(service, replaceSourceHandle);
         CoreFacade->importFormNotifyPropertyChanged(service, TCMImportProperty(ImportProp::SourceFiles));

@@ -160,8 +160,10 @@ void TImportWizardFrame::SetupStepPage(TImportStep Step)
 void TImportWizardFrame::SetupFileStep()
 {
     plFileSelection->show();
-    plFileSelectionSingle->hide();
-    laImportFrom->hide();
+    // The embedded wizard imports one source, named on its own line above
+    // the list that shows its tables.
+    plFileSelectionSingle->setVisible(FIsEmbbedMode);
+    laImportFrom->setVisible(FIsEmbbedMode);
     plFileSelectionMultiple->show();
     laImportFromMultipleEmpty->setText(FIsEmbbedMode ? QString() : Localization::rsIWAddSourceHint);
     btAddFilesMultiple->setText(Localization::rsIWAddFiles);
@@ -173,6 +175,7 @@ void TImportWizardFrame::SetupFileStep()
         query->setVisible(IsSupport(FormProp::IsSupportTableQuery));
     btSecurity->setVisible(IsSupport(FormProp::IsSupportDatabaseSecurity));
     plFilePreviewEmpty->show();
+    LayoutFilePage();
 }
 
 void TImportWizardFrame::SetupDataMappingStep()

@@ -58,16 +58,14 @@ QList<std::optional<QString>> SuggestedNames(const QList<bool> &selected, const 
 
 quint32 StatementSizeKB(quint64 storedBytes) { return quint32(qMin<quint64>(storedBytes / 1024, 0xFFFFFFFFu)); }
 
-std::optional<quint64> StatementSizeToStore(const QString &typed, const QString &shown)
+quint64 StatementSizeToStore(const QString &typed, quint32 shownKB)
 {
-    if (typed == shown || typed.isEmpty())
-        return std::nullopt;
     bool ok = false;
     const quint64 kilobytes =
         typed.startsWith(QLatin1Char('$')) ? typed.mid(1).toULongLong(&ok, 16) : typed.toULongLong(&ok, 10);
     // toULongLong takes a sign; a size never has one.
     if (!ok || typed.contains(QLatin1Char('-')) || typed.contains(QLatin1Char('+')) || kilobytes > (~0ull >> 10))
-        return std::nullopt;
+        return quint64(shownKB) * 1024;
     return kilobytes * 1024;
 }
 

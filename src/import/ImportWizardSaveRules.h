@@ -26,10 +26,11 @@ quint32 LastDataRowFromText(const QString &text);
 // The maximum statement size of the advanced options, shown in whole
 // kilobytes (the remainder of the stored bytes dropped).
 quint32 StatementSizeKB(quint64 storedBytes);
-// The bytes to store for the kilobytes typed: nothing when the text is the
-// one shown (so a size that is no whole number of kilobytes stays as it
-// is) or is no unsigned whole number ("$" before hexadecimal digits is one).
-std::optional<quint64> StatementSizeToStore(const QString &typed, const QString &shown);
+// The bytes to store after OK: the kilobytes typed, or those shown when the
+// text is no unsigned whole number ("$" before hexadecimal digits is one),
+// times 1024. What the dialog showed is what it keeps: a stored size that
+// is no whole number of kilobytes comes back as the kilobytes shown.
+quint64 StatementSizeToStore(const QString &typed, quint32 shownKB);
 
 // The names the table mappings take from the host's suggestions: the k-th
 // selected mapping takes the k-th suggestion; unselected mappings and

@@ -50,8 +50,9 @@ void TControlContainerCore::objectToControl(bool layoutParent, bool refreshChild
     auto *container = static_cast<TCMControlContainer *>(FView.get());
     {
         TCMAccessBracket bracket(*container, TCMAccessBracket::Read);
-        QWidget *parent = me->parentWidget();
-        me->setEnabled((parent ? parent->isEnabled() : true) && container->Enabled());
+        // A disabled parent disables its children by itself; disabling the
+        // child too would keep it disabled once the parent is enabled again.
+        me->setEnabled(container->Enabled());
         FIndentLevel = container->IndentLevel();
         FSizeType = container->SizeType();
         FRequireExtraWidth = FSizeType == ControlSizeTypeMax;

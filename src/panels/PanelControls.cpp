@@ -122,9 +122,9 @@ void TPanelControl::makeDescriptionLabel(QWidget *parent)
 void TPanelControl::readCommon()
 {
     QWidget *self = widget();
-    QWidget *parent = self->parentWidget();
-    const bool parentEnabled = parent ? parent->isEnabled() : true;
-    self->setEnabled(parentEnabled && FView->Enabled());
+    // A disabled parent disables the control by itself; disabling it too
+    // would keep it disabled once the parent is enabled again.
+    self->setEnabled(FView->Enabled());
     FIndentLevel = FView->IndentLevel();
     FSizeType = FView->SizeType();
     if (auto *input = dynamic_cast<TCMControlInput *>(FView.get())) {

@@ -156,6 +156,35 @@ TEST(ActivityObjectHeader, AnIndentedIconRowRevealsItsObjectOnlyWithAHandler)
     EXPECT_EQ(revealed, &container);
 }
 
+// The pointer over a container's name underlines it and shows its copy
+// button, with or without a way to reveal the container.
+TEST(ActivityObjectHeader, ARevealLabelUnderlinesUnderThePointerWithOrWithoutAHandler)
+{
+    ScriptedCloud cloud;
+    int container = 0;
+    cloud.iconObject = &container;
+    cloud.icons = {QStringLiteral("OV_Zelmora_Cloud=Finance")};
+    for (const bool handler : {false, true}) {
+        TZelmoraSyncActivityLogObjectFrame header;
+        header.resize(320, 10);
+        if (handler)
+            header.OnRevealObject = [](void *) {};
+        header.LoadObject(&cloud);
+        header.show();
+        ASSERT_EQ(header.RevealLabels().size(), 1);
+        TRevealLabel *label = header.RevealLabels().first();
+        EXPECT_FALSE(label->font().underline()) << handler;
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), label->mapToGlobal(QPointF(2, 2)));
+        QApplication::sendEvent(label, &enter);
+        EXPECT_TRUE(label->font().underline()) << handler;
+        ASSERT_NE(header.CopyButtonOf(label), nullptr);
+        EXPECT_TRUE(header.CopyButtonOf(label)->isVisible()) << handler;
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(label, &leave);
+        EXPECT_FALSE(label->font().underline()) << handler;
+    }
+}
+
 // The containers the cloud's own objects name draw their icons.
 TEST(ActivityObjectHeader, TheCloudContainersShowTheirIcons)
 {

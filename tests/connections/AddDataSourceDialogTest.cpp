@@ -516,9 +516,21 @@ TEST_F(AddDataSourceDialogTest, ALongParquetImportCanBeStoppedAndLeavesNothingHa
     EXPECT_TRUE(wizard->btStop->isEnabled()) << "the run's Stop is usable while it runs";
     EXPECT_TRUE(wizard->btPause->isEnabled());
     EXPECT_FALSE(wizard->plSteps->isEnabled()) << "the pages wait for the run";
+    static QStringList informations;
+    informations.clear();
+    TDialogServices dialogs = DialogServices();
+    dialogs.ShowMessageWithIcon = [](const QString &text, int) { informations.append(text); };
+    SetDialogServices(dialogs);
+    CoreErrors().clear();
     QTest::mouseClick(wizard->btStop, Qt::LeftButton);
     ASSERT_TRUE(WaitFor([&] { return !wizard->FThreadActive && wizard->btOK->isEnabled(); }));
     EXPECT_GE(questions, 1) << "the stop was asked for";
+    EXPECT_TRUE(CoreErrors().isEmpty()) << "a stop the user asked for is no failure: "
+                                        << CoreErrors().join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(WaitFor([] { return !informations.isEmpty(); }));
+    EXPECT_TRUE(informations.first().contains(QStringLiteral("was stopped"))) << informations.first().toStdString();
+    EXPECT_TRUE(informations.first().contains(QStringLiteral("None of its rows were kept")))
+        << informations.first().toStdString();
     EXPECT_FALSE(dialog->isHidden()) << "a stopped import adds no data source";
     EXPECT_EQ(facade.chartsWorkspaceFormObtainNumberOfDataSources(service, false), 0);
 

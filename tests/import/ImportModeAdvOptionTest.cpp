@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -20,25 +21,24 @@ using ImportWizardSaveRules::StatementSizeToStore;
 
 struct SizeCase {
     const char *typed;
-    const char *shown;
-    std::optional<quint64> stored;
+    quint32 shownKB;
+    quint64 stored;
 };
 
 class StatementSizeTest : public ::testing::TestWithParam<SizeCase> {};
 
-TEST_P(StatementSizeTest, TypedKilobytesBecomeBytesOrNothing)
+TEST_P(StatementSizeTest, TypedKilobytesBecomeBytesAndOtherTextKeepsTheShownOnes)
 {
     const SizeCase &c = GetParam();
-    EXPECT_EQ(StatementSizeToStore(QString::fromLatin1(c.typed), QString::fromLatin1(c.shown)), c.stored)
-        << c.typed;
+    EXPECT_EQ(StatementSizeToStore(QString::fromLatin1(c.typed), c.shownKB), c.stored) << c.typed;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, StatementSizeTest,
-                         ::testing::Values(SizeCase{"$10", "1", 16384}, SizeCase{"2", "1", 2048},
-                                           SizeCase{"0", "1", 0}, SizeCase{"abc", "1", std::nullopt},
-                                           SizeCase{"-5", "1", std::nullopt}, SizeCase{"+5", "1", std::nullopt},
-                                           SizeCase{"", "1", std::nullopt}, SizeCase{"$", "1", std::nullopt},
-                                           SizeCase{"$1g", "1", std::nullopt}, SizeCase{"1", "1", std::nullopt}));
+                         ::testing::Values(SizeCase{"$10", 1, 16384}, SizeCase{"2", 1, 2048}, SizeCase{"0", 1, 0},
+                                           SizeCase{"abc", 1, 1024}, SizeCase{"-5", 1, 1024},
+                                           SizeCase{"+5", 1, 1024}, SizeCase{"", 3, 3072}, SizeCase{"$", 1, 1024},
+                                           SizeCase{"$1g", 1, 1024}, SizeCase{"1", 1, 1024},
+                                           SizeCase{"18014398509481984", 1, 1024}));
 
 TEST(StatementSizeShownTest, TheShownSizeDropsTheRemainder)
 {
@@ -96,6 +96,12 @@ protected:
         };
         frame->btAdvancedClick();
     }
+    void writeSize(quint64 bytes)
+    {
+        void *accessor = facade.beginReadWriteAccess(import);
+        kor::objectWriteUInt64(accessor, ImportProp::MultipleQueriesEachExecutionMaxStatementSize, bytes, -1);
+        facade.endAccess(accessor);
+    }
     quint64 storedSize()
     {
         void *accessor = facade.beginReadAccess(import);
@@ -106,31 +112,39 @@ protected:
     }
 };
 
-TEST_F(ImportWizardAdvancedTest, AnUnchangedSizeStaysAsStoredAndATypedOneIsStoredInBytes)
+TEST_F(ImportWizardAdvancedTest, TheSizeIsStoredInTheWholeKilobytesShownOrTyped)
 {
+    // OK pressed on the dialog's own button.
+    const auto pressOk = [](TImportModeAdvOptionForm *dialog) {
+        QTest::mouseClick(dialog->btOk, Qt::LeftButton);
+        return dialog->ModalResult();
+    };
     QString shown;
-    advanced([&shown](TImportModeAdvOptionForm *dialog) {
+    advanced([&shown, &pressOk](TImportModeAdvOptionForm *dialog) {
         shown = dialog->edMaxStatementSize->text();
-        return int(mrOk);
+        return pressOk(dialog);
     });
     EXPECT_EQ(shown, QStringLiteral("1"));
-    EXPECT_EQ(storedSize(), 1500u) << "OK without a change writes nothing";
+    EXPECT_EQ(storedSize(), 1024u) << "OK keeps the size as shown, in whole kilobytes";
 
-    advanced([](TImportModeAdvOptionForm *dialog) {
+    writeSize(1500);
+    advanced([&pressOk](TImportModeAdvOptionForm *dialog) {
         dialog->edMaxStatementSize->setText(QStringLiteral("abc"));
-        return int(mrOk);
+        return pressOk(dialog);
     });
-    EXPECT_EQ(storedSize(), 1500u);
+    EXPECT_EQ(storedSize(), 1024u) << "text that is no size keeps the shown kilobytes";
 
+    writeSize(1500);
     advanced([](TImportModeAdvOptionForm *dialog) {
         dialog->edMaxStatementSize->setText(QStringLiteral("$10"));
-        return int(mrCancel);
+        QTest::mouseClick(dialog->btCancel, Qt::LeftButton);
+        return dialog->ModalResult();
     });
     EXPECT_EQ(storedSize(), 1500u) << "Cancel writes nothing";
 
-    advanced([](TImportModeAdvOptionForm *dialog) {
+    advanced([&pressOk](TImportModeAdvOptionForm *dialog) {
         dialog->edMaxStatementSize->setText(QStringLiteral("$10"));
-        return int(mrOk);
+        return pressOk(dialog);
     });
     EXPECT_EQ(storedSize(), 16384u);
 }

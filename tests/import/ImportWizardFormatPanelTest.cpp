@@ -6,6 +6,8 @@
 #include "ControlFrame.h"
 #include "ImportWizardFrame.h"
 
+#include <QLabel>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <functional>
@@ -71,6 +73,29 @@ protected:
                     walk.push_back(child);
         }
         return kinds;
+    }
+    // Lets the page finish what it does in the background (it takes every
+    // control from the user meanwhile) and the panel show its values, so
+    // that what is typed next reaches the control.
+    void settle(QWidget *control)
+    {
+        EXPECT_TRUE(serveEventsUntil([&] { return !frame->IsBusy() && control->isEnabled(); }, 10000));
+        serveEventsUntil([] { return false; }, 100);
+        EXPECT_TRUE(waitIdle());
+    }
+    // The panel's message line.
+    QWidget *messageLabel()
+    {
+        for (QWidget *widget : frame->FFormatControlFrame->findChildren<QWidget *>()) {
+            auto *label = dynamic_cast<TControlLabel *>(widget);
+            auto *view = label ? dynamic_cast<TCMControlLabel *>(label->view()) : nullptr;
+            if (!view)
+                continue;
+            TCMAccessBracket bracket(*view, TCMAccessBracket::Read);
+            if (view->ColorStyle() == ControlColorStyleError)
+                return label;
+        }
+        return nullptr;
     }
     // The panel's message line, as shown.
     QString shownMessage()
@@ -195,6 +220,89 @@ TEST_F(ImportWizardFormatPanelTest, ARefusedRowKeepsTheOldValueAndTheMessageSays
     commit();
     EXPECT_EQ(readString(import, ImportProp::DecimalSymbol), ".");
     EXPECT_TRUE(serveEventsUntil([&] { return shownMessage().contains(QStringLiteral("decimal symbol")); }, 5000));
+}
+
+// The field-name row takes the first data row along, one below it, until
+// the user types a first data row of his own; then a field-name row at or
+// after it is refused and the panel says why.
+TEST_F(ImportWizardFormatPanelTest, TheFirstDataRowFollowsTheFieldNameRowUntilTheUserSetsItApart)
+{
+    const auto typeRow = [this](const char *caption, const char *value) {
+        auto *edit = control<TControlSpinEdit>(caption);
+        ASSERT_NE(edit, nullptr) << caption;
+        settle(edit);
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, QString::fromLatin1(value));
+        QTest::keyClick(edit, Qt::Key_Return);
+        commit();
+    };
+    const auto shownRow = [this](const char *caption) {
+        auto *edit = control<TControlSpinEdit>(caption);
+        return edit ? edit->value() : -1;
+    };
+    ASSERT_EQ(readUInt(import, ImportProp::FieldNameRow), 1u);
+    ASSERT_EQ(readUInt(import, ImportProp::FirstDataRow), 2u);
+
+    typeRow("Field Name Row", "3");
+    EXPECT_EQ(readUInt(import, ImportProp::FieldNameRow), 3u);
+    EXPECT_EQ(readUInt(import, ImportProp::FirstDataRow), 4u);
+    EXPECT_TRUE(serveEventsUntil([&] { return shownRow("First Data Row") == 4; }, 5000));
+    EXPECT_TRUE(shownMessage().isEmpty()) << shownMessage().toStdString();
+    typeRow("Field Name Row", "0");
+    EXPECT_EQ(readUInt(import, ImportProp::FirstDataRow), 1u) << "no field-name row: the data starts at row 1";
+    EXPECT_TRUE(serveEventsUntil([&] { return shownRow("First Data Row") == 1; }, 5000));
+    typeRow("Field Name Row", "1");
+    EXPECT_EQ(readUInt(import, ImportProp::FirstDataRow), 2u);
+
+    typeRow("First Data Row", "6");
+    ASSERT_EQ(readUInt(import, ImportProp::FirstDataRow), 6u);
+    typeRow("Field Name Row", "2");
+    EXPECT_EQ(readUInt(import, ImportProp::FieldNameRow), 2u);
+    EXPECT_EQ(readUInt(import, ImportProp::FirstDataRow), 6u) << "a first data row of the user's own stays";
+
+    typeRow("Field Name Row", "6");
+    EXPECT_EQ(readUInt(import, ImportProp::FieldNameRow), 2u);
+    ASSERT_TRUE(serveEventsUntil([&] { return !shownMessage().isEmpty(); }, 5000));
+    EXPECT_EQ(shownMessage(), QStringLiteral("The field name row must come before the first data row."));
+    EXPECT_TRUE(serveEventsUntil([&] { return shownRow("Field Name Row") == 2; }, 5000));
+    // The refusal is not silent: its message stands where the page shows
+    // the panel without scrolling.
+    QWidget *message = messageLabel();
+    ASSERT_NE(message, nullptr);
+    QWidget *view = frame->sbObjectBatch->viewport();
+    const QRect shownAt(message->mapTo(view, QPoint(0, 0)), message->size());
+    EXPECT_TRUE(message->isVisible());
+    EXPECT_TRUE(view->rect().contains(shownAt)) << "message at " << shownAt.y() << ", page " << view->height();
+}
+
+// The date and time settings of the panel show a sample of what they read,
+// made again when one of them changes.
+TEST_F(ImportWizardFormatPanelTest, TheDateSettingsShowAnExampleOfWhatTheyRead)
+{
+    const auto example = [this] {
+        for (QLabel *label : frame->FFormatControlFrame->findChildren<QLabel *>())
+            if (label->text().startsWith(QStringLiteral("Date Time Example: ")))
+                return label->text();
+        return QString();
+    };
+    ASSERT_TRUE(serveEventsUntil([&] { return !example().isEmpty(); }, 5000)) << "the panel shows an example";
+    const QString before = example();
+    EXPECT_TRUE(before.contains(QStringLiteral("2024"))) << before.toStdString();
+
+    auto *delimiter = control<TControlEdit>("Date Delimiter");
+    ASSERT_NE(delimiter, nullptr);
+    settle(delimiter);
+    delimiter->setFocus();
+    QTest::keyClick(delimiter, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(delimiter, QStringLiteral("."));
+    QTest::keyClick(delimiter, Qt::Key_Return);
+    commit();
+    ASSERT_EQ(readString(import, ImportProp::DateDelimiter), ".");
+    EXPECT_TRUE(serveEventsUntil([&] { return example().contains(QStringLiteral("12.31")) ||
+                                              example().contains(QStringLiteral("31.12")); }, 5000))
+        << example().toStdString();
+    EXPECT_NE(example(), before);
 }
 
 TEST_F(ImportWizardFormatPanelTest, EachImportTypeGetsTheControlsItsSourcesAreReadBy)

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QHelpEvent>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
@@ -206,6 +207,72 @@ TEST_F(ImportWizardSourceTreeTest, TheButtonOfTheRowUnderTheMouseChangesItsFile)
     EXPECT_EQ(paths, (std::vector<std::string>{"chosen.csv", "second.csv"}));
     ASSERT_EQ(tree()->topLevelItemCount(), 2);
     EXPECT_EQ(tree()->topLevelItem(0)->text(1).toStdString(), "chosen.csv");
+}
+
+// The embedded wizard names its source on a line of its own: the button
+// chooses it again (an address in a prompt, a file in the open dialog of the
+// extension's type), a path typed there and confirmed with Enter replaces
+// the source too, and the button reads ">" only for an address.
+TEST_F(ImportWizardSourceTreeTest, TheSingleSourceLineOfTheEmbeddedWizardReplacesTheSource)
+{
+    attach(true);
+    ASSERT_TRUE(waitIdle());
+    const QString first = writeSource(QStringLiteral("first.csv"), "a,b\n1,2\n");
+    const QString chosen = writeSource(QStringLiteral("chosen.csv"), "a,b\n5,6\n");
+    const QString typed = writeSource(QStringLiteral("xhttp.txt"), "a\tb\n7\t8\n");
+    frame->AddImportSourceWithTableMappings({first});
+    ASSERT_TRUE(waitIdle());
+    const auto sourcePaths = [this] {
+        std::vector<std::string> paths;
+        for (void *source : sources())
+            paths.push_back(
+                QFileInfo(QString::fromStdString(readString(source, SourceProp::Path))).fileName().toStdString());
+        return paths;
+    };
+    QLineEdit *line = frame->edImportFromSingle;
+    ASSERT_TRUE(line->isVisibleTo(frame)) << "the embedded file page names its source";
+    EXPECT_TRUE(frame->laImportFrom->isVisibleTo(frame));
+    EXPECT_EQ(line->text(), first);
+    EXPECT_EQ(frame->btImportFromBrowseSingle->text(), QStringLiteral("..."));
+
+    QStringList offered;
+    frame->FBrowseFiles = [&](const QStringList &filters, bool) {
+        offered = filters;
+        return QStringList{chosen};
+    };
+    QTest::mouseClick(frame->btImportFromBrowseSingle, Qt::LeftButton);
+    ASSERT_TRUE(waitIdle());
+    ASSERT_FALSE(offered.isEmpty()) << "the open dialog was shown";
+    EXPECT_TRUE(offered.first().contains(QStringLiteral("*.csv"), Qt::CaseInsensitive))
+        << "the dialog offers the file's own type first: " << offered.first().toStdString();
+    EXPECT_EQ(sourcePaths(), (std::vector<std::string>{"chosen.csv"}));
+    EXPECT_EQ(line->text(), chosen);
+
+    // Cancelled: nothing changes.
+    frame->FBrowseFiles = [](const QStringList &, bool) { return QStringList{}; };
+    QTest::mouseDClick(line, Qt::LeftButton);
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(sourcePaths(), (std::vector<std::string>{"chosen.csv"}));
+
+    line->setFocus();
+    QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(line, QStringLiteral("HTTPS://example.org/a.csv"));
+    EXPECT_EQ(frame->btImportFromBrowseSingle->text(), QStringLiteral(">")) << "an address in any letter case";
+    QString asked;
+    frame->FInputName = [&](const QString &title, const QString &, QString &value) {
+        asked = title + QLatin1Char('|') + value;
+        return 0;
+    };
+    QTest::mouseClick(frame->btImportFromBrowseSingle, Qt::LeftButton);
+    EXPECT_EQ(asked, QStringLiteral("Edit URL|HTTPS://example.org/a.csv")) << "an address is edited in a prompt";
+
+    QTest::keyClick(line, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(line, typed);
+    EXPECT_EQ(frame->btImportFromBrowseSingle->text(), QStringLiteral("...")) << "a path with http in it is a file";
+    QTest::keyClick(line, Qt::Key_Return);
+    ASSERT_TRUE(waitIdle());
+    EXPECT_EQ(sourcePaths(), (std::vector<std::string>{"xhttp.txt"}));
+    EXPECT_EQ(tree()->topLevelItemCount(), 1);
 }
 
 // The warning column shows a picture and says why for mappings of one file

@@ -248,6 +248,26 @@ TEST_F(ChangeTimerTest, ARefreshFlushesThePendingEditBeforeOverwriting)
     EXPECT_EQ(EditOf(frame, first)->text(), "kept");
 }
 
+// A refresh that comes while the window around the panel is disabled (a
+// busy page, say) leaves the control to follow that window: once it is
+// enabled again, so is the control, and typing reaches it.
+TEST_F(ChangeTimerTest, ARefreshWhileTheWindowIsDisabledLeavesTheControlEnabledAfterwards)
+{
+    SetInterval(first, 0);
+    QWidget host;
+    auto *frame = new TControlFrame(&host);
+    frame->prepareShow(Root(form));
+    host.setEnabled(false);
+    frame->refreshControl(first, frame->findControl(first), true, true);
+    EXPECT_FALSE(EditOf(*frame, first)->isEnabled()) << "a disabled window disables the panel";
+    EXPECT_FALSE(EditOf(*frame, first)->testAttribute(Qt::WA_ForceDisabled))
+        << "the control is disabled through its window, not on its own";
+    host.setEnabled(true);
+    EXPECT_TRUE(EditOf(*frame, first)->isEnabled());
+    QTest::keyClicks(EditOf(*frame, first), "ok");
+    EXPECT_EQ(TextOf(first), "ok");
+}
+
 // ---- The sample panel ------------------------------------------------------------------
 
 TEST_F(ControlFrameTest, PasswordEditNeverShowsASavedPassword)

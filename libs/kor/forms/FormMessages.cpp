@@ -14,6 +14,12 @@ void popError(const std::string &shown)
 
 } // namespace
 
+void showMessage(const std::string &text)
+{
+    if (const KorPopMessageFn pop = registeredCallbacks().popMessage)
+        pop(nullptr, uiText(text).c_str());
+}
+
 void showError(const std::string &text) { popError(uiText(text)); }
 
 void showError(std::string_view english, std::initializer_list<std::string_view> values)

@@ -241,7 +241,10 @@ void ImportFormatPanel::describe(void *import, std::int32_t importType)
         const bool rows = text || importType == ImportTypeExcel;
         const bool formats = text || tagged || importType == ImportTypeExcel;
         // A source's encoding, delimiters and record tag are its own; the
-        // wizard edits them beside the panel.
+        // wizard edits them beside the panel. The message line comes first,
+        // where the page shows it without scrolling.
+        addMessageLine();
+        m_example = nullptr;
         if (rows) {
             KorObject *lines = section("Rows");
             bindRow(lines, "Field Name Row", ImportProp::FieldNameRow, 0);
@@ -256,18 +259,47 @@ void ImportFormatPanel::describe(void *import, std::int32_t importType)
             bindFlag(dates, "Year Delimiter", ImportProp::UseYearDelimiter);
             bindText(dates, "Year Delimiter Symbol", ImportProp::YearDelimiter);
             bindText(dates, "Time Delimiter", ImportProp::TimeDelimiter);
+            m_example = add(dates, c::prop::Children, ControlKindLabel);
+            c::set<std::int32_t>(m_example, c::prop::SizeType, ControlSizeTypeMax);
             KorObject *numbers = section("Numbers and Binary Data");
             bindText(numbers, "Decimal Symbol", ImportProp::DecimalSymbol);
             bindChoice(numbers, "Binary Data Encoding", ImportProp::BinaryDataEncoding, MiscImportBinaryDataEncoding);
         }
-        addMessageLine();
         read();
+        showDateTimeExample();
         post(c::NotifyRefresh, root());
         return;
     }
     // The same controls: only their values are shown again.
     read();
     refreshValues();
+    showDateTimeExample();
+}
+
+void ImportFormatPanel::showDateTimeExample()
+{
+    if (!m_example)
+        return;
+    std::int32_t dateTimeOrder = 0, dateOrder = 0;
+    bool useYearDelimiter = false;
+    std::string dateDelimiter, yearDelimiter, timeDelimiter;
+    {
+        auto locker = reading();
+        const KorObject *import = objectAt(target());
+        if (!import)
+            return;
+        dateTimeOrder = valueOf<std::int32_t>(*import, ImportProp::DateTimeOrder);
+        dateOrder = valueOf<std::int32_t>(*import, ImportProp::DateOrder);
+        useYearDelimiter = valueOf<bool>(*import, ImportProp::UseYearDelimiter);
+        dateDelimiter = textOf(*import, ImportProp::DateDelimiter);
+        yearDelimiter = textOf(*import, ImportProp::YearDelimiter);
+        timeDelimiter = textOf(*import, ImportProp::TimeDelimiter);
+    }
+    c::setText(m_example, c::prop::Description,
+               uiText("Date Time Example") + ": " +
+                   ImportSession::formattedDateTimeExample(dateTimeOrder, dateOrder, dateDelimiter, useYearDelimiter,
+                                                           yearDelimiter, timeDelimiter));
+    post(c::NotifyRefresh, m_example);
 }
 
 std::string ImportFormatPanel::refusal(std::int32_t property, const Binding &binding, std::int64_t number,
@@ -287,7 +319,14 @@ std::string ImportFormatPanel::refusal(std::int32_t property, const Binding &bin
     }
     const auto row = std::uint32_t(std::max<std::int64_t>(number, 0));
     switch (property) {
-    case ImportProp::FieldNameRow: fieldNameRow = row; break;
+    case ImportProp::FieldNameRow:
+        fieldNameRow = row;
+        if (firstDataRowFollows()) {
+            if (row >= std::uint32_t(MaxRowNumber))
+                return uiText("A row number must lie between 0 and %d.", {std::to_string(MaxRowNumber - 1)});
+            firstDataRow = row + 1;
+        }
+        break;
     case ImportProp::FirstDataRow: firstDataRow = row; break;
     case ImportProp::LastDataRow: lastDataRow = row; break;
     case ImportProp::DecimalSymbol: return decimalSymbolRefusal(text);
@@ -305,7 +344,45 @@ std::string ImportFormatPanel::refusal(std::int32_t property, const Binding &bin
 
 void ImportFormatPanel::applied(std::int32_t property)
 {
-    if (const std::shared_ptr<ImportSession> session = m_session.lock())
+    const std::shared_ptr<ImportSession> session = m_session.lock();
+    void *const importHandle = target();
+    if (property == ImportProp::FirstDataRow) {
+        auto locker = reading();
+        if (const KorObject *import = objectAt(importHandle);
+            import && valueOf<std::uint32_t>(*import, ImportProp::FirstDataRow) != m_followedFirstDataRow)
+            m_firstDataRowSetApart = true;
+    }
+    if (property == ImportProp::FieldNameRow && firstDataRowFollows()) {
+        bool moved = false;
+        {
+            auto locker = writing();
+            if (KorObject *import = objectAt(importHandle)) {
+                const std::uint32_t first = valueOf<std::uint32_t>(*import, ImportProp::FieldNameRow) + 1;
+                m_followedFirstDataRow = first;
+                moved = valueOf<std::uint32_t>(*import, ImportProp::FirstDataRow) != first;
+                setValueOf<std::uint32_t>(*import, ImportProp::FirstDataRow, first);
+            }
+        }
+        if (moved) {
+            read();
+            refreshValues();
+        }
+        if (session)
+            session->formatChanged(property);
+        if (moved && session)
+            session->formatChanged(ImportProp::FirstDataRow);
+        return;
+    }
+    switch (property) {
+    case ImportProp::DateTimeOrder:
+    case ImportProp::DateOrder:
+    case ImportProp::DateDelimiter:
+    case ImportProp::UseYearDelimiter:
+    case ImportProp::YearDelimiter:
+    case ImportProp::TimeDelimiter: showDateTimeExample(); break;
+    default: break;
+    }
+    if (session)
         session->formatChanged(property);
 }
 

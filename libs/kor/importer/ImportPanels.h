@@ -57,7 +57,7 @@ protected:
     void bindRow(KorObject *parent, const char *caption, std::int32_t property, std::int32_t minimum);
     void bindText(KorObject *parent, const char *caption, std::int32_t property);
     void bindFlag(KorObject *parent, const char *caption, std::int32_t property);
-    // The message line, last in the panel.
+    // The message line, added where the panel shows it.
     void addMessageLine();
     void setTarget(void *object);
     // Puts the target's values into the inputs.
@@ -95,8 +95,18 @@ protected:
     void applied(std::int32_t property) override;
 
 private:
+    // The first data row follows the field-name row (one below it) until
+    // the user sets a first data row of his own: one that differs from the
+    // one last set for him.
+    bool firstDataRowFollows() const { return !m_firstDataRowSetApart; }
+    // The date and time settings show a sample of what they read.
+    void showDateTimeExample();
+
     std::weak_ptr<ImportSession> m_session;
     std::int32_t m_type = -1;
+    KorObject *m_example = nullptr;
+    bool m_firstDataRowSetApart = false;
+    std::int64_t m_followedFirstDataRow = -1;
 };
 
 // The custom field format panel; it edits a data-formatting object.

@@ -202,6 +202,13 @@ std::optional<ImportResult> runImport(Service &ws, const SessionParts &parts)
             messages = importer::textsOf(*progress, ProgressProp::Messages);
         }
     }
+    // A stop the user asked for is no failure: nothing is added, and the
+    // session stays open to be run again.
+    if (!succeeded && flow->stopRequested()) {
+        forms::showMessage("The import was stopped. None of its rows were kept and no data source was changed; "
+                           "its settings stay, so that it can be run again.");
+        return std::nullopt;
+    }
     if (!succeeded) {
         if (messages.empty())
             forms::showError("The file could not be imported.");
