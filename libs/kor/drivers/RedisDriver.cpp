@@ -1,11 +1,15 @@
 #include "RedisDriver.h"
 
+#include "ResultBounds.h"
+
 #include <hiredis/hiredis.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <sys/time.h>
+
+#include <mutex>
 
 namespace korlib::drivers {
 
@@ -33,6 +37,7 @@ void collect(const redisReply *reply, std::vector<std::string> &lines)
     case REDIS_REPLY_STRING:
     case REDIS_REPLY_STATUS:
         lines.emplace_back(reply->str, reply->len);
+        cutValue(lines.back());
         break;
     case REDIS_REPLY_INTEGER:
         lines.push_back(std::to_string(reply->integer));
@@ -47,6 +52,41 @@ void collect(const redisReply *reply, std::vector<std::string> &lines)
     default:
         break;
     }
+}
+
+const char *const ReplyTooLargeMessage =
+    "The reply is larger than 32 MB, more than can be kept; the read was stopped and the connection closed.";
+
+// The reader's own way of making a reply's parts, wrapped so that a reply
+// that would hold more than MaxRowBytes (an array of a billion elements,
+// say) is refused as it comes: the reader then fails the reply.
+const redisReplyObjectFunctions *madeBy = nullptr;
+
+bool allowed(const redisReadTask *task, std::size_t bytes)
+{
+    auto *budget = static_cast<RedisReplyBudget *>(task->privdata);
+    if (budget && (budget->exceeded || (budget->bytes += bytes + sizeof(redisReply)) > MaxRowBytes))
+        budget->exceeded = true;
+    return !budget || !budget->exceeded;
+}
+
+redisReplyObjectFunctions budgeted()
+{
+    redisReplyObjectFunctions functions = *madeBy;
+    functions.createString = [](const redisReadTask *task, char *text, size_t length) -> void * {
+        return allowed(task, length) ? madeBy->createString(task, text, length) : nullptr;
+    };
+    functions.createArray = [](const redisReadTask *task, int elements) -> void * {
+        return allowed(task, std::size_t(std::max(elements, 0)) * sizeof(void *)) ? madeBy->createArray(task, elements)
+                                                                                   : nullptr;
+    };
+    functions.createInteger = [](const redisReadTask *task, long long value) -> void * {
+        return allowed(task, 0) ? madeBy->createInteger(task, value) : nullptr;
+    };
+    functions.createNil = [](const redisReadTask *task) -> void * {
+        return allowed(task, 0) ? madeBy->createNil(task) : nullptr;
+    };
+    return functions;
 }
 
 std::string linkError(const redisContext *context)
@@ -194,6 +234,23 @@ std::unique_ptr<DriverConnection> RedisDriver::open(const ConnectionSettings &se
         redisSetTimeout(context, millisecondsOf(settings.readTimeout * 1000));
     std::unique_ptr<RedisConnection> connection(new RedisConnection(context));
     std::vector<std::string> reply;
+    connection->m_watch->adopt(context->fd);
+    static std::once_flag once;
+    std::call_once(once, [&] { madeBy = context->reader->fn; });
+    static redisReplyObjectFunctions functions = budgeted();
+    context->reader->fn = &functions;
+    context->reader->privdata = &connection->m_budget;
+    connection->m_timeoutMs = std::uint32_t(std::max(0, settings.readTimeout)) * 1000;
+    // hiredis waits its time afresh for each read: the watch bounds the
+    // sign-in as a whole.
+    connection->m_signingIn = true;
+    WatchedCall signIn(connection->m_watch.get(), std::uint32_t(timeoutMs), MaxRowBytes, ReplyTooLargeMessage);
+    const auto signedIn = [&](Status s) {
+        if (signIn.end())
+            return Status::failure("Redis: the server did not complete the sign-in within " +
+                                   std::to_string((timeoutMs + 999) / 1000) + " seconds; the connection was closed.");
+        return s;
+    };
 
     const bool withPassword = settings.authenticationMode == 1 || settings.authenticationMode == 2 ||
                               (settings.authenticationMode < 0 && !settings.password.empty());
@@ -203,12 +260,12 @@ std::unique_ptr<DriverConnection> RedisDriver::open(const ConnectionSettings &se
             words.push_back(settings.user);
         words.push_back(settings.password);
         if (Status s = connection->command(words, reply); !s) {
-            status = s;
+            status = signedIn(s);
             return nullptr;
         }
     }
     if (Status s = connection->command({"PING"}, reply); !s) {
-        status = s;
+        status = signedIn(s);
         return nullptr;
     }
     if (connection->command({"INFO", "server"}, reply) && !reply.empty()) {
@@ -228,23 +285,30 @@ std::unique_ptr<DriverConnection> RedisDriver::open(const ConnectionSettings &se
     }
     if (!settings.database.empty()) {
         if (Status s = connection->command({"SELECT", settings.database}, reply); !s) {
-            status = s;
+            status = signedIn(s);
             return nullptr;
         }
     }
+    if (status = signedIn(Status::success()); !status)
+        return nullptr;
+    connection->m_signingIn = false;
     status = Status::success();
     return connection;
 }
 
 RedisConnection::~RedisConnection() { close(); }
 
-Status RedisConnection::command(const std::vector<std::string> &words, std::vector<std::string> &lines)
+Status RedisConnection::command(const std::vector<std::string> &words, std::vector<std::string> &lines,
+                                std::uint32_t timeoutMs)
 {
     lines.clear();
     if (!m_context)
         return Status::failure("Redis: the connection is closed.");
     if (m_cancelled.exchange(false))
         return Status::failure("The command was cancelled.");
+    WatchedCall call(m_signingIn ? nullptr : m_watch.get(), timeoutMs ? timeoutMs : m_timeoutMs, MaxRowBytes,
+                     ReplyTooLargeMessage);
+    m_budget = {};
     std::vector<const char *> argv;
     std::vector<size_t> lengths;
     for (const std::string &word : words) {
@@ -253,6 +317,14 @@ Status RedisConnection::command(const std::vector<std::string> &words, std::vect
     }
     Reply reply(static_cast<redisReply *>(
         redisCommandArgv(m_context, int(argv.size()), argv.data(), lengths.data())));
+    if (const std::optional<std::string> cut = call.end()) {
+        m_cancelled = false;
+        return Status::failure(*cut);
+    }
+    if (m_budget.exceeded) {
+        close();
+        return Status::failure(ReplyTooLargeMessage);
+    }
     if (!reply)
         return Status::failure(linkError(m_context));
     if (reply->type == REDIS_REPLY_ERROR)
@@ -360,14 +432,14 @@ Status RedisConnection::listSchema(const std::string &, SchemaContents &contents
 
 QueryResult RedisConnection::run(std::string_view sql, const QueryOptions &options)
 {
-    const TextRunner runText = [this](std::string_view text, const QueryOptions &, QueryResult &result) {
+    const TextRunner runText = [this](std::string_view text, const QueryOptions &textOptions, QueryResult &result) {
         std::vector<std::string> words;
         if (!splitRedisCommand(text, words))
             return Status::failure("The command has a quote that is not closed.");
         if (words.empty())
             return Status::failure("The command is empty.");
         std::vector<std::string> lines;
-        if (Status s = command(words, lines); !s)
+        if (Status s = command(words, lines, textOptions.timeoutMs); !s)
             return s;
         auto store = textLinesStore("Reply", lines, ccREDIS);
         result.store = std::move(store);
@@ -389,7 +461,12 @@ PostReport RedisConnection::postChanges(resultset::ResultStore &store)
     return post.failAll(NotEditableMessage);
 }
 
-void RedisConnection::cancel() { m_cancelled = true; }
+void RedisConnection::cancel()
+{
+    m_cancelled = true;
+    // Redis cannot stop a command: one whose reply does not end is cut off.
+    m_watch->stopWithin(LinkWatch::Grace);
+}
 
 void RedisConnection::close()
 {
