@@ -138,8 +138,9 @@ TEST(HostilePeers, StopEndsACallWhoseAnswerDrips)
         auto running = std::async(std::launch::async, [&] { return connection->run(redis ? "GET k" : "SELECT 1"); });
         ASSERT_EQ(running.wait_for(std::chrono::seconds(2)), std::future_status::timeout) << redis;
         const auto stopped = std::chrono::steady_clock::now();
-        connection->cancel();
-        if (running.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        auto stopping = std::async(std::launch::async, [&] { connection->cancel(); });
+        if (stopping.wait_for(std::chrono::seconds(20)) != std::future_status::ready ||
+            running.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
             std::fprintf(stderr, "the stopped call did not end within 20 s\n");
             std::abort();
         }

@@ -121,8 +121,10 @@ private:
             const std::uint32_t length = ntohl(*reinterpret_cast<const std::uint32_t *>(in.data()));
             const std::uint32_t code = ntohl(*reinterpret_cast<const std::uint32_t *>(in.data() + 4));
             in.erase(0, length);
-            if (code == 80877102)
+            if (code == 80877102) {
+                ::shutdown(client, SHUT_RDWR); // taken, and not acted on
                 return;
+            }
             if (code == 80877103 || code == 80877104) {
                 if (m_how == Misbehaviour::DripSignIn) {
                     // No encryption, then a request for a password that
