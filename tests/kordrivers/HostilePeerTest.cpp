@@ -1,9 +1,10 @@
-// PostgreSQL and Redis against peers that misbehave on purpose: no open and
+// PostgreSQL, Redis and MariaDB against peers that misbehave on purpose: no open and
 // no call is held past the connection's timeouts, Stop ends a call whose
 // answer drips, and the reader holds no more than the caps allow.
 #include "HostilePeers.h"
 #include "PeakMemory.h"
 
+#include "drivers/MariaDbDriver.h"
 #include "drivers/PostgresDriver.h"
 #include "drivers/RedisDriver.h"
 #include "drivers/ResultBounds.h"
@@ -47,9 +48,12 @@ ConnectionSettings settingsFor(const Case &c, int port)
     return settings;
 }
 
-std::unique_ptr<DriverConnection> openFor(bool redis, const ConnectionSettings &settings, Status &status)
+std::unique_ptr<DriverConnection> openFor(HostilePeer::Kind kind, const ConnectionSettings &settings,
+                                          Status &status)
 {
-    if (redis) {
+    if (kind == HostilePeer::Kind::MariaDb)
+        return MariaDbDriver(libkorInterface::ccMYSQL).open(settings, status);
+    if (kind == HostilePeer::Kind::Redis) {
         ConnectionSettings own = settings;
         own.connectTimeout *= 1000; // Redis counts it in milliseconds
         own.database.clear();
@@ -65,7 +69,7 @@ QueryResult openAndRun(const Case &c, int port, std::unique_ptr<DriverConnection
     const bool redis = c.kind == HostilePeer::Kind::Redis;
     auto call = std::async(std::launch::async, [&] {
         Status status;
-        connection = openFor(redis, settingsFor(c, port), status);
+        connection = openFor(c.kind, settingsFor(c, port), status);
         QueryResult result;
         if (!connection) {
             result.status = status;
@@ -98,6 +102,8 @@ TEST(HostilePeers, NoCallIsHeldPastItsTimeoutsNorMemoryPastTheCaps)
          ""},
         {"PostgreSQL: rows without end, a timeout", Kind::Postgres, Misbehaviour::EndlessRows, 5, 2000, 0, 2, false,
          "timeout of 2 seconds"},
+        {"MariaDB: the greeting a byte a second", Kind::MariaDb, Misbehaviour::DripSignIn, 3, 0, 0, 3, false,
+         "sign-in within 3 seconds"},
         {"Redis: the sign-in a byte a second", Kind::Redis, Misbehaviour::DripSignIn, 3, 0, 0, 3, false,
          "sign-in within 3 seconds"},
         {"Redis: the reply a byte a second", Kind::Redis, Misbehaviour::Drip, 5, 3000, 0, 3, false,
@@ -133,7 +139,8 @@ TEST(HostilePeers, StopEndsACallWhoseAnswerDrips)
         HostilePeer peer(redis ? HostilePeer::Kind::Redis : HostilePeer::Kind::Postgres, Misbehaviour::Drip);
         Case c{"", HostilePeer::Kind::Postgres, Misbehaviour::Drip, 5, 0, 0, 0, false, ""};
         Status status;
-        auto connection = openFor(redis, settingsFor(c, peer.port()), status);
+        auto connection = openFor(redis ? HostilePeer::Kind::Redis : HostilePeer::Kind::Postgres,
+                                  settingsFor(c, peer.port()), status);
         ASSERT_TRUE(connection) << status.message;
         auto running = std::async(std::launch::async, [&] { return connection->run(redis ? "GET k" : "SELECT 1"); });
         ASSERT_EQ(running.wait_for(std::chrono::seconds(2)), std::future_status::timeout) << redis;
@@ -158,7 +165,8 @@ TEST(HostilePeers, AValuePastTheCapIsCutWithAMark)
         HostilePeer peer(redis ? HostilePeer::Kind::Redis : HostilePeer::Kind::Postgres, Misbehaviour::LongValue);
         Case c{"", HostilePeer::Kind::Postgres, Misbehaviour::Drip, 5, 0, 0, 0, false, ""};
         Status status;
-        auto connection = openFor(redis, settingsFor(c, peer.port()), status);
+        auto connection = openFor(redis ? HostilePeer::Kind::Redis : HostilePeer::Kind::Postgres,
+                                  settingsFor(c, peer.port()), status);
         ASSERT_TRUE(connection) << status.message;
         const QueryResult read = connection->run(redis ? "LRANGE big 0 -1" : "SELECT * FROM big");
         ASSERT_TRUE(read.status) << redis << ": " << read.status.message;

@@ -1,7 +1,7 @@
 // Loopback peers that misbehave on purpose, for the drivers' bounds: a
 // PostgreSQL responder and a Redis responder that answer the sign-in a
 // byte a second, or sign in at once and then answer a query (a command)
-// badly. Each serves until it goes.
+// badly; a MariaDB greeting a byte a second. Each serves until it goes.
 #pragma once
 
 #include "LoopbackListener.h"
@@ -30,7 +30,7 @@ enum class Misbehaviour {
 
 class HostilePeer {
 public:
-    enum class Kind { Postgres, Redis };
+    enum class Kind { Postgres, Redis, MariaDb };
     HostilePeer(Kind kind, Misbehaviour how) : m_kind(kind), m_how(how)
     {
         m_listener = openLoopbackListener(m_port);
@@ -103,7 +103,9 @@ private:
 
     void serve(int client)
     {
-        if (m_kind == Kind::Postgres)
+        if (m_kind == Kind::MariaDb)
+            drip(client, std::string("\xd0\x07\0\0\x0a", 5), "5"); // a greeting of 2000 bytes
+        else if (m_kind == Kind::Postgres)
             servePostgres(client);
         else
             serveRedis(client);
