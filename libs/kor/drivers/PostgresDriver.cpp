@@ -297,6 +297,7 @@ void PostgresConnection::beginCall(std::uint32_t timeoutMs)
     // Inside a failed transaction the setting cannot change; the next call
     // tries again.
     const std::string sql = "SET statement_timeout = " + std::to_string(timeoutMs);
+    WatchedCall call(m_watch.get(), timeoutMs, MaxRowBytes);
     Result result(PQexec(m_connection, sql.c_str()));
     if (PQresultStatus(result.get()) == PGRES_COMMAND_OK)
         m_timeoutMs = timeoutMs;
@@ -456,6 +457,15 @@ Status PostgresConnection::readResults(const QueryOptions &options, QueryResult 
 {
     Status status;
     const bool wantFirst = options.kept == KeptResult::First;
+    // A set of rows ends: it is kept, or not.
+    const auto endRows = [&] {
+        if (status && (!wantFirst || !result.store)) {
+            result.store = std::move(reading.store);
+            reading.keptTables = reading.tables;
+            reading.keptTableColumns = reading.tableColumns;
+        }
+        reading.store.reset();
+    };
 
     while (PGresult *res = PQgetResult(m_connection)) {
         Result owned(res);
@@ -475,12 +485,7 @@ Status PostgresConnection::readResults(const QueryOptions &options, QueryResult 
             call.markRow();
             if (PQresultStatus(res) == PGRES_SINGLE_TUPLE)
                 break;
-            if (status && (!wantFirst || !result.store)) {
-                result.store = std::move(reading.store);
-                reading.keptTables = reading.tables;
-                reading.keptTableColumns = reading.tableColumns;
-            }
-            reading.store.reset();
+            endRows();
             break;
         case PGRES_COMMAND_OK:
             if (const char *changed = PQcmdTuples(res); changed && *changed)
@@ -503,12 +508,7 @@ Status PostgresConnection::readResults(const QueryOptions &options, QueryResult 
         default:
             // The rows up to the limit are whole, however the rest ended.
             if (reading.askedToStop && reading.store) {
-                if (status && (!wantFirst || !result.store)) {
-                    result.store = std::move(reading.store);
-                    reading.keptTables = reading.tables;
-                    reading.keptTableColumns = reading.tableColumns;
-                }
-                reading.store.reset();
+                endRows();
                 break;
             }
             // Later results of the same text are read to the end, so that
