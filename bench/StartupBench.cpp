@@ -4,7 +4,8 @@
 // as the yardstick. A preloaded probe (StartupProbe.cpp) reports the paint
 // and ends the process. Each side starts once unmeasured (caches, the
 // program's first folders), then the sides take turns; the medians are
-// reported with their ratio.
+// reported with their ratio. The goal is the program's own median: its
+// window painted within 0.3 s.
 //
 //   startup_bench program bare-window [runs]      (default 10)
 #include <QByteArray>
@@ -162,6 +163,7 @@ int main(int argc, char **argv)
                 *std::min_element(bareTimes.begin(), bareTimes.end()));
     std::printf("program main window:    median %.3f s, best %.3f s\n", ours,
                 *std::min_element(programTimes.begin(), programTimes.end()));
-    std::printf("ratio start-up / bare window: %.2f (goal <= 1.50)\n", ours / theirs);
+    std::printf("ratio start-up / bare window: %.2f\n", ours / theirs);
+    std::printf("start-up: first paint of the main window, median %.3f s (goal <= 0.30 s)\n", ours);
     return 0;
 }

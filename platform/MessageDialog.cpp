@@ -116,6 +116,36 @@ int MessageDlg(const QString &text, MessageType type, unsigned buttons)
     return showBox(text, type, buttons);
 }
 
+void TellWithoutWaiting(const QString &text, MessageType type)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app) {
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+        return;
+    }
+    QMetaObject::invokeMethod(
+        app,
+        [text, type] {
+            int ignored = 0;
+            if (AnswerByMessageDialogHook(type, text, ButtonOK, ignored))
+                return;
+            if (!qobject_cast<QApplication *>(QCoreApplication::instance())) {
+                std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+                return;
+            }
+            const QString name = QApplication::applicationDisplayName();
+            auto *box = new QMessageBox(iconFor(type), name.isEmpty() ? titleFor(type) : name, text,
+                                        QMessageBox::Ok);
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->setWindowModality(Qt::NonModal);
+            box->adjustSize();
+            if (const QScreen *screen = QGuiApplication::primaryScreen())
+                box->move(screen->availableGeometry().center() - box->rect().center());
+            box->show();
+        },
+        Qt::QueuedConnection);
+}
+
 bool AnswerByMessageDialogHook(MessageType type, const QString &text, unsigned buttons, int &result)
 {
     MessageDialogHook hook;

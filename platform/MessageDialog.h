@@ -30,6 +30,13 @@ using MessageDialogHook =
 // plain framework box.
 int MessageDlg(const QString &text, MessageType type, unsigned buttons);
 
+// Tells text in a box that holds nothing up: it shows once the main
+// thread's event loop turns (from any thread), and it is not modal, so the
+// program goes on (its start, the channel that other copies hand their
+// files over) while it stands. A hook set (tests) hears it then, as
+// MessageDlg's do; without a display the text goes to standard error.
+void TellWithoutWaiting(const QString &text, MessageType type);
+
 // Replaces the dialog (tests); an empty hook restores it. Returns the old one.
 MessageDialogHook SetMessageDialogHook(MessageDialogHook hook);
 

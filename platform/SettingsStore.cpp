@@ -3,7 +3,6 @@
 
 #include "MessageDialog.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -17,7 +16,6 @@
 #include <QMutexLocker>
 #include <QSaveFile>
 #include <QStandardPaths>
-#include <QThread>
 
 #include <sys/stat.h>
 
@@ -335,19 +333,14 @@ void forgetValuesUnder(const QString &folder)
         it = cache.erase(it);
 }
 
-// Tells the user about the files set aside while the lock was held: at once
-// on the main thread, else queued to it, so that no dialog opens under the
-// lock or off the main thread.
+// Tells the user about the files set aside while the lock was held, once
+// the main thread's loop turns and in a box that waits for nobody: a file
+// set aside at start is read before the program listens for other copies,
+// and a modal box there would keep a second copy from handing its file over.
 void tellPendingNotices(const QStringList &notices)
 {
-    for (const QString &text : notices) {
-        QCoreApplication *app = QCoreApplication::instance();
-        if (app && QThread::currentThread() != app->thread())
-            QMetaObject::invokeMethod(app, [text] { MessageDlg(text, MessageType::Warning, ButtonOK); },
-                                      Qt::QueuedConnection);
-        else
-            MessageDlg(text, MessageType::Warning, ButtonOK);
-    }
+    for (const QString &text : notices)
+        TellWithoutWaiting(text, MessageType::Warning);
 }
 
 // The store's lock for one operation; on leaving, the notices gathered

@@ -1,7 +1,8 @@
 // The folders the program makes for the user's own files (settings, lists,
 // caches, logs, documents): every folder missing on the way is made for its
 // owner's eyes only (0700), whatever the umask of the process, since one of
-// them may come to hold secrets. Folders that are there already are left as
+// them may come to hold secrets; the files it keeps there are 0600
+// (keepForOwnerOnly). Folders that are there already are left as
 // they are. Shared by the program and the in-house libraries; POSIX calls
 // only, no exceptions.
 #pragma once
@@ -13,6 +14,15 @@
 namespace zabi {
 
 inline constexpr mode_t UserFolderMode = 0700;
+// Every file the program keeps for the user (settings, lists, caches, logs,
+// copies) is its owner's alone, whatever the umask.
+inline constexpr mode_t UserFileMode = 0600;
+
+// Narrows a file the program keeps for the user, open as fd, to its owner
+// alone; true when it is so.
+inline bool keepForOwnerOnly(int fd) { return ::fchmod(fd, UserFileMode) == 0; }
+// The same for a file named by its path (one a library makes, as SQLite).
+inline bool keepForOwnerOnly(const std::string &path) { return ::chmod(path.c_str(), UserFileMode) == 0; }
 
 // Makes folder and every folder missing above it; true when folder is a
 // folder afterwards.

@@ -4,24 +4,18 @@
 // when its signature verifies with the update key; the next start installs
 // a waiting package after verifying it again. Without a feed nothing is
 // asked and nothing is fetched.
-//
-// The feed answers GET with a JSON object:
-//   {"major": 3, "minor": 0, "revision": 9, "message": "...",
-//    "package": "<address, absolute or relative to the feed>",
-//    "signature": "<base64 of the package's signature>"}
+// What the feed answers is read in UpdateFeed.h.
 #include "PatchyAbi.h"
 #include "UserFolders.h"
 #include "PackageSignature.h"
+#include "UpdateFeed.h"
 #include "UpdateTransfer.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
 #include <QString>
-#include <QUrl>
 
 #include <atomic>
 #include <mutex>
@@ -57,12 +51,8 @@ struct Connection {
     bool verifyCA = true;
 };
 
-// What the last check found: the package it may fetch and that package's
-// signature.
-struct Release {
-    std::string packageAddress;
-    std::string signature;
-};
+using patchy_internal::readRelease;
+using patchy_internal::Release;
 
 struct State {
     std::mutex lock;
@@ -127,45 +117,6 @@ TUpdaterError errorOf(patchy_internal::TransferOutcome outcome)
 std::string joinPath(const std::string &folder, const std::string &name)
 {
     return QDir(QString::fromStdString(folder)).filePath(QString::fromStdString(name)).toStdString();
-}
-
-// The feed's answer as a release; false (with the reason in message) when it
-// is not one.
-bool readRelease(const std::string &feedAddress, const std::string &body, std::int32_t &major,
-                 std::int32_t &minor, std::int32_t &revision, std::string &message, Release &release)
-{
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(body), &error);
-    const QJsonObject answer = document.object();
-    const auto whole = [&](const char *name, std::int32_t &target) {
-        const QJsonValue value = answer.value(QLatin1String(name));
-        if (!value.isDouble() || value.toDouble() != double(value.toInt()) || value.toInt() < 0)
-            return false;
-        target = value.toInt();
-        return true;
-    };
-    message = answer.value(QLatin1String("message")).toString().toStdString();
-    if (error.error != QJsonParseError::NoError || !document.isObject() || !whole("major", major) ||
-        !whole("minor", minor) || !whole("revision", revision)) {
-        message = "The update feed did not answer with a release description.";
-        return false;
-    }
-    const QString package = answer.value(QLatin1String("package")).toString();
-    if (package.isEmpty()) {
-        release = {};
-        return true;
-    }
-    const QUrl address = QUrl(QString::fromStdString(feedAddress)).resolved(QUrl(package));
-    if (!address.isValid() || (address.scheme() != QLatin1String("https") && address.scheme() != QLatin1String("http"))) {
-        message = "The update feed named a package address that is not a web address.";
-        return false;
-    }
-    release.packageAddress = address.toString(QUrl::FullyEncoded).toStdString();
-    release.signature.clear();
-    if (!patchy_internal::DecodeBase64(answer.value(QLatin1String("signature")).toString().toStdString(),
-                                       release.signature))
-        release.signature.clear();
-    return true;
 }
 
 } // namespace

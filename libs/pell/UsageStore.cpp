@@ -174,7 +174,7 @@ void UsageStore::save()
     if (!zabi::makeUserFolders(QFile::encodeName(m_folder).toStdString()))
         return;
     QSaveFile file(QDir(m_folder).filePath(m_run.fileName));
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly) || !zabi::keepForOwnerOnly(file.handle()))
         return;
     file.write(QJsonDocument(runObject()).toJson(QJsonDocument::Compact));
     file.commit();

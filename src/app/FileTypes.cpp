@@ -86,7 +86,7 @@ public:
         if (!zabi::makeUserFolders(QFile::encodeName(QFileInfo(FPath).absolutePath()).toStdString()))
             return false;
         QSaveFile file(FPath);
-        if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || !zabi::keepForOwnerOnly(file.handle()))
             return false;
         file.write(FLines.join(QLatin1Char('\n')).toUtf8() + '\n');
         return file.commit();
@@ -210,7 +210,7 @@ bool RegisterOpenWithExtension(const QString &extension)
     if (!zabi::makeUserFolders(QFile::encodeName(QFileInfo(path).absolutePath()).toStdString()))
         return false;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text) || !zabi::keepForOwnerOnly(file.handle()))
         return false;
     file.write(text.toUtf8());
     return file.commit();

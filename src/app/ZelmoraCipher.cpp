@@ -339,12 +339,58 @@ QByteArray LoadOrCreateUserCipherKey(const QString &path, QString *problem)
                          : key;
 }
 
+namespace {
+
+// A run's key and the mark of what it wrote: "R" and eight hexadecimal
+// digits of the run's own, then a colon. Made at the first use.
+struct RunKey {
+    QByteArray key;
+    QByteArray mark;
+};
+
+const RunKey &runKey()
+{
+    static const RunKey made = [] {
+        unsigned char random[UserKeyBytes + 4];
+        RunKey run;
+        if (RAND_bytes(random, sizeof random) == 1) {
+            run.key = BytesToHexText(random, UserKeyBytes);
+            run.mark = "R" + BytesToHexText(random + UserKeyBytes, 4) + ":";
+        }
+        OPENSSL_cleanse(random, sizeof random);
+        return run;
+    }();
+    return made;
+}
+
+// The length of a run's mark at the front of stored, 0 when there is none.
+qsizetype runMarkLength(const QByteArray &stored)
+{
+    constexpr qsizetype length = 10;
+    if (stored.size() < length || stored.at(0) != 'R' || stored.at(length - 1) != ':')
+        return 0;
+    for (qsizetype i = 1; i < length - 1; ++i)
+        if (!std::isxdigit(static_cast<unsigned char>(stored.at(i))))
+            return 0;
+    return length;
+}
+
+} // namespace
+
+QByteArray EncryptForThisRun(const QByteArray &plain)
+{
+    const RunKey &run = runKey();
+    if (plain.isEmpty() || run.key.isEmpty())
+        return {};
+    return run.mark + EncryptToHexText(plain, run.key);
+}
+
 bool IsUnderUserCipherKey(const QByteArray &stored) { return stored.startsWith(UserKeyMark); }
 
 bool IsStoredSecretText(const QByteArray &stored)
 {
-    const QByteArray digits =
-        IsUnderUserCipherKey(stored) ? stored.mid(qsizetype(std::strlen(UserKeyMark))) : stored;
+    const qsizetype mark = IsUnderUserCipherKey(stored) ? qsizetype(std::strlen(UserKeyMark)) : runMarkLength(stored);
+    const QByteArray digits = stored.mid(mark);
     if (digits.isEmpty() || digits.size() % 2 != 0)
         return false;
     return std::all_of(digits.cbegin(), digits.cend(), [](char c) {
@@ -382,6 +428,13 @@ QByteArray EncryptStoredSecret(const QByteArray &plain, quint32 keyNumber, quint
 
 QByteArray DecryptStoredSecret(const QByteArray &stored, quint32 keyNumber)
 {
+    if (const qsizetype mark = runMarkLength(stored)) {
+        // Another run's key is gone with it.
+        const RunKey &run = runKey();
+        if (run.key.isEmpty() || !stored.startsWith(run.mark))
+            return {};
+        return DecryptFromHexText(stored.mid(mark), run.key);
+    }
     if (!IsUnderUserCipherKey(stored))
         return DecryptFromHexText(stored, CipherKeyText(keyNumber));
     const QByteArray key = UserCipherKey();

@@ -97,11 +97,18 @@ QByteArray LoadOrCreateUserCipherKey(const QString &path, QString *problem = nul
 // EncryptStoredSecret). The program shows it; an empty handler shows nothing.
 void SetUserCipherKeyProblemHandler(std::function<void(const QString &problem)> handler);
 
+// The stored form of plain under a key made for this run alone and never
+// written anywhere: what a secret is kept as when the user's key cannot be
+// had (EncryptStoredSecret refused it), so that it serves until the program
+// ends. Its mark names the run; a later run reads it as no secret.
+QByteArray EncryptForThisRun(const QByteArray &plain);
+
 // Whether a stored text was written under the user's key.
 bool IsUnderUserCipherKey(const QByteArray &stored);
 
-// Whether stored has the form EncryptStoredSecret writes: UserKeyMark or
-// nothing, then an even, non-zero number of hexadecimal digits. A kept
+// Whether stored has the form EncryptStoredSecret writes: UserKeyMark, the
+// mark of a run's key (EncryptForThisRun) or nothing, then an even, non-zero
+// number of hexadecimal digits. A kept
 // value of any other form (damaged, cut) holds no secret.
 bool IsStoredSecretText(const QByteArray &stored);
 

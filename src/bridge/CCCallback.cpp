@@ -11,8 +11,10 @@
 #include "ZelmoraThreadCenter.h"
 #include "libkor.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QString>
+#include <QStringList>
 
 #include <openssl/crypto.h>
 
@@ -115,11 +117,31 @@ void CCCallbackUIPopMessage(void *, const char *message)
     });
 }
 
+namespace {
+
+// The errors held while the program starts; main thread only.
+bool holdingErrorBoxes = false;
+QStringList &heldErrors()
+{
+    static QStringList held;
+    return held;
+}
+
+void showError(const QString &error)
+{
+    if (const auto show = DialogServices().ShowErrorMessage)
+        show(error);
+}
+
+} // namespace
+
 void CCCallbackUIPopError(void *, std::intptr_t, const char *text)
 {
     showOnMainThread([error = decoded(text)] {
-        if (const auto show = DialogServices().ShowErrorMessage)
-            show(error);
+        if (holdingErrorBoxes)
+            heldErrors().append(error);
+        else
+            showError(error);
         return false;
     });
 }
@@ -180,7 +202,14 @@ void CCCallbackEncryptStr(const char *plain, char *buffer, std::int32_t capacity
     if (!buffer || capacity < 1)
         return;
     QByteArray bytes(plain ? plain : "");
-    CCCallbackWriteAnswer(buffer, capacity, EncryptStoredSecret(bytes, StringCipherKeyConstant(), DefaultStringCipherKeyConstant));
+    bool refused = false;
+    QByteArray stored = EncryptStoredSecret(bytes, StringCipherKeyConstant(), DefaultStringCipherKeyConstant, &refused);
+    // Without the user's key (a folder in its place, say) a secret is not
+    // saved for good, but it serves the rest of the run: typed once, it is
+    // not asked for again until the program ends. The path is told once.
+    if (refused)
+        stored = EncryptForThisRun(bytes);
+    CCCallbackWriteAnswer(buffer, capacity, stored);
     wipe(bytes);
 }
 
@@ -222,6 +251,21 @@ void CCCallbackObtainDateTimeFormats(char *dateBuffer, std::int32_t dateCapacity
     const QLocale locale = QLocale::system();
     CCCallbackWriteAnswer(dateBuffer, dateCapacity, utf8(locale.dateFormat(QLocale::ShortFormat)));
     CCCallbackWriteAnswer(timeBuffer, timeCapacity, utf8(locale.timeFormat(QLocale::LongFormat)));
+}
+
+void HoldCoreErrorBoxes(bool hold)
+{
+    holdingErrorBoxes = hold;
+    if (hold || !qApp)
+        return;
+    for (const QString &error : std::exchange(heldErrors(), {}))
+        QMetaObject::invokeMethod(
+            qApp,
+            [error] {
+                if (!ApplicationTerminated())
+                    showError(error);
+            },
+            Qt::QueuedConnection);
 }
 
 void RegisterCCCallbackTable()

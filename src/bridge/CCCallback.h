@@ -64,6 +64,12 @@ void CCCallbackObtainDateTimeFormats(char *dateBuffer, std::int32_t dateCapacity
 // localisation hook.
 void CCCallbackTranslateUIText(const char *text, char *buffer, std::int32_t capacity);
 
+// While held, the errors the core library tells (slot 2) wait and are shown
+// once it is let go, queued to the main thread's loop: the program holds
+// them while it starts, so that no box (a kept file set aside, say) stands
+// before it listens for other copies of itself. Main thread.
+void HoldCoreErrorBoxes(bool hold);
+
 // Hands the table to the core library with registerCallbacks; skipped when
 // the library is not loaded or that entry is unbound. Main thread.
 void RegisterCCCallbackTable();

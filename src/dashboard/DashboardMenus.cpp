@@ -25,23 +25,6 @@ using namespace dashboarddesign;
 using zplatform::SettingsKey;
 using zplatform::SettingsRoot;
 
-namespace {
-
-// The workspace window's action of that name; nil when the designer is not
-// hosted by it.
-QAction *ownerAction(QWidget *designer, const char *name)
-{
-    QWidget *host = designer->window();
-    if (!host || host == designer)
-        return nullptr;
-    for (QAction *action : host->findChildren<QAction *>(QString::fromLatin1(name)))
-        if (!designer->isAncestorOf(qobject_cast<QWidget *>(action->parent())) && action->parent() != designer)
-            return action;
-    return nullptr;
-}
-
-} // namespace
-
 // The window commands the main menu bar lists.
 struct TChartsDashboardDesignForm::TMenuCommands {
     QAction *acSave = nullptr;
@@ -77,10 +60,8 @@ void TChartsDashboardDesignForm::CreateWindowCommands(TMenuCommands &commands)
         auto *action = new QAction(caption, this);
         action->setObjectName(QString::fromLatin1(name));
         MarkForwardedCommand(action, QString::fromLatin1(name));
-        connect(action, &QAction::triggered, this, [this, name] {
-            if (QAction *target = ownerAction(this, name))
-                target->trigger();
-        });
+        connect(action, &QAction::triggered, this,
+                [this, name] { RunWorkspaceWindowCommand(this, QString::fromLatin1(name)); });
         return action;
     };
     const QString ellipsis = QStringLiteral("...");
@@ -237,13 +218,7 @@ void TChartsDashboardDesignForm::CreateMainMenuBar(const TMenuCommands &commands
     // window's.
     auto mirror = [this](QMenu *menu, std::initializer_list<QAction *> actions) {
         const QList<QAction *> mirrored(actions);
-        connect(menu, &QMenu::aboutToShow, this, [this, mirrored] {
-            for (QAction *action : mirrored)
-                if (QAction *target = ownerAction(this, action->objectName().toLatin1().constData())) {
-                    action->setVisible(target->isVisible());
-                    action->setEnabled(target->isEnabled());
-                }
-        });
+        connect(menu, &QMenu::aboutToShow, this, [this, mirrored] { FollowWorkspaceWindowCommands(this, mirrored); });
     };
     mirror(file, {acSave, acSaveAs, acSaveToFile, acSaveToZelmora});
     mirror(edit, {acUndo, acRedo});

@@ -722,11 +722,13 @@ bool TChartsDataSourceDesignForm::ObtainTreeItemForThread(const TVTItemNodeObjec
         return fetchObjects(data.CCObject, CoreObjectFetcher->fetchSchemasComplete(data.CCObject, FetchScopeAtContainer),
                             gnSchema);
     case itSchema: {
-        if (!fetchObjects(data.CCObject, CoreObjectFetcher->fetchTablesComplete(data.CCObject, FetchScopeAtContainer),
-                          gnTable))
+        // One fetch of the schema reads its whole catalogue from the server,
+        // its views with its tables: the views are read from it, not asked
+        // for again.
+        const bool fetched = CoreObjectFetcher->fetchTablesComplete(data.CCObject, FetchScopeAtContainer);
+        if (!fetchObjects(data.CCObject, fetched, gnTable))
             return false;
-        bool result = fetchObjects(data.CCObject,
-                                   CoreObjectFetcher->fetchViewsComplete(data.CCObject, FetchScopeAtContainer), gnView);
+        bool result = fetchObjects(data.CCObject, fetched, gnView);
         if (!result)
             return false;
         const QByteArray catalog = data.CCCatalog ? ObtainObjectName(data.CCCatalog, false).toUtf8() : QByteArray();

@@ -225,6 +225,12 @@ void TDataEditFrame::buildOtherViews()
     // A field added in the tree may be a new column of the result: the grid
     // reads its columns again when it is shown next.
     FTreeViewFrame->OnRowSaved = [this] { FNeedToUpdateGridView = true; };
+    // A changed tree waits on the pending-changes bar; a replace-all enters
+    // its waiting mode only after the change it made, so the bar is judged
+    // once the event has run.
+    FTreeViewFrame->TreeViewOnChange = [this](QObject *) {
+        QTimer::singleShot(0, this, [this] { ShowHidePostAllPanel(false); });
+    };
     PanelTreeView->hide();
     PanelMainClient->layout()->addWidget(PanelTreeView);
 

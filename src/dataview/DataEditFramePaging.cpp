@@ -2,6 +2,7 @@
 // edits.
 #include "DataEditFrame.h"
 #include "SearchBar2HandlerForDataEdit.h"
+#include "SearchBar2HandlerForMemoAndTreeView.h"
 #include "DataEditFramePanels.h"
 
 #include "BaseForm.h"
@@ -425,7 +426,7 @@ void TDataEditFrame::ShowHidePostAllPanel(bool forceToShow)
             if (inserted + updated + deleted == 0 && ViewMode() != vmGrid) {
                 if (dataset->State() == dsInsert)
                     inserted = 1;
-                else if (dataset->State() == dsEdit)
+                else if (dataset->State() == dsEdit || (ViewMode() == vmTree && FTreeViewFrame->Modified()))
                     updated = 1;
             }
             const int sum = inserted + updated + deleted;
@@ -434,7 +435,8 @@ void TDataEditFrame::ShowHidePostAllPanel(bool forceToShow)
                 visible = sum > 0;
             else if (sum == 0)
                 visible = false;
-            else if (!autoAppliesSingleChanges() || forceToShow || sum > 1)
+            else if (!autoAppliesSingleChanges() || forceToShow || sum > 1 ||
+                     (SearchBar2Handler() && SearchBar2Handler()->ReplaceAllMode()))
                 visible = true;
         }
         PanelPostAll->setVisible(visible);
@@ -449,6 +451,13 @@ void TDataEditFrame::ShowHidePostAllPanel(bool forceToShow)
 
 void TDataEditFrame::postAllApply()
 {
+    // A replace-all in the tree is accepted first; the tree's edits then
+    // reach the row and are posted with the rest.
+    if (ViewMode() == vmTree) {
+        if (FSearchBar2HandlerForTreeView->ReplaceAllMode())
+            FSearchBar2HandlerForTreeView->Apply(false);
+        FTreeViewFrame->savePending();
+    }
     // The changes of a replace-all wait in the find bar's handler, which
     // lowers its hold on posting and saves them.
     if (FSearchBar2HandlerForGridViewAndFormView && FSearchBar2HandlerForGridViewAndFormView->ReplaceAllMode()) {
@@ -465,6 +474,8 @@ void TDataEditFrame::postAllApply()
 
 void TDataEditFrame::postAllCancel()
 {
+    if (FSearchBar2HandlerForTreeView->ReplaceAllMode())
+        FSearchBar2HandlerForTreeView->Cancel(true);
     if (FSearchBar2HandlerForGridViewAndFormView && FSearchBar2HandlerForGridViewAndFormView->ReplaceAllMode())
         FSearchBar2HandlerForGridViewAndFormView->Cancel(true);
     if (ObtainNeedCommitRollback && ObtainNeedCommitRollback()) {
@@ -474,6 +485,9 @@ void TDataEditFrame::postAllCancel()
     }
     if (FCCDatasetForDisplay)
         FCCDatasetForDisplay->CancelAll();
+    // The tree forgets its own edits too: rebuilt, it hands nothing to the row.
+    if (ViewMode() == vmTree)
+        FTreeViewFrame->List()->LoadListData();
     RefreshDocumentViewsAfterChanges();
     ShowHidePostAllPanel(false);
     reloadFormEdits();

@@ -15,6 +15,7 @@
 #include "TovelField.h"
 #include "ZelmoraRoutines_Strings.h"
 #include "EEMemo.h"
+#include "SearchBar2HandlerForMemoAndTreeView.h"
 #include "MessageDialogs.h"
 #include "DataEditOptions.h"
 #include "DataViewPictures.h"
@@ -53,9 +54,13 @@ bool TDataEditFrame::IsFormView() const { return !PanelFormView->isHidden(); }
 
 void TDataEditFrame::SetViewMode(TViewMode value)
 {
-    // The tree's edits reach the row before the next view reads it.
-    if (value != vmTree && ViewMode() == vmTree)
+    // The tree's edits reach the row before the next view reads it; a
+    // replace-all waiting there is kept with them, and its count leaves the bar.
+    if (value != vmTree && ViewMode() == vmTree) {
+        if (FSearchBar2HandlerForTreeView->ReplaceAllMode())
+            FSearchBar2HandlerForTreeView->Apply(false);
         FTreeViewFrame->savePending();
+    }
     switch (value) {
     case vmGrid: SetIsFormView(false); break;
     case vmForm: SetIsFormView(true); break;

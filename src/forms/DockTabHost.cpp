@@ -213,15 +213,15 @@ TDockTabHostForm::TTabEntry TDockTabHostForm::TabEntry(int AIndex) const
         // A design that was never saved has nothing to reopen.
         if (design->IsNewDesignForm())
             return {};
-        return {design->GetDirtyObjectHandle(), ObtainFormTypeOfForm(form)};
+        return {design->GetDirtyObjectHandle(), qint32(ObtainFormTypeOfForm(form))};
     }
     if (auto *data = qobject_cast<TDataDockableBaseForm *>(form))
-        return {data->GetContextObjectHandle(), ObtainFormTypeOfForm(form)};
+        return {data->GetContextObjectHandle(), qint32(ObtainFormTypeOfForm(form))};
     if (auto *dockable = qobject_cast<TDockableBaseForm *>(form); dockable && designedObjectSource())
         // A designer of a workspace: the core library keeps it as the
         // workspace's file and the object's id in it, and drops it when the
         // workspace was never saved.
-        return {designedObjectSource()(dockable), libkorInterface::FormTypeDesignForm};
+        return {designedObjectSource()(dockable), qint32(libkorInterface::FormTypeDesignForm)};
     return {};
 }
 

@@ -72,6 +72,10 @@ TSearchBar2Frame::TSearchBar2Frame(QWidget *parent) : QFrame(parent)
     SetLocalization();
     ApplyTheme();
     setFixedHeight(FindRowHeight() + 1);
+    // The bar takes the width its window gives it: what does not fit is cut
+    // at the right edge and never widens the window (its rows' fixed widths
+    // follow the bar's width, so they would only ever push it wider).
+    setMinimumWidth(1);
 }
 
 // The find row: options, the search box, previous and next, Replace, the messages and Close.
@@ -91,6 +95,9 @@ void TSearchBar2Frame::BuildFindRow(QVBoxLayout *layout)
     laWarning = new QLabel(PanelFindClient);
     laMessage = new QLabel(PanelFindClient);
     laMessage->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // A long message or warning is cut where the row has no room for it.
+    laWarning->setMinimumWidth(1);
+    laMessage->setMinimumWidth(1);
     clientRow->addWidget(laWarning);
     clientRow->addStretch();
     clientRow->addWidget(laMessage);

@@ -255,6 +255,8 @@ void TTreeViewEditor::ExternalEditButtonClick()
         FMemo->setPlainText(DateTimeText(sender->FMonthCalendar->selectedDate(), sender->FDateTimePicker->time(),
                                          sender->FractionalSeconds));
     };
+    // However the popup closes, the typing goes on in the memo.
+    form->OnExEditorCloseProcedure = [this](TExEditorForm *) { FMemo->setFocus(Qt::PopupFocusReason); };
     const QPoint at = FExternalEditButton->mapToGlobal(QPoint(0, FExternalEditButton->height()));
     form->Popup(at.x(), at.y());
 }

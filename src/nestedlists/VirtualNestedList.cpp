@@ -383,11 +383,13 @@ void TVirtualNestedList::focusInEvent(QFocusEvent *event)
 void TVirtualNestedList::focusOutEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusOutEvent(event);
-    // Focus moving to one of our own children (the in-place editor) keeps
+    // Focus moving to one of our own children (the in-place editor), or to
+    // a popup window one of them opened (the editor's date popup), keeps
     // the list active.
-    QWidget *now = QApplication::focusWidget();
-    if (now && isAncestorOf(now))
-        return;
+    for (QWidget *now : {QApplication::focusWidget(), QApplication::activeWindow()})
+        for (QWidget *w = now; w; w = w->parentWidget())
+            if (w == this)
+                return;
     NestedListExit();
 }
 

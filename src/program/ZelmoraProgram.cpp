@@ -5,6 +5,7 @@
 #include "FeatureTourCatalogue.h"
 
 #include "BaseForm.h"
+#include "CCCallback.h"
 #include "CCZelmora.h"
 #include "CMCloud.h"
 #include "ChartsWorkspaceDesignForm.h"
@@ -174,6 +175,7 @@ int ApplicationMain()
             return 0;
         QWidget hiddenForm;
         ThreadCenter->StartThread(&TProgramJobs::BackgroundJob);
+        HoldCoreErrorBoxes(false);
         QApplication::exec();
         return 0;
     }
@@ -254,6 +256,7 @@ int ApplicationMain()
     RunAfterFirstPaint(CurrentWorkspaceDesignForm(), [] { ShowWhatsNew(CurrentWorkspaceDesignForm(), false); });
     StatSendEvent(nullptr, EventAppLaunchCompleted);
 
+    HoldCoreErrorBoxes(false);
     QApplication::exec();
 
     CoreFacade->stopCollectingIdentifiers();
@@ -269,6 +272,11 @@ int ApplicationMain()
 int RunZelmoraProgram()
 {
     int exitCode = 0;
+    // A box the core library raises while the program starts (a kept file
+    // set aside as its context is made, say) waits for the loop: shown
+    // before the hub listens, it would keep a second copy from handing its
+    // file over. The loop's start lets them go.
+    HoldCoreErrorBoxes(true);
     try {
         InitializeCurlUnit();
 #if !defined(Q_OS_WIN) && !defined(Q_OS_MACOS)
@@ -286,6 +294,7 @@ int RunZelmoraProgram()
         std::fprintf(stderr, "Unhandled error\n");
         exitCode = 217;
     }
+    HoldCoreErrorBoxes(false);
     ShutDownApplication();
     ShutDownBaseFormsUnit();
     FinalizeCurlUnit();

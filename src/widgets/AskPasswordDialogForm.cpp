@@ -157,7 +157,15 @@ void TAskPasswordDialogForm::LayoutControls()
             ckSavePassword->setText(Localization::rsRememberHostKey);
             ckSavePassword->move(L + ScaleValue(180), y - G);
         } else if (count <= 1) {
-            ckSavePassword->setText(Localization::rsConnEdSavePassword);
+            // A key's pass phrase alone is what the box keeps then.
+            const auto *only = count == 1 && kor::handleVectorItem
+                                   ? static_cast<const STAskPasswordDialogPasswordInfo *>(
+                                         kor::handleVectorItem(FPasswordInfoVectorHandle, 0))
+                                   : nullptr;
+            const bool passphraseOnly = only && only->passphraseTitle && *only->passphraseTitle &&
+                                        !only->passwordTitle && !only->passwordValue;
+            ckSavePassword->setText(passphraseOnly ? Localization::rsConnEdSavePassphrase
+                                                   : Localization::rsConnEdSavePassword);
             ckSavePassword->move(L + ScaleValue(180), y - G);
         } else {
             ckSavePassword->setText(Localization::rsSavePasswords);

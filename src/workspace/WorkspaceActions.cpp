@@ -20,12 +20,15 @@ QAction *addCommandEntry(QMenu *menu, const QString &caption, QAction *command, 
 {
     QAction *entry = menu->addAction(caption);
     entry->setData(data);
-    if (command)
+    if (command) {
         QObject::connect(entry, &QAction::triggered, command, [command, data] {
             command->setData(data);
             command->trigger();
         });
-    else
+        // A disabled command ignores the trigger: the entry is off with it.
+        entry->setEnabled(command->isEnabled());
+        QObject::connect(command, &QAction::changed, entry, [entry, command] { entry->setEnabled(command->isEnabled()); });
+    } else
         entry->setEnabled(false);
     return entry;
 }
@@ -229,8 +232,9 @@ void TWorkspaceActions::RebuildMenus(const TMenuState &state)
                     OpenRecent(handle);
             });
         }
+        // A note, not a command: there is nothing to open.
         if (state.Recents.isEmpty())
-            FRecentMenu->addAction(Localization::rsNoRecentWorkspaces);
+            FRecentMenu->addAction(Localization::rsNoRecentWorkspaces)->setEnabled(false);
         FRecentMenu->addSeparator();
         FRecentMenu->addAction(a("acClearAllRecents"));
     }
@@ -304,6 +308,9 @@ void TWorkspaceActions::RebuildViewMenu(const TViewMenuState &state)
     if (!FViewMenu)
         return;
     FViewMenu->clear();
+    // The submenus of the last build go with their entries; a menu's clear
+    // leaves them behind.
+    qDeleteAll(FViewMenu->findChildren<QMenu *>(Qt::FindDirectChildrenOnly));
     if (state.DesignerTab) {
         copyVisibleActions(FViewMenu, state.DesignerViewActions);
         return;

@@ -231,17 +231,27 @@ int CompareListObjects(const TChartsListObject &a, const TChartsListObject &b, T
     return order == sortOrderDescending ? -result : result;
 }
 
+std::pair<TChartsListViewColumn, TSortOrder> EffectiveSort(TChartsListViewColumn column, TSortOrder order,
+                                                           const TChartsLvMainColumnItems &columns)
+{
+    const TChartsLvMainColumnItem *item = columns.Find(column);
+    if (!item || !item->Show)
+        return {lcNone, sortOrderNone};
+    return {column, order};
+}
+
+void SortListObjects(std::vector<std::unique_ptr<TChartsListObject>> &objects,
+                     std::pair<TChartsListViewColumn, TSortOrder> sort)
+{
+    std::sort(objects.begin(), objects.end(), [sort](const auto &a, const auto &b) {
+        return CompareListObjects(*a, *b, sort.first, sort.second) < 0;
+    });
+}
+
 void SortListObjects(std::vector<std::unique_ptr<TChartsListObject>> &objects, TChartsListViewColumn column,
                      TSortOrder order, const TChartsLvMainColumnItems &columns)
 {
-    const TChartsLvMainColumnItem *item = columns.Find(column);
-    if (!item || !item->Show) {
-        column = lcNone;
-        order = sortOrderNone;
-    }
-    std::sort(objects.begin(), objects.end(), [column, order](const auto &a, const auto &b) {
-        return CompareListObjects(*a, *b, column, order) < 0;
-    });
+    SortListObjects(objects, EffectiveSort(column, order, columns));
 }
 
 void NextColumnSort(TChartsListViewColumn clicked, TChartsListViewColumn &column, TSortOrder &order)

@@ -13,6 +13,8 @@
 
 #include <QList>
 #include <QString>
+
+#include <utility>
 #include <QtGlobal>
 
 #include <memory>
@@ -162,6 +164,13 @@ int CompareListObjects(const TChartsListObject &a, const TChartsListObject &b, T
 // shown sorts as lcNone without order.
 void SortListObjects(std::vector<std::unique_ptr<TChartsListObject>> &objects, TChartsListViewColumn column,
                      TSortOrder order, const TChartsLvMainColumnItems &columns);
+// The sort that column and order make of the catalogue's columns: lcNone
+// without order for a column missing from it or not shown.
+std::pair<TChartsListViewColumn, TSortOrder> EffectiveSort(TChartsListViewColumn column, TSortOrder order,
+                                                           const TChartsLvMainColumnItems &columns);
+// Sorts by an effective sort; touches nothing but the objects (any thread).
+void SortListObjects(std::vector<std::unique_ptr<TChartsListObject>> &objects,
+                     std::pair<TChartsListViewColumn, TSortOrder> sort);
 // The next sort state after a click on a column header: another column
 // starts ascending; the same column goes ascending, descending, none.
 void NextColumnSort(TChartsListViewColumn clicked, TChartsListViewColumn &column, TSortOrder &order);

@@ -8,8 +8,10 @@
 #include "ZelmoraColorButton.h"
 #include "ZelmoraRoutines_Controls.h"
 #include "Localization.h"
+#include "ZelmoraThreadCenter.h"
 
 #include <QAbstractTableModel>
+#include <QPointer>
 #include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -29,6 +31,12 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
+#include <functional>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -520,45 +528,93 @@ void TWorkspaceObjectListFrame::ClearObjectList()
     FModel->reset();
 }
 
+namespace {
+
+// A list this long is fetched on a worker: its objects' values take the
+// core library long enough to stop the window otherwise.
+constexpr qsizetype ObjectsFetchedAside = 2000;
+
+using TListObjects = std::vector<std::unique_ptr<TChartsListObject>>;
+
+// The objects fetched, those the search leaves, in the list's order when
+// a sort is given.
+TListObjects fetchObjects(const QList<QPair<TChartsObjectKind, void *>> &wanted,
+                          const std::function<void(TChartsListObject &)> &fetch, const QString &search,
+                          const std::optional<std::pair<TChartsListViewColumn, TSortOrder>> &sort)
+{
+    TListObjects objects;
+    objects.reserve(size_t(wanted.size()));
+    for (const auto &[kind, handle] : wanted) {
+        auto object = std::make_unique<TChartsListObject>();
+        object->Kind = kind;
+        object->Handle = handle;
+        fetch(*object);
+        if (search.isEmpty() || NameMatchesSearch(object->Name, search))
+            objects.push_back(std::move(object));
+    }
+    if (sort)
+        SortListObjects(objects, *sort);
+    return objects;
+}
+
+} // namespace
+
 void TWorkspaceObjectListFrame::RefreshObjectList()
 {
+    const quint64 pass = ++FListPass;
     FModel->reset();
     FObjectList.clear();
     FDataSourceList.clear();
     FThumbnails.clear();
+    QList<QPair<TChartsObjectKind, void *>> wanted;
     if (FSource) {
-        auto add = [this](TChartsObjectKind kind, void *handle) {
-            auto object = std::make_unique<TChartsListObject>();
-            object->Kind = kind;
-            object->Handle = handle;
-            FSource->Fetch(*object);
-            FObjectList.push_back(std::move(object));
+        const auto want = [&](TChartsObjectKind kind, const QList<void *> &handles) {
+            if (FFilter.Lists(kind))
+                for (void *handle : handles)
+                    wanted.append({kind, handle});
         };
-        const QList<void *> dataSources = FSource->DataSources();
-        FDataSourceList = dataSources;
-        if (FFilter.Lists(TChartsObjectKind::DataSource))
-            for (void *handle : dataSources)
-                add(TChartsObjectKind::DataSource, handle);
-        if (FFilter.Lists(TChartsObjectKind::Chart))
-            for (void *handle : FSource->Charts())
-                add(TChartsObjectKind::Chart, handle);
-        if (FFilter.Lists(TChartsObjectKind::Dashboard))
-            for (void *handle : FSource->Dashboards())
-                add(TChartsObjectKind::Dashboard, handle);
-        if (FFilter.Lists(TChartsObjectKind::Parameter))
-            for (void *handle : FSource->Parameters())
-                add(TChartsObjectKind::Parameter, handle);
-        if (FFilter.Lists(TChartsObjectKind::Unknown))
-            for (void *handle : FSource->UnknownObjects())
-                add(TChartsObjectKind::Unknown, handle);
+        FDataSourceList = FSource->DataSources();
+        want(TChartsObjectKind::DataSource, FDataSourceList);
+        want(TChartsObjectKind::Chart, FSource->Charts());
+        want(TChartsObjectKind::Dashboard, FSource->Dashboards());
+        want(TChartsObjectKind::Parameter, FSource->Parameters());
+        want(TChartsObjectKind::Unknown, FSource->UnknownObjects());
     }
     const QString search = FSearchBox->text();
-    if (!search.isEmpty())
-        for (size_t i = FObjectList.size(); i-- > 0;)
-            if (!NameMatchesSearch(FObjectList[i]->Name, search))
-                FObjectList.erase(FObjectList.begin() + qsizetype(i));
+    const std::function<void(TChartsListObject &)> fetcher = FSource ? FSource->Fetcher() : nullptr;
+    if (wanted.size() < ObjectsFetchedAside || !fetcher || !ThreadCenter) {
+        showObjectList(fetchObjects(
+                           wanted, [this](TChartsListObject &object) { FSource->Fetch(object); }, search,
+                           std::nullopt),
+                       false);
+        return;
+    }
+    // Fetched and sorted aside; the window shows the list when it comes.
+    QPointer<TWorkspaceObjectListFrame> self(this);
+    const std::pair<TChartsListViewColumn, TSortOrder> sort = EffectiveSort(FColumnSort, FColumnSortOrder, FColumnItems);
+    ThreadCenter->StartThread([self, pass, wanted, fetcher, search, sort] {
+        auto objects = std::make_shared<TListObjects>(fetchObjects(wanted, fetcher, search, sort));
+        if (TZelmoraThreadCenter *center = ThreadCenter)
+            center->Queue([self, pass, objects, sort] {
+                if (!self || self->FListPass != pass)
+                    return;
+                // A sort changed meanwhile is made here.
+                const bool sameSort =
+                    sort == EffectiveSort(self->FColumnSort, self->FColumnSortOrder, self->FColumnItems);
+                self->showObjectList(std::move(*objects), sameSort);
+            });
+    });
+}
+
+void TWorkspaceObjectListFrame::showObjectList(std::vector<std::unique_ptr<TChartsListObject>> objects, bool sorted)
+{
     FModel->reset();
-    ViewSort();
+    FObjectList = std::move(objects);
+    FModel->reset();
+    if (sorted)
+        RepaintView();
+    else
+        ViewSort();
     UpdateObjectListStatusText();
     if (!FObjectList.empty())
         FGuideline->hide();
@@ -661,20 +717,57 @@ void TWorkspaceObjectListFrame::HeaderViewButtonClick(TFilterButton button)
         ShowGridView(true);
 }
 
+namespace {
+
+// Which kinds hold an invalid object; each kind's pass ends at its first.
+std::array<bool, 3> invalidKinds(const std::array<QList<void *>, 3> &lists, const std::function<bool(void *)> &isValid)
+{
+    std::array<bool, 3> invalid = {};
+    for (std::size_t kind = 0; kind < lists.size(); ++kind)
+        invalid[kind] = std::any_of(lists[kind].begin(), lists[kind].end(), [&](void *handle) { return !isValid(handle); });
+    return invalid;
+}
+
+} // namespace
+
 void TWorkspaceObjectListFrame::UpdateHeaderViewButtonColors(bool darkTheme)
 {
-    bool invalid[3] = {false, false, false};
-    if (FSource) {
-        const QList<void *> lists[3] = {FSource->DataSources(), FSource->Charts(), FSource->Dashboards()};
-        for (int kind = 0; kind < 3; ++kind)
-            for (void *handle : lists[kind])
-                if (!FSource->IsValid(handle)) {
-                    invalid[kind] = true;
-                    break;
-                }
+    FDarkHeaderButtons = darkTheme;
+    const quint64 pass = ++FValidityPass;
+    if (!FSource) {
+        FInvalidKinds = {};
+        paintHeaderViewButtons();
+        return;
     }
+    const std::array<QList<void *>, 3> lists = {FSource->DataSources(), FSource->Charts(), FSource->Dashboards()};
+    const std::function<bool(void *)> check = FSource->ValidityCheck();
+    if (!check || !ThreadCenter) {
+        FInvalidKinds = invalidKinds(lists, [this](void *handle) { return FSource->IsValid(handle); });
+        paintHeaderViewButtons();
+        return;
+    }
+    // Asking every object of a large workspace takes long: the window goes
+    // on meanwhile with the colours it shows, and takes the answer of the
+    // latest pass when it comes.
+    paintHeaderViewButtons();
+    QPointer<TWorkspaceObjectListFrame> self(this);
+    ThreadCenter->StartThread([self, pass, lists, check] {
+        const std::array<bool, 3> invalid = invalidKinds(lists, check);
+        if (TZelmoraThreadCenter *center = ThreadCenter)
+            center->Queue([self, pass, invalid] {
+                if (!self || self->FValidityPass != pass)
+                    return;
+                self->FInvalidKinds = invalid;
+                self->paintHeaderViewButtons();
+            });
+    });
+}
+
+void TWorkspaceObjectListFrame::paintHeaderViewButtons()
+{
+    const std::array<bool, 3> &invalid = FInvalidKinds;
     const QColor red(237, 28, 36);
-    const QColor normal = darkTheme ? QColor(0xF0, 0xF0, 0xF0) : palette().color(QPalette::WindowText);
+    const QColor normal = FDarkHeaderButtons ? QColor(0xF0, 0xF0, 0xF0) : palette().color(QPalette::WindowText);
     auto paint = [&](QToolButton *button, bool isRed) {
         QPalette p = button->palette();
         p.setColor(QPalette::ButtonText, isRed ? red : normal);

@@ -9,6 +9,8 @@
 // double clicks, keys, finished renames and the refresh-all click.
 #pragma once
 
+#include <array>
+
 #include "CustomDrawGridViewFrame.h"
 #include "WorkspaceObjectColumns.h"
 
@@ -180,6 +182,8 @@ private:
     bool searchBoxKeyPress(int key);
     void setSearchBoxOpen(bool open);
     void focusVisibleView();
+    void paintHeaderViewButtons();
+    void showObjectList(std::vector<std::unique_ptr<TChartsListObject>> objects, bool sorted);
 
     TWorkspaceObjectSource *FSource = nullptr;
     std::unique_ptr<TWorkspaceObjectSource> FOwnedSource;
@@ -196,6 +200,14 @@ private:
     TWorkspaceObjectListModel *FModel = nullptr;
     QWidget *FHeaderView = nullptr;
     QToolButton *FFilterButtons[5] = {};
+    // Whether each kind (data sources, charts, dashboards) has an invalid
+    // object, as the last pass found; the pass that counts is the latest.
+    std::array<bool, 3> FInvalidKinds = {};
+    bool FDarkHeaderButtons = false;
+    quint64 FValidityPass = 0;
+    // The latest fill of the list; a fill on a worker that an earlier one
+    // started is dropped when it comes.
+    quint64 FListPass = 0;
     QToolButton *FRefreshAllButton = nullptr;
     QWidget *FSearchPanel = nullptr;
     QToolButton *FSearchButton = nullptr;

@@ -165,6 +165,14 @@ void TCoreWorkspaceObjectSource::Fetch(TChartsListObject &object)
         object.DataRefreshTime = DataRefreshTime(object);
 }
 
+std::function<void(TChartsListObject &)> TCoreWorkspaceObjectSource::Fetcher()
+{
+    // Its own copy: it asks the core library only, which answers for a form
+    // service that is gone meanwhile.
+    auto copy = std::make_shared<TCoreWorkspaceObjectSource>(FFormService, FChartsHandle);
+    return [copy](TChartsListObject &object) { copy->Fetch(object); };
+}
+
 void TCoreWorkspaceObjectSource::Refetch(TChartsListObject &object)
 {
     TCCZelmora *core = CoreFacade;
@@ -214,10 +222,15 @@ QString TCoreWorkspaceObjectSource::DataRefreshTime(const TChartsListObject &obj
                                core->chartsWorkspaceFormObtainDataSourceLastUpdateTime(FFormService, object.Handle));
 }
 
-bool TCoreWorkspaceObjectSource::IsValid(void *handle)
+bool TCoreWorkspaceObjectSource::IsValid(void *handle) { return ValidityCheck()(handle); }
+
+std::function<bool(void *)> TCoreWorkspaceObjectSource::ValidityCheck()
 {
-    TCCZelmora *core = CoreFacade;
-    return core && core->chartsWorkspaceFormObtainIsValid(FFormService, handle);
+    // The core library answers for a form service that is gone meanwhile.
+    return [formService = FFormService](void *handle) {
+        TCCZelmora *core = CoreFacade;
+        return core && core->chartsWorkspaceFormObtainIsValid(formService, handle);
+    };
 }
 
 QString TCoreWorkspaceObjectSource::SnapshotPath(void *handle)

@@ -23,6 +23,9 @@ public:
     virtual QList<void *> UnknownObjects() = 0;
     // Fills the values the list shows for object.Kind and object.Handle.
     virtual void Fetch(TChartsListObject &object) = 0;
+    // Fetch as a routine that may run on another thread and outlive the
+    // source; empty when the source is asked on the main thread only.
+    virtual std::function<void(TChartsListObject &object)> Fetcher() { return {}; }
     // The values that change while the object stays listed; by default the
     // whole fetch.
     virtual void Refetch(TChartsListObject &object) { Fetch(object); }
@@ -33,6 +36,9 @@ public:
     // not.
     virtual QString RefreshErrorMsg(const TChartsListObject &) { return {}; }
     virtual bool IsValid(void *handle) = 0;
+    // IsValid as a routine that may run on another thread and outlive the
+    // source; empty when the source is asked on the main thread only.
+    virtual std::function<bool(void *handle)> ValidityCheck() { return {}; }
     // The file of the object's snapshot picture; empty when it has none.
     virtual QString SnapshotPath(void *handle) = 0;
 };
@@ -54,10 +60,12 @@ public:
     QList<void *> Parameters() override;
     QList<void *> UnknownObjects() override;
     void Fetch(TChartsListObject &object) override;
+    std::function<void(TChartsListObject &object)> Fetcher() override;
     void Refetch(TChartsListObject &object) override;
     QString DataRefreshTime(const TChartsListObject &object) override;
     QString RefreshErrorMsg(const TChartsListObject &object) override;
     bool IsValid(void *handle) override;
+    std::function<bool(void *handle)> ValidityCheck() override;
     QString SnapshotPath(void *handle) override;
 
 private:

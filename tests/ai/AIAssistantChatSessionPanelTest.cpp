@@ -1086,6 +1086,83 @@ TEST_F(ChatListTest, EditModeChecksFiltersAndDeletesSeveralChats)
     EXPECT_TRUE(list->CheckedSessions().isEmpty());
 }
 
+// The More menu's chat entries say whether they can act while the menu is
+// closed too: with no chat every one of them is disabled, with a chat
+// shown each follows what it needs (Clear Chat a message).
+TEST_F(ChatListTest, TheMoreMenusChatEntriesAreDisabledWhileNoChatIsShown)
+{
+    const auto entries = [this] {
+        QMap<QString, bool> enabled;
+        for (QAction *action : frame->MoreMenu()->actions())
+            if (!action->isSeparator())
+                enabled.insert(action->text(), action->isEnabled());
+        return enabled;
+    };
+    struct Case {
+        QStringList chats;
+        bool chatEntries; // View Instructions, Find, Zoom, Rename, Delete
+    };
+    for (const Case &c : {Case{{}, false}, Case{{QStringLiteral("Orders")}, true}}) {
+        ShowFrame(c.chats);
+        ASSERT_EQ(frame->SessionPanel() != nullptr, c.chatEntries);
+        const QMap<QString, bool> enabled = entries();
+        for (const QString &caption : {QStringLiteral("View Instructions..."), QStringLiteral("Find"),
+                                       QStringLiteral("Zoom"), QStringLiteral("Rename Chat..."),
+                                       QStringLiteral("Delete Chat")}) {
+            ASSERT_TRUE(enabled.contains(caption)) << caption.toStdString();
+            EXPECT_EQ(enabled.value(caption), c.chatEntries) << caption.toStdString();
+        }
+        EXPECT_FALSE(enabled.value(QStringLiteral("Clear Chat"))) << "no message to clear";
+        EXPECT_TRUE(enabled.value(QStringLiteral("Options...")));
+        delete frame;
+        frame = nullptr;
+    }
+}
+
+// The list's menu shows a row's entries only when it opens on a row of the
+// list, the edit mode's entries only in the edit mode; closed, it offers
+// neither.
+TEST_F(ChatListTest, TheListMenuOffersItsEntriesOnlyWhileOpenOnWhatTheyActOn)
+{
+    ShowFrame({QStringLiteral("Alpha"), QStringLiteral("Beta")});
+    const auto shown = [this] {
+        QStringList captions;
+        for (QAction *action : list->PopupMenu()->actions())
+            if (action->isVisible())
+                captions << action->text();
+        return captions;
+    };
+    EXPECT_EQ(shown(), QStringList()) << "before the menu opened";
+    frame->OpenChatList();
+    ASSERT_EQ(frame->Mode(), afmChatList);
+    QCoreApplication::processEvents();
+    struct Case {
+        bool manage;
+        QStringList offered;
+    };
+    for (const Case &c : {Case{false, {QStringLiteral("Delete Chat"), QStringLiteral("Rename Chat...")}},
+                          Case{true, {QStringLiteral("Select All"), QStringLiteral("Unselect All"),
+                                      QStringLiteral("Invert Selection")}}}) {
+        if (c.manage) {
+            QMouseEvent click(QEvent::MouseButtonRelease, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton,
+                              Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(list->EditLabel(), &click);
+            ASSERT_EQ(frame->Mode(), afmChatListManage);
+        }
+        QStringList whileOpen;
+        QTimer::singleShot(100, [&] {
+            whileOpen = shown();
+            if (QWidget *popup = QApplication::activePopupWidget())
+                popup->close();
+        });
+        const QPoint row = list->ChatList()->visualItemRect(list->ChatList()->item(0)).center();
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, row, list->ChatList()->viewport()->mapToGlobal(row));
+        QCoreApplication::sendEvent(list->ChatList()->viewport(), &menu);
+        EXPECT_EQ(whileOpen, c.offered) << (c.manage ? "edit mode" : "list");
+        EXPECT_EQ(shown(), QStringList()) << "once the menu closed";
+    }
+}
+
 TEST_F(ChatListTest, KeysTypedInTheListGoToTheSearchBox)
 {
     ShowFrame({QStringLiteral("Alpha"), QStringLiteral("Beta")});

@@ -321,7 +321,9 @@ TEST_F(ConnectionsTest, BracketWhoseBeginFailedIsStillClosed)
     ASSERT_NE(other, nullptr);
 
     EXPECT_FALSE(facade.beginUseConnection(other, true, nullptr));
-    EXPECT_EQ(lastError(), "Oracle connections are not supported yet.");
+    EXPECT_EQ(lastError(), "Oracle connections need Oracle's Instant Client (its libclntsh.so), which Oracle offers at "
+         "https://www.oracle.com/database/technologies/instant-client.html; this version does not load it yet, so "
+         "Oracle connections are not supported yet.");
     EXPECT_TRUE(facade.endUseConnection(other));
 
     EXPECT_TRUE(facade.beginUseConnectionSilent(sample, false, nullptr));
@@ -341,7 +343,9 @@ TEST_F(ConnectionsTest, OtherDatabaseSystemsAreNotSupportedYet)
                            "Linux, which registers itself as \"SnowflakeDSIIDriver\", or choose a data source (DSN) "
                            "that names an installed one."},
         {Server_MSSQL, "Give the login name to sign in with SQL Server Authentication."},
-        {Server_ORA, "Oracle connections are not supported yet."},
+        {Server_ORA, "Oracle connections need Oracle's Instant Client (its libclntsh.so), which Oracle offers at "
+         "https://www.oracle.com/database/technologies/instant-client.html; this version does not load it yet, so "
+         "Oracle connections are not supported yet."},
     };
     const auto waitForErrors = [](std::size_t expected) {
         std::unique_lock locker(recorder().lock);

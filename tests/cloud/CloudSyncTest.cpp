@@ -6,6 +6,8 @@
 #include "ResolveConflictDialog.h"
 #include "ZelmoraThreadCenter.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
@@ -14,6 +16,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <sys/stat.h>
 
 #include <atomic>
 #include <functional>
@@ -391,6 +395,42 @@ TEST_F(CloudSyncTest, FoldersOfACloudProjectAndTheirFilesSurviveARestart)
     EXPECT_EQ(layout(), expected);
     ASSERT_TRUE(facade.zelmoraSyncBigSync(cloud, true, false, true, nullptr));
     EXPECT_EQ(layout(), expected);
+}
+
+// Every file a run with a cloud keeps for the user (accounts, sync states,
+// folders, recents, the copies of the workspaces, the picture) is the
+// owner's alone, and so is every folder they are in, under the usual umask.
+TEST_F(CloudSyncTest, EveryFileARunKeepsIsTheOwnersAlone)
+{
+    const mode_t umaskBefore = ::umask(022);
+    signInPlainUser();
+    void *project = newProject(QStringLiteral("Finance"));
+    void *sales = uploadedFile(project, "sales");
+    void *reports = facade.addVirtualGroup(project, VirtualGroupChartsWorkspace);
+    ASSERT_NE(reports, nullptr);
+    ASSERT_TRUE(facade.addObjectToVirtualGroup(sales, reports));
+    facade.reportAddToRecents(sales, FormTypeChartsWorkspace);
+    ASSERT_TRUE(facade.zelmoraSyncBigSync(cloud, true, false, true, nullptr));
+    closeClient();
+    ::umask(umaskBefore);
+
+    QStringList files;
+    QDirIterator walk(settings, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                      QDirIterator::Subdirectories);
+    while (walk.hasNext()) {
+        const QString path = walk.next();
+        struct stat info {};
+        ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
+        const QString name = path.mid(settings.size());
+        if (S_ISDIR(info.st_mode)) {
+            EXPECT_EQ(info.st_mode & 07777, mode_t(0700)) << name.toStdString();
+        } else {
+            files << QFileInfo(path).fileName();
+            EXPECT_EQ(info.st_mode & 07777, mode_t(0600)) << name.toStdString();
+        }
+    }
+    for (const char *kept : {"Recents.json", "CloudVirtualGroups.json", "SyncStates.json"})
+        EXPECT_TRUE(files.contains(QLatin1String(kept))) << kept << " among " << files.join(u' ').toStdString();
 }
 
 // A cloud workspace's copy here is named by identifiers only: the recents

@@ -564,6 +564,18 @@ inline std::optional<bool> actsWhenRun(QWidget *window, QAction *commandAction, 
 // nothing, or running a workspace command that is not live, or changing
 // nothing when run) and those disabled as not built yet. host answers the
 // workspace window's command of a name.
+//
+// Where the commands are run, the offered commands are collected again
+// after each one: a command that only a state of the window enables (an
+// order once a sort is chosen, a command of a pane another command opened)
+// is judged too, right after the command that enabled it, so that it runs
+// in the state it was enabled for. Each command (by its description) is
+// judged once; a command found while off again at its turn waits to be
+// found anew, a few times at the most, and the chain of commands that
+// enable further ones is cut after MaxEnablingRounds.
+inline constexpr int MaxEnablingRounds = 4;
+inline constexpr int MaxTimesFoundOff = 3;
+
 inline CommandFindings judgeCommands(QWidget *window, const std::function<QAction *(const QString &)> &host,
                                      const JudgeOptions &options = {})
 {
@@ -577,37 +589,43 @@ inline CommandFindings judgeCommands(QWidget *window, const std::function<QActio
         const QAction *theirs = host ? host(target) : nullptr;
         return theirs && theirs != action && connected(theirs);
     };
-    QList<QPointer<QAction>> toRun;
-    for (QAction *action : offeredActions(window)) {
+    // The commands already sorted into the findings or to be run, by their
+    // descriptions, so that one collected again is not judged again.
+    QSet<QString> considered;
+    // Sorts one offered action into the findings, or into toRun when it is
+    // to be run.
+    const auto consider = [&](QAction *action, QList<QPointer<QAction>> &toRun) {
         // The framework's own actions (a line edit's clear button) are not
         // the program's commands.
         if (action->isSeparator() || action->menu() || action->objectName().startsWith(QLatin1String("_q_")))
-            continue;
+            return;
         // Nor is a tool bar's own show-or-hide action, nor the place a tool
         // bar keeps for a control it holds (the control acts itself).
         if (auto *bar = qobject_cast<QToolBar *>(action->parent()); bar && bar->toggleViewAction() == action)
-            continue;
+            return;
         if (qobject_cast<QWidgetAction *>(action))
-            continue;
+            return;
         if (!options.Only.isEmpty() && !options.Only.contains(commandKey(action)))
-            continue;
+            return;
         // Nor is a line edit's own clear button.
         if (auto *edit = qobject_cast<QLineEdit *>(action->parent());
             edit && edit->isClearButtonEnabled() && action->text().isEmpty() && action->objectName().isEmpty())
-            continue;
+            return;
         if (IsCommandNotBuilt(action)) {
             findings.NotBuilt << describe(action);
             if (action->isEnabled())
                 findings.Dead << describe(action) + QStringLiteral(" (marked not built but enabled)");
-            continue;
+            considered.insert(describe(action));
+            return;
         }
         // A hidden command is offered nowhere (its shortcut is off too); nor
         // is one only in submenus that are hidden.
         if (!action->isEnabled() || !action->isVisible() || inHiddenSubmenusOnly(action))
-            continue;
+            return;
+        considered.insert(describe(action));
         if (!connected(action)) {
             findings.Dead << describe(action);
-            continue;
+            return;
         }
         // Where the caller did not ask for the commands to be run, each is
         // judged by its handler alone. So is an unnamed entry that is not
@@ -619,25 +637,28 @@ inline CommandFindings judgeCommands(QWidget *window, const std::function<QActio
         if (!options.RunCommands ||
             (!options.RunUnnamedEntries && action->objectName().isEmpty() && action->parent() != window)) {
             findings.HandlerOnly << describe(action);
-            continue;
+            return;
         }
         if (options.JudgedWithItsMenu)
             if (const QString test = options.JudgedWithItsMenu(action); !test.isEmpty()) {
                 findings.CoveredElsewhere << describe(action) + QStringLiteral(": ") + test;
-                continue;
+                return;
             }
         if (options.KnownDead.contains(commandKey(action))) {
             findings.KnownDead << describe(action);
-            continue;
+            return;
         }
         if (const auto covered = options.CoveredElsewhere.constFind(commandKey(action));
             covered != options.CoveredElsewhere.cend()) {
             findings.CoveredElsewhere << describe(action) + QStringLiteral(": ") + covered.value();
-            continue;
+            return;
         }
         if (!toRun.contains(action))
             toRun << action;
-    }
+    };
+    QList<QPointer<QAction>> toRun;
+    for (QAction *action : offeredActions(window))
+        consider(action, toRun);
 
     // The commands reached through a control of their own (a tab's
     // picture) first: a command from a menu may hide that control.
@@ -649,7 +670,7 @@ inline CommandFindings judgeCommands(QWidget *window, const std::function<QActio
     });
     findings.NotBuilt.removeDuplicates();
     findings.HandlerOnly.removeDuplicates();
-    if (toRun.isEmpty()) {
+    if (!options.RunCommands) {
         findings.Dead.removeDuplicates();
         return findings;
     }
@@ -662,16 +683,23 @@ inline CommandFindings judgeCommands(QWidget *window, const std::function<QActio
     const auto isChosen = [](const QAction *action) {
         return action->actionGroup() && action->actionGroup()->isExclusive() && action->isChecked();
     };
-    QList<QPointer<QAction>> order;
+    // The commands in the order they run, each with its description and
+    // the round it was found in (0: offered from the start; n: enabled by a
+    // command of round n - 1).
+    struct Turn {
+        QPointer<QAction> Action;
+        QString Name;
+        int Round = 0;
+    };
+    QList<Turn> order;
     for (const QPointer<QAction> &action : toRun)
         if (action && !isChosen(action))
-            order << action;
+            order.append({action, describe(action), 0});
     for (const QPointer<QAction> &action : toRun)
         if (action && isChosen(action))
-            order << action;
-    QStringList names;
-    for (const QPointer<QAction> &action : order)
-        names << describe(action);
+            order.append({action, describe(action), 0});
+    // How often a command found enabled was off again when its turn came.
+    QMap<QString, int> foundOff;
     // The entry of a caption among those offered (the last of them, as the
     // menus are walked).
     const auto byCaption = [](const QList<QAction *> &offered, const QString &caption,
@@ -682,20 +710,53 @@ inline CommandFindings judgeCommands(QWidget *window, const std::function<QActio
                 found = candidate;
         return found;
     };
-    for (qsizetype i = 0; i < order.size(); ++i) {
-        QPointer<QAction> action = order.at(i);
+    for (qsizetype i = 0;; ++i) {
         if (!guarded) {
-            findings.Dead << QStringLiteral("(not judged: the window went before it) ") + names.at(i);
-            continue;
+            for (; i < order.size(); ++i)
+                findings.Dead << QStringLiteral("(not judged: the window went before it) ") + order.at(i).Name;
+            break;
         }
         // As a user opens the menu again to choose the next command: the
         // menus rebuilt as they open set their entries' states anew, and an
         // entry of a rebuilt menu is the one of the same caption there.
         const QList<QAction *> offered = offeredActions(guarded);
+        // The commands the one before enabled run next, in the state it
+        // left; a checked one after the others, as it may turn back what
+        // they act on (an order chosen again clears the sort).
+        if (i > 0) {
+            QList<QPointer<QAction>> enabled;
+            for (QAction *action : offered)
+                if (!considered.contains(describe(action)))
+                    consider(action, enabled);
+            const int round = order.at(i - 1).Round + 1;
+            QList<Turn> next;
+            for (bool checked : {false, true})
+                for (const QPointer<QAction> &action : std::as_const(enabled))
+                    if (action && action->isChecked() == checked) {
+                        if (round > MaxEnablingRounds)
+                            findings.NotRun << describe(action) +
+                                                   QStringLiteral(" (enabled only after %1 commands in a chain)")
+                                                       .arg(round);
+                        else
+                            next.append({action, describe(action), round});
+                    }
+            for (qsizetype n = 0; n < next.size(); ++n)
+                order.insert(i + n, next.at(n));
+        }
+        if (i >= order.size())
+            break;
+        const Turn turn = order.at(i);
+        QPointer<QAction> action = turn.Action;
         if (!action || !offered.contains(action.data()))
-            action = byCaption(offered, names.at(i), false);
+            action = byCaption(offered, turn.Name, false);
         if (!action) {
-            findings.NotRun << names.at(i) + QStringLiteral(" (no longer offered)");
+            findings.NotRun << turn.Name + QStringLiteral(" (no longer offered)");
+            continue;
+        }
+        // A command found enabled after another that is off again at its
+        // turn (the state that enabled it passed) waits to be found again.
+        if (turn.Round > 0 && !action->isEnabled() && foundOff[turn.Name]++ < MaxTimesFoundOff) {
+            considered.remove(turn.Name);
             continue;
         }
         // A command before it may have turned it off for a while (a preview
@@ -714,16 +775,17 @@ inline CommandFindings judgeCommands(QWidget *window, const std::function<QActio
         QString seen;
         // ZELMORA_JUDGE_TRACE set: each command is told as it runs.
         if (qEnvironmentVariableIsSet("ZELMORA_JUDGE_TRACE"))
-            std::cerr << "judging " << describe(action).toStdString() << std::endl;
+            std::cerr << "judging " << describe(action).toStdString()
+                      << (turn.Round > 0 ? " (enabled by the one before)" : "") << std::endl;
         std::optional<bool> ran = actsWhenRun(guarded, action, watch, options, seen);
         for (int again = 0; !ran && again < 3 && guarded; ++again) {
-            action = byCaption(offeredActions(guarded), names.at(i), true);
+            action = byCaption(offeredActions(guarded), turn.Name, true);
             if (!action)
                 break;
             ran = actsWhenRun(guarded, action, watch, options, seen);
         }
         if (!ran) {
-            findings.NotRun << names.at(i) + QStringLiteral(" (no longer offered)");
+            findings.NotRun << turn.Name + QStringLiteral(" (no longer offered)");
             continue;
         }
         const bool acted = *ran;
@@ -731,7 +793,7 @@ inline CommandFindings judgeCommands(QWidget *window, const std::function<QActio
             options.Restore();
         // A command may take its own entry away (a recent workspace opened
         // rebuilds the list it stood in).
-        const QString told = action ? describe(action) : names.at(i);
+        const QString told = action ? describe(action) : turn.Name;
         if (acted)
             findings.Acting << told + QStringLiteral(" (") + seen + QLatin1Char(')');
         else
@@ -742,6 +804,7 @@ inline CommandFindings judgeCommands(QWidget *window, const std::function<QActio
     findings.CoveredElsewhere.removeDuplicates();
     findings.KnownDead.removeDuplicates();
     findings.HandlerOnly.removeDuplicates();
+    findings.NotRun.removeDuplicates();
     return findings;
 }
 

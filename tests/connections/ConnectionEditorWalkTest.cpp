@@ -3,6 +3,8 @@
 // titles per mode; stored secrets masked and kept; a drop-down without its
 // entry keeps the stored value. With ZELMORA_SCREENS_DIR set, the pages of
 // three systems are also grabbed into that folder as conn-<system>.png.
+#include "AskPasswordDialogForm.h"
+#include "AskPasswordPanel.h"
 #include "CCCallback.h"
 #include "CCZelmora.h"
 #include "CMServer.h"
@@ -35,11 +37,14 @@
 #include <QTreeWidget>
 
 #include "ConnectionWindowFixture.h"
+#include "DialogServices.h"
+#include "ZelmoraCipher.h"
 #include "TdsStandIn.h"
 
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <future>
 #include <string>
 
 namespace connections_ConnectionEditorWalkTest {
@@ -325,6 +330,168 @@ TEST_F(ConnectionEditorWalkTest, SqlServerTestConnectionEndsWithinItsTimeoutWhen
     EXPECT_TRUE(editor->NotificationBar()->Message().contains(QStringLiteral("did not complete the sign-in within 3 "
                                                                              "seconds")))
         << editor->NotificationBar()->Message().toStdString();
+}
+
+// With a folder where the user's cipher key belongs, a password typed at the
+// prompt with Save password ticked cannot be saved for good; it serves the
+// rest of the run (the connection opened again does not ask), and the path
+// that cannot be used is told once, whatever the number of secrets.
+TEST_F(ConnectionEditorWalkTest, WithTheCipherKeyAFolderTypedPasswordsServeTheRunAndThePathIsToldOnce)
+{
+    const QString port = QString::fromLocal8Bit(qgetenv("ZELMORA_TEST_PG_PORT"));
+    if (port.isEmpty())
+        GTEST_SKIP() << "no test PostgreSQL server (scripts/test-servers)";
+    const QString host = QString::fromLocal8Bit(qgetenv("ZELMORA_TEST_PG_HOST"));
+    const QString user = QString::fromLocal8Bit(qgetenv("ZELMORA_TEST_PG_USER"));
+    const QString password = QString::fromLocal8Bit(qgetenv("ZELMORA_TEST_PG_PASSWORD"));
+    const QString database = QString::fromLocal8Bit(qgetenv("ZELMORA_TEST_PG_DATABASE"));
+    const QByteArray oldSettings = qgetenv("ZELMORA_SETTINGS_DIR");
+    QTemporaryDir settings;
+    const QString keyFolder = settings.filePath(QLatin1String(UserKeyFileName));
+    ASSERT_TRUE(QDir().mkpath(keyFolder + QStringLiteral("/inside")));
+    qputenv("ZELMORA_SETTINGS_DIR", QFile::encodeName(settings.path()));
+    LoadOptions(); // the user's key file, and the program's word on it
+
+    static QStringList boxes;
+    boxes.clear();
+    const TDialogServices saved = DialogServices();
+    TDialogServices services = saved;
+    services.ShowErrorMessage = [](const QString &text) { boxes.append(text); };
+    services.RunAskPasswordDialog = &RunAskPasswordDialog;
+    SetDialogServices(services);
+    int asked = 0;
+    SetModalDialogHook([&](QDialog &dialog) {
+        const QList<TAskPasswordPanel *> panels = dialog.findChildren<TAskPasswordPanel *>();
+        auto *save = dialog.findChild<QCheckBox *>(QStringLiteral("ckSavePassword"));
+        if (panels.size() != 1 || !save)
+            return int(QDialog::Rejected);
+        ++asked;
+        panels[0]->edPasswordValue->setText(password);
+        if (!save->isChecked())
+            save->click();
+        dialog.findChild<QPushButton *>(QStringLiteral("btOK"))->click();
+        return dialog.result();
+    });
+
+    // Two connections that keep no password: two secrets to type.
+    std::vector<void *> servers;
+    for (const char *name : {"pg one", "pg two"}) {
+        auto editor = Open(ccPGSQL);
+        Type(editor->edConnectionName, QLatin1String(name));
+        editor->edHost->clear();
+        Type(editor->edHost, host);
+        editor->edPort->clear();
+        Type(editor->edPort, port);
+        editor->edUserName->clear();
+        Type(editor->edUserName, user);
+        editor->edPassword->clear();
+        if (editor->ckSavePassword->isChecked())
+            editor->ckSavePassword->click();
+        editor->edInitialDatabase->clear();
+        Type(editor->edInitialDatabase, database);
+        servers.push_back(Save(*editor));
+        ASSERT_NE(servers.back(), nullptr);
+    }
+    const auto open = [&](void *connection) {
+        auto opening = std::async(std::launch::async, [&] { return facade.beginUseConnection(connection, true, nullptr); });
+        WaitFor([&] { return opening.wait_for(std::chrono::seconds(0)) == std::future_status::ready; }, 20000);
+        const bool opened = opening.get();
+        facade.endUseConnection(connection);
+        return opened;
+    };
+    // Each opened, closed and opened again.
+    for (int round = 0; round < 2; ++round)
+        for (void *connection : servers) {
+            EXPECT_TRUE(open(connection)) << "round " << round;
+            EXPECT_TRUE(facade.closeConnection(connection));
+        }
+    WaitFor([] { return !boxes.isEmpty(); }, 2000);
+    WaitFor([] { return false; }, 300);
+    SetModalDialogHook({});
+    SetDialogServices(saved);
+    SetUserCipherKeyFile({});
+    qputenv("ZELMORA_SETTINGS_DIR", oldSettings);
+
+    EXPECT_EQ(asked, 2) << "typed once, each password serves the run";
+    ASSERT_EQ(boxes.size(), 1) << boxes.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(boxes[0].contains(QDir::toNativeSeparators(keyFolder))) << boxes[0].toStdString();
+    EXPECT_TRUE(QFileInfo(keyFolder + QStringLiteral("/inside")).isDir()) << "the folder is left alone";
+}
+
+// Test Connection with an Azure Active Directory sign-in chosen: the refusal
+// names the entry as the list shows it, and the sign-ins it suggests instead
+// are all entries of that list, not Azure ones.
+TEST_F(ConnectionEditorWalkTest, SqlServerAzureSignInRefusalSuggestsOnlyWhatTheListOffers)
+{
+    if (!QFile::exists(QStringLiteral("/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so")))
+        GTEST_SKIP() << "FreeTDS's ODBC driver (tdsodbc) is not installed";
+    auto editor = Open(ccMSSQL);
+    Type(editor->edConnectionName, QStringLiteral("azure"));
+    editor->edHost->clear();
+    Type(editor->edHost, QStringLiteral("127.0.0.1,1"));
+    QStringList offered, azure;
+    for (int i = 0; i < editor->cbAuthentication->count(); ++i)
+        (editor->cbAuthentication->itemText(i).startsWith(QStringLiteral("Active Directory")) ? azure : offered)
+            << editor->cbAuthentication->itemText(i);
+    ASSERT_FALSE(azure.isEmpty());
+    for (const QString &entry : azure) {
+        editor->cbAuthentication->setCurrentIndex(editor->cbAuthentication->findText(entry));
+        editor->cbAuthenticationChange();
+        if (editor->edUserName->isVisible() && editor->edUserName->text().isEmpty())
+            Type(editor->edUserName, QStringLiteral("ann"));
+        QTest::mouseClick(editor->btTestConnection, Qt::LeftButton);
+        const QString named = QLatin1Char('"') + entry + QLatin1Char('"');
+        ASSERT_TRUE(WaitFor(
+            [&] {
+                return editor->NotificationBar()->GetStyle() == nbsError &&
+                       editor->NotificationBar()->Message().contains(named);
+            },
+            20000))
+            << entry.toStdString() << ": " << editor->NotificationBar()->Message().toStdString();
+        const QString message = editor->NotificationBar()->Message();
+        const qsizetype choose = message.indexOf(QStringLiteral("Choose "));
+        ASSERT_GE(choose, 0) << message.toStdString();
+        QString suggested = message.mid(choose + 7);
+        suggested.chop(suggested.endsWith(QLatin1Char('.')) ? 1 : 0);
+        for (QString name : suggested.replace(QStringLiteral(" or "), QStringLiteral(", ")).split(QStringLiteral(", ")))
+            EXPECT_TRUE(offered.contains(name.trimmed())) << "suggested \"" << name.toStdString() << "\" in "
+                                                          << message.toStdString();
+    }
+}
+
+// Test Connection to an instance name that no Browser service on the host
+// answers for says that the instance was not found there.
+TEST_F(ConnectionEditorWalkTest, SqlServerInstanceThatNoBrowserAnswersIsSaidNotFoundOnTheHost)
+{
+    if (!QFile::exists(QStringLiteral("/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so")))
+        GTEST_SKIP() << "FreeTDS's ODBC driver (tdsodbc) is not installed";
+    auto editor = Open(ccMSSQL);
+    Type(editor->edConnectionName, QStringLiteral("named instance"));
+    editor->edHost->clear();
+    Type(editor->edHost, QStringLiteral("127.0.0.1\\NOSUCH"));
+    editor->cbAuthentication->setCurrentIndex(0);
+    editor->edUserName->clear();
+    Type(editor->edUserName, QStringLiteral("sa"));
+    Type(editor->edPassword, QStringLiteral("x"));
+    QTest::mouseClick(editor->btTestConnection, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return editor->NotificationBar()->GetStyle() == nbsError; }, 60000))
+        << editor->NotificationBar()->Message().toStdString();
+    const QString message = editor->NotificationBar()->Message();
+    EXPECT_TRUE(message.contains(QStringLiteral("The instance \"NOSUCH\" was not found on the host \"127.0.0.1\"")))
+        << message.toStdString();
+}
+
+// Test Connection of an Oracle connection says what it needs and where a
+// user gets it.
+TEST_F(ConnectionEditorWalkTest, OracleTestConnectionNamesTheClientAndWhereToGetIt)
+{
+    auto editor = Open(ccORA);
+    Type(editor->edConnectionName, QStringLiteral("ora"));
+    QTest::mouseClick(editor->btTestConnection, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return editor->NotificationBar()->GetStyle() == nbsError; }, 20000));
+    const QString message = editor->NotificationBar()->Message();
+    for (const char *needed : {"Instant Client", "libclntsh.so", "https://www.oracle.com/"})
+        EXPECT_TRUE(message.contains(QLatin1String(needed))) << needed << " in " << message.toStdString();
 }
 
 // The rows of the General page that the names stand for.

@@ -1,10 +1,12 @@
 // The connection editor's form services in the real libkor: whole working
 // copies, SQLite tests, cancelling, and saving new SQLite 3 files.
 #include "CCZelmora.h"
+#include "AskPasswordHostKey.h"
 #include "KorAbi.h"
 #include "KorInterface.h"
 #include "KorNotifications.h"
 #include "LockedSshKey.h"
+#include "LoopbackListener.h"
 #include "RuntimeLibrary.h"
 #include "libkor.h"
 
@@ -260,7 +262,7 @@ TEST_F(ConnectionFormServiceTest, ClearFailures)
         const char *says;
     } cases[] = {
         {FormTypeConnForm_SQLITE, Server_SQLITE, 1, "SQLite 2"},
-        {FormTypeConnForm_ORA, Server_ORA, 0, "client library not available"},
+        {FormTypeConnForm_ORA, Server_ORA, 0, "Oracle's Instant Client (its libclntsh.so)"},
         {FormTypeConnForm_MSSQL, Server_MSSQL, 0, "Give the login name"},
     };
     for (const auto &c : cases) {
@@ -595,6 +597,9 @@ TestPrompt *testPrompt = nullptr;
 bool answerTestPrompt(void *generalInfo, void *passwordInfos)
 {
     const auto *general = static_cast<const STAskPasswordDialogGeneralInfo *>(generalInfo);
+    // An SSH server's unknown host key is no secret: taken for this run.
+    if (general->dialogType == AskPasswordDialogTypeHostKey)
+        return true;
     testPrompt->dialogType = general->dialogType;
     for (std::int32_t i = 0; i < kor::handleVectorCount(passwordInfos); ++i) {
         auto *info = static_cast<STAskPasswordDialogPasswordInfo *>(kor::handleVectorItem(passwordInfos, i));
@@ -609,11 +614,29 @@ bool answerTestPrompt(void *generalInfo, void *passwordInfos)
     return !testPrompt->answer.empty();
 }
 
+// A loopback port that takes connections (and answers nothing) while it
+// lives.
+struct Listening {
+    int port = 0;
+    int fd = zelmora_test::openLoopbackListener(port);
+    ~Listening()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+};
+
 // Test Connection asks for each secret the tested profile keeps none of,
 // through the prompt the editor hands in, also when its "save" flag is
-// ticked without the secret; Cancel ends the test and keeps nothing.
+// ticked without the secret; Cancel ends the test and keeps nothing. The
+// SSH tunnel's secrets are asked of the test SSH server, once its host key
+// was answered.
 TEST_F(ConnectionFormServiceTest, TestConnectionAsksForEachSecretTheProfileKeepsNone)
 {
+    const Listening database;
+    const QByteArray sshHost = qgetenv("ZELMORA_TEST_SSH_HOST");
+    const quint32 sshPort = qgetenv("ZELMORA_TEST_SSH_PORT").toUInt();
+    const std::string sshServer = sshHost.toStdString() + ":" + std::to_string(sshPort);
     constexpr qint32 PGSQLSavePassword = 23, PGSQLUseSSH = 35;
     constexpr qint32 SQLiteIsEncrypted = 26, SQLiteSaveEncryptPassword = 27, SQLiteEncryptPassword = 28;
     constexpr qint32 RedisConnectionType = 18, SentinelAuthenticationMode = 37, SentinelPassword = 39,
@@ -640,8 +663,8 @@ TEST_F(ConnectionFormServiceTest, TestConnectionAsksForEachSecretTheProfileKeeps
             kor::objectWriteBool(a, PGSQLUseSSH, 1, -1);
         });
         write(handleOf(settings, PGSQLSSHTunnel), [&](void *a) {
-            kor::objectWriteString(a, SshHost, "127.0.0.1", -1);
-            kor::objectWriteUInt(a, SshPort, 2222, -1);
+            kor::objectWriteString(a, SshHost, sshHost.constData(), -1);
+            kor::objectWriteUInt(a, SshPort, sshPort, -1);
             kor::objectWriteString(a, SshUser, "tunneller", -1);
             kor::objectWriteInt(a, SshMethod, method, -1);
             kor::objectWriteString(a, SshKeyPath, keyFile.toUtf8().constData(), -1);
@@ -658,9 +681,9 @@ TEST_F(ConnectionFormServiceTest, TestConnectionAsksForEachSecretTheProfileKeeps
         {"database login",
          [&] {
              void *service = newService(FormTypeConnForm_PGSQL, Server_PGSQL);
-             write(handleOf(facade.designFormGetDirtyObjectRef(service), FormServiceActiveSettings), [](void *a) {
-                 kor::objectWriteString(a, PGSQLHost, "db.invalid", -1);
-                 kor::objectWriteUInt(a, PGSQLPort, 5499, -1);
+             write(handleOf(facade.designFormGetDirtyObjectRef(service), FormServiceActiveSettings), [&](void *a) {
+                 kor::objectWriteString(a, PGSQLHost, "127.0.0.1", -1);
+                 kor::objectWriteUInt(a, PGSQLPort, quint32(database.port), -1);
                  kor::objectWriteString(a, PGSQLUser, "ana", -1);
              });
              return service;
@@ -668,7 +691,7 @@ TEST_F(ConnectionFormServiceTest, TestConnectionAsksForEachSecretTheProfileKeeps
          false,
          PGSQLPassword,
          PGSQLSavePassword,
-         {AskPasswordLoginTypeDB, "Host", "db.invalid:5499", "ana", "Password"}},
+         {AskPasswordLoginTypeDB, "Host", "127.0.0.1:" + std::to_string(database.port), "ana", "Password"}},
         {"encrypted SQLite key",
          [&] {
              void *service = newSQLiteService(file);
@@ -700,15 +723,20 @@ TEST_F(ConnectionFormServiceTest, TestConnectionAsksForEachSecretTheProfileKeeps
          true,
          SshPassword,
          SshSavePassword,
-         {AskPasswordLoginTypeSSHByPassword, "SSH Host", "127.0.0.1:2222", "tunneller", "SSH Password"}},
+         {AskPasswordLoginTypeSSHByPassword, "SSH Host", sshServer, "tunneller", "SSH Password"}},
         {"SSH key pass phrase",
          [&] { return tunnelled(SSHAuthMethodPublicKey); },
          true,
          SshPassphrase,
          SshSavePassphrase,
-         {AskPasswordLoginTypeSSHByKey, "SSH Host", "127.0.0.1:2222", "", ""}},
+         {AskPasswordLoginTypeSSHByKey, "SSH Host", sshServer, "", ""}},
     };
     for (const Case &c : cases) {
+        if (c.onTunnel && sshHost.isEmpty()) {
+            if (qgetenv("ZELMORA_REQUIRE_TEST_SERVERS") == "1")
+                ADD_FAILURE() << "ZELMORA_TEST_SSH_* not set";
+            continue; // no SSH server to ask about its tunnel's secrets
+        }
         for (const bool flagged : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (flagged ? ", save flag ticked without the secret" : ""));
             TestPrompt seen;
@@ -737,8 +765,10 @@ TEST_F(ConnectionFormServiceTest, TestConnectionAsksForEachSecretTheProfileKeeps
     }
 }
 
-// The password typed for a test reaches the server for that test only.
-TEST_F(ConnectionFormServiceTest, APasswordTypedForATestConnectsAndIsNotKept)
+// The password typed for a test reaches the server and, once it took it,
+// serves its account for the rest of the run without being written into
+// the settings; one the server refused is asked for again.
+TEST_F(ConnectionFormServiceTest, APasswordTypedForATestServesItsAccountAndIsNotWritten)
 {
     const QByteArray host = qgetenv("ZELMORA_TEST_PG_HOST");
     if (host.isEmpty())
@@ -759,13 +789,37 @@ TEST_F(ConnectionFormServiceTest, APasswordTypedForATestConnectsAndIsNotKept)
     EXPECT_EQ(seen.rows.size(), 1u);
     EXPECT_TRUE(text(settings, PGSQLPassword).empty()) << "not kept in the settings";
 
+    // Another test (as the open and expand of the saved connection) of the
+    // same account signs in with it, unasked.
     seen.rows.clear();
     seen.answer = "not-the-password";
-    EXPECT_EQ(facade.connFormTestConnnection(service, &answerTestPrompt, nullptr), 2);
+    void *again = newService(FormTypeConnForm_PGSQL, Server_PGSQL);
+    write(handleOf(facade.designFormGetDirtyObjectRef(again), FormServiceActiveSettings), [&](void *a) {
+        kor::objectWriteString(a, PGSQLHost, host.constData(), -1);
+        kor::objectWriteUInt(a, PGSQLPort, qgetenv("ZELMORA_TEST_PG_PORT").toUInt(), -1);
+        kor::objectWriteString(a, PGSQLUser, qgetenv("ZELMORA_TEST_PG_USER").constData(), -1);
+        kor::objectWriteString(a, PGSQLInitialDatabase, qgetenv("ZELMORA_TEST_PG_DATABASE").constData(), -1);
+    });
+    EXPECT_EQ(facade.connFormTestConnnection(again, &answerTestPrompt, nullptr), 1)
+        << (failures().empty() ? std::string() : failures().back().message);
+    EXPECT_TRUE(seen.rows.empty()) << "asked again for a password the server took";
+
+    // A refused one is not kept: the next test asks again.
+    void *other = newService(FormTypeConnForm_PGSQL, Server_PGSQL);
+    write(handleOf(facade.designFormGetDirtyObjectRef(other), FormServiceActiveSettings), [&](void *a) {
+        kor::objectWriteString(a, PGSQLHost, host.constData(), -1);
+        kor::objectWriteUInt(a, PGSQLPort, qgetenv("ZELMORA_TEST_PG_PORT").toUInt(), -1);
+        kor::objectWriteString(a, PGSQLUser, "nobody_of_this_test", -1);
+        kor::objectWriteString(a, PGSQLInitialDatabase, qgetenv("ZELMORA_TEST_PG_DATABASE").constData(), -1);
+    });
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        EXPECT_EQ(facade.connFormTestConnnection(other, &answerTestPrompt, nullptr), 2);
+        EXPECT_EQ(seen.rows.size(), std::size_t(attempt)) << "a refused password is asked for again";
+        ASSERT_FALSE(failures().empty());
+        EXPECT_EQ(failures().back().message.find("not-the-password"), std::string::npos) << "no secret in a message";
+    }
     testPrompt = nullptr;
-    EXPECT_EQ(seen.rows.size(), 1u) << "each test asks again";
-    ASSERT_FALSE(failures().empty());
-    EXPECT_EQ(failures().back().message.find("not-the-password"), std::string::npos) << "no secret in a message";
 }
 
 // What the prompt was asked through an SSH tunnel's test: the rows of each
@@ -888,33 +942,42 @@ TEST_F(ConnectionFormServiceTest, AProfileThroughAnSshTunnelIsTestedThroughTheSs
         "/known_hosts";
     const std::string serverName = "[" + sshHost.toStdString() + "]:" + std::to_string(sshPort) + " ssh-ed25519 ";
 
-    // The unknown host key: asked once with its fingerprint after the
-    // password; refused, then accepted and remembered.
+    // The unknown host key: asked once with its fingerprint before the
+    // password, which a refused key leaves unasked; refused, then accepted
+    // and remembered.
     setTunnel(sshPort, SSHAuthMethodPassword, "", "");
     SshPrompt refused;
     refused.password = password.toStdString();
     EXPECT_EQ(test(refused), 3);
     EXPECT_NE(lastFailure().find("is not known, and it was not accepted"), std::string::npos) << lastFailure();
-    ASSERT_EQ(refused.rows.size(), 2u);
-    EXPECT_EQ(refused.rows[0].loginType, AskPasswordLoginTypeSSHByPassword);
-    EXPECT_EQ(refused.rows[0].passwordTitle, "SSH Password");
-    EXPECT_EQ(refused.rows[1].host, sshHost.toStdString() + ":" + std::to_string(sshPort));
-    EXPECT_EQ(refused.rows[1].keyTitle, "Host Key (ssh-ed25519)");
-    EXPECT_EQ(refused.rows[1].key.rfind("SHA256:", 0), 0u);
+    ASSERT_EQ(refused.rows.size(), 1u) << "no password asked for a server whose key is refused";
+    EXPECT_EQ(refused.rows[0].host, sshHost.toStdString() + ":" + std::to_string(sshPort));
+    EXPECT_EQ(refused.rows[0].keyTitle, "Host Key (ssh-ed25519)");
+    EXPECT_EQ(refused.rows[0].key.rfind("SHA256:", 0), 0u);
     // The whole fingerprint is in the text too, which the prompt never cuts.
-    ASSERT_EQ(refused.messages.size(), 2u);
-    EXPECT_NE(refused.messages[1].find(refused.rows[1].key), std::string::npos) << refused.messages[1];
+    ASSERT_EQ(refused.messages.size(), 1u);
+    EXPECT_NE(refused.messages[0].find(refused.rows[0].key), std::string::npos) << refused.messages[0];
     EXPECT_EQ(refused.hostKeyQuestions, 1);
     SshPrompt remembered = refused;
     remembered.rows.clear();
+    remembered.messages.clear();
     remembered.hostKeyQuestions = 0;
     remembered.hostKeyAnswer = 2;
     EXPECT_EQ(test(remembered), 1) << lastFailure();
     EXPECT_EQ(remembered.hostKeyQuestions, 1);
+    ASSERT_EQ(remembered.rows.size(), 2u);
+    EXPECT_EQ(remembered.rows[0].keyTitle, "Host Key (ssh-ed25519)") << "the host key first";
+    EXPECT_EQ(remembered.rows[1].loginType, AskPasswordLoginTypeSSHByPassword);
+    EXPECT_EQ(remembered.rows[1].passwordTitle, "SSH Password");
     std::ifstream file(knownHosts);
     const std::string kept((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
     EXPECT_NE(kept.find(serverName), std::string::npos) << kept;
     EXPECT_TRUE(text(tunnel, SshPassword).empty()) << "the typed password is not kept";
+    // The locked key under another name: an account of its own.
+    const QByteArray copiedKey = dir.filePath(QStringLiteral("copied_key")).toUtf8();
+    ASSERT_TRUE(QFile::copy(QString::fromLocal8Bit(qgetenv("ZELMORA_TEST_SSH_PASSPHRASE_KEY")),
+                            QString::fromUtf8(copiedKey)));
+    QFile::setPermissions(QString::fromUtf8(copiedKey), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 
     struct Case {
         const char *name;
@@ -926,14 +989,15 @@ TEST_F(ConnectionFormServiceTest, AProfileThroughAnSshTunnelIsTestedThroughTheSs
         std::string failure; // a part of the message
         std::uint32_t askedLoginType; // 0: nothing asked
     } cases[] = {
-        {"password typed again", sshPort, SSHAuthMethodPassword, "", "", password.toStdString(), "", 1, "",
-         AskPasswordLoginTypeSSHByPassword},
+        {"the password the server took at the last test", sshPort, SSHAuthMethodPassword, "", "", "", "", 1, "", 0},
         {"key and its pass phrase typed", sshPort, SSHAuthMethodPublicKey, qgetenv("ZELMORA_TEST_SSH_PASSPHRASE_KEY"),
          "", "", qgetenv("ZELMORA_TEST_SSH_PASSPHRASE").toStdString(), 1, "", AskPasswordLoginTypeSSHByKey},
+        {"the pass phrase the server took at the last test", sshPort, SSHAuthMethodPublicKey,
+         qgetenv("ZELMORA_TEST_SSH_PASSPHRASE_KEY"), "", "", "", 1, "", 0},
         {"key without a pass phrase", sshPort, SSHAuthMethodPublicKey, qgetenv("ZELMORA_TEST_SSH_KEY"), "", "", "", 1,
          "", 0},
-        {"pass phrase cancelled", sshPort, SSHAuthMethodPublicKey, qgetenv("ZELMORA_TEST_SSH_PASSPHRASE_KEY"), "", "",
-         "", 2, "cancelled", AskPasswordLoginTypeSSHByKey},
+        {"pass phrase of another key cancelled", sshPort, SSHAuthMethodPublicKey, copiedKey, "", "", "", 2,
+         "cancelled", AskPasswordLoginTypeSSHByKey},
         {"wrong password kept", sshPort, SSHAuthMethodPassword, "", "not-the-password", "", "", 3,
          "by password was refused", 0},
         {"nothing listens at the SSH port", quint32(closedPort()), SSHAuthMethodPassword, "", password, "", "", 3,
@@ -971,6 +1035,68 @@ TEST_F(ConnectionFormServiceTest, AProfileThroughAnSshTunnelIsTestedThroughTheSs
     EXPECT_EQ(test(none), 4);
     EXPECT_EQ(lastFailure(), "Connecting through an HTTP tunnel is not available in this version; connect directly "
                              "or through SSH.");
+}
+
+// What decides whether a secret can serve at all comes before the prompt:
+// an HTTP tunnel, which this version refuses, a server nothing listens for,
+// an SSH server nothing listens for. Each fails its test without asking.
+TEST_F(ConnectionFormServiceTest, NoSecretIsAskedForAConnectionThatCannotBeMade)
+{
+    struct System {
+        const char *name;
+        TCMFormType formType;
+        TCMObjectType serverType;
+        qint32 host, port, user, useHttp, useSsh, sshTunnel;
+    } const systems[] = {
+        {"PostgreSQL", FormTypeConnForm_PGSQL, Server_PGSQL, 18, 19, 21, 33, 35, 36},
+        {"MariaDB", FormTypeConnForm_MARIADB, Server_MARIADB, 18, 19, 20, 40, 42, 43},
+        {"SQL Server", FormTypeConnForm_MSSQL, Server_MSSQL, 18, 19, 21, -1, 38, 39},
+    };
+    constexpr qint32 SshHost = 0, SshPort = 1, SshUser = 2, SshMethod = 3;
+    enum class Leg { Http, Database, Ssh };
+    struct Case {
+        const char *name;
+        Leg leg;
+        qint32 status;
+        const char *says;
+    } const cases[] = {
+        {"an HTTP tunnel", Leg::Http, 4, "HTTP tunnel is not available"},
+        {"nothing listens at the server's port", Leg::Database, 2, "Could not connect to the"},
+        {"nothing listens at the SSH server's port", Leg::Ssh, 3, "Could not connect to the SSH server"},
+    };
+    for (const System &system : systems) {
+        for (const Case &c : cases) {
+            if (c.leg == Leg::Http && system.useHttp < 0)
+                continue;
+            SCOPED_TRACE(std::string(system.name) + ", " + c.name);
+            void *service = newService(system.formType, system.serverType);
+            void *settings = handleOf(facade.designFormGetDirtyObjectRef(service), FormServiceActiveSettings);
+            write(settings, [&](void *a) {
+                kor::objectWriteString(a, system.host, "127.0.0.1", -1);
+                kor::objectWriteUInt(a, system.port, quint32(closedPort()), -1);
+                kor::objectWriteString(a, system.user, "ana", -1);
+                if (c.leg == Leg::Http)
+                    kor::objectWriteBool(a, system.useHttp, 1, -1);
+                if (c.leg == Leg::Ssh)
+                    kor::objectWriteBool(a, system.useSsh, 1, -1);
+            });
+            if (c.leg == Leg::Ssh)
+                write(handleOf(settings, system.sshTunnel), [&](void *a) {
+                    kor::objectWriteString(a, SshHost, "127.0.0.1", -1);
+                    kor::objectWriteUInt(a, SshPort, quint32(closedPort()), -1);
+                    kor::objectWriteString(a, SshUser, "tunneller", -1);
+                    kor::objectWriteInt(a, SshMethod, SSHAuthMethodPassword, -1);
+                });
+            TestPrompt seen;
+            seen.answer = "typed for nothing";
+            testPrompt = &seen;
+            EXPECT_EQ(facade.connFormTestConnnection(service, &answerTestPrompt, nullptr), c.status);
+            testPrompt = nullptr;
+            EXPECT_TRUE(seen.rows.empty()) << "a secret was asked first";
+            ASSERT_FALSE(failures().empty());
+            EXPECT_NE(failures().back().message.find(c.says), std::string::npos) << failures().back().message;
+        }
+    }
 }
 
 // What the prompt was asked for a client key, and what the test's "user"
@@ -1023,9 +1149,10 @@ void testDecrypt(const char *text, char *buffer, std::int32_t capacity)
 // The pass phrase of a locked SSL client key (ZELMORA_TEST_TLS_*: a test
 // authority's client certificate, its key in the clear and locked, and
 // PostgreSQL and MariaDB servers that want that certificate from the
-// account it names) is asked when the profile keeps none; the typed one
-// serves the test only unless "save" is ticked; a wrong one and a Cancel
-// end the test with a message; a key in the clear is never asked for.
+// account it names) is asked when the profile keeps none; the typed one is
+// not written unless "save" is ticked, and once the server took it, it
+// serves the next test of the same key; a wrong one and a Cancel end the
+// test with a message; a key in the clear is never asked for.
 TEST_F(ConnectionFormServiceTest, ALockedClientKeysPassPhraseIsAskedWhenNotKept)
 {
     constexpr qint32 SslClientKeyFile = 1, SslClientCertFile = 2, SslClientKeyPassword = 3,
@@ -1071,16 +1198,30 @@ TEST_F(ConnectionFormServiceTest, ALockedClientKeysPassPhraseIsAskedWhenNotKept)
         std::string failure; // a part of the message
         bool asked;
     };
-    const Case cases[] = {
-        {"locked key, pass phrase typed", lockedKey, passphrase, false, 1, "", true},
-        {"locked key, wrong pass phrase typed", lockedKey, "not-the-pass-phrase", false, 2,
-         "The pass phrase of the client key \"" + lockedKey.toStdString() + "\" is wrong.", true},
-        {"locked key, prompt cancelled", lockedKey, "", false, 2, "cancelled", true},
-        {"key in the clear", qgetenv("ZELMORA_TEST_TLS_KEY"), "", false, 1, "", false},
-        {"locked key, pass phrase typed and saved", lockedKey, passphrase, true, 1, "", true},
+    // The locked key under a name of its own: a pass phrase typed for one
+    // key file serves that file alone.
+    const auto lockedCopy = [&](const System &system, const char *label) {
+        const QString path = dir.filePath(QStringLiteral("%1-%2.key").arg(QLatin1String(system.name), QLatin1String(label)));
+        if (!QFile::exists(path)) {
+            EXPECT_TRUE(QFile::copy(QString::fromLocal8Bit(lockedKey), path));
+            QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
+        return path.toUtf8();
     };
     const auto lastFailure = [&] { return failures().empty() ? std::string() : failures().back().message; };
     for (const System &system : systems) {
+        const QByteArray typedKey = lockedCopy(system, "typed"), wrongKey = lockedCopy(system, "wrong"),
+                         cancelledKey = lockedCopy(system, "cancelled"), savedKey = lockedCopy(system, "saved");
+        const Case cases[] = {
+            {"locked key, pass phrase typed", typedKey, passphrase, false, 1, "", true},
+            {"the same key again, served by the pass phrase the server took", typedKey, "", false, 1, "", false},
+            {"locked key, wrong pass phrase typed", wrongKey, "not-the-pass-phrase", false, 2,
+             "The pass phrase of the client key \"" + wrongKey.toStdString() + "\" is wrong.", true},
+            {"the same key again: a wrong pass phrase is asked again", wrongKey, "", false, 2, "cancelled", true},
+            {"locked key, prompt cancelled", cancelledKey, "", false, 2, "cancelled", true},
+            {"key in the clear", qgetenv("ZELMORA_TEST_TLS_KEY"), "", false, 1, "", false},
+            {"locked key, pass phrase typed and saved", savedKey, passphrase, true, 1, "", true},
+        };
         for (const Case &c : cases) {
             SCOPED_TRACE(std::string(system.name) + ": " + c.name);
             void *service = newService(system.formType, system.serverType);
@@ -1155,6 +1296,9 @@ TEST_F(ConnectionFormServiceTest, AMongoDBClientKeysPassPhraseIsAskedToo)
     if (lockedKey.isEmpty())
         GTEST_SKIP() << "ZELMORA_TEST_TLS_* not set";
     constexpr qint32 MongoHost = 29, MongoPort = 31, MongoUseSSL = 49, MongoSSL = 50;
+    constexpr qint32 MongoUseServerSelectionTimeout = 39, MongoServerSelectionTimeout = 40,
+                     MongoUseConnectionTimeout = 41, MongoConnectionTimeout = 42;
+    const Listening silent;
     struct Case {
         std::string typed;
         std::string failure;
@@ -1167,10 +1311,16 @@ TEST_F(ConnectionFormServiceTest, AMongoDBClientKeysPassPhraseIsAskedToo)
         SCOPED_TRACE(c.typed);
         void *service = newService(FormTypeConnForm_MONGODB, Server_MONGODB);
         void *settings = handleOf(facade.designFormGetDirtyObjectRef(service), FormServiceActiveSettings);
+        // A server that takes the connection and never answers: the key is
+        // asked for only where a server is there.
         write(settings, [&](void *a) {
             kor::objectWriteString(a, MongoHost, "127.0.0.1", -1);
-            kor::objectWriteUInt(a, MongoPort, quint32(closedPort()), -1);
+            kor::objectWriteUInt(a, MongoPort, quint32(silent.port), -1);
             kor::objectWriteBool(a, MongoUseSSL, 1, -1);
+            kor::objectWriteBool(a, MongoUseServerSelectionTimeout, 1, -1);
+            kor::objectWriteUInt(a, MongoServerSelectionTimeout, 1000, -1);
+            kor::objectWriteBool(a, MongoUseConnectionTimeout, 1, -1);
+            kor::objectWriteUInt(a, MongoConnectionTimeout, 1000, -1);
         });
         write(handleOf(settings, MongoSSL), [&](void *a) { kor::objectWriteString(a, 1, lockedKey.constData(), -1); });
         KeyPrompt prompt;

@@ -90,6 +90,16 @@ protected:
         EXPECT_TRUE(waitUntil([&] { return !form->IsPreparing() && sampleServer(form); }));
         return form;
     }
+    // Until no thread of the program runs and what they queued has run.
+    bool waitUntilIdle()
+    {
+        for (int look = 0; look < 2; ++look) {
+            if (!waitUntil([&] { return threads->RunningThreadCount() == 0; }))
+                return false;
+            QApplication::processEvents();
+        }
+        return threads->RunningThreadCount() == 0;
+    }
     static TSourceTreeNode *sampleServer(TChartsDataSourceDesignForm *form)
     {
         for (TSourceTreeNode *section :
@@ -352,10 +362,19 @@ TEST_F(SourceTreeTest, RevealWalksDownToTheTableOrStopsAtTheDeepestLevelFound)
     };
     for (const Case c : {Case{"orders", true}, Case{"no_such_table", false}}) {
         SCOPED_TRACE(c.table);
-        // Each case in a designer whose tree has not opened the connection.
+        // Each case in a designer whose tree has not opened the connection,
+        // and does not open it by itself once its work is done: a designer
+        // opens the levels open in another designer of the workspace, so the
+        // earlier designers fold the connection first.
+        for (const QPointer<TChartsDataSourceDesignForm> &earlier : forms)
+            if (TSourceTreeNode *open = earlier ? sampleServer(earlier) : nullptr)
+                open->setExpanded(false);
         TChartsDataSourceDesignForm *form = openDesigner();
         TSourceTreeNode *server = sampleServer(form);
+        ASSERT_NE(server, nullptr);
+        ASSERT_TRUE(waitUntilIdle());
         ASSERT_FALSE(server->Data.FetchedChild);
+        ASSERT_FALSE(form->IsNodeAnimating(server));
         info.Name = QString::fromLatin1(c.table);
         form->RevealInSourceTree(info);
         ASSERT_TRUE(waitUntil([&] { return !form->RevealNodeInfo().NeedReveal; }));

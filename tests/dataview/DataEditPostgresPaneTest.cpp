@@ -378,6 +378,9 @@ TEST_F(PostgresPaneTest, APreviewOfAConnectionKeepingNoPasswordAsksForIt)
     void *settings = readObject(connection, ServerSettings);
     writeString(settings, 22, "");
     writeBool(settings, 23, false);
+    // A password reset closes the connection, and what served its account
+    // earlier in the run goes with it.
+    ASSERT_TRUE(facade.closeConnection(connection));
 
     RegisterCCCallbackTable();
     const TDialogServices saved = DialogServices();

@@ -8,11 +8,17 @@
 #include "SearchBar2Frame.h"
 #include "SearchBar2HandlerForDataEdit.h"
 #include "ZelmoraComboBox.h"
+#include "DatasetTreeView.h"
+#include "TreeViewVirtualNestedListFrame.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
 #include <QTest>
+
+#include <atomic>
 
 namespace {
 
@@ -134,6 +140,49 @@ protected:
             if (!list->isRowHidden(i))
                 rows << box->itemText(i);
         return rows;
+    }
+
+    // The document tree of a collection's result, and the find bar over it:
+    // Replace All waits on the pending-changes bar, whose Apply and Discard
+    // settle it.
+    TCCDataset *openTree()
+    {
+        frame->show();
+        QApplication::setActiveWindow(frame);
+        const std::vector<KorFixtureColumn> documents{{"_id", DatasetFieldTypeString, 24, 1},
+                                                      {"city", DatasetFieldTypeString, 10, 1}};
+        TCCDataset *dataset = show(resultSet(ccMONGODB, documents, {"d1", "Oslo", "d2", "Bergen"}));
+        dataset->GotoMyBookmark(1);
+        frame->SetViewMode(vmTree);
+        EXPECT_EQ(frame->ViewMode(), vmTree);
+        return dataset;
+    }
+    // Oslo becomes Lima through the bar's replace row and its Replace All.
+    TSearchBar2Frame *replaceAllInTree()
+    {
+        TSearchBar2Frame *bar = frame->SearchBarFrame();
+        frame->ShowFind();
+        QTest::mouseClick(bar->ckReplace, Qt::LeftButton);
+        bar->cbFind->setEditText(QStringLiteral("Oslo"));
+        waitFor([bar] { return bar->btFindNext->isEnabled(); });
+        bar->btFindNext->click();
+        bar->edReplace->setText(QStringLiteral("Lima"));
+        EXPECT_TRUE(bar->btReplaceAll->isEnabled());
+        bar->btReplaceAll->click();
+        QTest::qWait(20);
+        return bar;
+    }
+    QString treeCity() const
+    {
+        TTreeViewVirtualNestedListDataNode *root = frame->TreeViewFrame()->List()->Root();
+        for (int i = 0; root && i < root->ChildNodesCount(); ++i)
+            if (root->Child(i)->Key() == QLatin1String("city"))
+                return root->Child(i)->Value();
+        return QStringLiteral("<none>");
+    }
+    bool barOffered() const
+    {
+        return frame->PanelPostAll->isVisibleTo(frame) && frame->FPostAllApplyButton->isVisibleTo(frame);
     }
 
     TSearchBar2HandlerForDataEdit *handler = nullptr;
@@ -512,4 +561,71 @@ TEST_F(DataEditSearchTest, TheRowIdentityIsNeitherSearchedNorChanged)
     EXPECT_FALSE(dataset->GetCachedUpdateContentChanged());
     dataset->GotoMyBookmark(2);
     EXPECT_EQ(dataset->FieldByName("ROWID")->AsString(), QStringLiteral("2"));
+}
+
+
+TEST_F(DataEditSearchTest, ReplaceAllInTheTreeWaitsOnTheBarAndDiscardPutsItBack)
+{
+    TCCDataset *dataset = openTree();
+    TSearchBar2Frame *bar = replaceAllInTree();
+    EXPECT_EQ(bar->laMessage->text(), QStringLiteral("Matched 1, Replaced 1"));
+    EXPECT_EQ(treeCity(), QStringLiteral("Lima"));
+    ASSERT_TRUE(barOffered()) << "nothing in the tree view offers Apply or Discard";
+    EXPECT_TRUE(frame->FPostAllMsgLabel->text().startsWith(QStringLiteral("1 pending record")))
+        << frame->FPostAllMsgLabel->text().toStdString();
+
+    frame->FPostAllCancelButton->click();
+    EXPECT_FALSE(frame->SearchBar2Handler()->ReplaceAllMode());
+    EXPECT_EQ(treeCity(), QStringLiteral("Oslo"));
+    EXPECT_FALSE(frame->TreeViewFrame()->Modified());
+    EXPECT_FALSE(bar->laMessage->isVisibleTo(bar) && bar->laMessage->text().startsWith(QStringLiteral("Matched")));
+    EXPECT_FALSE(frame->PanelPostAll->isVisibleTo(frame));
+    // Nothing reached the row either.
+    frame->SetViewMode(vmGrid);
+    dataset->GotoMyBookmark(1);
+    EXPECT_EQ(dataset->FieldByName("city")->AsString(), QStringLiteral("Oslo"));
+    EXPECT_FALSE(dataset->GetCachedUpdateContentChanged());
+}
+
+TEST_F(DataEditSearchTest, ApplyOnTheBarPostsTheTreesReplaceAll)
+{
+    TCCDataset *dataset = openTree();
+    // The host's post is asked for; the row it posts holds the replacement.
+    std::atomic<bool> posted{false};
+    frame->OnActionPostAll = [&posted] {
+        posted = true;
+        return true;
+    };
+    TSearchBar2Frame *bar = replaceAllInTree();
+    ASSERT_TRUE(barOffered());
+    std::optional<Outcome> outcome;
+    frame->NGrid->CUAfterDatasetDoneEvent = [&](bool success, bool used) { outcome = Outcome{success, used}; };
+    frame->FPostAllApplyButton->click();
+    DataEditFrameTest::waitFor(outcome);
+    ASSERT_TRUE(outcome && outcome->success);
+    EXPECT_TRUE(posted);
+    EXPECT_FALSE(frame->SearchBar2Handler()->ReplaceAllMode());
+    EXPECT_FALSE(bar->laMessage->isVisibleTo(bar) && bar->laMessage->text().startsWith(QStringLiteral("Matched")));
+    EXPECT_EQ(treeCity(), QStringLiteral("Lima"));
+    EXPECT_FALSE(frame->PanelPostAll->isVisibleTo(frame));
+    dataset->GotoMyBookmark(1);
+    EXPECT_EQ(dataset->FieldByName("city")->AsString(), QStringLiteral("Lima"));
+}
+
+// The count belongs to the tree's replace-all: the JSON view's search does
+// not bring it back, and the replacement itself is kept with the row.
+TEST_F(DataEditSearchTest, TheReplaceCountStaysInTheTreeView)
+{
+    TCCDataset *dataset = openTree();
+    TSearchBar2Frame *bar = replaceAllInTree();
+    ASSERT_EQ(bar->laMessage->text(), QStringLiteral("Matched 1, Replaced 1"));
+    frame->SetViewMode(vmJson);
+    ASSERT_EQ(frame->ViewMode(), vmJson);
+    bar->cbFind->setEditText(QStringLiteral("Bergen"));
+    QTest::keyClick(bar->cbFind->lineEdit(), Qt::Key_Return);
+    EXPECT_FALSE(bar->laMessage->isVisibleTo(bar) && bar->laMessage->text().startsWith(QStringLiteral("Matched")))
+        << bar->laMessage->text().toStdString();
+    frame->SetViewMode(vmGrid);
+    dataset->GotoMyBookmark(1);
+    EXPECT_EQ(dataset->FieldByName("city")->AsString(), QStringLiteral("Lima"));
 }

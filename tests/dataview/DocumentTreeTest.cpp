@@ -21,12 +21,14 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QPushButton>
+#include <QTableView>
 #include <QTimeEdit>
 #include <QCalendarWidget>
 #include <QToolButton>
 #include <QContextMenuEvent>
 #include <QTimer>
 #include <QMenu>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -504,6 +506,46 @@ TEST_F(DocumentTreeTest, TheSearchBarReplacesAllPendingUntilCancelled)
     EXPECT_EQ(list->CurrentFoundRowPosition(), tpValue);
 }
 
+// The bar lives in a narrow window under the tree: Replace All with its
+// count, then a narrower window; the bar never grows past its window.
+TEST_F(DocumentTreeTest, TheSearchBarStaysInsideANarrowWindow)
+{
+    show({{"_id", DatasetFieldTypeString, 24, 1}, {"city", DatasetFieldTypeString, 10, 1}},
+         {"65a000000000000000000001", "Oslo"});
+    QWidget host;
+    auto *layout = new QVBoxLayout(&host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    view->setParent(&host);
+    layout->addWidget(view, 1);
+    auto *bar = new TSearchBar2Frame(&host);
+    layout->addWidget(bar);
+    TSearchBar2HandlerForMemoAndTreeView handler(bar);
+    handler.TreeViewFrame = view;
+    bar->UpdateSearchBarHandler(&handler);
+    host.resize(800, 300);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    handler.ShowFind();
+    QTest::mouseClick(bar->ckReplace, Qt::LeftButton);
+    ASSERT_TRUE(handler.ShowingReplace());
+    bar->cbFind->setEditText(QStringLiteral("Oslo"));
+    bar->edReplace->setText(QStringLiteral("Lima"));
+    handler.SearchNext();
+    ASSERT_TRUE(bar->btReplaceAll->isEnabled());
+    bar->btReplaceAll->click();
+    ASSERT_EQ(bar->laMessage->text(), QStringLiteral("Matched 1, Replaced 1"));
+    QTest::qWait(20);
+    EXPECT_TRUE(bar->laMessage->isVisible());
+    EXPECT_GE(bar->laMessage->width(), bar->laMessage->sizeHint().width()) << "a wide window shows the whole count";
+    for (int width : {800, 300, 240}) {
+        host.resize(width, 300);
+        QTest::qWait(20);
+        EXPECT_EQ(host.width(), width) << "the bar pushed its window wider";
+        EXPECT_LE(bar->width(), host.width()) << width;
+    }
+    view->setParent(nullptr);
+}
+
 TEST_F(DocumentTreeTest, KeysOnAClosingRowAndInAReadOnlyList)
 {
     auto *list = show({{"doc", DatasetFieldTypeString, 100, 1}}, {R"({"a":1})"});
@@ -615,6 +657,57 @@ TEST_F(DocumentTreeTest, TheDateEditorOfAValueOpensOnItsDateAndTime)
     QTest::mouseClick(form->btOK, Qt::LeftButton);
     EXPECT_TRUE(editor.Memo()->toPlainText().startsWith(QStringLiteral("2021-03-04 05:06:07")))
         << editor.Memo()->toPlainText().toStdString();
+}
+
+// The user's road inside the tree: a click on the value, a click on its
+// "..." button, a day picked in the calendar and OK. The popup is a window
+// of its own; taking the focus there must not end the edit it writes into.
+TEST_F(DocumentTreeTest, ADayPickedInTheDatePopupOfAValueBecomesItsModifiedValue)
+{
+    auto *list = show({{"_id", DatasetFieldTypeString, 24, 1}, {"when", DatasetFieldTypeDateTime, 0, 1}},
+                      {"65a000000000000000000001", "2021-03-04 05:06:07"});
+    QApplication::setActiveWindow(view);
+    auto *when = child(list->Root(), 1);
+    ASSERT_EQ(when->ValueType(), DatasetValueTypeDateTime);
+    auto *panel = static_cast<TTreeViewVirtualNestedListRow *>(list->ObtainDisplayRow(list->DataRowOf(when)));
+    ASSERT_NE(panel, nullptr);
+    QTest::mouseClick(panel->ValueLabel(), Qt::LeftButton);
+    ASSERT_EQ(list->EditingRowInfo(), list->DataRowOf(when));
+    auto *editor = list->findChild<TTreeViewEditor *>();
+    ASSERT_NE(editor, nullptr);
+    auto *dots = editor->findChild<QToolButton *>();
+    ASSERT_TRUE(dots && dots->isVisible());
+    QTest::mouseClick(dots, Qt::LeftButton);
+    auto *form = editor->findChild<TExEditorForm *>();
+    ASSERT_NE(form, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    QTest::qWait(50); // the window system moves the activation to the popup
+    EXPECT_EQ(list->EditingRowInfo(), list->DataRowOf(when)) << "opening the popup ended the edit";
+
+    // The 15th of the month shown: no day of the months around it has that number.
+    auto *days = form->FMonthCalendar->findChild<QTableView *>();
+    ASSERT_NE(days, nullptr);
+    QModelIndex fifteenth;
+    for (int r = 0; r < days->model()->rowCount() && !fifteenth.isValid(); ++r)
+        for (int c = 0; c < days->model()->columnCount(); ++c)
+            if (days->model()->index(r, c).data().toString() == QLatin1String("15"))
+                fifteenth = days->model()->index(r, c);
+    ASSERT_TRUE(fifteenth.isValid());
+    QTest::mouseClick(days->viewport(), Qt::LeftButton, {}, days->visualRect(fifteenth).center());
+    ASSERT_EQ(form->FMonthCalendar->selectedDate(), QDate(2021, 3, 15));
+    QTest::mouseClick(form->btOK, Qt::LeftButton);
+    QTest::qWait(50);
+
+    EXPECT_EQ(when->Value(), QStringLiteral("2021-03-15 05:06:07.000"));
+    EXPECT_TRUE(editor->Modified);
+    // Enter in the editor ends the edit: the value is marked as changed.
+    if (list->EditingRowInfo())
+        QTest::keyClick(editor->Memo(), Qt::Key_Return);
+    EXPECT_EQ(list->EditingRowInfo(), nullptr);
+    EXPECT_TRUE(when->ValueModified);
+    EXPECT_TRUE(list->NestedListChanged());
+    EXPECT_EQ(when->Value(), QStringLiteral("2021-03-15 05:06:07.000"));
+    EXPECT_EQ(CoreFacade->obtainDisplayValueFromDatasetNode(when->NodeHandle).left(19), "2021-03-15 05:06:07");
 }
 
 } // namespace

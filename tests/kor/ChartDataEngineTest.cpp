@@ -651,6 +651,70 @@ TEST_F(WorkspaceChartDataTest, DecimalsKeptAsTheirTextsAggregateAsNumbers)
     }
 }
 
+// Grouped by such a column, a chart's groups are its numbers: they come in
+// the order of the numbers, and its data filter, a sort by the group and a
+// display filter on it compare them as numbers.
+TEST_F(WorkspaceChartDataTest, DecimalsKeptAsTheirTextsGroupFilterAndRangeAsNumbers)
+{
+    constexpr qint32 ChartDataFilters = 11;
+    {
+        SqliteFile db(samplePath().toStdString());
+        ASSERT_TRUE(db.exec("CREATE TABLE wide_keys (id INTEGER, amount DECIMAL_TEXT(38,20));"
+                            "INSERT INTO wide_keys VALUES (1, '9.00000000000000001'), (2, '10.00000000000000001'),"
+                            " (3, '-2.00000000000000001'), (4, '100.00000000000000001'), (5, '-10.00000000000000001')"));
+    }
+    void *wide = queryDataSource(service, QStringLiteral("Wide"), QStringLiteral("SELECT id, amount FROM wide_keys"));
+    ASSERT_NE(wide, nullptr);
+    void *diagram = nullptr;
+    chart = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddChart(service, QStringLiteral("Wide keys"), wide, chart, diagram));
+    ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndInsertMetricChartField(
+        service, chart, dataSourceField(service, wide, QStringLiteral("Q.amount")), 0, 0));
+    ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndInsertMetricChartField(
+        service, chart, dataSourceField(service, wide, QStringLiteral("Q.id")), 1, 0));
+    const auto ids = [](const ChartResult &result) {
+        std::vector<double> out;
+        for (const auto &row : result.rows) {
+            double id = -1;
+            if (const auto *i = std::get_if<std::int64_t>(&row.back()))
+                id = double(*i);
+            else if (const auto *d = std::get_if<double>(&row.back()))
+                id = *d;
+            out.push_back(id);
+        }
+        return out;
+    };
+    ChartResult result = fetched([&] { ASSERT_TRUE(facade.chartsWorkspaceFormOpenChartDesign(service, chart)); });
+    EXPECT_EQ(ids(result), (std::vector<double>{5, 3, 1, 2, 4})) << show(result.rows);
+
+    // A data filter on the field, as the designer writes it, then applied.
+    void *filter = nullptr;
+    {
+        void *accessor = facade.beginReadWriteAccess(readObject(chart, ChartDataFilters));
+        filter = kor::objectInsertNewObject(facade.FCCHandle, accessor, 0, Filter, 0);
+        facade.endAccess(accessor);
+    }
+    ASSERT_NE(filter, nullptr);
+    writeString(filter, FilterPropertyFieldName, "Q.amount");
+    writeInt(filter, FilterPropertyCriteria, FilterCriteriaGreaterThan);
+    writeInt(filter, FilterPropertyFieldType, DatasetFieldTypeDouble);
+    writeInt(filter, FilterPropertyValueType, fvtNumber);
+    writeBool(filter, FilterPropertyEnable, true);
+    writeString(filter, FilterPropertyValue1, "5.0");
+    result = fetched([&] { ASSERT_TRUE(facade.chartsWorkspaceFormApplyChanges(service, chart)); });
+    EXPECT_EQ(ids(result), (std::vector<double>{1, 2, 4})) << show(result.rows);
+    // Sorted descending by the group's own values.
+    result = fetched([&] {
+        facade.chartsWorkspaceFormQuickSortMetricChartField(service, chart, 0, 0, false, ChartsSortCategoryDefault);
+    });
+    EXPECT_EQ(ids(result), (std::vector<double>{4, 2, 1})) << show(result.rows);
+    // A display filter on the group: at most 50.
+    result = fetched([&] {
+        facade.chartsWorkspaceFormQuickFilterMetricChartField(service, chart, 0, 0, 4, QStringLiteral("50"));
+    });
+    EXPECT_EQ(ids(result), (std::vector<double>{2, 1})) << show(result.rows);
+}
+
 TEST_F(WorkspaceChartDataTest, QuickFilterAndSortAreTheHavingAndOrderOfTheData)
 {
     ASSERT_TRUE(facade.chartsWorkspaceFormOpenChartDesign(service, chart));

@@ -291,3 +291,77 @@ TEST_F(ChartsImportFileTest, ChangingTheFilePathReimportsTheNewFileUnderTheSameT
 }
 
 } // namespace
+
+// Decimals wider than a double arrive as their texts; the data source's
+// filters and sorts over them still take them as the numbers they are
+// (as texts, "10.…" is less than "5" and greater than "-2.…" only by its
+// first character).
+TEST_F(ChartsImportFileTest, FiltersAndSortsOfImportedWideDecimalsCompareNumbers)
+{
+    writeFile(csv, "id,amount\r\n"
+                   "1,9.00000000000000001\r\n"
+                   "2,10.00000000000000001\r\n"
+                   "3,-2.00000000000000001\r\n"
+                   "4,100.00000000000000001\r\n"
+                   "5,-10.00000000000000001\r\n");
+    const QString file = documents.filePath(QStringLiteral("wide.zbi"));
+    writeFile(file, R"({"format": "Zelmora BI workspace", "formatVersion": 1})");
+    void *service = newService();
+    ASSERT_TRUE(openFile(service, file));
+    void *session = openSession(service);
+    ASSERT_NE(session, nullptr);
+    void *dataSource = nullptr;
+    void *diagram = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithImportFile(service, QStringLiteral("Sales"), session,
+                                                                     dataSource, diagram))
+        << errorsText();
+    ASSERT_NE(dataSource, nullptr);
+    ASSERT_NE(refreshed(service, dataSource), nullptr) << errorsText();
+
+    constexpr qint32 DataSourceFilters = 3, DataSourceSorts = 4;
+    const auto insert = [&](qint32 list, TCMObjectType type) {
+        void *accessor = facade.beginReadWriteAccess(readObject(dataSource, list));
+        void *item = kor::objectInsertNewObject(facade.FCCHandle, accessor, 0, type, 0);
+        facade.endAccess(accessor);
+        return item;
+    };
+    const auto ids = [&](const std::function<void()> &save) {
+        forgetPosts();
+        save();
+        void *dataset = lastRunOnceQuiet(dataSource);
+        return dataset ? column(dataset, "sales.id") : std::vector<std::string>{"<failed>"};
+    };
+    void *sort = insert(DataSourceSorts, Sort);
+    ASSERT_NE(sort, nullptr);
+    writeString(sort, SortPropertyFieldName, "sales.amount");
+    writeInt(sort, SortPropertySortType, cstAscending);
+    writeBool(sort, SortPropertyEnable, true);
+    EXPECT_EQ(ids([&] { facade.chartsWorkspaceFormDataSourceSaveSorts(service, dataSource); }),
+              (std::vector<std::string>{"5", "3", "1", "2", "4"}));
+
+    // A number field's condition, as the filter editor writes it.
+    void *filter = insert(DataSourceFilters, Filter);
+    ASSERT_NE(filter, nullptr);
+    writeString(filter, FilterPropertyFieldName, "sales.amount");
+    writeInt(filter, FilterPropertyFieldType, DatasetFieldTypeDouble);
+    writeInt(filter, FilterPropertyValueType, fvtNumber);
+    writeBool(filter, FilterPropertyEnable, true);
+    const struct {
+        TCMFilterCriteria criteria;
+        const char *value1, *value2;
+        std::vector<std::string> ids; // in the sort's order
+    } cases[] = {
+        {FilterCriteriaGreaterThan, "5.0", "", {"1", "2", "4"}},
+        {FilterCriteriaLessThanOrEqual, "9.5", "", {"5", "3", "1"}},
+        {FilterCriteriaBetween, "-5", "50", {"3", "1", "2"}},
+        {FilterCriteriaInList, "10.00000000000000001, -2.00000000000000001", "", {"3", "2"}},
+        {FilterCriteriaNotInList, "10.00000000000000001, -2.00000000000000001", "", {"5", "1", "4"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.criteria) + " " + c.value1);
+        writeInt(filter, FilterPropertyCriteria, c.criteria);
+        writeString(filter, FilterPropertyValue1, c.value1);
+        writeString(filter, FilterPropertyValue2, c.value2);
+        EXPECT_EQ(ids([&] { facade.chartsWorkspaceFormDataSourceSaveFilters(service, dataSource); }), c.ids);
+    }
+}

@@ -11,6 +11,9 @@
 
 #include <QFile>
 
+#include <map>
+#include <string>
+
 namespace {
 
 using namespace chartstest;
@@ -70,7 +73,16 @@ TEST_F(SqlServerObjectTreeTest, DatabasesSchemasTablesAndFieldsComeFromTheSysVie
     ASSERT_EQ(objectNames(schemas), std::vector<std::string>{"dbo"});
     EXPECT_EQ(kor::objectGetType(schemas[0]), std::uint32_t(Schema_MSSQL));
 
+    // Each statement of the schema's catalogue goes to the server once.
+    const std::size_t before = standIn.received().size();
     const std::vector<void *> tables = fetchedTables(schemas[0], SqlServerSchemaTables);
+    std::map<std::string, int> sent;
+    const std::vector<zelmora_test::TdsReceived> received = standIn.received();
+    for (std::size_t i = before; i < received.size(); ++i)
+        ++sent[received[i].text];
+    EXPECT_GE(sent.size(), 5u) << "objects, columns, indexes, foreign keys and triggers";
+    for (const auto &[text, times] : sent)
+        EXPECT_EQ(times, 1) << text;
     void *orders = named(tables, "orders");
     ASSERT_NE(orders, nullptr) << ::testing::PrintToString(objectNames(tables));
     EXPECT_EQ(kor::objectGetType(orders), std::uint32_t(Table_MSSQL));

@@ -5,8 +5,9 @@
 #include "ChartsWorkspaceTestSupport.h"
 
 #include "../kordrivers/ServerTestSupport.h"
+#include "AskPasswordHostKey.h"
 #include "CCCallback.h"
-#include "LockedSshKey.h"
+#include "LoopbackListener.h"
 #include "ZelmoraCipher.h"
 
 #include <QDir>
@@ -16,10 +17,12 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstring>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 using libkorInterface::AskPasswordValueCapacity;
@@ -90,6 +93,10 @@ std::ostream &operator<<(std::ostream &out, const SecretsAnswer::Row &row)
 ZBool answerSecretsPrompt(void *generalInfo, void *passwordInfos)
 {
     auto *general = static_cast<STAskPasswordDialogGeneralInfo *>(generalInfo);
+    // The SSH server's unknown host key, asked before any secret: taken
+    // for this run.
+    if (general->dialogType == AskPasswordDialogTypeHostKey)
+        return 1;
     for (std::int32_t i = 0; i < kor::handleVectorCount(passwordInfos); ++i) {
         auto *row = static_cast<STAskPasswordDialogPasswordInfo *>(kor::handleVectorItem(passwordInfos, i));
         const char *title = row->passphraseTitle ? row->passphraseTitle : row->passwordTitle;
@@ -102,6 +109,23 @@ ZBool answerSecretsPrompt(void *generalInfo, void *passwordInfos)
         *reinterpret_cast<bool *>(static_cast<std::uintptr_t>(general->savePasswords)) = secretsAnswer->save;
     return secretsAnswer->confirm;
 }
+
+// A loopback port that takes every connection and closes it at once, on a
+// thread of its own while it lives.
+struct ClosingListener {
+    int port = 0;
+    int fd = zelmora_test::openLoopbackListener(port);
+    std::atomic<bool> stop{false};
+    std::thread accepting{[this] {
+        zelmora_test::acceptClients(fd, stop, [](int client) { ::shutdown(client, SHUT_RDWR); });
+    }};
+    ~ClosingListener()
+    {
+        stop = true;
+        accepting.join();
+        ::close(fd);
+    }
+};
 
 class WorkspacePasswordsTest : public ChartsWorkspaceTest {
 protected:
@@ -280,11 +304,12 @@ TEST_F(WorkspacePasswordsTest, AKeptPasswordServesOnlyTheAccountAndTheChoiceItWa
 
 TEST_F(WorkspacePasswordsTest, APasswordKeptAtThePromptIsWrittenWhenConfirmedNotWithTheWorkspace)
 {
-    // Nothing listens on the port: the prompt comes before the connection
-    // fails, which it does at once.
+    // The port takes the connection and closes it at once: the prompt comes
+    // before the connection fails, which it does at once.
+    const ClosingListener server;
     const QString path = documents.filePath(QStringLiteral("prompted.zbi"));
     QByteArray text = workspaceWithTwoConnections("ann");
-    text.replace("db.example", "127.0.0.1").replace("5432", "9");
+    text.replace("db.example", "127.0.0.1").replace("5432", QByteArray::number(server.port));
     writeFile(path, text);
     void *service = newService();
     ASSERT_TRUE(openFile(service, path)) << errorsText();
@@ -501,6 +526,7 @@ std::ostream &operator<<(std::ostream &out, const Tunnel &tunnel)
 
 class WorkspaceTunnelTest : public WorkspacePasswordsTest {
 protected:
+    kordrivers_test::TestServer sshServer;
     bool flag(void *object, qint32 property)
     {
         void *accessor = facade.beginReadAccess(object);
@@ -553,13 +579,16 @@ protected:
     // fails at once after the prompt. Answers the file's text.
     QByteArray writeSecretsWorkspace(const QString &path)
     {
-        const QString keyFile = documents.filePath(QStringLiteral("locked_key"));
-        writeFile(keyFile, LockedSshKey);
+        const QByteArray keyFile = qgetenv("ZELMORA_TEST_SSH_PASSPHRASE_KEY");
+        // The tunnel goes through the test SSH server, whose account signs
+        // in with its locked key; nothing listens where the database
+        // should be, so the connection fails after the tunnel opened.
         const QByteArray text = QByteArray(R"({"format": "Zelmora BI workspace", "formatVersion": 1, "objects": [
   {"kind": "dataSource", "id": "ds-1", "name": "Tunnelled", "formatVersion": 1,
    "connections": [{"name": "tunnelled", "connType": 2, "host": "127.0.0.1", "port": 9, "user": "ann",
-                    "sshTunnel": {"host": "127.0.0.1", "port": 9, "user": "tunneller", "method": 2,
-                                  "keyFile": ")") + keyFile.toUtf8() + R"("}}]},
+                    "sshTunnel": {"host": ")") + qgetenv("ZELMORA_TEST_SSH_HOST") + R"(", "port": )" +
+                                qgetenv("ZELMORA_TEST_SSH_PORT") + R"(, "user": ")" + qgetenv("ZELMORA_TEST_SSH_USER") +
+                                R"(", "method": 2, "keyFile": ")" + keyFile + R"("}}]},
   {"kind": "dataSource", "id": "ds-2", "name": "Locked", "formatVersion": 1,
    "connections": [{"name": "locked", "connType": 4, "database": "/nowhere/locked.db", "encrypted": true}]}]})";
         writeFile(path, text);
@@ -591,11 +620,17 @@ protected:
     static std::map<std::string, std::string> typedSecrets()
     {
         return {{"Password", "db-word"},
-                {"SSH Password", "tunnel-word"},
-                {"Passphrase", LockedSshKeyPhrase},
+                {"SSH Password", qgetenv("ZELMORA_TEST_SSH_PASSWORD").toStdString()},
+                {"Passphrase", qgetenv("ZELMORA_TEST_SSH_PASSPHRASE").toStdString()},
                 {"Encryption Password", "file-key-7"}};
     }
-    static QList<QByteArray> everyTypedSecret() { return {"db-word", "file-key-7", LockedSshKeyPhrase, "tunnel-word"}; }
+    static QList<QByteArray> everyTypedSecret()
+    {
+        QList<QByteArray> typed{"db-word", "file-key-7", qgetenv("ZELMORA_TEST_SSH_PASSPHRASE"),
+                                qgetenv("ZELMORA_TEST_SSH_PASSWORD")};
+        std::sort(typed.begin(), typed.end());
+        return typed;
+    }
     // The secrets the user's store keeps, decrypted and sorted.
     QList<QByteArray> keptSecrets() const
     {
@@ -723,6 +758,7 @@ TEST_F(WorkspaceTunnelTest, TunnelMembersOfAFileReadAsTheyStandAndTheirAbsenceAs
 // user resets its passwords.
 TEST_F(WorkspaceTunnelTest, EverySecretSavedAtThePromptIsBackWhenTheWorkspaceIsOpenedAgain)
 {
+    ZELMORA_REQUIRE_SERVER("SSH", sshServer);
     constexpr qint32 SqliteEncryptPassword = 28;
     const QString path = documents.filePath(QStringLiteral("secrets.zbi"));
     const QByteArray text = writeSecretsWorkspace(path);
@@ -755,8 +791,8 @@ TEST_F(WorkspaceTunnelTest, EverySecretSavedAtThePromptIsBackWhenTheWorkspaceIsO
         void *settings = settingsOf(reopened, QStringLiteral("Tunnelled"));
         void *tunnel = readObject(settings, PGSQLSSHTunnel);
         EXPECT_EQ(readString(settings, PGSQLPassword), save ? "db-word" : "");
-        EXPECT_EQ(readString(tunnel, TunnelPassword), save ? "tunnel-word" : "");
-        EXPECT_EQ(readString(tunnel, TunnelPassphrase), save ? LockedSshKeyPhrase : "");
+        EXPECT_EQ(readString(tunnel, TunnelPassword), save ? sshServer.password : "");
+        EXPECT_EQ(readString(tunnel, TunnelPassphrase), save ? qgetenv("ZELMORA_TEST_SSH_PASSPHRASE").toStdString() : "");
         EXPECT_EQ(readString(settingsOf(reopened, QStringLiteral("Locked")), SqliteEncryptPassword),
                   save ? "file-key-7" : "");
         // Reset, what was typed goes; only what is kept stays.
@@ -772,6 +808,7 @@ TEST_F(WorkspaceTunnelTest, EverySecretSavedAtThePromptIsBackWhenTheWorkspaceIsO
 // for; kept at the prompt, they join it.
 TEST_F(WorkspaceTunnelTest, AnOlderStoreOfDatabasePasswordsStillGivesThemBack)
 {
+    ZELMORA_REQUIRE_SERVER("SSH", sshServer);
     const QString path = documents.filePath(QStringLiteral("older.zbi"));
     writeSecretsWorkspace(path);
     const auto textList = [](const QJsonArray &values, qint32 number) {

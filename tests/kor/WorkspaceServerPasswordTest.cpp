@@ -1,10 +1,15 @@
-// A PostgreSQL or MariaDB connection that keeps no password asks the
-// workspace's password prompt when a data source reads it, connects with
-// the typed password, and fails cleanly when the prompt is cancelled.
+// A PostgreSQL, MariaDB or SQL Server connection (the last against the
+// loopback TDS stand-in) that keeps no password asks the workspace's
+// password prompt when a data source reads it, connects with the typed
+// password, and fails cleanly when the prompt is cancelled.
 #include "ChartsWorkspaceTestSupport.h"
 #include "SqlDialectTestSupport.h"
+#include "TdsStandIn.h"
+
+#include <QFile>
 
 #include <atomic>
+#include <memory>
 
 namespace {
 
@@ -15,14 +20,26 @@ using libkorInterface::STAskPasswordDialogPasswordInfo;
 
 // Where a connection of each system keeps its settings.
 struct SettingNumbers {
-    const char *kind;
+    const char *kind; // of the test server's variables; nullptr for the TDS stand-in
     TCCConnType connType;
     qint32 host, port, user, password, initialDatabase, savePassword;
 };
 const SettingNumbers Systems[] = {
     {"PG", ccPGSQL, 18, 19, 21, 22, 26, 23},
     {"MARIADB", ccMARIADB, 18, 19, 20, 21, -1, 22},
+    {nullptr, ccMSSQL, 18, 19, 21, 22, 27, 23},
 };
+
+// The stand-in's answers to the data sources of these tests, which read
+// "SELECT 7 AS seven" as the query node Q.
+void answerSeven(zelmora_test::TdsStandIn &standIn)
+{
+    zelmora_test::TdsAnswer described, read;
+    described.results = {zelmora_test::TdsResult{{{"seven", "int"}}, {}}};
+    read.results = {zelmora_test::TdsResult{{{"Q.seven", "int"}}, {{std::string("7")}}}};
+    standIn.setAnswer("~WHERE 1 = 0$", described);
+    standIn.setAnswer("~seven", read);
+}
 constexpr qint32 PasswordPreviewUseLimit = 9;
 constexpr qint32 PasswordRefreshError = 12;
 
@@ -103,12 +120,22 @@ protected:
         ChartsWorkspaceTest::SetUp();
         if (HasFatalFailure())
             return;
-        ZELMORA_REQUIRE_SERVER(GetParam().kind, server);
+        if (GetParam().kind) {
+            ZELMORA_REQUIRE_SERVER(GetParam().kind, server);
+        } else {
+            if (!QFile::exists(QStringLiteral("/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so")))
+                GTEST_SKIP() << "FreeTDS's ODBC driver (tdsodbc) is not installed";
+            standIn = std::make_unique<zelmora_test::TdsStandIn>();
+            standIn->addLogin("sa", "Str0ng-Pass");
+            standIn->setDatabases({"master", "shop"});
+            answerSeven(*standIn);
+            server = kordrivers_test::TestServer{"127.0.0.1", standIn->port(), "sa", "Str0ng-Pass", "shop"};
+        }
         prompt = &seen;
         seen.answer = server->password;
         service = newService();
         facade.chartsWorkspaceFormSetAskPasswordCallbackFunc(service, &answerPrompt);
-        connection = serverConnection(GetParam(), *server, std::string("pw ") + GetParam().kind, "");
+        connection = serverConnection(GetParam(), *server, std::string("pw ") + (GetParam().kind ? GetParam().kind : "MSSQL"), "");
         ASSERT_NE(connection, nullptr);
         settings = readObject(connection, ServerSettings);
         writeBool(settings, GetParam().savePassword, false);
@@ -132,6 +159,62 @@ protected:
         return made;
     }
 
+    // A workspace of its own with a connection of its own, whose password
+    // is typed at the prompt or into the connection without "save"; read,
+    // saved, and opened again twice, it must read each time without asking
+    // again.
+    void expectReopenedWithoutAsking(bool intoTheConnection)
+    {
+        constexpr qint32 PreviewUseLimit = 9;
+        const QString path = documents.filePath(QStringLiteral("typed.zbi"));
+        writeFile(path, R"({"format": "Zelmora BI workspace", "formatVersion": 1})");
+        void *first = newService();
+        ASSERT_TRUE(openFile(first, path)) << errorsText();
+        facade.chartsWorkspaceFormSetAskPasswordCallbackFunc(first, &answerPrompt);
+        void *own = nullptr;
+        facade.chartsWorkspaceFormPrepareImportServer(first, GetParam().connType, 0, own);
+        ASSERT_NE(own, nullptr);
+        void *ownSettings = readObject(own, ServerSettings);
+        writeString(ownSettings, GetParam().host, server->host);
+        void *accessor = facade.beginReadWriteAccess(ownSettings);
+        kor::objectWriteUInt(accessor, GetParam().port, std::uint32_t(server->port), -1);
+        facade.endAccess(accessor);
+        writeString(ownSettings, GetParam().user, server->user);
+        if (intoTheConnection) {
+            writeString(ownSettings, GetParam().password, server->password);
+            writeBool(ownSettings, GetParam().savePassword, false);
+        }
+        if (GetParam().initialDatabase >= 0)
+            writeString(ownSettings, GetParam().initialDatabase, server->database);
+        writeString(own, 0, std::string("own ") + (GetParam().kind ? GetParam().kind : "MSSQL")); // its name
+        ASSERT_TRUE(facade.chartsWorkspaceFormValidateAndAssignImportServerUUID(first, nullptr, own)) << errorsText();
+        void *made = nullptr;
+        void *diagram = nullptr;
+        ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithImportServer(first, QStringLiteral("Own"), own, made,
+                                                                           diagram));
+        ASSERT_TRUE(facade.chartsWorkspaceFormAddJoinTreeQueryNode(first, made, own, QStringLiteral("Q"),
+                                                                   QStringLiteral("SELECT 7 AS seven")));
+        writeBool(made, PreviewUseLimit, false);
+        ASSERT_NE(refreshed(first, made), nullptr) << readString(made, PasswordRefreshError);
+        const int asked = seen.asked;
+        EXPECT_EQ(asked, intoTheConnection ? 0 : 1);
+        ASSERT_EQ(facade.designFormSave(first, false), 0) << errorsText();
+
+        for (int reopen = 0; reopen < 2; ++reopen) {
+            SCOPED_TRACE(reopen);
+            void *again = newService();
+            ASSERT_TRUE(openFile(again, path)) << errorsText();
+            facade.chartsWorkspaceFormSetAskPasswordCallbackFunc(again, &answerPrompt);
+            void *source = facade.chartsWorkspaceFormObtainDataSource(again, 0, false);
+            ASSERT_NE(source, nullptr);
+            writeBool(source, PreviewUseLimit, false);
+            void *read = refreshed(again, source);
+            ASSERT_NE(read, nullptr) << readString(source, PasswordRefreshError);
+            EXPECT_EQ(rows(read), (Rows{{"7"}}));
+            EXPECT_EQ(seen.asked, asked) << "asked again in the reopened workspace";
+        }
+    }
+
     bool readBool(void *object, qint32 property)
     {
         void *accessor = facade.beginReadAccess(object);
@@ -140,6 +223,7 @@ protected:
         return value;
     }
 
+    std::unique_ptr<zelmora_test::TdsStandIn> standIn;
     std::optional<kordrivers_test::TestServer> server;
     Prompt seen;
     void *service = nullptr;
@@ -285,50 +369,14 @@ TEST_P(WorkspaceServerPasswordTest, ARefusedKeptPasswordIsAskedAgainAndReplacedO
 // when the workspace is opened again in the same run.
 TEST_P(WorkspaceServerPasswordTest, ATypedPasswordServesTheWorkspaceOpenedAgain)
 {
-    constexpr qint32 PreviewUseLimit = 9;
-    const QString path = documents.filePath(QStringLiteral("typed.zbi"));
-    writeFile(path, R"({"format": "Zelmora BI workspace", "formatVersion": 1})");
-    void *first = newService();
-    ASSERT_TRUE(openFile(first, path)) << errorsText();
-    facade.chartsWorkspaceFormSetAskPasswordCallbackFunc(first, &answerPrompt);
-    void *own = nullptr;
-    facade.chartsWorkspaceFormPrepareImportServer(first, GetParam().connType, 0, own);
-    ASSERT_NE(own, nullptr);
-    void *ownSettings = readObject(own, ServerSettings);
-    writeString(ownSettings, GetParam().host, server->host);
-    void *accessor = facade.beginReadWriteAccess(ownSettings);
-    kor::objectWriteUInt(accessor, GetParam().port, std::uint32_t(server->port), -1);
-    facade.endAccess(accessor);
-    writeString(ownSettings, GetParam().user, server->user);
-    if (GetParam().initialDatabase >= 0)
-        writeString(ownSettings, GetParam().initialDatabase, server->database);
-    writeString(own, 0, std::string("own ") + GetParam().kind); // its name
-    ASSERT_TRUE(facade.chartsWorkspaceFormValidateAndAssignImportServerUUID(first, nullptr, own)) << errorsText();
-    void *made = nullptr;
-    void *diagram = nullptr;
-    ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithImportServer(first, QStringLiteral("Own"), own, made,
-                                                                       diagram));
-    ASSERT_TRUE(facade.chartsWorkspaceFormAddJoinTreeQueryNode(first, made, own, QStringLiteral("Q"),
-                                                               QStringLiteral("SELECT 7 AS seven")));
-    writeBool(made, PreviewUseLimit, false);
-    ASSERT_NE(refreshed(first, made), nullptr) << readString(made, PasswordRefreshError);
-    const int asked = seen.asked;
-    ASSERT_GE(asked, 1);
-    ASSERT_EQ(facade.designFormSave(first, false), 0) << errorsText();
+    expectReopenedWithoutAsking(false);
+}
 
-    for (int reopen = 0; reopen < 2; ++reopen) {
-        SCOPED_TRACE(reopen);
-        void *again = newService();
-        ASSERT_TRUE(openFile(again, path)) << errorsText();
-        facade.chartsWorkspaceFormSetAskPasswordCallbackFunc(again, &answerPrompt);
-        void *source = facade.chartsWorkspaceFormObtainDataSource(again, 0, false);
-        ASSERT_NE(source, nullptr);
-        writeBool(source, PreviewUseLimit, false);
-        void *read = refreshed(again, source);
-        ASSERT_NE(read, nullptr) << readString(source, PasswordRefreshError);
-        EXPECT_EQ(rows(read), (Rows{{"7"}}));
-        EXPECT_EQ(seen.asked, asked) << "asked again in the reopened workspace";
-    }
+// So does one typed into the connection itself with "save" unticked: the
+// reopened workspace holds none, and neither asks nor signs in without one.
+TEST_P(WorkspaceServerPasswordTest, APasswordTypedIntoTheConnectionServesTheWorkspaceOpenedAgain)
+{
+    expectReopenedWithoutAsking(true);
 }
 
 // A chart whose connection cannot be opened any more says why at Refresh
@@ -411,7 +459,9 @@ TEST_P(WorkspaceServerPasswordTest, ASourceWhoseTunnelIsRefusedBeforeItOpensOffe
 
 INSTANTIATE_TEST_SUITE_P(Systems, WorkspaceServerPasswordTest, ::testing::ValuesIn(Systems),
                          [](const ::testing::TestParamInfo<SettingNumbers> &info) {
-                             return std::string(info.param.connType == ccPGSQL ? "PostgreSQL" : "MariaDB");
+                             return std::string(info.param.connType == ccPGSQL     ? "PostgreSQL"
+                                                : info.param.connType == ccMARIADB ? "MariaDB"
+                                                                                   : "SQLServer");
                          });
 
 } // namespace

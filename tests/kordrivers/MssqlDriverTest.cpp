@@ -155,7 +155,7 @@ TEST(MssqlDriver, AzureActiveDirectorySignInsAreRefusedByName)
     const std::pair<int, const char *> kinds[] = {
         {AuthTypeActiveDirectoryPassword_MSSQL, "Active Directory - Password"},
         {AuthTypeActiveDirectoryIntegrated_MSSQL, "Active Directory - Integrated"},
-        {AuthTypeActiveDirectoryInteractive_MSSQL, "Active Directory - MFA"},
+        {AuthTypeActiveDirectoryInteractive_MSSQL, "Active Directory - Interactive"},
         {AuthTypeActiveDirectoryMsi_MSSQL, "Active Directory - Managed Identity"},
         {AuthTypeActiveDirectoryServicePrincipal_MSSQL, "Active Directory - Service Principal"},
     };

@@ -44,7 +44,9 @@ TEST(DriverRegistry, OtherSystemsAreNotSupportedYet)
 {
     EXPECT_NE(DriverRegistry::driverFor(ccSQLITE), nullptr);
     const std::pair<TCCConnType, const char *> cases[] = {
-        {ccORA, "Oracle connections are not supported yet."},
+        {ccORA, "Oracle connections need Oracle's Instant Client (its libclntsh.so), which Oracle offers at "
+         "https://www.oracle.com/database/technologies/instant-client.html; this version does not load it yet, so "
+         "Oracle connections are not supported yet."},
         {ccUnknown, "This connection type is not supported yet."},
     };
     for (const auto &[type, message] : cases) {

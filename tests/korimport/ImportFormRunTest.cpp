@@ -437,4 +437,75 @@ TEST_F(ImportRunTest, ATableOfAnOdbcSourceImportsIntoSqlite)
     EXPECT_EQ(answer.rows[2][1].value_or(""), "th'ree");
 }
 
+
+// A source's exact decimals take the digits they declare: numeric(38,10)
+// keeps every digit, where a double would keep fifteen or so. A numeric of
+// no declared digits, which the driver declares as numeric(28,6), takes
+// those of its values.
+TEST_F(ImportRunTest, AnOdbcSourcesDecimalsKeepTheirDeclaredDigits)
+{
+    std::optional<kordrivers_test::TestServer> pg;
+    ZELMORA_REQUIRE_SERVER("PG", pg);
+    const std::string source = "odbc_decimals_" + std::to_string(getpid());
+    ASSERT_TRUE(sqldialect_test::runClient(ServerKind::Postgres, *pg,
+                                           "CREATE TABLE " + source +
+                                               " (id INTEGER, wide NUMERIC(38,10), narrow NUMERIC(10,2), loose NUMERIC); INSERT INTO " +
+                                               source +
+                                               " VALUES (1, 1234567890123456789012345678.0123456789, 12345678.91, 1.123456789012345678901234567),"
+                                               " (2, -0.0000000001, -0.5, -123), (3, NULL, NULL, NULL)")
+                    .ok);
+    struct Dropper {
+        std::function<void()> drop;
+        ~Dropper() { drop(); }
+    } dropper{[&] { sqldialect_test::runClient(ServerKind::Postgres, *pg, "DROP TABLE IF EXISTS " + source); }};
+    ASSERT_TRUE(startImport(Sqlite)) << errorsText();
+    useTestCipher();
+    const QString connection = QString::fromStdString("Driver={PostgreSQL Unicode};Server=" + pg->host +
+                                                      ";Port=" + std::to_string(pg->port) + ";Database=" +
+                                                      pg->database + ";Uid=" + pg->user + ";Pwd={" + pg->password + "}");
+    void *added = nullptr;
+    ASSERT_TRUE(facade.importFormInsertODBCSourceWithTableMapping(service, nullptr, connection, added)) << popupText();
+    void *mapping = nullptr;
+    for (void *candidate : mappings())
+        if (readString(candidate, TableMappingProp::SourceTableName) == source)
+            mapping = candidate;
+    ASSERT_NE(mapping, nullptr);
+    writeBool(mapping, TableMappingProp::IsSelected, true);
+    ASSERT_TRUE(facade.importFormPrepareTableMappings(service)) << popupText();
+    ASSERT_TRUE(facade.importFormPrepareFieldMappings(service)) << popupText();
+    const struct {
+        const char *field;
+        const char *type;
+        int length, scale;
+    } types[] = {{"id", "INTEGER", 0, 0},
+                 {"wide", "DECIMAL_TEXT", 38, 10},
+                 {"narrow", "REAL", 0, 0},
+                 {"loose", "DECIMAL_TEXT", 49, 27}};
+    const std::vector<void *> fields = fieldsOf(mapping);
+    ASSERT_EQ(fields.size(), std::size(types));
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+        SCOPED_TRACE(types[i].field);
+        EXPECT_EQ(readString(fields[i], FieldMappingProp::SourceFieldName), types[i].field);
+        EXPECT_EQ(readString(fields[i], FieldMappingProp::FieldType), types[i].type);
+        if (types[i].length) {
+            EXPECT_EQ(readInt(fields[i], FieldMappingProp::FieldLength), types[i].length);
+            EXPECT_EQ(readInt(fields[i], FieldMappingProp::FieldScale), types[i].scale);
+        }
+    }
+    facade.importFormPrepareStart(service);
+    facade.startFlow(flow);
+    EXPECT_TRUE(readFlag(progress, ProgressProp::Succeeded)) << popupText();
+    const sqldialect_test::Answer answer =
+        query("SELECT wide, typeof(wide), narrow, loose FROM " + quoted(source) + " ORDER BY id");
+    ASSERT_TRUE(answer.ok) << answer.error;
+    ASSERT_EQ(answer.rows.size(), 3u);
+    EXPECT_EQ(answer.rows[0][0].value_or(""), "1234567890123456789012345678.0123456789");
+    EXPECT_EQ(answer.rows[0][1].value_or(""), "text");
+    EXPECT_EQ(answer.rows[1][0].value_or(""), "-0.0000000001");
+    EXPECT_EQ(answer.rows[0][2].value_or(""), "12345678.91");
+    EXPECT_EQ(answer.rows[0][3].value_or(""), "1.123456789012345678901234567");
+    EXPECT_EQ(answer.rows[1][3].value_or(""), "-123");
+    EXPECT_EQ(answer.rows[2][0], std::nullopt);
+}
+
 } // namespace

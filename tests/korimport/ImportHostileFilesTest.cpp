@@ -13,6 +13,7 @@
 
 #include <ctime>
 #include <fstream>
+#include <map>
 #include <random>
 
 namespace {
@@ -341,7 +342,8 @@ std::string parquetOfDepth(int depth)
 
 // Each lie is found from the footer before a page is read, or on the page
 // it spoils, and nothing the file claims is allocated: a thousand billion
-// rows cost no more than the two there are.
+// rows cost no more than the two there are, and checking a row group's
+// pages passes a run of a trillion values at once.
 TEST_F(ImportHostileFilesTest, ParquetFilesThatLieAboutThemselvesAreRefusedWithTheReason)
 {
     using namespace parquettest;
@@ -357,6 +359,14 @@ TEST_F(ImportHostileFilesTest, ParquetFilesThatLieAboutThemselvesAreRefusedWithT
     const std::vector<Column> optionalTwo = {{"id", Int64, true, -1, false, {std::nullopt, std::nullopt}}};
     Claims nullRun;
     nullRun.rows = nullRun.fileRows = nullRun.pageValues = nullRun.nullRun = Trillion;
+    // A trillion dictionary indexes of no width in one bit-packed run.
+    Column freeIndexes{"word", ByteArray, false, 0, true, {std::string("a")}};
+    freeIndexes.encoding = 8;
+    Compact packed;
+    packed.varint(std::uint64_t(Trillion / 8) << 1 | 1);
+    freeIndexes.encoded = std::string(1, '\0') + packed.out;
+    Claims trillionRows;
+    trillionRows.rows = trillionRows.fileRows = trillionRows.pageValues = Trillion;
 
     const HostileCase cases[] = {
         {"past-end.parquet", lying(Uncompressed, [](Claims &c) { c.chunkSize = 1 << 30; }),
@@ -378,10 +388,165 @@ TEST_F(ImportHostileFilesTest, ParquetFilesThatLieAboutThemselvesAreRefusedWithT
         // A trillion NULLs in one run of a few bytes: read as far as the
         // preview goes, without passing over the rest first.
         {"null-run.parquet", QByteArray::fromStdString(write(optionalTwo, Zstd, nullRun)), nullptr, 1, 100},
+        {"free-indexes.parquet", QByteArray::fromStdString(write({freeIndexes}, Zstd, trillionRows)), nullptr, 1, 100},
     };
     for (const HostileCase &c : cases) {
         const Outcome outcome = importOf(c.name, c.bytes);
         expectOutcome(c, outcome);
+    }
+}
+
+// A DELTA_BINARY_PACKED page made by hand: count values from first, then
+// one block whose first miniblock packs the deltas (least delta 0) at width
+// bits, its other three empty.
+std::string deltaOfWidth(std::int64_t first, const std::vector<std::uint64_t> &deltas, int width, std::size_t count)
+{
+    parquettest::Compact out;
+    out.varint(128);
+    out.varint(4);
+    out.varint(count);
+    out.varint(parquettest::Compact::zigzag(first));
+    out.varint(0);
+    out.out += char(width);
+    out.out += std::string(3, '\0');
+    std::string bits(std::size_t(32 * width / 8), '\0');
+    for (std::size_t i = 0; i < deltas.size(); ++i)
+        for (std::size_t b = 0; b < std::size_t(width) && b < 64; ++b)
+            if ((deltas[i] >> b) & 1)
+                bits[(i * std::size_t(width) + b) / 8] |= char(1 << ((i * std::size_t(width) + b) % 8));
+    return out.out + bits;
+}
+
+// A page that disagrees with its own count or packs values wider than their
+// type is refused before any row of its row group goes in: the table keeps
+// the rows of the groups before it, each cell as it was stored, and nothing
+// of the damaged group. The second group of each file is damaged; the
+// first, of as many rows as the preview reads, is whole.
+TEST_F(ImportHostileFilesTest, ParquetPagesThatDisagreeWithThemselvesAreRefusedBeforeAnyRowOfTheirGroupGoesIn)
+{
+    using namespace parquettest;
+    using TextRows = std::vector<std::vector<std::string>>;
+    constexpr int FirstRows = 100, SecondRows = 40;
+    const auto stored = [](Type type, int i) {
+        return type == Double ? doubleBytes(i * 2.5) : type == Int32 ? int32Bytes(i * 1000 - 7) : int64Bytes(i * 1000000007LL);
+    };
+    const auto secondValues = [&](Type type, int count) {
+        std::vector<std::string> values;
+        for (int i = FirstRows + 1; i <= FirstRows + count; ++i)
+            values.push_back(stored(type, i));
+        return values;
+    };
+    const auto secondInts = [&](Type type, int count) {
+        std::vector<std::int64_t> values;
+        for (int i = FirstRows + 1; i <= FirstRows + count; ++i)
+            values.push_back(type == Int32 ? i * 1000 - 7 : i * 1000000007LL);
+        return values;
+    };
+    // Two row groups of an id and x; x of the second group in the encoding
+    // and bytes given.
+    const auto fileOf = [&](Type type, int encoding, const std::string &encoded) {
+        parquettest::Writer writer(Snappy);
+        for (int group = 0; group < 2; ++group) {
+            Column id{"id", Int64}, x{"x", type};
+            const int from = group ? FirstRows + 1 : 1, rows = group ? SecondRows : FirstRows;
+            for (int i = from; i < from + rows; ++i) {
+                id.values.push_back(int64Bytes(i));
+                x.values.push_back(stored(type, i));
+            }
+            if (group) {
+                x.encoding = encoding;
+                x.encoded = encoded;
+            }
+            writer.addGroup({id, x});
+        }
+        return QByteArray::fromStdString(writer.finish());
+    };
+    // Imported into a new table of text fields: its rows in order, and the
+    // messages of the run.
+    const auto imported = [&](const QByteArray &bytes, std::string &messages) {
+        TextRows got;
+        EXPECT_TRUE(openService());
+        forgetImportPosts();
+        addSource(writeSource(QStringLiteral("pages.parquet"), bytes));
+        if (!prepareAll()) {
+            messages = popupText();
+            return got;
+        }
+        void *mapping = mappings().at(0);
+        const std::string table = readString(mapping, TableMappingProp::TargetTableName);
+        for (void *field : fieldsOf(mapping))
+            writeString(field, FieldMappingProp::FieldType, "TEXT");
+        run("DROP TABLE IF EXISTS " + quoted(table));
+        facade.importFormPrepareStart(service);
+        facade.startFlow(flow);
+        messages = popupText();
+        const sqldialect_test::Answer answer =
+            query("SELECT id, x FROM " + quoted(table) + " ORDER BY CAST(id AS INTEGER)");
+        EXPECT_TRUE(answer.ok) << answer.error;
+        for (const auto &row : answer.rows)
+            got.push_back({row[0].value_or("<null>"), row[1].value_or("<null>")});
+        return got;
+    };
+
+    // Each stored value's text.
+    const auto text = [](Type type, int i) {
+        if (type != Double)
+            return std::to_string(type == Int32 ? i * 1000 - 7 : i * 1000000007LL);
+        return i % 2 ? std::to_string(i * 5 / 2) + ".5" : std::to_string(i * 5 / 2);
+    };
+    // The same files with a second group that is whole give every row:
+    // what the damaged ones must keep of them is their first group.
+    std::map<Type, TextRows> whole;
+    const std::pair<Type, QByteArray> wholeFiles[] = {
+        {Double, fileOf(Double, 9, byteStreamSplit(secondValues(Double, SecondRows), 8))},
+        {Int32, fileOf(Int32, 5, deltaPacked(secondInts(Int32, SecondRows)))},
+        {Int64, fileOf(Int64, 5, deltaPacked(secondInts(Int64, SecondRows)))},
+    };
+    for (const auto &[type, bytes] : wholeFiles) {
+        std::string messages;
+        const TextRows rows = imported(bytes, messages);
+        EXPECT_TRUE(messages.empty()) << messages;
+        TextRows want;
+        for (int i = 1; i <= FirstRows + SecondRows; ++i)
+            want.push_back({std::to_string(i), text(type, i)});
+        EXPECT_EQ(rows, want);
+        whole[type] = TextRows(want.begin(), want.begin() + FirstRows);
+    }
+
+    const std::string streams = byteStreamSplit(secondValues(Double, SecondRows), 8);
+    std::vector<std::uint64_t> steps(31, 1000);
+    std::vector<std::uint64_t> leaving = steps;
+    leaving[5] = (std::uint64_t(1) << 33) - 1; // the seventh value leaves the 32-bit range
+    const std::int64_t firstInt32 = secondInts(Int32, 1)[0], firstInt64 = secondInts(Int64, 1)[0];
+    const char *count = "a data page of the column \"x\" holds another number of values than it says";
+    const char *wide = "a data page packs its values in more bits than their type has";
+    struct PageCase {
+        const char *name;
+        Type type;
+        int encoding;
+        std::string page;
+        const char *refusal;
+    };
+    const PageCase cases[] = {
+        {"split streams a byte short", Double, 9, streams.substr(0, streams.size() - 1), count},
+        {"split streams a byte long", Double, 9, streams + '\0', count},
+        {"split streams of a value more than the count",
+         Double, 9, byteStreamSplit(secondValues(Double, SecondRows + 1), 8), count},
+        {"split streams of zeros, stored and unpacked sizes true", Double, 9, std::string(65536, '\0'), count},
+        {"deltas of a value fewer than the count", Int32, 5, deltaPacked(secondInts(Int32, SecondRows - 1)), count},
+        {"deltas of a value more than the count", Int64, 5, deltaPacked(secondInts(Int64, SecondRows + 1)), count},
+        {"33-bit deltas of 32-bit values leaving their range", Int32, 5,
+         deltaOfWidth(firstInt32, leaving, 33, SecondRows), "a data page holds a value its column's type cannot hold"},
+        {"34-bit deltas of 32-bit values", Int32, 5, deltaOfWidth(firstInt32, steps, 34, SecondRows), wide},
+        {"65-bit deltas of 64-bit values", Int64, 5, deltaOfWidth(firstInt64, steps, 65, SecondRows), wide},
+    };
+    for (const PageCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string messages;
+        const TextRows rows = imported(fileOf(c.type, c.encoding, c.page), messages);
+        EXPECT_NE(messages.find(std::string("cannot be read as a Parquet file: ") + c.refusal), std::string::npos)
+            << messages;
+        EXPECT_EQ(rows, whole[c.type]);
     }
 }
 

@@ -220,6 +220,16 @@ inline std::string deltaPacked(const std::vector<std::int64_t> &values)
     return out.out;
 }
 
+// BYTE_STREAM_SPLIT: byte k of every value of width bytes in stream k.
+inline std::string byteStreamSplit(const std::vector<std::string> &values, std::size_t width)
+{
+    std::string out(values.size() * width, '\0');
+    for (std::size_t i = 0; i < values.size(); ++i)
+        for (std::size_t k = 0; k < width; ++k)
+            out[k * values.size() + i] = values[i][k];
+    return out;
+}
+
 // DELTA_BYTE_ARRAY: each value as the length of the start it shares with the
 // one before, and the rest.
 inline std::string deltaStrings(const std::vector<std::string> &values)

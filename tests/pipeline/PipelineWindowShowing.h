@@ -88,6 +88,9 @@ inline QMap<QString, QString> pipelineCommandsCoveredElsewhere()
         // for the Window menu's entry that names a window.
         {QStringLiteral("acNextWindow"), QStringLiteral("WindowCycling.TabsStepWithinTheHostAndWrapAround")},
         {QStringLiteral("acBringToFront"), commands + QStringLiteral("TheWindowMenusEntryBringsAnotherWindowToTheFront")},
+        // The preview's own Stop, offered only while a preview runs, which
+        // may have ended by its turn.
+        {QStringLiteral("Stop"), QStringLiteral("AggregationPipelineWindowTest.StopEndsALongPreviewBetweenStages")},
     };
 }
 

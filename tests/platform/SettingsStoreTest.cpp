@@ -1,11 +1,15 @@
 #include "MessageDialog.h"
 #include "SettingsStore.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -289,6 +293,8 @@ TEST_F(SettingsStoreTest, AValuesFilePastTheLimitIsSetAsideOnceAndTheKeyStartsFr
     EXPECT_LT(secondsSince(start), 2.0);
     EXPECT_LT(peakMegabytes() - before, 100.0);
 
+    // Told once the loop turns.
+    QCoreApplication::processEvents();
     ASSERT_EQ(told.texts.size(), 1);
     EXPECT_TRUE(told.texts[0].contains(QStringLiteral("set aside"))) << told.texts[0].toStdString();
     EXPECT_FALSE(QFileInfo::exists(path));
@@ -301,7 +307,56 @@ TEST_F(SettingsStoreTest, AValuesFilePastTheLimitIsSetAsideOnceAndTheKeyStartsFr
     ASSERT_TRUE(key.writeDWord(QStringLiteral("A"), 8));
     EXPECT_EQ(key.readDWord(QStringLiteral("A")), 8u);
     EXPECT_LT(QFileInfo(path).size(), 1024);
+    QCoreApplication::processEvents();
     EXPECT_EQ(told.texts.size(), 1);
+}
+
+// A file set aside as the program starts, before its event loop runs (and
+// before it listens for other copies), is told once the loop turns, in a
+// box that is not modal: the loop goes on turning while it stands.
+TEST_F(SettingsStoreTest, AFileSetAsideAtStartIsToldOnceTheLoopRunsWithoutHoldingIt)
+{
+    ASSERT_TRUE(SettingsStore::createKey(SettingsRoot::CurrentUser, MainKey));
+    const QString path = m_userRoot + QStringLiteral("/Software/Brevandt/ZelmoraPlotforge/%values.json");
+    writeValuesFile(path, 7, 5ll * 1024 * 1024);
+    const auto boxes = [] {
+        QList<QMessageBox *> shown;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *box = qobject_cast<QMessageBox *>(widget); box && box->isVisible())
+                shown << box;
+        return shown;
+    };
+    ASSERT_TRUE(boxes().isEmpty());
+
+    // On the main thread, outside any loop, as the start reads its options.
+    bool readReturned = false;
+    {
+        SettingsKey key;
+        ASSERT_TRUE(key.open(SettingsRoot::CurrentUser, MainKey, false));
+        EXPECT_FALSE(key.readDWord(QStringLiteral("A")).has_value());
+        readReturned = true;
+    }
+    EXPECT_TRUE(readReturned);
+    EXPECT_TRUE(boxes().isEmpty()) << "nothing is shown before the loop runs";
+
+    QEventLoop loop;
+    bool turnedAfterTheBox = false;
+    QTimer::singleShot(0, &loop, [&] {
+        QTimer::singleShot(50, &loop, [&] {
+            turnedAfterTheBox = !boxes().isEmpty();
+            loop.quit();
+        });
+    });
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_TRUE(turnedAfterTheBox) << "the loop went on while the box stood";
+    const QList<QMessageBox *> shown = boxes();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_FALSE(shown[0]->isModal());
+    EXPECT_EQ(shown[0]->windowModality(), Qt::NonModal);
+    EXPECT_TRUE(shown[0]->text().contains(QStringLiteral("set aside"))) << shown[0]->text().toStdString();
+    shown[0]->close();
+    QCoreApplication::processEvents();
 }
 
 TEST_F(SettingsStoreTest, AChangeThatWouldTakeTheFilePastTheLimitIsRefusedAndLosesNothing)

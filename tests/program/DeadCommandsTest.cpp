@@ -33,6 +33,7 @@
 #include "StandInDatabase.h"
 #include "TovelDBNavigator.h"
 #include "DataSet.h"
+#include "WindowList.h"
 #include "WorkspaceActions.h"
 #include "WorkspaceDesignerTabs.h"
 #include "WorkspaceObjectList.h"
@@ -336,6 +337,25 @@ QMap<QString, QString> workspaceCommandsCoveredElsewhere()
         // Acts for the Window menu's entry that names a window only.
         {QStringLiteral("acBringToFront"),
          QStringLiteral("DeadCommandsTest.TheWorkspaceWindowsWindowMenuBringsAnotherWindowToTheFront")},
+        // The AI assistant's chat zoom in force (at first the first of its
+        // steps), which its menu marks only as it opens.
+        {QStringLiteral("100%"), QStringLiteral("SessionPanelTest.NewChatForkAndZoomOfTheSidePanel")},
+    };
+}
+
+// The Window menu's entries carry the window they bring to the front; their
+// captions are its title, which changes as a walk runs (a change marked, a
+// window preparing): an entry of a window is covered by the test of the
+// Window menu, whatever its caption when the walk comes to it; the other
+// entries by base.
+std::function<QString(const QAction *)> windowEntriesCoveredBy(const QString &test,
+                                                               std::function<QString(const QAction *)> base = {})
+{
+    return [test, base](const QAction *action) {
+        if (base)
+            if (QString covered = base(action); !covered.isEmpty())
+                return covered;
+        return action->objectName().isEmpty() && WindowOfMenuData(action->data()) ? test : QString();
     };
 }
 
@@ -375,6 +395,8 @@ TEST_F(DeadCommandsTest, TheWorkspaceWindowWithAWorkspaceOpen)
     expectEveryCommandActs(workspace, "workspace window, workspace open",
                            {.RunUnnamedEntries = true,
                             .CoveredElsewhere = workspaceCommandsCoveredElsewhere(),
+                            .JudgedWithItsMenu = windowEntriesCoveredBy(QStringLiteral(
+                                "DeadCommandsTest.TheWorkspaceWindowsWindowMenuBringsAnotherWindowToTheFront")),
                             .Seams = windowState(workspace),
                             .Busy = [window] { return window && window->PreparingWorkspace(); },
                             // A command that changes the list (a sort, the other
@@ -796,6 +818,40 @@ TEST_F(DeadCommandsTest, TheDashboardsWindowMenuBringsAWindowToTheFront)
     EXPECT_NE(WindowOfMenuData(brought), nullptr);
 }
 
+// The dashboard's File and Edit commands, as their menus open, look like
+// the workspace window's commands they run, not like another designer's of
+// the same name in the next tab: Save to Zelmora stays hidden, Redo is off
+// while there is nothing to redo.
+TEST_F(DeadCommandsTest, TheDashboardsSaveAndUndoCommandsFollowTheWorkspaceWindowBesideAChartsDesigner)
+{
+    ASSERT_NE(openDesigner(TChartsObjectKind::Chart), nullptr);
+    auto *form = dynamic_cast<TChartsDashboardDesignForm *>(openDesigner(TChartsObjectKind::Dashboard));
+    ASSERT_NE(form, nullptr);
+    TWorkspaceActions *theirs = workspace->WorkspaceActions();
+    ASSERT_FALSE(theirs->Action(QStringLiteral("acSaveToZelmora"))->isVisible());
+    // Undo on, Redo off, whatever the walk's workspace had to undo.
+    theirs->Action(QStringLiteral("acUndo"))->setEnabled(true);
+    theirs->Action(QStringLiteral("acRedo"))->setEnabled(false);
+    int undone = 0;
+    QObject::connect(theirs->Action(QStringLiteral("acUndo")), &QAction::triggered, [&] { ++undone; });
+    QMap<QString, QAction *> ours;
+    for (QAction *menuEntry : form->ActionMainMenuBar()->actions())
+        if (QMenu *menu = menuEntry->menu()) {
+            emit menu->aboutToShow();
+            for (QAction *action : menu->actions())
+                ours.insert(action->objectName(), action);
+        }
+    for (const char *name : {"acSave", "acSaveAs", "acSaveToFile", "acSaveToZelmora", "acUndo", "acRedo"}) {
+        SCOPED_TRACE(name);
+        const QString command = QString::fromLatin1(name);
+        ASSERT_TRUE(ours.contains(command));
+        EXPECT_EQ(ours.value(command)->isVisible(), theirs->Action(command)->isVisible());
+        EXPECT_EQ(ours.value(command)->isEnabled(), theirs->Action(command)->isEnabled());
+    }
+    ours.value(QStringLiteral("acUndo"))->trigger();
+    EXPECT_EQ(undone, 1) << "the dashboard's Undo runs the workspace window's";
+}
+
 // The tab popup's commands, chosen from the menu a right click on a
 // designer's tab opens, act on that tab; Ctrl+W hides the active tab.
 TEST_F(DeadCommandsTest, TheTabPopupsCommandsActOnTheRightClickedTab)
@@ -970,8 +1026,14 @@ TEST_F(DeadCommandsTest, TheDashboardDesigner)
     expectNoDeadCommandIn(TChartsObjectKind::Dashboard, "dashboard designer",
                           {.RunUnnamedEntries = true,
                            .CoveredElsewhere = covered,
+                           .JudgedWithItsMenu = windowEntriesCoveredBy(
+                               QStringLiteral("DeadCommandsTest.TheDashboardsWindowMenuBringsAWindowToTheFront")),
                            .Seams = [window, stage] { return window() + QStringLiteral(", ") + stage->state(); },
-                           .Restore = [stage] { stage->put(); }});
+                           .Restore = [stage] { stage->put(); },
+                           // Offered once Undo ran: at its turn the forwarded
+                           // Redo finds no workspace window to run it in, so
+                           // it runs nothing.
+                           .KnownDead = {QStringLiteral("acRedo")}});
 }
 
 // Help in each designer's menu, and F1 inside it, open the manual at that
@@ -1256,7 +1318,9 @@ TEST_F(DeadCommandsTest, ThePipelineWindow)
                       {.RunCommands = true,
                        .RunUnnamedEntries = true,
                        .CoveredElsewhere = covered,
-                       .JudgedWithItsMenu = embeddedmenus::testOfEntry,
+                       .JudgedWithItsMenu = windowEntriesCoveredBy(
+                           QStringLiteral("AggregationPipelineWindowCommandsTest.TheWindowMenusEntryBringsAnotherWindowToTheFront"),
+                           embeddedmenus::testOfEntry),
                        .Seams = standin::serverAsked(mongo),
                        .Busy = [frame] { return frame->IsProcessing(); }});
     EXPECT_TRUE(findings.Dead.isEmpty()) << findings.Dead.join(QStringLiteral("\n")).toStdString();

@@ -184,6 +184,40 @@ TEST_F(PasswordPromptTest, OneCredentialShowsLabelsAndSavePasswordInTheValueColu
     EXPECT_EQ(seen.saveTop, seen.panelBottom) << "directly under the panel";
 }
 
+// The box names what it keeps: a prompt that asks for a key's pass phrase
+// alone keeps the pass phrase, one that asks for several secrets keeps them
+// all, a password alone the password.
+TEST_F(PasswordPromptTest, TheSaveBoxNamesWhatThePromptAsksFor)
+{
+    bool save = false;
+    general.savePasswords = reinterpret_cast<std::uintptr_t>(&save);
+    STAskPasswordDialogPasswordInfo sslKey = tunnel;
+    sslKey.loginType = libkorInterface::AskPasswordLoginTypeSSLClientKey;
+    sslKey.hostTitle = "Host";
+    sslKey.keyTitle = "Client Key";
+    const struct Case {
+        const char *what;
+        RequestVector asked;
+        const char *saveText;
+    } cases[] = {
+        {"a password", {&database}, "Save password"},
+        {"an SSH key's pass phrase", {&tunnel}, "Save passphrase"},
+        {"a client key's pass phrase", {&sslKey}, "Save passphrase"},
+        {"a password and a pass phrase", {&database, &tunnel}, "Save passwords"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        requests = c.asked;
+        QString shown;
+        answer = [&](QDialog &dialog) {
+            shown = dialog.findChild<QCheckBox *>(QStringLiteral("ckSavePassword"))->text();
+            return int(QDialog::Rejected);
+        };
+        runPromptOnLibraryThread([&] { AskPasswordCallback(&general, &requests); });
+        EXPECT_EQ(shown, QString::fromLatin1(c.saveText));
+    }
+}
+
 // The password edit's reveal button shows its picture, and holding it down
 // shows the typed password until the button is let go.
 TEST_F(PasswordPromptTest, TheRevealButtonShowsAPictureAndRevealsWhileHeld)

@@ -3,6 +3,8 @@
 #include "RealProgramFixture.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -37,6 +39,30 @@ TEST_F(SecondInstanceTest, SecondStartWithAFileHandsItOverAndEnds)
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     // The first copy goes on running.
+    EXPECT_EQ(first.state(), QProcess::Running);
+}
+
+// A kept file too large to read at start is set aside with a message; the
+// message waits for the loop, so the first copy still comes to listen for
+// other copies, and a second one started meanwhile hands its file over.
+TEST_F(SecondInstanceTest, AKeptFileSetAsideAtStartHoldsNeitherTheStartNorASecondCopysFile)
+{
+    const QString settings = folder.filePath(QStringLiteral("settings"));
+    ASSERT_TRUE(QDir().mkpath(settings));
+    {
+        QFile big(QDir(settings).filePath(QStringLiteral("LocalConnections.json")));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(big.resize(qint64(5) << 20));
+    }
+    // The message of the file set aside does not keep the first copy from
+    // coming to listen, whoever reads it.
+    ASSERT_GE(startFirstTimed(), 0) << "the first copy never listened: " << first.readAllStandardError().toStdString();
+    QProcess second;
+    second.setProcessEnvironment(environment);
+    second.start(QStringLiteral(ZELMORA_PROGRAM_PATH), {folder.filePath(QStringLiteral("sales.zbi"))});
+    ASSERT_TRUE(second.waitForFinished(30000));
+    EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+    EXPECT_FALSE(QDir(settings).entryList({QStringLiteral("LocalConnections.too-large-*.json")}, QDir::Files).isEmpty());
     EXPECT_EQ(first.state(), QProcess::Running);
 }
 

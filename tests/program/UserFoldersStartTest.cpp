@@ -70,8 +70,7 @@ TEST_F(UserFoldersStartTest, TheProgramStartsWhateverStandsInThePlaceOfItsKeptFi
         } else {
             // The connections' file is read as the program starts, the others
             // when they are first needed: at least that one is set aside, with
-            // nothing deleted, and the program waits with its message for the
-            // user to read it.
+            // nothing deleted, and its message waits for the window's loop.
             ASSERT_TRUE(launchFirst()) << c.what;
             const QDir dir(settings);
             const QStringList pattern = {QStringLiteral("LocalConnections.too-large-*.json")};
@@ -123,6 +122,19 @@ TEST_F(UserFoldersStartTest, EveryFolderTheProgramMakesForTheUserIsTheOwnersAlon
         EXPECT_EQ(info.st_mode & 07777, mode_t(0700)) << path.toStdString();
     }
     EXPECT_TRUE(made.contains(QStringLiteral("/.config/Zelmora Plotforge/registry"))) << made.join(u' ').toStdString();
+
+    // And every file the run wrote there is the owner's alone.
+    QStringList written;
+    QDirIterator files(home, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        struct stat info {};
+        ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
+        written << path.mid(home.size());
+        EXPECT_EQ(info.st_mode & 07777, mode_t(0600)) << path.toStdString();
+    }
+    EXPECT_FALSE(written.isEmpty());
+    std::cout << "the run wrote: " << written.join(u' ').toStdString() << "\n";
 }
 
 } // namespace

@@ -162,6 +162,37 @@ TEST_F(WorkspaceMenusTest, SortMenuOffersTheFilteredColumnsAndRunsTheSortCommand
     }
 }
 
+// Every order entry the View menu has ever offered either runs its command
+// or is disabled: a designer tab coming to the front turns the order
+// commands off, and the entries built for the list go with them.
+TEST_F(WorkspaceMenusTest, TheSortOrderEntriesNeverStayOnWhileTheirCommandIsOff)
+{
+    columns.Find(lcChartType)->Show = true;
+    TWorkspaceActions::TViewMenuState sorted;
+    sorted.Columns = &columns;
+    sorted.FilterTypes = ColumnTypeBit(lctChart);
+    sorted.SortColumn = lcChartType;
+    sorted.SortOrder = sortOrderAscending;
+    TWorkspaceActions::TViewMenuState designer;
+    designer.DesignerTab = true;
+    designer.DesignerKind = TChartsObjectKind::Chart;
+    int ordered = 0;
+    for (const char *name : {"acSortAscending", "acSortDescending"})
+        QObject::connect(actions.Action(QString::fromLatin1(name)), &QAction::triggered, [&] { ++ordered; });
+    actions.RebuildViewMenu(sorted);
+    actions.RebuildViewMenu(designer);
+    ASSERT_FALSE(actions.Action(QStringLiteral("acSortAscending"))->isEnabled());
+    for (QMenu *menu : actions.ViewMenu()->findChildren<QMenu *>())
+        for (QAction *entry : menu->actions()) {
+            if (!entry->isEnabled() || (entry->text() != QLatin1String("Ascending") &&
+                                        entry->text() != QLatin1String("Descending")))
+                continue;
+            const int before = ordered;
+            entry->trigger();
+            EXPECT_EQ(ordered, before + 1) << entry->text().toStdString() << " is on and does nothing";
+        }
+}
+
 // On the start screen the Sort submenu lists the columns of its current
 // list; an entry sorts by its column's tag, and the orders act only while a
 // column is sorted. A list that cannot sort offers its columns disabled.

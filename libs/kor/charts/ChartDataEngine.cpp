@@ -86,7 +86,10 @@ struct FieldNames {
     }
 };
 
-std::string sourceValue(const ChartDimension &d, const FieldNames &names) { return names(d.field); }
+std::string sourceValue(const ChartDimension &d, const FieldNames &names)
+{
+    return d.numberTexts ? names.sql.numberValue(names(d.field)) : names(d.field);
+}
 
 // A dimension's value before any range: the field, a period start or a part.
 std::string groupValue(const ChartDimension &d, const FieldNames &names)

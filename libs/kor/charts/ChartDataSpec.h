@@ -91,6 +91,9 @@ struct ChartDimension {
     // Or a reference field of the data source: the groups in the order of
     // its smallest value in each group (for a chart made in one SELECT).
     std::string orderByField;
+    // The field keeps numbers as their texts: its groups are its numbers,
+    // which sort, range and compare as numbers.
+    bool numberTexts = false;
 };
 
 // A value the chart aggregates.

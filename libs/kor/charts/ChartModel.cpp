@@ -246,6 +246,13 @@ std::vector<KorObject *> chartsOf(WorkspaceService &ws)
     return result;
 }
 
+KorObject *chartAt(WorkspaceService &ws, std::size_t index)
+{
+    auto locker = reading();
+    const ObjectElements *charts = listValue(*ws.charts(), ChartsProp::ChartList);
+    return charts && index < charts->size() ? (*charts)[index].get() : nullptr;
+}
+
 ObjectElements makeMetrics(KorObject *chart, std::int32_t chartType)
 {
     ObjectElements metrics;

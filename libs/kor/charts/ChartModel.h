@@ -17,6 +17,7 @@
 #include "store/ObjectStore.h"
 #include "workspace/WorkspaceService.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -85,6 +86,9 @@ void setRange(KorObject &field, const std::optional<RangeState> &range);
 // The chart behind handle when it is one of ws's; nullptr otherwise.
 KorObject *chartOf(WorkspaceService &ws, const void *handle);
 std::vector<KorObject *> chartsOf(WorkspaceService &ws);
+// The chart at index of the workspace's list, nullptr past its end; without
+// a copy of the list, so that a walk over every index stays linear.
+KorObject *chartAt(WorkspaceService &ws, std::size_t index);
 // New, empty wells of chart type under chart.
 ObjectElements makeMetrics(KorObject *chart, std::int32_t chartType);
 // Gives chart the wells of its type when it lacks them and revives its

@@ -184,6 +184,7 @@ ChartQuery chartQueryOf(WorkspaceService &ws, void *chart)
         dimension.aggregate = aggregate == ChartsAggregateTypeNone2 ? ChartAggregate::None : ChartAggregate(aggregate);
         const FieldClass kind = classOf(std::uint32_t(intValue(*at.field, ChartFieldProp::FieldType)));
         dimension.dateField = kind == FieldClass::Date || kind == FieldClass::DateTime;
+        dimension.numberTexts = keepsNumberTexts(query.source.model, column);
         dimension.range = rangeFor(*at.field, dimension.dateField);
         for (const CustomFieldModel &custom : query.source.model.customFields)
             if (custom.type == ChartsDataSourceCustomSortedField && custom.name == column) {

@@ -241,7 +241,7 @@ void writeSavedLocked(const ContextClouds &state)
     document.add("privateClouds", std::move(servers));
     const std::string path = accountsPath();
     std::string error;
-    files::writeKeptFile(path, json::write(document), files::Privacy::Private, error);
+    files::writeKeptFile(path, json::write(document), error);
 }
 
 void setUserDataLocked(Account &account)

@@ -466,7 +466,7 @@ void keepStates(KorObject *cloud, const std::vector<std::shared_ptr<KorObject>> 
         }
     }
     std::string error;
-    files::writeKeptFile(keptStatesPath(instance).string(), json::write(document), files::Privacy::Shared, error);
+    files::writeKeptFile(keptStatesPath(instance).string(), json::write(document), error);
 }
 
 std::vector<std::shared_ptr<KorObject>> projectsOf(KorObject *cloud)

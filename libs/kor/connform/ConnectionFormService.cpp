@@ -561,9 +561,10 @@ std::int32_t testWithSecrets(forms::FormService &service, void *profile, TCCConn
         // A system is tested by its driver once libkor has one; until then
         // its settings can still be saved.
         if (!drivers::DriverRegistry::driverFor(connType))
-            return fail(service, drivers::systemName(connType) +
-                                     " client library not available on this computer. The connection settings "
-                                     "can still be saved.");
+            return fail(service, (connType == ccORA ? drivers::DriverRegistry::unsupportedMessage(connType) + " "
+                                                    : drivers::systemName(connType) +
+                                                          " client library not available on this computer. ") +
+                                     "The connection settings can still be saved.");
         const std::optional<drivers::ConnectionSettings> settings = serverSettingsOf(service, profile, connType);
         if (!settings)
             return fail(service, "There is no connection to test.");
@@ -594,8 +595,8 @@ std::int32_t testWithSecrets(forms::FormService &service, void *profile, TCCConn
     return runTest(service, settings);
 }
 
-// Asks for the secrets the tested profile keeps none of; what is typed
-// serves this test only, unless "save" put it into the working copy.
+// Asks for the secrets the tested profile keeps none of; "save" puts what
+// is typed into the working copy.
 drivers::Status askTestSecrets(forms::FormService &service, void *profile, TCCConnType connType,
                                KorPopAskConnPasswordDialogFn ask, void *&held)
 {
@@ -631,7 +632,10 @@ std::int32_t testConnection(forms::FormService &service, void *profile, KorPopAs
                                                   : fail(service, status);
     }
     const std::int32_t result = testWithSecrets(service, profile, connType);
-    if (asked)
+    // The secrets a server took serve its account from now on, as those
+    // typed at any other prompt do: the saved connection opens and expands
+    // without asking again. Ones it did not take are asked again.
+    if (asked && result != DatabaseSuccess)
         db::forgetTypedPasswordOf(asked);
     return result;
 }

@@ -277,6 +277,13 @@ std::vector<KorObject *> dashboards(Service &ws)
     return result;
 }
 
+KorObject *dashboardAt(Service &ws, std::size_t index)
+{
+    auto locker = reading();
+    const ObjectElements *list = listValue(*ws.charts(), ChartsProp::Dashboards);
+    return list && index < list->size() ? (*list)[index].get() : nullptr;
+}
+
 KorObject *dashboard(Service &ws, const void *handle)
 {
     KorObject *object = ws.topLevel(handle);

@@ -20,6 +20,9 @@ inline constexpr std::int32_t AnyChartType = -2;
 
 // ---- Dashboards
 std::vector<KorObject *> dashboards(Service &ws);
+// The dashboard at index of the workspace's list, nullptr past its end;
+// without a copy of the list, so that a walk over every index stays linear.
+KorObject *dashboardAt(Service &ws, std::size_t index);
 // The dashboard behind handle when it belongs to the workspace; its refresh
 // setting is made (or found again) and its handle property pointed at it.
 KorObject *dashboard(Service &ws, const void *handle);

@@ -8,12 +8,23 @@
 #include "OdbcVendorDriver.h"
 #include "PostgresDriver.h"
 #include "RedisDriver.h"
+#include "ServerReach.h"
 #include "SqliteDriver.h"
 #include "SshTunnel.h"
 
 namespace korlib::drivers {
 
 using namespace libkorInterface;
+
+namespace {
+
+// What a user needs for an Oracle connection, and where it is had.
+constexpr const char *OracleClientMissingMessage =
+    "Oracle connections need Oracle's Instant Client (its libclntsh.so), which Oracle offers at "
+    "https://www.oracle.com/database/technologies/instant-client.html; this version does not load it yet, so "
+    "Oracle connections are not supported yet.";
+
+} // namespace
 
 Driver *DriverRegistry::driverFor(TCCConnType connType)
 {
@@ -43,22 +54,6 @@ Driver *DriverRegistry::driverFor(TCCConnType connType)
 }
 
 namespace {
-
-// The port a server system listens on when the settings give none.
-int defaultPort(TCCConnType connType)
-{
-    switch (connType) {
-    case ccPGSQL: return 5432;
-    case ccMYSQL:
-    case ccMARIADB: return 3306;
-    case ccMONGODB: return 27017;
-    case ccREDIS: return 6379;
-    case ccMSSQL: return 1433;
-    case ccDAMENG: return 5236;
-    case ccSNOWFLAKE: return 443;
-    default: return 0;
-    }
-}
 
 // The loopback end of tunnel in place of the host and port of settings,
 // which then go through no tunnel of their own.
@@ -148,10 +143,17 @@ std::unique_ptr<DriverConnection> DriverRegistry::open(const ConnectionSettings 
     }
     if (Driver *driver = driverFor(settings.connType))
         return settings.ssh.use ? openThroughTunnel(*driver, settings, status) : driver->open(settings, status);
-    status = Status::failure(settings.connType == ccUnknown
-                                 ? std::string("This connection type is not supported yet.")
-                                 : systemName(settings.connType) + " connections are not supported yet.");
+    status = Status::failure(unsupportedMessage(settings.connType));
     return nullptr;
+}
+
+std::string DriverRegistry::unsupportedMessage(TCCConnType connType)
+{
+    if (connType == ccUnknown)
+        return "This connection type is not supported yet.";
+    if (connType == ccORA)
+        return OracleClientMissingMessage;
+    return systemName(connType) + " connections are not supported yet.";
 }
 
 } // namespace korlib::drivers

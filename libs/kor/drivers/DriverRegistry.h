@@ -11,8 +11,12 @@ public:
     // The driver for connType, or nullptr when there is none yet.
     static Driver *driverFor(libkorInterface::TCCConnType connType);
     // Opens a connection with the driver of settings.connType; without one,
-    // answers nullptr and "<System> connections are not supported yet."
+    // answers nullptr and unsupportedMessage.
     static std::unique_ptr<DriverConnection> open(const ConnectionSettings &settings, Status &status);
+    // Why a system without a driver cannot connect: "<System> connections
+    // are not supported yet.", and for Oracle what a user would need and
+    // where it is had.
+    static std::string unsupportedMessage(libkorInterface::TCCConnType connType);
 };
 
 } // namespace korlib::drivers

@@ -56,11 +56,47 @@ const char *azureKindName(int kind)
     switch (kind) {
     case AuthTypeActiveDirectoryPassword_MSSQL: return "Active Directory - Password";
     case AuthTypeActiveDirectoryIntegrated_MSSQL: return "Active Directory - Integrated";
-    case AuthTypeActiveDirectoryInteractive_MSSQL: return "Active Directory - MFA";
+    case AuthTypeActiveDirectoryInteractive_MSSQL: return "Active Directory - Interactive";
     case AuthTypeActiveDirectoryMsi_MSSQL: return "Active Directory - Managed Identity";
     case AuthTypeActiveDirectoryServicePrincipal_MSSQL: return "Active Directory - Service Principal";
     default: return nullptr;
     }
+}
+
+// SQL Server's own port, the default instance's; a named instance has a port
+// of its own, which the host's Browser service tells.
+constexpr int DefaultInstancePort = 1433;
+
+// The instance a host names ("host\instance"); empty when it names none.
+std::string instanceOf(const std::string &host)
+{
+    const std::size_t slash = host.find('\\');
+    return slash == std::string::npos ? std::string() : host.substr(slash + 1);
+}
+
+// Whether the instance is looked up through the host's Browser: a named
+// instance with no port of its own (the default port counts as none).
+bool looksUpInstance(const ConnectionSettings &settings)
+{
+    return !instanceOf(settings.host).empty() && (settings.port <= 0 || settings.port == DefaultInstancePort);
+}
+
+// FreeTDS's words when nothing answers at the address it was given, also
+// when no SQL Server Browser on the host answers for the instance named.
+constexpr const char *ServerUnavailableText = "Adaptive Server is unavailable or does not exist";
+
+// The driver's refusal, said as what it means when the host names an
+// instance ("host\instance") without a port: the instance was looked up
+// through the host's Browser service and not found.
+std::string instanceNotFound(const ConnectionSettings &settings, const std::string &message)
+{
+    if (!looksUpInstance(settings) || message.find(ServerUnavailableText) == std::string::npos)
+        return message;
+    const std::size_t slash = settings.host.find('\\');
+    const std::string host = slash == 0 ? std::string("127.0.0.1") : settings.host.substr(0, slash);
+    return "The instance \"" + instanceOf(settings.host) + "\" was not found on the host \"" + host +
+           "\": no SQL Server Browser service there answered for it. Check the instance's name and that the Browser "
+           "service runs on the host (UDP port 1434), or give the instance's port instead. (" + message + ")";
 }
 
 // The text of column of row, empty for NULL.
@@ -199,8 +235,8 @@ Status sqlServerConnectionString(const ConnectionSettings &settings, const std::
     if (const char *azure = azureKindName(settings.sqlServerAuthentication))
         return Status::failure(std::string("\"") + azure +
                                "\" sign-in is not available here: no ODBC driver on this system can obtain an "
-                               "Azure Active Directory token. Choose SQL Server Authentication, Windows "
-                               "Authentication or Kerberos.");
+                               "Azure Active Directory token. Choose SQL Server Authentication or Windows "
+                               "Authentication.");
     std::vector<ExtraParameter> extras;
     if (Status parsed = parseConnectionParameters(settings.connectionParameters, ccMSSQL, extras); !parsed)
         return parsed;
@@ -219,13 +255,16 @@ Status sqlServerConnectionString(const ConnectionSettings &settings, const std::
     const std::string host = settings.host.empty() ? std::string("127.0.0.1") : settings.host;
     if (freeTds) {
         // An instance name ("host\instance") is looked up through the
-        // server's Browser by FreeTDS itself.
+        // server's Browser by FreeTDS itself, unless a port of its own is
+        // given: a port would take the place of the lookup.
         text += "Server=" + value(host) + ";";
-        if (settings.port > 0)
+        if (settings.port > 0 && !looksUpInstance(settings))
             text += "Port=" + std::to_string(settings.port) + ";";
         text += "TDS_Version=7.4;ClientCharset=UTF-8;";
     } else {
-        text += "Server=" + value(settings.port > 0 ? "tcp:" + host + "," + std::to_string(settings.port) : host) +
+        text += "Server=" +
+                value(settings.port > 0 && !looksUpInstance(settings) ? "tcp:" + host + "," + std::to_string(settings.port)
+                                                                      : host) +
                 ";";
     }
     if (!settings.database.empty())
@@ -294,9 +333,11 @@ std::unique_ptr<DriverConnection> MssqlDriver::open(const ConnectionSettings &se
     if (status = sqlServerConnectionString(settings, driver, text); !status)
         return nullptr;
     std::unique_ptr<MssqlConnection> connection =
-        OdbcConnection::connectSystem<MssqlConnection>(text, settings.connectTimeout, ccMSSQL, status, settings.port);
-    if (!connection)
+        MssqlConnection::connectSystem<MssqlConnection>(text, settings.connectTimeout, ccMSSQL, status, settings.port);
+    if (!connection) {
+        status.message = instanceNotFound(settings, status.message);
         return nullptr;
+    }
     connection->m_statementTimeout = settings.executionTimeout;
     for (const std::string &query : settings.initialQueries) {
         if (query.find_first_not_of(" \t\r\n") == std::string::npos)

@@ -196,6 +196,16 @@ bool OdbcConnection::connectHandles(const std::string &text, int connectTimeout,
                      ? Status::failure(diagnostics(SQL_HANDLE_DBC, dbc))
                      : Status::failure("The server did not complete the sign-in within " + std::to_string(seconds) +
                                        " seconds; the connection was closed.");
+        // The server turned the account or its password down: state 28000,
+        // or SQL Server's own number for it (FreeTDS gives it as 42000).
+        SQLCHAR state[6] = {0};
+        SQLINTEGER native = 0;
+        SQLSMALLINT length = 0;
+        for (SQLSMALLINT record = 1; record <= 8 && !status.refused &&
+                                     SQL_SUCCEEDED(SQLGetDiagRec(SQL_HANDLE_DBC, dbc, record, state, &native, nullptr,
+                                                                 0, &length));
+             ++record)
+            status.refused = std::string_view(reinterpret_cast<const char *>(state)) == "28000" || native == 18456;
         SQLFreeHandle(SQL_HANDLE_DBC, dbc);
         SQLFreeHandle(SQL_HANDLE_ENV, env);
         env = SQL_NULL_HENV;
@@ -570,6 +580,10 @@ Status OdbcConnection::runText(std::string_view sql, const QueryOptions &options
         if (m_typedColumns) {
             kinds[std::size_t(i)] = columnKindOf(dataType);
             column.fieldType = kinds[std::size_t(i)].fieldType;
+            if (dataType == SQL_DECIMAL || dataType == SQL_NUMERIC) {
+                column.precision = int(std::min<SQLULEN>(size, 1000));
+                column.scale = std::clamp(int(digits), 0, column.precision);
+            }
             SQLCHAR typeName[128] = {0};
             SQLSMALLINT typeLength = 0;
             if (SQL_SUCCEEDED(SQLColAttribute(stmt.handle, SQLUSMALLINT(i + 1), SQL_DESC_TYPE_NAME, typeName,

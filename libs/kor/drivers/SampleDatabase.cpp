@@ -1,5 +1,6 @@
 #include "SampleDatabase.h"
 #include "files/AtomicFile.h"
+#include "UserFolders.h"
 
 #include <sqlite3.h>
 
@@ -357,6 +358,8 @@ Status build(const std::string &path)
 {
     sqlite3 *db = nullptr;
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK)
+        zabi::keepForOwnerOnly(path); // before a row goes in; the journal takes the file's mode
     Status status;
     if (rc == SQLITE_OK)
         rc = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);

@@ -77,8 +77,7 @@ extern "C" void *kor_chartsWorkspaceFormObtainChart(void *context, void *formSer
     const auto ws = workspace(context, formService);
     if (!ws || index < 0)
         return nullptr;
-    const auto charts = korlib::charts::chartsOf(*ws);
-    return std::size_t(index) < charts.size() ? charts[std::size_t(index)] : nullptr;
+    return korlib::charts::chartAt(*ws, std::size_t(index));
 }
 
 extern "C" void kor_chartsWorkspaceFormObtainChartName(void *context, void *formService, void *chart, char **name)

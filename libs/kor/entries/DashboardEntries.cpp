@@ -56,8 +56,8 @@ extern "C" void *kor_chartsWorkspaceFormObtainDashboard(void *context, void *for
     const auto ws = workspace(context, formService);
     if (!ws || index < 0)
         return nullptr;
-    const auto all = d::dashboards(*ws);
-    return std::size_t(index) < all.size() ? d::dashboard(*ws, all[std::size_t(index)]) : nullptr;
+    korlib::KorObject *at = d::dashboardAt(*ws, std::size_t(index));
+    return at ? d::dashboard(*ws, at) : nullptr;
 }
 
 extern "C" void kor_chartsWorkspaceFormObtainDashboardName(void *context, void *formService, void *dashboard,

@@ -44,7 +44,7 @@ bool makeFileFolder(const fs::path &folder, Privacy privacy)
     if (!zabi::makeUserFolders(folder.string()))
         return false;
     if (privacy == Privacy::Private)
-        ::chmod(folder.c_str(), 0700); // narrowing a folder of someone else's simply fails
+        ::chmod(folder.c_str(), zabi::UserFolderMode); // narrowing a folder of someone else's simply fails
     return true;
 }
 
@@ -132,10 +132,11 @@ bool writeAtomically(const std::string &path, const std::function<bool(const Byt
         // A private file is the owner's alone; another keeps the old file's
         // permissions (a new one gets the usual 0644).
         struct stat old {};
-        const mode_t mode = privacy == Privacy::Private       ? 0600
-                            : ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777)
-                                                              : 0644;
-        if (::fchmod(file, mode) != 0 || ::fsync(file) != 0) {
+        const bool narrowed = privacy == Privacy::Private ? zabi::keepForOwnerOnly(file)
+                                                          : ::fchmod(file, ::stat(path.c_str(), &old) == 0
+                                                                               ? (old.st_mode & 07777)
+                                                                               : 0644) == 0;
+        if (!narrowed || ::fsync(file) != 0) {
             ok = false;
             why = std::strerror(errno);
         }

@@ -18,10 +18,14 @@
 namespace korlib::files {
 
 enum class Privacy {
-    // The new file keeps the old one's permissions (0644 for a new file).
+    // A document the user saves at a place of their choosing (a workspace, an
+    // export): the new file keeps the old one's permissions (0644 for a new
+    // file), as the user's other documents there.
     Shared,
-    // The file holds secrets: 0600, in a folder only the owner may enter
-    // (0700; a folder we make is made so, the file's own folder is narrowed).
+    // A file the program keeps for the user (settings, lists, profiles,
+    // cloud copies, caches): 0600 (zabi::keepForOwnerOnly), in a folder only
+    // the owner may enter (0700; a folder we make is made so, the file's own
+    // folder is narrowed).
     Private,
 };
 

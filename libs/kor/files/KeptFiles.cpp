@@ -143,7 +143,7 @@ std::string keptFileTooLarge(const std::string &path, std::uint64_t bytes)
            " MB, more than can be read back, and was not written";
 }
 
-bool writeKeptFile(const std::string &path, std::string_view bytes, Privacy privacy, std::string &error)
+bool writeKeptFile(const std::string &path, std::string_view bytes, std::string &error)
 {
     if (const std::string tooLarge = keptFileTooLarge(path, bytes.size()); !tooLarge.empty()) {
         error = tooLarge + ".";
@@ -152,7 +152,7 @@ bool writeKeptFile(const std::string &path, std::string_view bytes, Privacy priv
     std::error_code ignored;
     makeFolders(fs::path(path).parent_path(), ignored);
     std::string why;
-    if (writeAtomically(path, bytes, privacy, why))
+    if (writeAtomically(path, bytes, Privacy::Private, why))
         return true;
     error = "\"" + path + "\" could not be written: " + why + ".";
     return false;

@@ -49,9 +49,10 @@ std::optional<std::string> readKeptFile(const std::string &path);
 // when bytes fit.
 std::string keptFileTooLarge(const std::string &path, std::uint64_t bytes);
 
-// Writes a kept file whole (AtomicFile.h), its folders made when missing;
-// bytes past the cap are refused, since they could not be read back. False
-// with the reason in error, the old file untouched.
-bool writeKeptFile(const std::string &path, std::string_view bytes, Privacy privacy, std::string &error);
+// Writes a kept file whole (AtomicFile.h), for its owner alone (0600, its
+// folder 0700), its folders made when missing; bytes past the cap are
+// refused, since they could not be read back. False with the reason in
+// error, the old file untouched.
+bool writeKeptFile(const std::string &path, std::string_view bytes, std::string &error);
 
 } // namespace korlib::files

@@ -174,13 +174,13 @@ private:
         std::int64_t whole = 0;
         if (const auto [at, error] = std::from_chars(begin, end, whole); error == std::errc() && at == end) {
             m_parameters.emplace_back(whole);
-            return "?";
+            return m_dialect.numberMark();
         }
         double real = 0;
         if (const auto [at, error] = std::from_chars(begin, end, real); error == std::errc() && at == end &&
                                                                         std::isfinite(real)) {
             m_parameters.emplace_back(real);
-            return "?";
+            return m_dialect.numberMark();
         }
         return fail("\"" + raw + "\" is not a number (field \"" + c.fieldName + "\").");
     }
@@ -273,12 +273,17 @@ private:
             const std::vector<std::string> values = splitListValues(c.value1);
             if (values.empty())
                 return fail("The list of values of the condition on \"" + c.fieldName + "\" is empty.");
+            // IN takes its list's values without their affinity: where a
+            // number's mark carries one, the list is its equalities.
+            const bool equalities = isNumberCondition(c) && m_dialect.numberMark() != "?";
             std::string marks;
             for (const std::string &value : values) {
                 if (!marks.empty())
-                    marks += ", ";
-                marks += bind(c, value);
+                    marks += equalities ? " OR " : ", ";
+                marks += (equalities ? f + " = " : "") + bind(c, value);
             }
+            if (equalities)
+                return (c.criteria == FilterCriteriaInList ? "(" : "NOT (") + marks + ")";
             return f + (c.criteria == FilterCriteriaInList ? " IN (" : " NOT IN (") + marks + ")";
         }
         case FilterCriteriaIsTrue: return f + " <> " + m_dialect.booleanLiteral(false);

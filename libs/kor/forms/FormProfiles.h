@@ -44,10 +44,10 @@ std::vector<ProfileFile> list(const std::string &folder, std::uint32_t formType)
 // profile of that name, else a new file named after it.
 std::string pathFor(const std::string &folder, std::uint32_t formType, const std::string &name);
 
-// Writes the profile; false with the reason in error. A private file (one
-// that holds secrets) is written for its owner's eyes only.
+// Writes the profile for its owner's eyes only, as every file the program
+// keeps for the user; false with the reason in error.
 bool write(const std::string &path, std::uint32_t formType, const std::string &name, const ObjectCopy &object,
-           std::string &error, files::Privacy privacy = files::Privacy::Shared);
+           std::string &error, files::Privacy privacy = files::Privacy::Private);
 
 struct Profile {
     std::string name;

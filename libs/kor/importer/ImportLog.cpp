@@ -1,5 +1,6 @@
 #include "ImportLog.h"
 #include "files/AtomicFile.h"
+#include "UserFolders.h"
 
 #include "options/OptionsObject.h"
 
@@ -36,6 +37,7 @@ void ImportLog::line(const std::string &text) const
     std::ofstream out(path(), std::ios::app | std::ios::binary);
     if (!out)
         return;
+    zabi::keepForOwnerOnly(path());
     const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm local{};
     localtime_r(&now, &local);

@@ -118,6 +118,23 @@ public:
         m_values->next(*cell);
     }
 
+    // Reads every page of the chunk that its rows need and checks each
+    // level and value on them without giving any; start() again reads it
+    // from its first page. The work follows the pages' bytes: a run of a
+    // billion NULLs is passed at once.
+    void check(ParquetInput &input, const Column &column)
+    {
+        while (m_chunkLeft > 0) {
+            while (m_pageLeft == 0)
+                readPage(input, column);
+            if (column.optional && m_levels.largest(m_pageLeft) > 1)
+                throw ParquetError("a data page is damaged");
+            m_values->checkRest();
+            m_chunkLeft -= m_pageLeft;
+            m_pageLeft = 0;
+        }
+    }
+
 private:
     // The page header at m_at, read through a window as large as the page
     // before it, so that a page usually comes in the same read as its header.
@@ -326,10 +343,16 @@ public:
     std::optional<std::uint64_t> rowCount() const override { return m_rows; }
 
 private:
+    // A row group's pages are all checked before its first row is given: a
+    // page found damaged halfway would otherwise leave the rows before it
+    // imported, with the values of a page read wrongly among them.
     void startGroup(const GroupPlan &group)
     {
-        for (std::size_t c = 0; c < m_schema.size(); ++c)
+        for (std::size_t c = 0; c < m_schema.size(); ++c) {
             m_cursors[c].start(group.chunks[c], group.rows);
+            m_cursors[c].check(*m_input, m_schema[c]);
+            m_cursors[c].start(group.chunks[c], group.rows);
+        }
         m_inGroup = 0;
         m_groupRows = group.rows;
     }

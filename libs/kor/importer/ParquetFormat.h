@@ -150,8 +150,13 @@ public:
     // run of any length is counted at once, so the work follows the bytes,
     // not the count a page claims.
     std::uint64_t countNonZero(std::uint64_t count);
+    // The largest of the next count values, passing over them the same way.
+    std::uint32_t largest(std::uint64_t count);
 
 private:
+    // Hands each run of the next count values to each(value, times).
+    template <typename Each> void passOver(std::uint64_t count, Each each);
+
     Bytes m_in;
     int m_width = 0;
     std::uint64_t m_repeat = 0;
@@ -162,16 +167,27 @@ private:
     std::uint64_t m_packedIndex = 0;
 };
 
-// DELTA_BINARY_PACKED: blocks of miniblocks of bit-packed deltas.
+// DELTA_BINARY_PACKED: blocks of miniblocks of bit-packed deltas of values
+// of bits bits (32 or 64).
 class DeltaReader {
 public:
     DeltaReader() = default;
-    explicit DeltaReader(Bytes in);
+    DeltaReader(Bytes in, int bits);
     std::uint64_t total() const { return m_total; }
     std::int64_t next();
+    // The value next() gave last.
+    std::int64_t last() const { return std::int64_t(m_last); }
     // Passes over every value left without unpacking them, leaving the
     // position just past the encoding: where the data after it starts.
     std::size_t skipToEnd();
+    // How many of the values after the last one given cost no bits (a
+    // miniblock of no width), and passes over n of them: a reader that
+    // checks values then takes such a run at once, so that the work follows
+    // the bytes. sameAhead() counts those that are also the same as the
+    // last one (no least delta either).
+    std::uint64_t unpackedAhead() const;
+    std::uint64_t sameAhead() const;
+    void passUnpacked(std::uint64_t n);
 
 private:
     void startBlock();
@@ -188,6 +204,7 @@ private:
     const unsigned char *m_bits = nullptr;
     std::size_t m_bitBytes = 0;
     int m_width = 0;
+    int m_typeBits = 64;
     bool m_inBlock = false;
 };
 
@@ -198,9 +215,13 @@ public:
     ValueReader(const Column &column, std::int64_t encoding, Bytes in, std::size_t present,
                 const std::vector<std::string> *dictionary);
     void next(std::string &out);
+    // Checks every value left as next() would, without making its text;
+    // the work follows the page's bytes, not the count it claims.
+    void checkRest();
 
 private:
     std::string_view nextBytes();
+    void checkDeltaBytes();
 
     const Column &m_column;
     std::int64_t m_encoding;

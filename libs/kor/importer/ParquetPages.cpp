@@ -73,34 +73,48 @@ std::uint32_t HybridReader::next()
     }
 }
 
-std::uint64_t HybridReader::countNonZero(std::uint64_t count)
+template <typename Each> void HybridReader::passOver(std::uint64_t count, Each each)
 {
-    std::uint64_t found = 0;
     while (count > 0) {
         if (m_repeat) {
             const std::uint64_t step = std::min(m_repeat, count);
             m_repeat -= step;
             count -= step;
-            found += m_value ? step : 0;
+            each(m_value, step);
             continue;
         }
-        if (!m_packedLeft) {
-            // Reads the next run's header (and its first value), then puts
-            // that value back.
-            const std::uint32_t first = next();
-            --count;
-            found += first ? 1 : 0;
+        if (m_packedLeft && m_width == 0) {
+            // Packed values of no width are all zero, however many.
+            const std::uint64_t step = std::min(m_packedLeft, count);
+            m_packedLeft -= step;
+            count -= step;
+            each(std::uint32_t(0), step);
             continue;
         }
+        // A packed value, or the first of the next run (whose header this
+        // reads) when none is left.
         --count;
-        found += next() ? 1 : 0;
+        each(next(), std::uint64_t(1));
     }
+}
+
+std::uint64_t HybridReader::countNonZero(std::uint64_t count)
+{
+    std::uint64_t found = 0;
+    passOver(count, [&](std::uint32_t value, std::uint64_t times) { found += value ? times : 0; });
     return found;
+}
+
+std::uint32_t HybridReader::largest(std::uint64_t count)
+{
+    std::uint32_t most = 0;
+    passOver(count, [&](std::uint32_t value, std::uint64_t) { most = std::max(most, value); });
+    return most;
 }
 
 // ---- DELTA_BINARY_PACKED ---------------------------------------------------------------------------
 
-DeltaReader::DeltaReader(Bytes in) : m_in(in)
+DeltaReader::DeltaReader(Bytes in, int bits) : m_in(in), m_typeBits(bits)
 {
     m_blockSize = m_in.varint();
     m_miniblocks = m_in.varint();
@@ -124,8 +138,12 @@ void DeltaReader::startBlock()
 void DeltaReader::startMiniblock()
 {
     m_width = m_widths[m_miniblock];
-    if (m_width > 64)
-        throw ParquetError("a data page is damaged");
+    // A writer that wraps its arithmetic at the type's width packs no delta
+    // wider than the type. Some compute 32-bit deltas in 64 bits and need
+    // one bit more, their values all within 32 bits (next() checks that);
+    // anything wider is damage.
+    if (m_width > (m_typeBits == 32 ? 33 : 64))
+        throw ParquetError("a data page packs its values in more bits than their type has");
     // The last miniblock may be cut short by a writer that does not pad it;
     // its values are checked one by one as they are unpacked.
     const std::size_t bytes = std::size_t(m_perMiniblock) * std::size_t(m_width) / 8;
@@ -150,6 +168,12 @@ std::int64_t DeltaReader::next()
     ++m_inMiniblock;
     // Wrapping arithmetic, as the writer's.
     m_last += m_minDelta + delta;
+    // A delta wider than the type comes from a writer whose arithmetic did
+    // not wrap: a value that fits 32 bits neither signed nor unsigned (as
+    // such a writer may have taken an unsigned column's values) is damage,
+    // not one to wrap.
+    if (m_width > m_typeBits && (std::int64_t(m_last) < INT32_MIN || std::int64_t(m_last) > std::int64_t(UINT32_MAX)))
+        throw ParquetError("a data page holds a value its column's type cannot hold");
     return std::int64_t(m_last);
 }
 
@@ -166,11 +190,30 @@ std::size_t DeltaReader::skipToEnd()
                 ++m_miniblock, startMiniblock();
         }
         const std::uint64_t step = std::min(left, m_perMiniblock - m_inMiniblock);
+        // The values passed over must lie on the page, as when unpacked.
+        if ((m_inMiniblock + step) * std::uint64_t(m_width) > std::uint64_t(m_bitBytes) * 8)
+            throw ParquetError("a data page is damaged");
         m_inMiniblock += step;
         left -= step;
     }
     m_given = m_total;
     return m_in.at;
+}
+
+std::uint64_t DeltaReader::unpackedAhead() const
+{
+    if (!m_inBlock || m_given == 0 || m_width != 0)
+        return 0;
+    return std::min(m_perMiniblock - m_inMiniblock, m_total - m_given);
+}
+
+std::uint64_t DeltaReader::sameAhead() const { return m_minDelta == 0 ? unpackedAhead() : 0; }
+
+void DeltaReader::passUnpacked(std::uint64_t n)
+{
+    m_last += n * m_minDelta;
+    m_inMiniblock += n;
+    m_given += n;
 }
 
 // ---- Values of a page ------------------------------------------------------------------------------
@@ -181,6 +224,11 @@ namespace {
 {
     throw ParquetError("the column \"" + column.name + "\" is written with the " + encodingName(encoding) +
                        " encoding, which cannot be read here");
+}
+
+[[noreturn]] void refuseCount(const Column &column)
+{
+    throw ParquetError("a data page of the column \"" + column.name + "\" holds another number of values than it says");
 }
 
 std::size_t plainWidth(const Column &column)
@@ -256,32 +304,35 @@ ValueReader::ValueReader(const Column &column, std::int64_t encoding, Bytes in, 
     case 5:
         if (column.type != Int32 && column.type != Int64)
             refuseEncoding(encoding, column);
-        m_deltas = DeltaReader(m_in);
-        if (m_deltas.total() < present)
-            throw ParquetError("a data page is damaged");
+        m_deltas = DeltaReader(m_in, column.type == Int32 ? 32 : 64);
+        if (m_deltas.total() != present)
+            refuseCount(column);
         break;
     case 6: {
         if (!bytes)
             refuseEncoding(encoding, column);
-        m_lengths = DeltaReader(m_in);
+        // Lengths are 32-bit integers.
+        m_lengths = DeltaReader(m_in, 32);
+        if (m_lengths.total() != present)
+            refuseCount(column);
         DeltaReader pass = m_lengths;
         const std::size_t end = pass.skipToEnd();
-        if (m_lengths.total() < present)
-            throw ParquetError("a data page is damaged");
         m_data = Bytes{m_in.data + end, m_in.size - end};
         break;
     }
     case 7: {
         if (!bytes && column.type != FixedBytes)
             refuseEncoding(encoding, column);
-        m_prefixes = DeltaReader(m_in);
+        m_prefixes = DeltaReader(m_in, 32);
+        if (m_prefixes.total() != present)
+            refuseCount(column);
         DeltaReader pass = m_prefixes;
         const std::size_t suffixes = pass.skipToEnd();
-        m_lengths = DeltaReader(Bytes{m_in.data + suffixes, m_in.size - suffixes});
+        m_lengths = DeltaReader(Bytes{m_in.data + suffixes, m_in.size - suffixes}, 32);
+        if (m_lengths.total() != present)
+            refuseCount(column);
         pass = m_lengths;
         const std::size_t end = suffixes + pass.skipToEnd();
-        if (m_prefixes.total() < present || m_lengths.total() < present)
-            throw ParquetError("a data page is damaged");
         m_data = Bytes{m_in.data + end, m_in.size - end};
         break;
     }
@@ -289,8 +340,10 @@ ValueReader::ValueReader(const Column &column, std::int64_t encoding, Bytes in, 
         const std::size_t width = plainWidth(column);
         if (width == 0 || column.type == Int96)
             refuseEncoding(encoding, column);
-        if (present && width > m_in.left() / present)
-            throw ParquetError("a data page is damaged");
+        // Each of the width streams is one byte a value: any other length
+        // would put the values' bytes in the wrong places.
+        if (m_in.left() % width != 0 || m_in.left() / width != present)
+            refuseCount(column);
         break;
     }
     default: refuseEncoding(encoding, column);
@@ -374,6 +427,105 @@ void ValueReader::next(std::string &out)
         return;
     }
     default: refuseEncoding(m_encoding, m_column);
+    }
+}
+
+void ValueReader::checkRest()
+{
+    const std::size_t left = m_present - m_index;
+    if (left == 0)
+        return;
+    std::string scratch;
+    switch (m_encoding) {
+    case 0:
+        switch (m_column.type) {
+        case Boolean:
+            if ((m_present - 1) / 8 >= m_in.left())
+                throw ParquetError("a data page is damaged");
+            break;
+        case ByteArray:
+            // Each value takes its length's four bytes at least; only a
+            // decimal's text can refuse it.
+            for (; m_index < m_present; ++m_index) {
+                const std::uint32_t length = m_in.u32();
+                const unsigned char *value = m_in.take(length);
+                if (m_column.meaning == Meaning::Decimal)
+                    scratch = bytesText(value, length, m_column);
+            }
+            return;
+        default:
+            if (plainWidth(m_column) > m_in.left() / left)
+                throw ParquetError("a data page is damaged");
+            break;
+        }
+        break;
+    case 2:
+    case 8:
+        if (m_indexes.largest(left) >= m_dictionary->size())
+            throw ParquetError("a data page points past its dictionary");
+        break;
+    case 3: m_indexes.largest(left); break;
+    case 5:
+        // Every value is unpacked, as a wide delta's must be, but a run that
+        // costs no bits is passed at once.
+        while (m_index < m_present) {
+            m_deltas.next();
+            ++m_index;
+            const std::uint64_t free = std::min<std::uint64_t>(m_deltas.unpackedAhead(), m_present - m_index);
+            m_deltas.passUnpacked(free);
+            m_index += std::size_t(free);
+        }
+        return;
+    case 6:
+    case 7: checkDeltaBytes(); return;
+    case 9: break; // its length was checked against its count
+    default: refuseEncoding(m_encoding, m_column);
+    }
+    m_index = m_present;
+}
+
+// The byte arrays of a delta page checked by their lengths alone (their
+// bytes are read only where the text could refuse them, a decimal's); a run
+// of values that cost no bits, all empty or all the same, is taken at once.
+void ValueReader::checkDeltaBytes()
+{
+    const bool decimal = m_column.meaning == Meaning::Decimal;
+    std::string scratch;
+    std::size_t previous = m_previous.size();
+    while (m_index < m_present) {
+        std::int64_t length = 0;
+        if (decimal) {
+            // A decimal's text refuses one too wide: it is made.
+            next(scratch);
+            length = m_lengths.last();
+        } else {
+            length = m_lengths.next();
+            if (length < 0 || std::uint64_t(length) > m_data.left())
+                throw ParquetError("a data page is damaged");
+            m_data.take(std::size_t(length));
+            std::size_t size = std::size_t(length);
+            if (m_encoding == 7) {
+                const std::int64_t prefix = m_prefixes.next();
+                if (prefix < 0 || std::uint64_t(prefix) > previous)
+                    throw ParquetError("a data page is damaged");
+                size += std::size_t(prefix);
+            }
+            if (m_column.type == FixedBytes && size != std::size_t(m_column.typeLength))
+                throw ParquetError("a data page is damaged");
+            previous = size;
+            ++m_index;
+        }
+        // The values after it that are the same, with nothing of their own.
+        std::uint64_t same = length == 0 ? m_lengths.sameAhead() : 0;
+        if (m_encoding == 7)
+            same = std::min(same, m_prefixes.sameAhead());
+        same = std::min<std::uint64_t>(same, m_present - m_index);
+        if (same) {
+            m_lengths.passUnpacked(same);
+            if (m_encoding == 7)
+                m_prefixes.passUnpacked(same);
+            m_index += std::size_t(same);
+        }
     }
 }
 

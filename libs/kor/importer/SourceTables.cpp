@@ -154,13 +154,32 @@ public:
         // file's do. A column of a type that tells nothing (a computed one)
         // leaves every column to its values.
         std::vector<korimport::ImportValueKind> kinds;
+        std::vector<DecimalDigits> digits(std::size_t(m_store->columnCount()));
         for (int c = 0; c < m_store->columnCount(); ++c) {
-            const std::optional<korimport::ImportValueKind> kind = declaredKindOf(m_store->column(c).fieldType);
+            const resultset::ResultColumn &column = m_store->column(c);
+            const std::optional<korimport::ImportValueKind> kind = declaredKindOf(column.fieldType);
             if (!kind)
                 return;
             kinds.push_back(*kind);
+            // An exact decimal of the digits it declares, as a typed file's,
+            // widened to its values' own: a driver may declare digits the
+            // column does not keep to (PostgreSQL's gives a numeric of no
+            // declared digits as numeric(28,6)).
+            if (*kind != korimport::ValueDecimal || column.precision <= 0)
+                continue;
+            DecimalDigits &held = digits[std::size_t(c)];
+            held = {column.precision, column.scale, false, column.precision <= 15};
+            for (std::int32_t r = 0; r < m_store->rowCount(); ++r) {
+                if (m_store->isNull(r, c))
+                    continue;
+                const std::string text = m_store->text(r, c, resultset::TextForm::Display);
+                const korimport::ImportValueKind valueKind = valueKindOf(text, '.');
+                if (valueKind == korimport::ValueInteger || valueKind == korimport::ValueDecimal)
+                    held = widerDigits(held, decimalDigitsOf(text, '.'));
+            }
         }
         m_declaredKinds = std::move(kinds);
+        m_declaredDigits = std::move(digits);
     }
     bool next(Row &row) override
     {

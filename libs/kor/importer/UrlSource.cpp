@@ -1,6 +1,7 @@
 #include "UrlSource.h"
 
 #include "SourceText.h"
+#include "UserFolders.h"
 #include "aicenter/HttpRequest.h"
 
 #include <cctype>
@@ -103,6 +104,7 @@ std::optional<std::string> downloadUrlSource(const void *context, const std::str
         name = "download";
     const std::string path = (std::filesystem::path(pattern) / name).string();
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    zabi::keepForOwnerOnly(path);
     out.write(result.body.data(), std::streamsize(result.body.size()));
     out.close();
     if (!out) {

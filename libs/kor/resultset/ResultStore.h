@@ -61,6 +61,10 @@ struct ResultColumn {
     TCMDatasetFieldType fieldType = FieldType::Default;
     // Maximum length in characters or bytes, as far as the type tells.
     std::int64_t length = 0;
+    // An exact decimal's digits in all and after the point; 0 where the
+    // type tells none.
+    int precision = 0;
+    int scale = 0;
     bool editable = false;
     // Where the values come from; empty for computed columns.
     std::string originSchema;

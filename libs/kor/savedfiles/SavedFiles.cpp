@@ -466,7 +466,7 @@ bool writePipelineFile(const void *context, void *pipelineObject, std::string &e
         return false;
     }
     std::string why;
-    if (!files::writeAtomically(path.string(), script, files::Privacy::Shared, why)) {
+    if (!files::writeAtomically(path.string(), script, files::Privacy::Private, why)) {
         error = "The pipeline \"" + name + "\" cannot be saved: " + why;
         return false;
     }

@@ -56,6 +56,9 @@ public:
     // Adding nothing turns a text into the number it holds and leaves
     // integers and reals as they are.
     std::string numberValue(const std::string &v) const override { return "(" + v + " + 0)"; }
+    // A NUMERIC expression gives the comparison numeric affinity: a column's
+    // text that holds a number compares as that number.
+    std::string numberMark() const override { return "CAST(? AS NUMERIC)"; }
     std::string cast(const std::string &v, SqlType type) const override
     {
         switch (type) {

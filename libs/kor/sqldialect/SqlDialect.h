@@ -66,6 +66,10 @@ public:
     // A number column's value as a number that compares as one, where the
     // system may keep a number as its text; integers stay whole.
     virtual std::string numberValue(const std::string &value) const { return value; }
+    // The mark of a bound number that a column compares with as a number,
+    // where the system may keep a number as its text; the column's own
+    // value stays as it is, so that its index serves.
+    virtual std::string numberMark() const { return "?"; }
 
     // The texts one after the other; NULL when any of them is NULL.
     virtual std::string concat(const std::vector<std::string> &parts) const = 0;

@@ -1212,7 +1212,7 @@ bool holdsFields(std::uint32_t type)
 {
     if (type == 0)
         return false;
-    for (TCCConnType connType : {ccSQLITE, ccPGSQL, ccMYSQL, ccMARIADB, ccODBC, ccMSSQL, ccSNOWFLAKE, ccDAMENG}) {
+    for (TCCConnType connType : ListedSqlSystems) {
         for (TreeKind kind : {TreeKind::Table, TreeKind::View, TreeKind::MaterializedView}) {
             if (treeTypeOf(connType, kind) == type)
                 return true;

@@ -35,6 +35,13 @@ enum class TreeKind {
     Trigger,
 };
 
+// The SQL systems whose catalogues the tree lists: their tables, views and
+// what these hold.
+inline constexpr libkorInterface::TCCConnType ListedSqlSystems[] = {
+    libkorInterface::ccSQLITE, libkorInterface::ccPGSQL,  libkorInterface::ccMYSQL,     libkorInterface::ccMARIADB,
+    libkorInterface::ccODBC,   libkorInterface::ccMSSQL,  libkorInterface::ccSNOWFLAKE, libkorInterface::ccDAMENG,
+};
+
 // The object type of kind in the tree of a connection of connType; 0 when
 // that system's tree has no such kind (or libkor lists none of the system).
 std::uint32_t treeTypeOf(libkorInterface::TCCConnType connType, TreeKind kind);

@@ -24,7 +24,7 @@ std::optional<ObjectKind> kindOf(std::uint32_t type)
         {TreeKind::Field, ObjectKind::Field},           {TreeKind::Index, ObjectKind::Index},
         {TreeKind::ForeignKey, ObjectKind::ForeignKey}, {TreeKind::Trigger, ObjectKind::Trigger},
     };
-    for (TCCConnType connType : {ccSQLITE, ccPGSQL, ccMYSQL, ccMARIADB}) {
+    for (TCCConnType connType : ListedSqlSystems) {
         for (const auto &[treeKind, kind] : kinds) {
             if (treeTypeOf(connType, treeKind) == type)
                 return kind;

@@ -6,7 +6,9 @@
 #include "TreeObjects.h"
 #include "TunnelSettings.h"
 #include "callbacks/Callbacks.h"
+#include "Sessions.h"
 #include "drivers/ClientKeys.h"
+#include "drivers/ServerReach.h"
 #include "drivers/SshTunnel.h"
 #include "servers/ServerObjects.h"
 #include "store/Context.h"
@@ -134,18 +136,15 @@ struct Refusals {
 struct Account {
     void *settings = nullptr;
     std::weak_ptr<KorObject> weak;
+    TCCConnType connType = ccUnknown;
     servers::System system = servers::System::MYSQL;
     std::string name;
     std::vector<Need> needs;
     Refusals refusals;
     drivers::SshTunnelSettings ssh; // the tunnel whose host key is checked before opening
     int connectTimeout = 0; // in seconds, as the tunnel counts it
+    bool useHttp = false;   // an HTTP tunnel, which is refused before anything is asked
 };
-
-bool asksForPassword(TCCConnType connType)
-{
-    return connType == ccMYSQL || connType == ccMARIADB || connType == ccPGSQL;
-}
 
 // True when the settings hold the secret: a text, or the cipher's text of
 // an empty one saved on purpose. The save flag alone keeps nothing: settings
@@ -171,6 +170,41 @@ std::int32_t int32Of(KorObject &held, std::int32_t property)
     return -1;
 }
 
+// Whether the connection's own sign-in takes a password, by its system and
+// the way it signs in: SQL Server with its own accounts and with a Windows
+// account, each named by its user (not with a Kerberos ticket, nor the
+// Azure ways, which are refused), Snowflake unless the browser signs in, MongoDB by
+// password or LDAP, Redis by password; ODBC data sources keep their own.
+bool signsInWithPassword(KorObject &held, TCCConnType connType, servers::System system)
+{
+    const auto number = [&](Setting setting) { return servers::settingNumber(setting, system); };
+    switch (connType) {
+    case ccPGSQL:
+    case ccMYSQL:
+    case ccMARIADB:
+    case ccDAMENG: return true;
+    case ccMSSQL: {
+        // Without a login name the open says that it wants one.
+        const std::int32_t type = int32Of(held, number(Setting::AuthenticationType));
+        return (type == -1 || type == std::int32_t(AuthTypeDefault_MSSQL) ||
+                type == std::int32_t(AuthTypeWindows_MSSQL)) &&
+               !textOf(held, number(Setting::Username)).empty();
+    }
+    case ccSNOWFLAKE:
+        return int32Of(held, number(Setting::ConfigMethod)) != std::int32_t(ConfigMethodSSOUseBrowser_ODBC);
+    case ccMONGODB: {
+        const std::int32_t mechanism = int32Of(held, number(Setting::AuthMechanism));
+        return mechanism == std::int32_t(AuthMechanismPassword_MONGODB) ||
+               mechanism == std::int32_t(AuthMechanismLDAP_MONGODB);
+    }
+    case ccREDIS: {
+        const std::int32_t mode = int32Of(held, number(Setting::AuthenticationMode));
+        return mode == 1 || mode == 2;
+    }
+    default: return false;
+    }
+}
+
 int portOf(KorObject &held, std::int32_t property)
 {
     if (const StoredValue *value = held.properties().find(property))
@@ -187,7 +221,7 @@ std::vector<Need> needsOfLocked(KorObject &held, TCCConnType connType, servers::
     const auto number = [&](Setting setting) { return servers::settingNumber(setting, system); };
     std::vector<Need> needs;
     const bool keepsLogin = keepsSecret(held, number(Setting::Password), number(Setting::SavePassword));
-    if (asksForPassword(connType) && (!keepsLogin || refusals.has(SecretKind::Login))) {
+    if (signsInWithPassword(held, connType, system) && (!keepsLogin || refusals.has(SecretKind::Login))) {
         Need login;
         login.refusedKept = keepsLogin;
         login.host = textOf(held, number(Setting::Hostname));
@@ -350,7 +384,9 @@ std::optional<Account> accountOfSettings(void *settingsObject, TCCConnType connT
             return std::nullopt;
         account.settings = held;
         account.weak = held->weak_from_this();
+        account.connType = connType;
         account.system = *system;
+        account.useHttp = usesHttpTunnelLocked(*held, *system);
         account.name = std::move(name);
         account.needs = needsOfLocked(*held, connType, *system, account.refusals);
         TunnelSecrets ignored;
@@ -466,14 +502,20 @@ void fill(Row &row, const Need &need)
     info.passwordValue = row.secret.bytes.data();
 }
 
-Status askSecrets(const Account &account, KorPopAskConnPasswordDialogFn ask, TCMAskPasswordDialogType dialogType)
+// The secrets of the account still to be asked: none kept, and none typed
+// for its account earlier in the run (or a kept one the server refused).
+std::vector<const Need *> secretsToAsk(const Account &account)
 {
     std::vector<const Need *> open;
     for (const Need &need : account.needs)
         if (need.refusedKept || !typedSecretOf(account.settings, need.kind, need.host, need.port, need.user))
             open.push_back(&need);
-    if (open.empty())
-        return Status::success();
+    return open;
+}
+
+Status askSecrets(const Account &account, const std::vector<const Need *> &open, KorPopAskConnPasswordDialogFn ask,
+                  TCMAskPasswordDialogType dialogType)
+{
     if (!ask)
         ask = registeredCallbacks().popAskConnPasswordDialog;
     if (!ask)
@@ -482,7 +524,11 @@ Status askSecrets(const Account &account, KorPopAskConnPasswordDialogFn ask, TCM
 
     const std::string title = "Connect to \"" + account.name + "\"";
     // After a refusal the prompt says what the server answered.
+    // A prompt for a key's pass phrase alone asks for that, not a password.
+    const bool passphraseOnly = open.size() == 1 && (open.front()->kind == SecretKind::SSHPassphrase ||
+                                                     open.front()->kind == SecretKind::SSLKeyPassphrase);
     const std::string message = !account.refusals.message.empty() ? account.refusals.message
+                                : passphraseOnly                   ? "Enter the pass phrase of the key."
                                 : open.size() == 1                 ? "Enter the password of the connection."
                                                                    : "Enter the passwords of the connection.";
     // A kept secret asked again stays kept unless the user unticks the box.
@@ -535,18 +581,30 @@ Status askSecrets(const Account &account, KorPopAskConnPasswordDialogFn ask, TCM
     return confirmed ? Status::success() : Status::failure(PasswordNotGivenMessage);
 }
 
-// The secrets, then the tunnel server's host key unless it was trusted
-// earlier in the run: asked now, before the caller takes the locks that the
+// The tunnel server's host key unless it was trusted earlier in the run,
+// then the secrets: asked now, before the caller takes the locks that the
 // prompt's window could wait for, so that the opening itself never asks.
+// What decides whether a secret can serve at all comes before it is asked:
+// an HTTP tunnel is refused, an unknown host key that the user refuses ends
+// the open, and a server that takes no connection says so, so that nobody
+// types a password for nothing.
 Status askFor(const Account &account, KorPopAskConnPasswordDialogFn ask, TCMAskPasswordDialogType dialogType)
 {
-    if (Status secrets = askSecrets(account, ask, dialogType); !secrets)
-        return secrets;
-    if (!account.ssh.use || drivers::sshHostKeyConfirmedThisRun(account.ssh.host, account.ssh.port))
+    if (account.useHttp)
+        return Status::failure(drivers::HttpTunnelNotAvailableMessage);
+    if (account.ssh.use && !drivers::sshHostKeyConfirmedThisRun(account.ssh.host, account.ssh.port)) {
+        drivers::SshTunnelSettings checked = account.ssh;
+        checked.askHostKey = hostKeyQuestion(ask);
+        if (Status trusted = drivers::confirmSshHostKey(checked, account.connectTimeout); !trusted)
+            return trusted;
+    }
+    const std::vector<const Need *> open = secretsToAsk(account);
+    if (open.empty())
         return Status::success();
-    drivers::SshTunnelSettings checked = account.ssh;
-    checked.askHostKey = hostKeyQuestion(ask);
-    return drivers::confirmSshHostKey(checked, account.connectTimeout);
+    if (account.connType != ccSQLITE)
+        if (Status reached = drivers::reachFirstLeg(serverSettingsOf(account.settings, account.connType)); !reached)
+            return reached;
+    return askSecrets(account, open, ask, dialogType);
 }
 
 } // namespace
@@ -667,6 +725,35 @@ std::vector<TypedKey> accountsOf(const drivers::ConnectionSettings &settings, bo
     return keys;
 }
 
+// The secrets that settings were opened with and that the settings object
+// holds without "save" (typed into the connection's editor), by the account
+// each serves.
+std::vector<std::pair<TypedKey, std::string>> unsavedSecretsOf(const void *settingsObject,
+                                                               const drivers::ConnectionSettings &settings)
+{
+    std::vector<std::pair<TypedKey, std::string>> found;
+    const std::optional<servers::System> system = servers::systemOfConnType(settings.connType);
+    if (!system || settings.connType == ccSQLITE)
+        return found;
+    const auto number = [&](Setting setting) { return servers::settingNumber(setting, *system); };
+    std::shared_lock locker(ObjectStore::instance().lock());
+    KorObject *held = ObjectStore::instance().findLocked(settingsObject);
+    if (!held)
+        return found;
+    if (!settings.password.empty() && number(Setting::SavePassword) >= 0 &&
+        !boolOf(*held, number(Setting::SavePassword)))
+        found.push_back({{SecretKind::Login, settings.host, settings.port, settings.user}, settings.password});
+    auto *tunnel = static_cast<KorObject *>(handleOf(*held, number(Setting::SSHTunnel)));
+    if (settings.ssh.use && tunnel) {
+        const drivers::SshTunnelSettings &ssh = settings.ssh;
+        if (!ssh.password.empty() && !boolOf(*tunnel, servers::SshTunnelProp::SavePassword))
+            found.push_back({{SecretKind::SSHPassword, ssh.host, ssh.port, ssh.user}, ssh.password});
+        if (!ssh.passphrase.empty() && !boolOf(*tunnel, servers::SshTunnelProp::SavePassphrase))
+            found.push_back({{SecretKind::SSHPassphrase, ssh.keyFile, 0, std::string()}, ssh.passphrase});
+    }
+    return found;
+}
+
 } // namespace
 
 void forgetTypedSecretsOf(void *server, const drivers::ConnectionSettings &settings)
@@ -689,9 +776,17 @@ void noteOpenOutcome(const void *settingsObject, const drivers::ConnectionSettin
             live = held->weak_from_this();
     }
     std::vector<std::function<void()>> saves;
+    // Taken by the server, a secret typed into the connection without
+    // "save" serves its account until the program ends, as one typed at the
+    // prompt does: a workspace opened again holds none.
+    std::vector<std::pair<TypedKey, std::string>> unsaved;
+    if (status)
+        unsaved = unsavedSecretsOf(settingsObject, settings);
     {
         TypedPasswords &kept = typedPasswords();
         std::lock_guard locker(kept.lock);
+        for (auto &[key, secret] : unsaved)
+            kept.byAccount.try_emplace(key, TypedPassword{std::move(secret), settingsObject, false});
         if (status) {
             // Taken: what was typed in place of a refused kept secret is
             // kept now, and nothing stays refused.

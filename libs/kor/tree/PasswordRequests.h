@@ -1,21 +1,28 @@
 // Asking the user for the secrets a connection needs and keeps none of.
 //
-// The database login of a MySQL, MariaDB or PostgreSQL connection, the key
-// of an encrypted SQLite file and the password of a Redis Sentinel that asks
-// for one: when the settings hold none (a "save" flag without the secret
-// holds none), they come from the program's password prompt when the
-// connection is opened or tested, all in one prompt: through the routine
+// The database login of a connection that signs in with a password (every
+// server system but ODBC, by the way it signs in), the key of an encrypted
+// SQLite file and the password of a Redis Sentinel that asks for one: when
+// the settings hold none (a "save" flag without the secret holds none),
+// they come from the program's password prompt when the connection is
+// opened or tested, all in one prompt: through the routine
 // the caller hands in (a workspace's ask-password callback), else the one
 // of the registered callback table. A typed secret is kept in memory for
 // its account until the program ends, so that the data sources that read
 // it, and the same connection in a reopened workspace, do not ask again;
 // with "save" ticked it is stored in the settings, encrypted by the
-// program's option cipher and never in the clear. A secret the server
-// refuses, typed or kept, is asked again with the refusal's text.
+// program's option cipher and never in the clear. A secret typed into the
+// connection itself without "save" serves its account the same way once a
+// server took it. A secret the server refuses, typed or kept, is asked
+// again with the refusal's text.
+//
+// Nothing is asked for a connection that cannot be made anyway: one through
+// an HTTP tunnel is refused first, and a server (or SSH server) that takes
+// no connection says so before any secret is asked.
 //
 // A connection through an SSH tunnel also asks for the tunnel's password
 // and its key's pass phrase (when the key has one) that the tunnel keeps
-// none of, and, before it is opened, whether to trust the SSH server's host
+// none of, and, before those, whether to trust the SSH server's host
 // key when no known-hosts file holds it: the same prompt shows the server
 // and the key's SHA-256 fingerprint; OK accepts the key for this run, OK
 // with "save" ticked also remembers it in the program's known-hosts file,

@@ -250,7 +250,7 @@ bool saveCloudProject(const void *holder, const std::string &projectUUID, std::s
             document.add(kept.keys[i], kept.items[i]);
     if (!folders.items.empty())
         document.add(projectUUID, std::move(folders));
-    return files::writeKeptFile(cloudFilePath(), json::write(document), files::Privacy::Shared, error);
+    return files::writeKeptFile(cloudFilePath(), json::write(document), error);
 }
 
 // Keeps the folders when holder is the local project or a cloud project; a

@@ -252,6 +252,7 @@ DataSourceModel modelWith(const KorObject &dataSource,
                     column.fullName = item.name + "." + column.name;
                     column.uuid = textValue(*field, FieldProp::FieldUUID);
                     column.type = std::int32_t(intValue(*field, FieldProp::FieldType));
+                    column.numberTexts = boolValue(*field, FieldProp::NumberTexts);
                     item.fields.push_back(std::move(column));
                 }
             }
@@ -1082,8 +1083,9 @@ SqlFragment orderBy(const DataSourceModel &model, const sql::SqlDialect &d)
         const std::string name = textValue(*item, SortPropertyFieldName);
         if (!boolValue(*item, SortPropertyEnable) || name.empty())
             continue;
+        const std::string column = d.quoteIdentifier("v") + "." + d.quoteIdentifier(name);
         out.text(out.sql.empty() ? " ORDER BY " : ", ")
-            .text(d.orderTerm(d.quoteIdentifier("v") + "." + d.quoteIdentifier(name),
+            .text(d.orderTerm(keepsNumberTexts(model, name) ? d.numberValue(column) : column,
                               intValue(*item, SortPropertySortType) != cstDescending));
     }
     return out;
@@ -1144,6 +1146,15 @@ std::optional<SqlFragment> customFieldExpression(const DataSourceModel &model, c
 {
     Builder builder(model, dialect);
     return builder.expression(field, error);
+}
+
+bool keepsNumberTexts(const DataSourceModel &model, std::string_view fullName)
+{
+    for (const NodeModel &node : model.nodes)
+        for (const FieldModel &field : node.fields)
+            if (field.fullName == fullName)
+                return field.numberTexts;
+    return false;
 }
 
 BuiltQuery buildQuery(const DataSourceModel &model, std::optional<Page> page, const sql::SqlDialect &d)

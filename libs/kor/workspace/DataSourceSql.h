@@ -38,6 +38,7 @@ struct FieldModel {
     std::string fullName; // "<node>.<column>"
     std::string uuid;
     std::int32_t type = 0; // TCMChartsFieldType
+    bool numberTexts = false; // numbers kept as their texts (FieldProp::NumberTexts)
 };
 
 struct ConditionModel {
@@ -149,6 +150,10 @@ CustomFieldModel customFieldModelOf(const KorObject &field);
 // it ("dd.mm.yyyy", "1.234,5", "hh.nn.ss"); empty when the database's own
 // reading applies.
 std::string appliedDataFormatText(const CustomFieldModel &custom);
+
+// Whether the field of that full name keeps numbers as their texts, which
+// sort and compare as numbers only as the dialect's numberValue.
+bool keepsNumberTexts(const DataSourceModel &model, std::string_view fullName);
 
 struct Page {
     std::int64_t offset = 0;

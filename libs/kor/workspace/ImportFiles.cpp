@@ -1,5 +1,6 @@
 // Data sources built on an imported file: the import wizard's form service
 #include "files/AtomicFile.h"
+#include "UserFolders.h"
 // writes into a SQLite database of the program's folder ("Imported Files"),
 // whose connection (a file server) becomes a connection of the data source.
 #include "WorkspaceOperations.h"
@@ -96,6 +97,8 @@ std::string newDatabaseFile(const void *context)
     sqlite3 *db = nullptr;
     const int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     sqlite3_close(db);
+    // The user's rows go there; SQLite makes its journals with the file's own mode.
+    zabi::keepForOwnerOnly(path);
     if (rc != SQLITE_OK) {
         forms::showError("No database for the imported file can be made in \"%s\".", {folder.string()});
         return {};

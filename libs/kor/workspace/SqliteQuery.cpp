@@ -25,6 +25,13 @@ std::string quoteName(std::string_view name)
     return quoted + '"';
 }
 
+bool keepsNumbersAsTexts(std::string_view declaredType)
+{
+    std::string type(declaredType);
+    std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    return type.find("DECIMAL_TEXT") != std::string::npos;
+}
+
 std::int32_t chartsFieldTypeOf(std::string_view declaredType)
 {
     std::string type(declaredType);
@@ -53,7 +60,7 @@ std::int32_t chartsFieldTypeOf(std::string_view declaredType)
         return 3;
     if (has("INT"))
         return type == "INTEGER" ? 3 : 1;
-    if (has("DECIMAL_TEXT"))
+    if (keepsNumbersAsTexts(declaredType))
         return 5; // the import's decimals wider than a double, kept as their texts
     if (has("CLOB") || has("LONGTEXT") || has("MEDIUMTEXT"))
         return 8;

@@ -640,7 +640,7 @@ void failNextWriteAfter(std::int64_t bytes) { files::failNextWriteAfter(bytes); 
 bool writeFileAtomically(const std::string &path, std::string_view bytes, std::string &error)
 {
     std::string why;
-    if (files::writeAtomically(path, bytes, files::Privacy::Shared, why))
+    if (files::writeAtomically(path, bytes, files::Privacy::Private, why))
         return true;
     error = "The workspace \"" + path + "\" could not be saved: " + why + ".";
     return false;

@@ -67,8 +67,10 @@ std::optional<forms::ObjectCopy> readWorkspaceFile(const std::string &path, std:
 // format's name), so that a list of files learns it without parsing them;
 // empty when the head names none.
 std::string peekFormatVersion(const std::string &path);
-// Writes bytes to path through a temporary file renamed into place; false
-// with a message naming the file when it could not, the old file untouched.
+// Writes a file the program keeps (a cloud copy, the sample, an avatar) to
+// path through a temporary file renamed into place, for its owner alone;
+// false with a message naming the file when it could not, the old file
+// untouched.
 bool writeFileAtomically(const std::string &path, std::string_view bytes, std::string &error);
 
 // For tests: the next atomic write stops with an error after this many

@@ -124,6 +124,7 @@ constexpr PropertyRow chartsChartFieldProperties[] = {
     {5, K::Int32, "aggregate"},
     {FieldProp::FieldType, K::Int32, "type"},
     {FieldProp::DatasetType, K::Int32},
+    {FieldProp::NumberTexts, K::Bool, "numberTexts"},
     {9, K::Bool},
     {10, K::Handle},
     {11, K::Int32, "valueOperation"},

@@ -146,6 +146,9 @@ enum : std::int32_t {
     FieldUUID = 3,
     FieldType = 6,   // TCMChartsFieldType
     DatasetType = 7, // TCMChartsDataSourceDatasetType
+    // A number column kept as its texts (the import's DECIMAL_TEXT in
+    // SQLite): its comparisons and sorts take its values as numbers.
+    NumberTexts = 8,
     Extra = ExtraProperty,
 };
 }

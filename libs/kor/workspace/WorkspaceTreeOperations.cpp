@@ -193,6 +193,8 @@ std::vector<std::shared_ptr<KorObject>> makeFields(KorObject *node, const std::v
         setTextValue(field, FieldProp::FieldUUID, nodeId + "/" + columns[i].name);
         setIntValue(field, FieldProp::FieldType, chartsFieldTypeOf(columns[i].declaredType));
         setIntValue(field, FieldProp::DatasetType, datasetTypeOf(std::int32_t(nodeType)));
+        if (keepsNumbersAsTexts(columns[i].declaredType))
+            setBoolValue(field, FieldProp::NumberTexts, true);
     }
     return fields;
 }

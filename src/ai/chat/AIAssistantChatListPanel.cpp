@@ -384,6 +384,7 @@ void TAIAssistantChatListPanel::BuildListMenu()
     connect(miChatListSelectAll, &QAction::triggered, this, [this] { SelectAll(true); });
     connect(miChatListUnselectAll, &QAction::triggered, this, [this] { SelectAll(false); });
     connect(miChatListInvertSelection, &QAction::triggered, this, [this] { InvertSelection(); });
+    ShowListMenuEntries(false, false);
 }
 
 TAIAssistantChatListPanel::~TAIAssistantChatListPanel() { ClearSearchRows(); }
@@ -642,14 +643,22 @@ void TAIAssistantChatListPanel::ChatListMenu(const QPoint &APos)
     FMenuRow = vtChatList->itemAt(APos);
     const bool list = FFrame->Mode() == afmChatList;
     const bool manage = FFrame->Mode() == afmChatListManage;
-    miChatListDelete->setVisible(list && FMenuRow);
-    miChatListRename->setVisible(list && FMenuRow);
-    miChatListSelectAll->setVisible(manage);
-    miChatListUnselectAll->setVisible(manage);
-    miChatListInvertSelection->setVisible(manage);
+    ShowListMenuEntries(list && FMenuRow, manage);
     if (list || manage)
         pmChatList->exec(vtChatList->viewport()->mapToGlobal(APos));
     FMenuRow = nullptr;
+    ShowListMenuEntries(false, false);
+}
+
+// The row's entries act on the row the menu was opened on, the others on
+// the checked rows of the edit mode: outside the menu there is neither.
+void TAIAssistantChatListPanel::ShowListMenuEntries(bool ARow, bool AManage)
+{
+    miChatListDelete->setVisible(ARow);
+    miChatListRename->setVisible(ARow);
+    miChatListSelectAll->setVisible(AManage);
+    miChatListUnselectAll->setVisible(AManage);
+    miChatListInvertSelection->setVisible(AManage);
 }
 
 // ------------------------------------------------------------------ search

@@ -104,6 +104,7 @@ private:
     void ChatListClicked(QListWidgetItem *AItem);
     void SearchListClicked(QListWidgetItem *AItem);
     void ChatListMenu(const QPoint &APos);
+    void ShowListMenuEntries(bool ARow, bool AManage);
     void DoneClick();
     void CloseSearchBar();
     void SetMode(int AMode);

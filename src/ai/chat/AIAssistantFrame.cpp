@@ -392,6 +392,9 @@ void TAIAssistantFrame::UpdateControls()
     plChatFindBar->setVisible(FMode == afmChatFind);
     plChatList->SearchBar()->setVisible(listing);
     UpdateChatBar();
+    // The More menu's entries act on the chat shown: they say whether
+    // they can even while the menu is closed (Ctrl+F, a look at the menu).
+    UpdateMoreMenu();
     if (listing)
         plChatList->UpdateChatListBar();
     UpdateEmptyPanel();
