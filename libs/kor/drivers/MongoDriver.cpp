@@ -5,6 +5,7 @@
 #include "BsonText.h"
 #include "ConnectionParameters.h"
 #include "MongoWire.h"
+#include "ResultBounds.h"
 #include "workers/SerialWorker.h"
 
 #include <dlfcn.h>
@@ -51,6 +52,22 @@ void initialiseOnce()
 
 
 Status failureOf(const bson_error_t &error) { return Status::failure(std::string("MongoDB: ") + error.message, int(error.code)); }
+
+// A failed call of the client library: what the connection's stream met
+// (MongoWire.h) named as such, else the library's own words.
+Status wireFailure(const MongoWireState &wire, bool cancelled, const bson_error_t &error)
+{
+    if (wire.tooLarge)
+        return Status::failure(MongoConnection::ReplyTooLargeMessage);
+    if (wire.refused)
+        return Status::failure(MongoConnection::UnreadableReplyMessage);
+    if (cancelled)
+        return Status::failure(MongoConnection::CancelledMessage);
+    if (const int ms = wire.timedOutAfterMs)
+        return Status::failure("MongoDB: the server did not answer within " + std::to_string((ms + 999) / 1000) +
+                               " seconds; the connection to it was closed.");
+    return failureOf(error);
+}
 
 // A host name or SRV name that cannot change the meaning of the address.
 bool plainHost(const std::string &host)
@@ -239,6 +256,7 @@ std::unique_ptr<resultset::ResultStore> documentsStore(const std::vector<Bson> &
                 cells[column] = CellView::ofInteger(bson_iter_bool(&field) ? 1 : 0);
             else {
                 texts[column] = valueText(field);
+                cutValue(texts[column]);
                 cells[column] = CellView::ofText(texts[column]);
             }
         }
@@ -477,8 +495,8 @@ std::unique_ptr<DriverConnection> MongoDriver::open(const ConnectionSettings &se
         status = s;
         return nullptr;
     }
-    if (Status s = connection->command("admin", "{\"buildInfo\": 1}", reply);
-        !s && s.message == MongoConnection::UnreadableReplyMessage) {
+    // A server that cannot answer this as it should is not kept.
+    if (Status s = connection->command("admin", "{\"buildInfo\": 1}", reply); !s && connection->m_wire->failedCall) {
         status = s;
         return nullptr;
     } else if (s) {
@@ -554,7 +572,7 @@ Status helloOf(ConnectionSettings seed, const std::string &host, int port, bson_
     mongoc_client_destroy(client);
     if (ok)
         return Status::success();
-    return wire.refused ? Status::failure(MongoConnection::UnreadableReplyMessage) : failureOf(error);
+    return wireFailure(wire, false, error);
 }
 
 } // namespace
@@ -610,16 +628,12 @@ MongoConnection::~MongoConnection() { close(); }
 void MongoConnection::beginCall()
 {
     m_cancelled = false;
-    m_wire->refused = false;
+    m_wire->beginCall();
 }
 
 Status MongoConnection::failure(const bson_error_t &error) const
 {
-    if (m_wire->refused)
-        return Status::failure(UnreadableReplyMessage);
-    if (m_cancelled)
-        return Status::failure(CancelledMessage);
-    return failureOf(error);
+    return wireFailure(*m_wire, m_cancelled, error);
 }
 
 namespace {
@@ -732,6 +746,7 @@ QueryResult MongoConnection::run(std::string_view sql, const QueryOptions &optio
         std::string reply;
         if (Status s = command(m_database, std::string(text), reply); !s)
             return s;
+        cutValue(reply);
         auto store = textLinesStore("Reply", {reply}, ccMONGODB);
         result.store = std::move(store);
         return Status::success();
@@ -739,6 +754,21 @@ QueryResult MongoConnection::run(std::string_view sql, const QueryOptions &optio
 }
 
 namespace {
+
+// What the documents read so far hold, near enough: a cursor whose
+// batches do not end stops at MaxResultBytes.
+struct ResultHeld {
+    std::uint64_t bytes = 0;
+    bool tooLarge = false;
+    bool add(const bson_t &document)
+    {
+        // A copy is a bson_t of its own with the bytes after it, or inside
+        // it when they are few.
+        bytes += document.len + sizeof(bson_t) + 2 * sizeof(Bson);
+        tooLarge = bytes > MaxResultBytes;
+        return !tooLarge;
+    }
+};
 
 // Reads every document of cursor (at most maxDocuments, 0 for all) into a
 // result, checking cancelled before each one.
@@ -748,11 +778,15 @@ QueryResult readCursor(mongoc_cursor_t *cursor, std::uint64_t maxDocuments, cons
     QueryResult result;
     std::vector<Bson> documents;
     const bson_t *document = nullptr;
-    while (!cancelled && (!maxDocuments || documents.size() < maxDocuments) && mongoc_cursor_next(cursor, &document))
+    ResultHeld held;
+    while (!cancelled && (!maxDocuments || documents.size() < maxDocuments) && mongoc_cursor_next(cursor, &document) &&
+           held.add(*document))
         documents.emplace_back(bson_copy(document));
     bson_error_t error;
     if (cancelled)
         result.status = Status::failure(MongoConnection::CancelledMessage);
+    else if (held.tooLarge)
+        result.status = Status::failure(ResultTooLargeMessage);
     else if (mongoc_cursor_error(cursor, &error))
         result.status = connection.failure(error);
     else
@@ -817,7 +851,9 @@ Status plainDocuments(mongoc_cursor_t *cursor, std::uint64_t maxDocuments, const
                       const MongoConnection &connection, std::vector<DocumentValue> &documents)
 {
     const bson_t *document = nullptr;
-    while (!cancelled && (!maxDocuments || documents.size() < maxDocuments) && mongoc_cursor_next(cursor, &document)) {
+    ResultHeld held;
+    while (!cancelled && (!maxDocuments || documents.size() < maxDocuments) && mongoc_cursor_next(cursor, &document) &&
+           held.add(*document)) {
         bson_iter_t it;
         DocumentValue plain;
         plain.kind = DocumentValue::Kind::Document;
@@ -831,6 +867,8 @@ Status plainDocuments(mongoc_cursor_t *cursor, std::uint64_t maxDocuments, const
     Status status = Status::success();
     if (cancelled)
         status = Status::failure(MongoConnection::CancelledMessage);
+    else if (held.tooLarge)
+        status = Status::failure(ResultTooLargeMessage);
     else if (mongoc_cursor_error(cursor, &error))
         status = connection.failure(error);
     mongoc_cursor_destroy(cursor);

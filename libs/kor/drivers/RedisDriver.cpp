@@ -1,15 +1,17 @@
 #include "RedisDriver.h"
 
+#include "RedisReplyReader.h"
 #include "ResultBounds.h"
 
 #include <hiredis/hiredis.h>
+#include <sys/socket.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <sys/time.h>
-
-#include <mutex>
 
 namespace korlib::drivers {
 
@@ -19,75 +21,13 @@ namespace {
 
 constexpr int DefaultConnectTimeoutMs = 10000;
 
-struct ReplyFree {
-    void operator()(redisReply *reply) const { freeReplyObject(reply); }
-};
-using Reply = std::unique_ptr<redisReply, ReplyFree>;
-
 timeval millisecondsOf(int ms)
 {
     return timeval{ms / 1000, (ms % 1000) * 1000};
 }
 
-// Every line of a reply: a text, a number or nil, an array's elements in
-// order (nested arrays flattened).
-void collect(const redisReply *reply, std::vector<std::string> &lines)
-{
-    switch (reply->type) {
-    case REDIS_REPLY_STRING:
-    case REDIS_REPLY_STATUS:
-        lines.emplace_back(reply->str, reply->len);
-        cutValue(lines.back());
-        break;
-    case REDIS_REPLY_INTEGER:
-        lines.push_back(std::to_string(reply->integer));
-        break;
-    case REDIS_REPLY_NIL:
-        lines.emplace_back();
-        break;
-    case REDIS_REPLY_ARRAY:
-        for (size_t i = 0; i < reply->elements; ++i)
-            collect(reply->element[i], lines);
-        break;
-    default:
-        break;
-    }
-}
-
-const char *const ReplyTooLargeMessage =
-    "The reply is larger than 32 MB, more than can be kept; the read was stopped and the connection closed.";
-
-// The reader's own way of making a reply's parts, wrapped so that a reply
-// that would hold more than MaxRowBytes (an array of a billion elements,
-// say) is refused as it comes: the reader then fails the reply.
-const redisReplyObjectFunctions *madeBy = nullptr;
-
-bool allowed(const redisReadTask *task, std::size_t bytes)
-{
-    auto *budget = static_cast<RedisReplyBudget *>(task->privdata);
-    if (budget && (budget->exceeded || (budget->bytes += bytes + sizeof(redisReply)) > MaxRowBytes))
-        budget->exceeded = true;
-    return !budget || !budget->exceeded;
-}
-
-redisReplyObjectFunctions budgeted()
-{
-    redisReplyObjectFunctions functions = *madeBy;
-    functions.createString = [](const redisReadTask *task, char *text, size_t length) -> void * {
-        return allowed(task, length) ? madeBy->createString(task, text, length) : nullptr;
-    };
-    functions.createArray = [](const redisReadTask *task, int elements) -> void * {
-        return allowed(task, std::size_t(std::max(elements, 0)) * sizeof(void *)) ? madeBy->createArray(task, elements)
-                                                                                   : nullptr;
-    };
-    functions.createInteger = [](const redisReadTask *task, long long value) -> void * {
-        return allowed(task, 0) ? madeBy->createInteger(task, value) : nullptr;
-    };
-    functions.createNil = [](const redisReadTask *task) -> void * {
-        return allowed(task, 0) ? madeBy->createNil(task) : nullptr;
-    };
-    return functions;
-}
+// Bytes read from the link at a time.
+constexpr std::size_t ReadBytes = 64 * 1024;
 
 std::string linkError(const redisContext *context)
 {
@@ -235,16 +175,11 @@ std::unique_ptr<DriverConnection> RedisDriver::open(const ConnectionSettings &se
     std::unique_ptr<RedisConnection> connection(new RedisConnection(context));
     std::vector<std::string> reply;
     connection->m_watch->adopt(context->fd);
-    static std::once_flag once;
-    std::call_once(once, [&] { madeBy = context->reader->fn; });
-    static redisReplyObjectFunctions functions = budgeted();
-    context->reader->fn = &functions;
-    context->reader->privdata = &connection->m_budget;
     connection->m_timeoutMs = std::uint32_t(std::max(0, settings.readTimeout)) * 1000;
     // hiredis waits its time afresh for each read: the watch bounds the
     // sign-in as a whole.
     connection->m_signingIn = true;
-    WatchedCall signIn(connection->m_watch.get(), std::uint32_t(timeoutMs), MaxRowBytes, ReplyTooLargeMessage);
+    WatchedCall signIn(connection->m_watch.get(), std::uint32_t(timeoutMs), MaxRowBytes, RedisReplyReader::TooLargeMessage);
     const auto signedIn = [&](Status s) {
         if (signIn.end())
             return Status::failure("Redis: the server did not complete the sign-in within " +
@@ -299,37 +234,69 @@ std::unique_ptr<DriverConnection> RedisDriver::open(const ConnectionSettings &se
 RedisConnection::~RedisConnection() { close(); }
 
 Status RedisConnection::command(const std::vector<std::string> &words, std::vector<std::string> &lines,
-                                std::uint32_t timeoutMs)
+                                std::uint32_t timeoutMs, std::uint64_t maxLines)
 {
     lines.clear();
     if (!m_context)
         return Status::failure("Redis: the connection is closed.");
     if (m_cancelled.exchange(false))
         return Status::failure("The command was cancelled.");
-    WatchedCall call(m_signingIn ? nullptr : m_watch.get(), timeoutMs ? timeoutMs : m_timeoutMs, MaxRowBytes,
-                     ReplyTooLargeMessage);
-    m_budget = {};
+    // The reader bounds what a reply brings; the watch its time.
+    WatchedCall call(m_signingIn ? nullptr : m_watch.get(), timeoutMs ? timeoutMs : m_timeoutMs, 0);
     std::vector<const char *> argv;
     std::vector<size_t> lengths;
     for (const std::string &word : words) {
         argv.push_back(word.data());
         lengths.push_back(word.size());
     }
-    Reply reply(static_cast<redisReply *>(
-        redisCommandArgv(m_context, int(argv.size()), argv.data(), lengths.data())));
+    Status status = Status::success();
+    if (redisAppendCommandArgv(m_context, int(argv.size()), argv.data(), lengths.data()) != REDIS_OK)
+        status = Status::failure(linkError(m_context));
+    for (int written = 0; status && !written;)
+        if (redisBufferWrite(m_context, &written) != REDIS_OK)
+            status = Status::failure(linkError(m_context));
+    // hiredis would hold a reply whole before it hands it over: the reply
+    // is read here instead, as it comes.
+    RedisReplyReader reader(maxLines);
+    RedisReplyReader::State state = RedisReplyReader::State::More;
+    if (status && !m_pending.empty()) {
+        std::size_t used = 0;
+        state = reader.feed(m_pending.data(), m_pending.size(), used);
+        m_pending.erase(0, used);
+    }
+    std::vector<char> buffer(status && state == RedisReplyReader::State::More ? ReadBytes : 0);
+    while (status && state == RedisReplyReader::State::More) {
+        const ssize_t got = ::recv(m_context->fd, buffer.data(), buffer.size(), 0);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got == 0) {
+            status = Status::failure("Redis: the server closed the connection.");
+        } else if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            status = Status::failure("Redis: the server did not answer in time.");
+        } else if (got < 0) {
+            status = Status::failure(std::string("Redis: ") + std::strerror(errno));
+        } else {
+            std::size_t used = 0;
+            state = reader.feed(buffer.data(), std::size_t(got), used);
+            if (state == RedisReplyReader::State::Done)
+                m_pending.assign(buffer.data() + used, std::size_t(got) - used);
+        }
+    }
     if (const std::optional<std::string> cut = call.end()) {
         m_cancelled = false;
+        close();
         return Status::failure(*cut);
     }
-    if (m_budget.exceeded) {
+    if (state == RedisReplyReader::State::Failed)
+        status = Status::failure(reader.failure());
+    if (!status) {
+        // The link is out of step with its replies: it is let go.
         close();
-        return Status::failure(ReplyTooLargeMessage);
+        return status;
     }
-    if (!reply)
-        return Status::failure(linkError(m_context));
-    if (reply->type == REDIS_REPLY_ERROR)
-        return Status::failure(std::string(reply->str, reply->len));
-    collect(reply.get(), lines);
+    if (reader.isError())
+        return Status::failure(reader.lines().front());
+    lines = std::move(reader.lines());
     return Status::success();
 }
 
@@ -439,7 +406,7 @@ QueryResult RedisConnection::run(std::string_view sql, const QueryOptions &optio
         if (words.empty())
             return Status::failure("The command is empty.");
         std::vector<std::string> lines;
-        if (Status s = command(words, lines, textOptions.timeoutMs); !s)
+        if (Status s = command(words, lines, textOptions.timeoutMs, textOptions.maxRows); !s)
             return s;
         auto store = textLinesStore("Reply", lines, ccREDIS);
         result.store = std::move(store);
@@ -474,6 +441,7 @@ void RedisConnection::close()
         redisFree(m_context);
         m_context = nullptr;
     }
+    m_pending.clear();
 }
 
 } // namespace korlib::drivers
