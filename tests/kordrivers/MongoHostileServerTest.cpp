@@ -257,13 +257,14 @@ std::string nested(int depth)
 namespace {
 
 // A stand-in in a process of its own, which the test can freeze or end as a
-// server machine that hangs or goes away; 0 as its port when it did not
-// start.
+// server machine that hangs or goes away, and whose memory is not counted
+// as the test's; 0 as its port when it did not start. Its replies to
+// command may be spoiled as how says.
 struct StandInProcess {
     pid_t pid = -1;
     int port = 0;
 
-    StandInProcess()
+    explicit StandInProcess(SpoiledReply how = SpoiledReply::None, const char *command = "")
     {
         int ports[2];
         if (::pipe(ports) != 0)
@@ -273,6 +274,7 @@ struct StandInProcess {
             ::close(ports[0]);
             MongoStandIn server;
             server.loadFixture(R"({"shop": {"orders": [{"_id": 1}, {"_id": 2}]}})");
+            server.spoilReplies(how, command);
             const int port = server.port();
             [[maybe_unused]] const ssize_t sent = ::write(ports[1], &port, sizeof port);
             for (;;)
@@ -551,12 +553,11 @@ TEST(MongoHostileServer, StopEndsAFindWhoseReplyDripsOrNeverEnds)
 // documents and in a command's reply; the rest is read.
 TEST(MongoHostileServer, AValuePastTheCapIsCutWithAMark)
 {
-    MongoStandIn server;
-    ASSERT_NE(server.port(), 0);
+    StandInProcess server(SpoiledReply::LongValue, "find");
+    ASSERT_NE(server.port, 0);
     Status status;
-    auto connection = DriverRegistry::open(shortWaits(server.port()), status);
+    auto connection = DriverRegistry::open(shortWaits(server.port), status);
     ASSERT_TRUE(connection) << status.message;
-    server.spoilReplies(SpoiledReply::LongValue, "find");
     const std::string mark = CutValueMark;
     const auto cut = [&](const std::string &value) {
         // Compared by size and ends: a failure would print 16 MB.
@@ -577,6 +578,40 @@ TEST(MongoHostileServer, AValuePastTheCapIsCutWithAMark)
     ASSERT_TRUE(ran.status) << ran.status.message;
     ASSERT_EQ(ran.store->rowCount(), 1);
     cut(ran.store->text(0, 0, resultset::TextForm::Full));
+}
+
+// A document of a hundred thousand fields at the top is read in time: its
+// fields are listed, and a find of it is refused with a message rather
+// than made a result of as many columns; one of 4096 fields is a result.
+TEST(MongoHostileServer, ADocumentOfManyFieldsIsReadInTimeAndAResultOfTooManyColumnsRefused)
+{
+    const auto documentOf = [](int fields) {
+        std::string json = "{\"_id\": 1";
+        for (int i = 0; i < fields; ++i)
+            json += ", \"f" + std::to_string(i) + "\": " + std::to_string(i);
+        return json + "}";
+    };
+    MongoStandIn server;
+    ASSERT_NE(server.port(), 0);
+    ASSERT_TRUE(server.loadFixture(R"({"shop": {"wide": [)" + documentOf(100000) + R"(], "fit": [)" +
+                                   documentOf(4095) + "]}}"));
+    Status status;
+    auto connection = DriverRegistry::open(shortWaits(server.port()), status);
+    ASSERT_TRUE(connection) << status.message;
+    auto &mongo = static_cast<MongoConnection &>(*connection);
+
+    const auto started = Clock::now();
+    std::vector<std::string> paths;
+    ASSERT_TRUE(mongo.fieldPaths("shop", "wide", 1, paths));
+    EXPECT_EQ(paths.size(), 100001u);
+    const QueryResult wide = mongo.find("shop", "wide", {});
+    EXPECT_LT(Clock::now() - started, std::chrono::seconds(5));
+    EXPECT_FALSE(wide.status);
+    EXPECT_NE(wide.status.message.find("more than 4096 fields"), std::string::npos) << wide.status.message;
+
+    const QueryResult fit = mongo.find("shop", "fit", {});
+    ASSERT_TRUE(fit.status) << fit.status.message;
+    EXPECT_EQ(fit.store->columnCount(), 4096);
 }
 
 TEST(MongoReplyCheck, OnlyWholeSoundRepliesOfTheExpectedKindPass)

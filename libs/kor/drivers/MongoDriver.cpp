@@ -19,6 +19,8 @@
 #include <string_view>
 #include <system_error>
 #include <tuple>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace korlib::drivers {
@@ -185,24 +187,32 @@ TCMDatasetValueType keptKindOf(bson_type_t type)
     }
 }
 
+// The most columns a result of documents has: each row holds a cell for
+// every one.
+constexpr std::size_t MaxDocumentColumns = 4096;
+
 // A result of documents: one column per top-level field, in the order the
 // fields first appear, "_id" first where there is one. A column whose values are all of one
 // kind takes that kind's type; a column of mixed kinds is text. editable
 // marks every column as one that takes changes.
-std::unique_ptr<resultset::ResultStore> documentsStore(const std::vector<Bson> &documents, bool editable)
+// Null, with status set, when they have more than MaxDocumentColumns
+// fields at the top.
+std::unique_ptr<resultset::ResultStore> documentsStore(const std::vector<Bson> &documents, bool editable,
+                                                       Status &status)
 {
     using namespace resultset;
     std::vector<std::string> names;
+    std::unordered_map<std::string, std::size_t> columnsByName;
     std::vector<TCMDatasetFieldType> types;
     std::vector<bool> mixed;
     const auto columnOf = [&](const std::string &name) {
-        const auto found = std::find(names.begin(), names.end(), name);
-        if (found != names.end())
-            return std::size_t(found - names.begin());
-        names.push_back(name);
-        types.push_back(FieldType::Default);
-        mixed.push_back(false);
-        return names.size() - 1;
+        const auto [found, added] = columnsByName.emplace(name, names.size());
+        if (added) {
+            names.push_back(name);
+            types.push_back(FieldType::Default);
+            mixed.push_back(false);
+        }
+        return found->second;
     };
     for (const Bson &document : documents) {
         bson_iter_t id;
@@ -216,6 +226,11 @@ std::unique_ptr<resultset::ResultStore> documentsStore(const std::vector<Bson> &
         bson_iter_init(&field, document.get());
         while (bson_iter_next(&field)) {
             const std::size_t column = columnOf(bson_iter_key(&field));
+            if (names.size() > MaxDocumentColumns) {
+                status = Status::failure("The documents have more than " + std::to_string(MaxDocumentColumns) +
+                                         " fields at the top, more than a result can hold; project fewer fields.");
+                return nullptr;
+            }
             const TCMDatasetFieldType type = fieldTypeOf(bson_iter_type(&field));
             if (type == FieldType::Default)
                 continue;
@@ -254,7 +269,19 @@ std::unique_ptr<resultset::ResultStore> documentsStore(const std::vector<Bson> &
                 cells[column] = CellView::ofFloat(bson_iter_double(&field));
             else if (type == FieldType::Bool)
                 cells[column] = CellView::ofInteger(bson_iter_bool(&field) ? 1 : 0);
-            else {
+            else if (bsonType == BSON_TYPE_UTF8) {
+                // Read where it lies, but for one past the cap, which is
+                // kept cut.
+                uint32_t length = 0;
+                const char *text = bson_iter_utf8(&field, &length);
+                if (length <= MaxValueBytes) {
+                    cells[column] = CellView::ofText(std::string_view(text, length));
+                } else {
+                    texts[column].assign(text, MaxValueBytes + 4);
+                    cutValue(texts[column]);
+                    cells[column] = CellView::ofText(texts[column]);
+                }
+            } else {
                 texts[column] = valueText(field);
                 cutValue(texts[column]);
                 cells[column] = CellView::ofText(texts[column]);
@@ -789,9 +816,11 @@ QueryResult readCursor(mongoc_cursor_t *cursor, std::uint64_t maxDocuments, cons
         result.status = Status::failure(ResultTooLargeMessage);
     else if (mongoc_cursor_error(cursor, &error))
         result.status = connection.failure(error);
-    else
-        result.store = documentsStore(documents, editable);
-    mongoc_cursor_destroy(cursor); // closes a cursor still open on the server
+    // Closes a cursor still open on the server, and lets its last batch go
+    // before the result is made of the copies.
+    mongoc_cursor_destroy(cursor);
+    if (result.status)
+        result.store = documentsStore(documents, editable, result.status);
     return result;
 }
 
@@ -958,15 +987,16 @@ namespace {
 
 // Adds the keys of document (under prefix) to paths unless there already,
 // and those of its embedded documents after each; depth bounds the descent.
-void addPaths(bson_iter_t &it, const std::string &prefix, int depth, std::vector<std::string> &paths)
+void addPaths(bson_iter_t &it, const std::string &prefix, int depth, std::vector<std::string> &paths,
+              std::unordered_set<std::string> &known)
 {
     while (bson_iter_next(&it)) {
         const std::string path = prefix + bson_iter_key(&it);
-        if (std::find(paths.begin(), paths.end(), path) == paths.end())
+        if (known.insert(path).second)
             paths.push_back(path);
         bson_iter_t child;
         if (depth > 0 && BSON_ITER_HOLDS_DOCUMENT(&it) && bson_iter_recurse(&it, &child))
-            addPaths(child, path + ".", depth - 1, paths);
+            addPaths(child, path + ".", depth - 1, paths, known);
     }
 }
 
@@ -985,13 +1015,14 @@ Status MongoConnection::fieldPaths(const std::string &database, const std::strin
     mongoc_collection_t *handle = mongoc_client_get_collection(m_client, database.c_str(), collection.c_str());
     mongoc_cursor_t *cursor = mongoc_collection_find_with_opts(handle, query.get(), options.get(), nullptr);
     std::vector<std::string> found{"_id"};
+    std::unordered_set<std::string> known{"_id"};
     bool any = false;
     const bson_t *document = nullptr;
     for (std::uint64_t read = 0; read < maxDocuments && mongoc_cursor_next(cursor, &document); ++read) {
         any = true;
         bson_iter_t it;
         if (bson_iter_init(&it, document))
-            addPaths(it, "", 4, found);
+            addPaths(it, "", 4, found, known);
     }
     bson_error_t error;
     Status status = mongoc_cursor_error(cursor, &error) ? failure(error) : Status::success();
