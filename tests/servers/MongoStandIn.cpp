@@ -188,6 +188,25 @@ void appendDocuments(bson_t *array, const std::vector<std::string> &documents)
     }
 }
 
+// A cursor's reply: its id (0 once it is spent), its namespace and one
+// batch of documents (BSON bytes each), named firstBatch or nextBatch.
+std::string cursorBatch(std::int64_t id, const std::string &ns, const char *batchName,
+                        const std::vector<std::string> &documents)
+{
+    bson_t reply = BSON_INITIALIZER, cursor, batch;
+    BSON_APPEND_DOCUMENT_BEGIN(&reply, "cursor", &cursor);
+    BSON_APPEND_INT64(&cursor, "id", id);
+    BSON_APPEND_UTF8(&cursor, "ns", ns.c_str());
+    BSON_APPEND_ARRAY_BEGIN(&cursor, batchName, &batch);
+    appendDocuments(&batch, documents);
+    bson_append_array_end(&cursor, &batch);
+    bson_append_document_end(&reply, &cursor);
+    BSON_APPEND_DOUBLE(&reply, "ok", 1.0);
+    std::string bytes = bsonBytes(&reply);
+    bson_destroy(&reply);
+    return bytes;
+}
+
 // The command document with an array field name holding documents added.
 std::string withArray(const std::string &command, const std::string &name, const std::vector<std::string> &documents)
 {
@@ -448,31 +467,22 @@ std::string spoiledDocuments(const std::string &commandBytes, SpoiledReply how)
                                        commandBytes.size()) &&
                       bson_iter_init(&iter, &command) && bson_iter_next(&iter) &&
                       std::string("getMore") == bson_iter_key(&iter);
-    bson_t reply = BSON_INITIALIZER, cursor, batch;
-    BSON_APPEND_DOCUMENT_BEGIN(&reply, "cursor", &cursor);
-    BSON_APPEND_INT64(&cursor, "id", how == SpoiledReply::EndlessBatches ? 4242 : 0);
-    BSON_APPEND_UTF8(&cursor, "ns", "shop.orders");
-    BSON_APPEND_ARRAY_BEGIN(&cursor, more ? "nextBatch" : "firstBatch", &batch);
     const std::string longText((16u << 20) + 100, 'x');
+    std::vector<std::string> documents;
     const int count = how == SpoiledReply::EndlessBatches ? 1000 : 2;
     for (int i = 0; i < count; ++i) {
-        bson_t document;
-        const std::string key = std::to_string(i);
-        bson_append_document_begin(&batch, key.c_str(), -1, &document);
+        bson_t document = BSON_INITIALIZER;
         BSON_APPEND_INT32(&document, "_id", i + 1);
         if (how == SpoiledReply::LongValue)
             bson_append_utf8(&document, "v", -1, i == 0 ? longText.data() : "short",
                              i == 0 ? int(longText.size()) : 5);
         else
             BSON_APPEND_UTF8(&document, "v", "row");
-        bson_append_document_end(&batch, &document);
+        documents.push_back(bsonBytes(&document));
+        bson_destroy(&document);
     }
-    bson_append_array_end(&cursor, &batch);
-    bson_append_document_end(&reply, &cursor);
-    BSON_APPEND_DOUBLE(&reply, "ok", 1.0);
-    std::string bytes = bsonBytes(&reply);
-    bson_destroy(&reply);
-    return bytes;
+    return cursorBatch(how == SpoiledReply::EndlessBatches ? 4242 : 0, "shop.orders",
+                       more ? "nextBatch" : "firstBatch", documents);
 }
 
 } // namespace
@@ -494,18 +504,7 @@ std::string MongoStandIn::cursorReply(const std::string &database, const std::st
             first = std::move(documents);
         }
     }
-    bson_t reply = BSON_INITIALIZER, cursor, batch;
-    BSON_APPEND_DOCUMENT_BEGIN(&reply, "cursor", &cursor);
-    BSON_APPEND_INT64(&cursor, "id", id);
-    BSON_APPEND_UTF8(&cursor, "ns", ns.c_str());
-    BSON_APPEND_ARRAY_BEGIN(&cursor, "firstBatch", &batch);
-    appendDocuments(&batch, first);
-    bson_append_array_end(&cursor, &batch);
-    bson_append_document_end(&reply, &cursor);
-    BSON_APPEND_DOUBLE(&reply, "ok", 1.0);
-    std::string bytes = bsonBytes(&reply);
-    bson_destroy(&reply);
-    return bytes;
+    return cursorBatch(id, ns, "firstBatch", first);
 }
 
 std::string MongoStandIn::reply(const std::string &commandBytes)
@@ -671,18 +670,7 @@ std::string MongoStandIn::reply(const std::string &commandBytes)
         }
         if (!waitDelay())
             return failure("the server is shutting down", 91, "ShutdownInProgress");
-        bson_t reply = BSON_INITIALIZER, cursor, items;
-        BSON_APPEND_DOCUMENT_BEGIN(&reply, "cursor", &cursor);
-        BSON_APPEND_INT64(&cursor, "id", nextId);
-        BSON_APPEND_UTF8(&cursor, "ns", ns.c_str());
-        BSON_APPEND_ARRAY_BEGIN(&cursor, "nextBatch", &items);
-        appendDocuments(&items, batch);
-        bson_append_array_end(&cursor, &items);
-        bson_append_document_end(&reply, &cursor);
-        BSON_APPEND_DOUBLE(&reply, "ok", 1.0);
-        std::string bytes = bsonBytes(&reply);
-        bson_destroy(&reply);
-        return bytes;
+        return cursorBatch(nextId, ns, "nextBatch", batch);
     }
     if (name == "killCursors") {
         bson_t reply = BSON_INITIALIZER, killed;
