@@ -211,7 +211,7 @@ endfunction()
 # settings, so a server test the filter misses fails there (where servers are
 # required) instead of racing the locked programs.
 function(zelmora_test name)
-  cmake_parse_arguments(Z "" "SERVER_TESTS" "SOURCES;LIBS;OWN_ENTRIES" ${ARGN})
+  cmake_parse_arguments(Z "" "SERVER_TESTS;SERIAL_TESTS" "SOURCES;LIBS;OWN_ENTRIES" ${ARGN})
   add_executable(${name} ${Z_SOURCES})
   target_link_libraries(${name} PRIVATE ${Z_LIBS} ztestmain GTest::gtest GTest::gmock)
   zelmora_warnings(${name})
@@ -234,7 +234,23 @@ function(zelmora_test name)
     endif()
     string(APPEND own_filters "${filter}")
   endforeach()
+  # Tests that measure the process's own peak memory or the time a wait
+  # takes run with nothing beside them: a busy neighbour starves the watch
+  # they rely on and makes the measure the machine's, not the program's.
+  if(Z_SERIAL_TESTS)
+    add_test(NAME ${name}_serial COMMAND ${name} --gtest_filter=${Z_SERIAL_TESTS})
+    set_tests_properties(${name}_serial PROPERTIES
+      ENVIRONMENT "${ZELMORA_TEST_ENVIRONMENT}"
+      TIMEOUT 300
+      RUN_SERIAL TRUE)
+  endif()
   if(NOT Z_SERVER_TESTS)
+    if(Z_SERIAL_TESTS)
+      if(own_filters)
+        string(APPEND own_filters ":")
+      endif()
+      string(APPEND own_filters "${Z_SERIAL_TESTS}")
+    endif()
     if(own_filters)
       add_test(NAME ${name} COMMAND ${name} --gtest_filter=-${own_filters})
     else()
@@ -260,7 +276,11 @@ function(zelmora_test name)
                   SSH_PASSPHRASE SSH_HOST_KEY SSH_LOG)
     list(APPEND no_servers "ZELMORA_TEST_${setting}=unset:")
   endforeach()
-  add_test(NAME ${name} COMMAND ${name} --gtest_filter=-${Z_SERVER_TESTS})
+  set(not_here "${Z_SERVER_TESTS}")
+  if(Z_SERIAL_TESTS)
+    string(APPEND not_here ":${Z_SERIAL_TESTS}")
+  endif()
+  add_test(NAME ${name} COMMAND ${name} --gtest_filter=-${not_here})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "${ZELMORA_TEST_ENVIRONMENT}"
     ENVIRONMENT_MODIFICATION "${no_servers}"

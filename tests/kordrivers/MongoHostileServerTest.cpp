@@ -5,11 +5,14 @@
 // connection works. Also the time a call waits by default, a cancel that
 // ends a wait, and the close of a connection whose server went away.
 #include "MongoStandIn.h"
+#include "PeakMemory.h"
 #include "ServerTestSupport.h"
 
 #include "drivers/DriverRegistry.h"
 #include "drivers/MongoDriver.h"
 #include "drivers/MongoReplyCheck.h"
+#include "drivers/ResultBounds.h"
+#include "resultset/ResultStore.h"
 
 #include <gtest/gtest.h>
 #include <mongoc/mongoc.h>
@@ -19,6 +22,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <future>
 #include <memory>
@@ -26,7 +31,9 @@
 
 using namespace korlib::drivers;
 using namespace libkorInterface;
+using zelmora_test::MemoryAllowance;
 using zelmora_test::MongoStandIn;
+using zelmora_test::PeakMemory;
 using zelmora_test::SpoiledReply;
 
 namespace {
@@ -250,13 +257,14 @@ std::string nested(int depth)
 namespace {
 
 // A stand-in in a process of its own, which the test can freeze or end as a
-// server machine that hangs or goes away; 0 as its port when it did not
-// start.
+// server machine that hangs or goes away, and whose memory is not counted
+// as the test's; 0 as its port when it did not start. Its replies to
+// command may be spoiled as how says.
 struct StandInProcess {
     pid_t pid = -1;
     int port = 0;
 
-    StandInProcess()
+    explicit StandInProcess(SpoiledReply how = SpoiledReply::None, const char *command = "")
     {
         int ports[2];
         if (::pipe(ports) != 0)
@@ -266,6 +274,7 @@ struct StandInProcess {
             ::close(ports[0]);
             MongoStandIn server;
             server.loadFixture(R"({"shop": {"orders": [{"_id": 1}, {"_id": 2}]}})");
+            server.spoilReplies(how, command);
             const int port = server.port();
             [[maybe_unused]] const ssize_t sent = ::write(ports[1], &port, sizeof port);
             for (;;)
@@ -407,6 +416,202 @@ TEST(MongoHostileServer, ACallAfterTheServerWentAwayEndsWithAMessage)
         EXPECT_FALSE(first.message.empty());
         EXPECT_FALSE(second);
     }
+}
+
+namespace {
+
+// 150 orders: more than a first batch, so that a find goes on with getMore.
+std::string manyOrders()
+{
+    std::string orders;
+    for (int i = 1; i <= 150; ++i)
+        orders += (i > 1 ? ", " : "") + std::string("{\"_id\": ") + std::to_string(i) + "}";
+    return R"({"shop": {"orders": [)" + orders + "]}}";
+}
+
+enum class Call { Open, Command, Find };
+
+// The call, bounded: one held for ever cannot be waited for, so the
+// program ends.
+template <typename Work> auto boundedCall(const char *what, int seconds, Work work)
+{
+    auto call = std::async(std::launch::async, work);
+    if (call.wait_for(std::chrono::seconds(seconds)) != std::future_status::ready) {
+        std::fprintf(stderr, "%s: the call did not end within %d s\n", what, seconds);
+        std::abort();
+    }
+    return call.get();
+}
+
+} // namespace
+
+// A hostile server holds neither an open nor a command, a find or a
+// getMore past the connection's timeouts (three seconds each here),
+// whatever it sends, nor more memory than the caps allow; a find of a
+// cursor without end keeps the window's limit.
+TEST(MongoHostileServer, NoCallIsHeldPastItsTimeoutsNorMemoryPastTheCaps)
+{
+    struct Case {
+        const char *what;
+        SpoiledReply how;
+        const char *command; // whose reply is spoiled; empty for the handshake's
+        Call call;
+        std::uint64_t maxRows;
+        const char *message; // a part of the failure's; empty for a success
+    };
+    const Case cases[] = {
+        {"the handshake a byte a second", SpoiledReply::Drip, "", Call::Open, 0, "did not answer within 3 seconds"},
+        {"the handshake never answered", SpoiledReply::Silent, "", Call::Open, 0, "MongoDB: "},
+        {"the handshake said to be 2 GB", SpoiledReply::Huge, "", Call::Open, 0, "more than 16 MB"},
+        {"the open's command a byte a second", SpoiledReply::Drip, "buildInfo", Call::Open, 0,
+         "did not answer within 3 seconds"},
+        {"a command's reply a byte a second", SpoiledReply::Drip, "listDatabases", Call::Command, 0,
+         "did not answer within 3 seconds"},
+        {"a command's reply never sent", SpoiledReply::Silent, "listDatabases", Call::Command, 0,
+         "did not answer within 3 seconds"},
+        {"a command's reply said to be 2 GB", SpoiledReply::Huge, "listDatabases", Call::Command, 0,
+         "more than 16 MB"},
+        {"a find's reply a byte a second", SpoiledReply::Drip, "find", Call::Find, 0,
+         "did not answer within 3 seconds"},
+        {"a find's reply said to be 2 GB", SpoiledReply::Huge, "find", Call::Find, 0, "more than 16 MB"},
+        {"a getMore's reply a byte a second", SpoiledReply::Drip, "getMore", Call::Find, 0,
+         "did not answer within 3 seconds"},
+        {"batches without end, the window's limit kept", SpoiledReply::EndlessBatches, "find", Call::Find, 5000, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        MongoStandIn server;
+        ASSERT_NE(server.port(), 0);
+        server.loadFixture(manyOrders());
+        ConnectionSettings settings = shortWaits(server.port());
+        settings.connectTimeout = settings.serverSelectionTimeoutMs = settings.socketTimeoutMs = 3000;
+        std::unique_ptr<DriverConnection> connection;
+        Status status;
+        if (c.call != Call::Open) {
+            connection = DriverRegistry::open(settings, status);
+            ASSERT_TRUE(connection) << status.message;
+        }
+        server.spoilReplies(c.how, c.command);
+        PeakMemory memory;
+        const auto started = Clock::now();
+        QueryResult result = boundedCall(c.what, 30, [&] {
+            QueryResult ended;
+            if (c.call == Call::Open) {
+                connection = DriverRegistry::open(settings, ended.status);
+            } else if (c.call == Call::Command) {
+                std::vector<SchemaInfo> schemas;
+                ended.status = connection->listSchemas(schemas);
+            } else {
+                ended = static_cast<MongoConnection &>(*connection).find("shop", "orders", {}, c.maxRows);
+            }
+            return ended;
+        });
+        const auto took = Clock::now() - started;
+        EXPECT_LE(memory.stop(), MemoryAllowance);
+        EXPECT_LT(took, std::chrono::seconds(3 + 2));
+        if (*c.message) {
+            EXPECT_FALSE(result.status);
+            EXPECT_NE(result.status.message.find(c.message), std::string::npos) << result.status.message;
+        } else {
+            ASSERT_TRUE(result.status) << result.status.message;
+            ASSERT_TRUE(result.store);
+            EXPECT_EQ(std::uint64_t(result.store->rowCount()), c.maxRows);
+        }
+        connection.reset();
+    }
+}
+
+// Stop ends a find whose reply drips, or whose cursor never ends, with no
+// timeout near to end it otherwise.
+TEST(MongoHostileServer, StopEndsAFindWhoseReplyDripsOrNeverEnds)
+{
+    for (const SpoiledReply how : {SpoiledReply::Drip, SpoiledReply::EndlessBatches}) {
+        SCOPED_TRACE(int(how));
+        MongoStandIn server;
+        ASSERT_NE(server.port(), 0);
+        ConnectionSettings settings = shortWaits(server.port());
+        settings.socketTimeoutMs = 120000;
+        Status status;
+        auto connection = DriverRegistry::open(settings, status);
+        ASSERT_TRUE(connection) << status.message;
+        auto &mongo = static_cast<MongoConnection &>(*connection);
+        server.spoilReplies(how, "find");
+        auto running = std::async(std::launch::async, [&] { return mongo.find("shop", "orders", {}); });
+        ASSERT_EQ(running.wait_for(std::chrono::milliseconds(500)), std::future_status::timeout);
+        const auto stopped = Clock::now();
+        connection->cancel();
+        if (running.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+            std::fprintf(stderr, "the stopped find did not end within 20 s\n");
+            std::abort();
+        }
+        EXPECT_LT(Clock::now() - stopped, std::chrono::seconds(2));
+        EXPECT_EQ(running.get().status.message, MongoConnection::CancelledMessage);
+    }
+}
+
+// A value past the cap is kept cut, with the mark, both in a find's
+// documents and in a command's reply; the rest is read.
+TEST(MongoHostileServer, AValuePastTheCapIsCutWithAMark)
+{
+    StandInProcess server(SpoiledReply::LongValue, "find");
+    ASSERT_NE(server.port, 0);
+    Status status;
+    auto connection = DriverRegistry::open(shortWaits(server.port), status);
+    ASSERT_TRUE(connection) << status.message;
+    const std::string mark = CutValueMark;
+    const auto cut = [&](const std::string &value) {
+        // Compared by size and ends: a failure would print 16 MB.
+        EXPECT_EQ(value.size(), MaxValueBytes + mark.size());
+        EXPECT_EQ(value.substr(value.size() - std::min(value.size(), mark.size())), mark);
+    };
+    PeakMemory memory;
+    const QueryResult found = static_cast<MongoConnection &>(*connection).find("shop", "orders", {});
+    const std::int64_t held = memory.stop();
+    ASSERT_TRUE(found.status) << found.status.message;
+    ASSERT_EQ(found.store->rowCount(), 2);
+    const int v = found.store->column(1).name == "v" ? 1 : 0;
+    cut(found.store->text(0, v, resultset::TextForm::Full));
+    EXPECT_EQ(found.store->text(1, v, resultset::TextForm::Full), "short");
+    EXPECT_LE(held, MemoryAllowance);
+
+    const QueryResult ran = connection->run(R"({"find": "orders"})");
+    ASSERT_TRUE(ran.status) << ran.status.message;
+    ASSERT_EQ(ran.store->rowCount(), 1);
+    cut(ran.store->text(0, 0, resultset::TextForm::Full));
+}
+
+// A document of a hundred thousand fields at the top is read in time: its
+// fields are listed, and a find of it is refused with a message rather
+// than made a result of as many columns; one of 4096 fields is a result.
+TEST(MongoHostileServer, ADocumentOfManyFieldsIsReadInTimeAndAResultOfTooManyColumnsRefused)
+{
+    const auto documentOf = [](int fields) {
+        std::string json = "{\"_id\": 1";
+        for (int i = 0; i < fields; ++i)
+            json += ", \"f" + std::to_string(i) + "\": " + std::to_string(i);
+        return json + "}";
+    };
+    MongoStandIn server;
+    ASSERT_NE(server.port(), 0);
+    ASSERT_TRUE(server.loadFixture(R"({"shop": {"wide": [)" + documentOf(100000) + R"(], "fit": [)" +
+                                   documentOf(4095) + "]}}"));
+    Status status;
+    auto connection = DriverRegistry::open(shortWaits(server.port()), status);
+    ASSERT_TRUE(connection) << status.message;
+    auto &mongo = static_cast<MongoConnection &>(*connection);
+
+    const auto started = Clock::now();
+    std::vector<std::string> paths;
+    ASSERT_TRUE(mongo.fieldPaths("shop", "wide", 1, paths));
+    EXPECT_EQ(paths.size(), 100001u);
+    const QueryResult wide = mongo.find("shop", "wide", {});
+    EXPECT_LT(Clock::now() - started, std::chrono::seconds(5));
+    EXPECT_FALSE(wide.status);
+    EXPECT_NE(wide.status.message.find("more than 4096 fields"), std::string::npos) << wide.status.message;
+
+    const QueryResult fit = mongo.find("shop", "fit", {});
+    ASSERT_TRUE(fit.status) << fit.status.message;
+    EXPECT_EQ(fit.store->columnCount(), 4096);
 }
 
 TEST(MongoReplyCheck, OnlyWholeSoundRepliesOfTheExpectedKindPass)

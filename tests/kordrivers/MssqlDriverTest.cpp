@@ -6,6 +6,7 @@
 // settings make.
 #include "ConnectionStringChecks.h"
 #include "OdbcTestSupport.h"
+#include "PeakMemory.h"
 #include "TdsStandIn.h"
 
 #include "drivers/DriverRegistry.h"
@@ -25,6 +26,8 @@
 
 using namespace korlib::drivers;
 using namespace libkorInterface;
+using zelmora_test::MemoryAllowance;
+using zelmora_test::PeakMemory;
 using zelmora_test::TdsAnswer;
 using zelmora_test::TdsColumn;
 using zelmora_test::TdsResult;
@@ -653,48 +656,6 @@ TEST(MssqlDriver, ABrokenOrHostileReplyEndsTheRunWithAMessage)
     }
 }
 
-namespace {
-
-// The most the process holds while a call runs, over what it held before.
-class PeakMemory {
-public:
-    PeakMemory() : m_before(resident()), m_peak(m_before)
-    {
-        m_sampler = std::thread([this] {
-            while (!m_done) {
-                m_peak = std::max(m_peak.load(), resident());
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
-        });
-    }
-    ~PeakMemory() { stop(); }
-    // Bytes over what was held at the start.
-    std::int64_t stop()
-    {
-        if (m_sampler.joinable()) {
-            m_done = true;
-            m_sampler.join();
-        }
-        return m_peak - m_before;
-    }
-
-private:
-    static std::int64_t resident()
-    {
-        std::ifstream statm("/proc/self/statm");
-        std::int64_t size = 0, pages = 0;
-        statm >> size >> pages;
-        return pages * 4096;
-    }
-    std::int64_t m_before;
-    std::atomic<std::int64_t> m_peak;
-    std::atomic<bool> m_done{false};
-    std::thread m_sampler;
-};
-
-constexpr std::int64_t MemoryAllowance = 64 << 20;
-
-} // namespace
 
 // A hostile server holds neither an open nor a statement past the
 // connection's timeouts, whatever it sends, nor more memory than one

@@ -188,6 +188,25 @@ void appendDocuments(bson_t *array, const std::vector<std::string> &documents)
     }
 }
 
+// A cursor's reply: its id (0 once it is spent), its namespace and one
+// batch of documents (BSON bytes each), named firstBatch or nextBatch.
+std::string cursorBatch(std::int64_t id, const std::string &ns, const char *batchName,
+                        const std::vector<std::string> &documents)
+{
+    bson_t reply = BSON_INITIALIZER, cursor, batch;
+    BSON_APPEND_DOCUMENT_BEGIN(&reply, "cursor", &cursor);
+    BSON_APPEND_INT64(&cursor, "id", id);
+    BSON_APPEND_UTF8(&cursor, "ns", ns.c_str());
+    BSON_APPEND_ARRAY_BEGIN(&cursor, batchName, &batch);
+    appendDocuments(&batch, documents);
+    bson_append_array_end(&cursor, &batch);
+    bson_append_document_end(&reply, &cursor);
+    BSON_APPEND_DOUBLE(&reply, "ok", 1.0);
+    std::string bytes = bsonBytes(&reply);
+    bson_destroy(&reply);
+    return bytes;
+}
+
 // The command document with an array field name holding documents added.
 std::string withArray(const std::string &command, const std::string &name, const std::vector<std::string> &documents)
 {
@@ -435,6 +454,39 @@ bool MongoStandIn::waitDelay()
     return true;
 }
 
+namespace {
+
+// The cursor reply of a hostile server: a batch of 1000 small documents
+// that more always follow, or two documents of which the first holds a text
+// 100 bytes past 16 MiB.
+std::string spoiledDocuments(const std::string &commandBytes, SpoiledReply how)
+{
+    bson_t command;
+    bson_iter_t iter;
+    const bool more = bson_init_static(&command, reinterpret_cast<const uint8_t *>(commandBytes.data()),
+                                       commandBytes.size()) &&
+                      bson_iter_init(&iter, &command) && bson_iter_next(&iter) &&
+                      std::string("getMore") == bson_iter_key(&iter);
+    const std::string longText((16u << 20) + 100, 'x');
+    std::vector<std::string> documents;
+    const int count = how == SpoiledReply::EndlessBatches ? 1000 : 2;
+    for (int i = 0; i < count; ++i) {
+        bson_t document = BSON_INITIALIZER;
+        BSON_APPEND_INT32(&document, "_id", i + 1);
+        if (how == SpoiledReply::LongValue)
+            bson_append_utf8(&document, "v", -1, i == 0 ? longText.data() : "short",
+                             i == 0 ? int(longText.size()) : 5);
+        else
+            BSON_APPEND_UTF8(&document, "v", "row");
+        documents.push_back(bsonBytes(&document));
+        bson_destroy(&document);
+    }
+    return cursorBatch(how == SpoiledReply::EndlessBatches ? 4242 : 0, "shop.orders",
+                       more ? "nextBatch" : "firstBatch", documents);
+}
+
+} // namespace
+
 std::string MongoStandIn::cursorReply(const std::string &database, const std::string &collection,
                                       Documents documents, std::int64_t batchSize)
 {
@@ -452,18 +504,7 @@ std::string MongoStandIn::cursorReply(const std::string &database, const std::st
             first = std::move(documents);
         }
     }
-    bson_t reply = BSON_INITIALIZER, cursor, batch;
-    BSON_APPEND_DOCUMENT_BEGIN(&reply, "cursor", &cursor);
-    BSON_APPEND_INT64(&cursor, "id", id);
-    BSON_APPEND_UTF8(&cursor, "ns", ns.c_str());
-    BSON_APPEND_ARRAY_BEGIN(&cursor, "firstBatch", &batch);
-    appendDocuments(&batch, first);
-    bson_append_array_end(&cursor, &batch);
-    bson_append_document_end(&reply, &cursor);
-    BSON_APPEND_DOUBLE(&reply, "ok", 1.0);
-    std::string bytes = bsonBytes(&reply);
-    bson_destroy(&reply);
-    return bytes;
+    return cursorBatch(id, ns, "firstBatch", first);
 }
 
 std::string MongoStandIn::reply(const std::string &commandBytes)
@@ -629,18 +670,7 @@ std::string MongoStandIn::reply(const std::string &commandBytes)
         }
         if (!waitDelay())
             return failure("the server is shutting down", 91, "ShutdownInProgress");
-        bson_t reply = BSON_INITIALIZER, cursor, items;
-        BSON_APPEND_DOCUMENT_BEGIN(&reply, "cursor", &cursor);
-        BSON_APPEND_INT64(&cursor, "id", nextId);
-        BSON_APPEND_UTF8(&cursor, "ns", ns.c_str());
-        BSON_APPEND_ARRAY_BEGIN(&cursor, "nextBatch", &items);
-        appendDocuments(&items, batch);
-        bson_append_array_end(&cursor, &items);
-        bson_append_document_end(&reply, &cursor);
-        BSON_APPEND_DOUBLE(&reply, "ok", 1.0);
-        std::string bytes = bsonBytes(&reply);
-        bson_destroy(&reply);
-        return bytes;
+        return cursorBatch(nextId, ns, "nextBatch", batch);
     }
     if (name == "killCursors") {
         bson_t reply = BSON_INITIALIZER, killed;
@@ -981,7 +1011,10 @@ SpoiledReply MongoStandIn::spoilFor(const std::string &command, bool first) cons
     const bool named = bson_init_static(&document, reinterpret_cast<const uint8_t *>(command.data()), command.size()) &&
                        bson_iter_init(&iter, &document) && bson_iter_next(&iter) &&
                        m_spoiledCommand == bson_iter_key(&iter);
-    return named ? m_spoil : SpoiledReply::None;
+    // A cursor without end goes on in every getMore.
+    return named || (m_spoil == SpoiledReply::EndlessBatches && std::string("getMore") == bson_iter_key(&iter))
+               ? m_spoil
+               : SpoiledReply::None;
 }
 
 bool MongoStandIn::sendSpoiled(int client, std::string message, SpoiledReply how, std::size_t documentAt)
@@ -1022,6 +1055,27 @@ bool MongoStandIn::sendSpoiled(int client, std::string message, SpoiledReply how
         while (!m_stop)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         return false;
+    case SpoiledReply::Drip:
+        for (std::size_t at = 0; at < message.size() && !m_stop; ++at) {
+            if (!writeAll(client, message.substr(at, 1)))
+                return false;
+            for (int slice = 0; slice < 50 && !m_stop; ++slice)
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    case SpoiledReply::Huge: {
+        std::string header;
+        putInt32(header, 0x7fffffff);
+        header += message.substr(4, 12);
+        if (!writeAll(client, header))
+            return false;
+        const std::string noise(65536, 'z');
+        while (!m_stop && writeAll(client, noise)) {
+        }
+        return false;
+    }
+    case SpoiledReply::EndlessBatches:
+    case SpoiledReply::LongValue: break; // the document itself is spoiled
     }
     return writeAll(client, message);
 }
@@ -1174,7 +1228,11 @@ void MongoStandIn::answer(int client)
             }
         }
         std::optional<std::string> gated = signInReply(command, signIn);
-        const std::string document = gated ? std::move(*gated) : reply(command);
+        const SpoiledReply spoil = spoilFor(command, first);
+        const std::string document = gated ? std::move(*gated)
+                                     : spoil == SpoiledReply::EndlessBatches || spoil == SpoiledReply::LongValue
+                                         ? spoiledDocuments(command, spoil)
+                                         : reply(command);
 
         std::string payload;
         if (opCode == OpQuery) {
@@ -1194,7 +1252,7 @@ void MongoStandIn::answer(int client)
         putInt32(message, opCode == OpQuery ? OpReply : OpMsg);
         message += payload;
         const std::size_t documentAt = message.size() - document.size();
-        if (!sendSpoiled(client, std::move(message), spoilFor(command, first), documentAt))
+        if (!sendSpoiled(client, std::move(message), spoil, documentAt))
             return;
         first = false;
     }

@@ -59,6 +59,10 @@ enum class SpoiledReply {
     WrongOpcode,       // a frame of a kind that answers nothing
     Truncated,         // half the frame, then the connection is closed
     Silent,            // no reply; the connection stays open
+    Drip,              // the reply a byte a second
+    Huge,              // a frame that says it holds 2 GB, then noise as fast as it goes
+    EndlessBatches,    // a cursor of 1000 documents a batch that never ends (getMore answered likewise)
+    LongValue,         // the documents {_id: 1, v: 100 bytes past 16 MiB} and {_id: 2, v: "short"}
 };
 
 class MongoStandIn

@@ -1,5 +1,7 @@
 #include "LinkWatch.h"
 
+#include "ResultBounds.h"
+
 #include <dirent.h>
 #include <linux/tcp.h>
 #include <netinet/in.h>
@@ -125,6 +127,19 @@ std::uint64_t LinkWatch::received() const
     return info.tcpi_bytes_received;
 }
 
+void LinkWatch::adopt(int fd)
+{
+    std::lock_guard lock(m_lock);
+    struct stat facts{};
+    if (fd >= 0 && ::fstat(fd, &facts) == 0 && S_ISSOCK(facts.st_mode)) {
+        m_fd = fd;
+        m_inode = static_cast<unsigned long>(facts.st_ino);
+    } else {
+        m_fd = -1;
+        m_inode = 0;
+    }
+}
+
 void LinkWatch::begin(Clock::time_point deadline, std::uint64_t rowBytes)
 {
     {
@@ -199,8 +214,10 @@ void LinkWatch::watch()
         if (m_cut != Cut::None)
             continue;
         Clock::time_point wake = std::min(m_deadline, m_stopAt);
+        // Often enough that a fast server brings little more than the
+        // count allows before the cut.
         if (m_rowBytes && m_fd >= 0)
-            wake = std::min(wake, now + std::chrono::milliseconds(10));
+            wake = std::min(wake, now + std::chrono::milliseconds(2));
         // A deadline passed that found no socket to cut is not tried again
         // at once; the library's own limit may still end the call.
         if (wake <= now)
@@ -210,6 +227,42 @@ void LinkWatch::watch()
         else
             m_changed.wait_until(lock, wake);
     }
+}
+
+WatchedCall::WatchedCall(LinkWatch *watch, std::uint32_t timeoutMs, std::uint64_t rowBytes, const char *tooLong)
+    : m_watch(watch), m_timeoutMs(timeoutMs), m_tooLong(tooLong ? tooLong : RowTooLargeMessage)
+{
+    if (!m_watch)
+        return;
+    const LinkWatch::Clock::time_point deadline =
+        timeoutMs > 0 ? LinkWatch::Clock::now() + std::chrono::milliseconds(timeoutMs) + LinkWatch::Grace
+                      : LinkWatch::Clock::time_point::max();
+    m_watch->begin(deadline, rowBytes);
+}
+
+void WatchedCall::markRow()
+{
+    if (m_watch)
+        m_watch->markRow();
+}
+
+std::optional<std::string> WatchedCall::end()
+{
+    if (m_ended || !m_watch)
+        return m_cut;
+    m_ended = true;
+    switch (m_watch->end()) {
+    case LinkWatch::Cut::None: break;
+    case LinkWatch::Cut::Deadline:
+        m_cut = "The statement did not finish within its timeout of " + std::to_string((m_timeoutMs + 999) / 1000) +
+                " seconds; the connection to the server was closed.";
+        break;
+    case LinkWatch::Cut::Stopped:
+        m_cut = "The statement was cancelled; the server did not stop it, so the connection to it was closed.";
+        break;
+    case LinkWatch::Cut::RowTooLong: m_cut = m_tooLong; break;
+    }
+    return m_cut;
 }
 
 } // namespace korlib::drivers

@@ -8,16 +8,19 @@
 // once the server has sent more for one row than a row may hold. The call
 // in the library then fails at once, and the connection is lost with it.
 //
-// The library makes the socket itself: the watch tells it from the others
-// of the process by being new since snapshot() and, where the port is
-// known, by going to it. Opens that are watched take turns (openLock()), so
-// that two of them never make their sockets at the same time.
+// A library that hands out its socket (libpq, the MariaDB client, hiredis)
+// gives it to adopt(). For one that does not, the watch tells the socket
+// from the others of the process by being new since snapshot() and, where
+// the port is known, by going to it. Opens that are watched so take turns
+// (openLock()), so that two of them never make their sockets at the same
+// time.
 #pragma once
 
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -44,6 +47,8 @@ public:
     // Finds the link's socket once the library has connected; false when it
     // cannot be told apart (nothing can be cut then but the call stopped).
     bool find();
+    // Takes fd, which the library made and names, for the link's socket.
+    void adopt(int fd);
 
     // A call starts: the link is cut at deadline (Clock::time_point::max()
     // for none), or when more than rowBytes arrive between two marks (0:
@@ -78,6 +83,30 @@ private:
     std::uint64_t m_rowBytes = 0, m_rowStart = 0;
     Cut m_cut = Cut::None;
     std::thread m_thread;
+};
+
+// One call under a connection's watch (none: nothing is watched): begun
+// here, ended by end() or at the latest when it goes.
+class WatchedCall {
+public:
+    // timeoutMs: the call's limit, 0 for none; the link is cut a grace
+    // after it. rowBytes as for LinkWatch::begin(); tooLong says why a
+    // row that brought more was cut.
+    WatchedCall(LinkWatch *watch, std::uint32_t timeoutMs, std::uint64_t rowBytes, const char *tooLong = nullptr);
+    ~WatchedCall() { end(); }
+    WatchedCall(const WatchedCall &) = delete;
+    WatchedCall &operator=(const WatchedCall &) = delete;
+    void markRow();
+    // Why the link was cut during the call, said for the user; nullopt
+    // when it was not.
+    std::optional<std::string> end();
+
+private:
+    LinkWatch *m_watch;
+    std::uint32_t m_timeoutMs;
+    const char *m_tooLong;
+    bool m_ended = false;
+    std::optional<std::string> m_cut;
 };
 
 } // namespace korlib::drivers

@@ -1,6 +1,7 @@
 #include "MariaDbDriver.h"
 
 #include "MariaDbTypes.h"
+#include "ResultBounds.h"
 
 #include <mysql.h>
 #include <mysqld_error.h>
@@ -92,9 +93,23 @@ MYSQL *connectHandle(const ConnectionSettings &settings, std::string &error, uns
     }
     const auto orNull = [](const std::string &text) { return text.empty() ? nullptr : text.c_str(); };
     const unsigned long flags = CLIENT_MULTI_STATEMENTS | CLIENT_MULTI_RESULTS | CLIENT_FOUND_ROWS;
-    if (!mysql_real_connect(mysql, orNull(settings.host), settings.user.c_str(), settings.password.c_str(),
-                            orNull(settings.database), unsigned(std::max(0, settings.port)), nullptr, flags)) {
-        error = mysql_error(mysql);
+    // The client library's timeouts bound each wait for the server, not
+    // the sign-in: the watch ends one that goes on past it.
+    LinkWatch signIn(settings.port > 0 ? settings.port : 3306);
+    MYSQL *connected = nullptr;
+    LinkWatch::Cut cut = LinkWatch::Cut::None;
+    {
+        std::lock_guard turn(LinkWatch::openLock());
+        signIn.snapshot();
+        signIn.begin(LinkWatch::Clock::now() + std::chrono::seconds(connectTimeout) + LinkWatch::Grace, MaxRowBytes);
+        connected = mysql_real_connect(mysql, orNull(settings.host), settings.user.c_str(), settings.password.c_str(),
+                                       orNull(settings.database), unsigned(std::max(0, settings.port)), nullptr, flags);
+        cut = signIn.end();
+    }
+    if (!connected) {
+        error = cut == LinkWatch::Cut::None ? std::string(mysql_error(mysql))
+                                            : "the server did not complete the sign-in within " +
+                                                  std::to_string(connectTimeout) + " seconds; the connection was closed";
         if (errorCode)
             *errorCode = mysql_errno(mysql);
         mysql_close(mysql);
@@ -321,7 +336,7 @@ public:
 
     // Reads the rows of the current result: into a new store when store is
     // given (at most maxRows of them), else only to the end.
-    bool readRows(std::unique_ptr<ResultStore> *store, TCCConnType connType, std::uint64_t maxRows)
+    bool readRows(std::unique_ptr<ResultStore> *store, TCCConnType connType, std::uint64_t maxRows, LinkWatch &watch)
     {
         if (m_meta)
             mysql_free_result(m_meta);
@@ -411,9 +426,11 @@ public:
         // Room for the text of each column's value made here (a date, say).
         constexpr std::size_t MadeTextBytes = 32;
         std::vector<char> made(columns * MadeTextBytes);
+        std::vector<std::string> cutTexts(columns); // values past MaxValueBytes, cut
         std::uint64_t rows = 0;
         for (;;) {
             const int fetched = mysql_stmt_fetch(m_stmt);
+            watch.markRow();
             if (fetched == MYSQL_NO_DATA)
                 return true;
             if (fetched == 1)
@@ -454,15 +471,25 @@ public:
                 }
                 case Fetch::Text: {
                     MYSQL_BIND &bind = binds[i];
-                    if (lengths[i] > bind.buffer_length) {
-                        buffers[i].resize(lengths[i]);
+                    // A value past MaxValueBytes is fetched only a little
+                    // past it, and kept cut.
+                    const std::size_t wanted = std::min<std::size_t>(lengths[i], MaxValueBytes + 4);
+                    if (wanted > bind.buffer_length) {
+                        buffers[i].resize(wanted);
                         bind.buffer = buffers[i].data();
-                        bind.buffer_length = lengths[i];
+                        bind.buffer_length = wanted;
                         if (mysql_stmt_fetch_column(m_stmt, &bind, i, 0))
                             return false;
                         grown = true;
                     }
-                    cells[i] = mariadb::cellFromText(forms[i], buffers[i].data(), lengths[i]);
+                    if (lengths[i] > MaxValueBytes) {
+                        std::string cut(buffers[i].data(), wanted);
+                        cutValue(cut);
+                        cutTexts[i] = std::move(cut);
+                        cells[i] = CellView::ofText(cutTexts[i]);
+                    } else {
+                        cells[i] = mariadb::cellFromText(forms[i], buffers[i].data(), lengths[i]);
+                    }
                     break;
                 }
                 }
@@ -499,7 +526,7 @@ bool hasZero(std::initializer_list<std::string_view> names)
 // The rows of a text run's result, each cell read from the text the server
 // printed; beyond maxRows (when not 0) rows are read and dropped.
 std::unique_ptr<ResultStore> textRowsOf(MYSQL_RES *res, libkorInterface::TCCConnType connType,
-                                        std::uint64_t maxRows)
+                                        std::uint64_t maxRows, LinkWatch &watch)
 {
     const unsigned columns = mysql_num_fields(res);
     const MYSQL_FIELD *fields = mysql_fetch_fields(res);
@@ -508,12 +535,21 @@ std::unique_ptr<ResultStore> textRowsOf(MYSQL_RES *res, libkorInterface::TCCConn
     auto store = std::make_unique<ResultStore>(std::move(definitions), connType);
     std::vector<CellView> cells(columns);
     std::uint64_t rows = 0;
+    std::vector<std::string> cuts(columns); // values past MaxValueBytes, cut
     while (MYSQL_ROW row = mysql_fetch_row(res)) {
+        watch.markRow();
         if (maxRows && rows >= maxRows)
             continue; // the rest is read and dropped
         const unsigned long *lengths = mysql_fetch_lengths(res);
-        for (unsigned i = 0; i < columns; ++i)
+        for (unsigned i = 0; i < columns; ++i) {
+            if (row[i] && lengths[i] > MaxValueBytes) {
+                cuts[i].assign(row[i], lengths[i]);
+                cutValue(cuts[i]);
+                cells[i] = CellView::ofText(cuts[i]);
+                continue;
+            }
             cells[i] = mariadb::cellFromText(forms[i], row[i], row[i] ? lengths[i] : 0);
+        }
         store->appendRow(cells);
         ++rows;
     }
@@ -559,6 +595,7 @@ Status MariaDbConnection::connect()
     std::lock_guard locker(m_handleLock);
     m_mysql = mysql;
     m_sessionId = mysql_thread_id(mysql);
+    m_watch->adopt(int(mysql_get_socket(mysql)));
     return Status::success();
 }
 
@@ -650,6 +687,8 @@ Status MariaDbConnection::killOnServer(unsigned long sessionId, bool wholeSessio
 void MariaDbConnection::cancel()
 {
     m_cancelled = true;
+    // A server that goes on sending after the kill is cut off shortly.
+    m_watch->stopWithin(LinkWatch::Grace);
     if (m_running)
         killOnServer(m_sessionId.load(), false);
 }
@@ -800,7 +839,7 @@ std::optional<Status> MariaDbConnection::runBound(std::string_view sql, const Qu
         if (run.hasRows()) {
             const bool keep = !m_cancelled && (options.kept == KeptResult::Last || !result.store);
             std::unique_ptr<ResultStore> store;
-            if (!run.readRows(keep ? &store : nullptr, m_settings.connType, options.maxRows))
+            if (!run.readRows(keep ? &store : nullptr, m_settings.connType, options.maxRows, *m_watch))
                 return failed();
             if (keep)
                 result.store = std::move(store);
@@ -829,10 +868,10 @@ Status MariaDbConnection::readTextResults(const QueryOptions &options, QueryResu
             }
             const bool keep = status && !m_cancelled && (options.kept == KeptResult::Last || !result.store);
             if (!keep) {
-                while (mysql_fetch_row(res)) {
-                }
+                while (mysql_fetch_row(res))
+                    m_watch->markRow();
             } else {
-                result.store = textRowsOf(res, m_settings.connType, options.maxRows);
+                result.store = textRowsOf(res, m_settings.connType, options.maxRows, *m_watch);
             }
             // The end of the rows and a failure in the middle of them look
             // alike; the error code tells them apart.
@@ -896,10 +935,18 @@ Status MariaDbConnection::runText(std::string_view sql, const QueryOptions &opti
         watchWake.notify_all();
         watch.join();
     };
-    // Every run that got as far as the server ends here: a cancel that came
-    // meanwhile wins, and a kept result learns what can be edited.
+    // The client library waits its time afresh for each read, and reads a
+    // row whole before it hands it over: the link watch bounds both.
+    WatchedCall call(m_watch.get(), options.timeoutMs, MaxRowBytes);
+    // Every run that got as far as the server ends here: a link cut by the
+    // watch says why, a cancel that came meanwhile wins, and a kept result
+    // learns what can be edited.
     const auto finish = [&](Status status) {
         stopWatch();
+        if (const std::optional<std::string> cut = call.end()) {
+            dropLink();
+            return Status::failure(*cut);
+        }
         if (status && m_cancelled)
             status = Status::failure(CancelledMessage);
         if (status && result.store)
@@ -917,6 +964,10 @@ Status MariaDbConnection::runText(std::string_view sql, const QueryOptions &opti
         // A text of blanks and comments runs nothing and keeps nothing.
         status = mysql_errno(m_mysql) == ER_EMPTY_QUERY ? Status::success() : failure();
         stopWatch();
+        if (const std::optional<std::string> cut = call.end()) {
+            dropLink();
+            return Status::failure(*cut);
+        }
         return status;
     }
     return finish(readTextResults(options, result));

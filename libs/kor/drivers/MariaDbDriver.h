@@ -18,6 +18,7 @@
 #pragma once
 
 #include "Driver.h"
+#include "LinkWatch.h"
 
 #include <atomic>
 #include <functional>
@@ -128,6 +129,9 @@ private:
     bool m_closed = false;
     std::mutex m_handleLock; // cancel() against close()
     std::atomic<unsigned long> m_sessionId{0};
+    // Over the session's socket: ends a call that runs past its limit, or
+    // was stopped and did not end, or whose row does not end.
+    std::unique_ptr<LinkWatch> m_watch = std::make_unique<LinkWatch>(0);
     std::atomic<bool> m_running{false};
     std::atomic<bool> m_cancelled{false};
     std::atomic<bool> m_timedOut{false};

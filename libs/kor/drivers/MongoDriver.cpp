@@ -5,6 +5,7 @@
 #include "BsonText.h"
 #include "ConnectionParameters.h"
 #include "MongoWire.h"
+#include "ResultBounds.h"
 #include "workers/SerialWorker.h"
 
 #include <dlfcn.h>
@@ -18,6 +19,8 @@
 #include <string_view>
 #include <system_error>
 #include <tuple>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace korlib::drivers {
@@ -51,6 +54,22 @@ void initialiseOnce()
 
 
 Status failureOf(const bson_error_t &error) { return Status::failure(std::string("MongoDB: ") + error.message, int(error.code)); }
+
+// A failed call of the client library: what the connection's stream met
+// (MongoWire.h) named as such, else the library's own words.
+Status wireFailure(const MongoWireState &wire, bool cancelled, const bson_error_t &error)
+{
+    if (wire.tooLarge)
+        return Status::failure(MongoConnection::ReplyTooLargeMessage);
+    if (wire.refused)
+        return Status::failure(MongoConnection::UnreadableReplyMessage);
+    if (cancelled)
+        return Status::failure(MongoConnection::CancelledMessage);
+    if (const int ms = wire.timedOutAfterMs)
+        return Status::failure("MongoDB: the server did not answer within " + std::to_string((ms + 999) / 1000) +
+                               " seconds; the connection to it was closed.");
+    return failureOf(error);
+}
 
 // A host name or SRV name that cannot change the meaning of the address.
 bool plainHost(const std::string &host)
@@ -168,24 +187,32 @@ TCMDatasetValueType keptKindOf(bson_type_t type)
     }
 }
 
+// The most columns a result of documents has: each row holds a cell for
+// every one.
+constexpr std::size_t MaxDocumentColumns = 4096;
+
 // A result of documents: one column per top-level field, in the order the
 // fields first appear, "_id" first where there is one. A column whose values are all of one
 // kind takes that kind's type; a column of mixed kinds is text. editable
 // marks every column as one that takes changes.
-std::unique_ptr<resultset::ResultStore> documentsStore(const std::vector<Bson> &documents, bool editable)
+// Null, with status set, when they have more than MaxDocumentColumns
+// fields at the top.
+std::unique_ptr<resultset::ResultStore> documentsStore(const std::vector<Bson> &documents, bool editable,
+                                                       Status &status)
 {
     using namespace resultset;
     std::vector<std::string> names;
+    std::unordered_map<std::string, std::size_t> columnsByName;
     std::vector<TCMDatasetFieldType> types;
     std::vector<bool> mixed;
     const auto columnOf = [&](const std::string &name) {
-        const auto found = std::find(names.begin(), names.end(), name);
-        if (found != names.end())
-            return std::size_t(found - names.begin());
-        names.push_back(name);
-        types.push_back(FieldType::Default);
-        mixed.push_back(false);
-        return names.size() - 1;
+        const auto [found, added] = columnsByName.emplace(name, names.size());
+        if (added) {
+            names.push_back(name);
+            types.push_back(FieldType::Default);
+            mixed.push_back(false);
+        }
+        return found->second;
     };
     for (const Bson &document : documents) {
         bson_iter_t id;
@@ -199,6 +226,11 @@ std::unique_ptr<resultset::ResultStore> documentsStore(const std::vector<Bson> &
         bson_iter_init(&field, document.get());
         while (bson_iter_next(&field)) {
             const std::size_t column = columnOf(bson_iter_key(&field));
+            if (names.size() > MaxDocumentColumns) {
+                status = Status::failure("The documents have more than " + std::to_string(MaxDocumentColumns) +
+                                         " fields at the top, more than a result can hold; project fewer fields.");
+                return nullptr;
+            }
             const TCMDatasetFieldType type = fieldTypeOf(bson_iter_type(&field));
             if (type == FieldType::Default)
                 continue;
@@ -237,8 +269,21 @@ std::unique_ptr<resultset::ResultStore> documentsStore(const std::vector<Bson> &
                 cells[column] = CellView::ofFloat(bson_iter_double(&field));
             else if (type == FieldType::Bool)
                 cells[column] = CellView::ofInteger(bson_iter_bool(&field) ? 1 : 0);
-            else {
+            else if (bsonType == BSON_TYPE_UTF8) {
+                // Read where it lies, but for one past the cap, which is
+                // kept cut.
+                uint32_t length = 0;
+                const char *text = bson_iter_utf8(&field, &length);
+                if (length <= MaxValueBytes) {
+                    cells[column] = CellView::ofText(std::string_view(text, length));
+                } else {
+                    texts[column].assign(text, MaxValueBytes + 4);
+                    cutValue(texts[column]);
+                    cells[column] = CellView::ofText(texts[column]);
+                }
+            } else {
                 texts[column] = valueText(field);
+                cutValue(texts[column]);
                 cells[column] = CellView::ofText(texts[column]);
             }
         }
@@ -477,8 +522,8 @@ std::unique_ptr<DriverConnection> MongoDriver::open(const ConnectionSettings &se
         status = s;
         return nullptr;
     }
-    if (Status s = connection->command("admin", "{\"buildInfo\": 1}", reply);
-        !s && s.message == MongoConnection::UnreadableReplyMessage) {
+    // A server that cannot answer this as it should is not kept.
+    if (Status s = connection->command("admin", "{\"buildInfo\": 1}", reply); !s && connection->m_wire->failedCall) {
         status = s;
         return nullptr;
     } else if (s) {
@@ -554,7 +599,7 @@ Status helloOf(ConnectionSettings seed, const std::string &host, int port, bson_
     mongoc_client_destroy(client);
     if (ok)
         return Status::success();
-    return wire.refused ? Status::failure(MongoConnection::UnreadableReplyMessage) : failureOf(error);
+    return wireFailure(wire, false, error);
 }
 
 } // namespace
@@ -610,16 +655,12 @@ MongoConnection::~MongoConnection() { close(); }
 void MongoConnection::beginCall()
 {
     m_cancelled = false;
-    m_wire->refused = false;
+    m_wire->beginCall();
 }
 
 Status MongoConnection::failure(const bson_error_t &error) const
 {
-    if (m_wire->refused)
-        return Status::failure(UnreadableReplyMessage);
-    if (m_cancelled)
-        return Status::failure(CancelledMessage);
-    return failureOf(error);
+    return wireFailure(*m_wire, m_cancelled, error);
 }
 
 namespace {
@@ -732,6 +773,7 @@ QueryResult MongoConnection::run(std::string_view sql, const QueryOptions &optio
         std::string reply;
         if (Status s = command(m_database, std::string(text), reply); !s)
             return s;
+        cutValue(reply);
         auto store = textLinesStore("Reply", {reply}, ccMONGODB);
         result.store = std::move(store);
         return Status::success();
@@ -739,6 +781,21 @@ QueryResult MongoConnection::run(std::string_view sql, const QueryOptions &optio
 }
 
 namespace {
+
+// What the documents read so far hold, near enough: a cursor whose
+// batches do not end stops at MaxResultBytes.
+struct ResultHeld {
+    std::uint64_t bytes = 0;
+    bool tooLarge = false;
+    bool add(const bson_t &document)
+    {
+        // A copy is a bson_t of its own with the bytes after it, or inside
+        // it when they are few.
+        bytes += document.len + sizeof(bson_t) + 2 * sizeof(Bson);
+        tooLarge = bytes > MaxResultBytes;
+        return !tooLarge;
+    }
+};
 
 // Reads every document of cursor (at most maxDocuments, 0 for all) into a
 // result, checking cancelled before each one.
@@ -748,16 +805,22 @@ QueryResult readCursor(mongoc_cursor_t *cursor, std::uint64_t maxDocuments, cons
     QueryResult result;
     std::vector<Bson> documents;
     const bson_t *document = nullptr;
-    while (!cancelled && (!maxDocuments || documents.size() < maxDocuments) && mongoc_cursor_next(cursor, &document))
+    ResultHeld held;
+    while (!cancelled && (!maxDocuments || documents.size() < maxDocuments) && mongoc_cursor_next(cursor, &document) &&
+           held.add(*document))
         documents.emplace_back(bson_copy(document));
     bson_error_t error;
     if (cancelled)
         result.status = Status::failure(MongoConnection::CancelledMessage);
+    else if (held.tooLarge)
+        result.status = Status::failure(ResultTooLargeMessage);
     else if (mongoc_cursor_error(cursor, &error))
         result.status = connection.failure(error);
-    else
-        result.store = documentsStore(documents, editable);
-    mongoc_cursor_destroy(cursor); // closes a cursor still open on the server
+    // Closes a cursor still open on the server, and lets its last batch go
+    // before the result is made of the copies.
+    mongoc_cursor_destroy(cursor);
+    if (result.status)
+        result.store = documentsStore(documents, editable, result.status);
     return result;
 }
 
@@ -817,7 +880,9 @@ Status plainDocuments(mongoc_cursor_t *cursor, std::uint64_t maxDocuments, const
                       const MongoConnection &connection, std::vector<DocumentValue> &documents)
 {
     const bson_t *document = nullptr;
-    while (!cancelled && (!maxDocuments || documents.size() < maxDocuments) && mongoc_cursor_next(cursor, &document)) {
+    ResultHeld held;
+    while (!cancelled && (!maxDocuments || documents.size() < maxDocuments) && mongoc_cursor_next(cursor, &document) &&
+           held.add(*document)) {
         bson_iter_t it;
         DocumentValue plain;
         plain.kind = DocumentValue::Kind::Document;
@@ -831,6 +896,8 @@ Status plainDocuments(mongoc_cursor_t *cursor, std::uint64_t maxDocuments, const
     Status status = Status::success();
     if (cancelled)
         status = Status::failure(MongoConnection::CancelledMessage);
+    else if (held.tooLarge)
+        status = Status::failure(ResultTooLargeMessage);
     else if (mongoc_cursor_error(cursor, &error))
         status = connection.failure(error);
     mongoc_cursor_destroy(cursor);
@@ -920,15 +987,16 @@ namespace {
 
 // Adds the keys of document (under prefix) to paths unless there already,
 // and those of its embedded documents after each; depth bounds the descent.
-void addPaths(bson_iter_t &it, const std::string &prefix, int depth, std::vector<std::string> &paths)
+void addPaths(bson_iter_t &it, const std::string &prefix, int depth, std::vector<std::string> &paths,
+              std::unordered_set<std::string> &known)
 {
     while (bson_iter_next(&it)) {
         const std::string path = prefix + bson_iter_key(&it);
-        if (std::find(paths.begin(), paths.end(), path) == paths.end())
+        if (known.insert(path).second)
             paths.push_back(path);
         bson_iter_t child;
         if (depth > 0 && BSON_ITER_HOLDS_DOCUMENT(&it) && bson_iter_recurse(&it, &child))
-            addPaths(child, path + ".", depth - 1, paths);
+            addPaths(child, path + ".", depth - 1, paths, known);
     }
 }
 
@@ -947,13 +1015,14 @@ Status MongoConnection::fieldPaths(const std::string &database, const std::strin
     mongoc_collection_t *handle = mongoc_client_get_collection(m_client, database.c_str(), collection.c_str());
     mongoc_cursor_t *cursor = mongoc_collection_find_with_opts(handle, query.get(), options.get(), nullptr);
     std::vector<std::string> found{"_id"};
+    std::unordered_set<std::string> known{"_id"};
     bool any = false;
     const bson_t *document = nullptr;
     for (std::uint64_t read = 0; read < maxDocuments && mongoc_cursor_next(cursor, &document); ++read) {
         any = true;
         bson_iter_t it;
         if (bson_iter_init(&it, document))
-            addPaths(it, "", 4, found);
+            addPaths(it, "", 4, found, known);
     }
     bson_error_t error;
     Status status = mongoc_cursor_error(cursor, &error) ? failure(error) : Status::success();

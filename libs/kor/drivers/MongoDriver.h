@@ -184,6 +184,10 @@ public:
     // A reply refused before the client library read it (MongoWire.h);
     // the connection it came on is closed.
     static constexpr const char *UnreadableReplyMessage = "The MongoDB server sent a reply that cannot be read.";
+    // A reply declared longer than any a server sends; its connection is
+    // closed before any of it is kept.
+    static constexpr const char *ReplyTooLargeMessage =
+        "The MongoDB server sent a reply of more than 16 MB, more than can be kept; the connection to it was closed.";
 
     // The status of a failed call of the client library: a refused reply
     // or a cancel named as such, else the library's own words.

@@ -55,7 +55,7 @@ bool embeddedDocument(const std::uint8_t *data, std::size_t at, std::size_t end,
 
 bool plausibleLength(std::int64_t length)
 {
-    return length >= std::int64_t(HeaderBytes) && std::uint64_t(length) <= MaxMessageBytes;
+    return length >= std::int64_t(HeaderBytes) && std::uint64_t(length) <= MaxReplyBytes;
 }
 
 bool soundDocument(const std::uint8_t *data, std::size_t size)

@@ -22,12 +22,15 @@ inline constexpr std::int32_t OpMsg = 2013;     // requests and answers after it
 inline constexpr std::size_t HeaderBytes = 16;
 // A server's largest message (its maxMessageSizeBytes).
 inline constexpr std::size_t MaxMessageBytes = 48'000'000;
+// The largest reply a server sends: one document of at most 16 MiB, with
+// the few fields the server wraps it in. A longer one is refused unread.
+inline constexpr std::size_t MaxReplyBytes = (16u << 20) + (64u << 10);
 // Documents nest at most this deep; a server stores them at most 100 deep,
 // and its answers wrap them in a few levels of their own.
 inline constexpr int MaxDepth = 200;
 
 // Whether length, the first field of a frame's header, is one a reply can
-// have.
+// have (at most MaxReplyBytes).
 bool plausibleLength(std::int64_t length);
 
 // Whether data[0, size) is exactly one BSON document whose every element

@@ -2,8 +2,6 @@
 
 #include "MongoReplyCheck.h"
 
-#include <poll.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -30,6 +28,19 @@ constexpr int GuardedStreamType = 0x5A4D;
 // How often a wait for a reply looks at the cancel flag.
 constexpr int CancelStepMs = 50;
 constexpr std::size_t LargeReplyBytes = 1 << 20;
+// A reply is read in pieces of at most this.
+constexpr std::size_t ReadStepBytes = 1 << 20;
+// The library's buffered stream (its type number), which its own way of
+// connecting puts over the socket or the TLS above it.
+constexpr int LibraryBufferedStream = 3;
+
+mongoc_stream_t *readerOf(mongoc_stream_t *inner)
+{
+    if (inner && inner->type == LibraryBufferedStream)
+        if (mongoc_stream_t *below = mongoc_stream_get_base_stream(inner))
+            return below;
+    return inner;
+}
 
 std::int32_t int32Of(const std::uint8_t *at)
 {
@@ -41,7 +52,9 @@ std::int32_t int32Of(const std::uint8_t *at)
 // below it) and serves the library only those that pass the check.
 class ReplyGate {
 public:
-    ReplyGate(mongoc_stream_t *inner, MongoWireState &state) : m_inner(inner), m_state(state) {}
+    ReplyGate(mongoc_stream_t *inner, MongoWireState &state) : m_inner(inner), m_reader(readerOf(inner)), m_state(state)
+    {
+    }
     ~ReplyGate() { mongoc_stream_destroy(m_inner); }
 
     mongoc_stream_t *inner() const { return m_inner; }
@@ -54,8 +67,7 @@ public:
         m_inner = nullptr;
     }
 
-    ssize_t read(mongoc_stream_t *self, mongoc_iovec_t *iov, std::size_t count, std::size_t minBytes,
-                 std::int32_t timeoutMs)
+    ssize_t read(mongoc_iovec_t *iov, std::size_t count, std::size_t minBytes, std::int32_t timeoutMs)
     {
         std::size_t wanted = 0;
         for (std::size_t i = 0; i < count; ++i)
@@ -66,7 +78,7 @@ public:
         std::size_t given = 0, slot = 0, offset = 0;
         while (given < wanted) {
             if (m_served == m_frame.size()) {
-                if (given >= minBytes || !nextFrame(self, timeoutMs))
+                if (given >= minBytes || !nextFrame(timeoutMs))
                     break;
             }
             while (slot < count && offset == iov[slot].iov_len) {
@@ -78,6 +90,11 @@ public:
             offset += bytes;
             m_served += bytes;
             given += bytes;
+        }
+        // A large reply's memory is let go once the library has it.
+        if (m_served == m_frame.size() && m_frame.capacity() > LargeReplyBytes) {
+            std::vector<std::uint8_t>().swap(m_frame);
+            m_served = 0;
         }
         if (given < minBytes) {
             errno = m_timedOut ? ETIMEDOUT : ECONNRESET;
@@ -93,6 +110,7 @@ public:
             return -1;
         }
         const ssize_t written = mongoc_stream_writev(m_inner, iov, count, m_state.bounded(timeoutMs));
+        m_sentAt = Clock::now();
         // What kind of reply the request just sent asks for: an OpMsg is
         // answered by one, anything else (the first handshake's OpQuery) by
         // an OpReply.
@@ -123,61 +141,99 @@ public:
     bool timedOut() const { return m_timedOut || (!m_broken && mongoc_stream_timed_out(m_inner)); }
 
 private:
+    enum class Got { Whole, Closed, TimedOut, Cancelled };
+
     // Reads the next reply whole and checks it; false (the stream then
     // broken) when none came in time, the wait was cancelled or the reply
-    // was refused.
-    bool nextFrame(mongoc_stream_t *self, std::int32_t timeoutMs)
+    // was refused. The whole reply must come within the one limit, counted
+    // from the request: the library's own applies to each of its reads,
+    // which a server sending a byte at a time would renew for ever.
+    bool nextFrame(std::int32_t timeoutMs)
     {
         if (m_broken)
             return false;
-        // A large reply's memory is not kept for the small ones that follow.
         if (m_frame.capacity() > LargeReplyBytes)
             std::vector<std::uint8_t>().swap(m_frame);
         m_frame.clear();
         m_served = 0;
-        const int limitMs = m_state.bounded(timeoutMs > 0 ? timeoutMs : m_state.socketTimeoutMs);
-        // The first byte: waited for in steps, so that a cancel is seen,
-        // unless the library has just polled (a wait of 0).
-        if (timeoutMs != 0) {
-            const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(limitMs);
-            for (;;) {
-                if (m_state.cancelled && *m_state.cancelled)
-                    return breakOff();
-                const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-                if (left <= 0) {
-                    m_timedOut = true;
-                    return breakOff();
-                }
-                mongoc_stream_poll_t waiting{self, POLLIN, 0};
-                if (mongoc_stream_poll(&waiting, 1, std::int32_t(std::min<long long>(left, CancelStepMs))) != 0)
-                    break; // ready, or an error the read will meet
-            }
-        }
-        std::uint8_t first = 0;
-        if (mongoc_stream_read(m_inner, &first, 1, 1, limitMs) != 1) {
-            // Nothing of a reply came: a closed or timed-out connection,
-            // which the library reports in its own words.
-            m_timedOut = mongoc_stream_timed_out(m_inner);
-            return breakOff();
-        }
+        // A read without a wait follows the library's own poll, in a
+        // handshake, which may take the connect timeout.
+        const int limitMs = timeoutMs > 0 ? timeoutMs : timeoutMs == 0 ? m_state.connectTimeoutMs : m_state.socketTimeoutMs;
+        const Clock::time_point now = Clock::now();
+        Clock::time_point deadline = std::min(now, m_sentAt) + std::chrono::milliseconds(limitMs);
+        if (m_state.closing)
+            deadline = std::min(deadline, now + std::chrono::milliseconds(m_state.bounded(-1)));
         std::uint8_t header[reply::HeaderBytes];
-        header[0] = first;
-        if (!readWhole(header + 1, sizeof header - 1, limitMs))
-            return refuse();
+        std::size_t got = 0;
+        if (const Got how = readBy(header, sizeof header, deadline, got); how != Got::Whole)
+            return missed(how, got, limitMs);
         const std::int64_t length = int32Of(header);
+        if (length > std::int64_t(reply::MaxReplyBytes)) {
+            m_state.tooLarge = true;
+            return refuse();
+        }
         if (!reply::plausibleLength(length) || int32Of(header + 12) != m_expected)
             return refuse();
+        // Room for the whole, though only what arrives is filled in.
+        m_frame.reserve(std::size_t(length));
         m_frame.assign(header, header + sizeof header);
-        m_frame.resize(std::size_t(length));
-        if (!readWhole(m_frame.data() + sizeof header, m_frame.size() - sizeof header, limitMs) ||
-            !reply::soundReply(m_frame.data(), m_frame.size(), m_expected))
+        while (m_frame.size() < std::size_t(length)) {
+            const std::size_t at = m_frame.size();
+            m_frame.resize(at + std::min<std::size_t>(std::size_t(length) - at, ReadStepBytes));
+            if (const Got how = readBy(m_frame.data() + at, m_frame.size() - at, deadline, got); how != Got::Whole)
+                return missed(how, at + got, limitMs);
+        }
+        if (!reply::soundReply(m_frame.data(), m_frame.size(), m_expected))
             return refuse();
         return true;
     }
 
-    bool readWhole(std::uint8_t *into, std::size_t bytes, int timeoutMs)
+    // Reads bytes into into by deadline, in steps that look at the cancel
+    // flag; got says how many came.
+    Got readBy(std::uint8_t *into, std::size_t bytes, Clock::time_point deadline, std::size_t &got)
     {
-        return bytes == 0 || mongoc_stream_read(m_inner, into, bytes, bytes, timeoutMs) == ssize_t(bytes);
+        got = 0;
+        while (got < bytes) {
+            if (m_state.cancelled && *m_state.cancelled)
+                return Got::Cancelled;
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+            if (left <= 0)
+                return Got::TimedOut;
+            // At least one byte, whatever is there up to bytes: nothing
+            // read is lost when the step runs out.
+            const ssize_t read = mongoc_stream_read(m_reader, into + got, bytes - got, 1,
+                                                    std::int32_t(std::min<long long>(left, CancelStepMs)));
+            if (read > 0)
+                got += std::size_t(read);
+            else if (!(read < 0 && stepRanOut()))
+                return Got::Closed;
+        }
+        return Got::Whole;
+    }
+
+    // Whether the read that just failed only ran out of its step: the
+    // socket names that as a wait that would block, TLS as a timeout.
+    bool stepRanOut() const
+    {
+        return errno == EAGAIN || errno == EWOULDBLOCK || errno == ETIMEDOUT || errno == EINTR ||
+               mongoc_stream_timed_out(m_reader);
+    }
+
+    // A reply that did not come whole: a link closed before it began ends
+    // in the library's own words, one closed inside it is refused.
+    bool missed(Got how, std::size_t got, int limitMs)
+    {
+        switch (how) {
+        case Got::Cancelled: return breakOff();
+        case Got::TimedOut:
+            m_timedOut = true;
+            m_state.timedOutAfterMs = limitMs;
+            m_state.failedCall = true;
+            return breakOff();
+        case Got::Closed:
+        case Got::Whole: break;
+        }
+        return got == 0 ? breakOff() : refuse();
     }
 
     bool breakOff()
@@ -193,12 +249,17 @@ private:
     bool refuse()
     {
         m_state.refused = true;
+        m_state.failedCall = true;
         m_timedOut = false;
         return breakOff();
     }
 
     mongoc_stream_t *m_inner;
+    // What replies are read from: the library's own buffer is passed by,
+    // since it loses what it read when a read runs out of time.
+    mongoc_stream_t *m_reader;
     MongoWireState &m_state;
+    Clock::time_point m_sentAt = Clock::time_point::max(); // when the last request went
     std::vector<std::uint8_t> m_frame; // the checked reply being served
     std::size_t m_served = 0;
     std::int32_t m_expected = reply::OpReply;
@@ -240,7 +301,7 @@ mongoc_stream_t *guardedStream(mongoc_stream_t *inner, MongoWireState &state)
         return gateOf(stream).write(iov, count, timeoutMs);
     };
     s.readv = [](mongoc_stream_t *stream, mongoc_iovec_t *iov, size_t count, size_t minBytes, int32_t timeoutMs) {
-        return gateOf(stream).read(stream, iov, count, minBytes, timeoutMs);
+        return gateOf(stream).read(iov, count, minBytes, timeoutMs);
     };
     s.setsockopt = [](mongoc_stream_t *stream, int level, int name, void *value, mongoc_socklen_t length) {
         return mongoc_stream_setsockopt(gateOf(stream).inner(), level, name, value, length);
@@ -263,6 +324,10 @@ mongoc_stream_t *initiate(const mongoc_uri_t *uri, const mongoc_host_list_t *hos
     mongoc_stream_t *inner = nullptr;
     if (state.cancelled && *state.cancelled)
         bson_set_error(error, MONGOC_ERROR_STREAM, MONGOC_ERROR_STREAM_CONNECT, "the operation was cancelled");
+    else if (state.failedCall && state.connected)
+        // The call's link went bad: the library's retry on a new one would
+        // wait for the same server all over again.
+        bson_set_error(error, MONGOC_ERROR_STREAM, MONGOC_ERROR_STREAM_CONNECT, "the call already failed");
     else
         inner = mongoc_client_default_stream_initiator(uri, host, state.client, error); // with its TLS
     if (inner) {
@@ -293,6 +358,14 @@ void MongoWireState::beginClose()
     closing = true;
 }
 
+void MongoWireState::beginCall()
+{
+    refused = false;
+    tooLarge = false;
+    timedOutAfterMs = 0;
+    failedCall = false;
+}
+
 std::int32_t MongoWireState::bounded(std::int32_t timeoutMs) const
 {
     if (!closing)
@@ -311,7 +384,8 @@ mongoc_client_t *guardedClient(const mongoc_uri_t *uri, MongoWireState &state, b
     if (state.socketTimeoutMs <= 0)
         state.socketTimeoutMs = 30000;
     const std::int32_t connectMs = mongoc_uri_get_option_as_int32(uri, MONGOC_URI_CONNECTTIMEOUTMS, 10000);
-    state.closeGraceMs = std::clamp(connectMs > 0 ? connectMs : 10000, 1, 1000);
+    state.connectTimeoutMs = connectMs > 0 ? connectMs : 10000;
+    state.closeGraceMs = std::clamp(state.connectTimeoutMs, 1, 1000);
     mongoc_client_set_stream_initiator(client, initiate, &state);
     return client;
 }

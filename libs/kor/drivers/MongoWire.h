@@ -9,8 +9,13 @@
 // the streams share, and names it. The stream sits above the library's TLS,
 // so what it checks is what the library would have read.
 //
-// The same stream lets a call waiting for a reply end when its owner
-// cancels it: the wait for a reply's first byte is made in short steps.
+// The same stream bounds each call's wait for its reply: the reply must
+// come whole within the call's limit (the socket timeout, or the connect
+// timeout in a handshake) from the time the request went, however slowly
+// it comes, and the wait is made in short steps so that a call ends when
+// its owner cancels it. A reply declared past MaxReplyBytes is refused
+// before any of it is kept, and a call whose reply was refused or did not
+// come in time makes no new connection for the library to try again on.
 // And it bounds the client's close: once the owner says the client is
 // closing, every wait (for a reply, or for a request to go out) ends by the
 // close's deadline, so that a server that went away cannot hold the close
@@ -26,14 +31,21 @@ namespace korlib::drivers {
 
 // What the connections of one client share with its owner.
 struct MongoWireState {
-    // Set when a reply was refused; the owner clears it when a call begins.
+    // Set when a reply was refused (tooLarge: for its declared length), or
+    // did not come whole within timedOutAfterMs; the owner clears them when
+    // a call begins. failedCall: either, and no connection is made then.
     std::atomic<bool> refused{false};
+    std::atomic<bool> tooLarge{false};
+    std::atomic<int> timedOutAfterMs{0};
+    std::atomic<bool> failedCall{false};
     // The owner's cancel flag: while it is set, a wait for a reply ends and
     // no connection is made. None when null.
     const std::atomic<bool> *cancelled = nullptr;
     // Milliseconds a reply may take to arrive whole once it has begun,
     // when the library reads without waiting (after a poll of its own).
     int socketTimeoutMs = 30000;
+    // Milliseconds a handshake's reply may take (the connect timeout).
+    int connectTimeoutMs = 10000;
     mongoc_client_t *client = nullptr; // the client whose connections these are
     // Set once a connection of the client was made.
     std::atomic<bool> connected{false};
@@ -47,6 +59,8 @@ struct MongoWireState {
 
     // Marks the client as closing from now on.
     void beginClose();
+    // A call begins: what the last one met is forgotten.
+    void beginCall();
     // timeoutMs (negative: without end) shortened to what is left of the
     // close's grace once the client is closing.
     std::int32_t bounded(std::int32_t timeoutMs) const;

@@ -500,45 +500,6 @@ ColumnKind columnKindOf(SQLSMALLINT dataType)
 
 } // namespace
 
-OdbcConnection::WatchedCall::WatchedCall(OdbcConnection &connection, std::uint32_t timeoutMs,
-                                         std::uint64_t rowBytes)
-    : m_connection(connection), m_timeoutMs(timeoutMs)
-{
-    if (!m_connection.m_watch)
-        return;
-    const LinkWatch::Clock::time_point deadline =
-        timeoutMs > 0 ? LinkWatch::Clock::now() + std::chrono::milliseconds(timeoutMs) + LinkWatch::Grace
-                      : LinkWatch::Clock::time_point::max();
-    m_connection.m_watch->begin(deadline, rowBytes);
-}
-
-void OdbcConnection::WatchedCall::markRow()
-{
-    if (m_connection.m_watch)
-        m_connection.m_watch->markRow();
-}
-
-std::optional<Status> OdbcConnection::WatchedCall::end()
-{
-    if (m_ended || !m_connection.m_watch)
-        return m_cut;
-    m_ended = true;
-    switch (m_connection.m_watch->end()) {
-    case LinkWatch::Cut::None: break;
-    case LinkWatch::Cut::Deadline:
-        m_cut = Status::failure("The statement did not finish within its timeout of " +
-                                std::to_string((m_timeoutMs + 999) / 1000) +
-                                " seconds; the connection to the server was closed.");
-        break;
-    case LinkWatch::Cut::Stopped:
-        m_cut = Status::failure("The statement was cancelled; the server did not stop it, so the connection to it "
-                                "was closed.");
-        break;
-    case LinkWatch::Cut::RowTooLong: m_cut = Status::failure(RowTooLargeMessage); break;
-    }
-    return m_cut;
-}
-
 std::uint32_t OdbcConnection::timeoutMsOf(const QueryOptions &options) const
 {
     return options.timeoutMs > 0 ? options.timeoutMs : std::uint32_t(m_statementTimeout) * 1000;

@@ -105,16 +105,20 @@ protected:
     // link was cut.
     class WatchedCall {
     public:
-        WatchedCall(OdbcConnection &connection, std::uint32_t timeoutMs, std::uint64_t rowBytes);
-        ~WatchedCall() { end(); }
-        void markRow();
-        std::optional<Status> end();
+        WatchedCall(OdbcConnection &connection, std::uint32_t timeoutMs, std::uint64_t rowBytes)
+            : m_call(connection.m_watch.get(), timeoutMs, rowBytes)
+        {
+        }
+        void markRow() { m_call.markRow(); }
+        std::optional<Status> end()
+        {
+            if (std::optional<std::string> cut = m_call.end())
+                return Status::failure(*cut);
+            return std::nullopt;
+        }
 
     private:
-        OdbcConnection &m_connection;
-        std::uint32_t m_timeoutMs;
-        bool m_ended = false;
-        std::optional<Status> m_cut;
+        korlib::drivers::WatchedCall m_call;
     };
     // Milliseconds a statement may run: the call's limit, else the
     // connection's; 0 for none.

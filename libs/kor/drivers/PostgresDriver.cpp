@@ -2,8 +2,10 @@
 #include "PostgresConnectionParts.h"
 
 #include "ConnectionParameters.h"
+#include "MariaDbTypes.h"
 #include "PostgresTableText.h"
 #include "PostgresTypes.h"
+#include "ResultBounds.h"
 
 #include <libpq-fe.h>
 
@@ -16,6 +18,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <thread>
 
 namespace korlib::drivers {
 
@@ -129,6 +132,7 @@ std::unique_ptr<DriverConnection> PostgresDriver::open(const ConnectionSettings 
 PostgresConnection::PostgresConnection(pg_conn *connection) : m_connection(connection)
 {
     m_cancel = PQgetCancel(m_connection);
+    m_watch->adopt(PQsocket(m_connection));
     // Notices ("table does not exist, skipping") are not errors; they are
     // not printed either.
     PQsetNoticeProcessor(m_connection, [](void *, const char *) {}, nullptr);
@@ -139,11 +143,24 @@ PostgresConnection::~PostgresConnection() { close(); }
 void PostgresConnection::cancel()
 {
     m_cancelled = true;
+    // A server that goes on sending after the cancel is cut off shortly.
+    m_watch->stopWithin(LinkWatch::Grace);
+    askToCancel();
+}
+
+// The cancel request goes on a link of its own and waits for the server to
+// close it; a server that does not holds that wait, never the caller.
+void PostgresConnection::askToCancel()
+{
     std::lock_guard locker(m_handleLock);
-    if (m_cancel) {
-        char error[256];
-        PQcancel(m_cancel, error, sizeof error);
-    }
+    if (!m_connection)
+        return;
+    if (PGcancel *request = PQgetCancel(m_connection))
+        std::thread([request] {
+            char error[256];
+            PQcancel(request, error, sizeof error);
+            PQfreeCancel(request);
+        }).detach();
 }
 
 void PostgresConnection::close()
@@ -272,6 +289,7 @@ void PostgresConnection::beginCall(std::uint32_t timeoutMs)
         if (m_cancel)
             PQfreeCancel(m_cancel);
         m_cancel = PQgetCancel(m_connection);
+        m_watch->adopt(PQsocket(m_connection));
         m_timeoutMs = 0;
     }
     if (m_timeoutMs == timeoutMs)
@@ -279,6 +297,7 @@ void PostgresConnection::beginCall(std::uint32_t timeoutMs)
     // Inside a failed transaction the setting cannot change; the next call
     // tries again.
     const std::string sql = "SET statement_timeout = " + std::to_string(timeoutMs);
+    WatchedCall call(m_watch.get(), timeoutMs, MaxRowBytes);
     Result result(PQexec(m_connection, sql.c_str()));
     if (PQresultStatus(result.get()) == PGRES_COMMAND_OK)
         m_timeoutMs = timeoutMs;
@@ -332,6 +351,10 @@ struct PostgresConnection::ResultReading {
     std::vector<int> keptTableColumns;
     std::vector<CellView> cells;
     std::uint64_t rows = 0;
+    // Past maxRows the server may be asked to stop sending rows (a query
+    // alone in its text, outside a transaction, so that the cancel undoes
+    // nothing); it was.
+    bool mayStopAtLimit = false, askedToStop = false;
 
     void begin(PGresult *res)
     {
@@ -357,17 +380,27 @@ struct PostgresConnection::ResultReading {
     }
 
     // One row at a time, or (for a result the client library did
-    // not split) all at once; past maxRows read to the end, kept no
-    // more.
+    // not split) all at once; past maxRows kept no more. A value longer
+    // than MaxValueBytes is kept cut, with the mark.
     void appendRows(PGresult *res, std::uint64_t maxRows)
     {
         for (int row = 0; row < PQntuples(res) && !(maxRows && rows >= maxRows); ++row) {
-            for (int i = 0; i < int(cells.size()); ++i)
-                cells[std::size_t(i)] = readers[std::size_t(i)].read(res, row, i);
+            for (int i = 0; i < int(cells.size()); ++i) {
+                if (std::size_t(PQgetlength(res, row, i)) > MaxValueBytes) {
+                    cuts.resize(cells.size());
+                    std::string &cut = cuts[std::size_t(i)];
+                    cut.assign(PQgetvalue(res, row, i), std::size_t(PQgetlength(res, row, i)));
+                    cutValue(cut);
+                    cells[std::size_t(i)] = CellView::ofText(cut);
+                } else {
+                    cells[std::size_t(i)] = readers[std::size_t(i)].read(res, row, i);
+                }
+            }
             store->appendRow(cells);
             ++rows;
         }
     }
+    std::vector<std::string> cuts; // the long values of the row being kept, cut
 };
 
 // Sends a text with its values by the extended protocol, each value apart
@@ -419,10 +452,20 @@ Status PostgresConnection::sendBound(std::string_view sql, const std::string &te
 
 // Reads every result of the sent text, so that the connection is ready for
 // the next call, and keeps the first or last set of rows.
-Status PostgresConnection::readResults(const QueryOptions &options, QueryResult &result, ResultReading &reading)
+Status PostgresConnection::readResults(const QueryOptions &options, QueryResult &result, ResultReading &reading,
+                                       WatchedCall &call)
 {
     Status status;
     const bool wantFirst = options.kept == KeptResult::First;
+    // A set of rows ends: it is kept, or not.
+    const auto endRows = [&] {
+        if (status && (!wantFirst || !result.store)) {
+            result.store = std::move(reading.store);
+            reading.keptTables = reading.tables;
+            reading.keptTableColumns = reading.tableColumns;
+        }
+        reading.store.reset();
+    };
 
     while (PGresult *res = PQgetResult(m_connection)) {
         Result owned(res);
@@ -431,15 +474,18 @@ Status PostgresConnection::readResults(const QueryOptions &options, QueryResult 
         case PGRES_TUPLES_OK:
             if (!reading.store)
                 reading.begin(res);
+            if (reading.mayStopAtLimit && !reading.askedToStop && options.maxRows &&
+                reading.rows >= options.maxRows && PQresultStatus(res) == PGRES_SINGLE_TUPLE) {
+                // One that goes on sending is cut off shortly.
+                reading.askedToStop = true;
+                m_watch->stopWithin(LinkWatch::Grace);
+                askToCancel();
+            }
             reading.appendRows(res, options.maxRows);
+            call.markRow();
             if (PQresultStatus(res) == PGRES_SINGLE_TUPLE)
                 break;
-            if (status && (!wantFirst || !result.store)) {
-                result.store = std::move(reading.store);
-                reading.keptTables = reading.tables;
-                reading.keptTableColumns = reading.tableColumns;
-            }
-            reading.store.reset();
+            endRows();
             break;
         case PGRES_COMMAND_OK:
             if (const char *changed = PQcmdTuples(res); changed && *changed)
@@ -460,6 +506,11 @@ Status PostgresConnection::readResults(const QueryOptions &options, QueryResult 
             }
             break;
         default:
+            // The rows up to the limit are whole, however the rest ended.
+            if (reading.askedToStop && reading.store) {
+                endRows();
+                break;
+            }
             // Later results of the same text are read to the end, so that
             // the connection is ready for the next call.
             if (status)
@@ -482,6 +533,12 @@ Status PostgresConnection::runText(std::string_view sql, const QueryOptions &opt
     if (m_cancelled)
         return Status::failure(CancelledMessage);
     const std::string text(sql);
+    ResultReading reading;
+    reading.mayStopAtLimit = options.maxRows && isIdle(m_connection) && !shapeOf(sql).severalStatements &&
+                             mariadb::isSelect(sql);
+    // libpq waits its time afresh for each read, and reads a row whole
+    // before it hands it over: the watch bounds both.
+    WatchedCall call(m_watch.get(), options.timeoutMs, MaxRowBytes);
     if (options.parameters.empty() && !options.readOnly) {
         if (!PQsendQuery(m_connection, text.c_str()))
             return lostOrClosed();
@@ -492,13 +549,14 @@ Status PostgresConnection::runText(std::string_view sql, const QueryOptions &opt
     // memory (once in the client library, once in the store).
     PQsetSingleRowMode(m_connection);
 
-    ResultReading reading;
-    Status status = readResults(options, result, reading);
+    Status status = readResults(options, result, reading, call);
+    if (const std::optional<std::string> cut = call.end(); cut && !reading.askedToStop)
+        return Status::failure(*cut);
     // Asking the catalogue waits until every result of the text is read.
     if (status && result.store && PQstatus(m_connection) == CONNECTION_OK)
         decideEditing(*result.store, reading.keptTables, reading.keptTableColumns);
     // The server may say why it ends the session before it goes.
-    if (PQstatus(m_connection) == CONNECTION_BAD) {
+    if (PQstatus(m_connection) == CONNECTION_BAD && !(reading.askedToStop && status)) {
         const Status lost = lostOrClosed();
         if (status)
             status = lost;

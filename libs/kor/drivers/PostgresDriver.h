@@ -12,6 +12,7 @@
 #pragma once
 
 #include "Driver.h"
+#include "LinkWatch.h"
 
 #include <atomic>
 #include <functional>
@@ -96,6 +97,7 @@ private:
     explicit PostgresConnection(pg_conn *connection);
 
     void beginCall(std::uint32_t timeoutMs);
+    void askToCancel();
     Status failure(const pg_result *result) const;
     Status lostOrClosed() const;
     Status exec(const std::string &sql);
@@ -106,7 +108,7 @@ private:
     Status sendBound(std::string_view sql, const std::string &text, const QueryOptions &options);
     // The steps of reading a text's results and the state they share.
     struct ResultReading;
-    Status readResults(const QueryOptions &options, QueryResult &result, ResultReading &reading);
+    Status readResults(const QueryOptions &options, QueryResult &result, ResultReading &reading, WatchedCall &call);
     void decideEditing(resultset::ResultStore &store, const std::vector<unsigned> &tables,
                        const std::vector<int> &tableColumns);
     Status postRow(const resultset::ResultStore &store, const resultset::EditTarget &target,
@@ -119,6 +121,9 @@ private:
     mutable std::mutex m_handleLock; // cancel() against close()
     std::atomic<bool> m_cancelled{false};
     std::uint32_t m_timeoutMs = 0; // the limit of the statement now running
+    // Over the session's socket: ends a call that runs past its limit, or
+    // was stopped and did not end, or whose row does not end.
+    std::unique_ptr<LinkWatch> m_watch = std::make_unique<LinkWatch>(0);
 };
 
 } // namespace korlib::drivers

@@ -1,10 +1,16 @@
 #include "RedisDriver.h"
 
+#include "RedisReplyReader.h"
+#include "ResultBounds.h"
+
 #include <hiredis/hiredis.h>
+#include <sys/socket.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
 #include <sys/time.h>
 
 namespace korlib::drivers {
@@ -15,39 +21,13 @@ namespace {
 
 constexpr int DefaultConnectTimeoutMs = 10000;
 
-struct ReplyFree {
-    void operator()(redisReply *reply) const { freeReplyObject(reply); }
-};
-using Reply = std::unique_ptr<redisReply, ReplyFree>;
-
 timeval millisecondsOf(int ms)
 {
     return timeval{ms / 1000, (ms % 1000) * 1000};
 }
 
-// Every line of a reply: a text, a number or nil, an array's elements in
-// order (nested arrays flattened).
-void collect(const redisReply *reply, std::vector<std::string> &lines)
-{
-    switch (reply->type) {
-    case REDIS_REPLY_STRING:
-    case REDIS_REPLY_STATUS:
-        lines.emplace_back(reply->str, reply->len);
-        break;
-    case REDIS_REPLY_INTEGER:
-        lines.push_back(std::to_string(reply->integer));
-        break;
-    case REDIS_REPLY_NIL:
-        lines.emplace_back();
-        break;
-    case REDIS_REPLY_ARRAY:
-        for (size_t i = 0; i < reply->elements; ++i)
-            collect(reply->element[i], lines);
-        break;
-    default:
-        break;
-    }
-}
+// Bytes read from the link at a time.
+constexpr std::size_t ReadBytes = 64 * 1024;
 
 std::string linkError(const redisContext *context)
 {
@@ -194,6 +174,18 @@ std::unique_ptr<DriverConnection> RedisDriver::open(const ConnectionSettings &se
         redisSetTimeout(context, millisecondsOf(settings.readTimeout * 1000));
     std::unique_ptr<RedisConnection> connection(new RedisConnection(context));
     std::vector<std::string> reply;
+    connection->m_watch->adopt(context->fd);
+    connection->m_timeoutMs = std::uint32_t(std::max(0, settings.readTimeout)) * 1000;
+    // hiredis waits its time afresh for each read: the watch bounds the
+    // sign-in as a whole.
+    connection->m_signingIn = true;
+    WatchedCall signIn(connection->m_watch.get(), std::uint32_t(timeoutMs), MaxRowBytes, RedisReplyReader::TooLargeMessage);
+    const auto signedIn = [&](Status s) {
+        if (signIn.end())
+            return Status::failure("Redis: the server did not complete the sign-in within " +
+                                   std::to_string((timeoutMs + 999) / 1000) + " seconds; the connection was closed.");
+        return s;
+    };
 
     const bool withPassword = settings.authenticationMode == 1 || settings.authenticationMode == 2 ||
                               (settings.authenticationMode < 0 && !settings.password.empty());
@@ -203,12 +195,12 @@ std::unique_ptr<DriverConnection> RedisDriver::open(const ConnectionSettings &se
             words.push_back(settings.user);
         words.push_back(settings.password);
         if (Status s = connection->command(words, reply); !s) {
-            status = s;
+            status = signedIn(s);
             return nullptr;
         }
     }
     if (Status s = connection->command({"PING"}, reply); !s) {
-        status = s;
+        status = signedIn(s);
         return nullptr;
     }
     if (connection->command({"INFO", "server"}, reply) && !reply.empty()) {
@@ -228,36 +220,83 @@ std::unique_ptr<DriverConnection> RedisDriver::open(const ConnectionSettings &se
     }
     if (!settings.database.empty()) {
         if (Status s = connection->command({"SELECT", settings.database}, reply); !s) {
-            status = s;
+            status = signedIn(s);
             return nullptr;
         }
     }
+    if (status = signedIn(Status::success()); !status)
+        return nullptr;
+    connection->m_signingIn = false;
     status = Status::success();
     return connection;
 }
 
 RedisConnection::~RedisConnection() { close(); }
 
-Status RedisConnection::command(const std::vector<std::string> &words, std::vector<std::string> &lines)
+Status RedisConnection::command(const std::vector<std::string> &words, std::vector<std::string> &lines,
+                                std::uint32_t timeoutMs, std::uint64_t maxLines)
 {
     lines.clear();
     if (!m_context)
         return Status::failure("Redis: the connection is closed.");
     if (m_cancelled.exchange(false))
         return Status::failure("The command was cancelled.");
+    // The reader bounds what a reply brings; the watch its time.
+    WatchedCall call(m_signingIn ? nullptr : m_watch.get(), timeoutMs ? timeoutMs : m_timeoutMs, 0);
     std::vector<const char *> argv;
     std::vector<size_t> lengths;
     for (const std::string &word : words) {
         argv.push_back(word.data());
         lengths.push_back(word.size());
     }
-    Reply reply(static_cast<redisReply *>(
-        redisCommandArgv(m_context, int(argv.size()), argv.data(), lengths.data())));
-    if (!reply)
-        return Status::failure(linkError(m_context));
-    if (reply->type == REDIS_REPLY_ERROR)
-        return Status::failure(std::string(reply->str, reply->len));
-    collect(reply.get(), lines);
+    Status status = Status::success();
+    if (redisAppendCommandArgv(m_context, int(argv.size()), argv.data(), lengths.data()) != REDIS_OK)
+        status = Status::failure(linkError(m_context));
+    for (int written = 0; status && !written;)
+        if (redisBufferWrite(m_context, &written) != REDIS_OK)
+            status = Status::failure(linkError(m_context));
+    // hiredis would hold a reply whole before it hands it over: the reply
+    // is read here instead, as it comes.
+    RedisReplyReader reader(maxLines);
+    RedisReplyReader::State state = RedisReplyReader::State::More;
+    if (status && !m_pending.empty()) {
+        std::size_t used = 0;
+        state = reader.feed(m_pending.data(), m_pending.size(), used);
+        m_pending.erase(0, used);
+    }
+    std::vector<char> buffer(status && state == RedisReplyReader::State::More ? ReadBytes : 0);
+    while (status && state == RedisReplyReader::State::More) {
+        const ssize_t got = ::recv(m_context->fd, buffer.data(), buffer.size(), 0);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got == 0) {
+            status = Status::failure("Redis: the server closed the connection.");
+        } else if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            status = Status::failure("Redis: the server did not answer in time.");
+        } else if (got < 0) {
+            status = Status::failure(std::string("Redis: ") + std::strerror(errno));
+        } else {
+            std::size_t used = 0;
+            state = reader.feed(buffer.data(), std::size_t(got), used);
+            if (state == RedisReplyReader::State::Done)
+                m_pending.assign(buffer.data() + used, std::size_t(got) - used);
+        }
+    }
+    if (const std::optional<std::string> cut = call.end()) {
+        m_cancelled = false;
+        close();
+        return Status::failure(*cut);
+    }
+    if (state == RedisReplyReader::State::Failed)
+        status = Status::failure(reader.failure());
+    if (!status) {
+        // The link is out of step with its replies: it is let go.
+        close();
+        return status;
+    }
+    if (reader.isError())
+        return Status::failure(reader.lines().front());
+    lines = std::move(reader.lines());
     return Status::success();
 }
 
@@ -360,14 +399,14 @@ Status RedisConnection::listSchema(const std::string &, SchemaContents &contents
 
 QueryResult RedisConnection::run(std::string_view sql, const QueryOptions &options)
 {
-    const TextRunner runText = [this](std::string_view text, const QueryOptions &, QueryResult &result) {
+    const TextRunner runText = [this](std::string_view text, const QueryOptions &textOptions, QueryResult &result) {
         std::vector<std::string> words;
         if (!splitRedisCommand(text, words))
             return Status::failure("The command has a quote that is not closed.");
         if (words.empty())
             return Status::failure("The command is empty.");
         std::vector<std::string> lines;
-        if (Status s = command(words, lines); !s)
+        if (Status s = command(words, lines, textOptions.timeoutMs, textOptions.maxRows); !s)
             return s;
         auto store = textLinesStore("Reply", lines, ccREDIS);
         result.store = std::move(store);
@@ -389,7 +428,12 @@ PostReport RedisConnection::postChanges(resultset::ResultStore &store)
     return post.failAll(NotEditableMessage);
 }
 
-void RedisConnection::cancel() { m_cancelled = true; }
+void RedisConnection::cancel()
+{
+    m_cancelled = true;
+    // Redis cannot stop a command: one whose reply does not end is cut off.
+    m_watch->stopWithin(LinkWatch::Grace);
+}
 
 void RedisConnection::close()
 {
@@ -397,6 +441,7 @@ void RedisConnection::close()
         redisFree(m_context);
         m_context = nullptr;
     }
+    m_pending.clear();
 }
 
 } // namespace korlib::drivers

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "Driver.h"
+#include "LinkWatch.h"
 
 #include <atomic>
 #include <cstdint>
@@ -66,11 +67,21 @@ private:
     friend class RedisDriver;
     friend Status askSentinelForMaster(const ConnectionSettings &, const std::string &, std::string &, int &);
     explicit RedisConnection(redisContext *context) : m_context(context) {}
-    // Runs one command given as its words; the reply's error or the link's
-    // failure become the status.
-    Status command(const std::vector<std::string> &words, std::vector<std::string> &reply);
+    // Runs one command given as its words, within timeoutMs (0: the
+    // connection's limit), keeping at most maxLines lines of its reply (0:
+    // all); the reply's error or the link's failure become the status. A
+    // reply that cannot be read whole loses the connection.
+    Status command(const std::vector<std::string> &words, std::vector<std::string> &reply,
+                   std::uint32_t timeoutMs = 0, std::uint64_t maxLines = 0);
 
     redisContext *m_context = nullptr;
+    // Over the link: ends a command that runs past its limit, was stopped
+    // and did not end, or whose reply does not end.
+    std::unique_ptr<LinkWatch> m_watch = std::make_unique<LinkWatch>(0);
+    std::uint32_t m_timeoutMs = 0; // the connection's limit for a command; 0 for none
+    bool m_signingIn = false;      // the sign-in is watched as a whole
+    // What came after the last reply, for the next.
+    std::string m_pending;
     std::string m_version;
     int m_databases = 16;
     std::atomic<bool> m_cancelled{false};
