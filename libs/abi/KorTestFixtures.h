@@ -119,6 +119,11 @@ struct KorTestFixtures {
     // openSqliteTable.
     void *(*openMongoCollection)(const char *host, std::int32_t port, const char *database, const char *collection,
                                  char **error);
+    // Gives every type defineKind described its kind of before (or none)
+    // back: the library keeps its kinds for as long as it stays loaded, so
+    // a fixture's kind of a real type (a cloud, a project) would otherwise
+    // shape the real objects of a later test in the same program.
+    void (*restoreKinds)();
 };
 
 using KorTestFixturesFunction = const KorTestFixtures *(*)();

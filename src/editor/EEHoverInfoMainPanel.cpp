@@ -108,6 +108,13 @@ bool TEEHoverInfoMainPanel::MouseInPanel() const
 
 void TEEHoverInfoMainPanel::OnMouseTimer()
 {
+    // Hidden already, the window has given way (new information came while
+    // the mouse was elsewhere): what the editor waits to show next is not
+    // this window's to cancel.
+    if (!isVisible()) {
+        FMouseTimer->stop();
+        return;
+    }
     auto *memo = qobject_cast<TEEAutoCompleteMemo *>(parentWidget());
     if (!memo || MouseInPanel())
         return;

@@ -62,8 +62,14 @@ protected:
         form->resize(1000, 800);
         form->PrepareShow(nullptr, nullptr, dataSource, service, workspace->ChartsHandle());
         EXPECT_TRUE(waitUntil([&] { return !form->IsPreparing(); }));
+        // The refresh is handed to the core from a thread of its own, which
+        // a busy machine may start late: until then nothing shows that it
+        // runs. Its result is the one shown after those shown so far.
+        const int shownBefore = form->Preview()->ShownResultCount();
         form->Preview()->RefreshData();
-        EXPECT_TRUE(waitUntil([&] { return settled(form) && form->Preview()->Dataset(); }));
+        EXPECT_TRUE(waitUntil([&] {
+            return form->Preview()->ShownResultCount() > shownBefore && settled(form) && form->Preview()->Dataset();
+        }));
         settle();
         return form;
     }

@@ -370,6 +370,36 @@ TEST_F(HoverMemoTest, NewInformationWhileTheMouseIsNearKeepsTheWindowAndElsewher
     EXPECT_NE(panelOf<TEEHoverInfoIssuePanel>(memo->HoveredInfoPanel()), nullptr);
 }
 
+TEST_F(HoverMemoTest, NewInformationElsewhereOpensItsWindowAfterTheDelayThoughTheOldWindowStillWatchedTheMouse)
+{
+    // The mouse beside the editor on the hovered line: the window opens
+    // below it and keeps it, and the editor itself never sees the mouse, so
+    // no rest but the test's own comes.
+    auto *area = qobject_cast<QAbstractScrollArea *>(memo->EditingWindow());
+    const QPoint onLine = area->viewport()->mapToGlobal(memo->GetPixelPosFromPos(16) + QPoint(2, 2));
+    QCursor::setPos(host.geometry().right() + 40, onLine.y());
+    dwell(16);
+    ASSERT_TRUE(waitFor([this] { return memo->HoveredInfoPanel() && memo->HoveredInfoPanel()->isVisible(); }));
+    TEEHoverInfoMainPanel *window = memo->HoveredInfoPanel();
+    ASSERT_TRUE(window->MouseInPanel());
+    ASSERT_TRUE(window->MouseTimer()->isActive());
+
+    // The mouse leaves and rests on the issue before the window has seen it
+    // go; the new information waits for the user's delay.
+    ZelmoraOptions.CodeInsightPanelDelay = 200;
+    QCursor::setPos(window->geometry().bottomRight() + QPoint(200, 200));
+    QElapsedTimer clock;
+    clock.start();
+    dwell(27);
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_TRUE(memo->HoveredInfoWaiting());
+    ASSERT_TRUE(waitFor([&] { return memo->HoveredInfoPanel() && memo->HoveredInfoPanel() != window; }))
+        << "the old window's watch of the mouse cancelled the new information";
+    EXPECT_GE(clock.elapsed(), 190);
+    EXPECT_EQ(memo->HoveredInfoPanel()->TextPos(), 27);
+    EXPECT_NE(panelOf<TEEHoverInfoIssuePanel>(memo->HoveredInfoPanel()), nullptr);
+}
+
 TEST_F(HoverMemoTest, NothingOpensForAnEmptyPlaceOrWithTheOptionOff)
 {
     dwell(2);

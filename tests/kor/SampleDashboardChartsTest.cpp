@@ -11,13 +11,16 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -189,4 +192,38 @@ TEST_F(SampleDashboardChartsTest, ChartsLibraryDrawsTheFetchedRows)
         EXPECT_GT(labelled, 0) << result.rows.size() << " group values, none drawn";
     }
     settle(sample);
+}
+
+TEST_F(SampleDashboardChartsTest, AChartsDataGoesWithItAndAChartOpenedLaterHasNoneBeforeItsFetch)
+{
+    // The sample opened and closed over and over: each time its charts are
+    // made anew, often where the last ones lay.
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        const std::map<std::string, void *> placed = placedCharts();
+        const auto at = placed.find("Revenue by Month");
+        ASSERT_NE(at, placed.end());
+        void *chart = at->second;
+        ChartResult result;
+        if (round > 0)
+            EXPECT_FALSE(hooks->chartData(chart, &result)) << "a chart never fetched answers the data of a gone one";
+        ASSERT_TRUE(fetched(chart).ok);
+
+        facade.closeFormService(sample);
+        facade.deleteFormService(sample);
+        services.erase(std::find(services.begin(), services.end(), sample));
+        QElapsedTimer clock;
+        clock.start();
+        while (hooks->chartData(chart, &result) && clock.elapsed() < 20000) {
+            chartstest::serveMainThread();
+            QThread::msleep(10);
+        }
+        EXPECT_FALSE(hooks->chartData(chart, &result)) << "the closed workspace's chart still has data";
+
+        sample = newService();
+        facade.chartsWorkspaceFormPrepareSampleFileSource(sample);
+        ASSERT_TRUE(facade.designFormFetch(sample)) << errorsText();
+        board = facade.chartsWorkspaceFormObtainDashboard(sample, 0);
+        ASSERT_NE(board, nullptr);
+    }
 }

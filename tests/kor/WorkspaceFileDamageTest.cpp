@@ -477,13 +477,20 @@ TEST_F(ChartsWorkspaceTest, CopiedObjectsOpenInTimeLinearInTheirCount)
         text += "]}";
         const QString path = documents.filePath(QStringLiteral("copied %1.zbi").arg(copies));
         writeFile(path, text);
+        // The processor time the program spent, not the time that passed:
+        // on a busy machine the open waits for its turn, longer the longer
+        // it runs, which says nothing of the work it does.
+        const auto processorSeconds = [] {
+            timespec now{};
+            ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+            return double(now.tv_sec) + now.tv_nsec / 1e9;
+        };
         double best = 1e9;
         for (int run = 0; run < 2; ++run) {
             void *service = newService();
-            QElapsedTimer timer;
-            timer.start();
+            const double start = processorSeconds();
             EXPECT_TRUE(openFile(service, path)) << errorsText();
-            best = std::min(best, timer.nsecsElapsed() / 1e9);
+            best = std::min(best, processorSeconds() - start);
         }
         return best;
     };

@@ -153,6 +153,9 @@ protected:
             RegisterCMClassOfObjectType(row->first, row->second);
         for (void *root : roots)
             Fixtures().destroyRoot(root);
+        // The library may stay loaded for the program's later tests, whose
+        // real clouds and projects must have their own kinds again.
+        Fixtures().restoreKinds();
         CoreFacade = nullptr;
         kor::contextDestroy(facade.FCCHandle);
     }

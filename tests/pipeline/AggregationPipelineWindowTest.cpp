@@ -270,6 +270,9 @@ TEST_F(AggregationPipelineWindowTest, PreviewsShowRealsAsTheirShortestTextAsExpo
     EXPECT_EQ(column(frame->PipelineOutputGrid(), "total"), "2.9699999999999998 0.30000000000000004 3.0");
 
     // The second stage's input is the documents as stored; its output the sums.
+    // The diagram takes no click while a preview runs (the output node's
+    // own may still): the user clicks once it is enabled again.
+    ASSERT_TRUE(waitUntil([&] { return !frame->IsProcessing() && diagram->isEnabled(); }));
     QTest::mouseClick(diagram, Qt::LeftButton, {}, diagram->NodeRect(1).center());
     ASSERT_TRUE(waitUntil([&] { return frame->CurrentSelectedStage() == 1; }));
     ASSERT_EQ(rowsShown(frame->InputPreviewGrid()), 7);

@@ -12,7 +12,9 @@
 #include "workspace/WorkspaceKinds.h"
 #include "workspace/WorkspaceOperations.h"
 
+#include <algorithm>
 #include <array>
+#include <memory>
 #include <mutex>
 #include <shared_mutex>
 #include <unordered_map>
@@ -81,9 +83,43 @@ std::vector<ChartSort> sortsOf(const void *list)
     return sorts;
 }
 
+// The last result of each chart, beside the chart it was fetched for: a
+// handle is an address, which a chart made after that one went (in another
+// workspace, or after a delete) may be given again, and must not find the
+// gone chart's data as its own.
+struct KeptResult {
+    std::weak_ptr<KorObject> chart;
+    ChartResult result;
+};
 struct ChartData {
     std::mutex lock;
-    std::unordered_map<const void *, ChartResult> results;
+    std::unordered_map<const void *, KeptResult> results;
+    // The results of gone charts are dropped once the store has doubled
+    // since the last sweep, so that a long run neither grows without end
+    // nor sweeps at every fetch.
+    std::size_t sweepAt = 64;
+
+    void keep(const std::shared_ptr<KorObject> &chart, const ChartResult &result)
+    {
+        const std::lock_guard locker(lock);
+        results[chart.get()] = {chart, result};
+        if (results.size() < sweepAt)
+            return;
+        std::erase_if(results, [](const auto &entry) { return entry.second.chart.expired(); });
+        sweepAt = std::max<std::size_t>(64, results.size() * 2);
+    }
+    std::optional<ChartResult> find(const void *chart)
+    {
+        const std::lock_guard locker(lock);
+        const auto found = results.find(chart);
+        if (found == results.end())
+            return std::nullopt;
+        if (found->second.chart.lock().get() != chart) {
+            results.erase(found);
+            return std::nullopt;
+        }
+        return found->second.result;
+    }
 };
 ChartData &chartDataStore()
 {
@@ -221,9 +257,10 @@ ChartQuery chartQueryOf(WorkspaceService &ws, void *chart)
 
 ChartResult fetchChartDataNow(WorkspaceService &ws, void *chart)
 {
-    const auto keep = [chart](const ChartResult &result) {
-        std::lock_guard locker(chartDataStore().lock);
-        chartDataStore().results[chart] = result;
+    const std::shared_ptr<KorObject> held = ObjectStore::instance().keep(chart);
+    const auto keep = [&held](const ChartResult &result) {
+        if (held)
+            chartDataStore().keep(held, result);
     };
     const ChartQuery query = chartQueryOf(ws, chart);
     if (query.ok)
@@ -282,11 +319,6 @@ void refetchOpenCharts(WorkspaceService &ws)
         fetchChartData(ws, const_cast<void *>(design));
 }
 
-std::optional<ChartResult> chartData(const void *chart)
-{
-    std::lock_guard locker(chartDataStore().lock);
-    const auto found = chartDataStore().results.find(chart);
-    return found == chartDataStore().results.end() ? std::nullopt : std::optional(found->second);
-}
+std::optional<ChartResult> chartData(const void *chart) { return chartDataStore().find(chart); }
 
 } // namespace korlib::charts

@@ -46,6 +46,16 @@ void define(std::uint32_t type, ObjectKind kind)
     describedCount.fetch_add(1, std::memory_order_release);
 }
 
+void restore(std::uint32_t type, std::shared_ptr<const ObjectKind> kind)
+{
+    std::lock_guard locker(kindsLock);
+    if (kind)
+        describedKinds()[type] = std::move(kind);
+    else
+        describedKinds().erase(type);
+    describedCount.fetch_add(1, std::memory_order_release);
+}
+
 std::shared_ptr<const ObjectKind> of(std::uint32_t type)
 {
     // Every object made asks for its kind, hundreds of thousands of times

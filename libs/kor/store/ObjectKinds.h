@@ -67,6 +67,9 @@ namespace kinds {
 // Describes the kind of every object of type made from now on, replacing an
 // earlier description. Any thread.
 void define(std::uint32_t type, ObjectKind kind);
+// Makes kind (nullptr: none) the kind of type again, as of() answered it
+// before a define; for the test fixtures, which put back what they replaced.
+void restore(std::uint32_t type, std::shared_ptr<const ObjectKind> kind);
 // The kind of type; nullptr for a type without one (its objects have no
 // properties and no information rows). Any thread.
 std::shared_ptr<const ObjectKind> of(std::uint32_t type);
