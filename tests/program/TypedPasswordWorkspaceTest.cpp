@@ -42,6 +42,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <optional>
@@ -404,18 +405,19 @@ TEST_P(TypedPasswordWorkspaceTest, APasswordTypedWithoutSaveServesTheWorkspaceCl
     auto *chart = openFromTheObjectList<TChartsChartDesignForm>(false, ChartName);
     ASSERT_NE(chart, nullptr);
     ASSERT_TRUE(waitUntil([&] { return chart->IsReady() && threads->RunningThreadCount() == 0; }));
-    const std::size_t before = standIn ? standIn->received().size() : 0;
+    const std::size_t sent = standIn ? standIn->received().size() : 0;
+    const int fetched = chart->ChartDataFetchedCount();
     QAction *refresh = chart->CommandAction("acRefreshData");
     ASSERT_TRUE(waitUntil([&] { return refresh->isEnabled(); })) << "Refresh Data is not offered";
     refresh->trigger();
-    if (standIn)
-        EXPECT_TRUE(waitUntil([&] {
-            const std::vector<zelmora_test::TdsReceived> received = standIn->received();
-            for (std::size_t i = before; i < received.size(); ++i)
-                if (received[i].text.find("seven") != std::string::npos)
-                    return true;
-            return false;
-        })) << "the chart's data was not read again";
+    EXPECT_TRUE(waitUntil([&] { return chart->ChartDataFetchedCount() > fetched; }))
+        << "the chart's data was not read again";
+    if (standIn) {
+        const std::vector<zelmora_test::TdsReceived> received = standIn->received();
+        EXPECT_TRUE(std::any_of(received.begin() + std::ptrdiff_t(sent), received.end(),
+                                [](const zelmora_test::TdsReceived &r) { return r.text.find("seven") != std::string::npos; }))
+            << "the chart's statement did not reach the server";
+    }
     waitUntil([&] { return threads->RunningThreadCount() == 0; }, 3000);
     waitUntil([] { return false; }, 500);
     EXPECT_EQ(prompts.size(), 2u) << "Refresh Data asked: " << prompts.back().description.toStdString();
@@ -500,7 +502,7 @@ TEST_F(TunnelPassPhraseTest, APassPhraseTypedAtTestConnectionServesTheFirstOpenI
     // box keeps the pass phrase and says so.
     ASSERT_EQ(secretPrompts().size(), 1u);
     EXPECT_FALSE(prompts.back().hostKey) << "the pass phrase is asked last";
-    EXPECT_EQ(prompts.back().saveBox, QStringLiteral("Save passphrase"));
+    EXPECT_EQ(prompts.back().saveBox.toStdString(), "Save passphrase");
     EXPECT_FALSE(prompts.back().saveTicked);
     QTest::mouseClick(editor->btOK, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return editor->result() == 1; })) << editor->NotificationBar()->Message().toStdString();
