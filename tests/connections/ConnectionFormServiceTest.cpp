@@ -839,7 +839,18 @@ struct SshPrompt {
 SshPrompt *sshPrompt = nullptr;
 
 // A loopback port nobody listens on: one handed out and closed at once.
-int closedPort() { return zelmora_test::closedLoopbackPort(); }
+int closedPort()
+{
+    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(probe, reinterpret_cast<sockaddr *>(&address), sizeof address);
+    ::getsockname(probe, reinterpret_cast<sockaddr *>(&address), &length);
+    ::close(probe);
+    return ntohs(address.sin_port);
+}
 
 bool answerSshPrompt(void *generalInfo, void *passwordInfos)
 {

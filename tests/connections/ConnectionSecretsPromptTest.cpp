@@ -19,7 +19,8 @@
 #include <QTest>
 
 #include "ConnectionWindowFixture.h"
-#include "LoopbackListener.h"
+#include "../common/EditorTestConnection.h"
+#include "../kordrivers/ServerTestSupport.h"
 #include "TdsStandIn.h"
 
 #include <gtest/gtest.h>
@@ -139,13 +140,7 @@ TEST_F(ConnectionSecretsPromptTest, APassPhraseIsAskedAfterTheHostKeyByAPromptTh
         editor->cbSshAuthenMethod->setCurrentIndex(1); // public key
         editor->edSshPrivateKey->setText(key);
 
-        QTest::mouseClick(editor->btTestConnection, Qt::LeftButton);
-        ASSERT_TRUE(WaitFor(
-            [&] {
-                const TNotificationBarStyle style = editor->NotificationBar()->GetStyle();
-                return style == nbsReady || style == nbsError;
-            },
-            30000));
+        ASSERT_TRUE(ClickTestConnection(*editor));
         EXPECT_EQ(editor->NotificationBar()->Title(), QStringLiteral("Connection Successful"))
             << editor->NotificationBar()->Message().toStdString();
 
@@ -165,13 +160,7 @@ TEST_F(ConnectionSecretsPromptTest, APassPhraseIsAskedAfterTheHostKeyByAPromptTh
         // the next test asks nothing.
         shown.clear();
         editor->NotificationBar()->SetStyle(nbsUnknown); // the first test's outcome is not the second's
-        QTest::mouseClick(editor->btTestConnection, Qt::LeftButton);
-        ASSERT_TRUE(WaitFor(
-            [&] {
-                const TNotificationBarStyle style = editor->NotificationBar()->GetStyle();
-                return style == nbsReady || style == nbsError;
-            },
-            30000));
+        ASSERT_TRUE(ClickTestConnection(*editor));
         EXPECT_EQ(editor->NotificationBar()->Title(), QStringLiteral("Connection Successful"))
             << editor->NotificationBar()->Message().toStdString();
         EXPECT_TRUE(shown.empty()) << "asked again: " << shown.front().description.toStdString();
@@ -209,7 +198,7 @@ TEST_F(ConnectionSecretsPromptTest, ARoadThatCannotBeTakenIsNamedBeforeAnyPasswo
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         shown.clear();
-        const int port = zelmora_test::closedLoopbackPort();
+        const int port = kordrivers_test::closedLoopbackPort();
         std::unique_ptr<TConnectionForm> editor(NewPreparedEditor(c.type, nullptr, localProject()));
         editor->show();
         editor->edConnectionName->setText(QStringLiteral("unreachable"));
@@ -228,13 +217,7 @@ TEST_F(ConnectionSecretsPromptTest, ARoadThatCannotBeTakenIsNamedBeforeAnyPasswo
             editor->edHttpURL->setText(QStringLiteral("http://127.0.0.1:%1/tunnel.php").arg(port));
         }
 
-        QTest::mouseClick(editor->btTestConnection, Qt::LeftButton);
-        ASSERT_TRUE(WaitFor(
-            [&] {
-                const TNotificationBarStyle style = editor->NotificationBar()->GetStyle();
-                return style == nbsReady || style == nbsError;
-            },
-            30000));
+        ASSERT_TRUE(ClickTestConnection(*editor));
         EXPECT_EQ(editor->NotificationBar()->GetStyle(), nbsError);
         EXPECT_TRUE(editor->NotificationBar()->Message().contains(QLatin1String(c.says)))
             << editor->NotificationBar()->Message().toStdString();

@@ -3,12 +3,15 @@
 #pragma once
 
 #include "../common/DesignerSampleFixture.h"
+#include "../common/KorFacadeTest.h"
 
 #include "ChartsDataSourceDesignForm.h"
 
 #include <QList>
 #include <QPointer>
 #include <QTreeWidget>
+
+#include <string>
 
 namespace datasourcetest {
 
@@ -30,6 +33,28 @@ inline TSourceTreeNode *OpenMainSchema(TChartsDataSourceDesignForm *form, TSourc
     if (!waitUntil([&] { return schema->Data.FetchedChild && !form->IsNodeAnimating(schema); }))
         return nullptr;
     return schema;
+}
+
+// A new connection of connType in the local project, named name (also as
+// shown); its settings object in settings. Null when it could not be made.
+inline void *NewProjectConnection(TCCZelmora &facade, libkorInterface::TCCConnType connType, const std::string &name,
+                                  void *&settings)
+{
+    constexpr qint32 ContextLocalProject = 3, ProjectConnections = 10, ServerName = 0, ServerDisplayName = 2,
+                     ServerSettings = 10;
+    ztest::KorTreeAccess tree{facade};
+    void *project = tree.readObject(facade.getZelmoraContext(), ContextLocalProject);
+    void *connection = kor::newServer(facade.FCCHandle, project, connType);
+    settings = nullptr;
+    if (!connection)
+        return nullptr;
+    void *accessor = facade.beginReadWriteAccess(project);
+    kor::objectInsertObject(accessor, ProjectConnections, connection, -1);
+    facade.endAccess(accessor);
+    tree.writeString(connection, ServerName, name);
+    tree.writeString(connection, ServerDisplayName, name);
+    settings = tree.readObject(connection, ServerSettings);
+    return connection;
 }
 
 class DataSourceDesignersTest : public designertest::SampleWorkspaceTest {

@@ -211,23 +211,15 @@ protected:
     void *addConnection()
     {
         const PreviewSystem &system = GetParam();
-        constexpr qint32 ContextLocalProject = 3, ProjectConnections = 10, ServerName = 0, ServerDisplayName = 2,
-                         ServerSettings = 10;
         ztest::KorTreeAccess tree{facade};
-        void *project = tree.readObject(facade.getZelmoraContext(), ContextLocalProject);
-        void *connection = kor::newServer(facade.FCCHandle, project, system.connType);
+        void *settings = nullptr;
+        void *connection =
+            datasourcetest::NewProjectConnection(facade, system.connType, std::string("preview ") + system.name, settings);
         EXPECT_NE(connection, nullptr);
-        if (!connection)
-            return nullptr;
-        void *accessor = facade.beginReadWriteAccess(project);
-        kor::objectInsertObject(accessor, ProjectConnections, connection, -1);
-        facade.endAccess(accessor);
-        tree.writeString(connection, ServerName, std::string("preview ") + system.name);
-        tree.writeString(connection, ServerDisplayName, std::string("preview ") + system.name);
-        void *settings = tree.readObject(connection, ServerSettings);
         EXPECT_NE(settings, nullptr);
         if (!settings)
             return nullptr;
+        void *accessor = nullptr;
         tree.writeString(settings, system.host, server.host);
         if (system.configMethod >= 0) {
             accessor = facade.beginReadWriteAccess(settings);

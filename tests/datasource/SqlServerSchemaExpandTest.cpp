@@ -3,7 +3,6 @@
 // fixture: the schema's catalogue is read from the server once, and the
 // tables and the view of that one reading are all listed under it.
 #include "DataSourceDesignerFixture.h"
-#include "../common/KorFacadeTest.h"
 #include "../common/TreeClicks.h"
 
 #include "TdsStandIn.h"
@@ -60,21 +59,14 @@ protected:
         ASSERT_NO_FATAL_FAILURE(openSampleWorkspace());
         // A connection of the local project that keeps its password, and a
         // data source on it, as New Data Source makes one.
-        constexpr qint32 ContextLocalProject = 3, ProjectConnections = 10, ServerName = 0, ServerDisplayName = 2,
-                         ServerSettings = 10, Host = 18, Port = 19, User = 21, Password = 22, InitialDatabase = 27;
+        constexpr qint32 Host = 18, Port = 19, User = 21, Password = 22, InitialDatabase = 27;
         ztest::KorTreeAccess tree{facade};
-        void *project = tree.readObject(facade.getZelmoraContext(), ContextLocalProject);
-        void *connection = kor::newServer(facade.FCCHandle, project, ccMSSQL);
+        void *settings = nullptr;
+        void *connection = datasourcetest::NewProjectConnection(facade, ccMSSQL, ConnectionName.toStdString(), settings);
         ASSERT_NE(connection, nullptr);
-        void *accessor = facade.beginReadWriteAccess(project);
-        kor::objectInsertObject(accessor, ProjectConnections, connection, -1);
-        facade.endAccess(accessor);
-        tree.writeString(connection, ServerName, ConnectionName.toStdString());
-        tree.writeString(connection, ServerDisplayName, ConnectionName.toStdString());
-        void *settings = tree.readObject(connection, ServerSettings);
         ASSERT_NE(settings, nullptr);
         tree.writeString(settings, Host, "127.0.0.1");
-        accessor = facade.beginReadWriteAccess(settings);
+        void *accessor = facade.beginReadWriteAccess(settings);
         kor::objectWriteUInt(accessor, Port, std::uint32_t(standIn->port()), -1);
         facade.endAccess(accessor);
         tree.writeString(settings, User, "sa");

@@ -10,6 +10,7 @@
 // Test Connection in the connection editor, for an SSH tunnel whose key has
 // one, serves the connection's first open in the source tree.
 #include "WorkspaceWindowDesignerFixture.h"
+#include "../common/EditorTestConnection.h"
 #include "../common/KorFacadeTest.h"
 #include "../common/TreeClicks.h"
 
@@ -23,6 +24,7 @@
 #include "CoreCallbacksRegistration.h"
 #include "DialogServices.h"
 #include "TdsStandIn.h"
+#include "../kordrivers/ServerTestSupport.h"
 #include "WorkspaceActions.h"
 #include "WorkspaceDesignerTabs.h"
 #include "WorkspaceObjectList.h"
@@ -72,26 +74,6 @@ const System Systems[] = {
 };
 
 void PrintTo(const System &system, std::ostream *out) { *out << system.name; }
-
-struct Server {
-    std::string host;
-    int port = 0;
-    std::string user, password, database;
-};
-
-std::optional<Server> testServer(const char *kind)
-{
-    const auto setting = [kind](const char *what) {
-        return qEnvironmentVariable((QStringLiteral("ZELMORA_TEST_%1_%2").arg(QLatin1String(kind), QLatin1String(what)))
-                                        .toLatin1()
-                                        .constData())
-            .toStdString();
-    };
-    if (setting("PORT").empty())
-        return std::nullopt;
-    return Server{setting("HOST"), std::stoi(setting("PORT")), setting("USER"), setting("PASSWORD"),
-                  setting("DATABASE")};
-}
 
 // One prompt as the user saw it.
 struct Prompt {
@@ -246,12 +228,7 @@ protected:
     {
         const System &system = GetParam();
         if (system.kind) {
-            server = testServer(system.kind);
-            if (!server) {
-                if (qgetenv("ZELMORA_REQUIRE_TEST_SERVERS") == "1")
-                    FAIL() << "ZELMORA_TEST_" << system.kind << "_* not set";
-                GTEST_SKIP() << "ZELMORA_TEST_" << system.kind << "_* not set (scripts/test-servers)";
-            }
+            ZELMORA_REQUIRE_SERVER(system.kind, server);
         } else {
             if (!QFile::exists(QStringLiteral("/usr/lib/x86_64-linux-gnu/odbc/libtdsodbc.so")))
                 GTEST_SKIP() << "FreeTDS's ODBC driver (tdsodbc) is not installed";
@@ -264,7 +241,7 @@ protected:
             read.results = {zelmora_test::TdsResult{{{"Q.seven", "int"}}, {{std::string("7")}}}};
             standIn->setAnswer("~WHERE 1 = 0$", described);
             standIn->setAnswer("~seven", read);
-            server = Server{"127.0.0.1", standIn->port(), "sa", "Str0ng-Pass", "shop"};
+            server = {"127.0.0.1", standIn->port(), "sa", "Str0ng-Pass", "shop"};
         }
         ASSERT_NO_FATAL_FAILURE(PromptedWorkspaceTest::SetUp());
         path = documents.filePath(QStringLiteral("typed-%1.zbi").arg(QLatin1String(system.name)));
@@ -291,15 +268,15 @@ protected:
         ASSERT_NE(own, nullptr);
         void *settings = tree.readObject(own, 10);
         ASSERT_NE(settings, nullptr);
-        tree.writeString(settings, system.host, server->host);
+        tree.writeString(settings, system.host, server.host);
         void *accessor = facade.beginReadWriteAccess(settings);
-        kor::objectWriteUInt(accessor, system.port, std::uint32_t(server->port), -1);
+        kor::objectWriteUInt(accessor, system.port, std::uint32_t(server.port), -1);
         kor::objectWriteBool(accessor, system.savePassword, false, -1);
         facade.endAccess(accessor);
-        tree.writeString(settings, system.user, server->user);
-        tree.writeString(settings, system.password, server->password);
+        tree.writeString(settings, system.user, server.user);
+        tree.writeString(settings, system.password, server.password);
         if (system.initialDatabase >= 0)
-            tree.writeString(settings, system.initialDatabase, server->database);
+            tree.writeString(settings, system.initialDatabase, server.database);
         tree.writeString(own, 0, ConnectionName.toStdString());
         ASSERT_TRUE(facade.chartsWorkspaceFormValidateAndAssignImportServerUUID(formService, nullptr, own));
         void *dataSource = nullptr, *chart = nullptr, *diagram = nullptr;
@@ -365,7 +342,7 @@ protected:
     }
 
     std::unique_ptr<zelmora_test::TdsStandIn> standIn;
-    std::optional<Server> server;
+    kordrivers_test::TestServer server;
     QString path;
 };
 
@@ -376,7 +353,7 @@ TEST_P(TypedPasswordWorkspaceTest, APasswordTypedWithoutSaveServesTheWorkspaceCl
 
     // The data source opened in its designer asks for the password; a wrong
     // one is typed, then the right one, both with "Save password" unticked.
-    typed = {"not-" + server->password, server->password};
+    typed = {"not-" + server.password, server.password};
     auto *designer = openFromTheObjectList<TChartsDataSourceDesignForm>(true, DataSourceName);
     ASSERT_NE(designer, nullptr);
     TSourceTreeNode *connection = connectionNode(designer, ConnectionName);
@@ -437,10 +414,11 @@ class TunnelPassPhraseTest : public PromptedWorkspaceTest {
 protected:
     void SetUp() override
     {
-        if (qgetenv("ZELMORA_TEST_SSH_HOST").isEmpty() || !testServer("PG")) {
-            if (qgetenv("ZELMORA_REQUIRE_TEST_SERVERS") == "1")
-                FAIL() << "ZELMORA_TEST_SSH_* or ZELMORA_TEST_PG_* not set";
-            GTEST_SKIP() << "ZELMORA_TEST_SSH_* or ZELMORA_TEST_PG_* not set (sshd starts where the servers run as root)";
+        ZELMORA_REQUIRE_SERVER("PG", pg);
+        if (qgetenv("ZELMORA_TEST_SSH_HOST").isEmpty()) {
+            if (kordrivers_test::testServersRequired())
+                FAIL() << "ZELMORA_TEST_SSH_* not set";
+            GTEST_SKIP() << "ZELMORA_TEST_SSH_* not set (sshd starts where the servers run as root)";
         }
         ASSERT_NO_FATAL_FAILURE(PromptedWorkspaceTest::SetUp());
         workspace->OpenWorkspaceFile(QString(), nullptr, false);
@@ -453,12 +431,13 @@ protected:
         facade.endAccess(accessor);
         return local;
     }
+
+    kordrivers_test::TestServer pg;
 };
 
 TEST_F(TunnelPassPhraseTest, APassPhraseTypedAtTestConnectionServesTheFirstOpenInTheSourceTree)
 {
     const auto env = [](const char *name) { return qEnvironmentVariable(name); };
-    const std::optional<Server> pg = testServer("PG");
     // A key of its own, so that no pass phrase typed for it earlier in the
     // run serves it.
     const QString key = settings.filePath(QStringLiteral("tunnel-key"));
@@ -474,12 +453,12 @@ TEST_F(TunnelPassPhraseTest, APassPhraseTypedAtTestConnectionServesTheFirstOpenI
     editor->show();
     editor->edConnectionName->setText(QStringLiteral("tunnelled"));
     editor->edHost->setText(QStringLiteral("127.0.0.1"));
-    editor->edPort->setText(QString::number(pg->port));
-    editor->edUserName->setText(QString::fromStdString(pg->user));
+    editor->edPort->setText(QString::number(pg.port));
+    editor->edUserName->setText(QString::fromStdString(pg.user));
     if (!editor->ckSavePassword->isChecked())
         QTest::mouseClick(editor->ckSavePassword, Qt::LeftButton);
-    editor->edPassword->setText(QString::fromStdString(pg->password));
-    editor->edInitialDatabase->setText(QString::fromStdString(pg->database));
+    editor->edPassword->setText(QString::fromStdString(pg.password));
+    editor->edInitialDatabase->setText(QString::fromStdString(pg.database));
     QTest::mouseClick(editor->ckSSH, Qt::LeftButton);
     ASSERT_TRUE(editor->ckSSH->isChecked());
     editor->edSshHost->setText(env("ZELMORA_TEST_SSH_HOST"));
@@ -489,13 +468,7 @@ TEST_F(TunnelPassPhraseTest, APassPhraseTypedAtTestConnectionServesTheFirstOpenI
     editor->edSshPrivateKey->setText(key);
 
     typed = {env("ZELMORA_TEST_SSH_PASSPHRASE").toStdString()};
-    QTest::mouseClick(editor->btTestConnection, Qt::LeftButton);
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            const TNotificationBarStyle style = editor->NotificationBar()->GetStyle();
-            return style == nbsReady || style == nbsError;
-        },
-        30000));
+    ASSERT_TRUE(ClickTestConnection(*editor));
     EXPECT_EQ(editor->NotificationBar()->Title(), QStringLiteral("Connection Successful"))
         << editor->NotificationBar()->Message().toStdString();
     // The host key is asked about before the pass phrase, by a prompt whose

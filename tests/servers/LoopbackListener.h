@@ -44,20 +44,6 @@ inline int openLoopbackListener(int &port)
     return listener;
 }
 
-// A loopback port nobody listens on: one handed out and closed at once.
-inline int closedLoopbackPort()
-{
-    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(probe, reinterpret_cast<sockaddr *>(&address), sizeof address);
-    ::getsockname(probe, reinterpret_cast<sockaddr *>(&address), &length);
-    ::close(probe);
-    return ntohs(address.sin_port);
-}
-
 // Accepts clients until stop, each served by serveClient on its own thread.
 inline void acceptClients(int listener, const std::atomic<bool> &stop, const std::function<void(int)> &serveClient)
 {
