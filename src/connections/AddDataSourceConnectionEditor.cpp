@@ -196,15 +196,22 @@ void TChartsAddDataSourceConnectionForm::ImportFromZelmora()
     // From now on a new preparation keeps the password that came with the
     // copied settings.
     FConnectionForm->AfterPrepareEvent = nullptr;
-    void *dirty = FConnectionForm->getDirtyServerHandle();
-    if (!picked || !dirty)
+    void *importServer = FConnectionForm->ServerHandle();
+    void *editorService = FConnectionForm->CSFormHandle();
+    if (!picked || !importServer || !editorService || !FConnectionForm->getDirtyServerHandle())
         return;
     const quint32 formID = FormID();
     QPointer<TChartsAddDataSourceConnectionForm> self(this);
     void *service = FWorkspaceDesignFormHandle;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    ThreadCenter->StartThread([formID, self, service, picked, dirty] {
-        CoreFacade->chartsWorkspaceFormReprepareImportServer(service, picked, dirty);
+    ThreadCenter->StartThread([formID, self, service, picked, importServer, editorService] {
+        // The picked connection's settings go into the workspace's connection,
+        // and the editor's working copy is made from it again: the copy is
+        // what the editor shows and saves.
+        CoreFacade->chartsWorkspaceFormReprepareImportServer(service, picked, importServer);
+        if (CoreFacade->designFormFetch(editorService))
+            CoreFacade->connFormCompleteWorkingCopy(editorService);
+        void *dirty = CoreFacade->designFormGetDirtyObjectRef(editorService);
         TCCConnType type = ccUnknown;
         qint32 provider = 0;
         ReadServerKind(dirty, type, provider);

@@ -9,6 +9,7 @@
 #include "ImageLoadFunctions.h"
 #include "Localization.h"
 #include "LvMainColumns.h"
+#include "VirtualStringTree.h"
 #include "ZelmoraRoutines_ChildLists.h"
 #include "ZelmoraRoutines_ConnectionTree.h"
 #include "ZelmoraRoutines_Pickers.h"
@@ -43,13 +44,18 @@ void TChartsListConnectionsForm::FormCreate()
     resize(390, 390);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 0);
-    vtConnections = new QTreeWidget(this);
+    vtConnections = new TVirtualStringTree(this);
     vtConnections->setHeaderHidden(true);
     vtConnections->setIndentation(18);
     layout->addWidget(vtConnections, 1);
-    laEmpty = new QLabel(vtConnections);
+    // The empty-list message fills the list's visible area whatever its
+    // size, so that it stands centred in it.
+    laEmpty = new QLabel(vtConnections->viewport());
     laEmpty->setAlignment(Qt::AlignCenter);
     laEmpty->setStyleSheet(QStringLiteral("color: #acacac; font-size: 10pt;"));
+    auto *emptyLayout = new QVBoxLayout(vtConnections->viewport());
+    emptyLayout->setContentsMargins(0, 0, 0, 0);
+    emptyLayout->addWidget(laEmpty);
     beTextFilter = new QLineEdit(this);
     beTextFilter->setClearButtonEnabled(true);
     layout->addWidget(beTextFilter);
@@ -119,13 +125,13 @@ void TChartsListConnectionsForm::FillConnectionsTree(TCCConnType AConnType, qint
         const bool server = IsServer(node);
         const auto *project = dynamic_cast<TCMProject *>(object);
         const bool local = project && project->FProjectType_Cache == ProjectTypeLocal;
-        QString text = local ? Localization::rsMyConnections
+        const QString text = local ? Localization::rsMyConnections
                        : object->FDisplayName_Cache.isEmpty() ? object->FName_Cache
                                                               : object->FDisplayName_Cache;
-        // A project another user shares names its owner.
-        if (project && project->FCloudProjectIsSharedByOthers_Cache && !project->FCloudOwnerFullName_Cache.isEmpty())
-            text += QStringLiteral(" (") + project->FCloudOwnerFullName_Cache + QLatin1Char(')');
         node->setText(0, text);
+        // A project another user shares names its owner after its name, in grey.
+        if (project && project->FCloudProjectIsSharedByOthers_Cache && !project->FCloudOwnerFullName_Cache.isEmpty())
+            node->setData(0, SecondaryTextRole, QLatin1Char('(') + project->FCloudOwnerFullName_Cache + QLatin1Char(')'));
         const qint32 image = local    ? MyConnectionsImage
                              : server ? static_cast<TCMServer *>(object)->ImageIndexOpened()
                                       : object->ImageIndex();
@@ -155,8 +161,6 @@ void TChartsListConnectionsForm::FillConnectionsTree(TCCConnType AConnType, qint
         vtConnections->expandAll();
     }
     laEmpty->setVisible(vtConnections->topLevelItemCount() == 0);
-    laEmpty->resize(vtConnections->viewport()->size());
-    laEmpty->move(0, 0);
 }
 
 QTreeWidgetItem *TChartsListConnectionsForm::SelectedNode() const

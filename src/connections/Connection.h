@@ -235,6 +235,9 @@ public:
     void *ShownProfile() const;
     bool IsActiveProfile(void *hSettings) const;
     bool IsMainProfile(void *hSettings) const;
+    // The connection is, or will be, stored in the cloud: its Main Profile
+    // carries the cloud marker.
+    bool ProfileStoredInCloud() const;
     // Sets the popup menu's items up for ANode; false when no menu is given.
     bool PrepareProfileMenu(QTreeWidgetItem *ANode);
 

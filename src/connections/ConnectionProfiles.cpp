@@ -8,6 +8,7 @@
 // copy at once; saving or cancelling the editor decides about them as a
 // whole.
 #include "CCZelmora.h"
+#include "CMProject.h"
 #include "CMServer.h"
 #include "CMServerSettings.h"
 #include "Connection.h"
@@ -16,6 +17,7 @@
 #include "ImageCollections.h"
 #include "Localization.h"
 #include "ZelmoraRoutines_LibKor.h"
+#include "ZelmoraComboBox.h"
 #include "ZelmoraRoutines_Strings.h"
 
 #include <QAction>
@@ -56,19 +58,36 @@ public:
     {
         QStyledItemDelegate::paint(APainter, AOption, AIndex);
         void *profile = reinterpret_cast<void *>(AIndex.data(ProfileRole).value<quintptr>());
-        if (!profile || !FForm->IsActiveProfile(profile))
+        if (!profile)
+            return;
+        const bool active = FForm->IsActiveProfile(profile);
+        const bool cloud = AIndex.row() == 0 && FForm->IsMainProfile(profile) && FForm->ProfileStoredInCloud();
+        if (!active && !cloud)
             return;
         QStyleOptionViewItem option(AOption);
         initStyleOption(&option, AIndex);
         const QFontMetrics metrics(option.font);
         const QRect text = option.widget->style()->subElementRect(QStyle::SE_ItemViewItemText, &option, option.widget);
-        QRect mark = text;
-        mark.setLeft(text.left() + metrics.horizontalAdvance(option.text) + metrics.horizontalAdvance(QLatin1Char(' ')));
-        APainter->save();
-        APainter->setPen(option.palette.color(QPalette::Disabled, QPalette::Text));
-        APainter->drawText(mark, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                           QStringLiteral("(") + Localization::rsConnEdActive + QStringLiteral(")"));
-        APainter->restore();
+        int end = text.left() + metrics.horizontalAdvance(option.text);
+        if (active) {
+            const QString activeMark = QStringLiteral("(") + Localization::rsConnEdActive + QStringLiteral(")");
+            QRect mark = text;
+            mark.setLeft(end + metrics.horizontalAdvance(QLatin1Char(' ')));
+            APainter->save();
+            APainter->setPen(option.palette.color(QPalette::Disabled, QPalette::Text));
+            APainter->drawText(mark, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, activeMark);
+            APainter->restore();
+            end = mark.left() + metrics.horizontalAdvance(activeMark);
+        }
+        if (cloud) {
+            // The marker of a connection kept in the cloud, after the text.
+            TVirtualImageList *pictures = FForm->DefaultImageList16x16();
+            if (!pictures)
+                return;
+            const QIcon marker = pictures->GetIcon(FForm->IsDarkThemeActive() ? 383 : 382);
+            const QRect place(end + 8, option.rect.top() + (option.rect.height() - 16) / 2, 16, 16);
+            marker.paint(APainter, place);
+        }
     }
 
 private:
@@ -193,6 +212,22 @@ void *TConnectionForm::ProfileOfNode(const QTreeWidgetItem *ANode)
 bool TConnectionForm::IsMainProfile(void *hSettings) const
 {
     return hSettings && FCMServer && FCMServer->FCCHandle && FCMServer->getDefaultServerSettings() == hSettings;
+}
+
+bool TConnectionForm::ProfileStoredInCloud() const
+{
+    if (FMode == cfEditConnection) {
+        // A connection of a cloud project is kept in the cloud, also before
+        // the core library has marked its copy as a cloud object.
+        if (FCMServer && FCMServer->FCCHandle && (FCMServer->FIsCloudObject_Cache || FCMServer->CCCloud()))
+            return true;
+        TCMBase *saved = FServerHandle ? ObtainCMBaseByHandle(FServerHandle, false) : nullptr;
+        return saved && (saved->FIsCloudObject_Cache || saved->CCCloud());
+    }
+    if (!cbAddTo || cbAddTo->count() == 0 || cbAddTo->currentIndex() <= 0)
+        return false;
+    const auto *project = dynamic_cast<const TCMProject *>(cbAddTo->SelectedObject());
+    return project && project->FProjectType_Cache == libkorInterface::ProjectTypeCloud;
 }
 
 bool TConnectionForm::IsActiveProfile(void *hSettings) const

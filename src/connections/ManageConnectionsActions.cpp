@@ -249,6 +249,8 @@ void TManageConnectionsForm::EditConnection()
     TWaitCursor wait;
     void *handle = server->FCCHandle;
     auto *editor = TBaseForm::Create<TConnectionForm>(this);
+    // A saved connection keeps its settings profiles: the editor offers them.
+    editor->SetSupportProfile(true);
     editor->PrepareShowLibKor(server->GetConnType(), server->FServiceProvider_Cache, handle, nullptr, false, false);
     QGuiApplication::restoreOverrideCursor();
     const int result = editor->ShowModal();
@@ -279,6 +281,7 @@ void TManageConnectionsForm::DuplicateConnection()
         return;
     TWaitCursor wait;
     auto *editor = TBaseForm::Create<TConnectionForm>(this);
+    editor->SetSupportProfile(true);
     editor->PrepareShowLibKor(server->GetConnType(), server->FServiceProvider_Cache, server->FCCHandle, nullptr, true,
                               false);
     if (void *group = GroupOfServer(server->FCCHandle))

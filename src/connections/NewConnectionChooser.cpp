@@ -1225,6 +1225,9 @@ void TConnectionDialogForm::OpenConnectionForm(TCCConnType AConnType, qint32 ASe
             static_cast<QGridLayout *>(layout())->addWidget(FConnForm, 0, 0);
             FConnForm->AfterOKEvent = [this](QObject *) { ConnFormAfterOK(); };
             FConnForm->SetBackEvent([this](QObject *) { ShowConnectionTypes(); });
+            // The editor's Cancel is the chooser's: it ends the chooser
+            // instead of leaving an empty window behind.
+            connect(FConnForm->btCancel, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
             FConnForm->SetVirtualGroup(FCMVirtualGroup);
             FConnForm->SetURI(AURI);
             FConnForm->SetURIIsZelmora(AURIIsZelmora);

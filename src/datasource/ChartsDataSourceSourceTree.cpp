@@ -581,7 +581,12 @@ void TChartsDataSourceDesignForm::ServerEndConnecting(void *serverHandle, bool s
     }
     FNeedExpandServerList.removeAll(serverHandle);
     FLoadingAnimationObjectListMissingInConnTree.removeAll(serverHandle);
-    StopNodeLoadingAnimation(ObtainServerNodeInTree(serverHandle));
+    TSourceTreeNode *node = ObtainServerNodeInTree(serverHandle);
+    StopNodeLoadingAnimation(node);
+    // A connection that did not open folds again: an open node without
+    // children shows no expand mark, and the mark is how it is tried again.
+    if (node && !node->Data.FetchedChild && node->isExpanded())
+        node->setExpanded(false);
 }
 
 void TChartsDataSourceDesignForm::SourceTreeNodeExpanded(TSourceTreeNode *node)

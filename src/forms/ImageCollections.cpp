@@ -160,6 +160,9 @@ constexpr IndexedName collection16x16[] = {
     {316, "Object_Virtual_Group_Cloud"},
     {336, "Object_Cloud_Public"},
     {352, "Object_Cloud"},
+    // The mark of a connection kept in the cloud, light and dark.
+    {382, "Object_Cloud"},
+    {383, "Object_Cloud"},
     {396, "Object_Project"},
     {402, "Object_Subquery"},
     {406, "Object_Query"},

@@ -22,6 +22,7 @@
 #include "QueryBuilderProviders.h"
 #include "SettingsStore.h"
 #include "SqlServerVersions.h"
+#include "UITextsMore.h"
 #include "ZelmoraRoutines_LibKor.h"
 #include "libwyseDLL.h"
 
@@ -113,6 +114,7 @@ TQueryBuilderForm::TQueryBuilderForm(QWidget *AOwner) : TBaseForm(AOwner)
             {"MsgQBUnsupportSyntax", &Localization::rsQueryBuilderDoesNotSupportThisSyntax},
             {"MsgQBUnsupportMultiStatement", &Localization::rsQueryBuilderDoesNotSupportMultiStatement},
             {"MsgQBUnsupportStatementType", &Localization::rsQueryBuilderOnlySupportsSelectStatement},
+            {"MsgQBOffsetNeedsNewerServer", &Localization::rsQueryBuilderOffsetNeedsNewerServer},
             {"Subquery", &Localization::rsSubquery},
             {"Expression", &Localization::rsExpression},
             {"MainQuery", &Localization::rsMainQuery},

@@ -564,10 +564,12 @@ void TVirtualStringTree::SetHasChildren(QTreeWidgetItem *Node, bool Value)
 
 void TVirtualStringTree::LoadChildrenOf(QTreeWidgetItem *node)
 {
-    if (!node || node->childCount() > 0 || node->childIndicatorPolicy() != QTreeWidgetItem::ShowIndicator)
+    // A tree without GetChildItems loads its nodes' children itself, maybe
+    // later: their marks stay as it sets them.
+    if (!node || !GetChildItems || node->childCount() > 0 ||
+        node->childIndicatorPolicy() != QTreeWidgetItem::ShowIndicator)
         return;
-    if (GetChildItems)
-        GetChildItems(node);
+    GetChildItems(node);
     if (node->childCount() == 0)
         node->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
 }

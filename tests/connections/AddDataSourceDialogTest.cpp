@@ -9,6 +9,7 @@
 #include "AddDataSourceDialog.h"
 #include "CCCallback.h"
 #include "CCZelmora.h"
+#include "ChartsListConnections.h"
 #include "CMChartsFileServer.h"
 #include "CMCloud.h"
 #include "ZelmoraRoutines_ChildLists.h"
@@ -908,6 +909,91 @@ TEST_F(AddDataSourceDialogTest, CancelInTheEmbeddedEditorClosesTheDialog)
     ASSERT_TRUE(WaitFor([editor] { return editor->isVisible() && editor->ServerHandle() != nullptr; }));
     editor->btCancel->click();
     EXPECT_TRUE(WaitFor([this] { return dialog->ModalResult() == mrCancel; }));
+}
+
+// Import Settings in the embedded editor copies the settings of the
+// connection picked from the project into the editor, which shows them and
+// saves them into the workspace's connection.
+TEST_F(AddDataSourceDialogTest, ImportSettingsFillsTheEmbeddedEditorFromThePickedConnection)
+{
+    const QString file = documents.filePath(QStringLiteral("sales.db"));
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    }
+    void *sales = NewConnection("sales");
+    {
+        constexpr qint32 ServerSettings = 10, SQLiteDatabaseFile = 22;
+        void *accessor = kor::beginReadWriteAccess(facade.FCCHandle, sales);
+        void *settings = kor::objectReadObject(accessor, ServerSettings, -1);
+        kor::endAccess(facade.FCCHandle, accessor);
+        accessor = kor::beginReadWriteAccess(facade.FCCHandle, settings);
+        kor::objectWriteString(accessor, SQLiteDatabaseFile, file.toUtf8().constData(), -1);
+        kor::endAccess(facade.FCCHandle, accessor);
+    }
+    void *service = Workspace(false);
+    Open(service, nullptr, nullptr, nullptr);
+    dialog->OnPickConnection = [this](TCCConnType type, qint32 provider) {
+        return PickConnectionToImportFrom(dialog, type, provider);
+    };
+    dialog->edDataSourceName->setText(QStringLiteral("Sales"));
+    NextOn(ccSQLITE);
+    ASSERT_TRUE(WaitFor([this] { return dialog->ConnectionForm() && !dialog->plServers->isHidden(); }));
+    dialog->rbNewServer->click();
+    TConnectionForm *editor = dialog->ConnectionForm();
+    ASSERT_TRUE(WaitFor([editor] { return editor->isVisible() && editor->windowTitle() == editor->TitleCap(); }));
+    ASSERT_TRUE(editor->btLoadSettings->isVisible());
+    EXPECT_TRUE(editor->edConnectionName->text().isEmpty());
+
+    // The user picks "sales" in the picker and presses OK.
+    bool picked = false;
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
+        auto *picker = dynamic_cast<TChartsListConnectionsForm *>(QApplication::activeModalWidget());
+        if (!picker)
+            return;
+        timer.stop();
+        const QList<QTreeWidgetItem *> rows =
+            picker->vtConnections->findItems(QStringLiteral("sales"), Qt::MatchExactly | Qt::MatchRecursive);
+        if (!rows.isEmpty()) {
+            QTreeWidget *tree = picker->vtConnections;
+            tree->scrollToItem(rows.first());
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(rows.first()).center());
+            picked = picker->btOK->isEnabled();
+            QTest::mouseClick(picker->btOK, Qt::LeftButton);
+        }
+        if (picker->ModalResult() == mrNone)
+            picker->SetModalResult(mrCancel);
+    });
+    timer.start();
+    if (editor->btLoadSettings->menu())
+        editor->acLoadSettings->trigger();
+    else
+        QTest::mouseClick(editor->btLoadSettings, Qt::LeftButton);
+    ASSERT_TRUE(picked);
+
+    EXPECT_TRUE(WaitFor([&] {
+        return editor->edConnectionName->text() == QStringLiteral("sales") && editor->edDatabaseFile->text() == file &&
+               editor->windowTitle() == editor->TitleCap();
+    })) << editor->edConnectionName->text().toStdString() << " / " << editor->edDatabaseFile->text().toStdString()
+        << CoreErrors().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(editor->edSettingSavePath->isEnabled());
+
+    // OK keeps what was copied in the workspace's own connection.
+    editor->btOK->click();
+    ASSERT_TRUE(WaitFor([this] { return dialog->ModalResult() == mrOk; }))
+        << messages.join('\n').toStdString() << CoreErrors().join(QLatin1Char('\n')).toStdString();
+    void *dataSource = facade.chartsWorkspaceFormObtainDataSource(service, 0, false);
+    const QList<void *> servers = SourceServers(service, dataSource);
+    ASSERT_EQ(servers.size(), 1);
+    constexpr qint32 ServerName = 0;
+    char *name = nullptr;
+    void *accessor = kor::beginReadAccess(facade.FCCHandle, servers.first());
+    kor::objectReadString(accessor, ServerName, -1, &name);
+    kor::endAccess(facade.FCCHandle, accessor);
+    EXPECT_STREQ(name, "sales");
+    kor::stringFree(name);
 }
 
 // Editing a connection of the workspace hands the editor a working copy of

@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -369,6 +370,25 @@ TEST_F(ChooserTest, EditorIsKeptForTheSameKindAndReplacedForAnotherProduct)
     EXPECT_EQ(chooser->ConnForm()->ConnType(), ccMYSQL);
     EXPECT_EQ(chooser->ConnForm()->ServiceProvider(), 14);
     ASSERT_TRUE(EditorReady());
+}
+
+// Cancel in the editor ends the chooser, as its own Cancel does, instead of
+// leaving an empty window behind; nothing is saved.
+TEST_F(ChooserTest, CancelInTheEditorClosesTheChooser)
+{
+    for (const TCCConnType type : {ccREDIS, ccMYSQL}) {
+        SCOPED_TRACE(int(type));
+        Open();
+        chooser->ConnectionButtonClick(Tile(type, 0));
+        QTest::mouseClick(chooser->btNext, Qt::LeftButton);
+        TConnectionForm *editor = chooser->ConnForm();
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(EditorReady());
+        QTest::mouseClick(editor->btCancel, Qt::LeftButton);
+        EXPECT_TRUE(WaitFor([&] { return chooser->ModalResult() == mrCancel; }));
+        chooser->Free();
+        chooser = nullptr;
+    }
 }
 
 TEST_F(ChooserTest, NewSQLiteConnectionIsSavedRememberedAndHandedBack)

@@ -6,11 +6,13 @@
 #include "CMContext.h"
 #include "CMProject.h"
 #include "ChartsListConnections.h"
+#include "Connection.h"
 #include "ManageConnections.h"
 #include "ManageConnectionsNodes.h"
 #include "ZelmoraCipher.h"
 #include "ZelmoraRoutines_ChildLists.h"
 #include "ZelmoraSyncManageProject.h"
+#include "VirtualStringTree.h"
 
 #include <QApplication>
 #include <QFile>
@@ -18,6 +20,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTimer>
+#include <QImage>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "CloudStandIn.h"
@@ -25,6 +29,9 @@
 #include "DialogServices.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 namespace connections_ManageCloudProjectsTest {
 
@@ -217,6 +224,95 @@ TEST_F(ManageCloudProjectsTest, ThePickerListsTheConnectionsOfTheCloudProjectsBe
     picker->beTextFilter->setText(QStringLiteral("LOCAL"));
     EXPECT_FALSE(picker->vtConnections->topLevelItem(0)->isHidden());
     EXPECT_TRUE(picker->vtConnections->topLevelItem(1)->isHidden());
+    picker->Free();
+}
+
+// The profile list of a connection kept in the cloud marks its Main Profile
+// with the cloud picture after its text; a local connection's has none.
+TEST_F(ManageCloudProjectsTest, TheMainProfileOfACloudConnectionCarriesTheCloudMarker)
+{
+    const auto saveNew = [&](void *project, const char *name) {
+        void *editor = facade.createFormService(FormTypeConnForm_PGSQL);
+        facade.setFormServiceUsingHolder(editor, project);
+        facade.openFormService(editor);
+        facade.designFormPrepareNewObject(editor, project, Server_PGSQL);
+        facade.connFormCompleteWorkingCopy(editor);
+        void *accessor = kor::beginReadWriteAccess(facade.FCCHandle, facade.designFormGetDirtyObjectRef(editor));
+        kor::objectWriteString(accessor, ServerName, name, -1);
+        kor::endAccess(facade.FCCHandle, accessor);
+        EXPECT_EQ(facade.connFormSave(editor, true), 0) << name;
+        void *made = facade.designFormGetContextObjectRef(editor);
+        facade.deleteFormService(editor);
+        return made;
+    };
+    void *local = saveNew(localProject(), "local sales");
+    void *cloud = saveNew(financeHandle, "cloud sales");
+    manager->show();
+    // How far right the Main Profile's row shows anything but its background.
+    const auto rightmostDrawn = [&](void *server) {
+        int rightmost = -1;
+        if (!WaitFor([&] { return manager->FindNodeByHandle(server) != nullptr; }))
+            return rightmost;
+        manager->SelectNodeByHandle(server);
+        QTimer timer;
+        timer.setInterval(20);
+        QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
+            auto *editor = dynamic_cast<TConnectionForm *>(QApplication::activeModalWidget());
+            if (!editor || editor->windowTitle() != editor->TitleCap())
+                return;
+            timer.stop();
+            QApplication::processEvents();
+            QTreeWidget *tree = editor->vtProfile;
+            const QRect row = tree->visualItemRect(tree->topLevelItem(0));
+            const QImage shot = tree->viewport()->grab().toImage();
+            const QColor background = shot.pixelColor(row.right() - 1, row.center().y());
+            for (int y = row.top() + 2; y < row.bottom() - 1; ++y)
+                for (int x = row.left(); x < row.right() - 2; ++x) {
+                    const QColor at = shot.pixelColor(x, y);
+                    if (std::abs(at.red() - background.red()) + std::abs(at.green() - background.green()) +
+                            std::abs(at.blue() - background.blue()) > 60)
+                        rightmost = std::max(rightmost, x);
+                }
+            QTest::mouseClick(editor->btCancel, Qt::LeftButton);
+            if (editor->ModalResult() == mrNone)
+                editor->SetModalResult(mrCancel);
+        });
+        timer.start();
+        manager->miEditConnection->trigger();
+        return rightmost;
+    };
+    const int localRight = rightmostDrawn(local);
+    const int cloudRight = rightmostDrawn(cloud);
+    ASSERT_GT(localRight, 0);
+    // The marker: 16 pixels wide, 8 after the text.
+    EXPECT_GE(cloudRight - localRight, 16) << localRight << " / " << cloudRight;
+}
+
+// A project another user shares shows its owner after its name, in grey,
+// and is found by its name alone.
+TEST_F(ManageCloudProjectsTest, ThePickerNamesTheOwnerOfASharedProjectApart)
+{
+    QTreeWidgetItem *auditNode = ProjectNode(QStringLiteral("Audit"));
+    ASSERT_NE(auditNode, nullptr);
+    void *audit = ManageConnectionsNodes::HandleOf(auditNode);
+    void *editor = facade.createFormService(FormTypeConnForm_PGSQL);
+    facade.setFormServiceUsingHolder(editor, audit);
+    facade.openFormService(editor);
+    facade.designFormPrepareNewObject(editor, audit, Server_PGSQL);
+    facade.connFormCompleteWorkingCopy(editor);
+    void *accessor = kor::beginReadWriteAccess(facade.FCCHandle, facade.designFormGetDirtyObjectRef(editor));
+    kor::objectWriteString(accessor, ServerName, "audit sales", -1);
+    kor::endAccess(facade.FCCHandle, accessor);
+    ASSERT_EQ(facade.connFormSave(editor, true), 0);
+    facade.deleteFormService(editor);
+
+    auto *picker = TBaseForm::Create<TChartsListConnectionsForm>();
+    picker->PrepareShow(ccPGSQL, -1);
+    const QList<QTreeWidgetItem *> found =
+        picker->vtConnections->findItems(QStringLiteral("Audit"), Qt::MatchExactly | Qt::MatchRecursive);
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found.first()->data(0, SecondaryTextRole).toString(), QStringLiteral("(Bob Ray)"));
+    EXPECT_EQ(found.first()->child(0)->text(0), QStringLiteral("audit sales"));
     picker->Free();
 }
 

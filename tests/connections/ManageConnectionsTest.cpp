@@ -363,6 +363,83 @@ TEST_F(ManageConnectionsTest, ThePickerListsOnlyLocalConnectionsOfTheTypeAsAPlai
     empty->Free();
 }
 
+// Editing or duplicating a saved connection shows its profiles beside the
+// pages: the Main Profile selected, and the button that hides the list.
+TEST_F(ManageConnectionsTest, EditAndDuplicateShowTheConnectionsProfiles)
+{
+    void *sales = saveNew(FormTypeConnForm_PGSQL, Server_PGSQL, "sales");
+    for (const bool duplicate : {false, true}) {
+        SCOPED_TRACE(duplicate ? "duplicate" : "edit");
+        Open(sales);
+        manager->show();
+        bool shown = false, listed = false, toggles = false;
+        QTimer timer;
+        timer.setInterval(20);
+        QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
+            auto *editor = dynamic_cast<TConnectionForm *>(QApplication::activeModalWidget());
+            if (!editor || editor->windowTitle() != editor->TitleCap())
+                return;
+            timer.stop();
+            QApplication::processEvents();
+            shown = editor->plLeft->isVisible();
+            listed = editor->vtProfile->topLevelItemCount() == 1 && editor->vtProfile->currentItem() &&
+                     editor->vtProfile->currentItem()->text(0) == QStringLiteral("Main Profile");
+            // The panel button hides the list and brings it back.
+            QTest::mouseClick(editor->btLeftPanel, Qt::LeftButton);
+            toggles = editor->btLeftPanel->isVisible() && editor->plLeft->isHidden();
+            QTest::mouseClick(editor->btLeftPanel, Qt::LeftButton);
+            toggles = toggles && editor->plLeft->isVisible();
+            QTest::mouseClick(editor->btCancel, Qt::LeftButton);
+            if (editor->ModalResult() == mrNone)
+                editor->SetModalResult(mrCancel);
+        });
+        timer.start();
+        (duplicate ? manager->miDuplicateConnection : manager->miEditConnection)->trigger();
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(listed);
+        EXPECT_TRUE(toggles);
+        manager->Free();
+        manager = nullptr;
+    }
+}
+
+// With no connection of the type the picker says so in the middle of its
+// list, the whole message in view, and OK stays off.
+TEST_F(ManageConnectionsTest, ThePickerWithoutMatchingConnectionsShowsItsMessageWholeInTheMiddle)
+{
+    saveNew(FormTypeConnForm_PGSQL, Server_PGSQL, "sales");
+    bool seen = false;
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
+        auto *picker = dynamic_cast<TChartsListConnectionsForm *>(QApplication::activeModalWidget());
+        if (!picker)
+            return;
+        timer.stop();
+        QApplication::processEvents();
+        seen = true;
+        QWidget *viewport = picker->vtConnections->viewport();
+        QLabel *message = picker->laEmpty;
+        EXPECT_TRUE(message->isVisible());
+        EXPECT_EQ(message->text(), QStringLiteral("No Connections Available"));
+        EXPECT_EQ(message->geometry(), viewport->rect());
+        EXPECT_GE(message->width(), message->fontMetrics().horizontalAdvance(message->text()));
+        EXPECT_TRUE(message->alignment().testFlag(Qt::AlignHCenter));
+        EXPECT_TRUE(message->alignment().testFlag(Qt::AlignVCenter));
+        EXPECT_FALSE(picker->btOK->isEnabled());
+        // Larger, the window keeps the message in the middle.
+        picker->resize(picker->width() + 200, picker->height() + 100);
+        QApplication::processEvents();
+        EXPECT_EQ(message->geometry(), viewport->rect());
+        QTest::mouseClick(picker->btCancel, Qt::LeftButton);
+        if (picker->ModalResult() == mrNone)
+            picker->SetModalResult(mrCancel);
+    });
+    timer.start();
+    EXPECT_EQ(PickConnectionToImportFrom(nullptr, ccMONGODB, -1), nullptr);
+    EXPECT_TRUE(seen);
+}
+
 // A group named in place is renamed once: the busy picture its node shows
 // meanwhile is no edit of the name, so it starts no rename of its own and
 // the node settles with its name. A new group is offered for its first

@@ -1009,6 +1009,55 @@ TEST_F(SourceTreeTest, AnUnloadedLevelShowsItsExpandMarkAndOpeningTheMarkLoadsIt
     EXPECT_TRUE(waitUntil([&] { return server->Data.FetchedChild && server->childCount() > 0; }));
 }
 
+// A connection that does not open folds again and keeps its expand mark: a
+// click on the mark after the failure tries it once more.
+TEST_F(SourceTreeTest, AConnectionThatFailsToOpenKeepsItsExpandMark)
+{
+    // A connection of the workspace whose database file is not there.
+    constexpr qint32 ServerName = 0, ServerSettings = 10, SQLiteDatabaseFile = 22;
+    void *gone = nullptr;
+    facade.chartsWorkspaceFormPrepareImportServer(service, ccSQLITE, 0, gone);
+    ASSERT_NE(gone, nullptr);
+    void *accessor = kor::beginReadWriteAccess(facade.FCCHandle, gone);
+    kor::objectWriteString(accessor, ServerName, "gone", -1);
+    void *settings = kor::objectReadObject(accessor, ServerSettings, -1);
+    kor::endAccess(facade.FCCHandle, accessor);
+    accessor = kor::beginReadWriteAccess(facade.FCCHandle, settings);
+    kor::objectWriteString(accessor, SQLiteDatabaseFile,
+                           documents.filePath(QStringLiteral("gone/missing.db")).toUtf8().constData(), -1);
+    kor::endAccess(facade.FCCHandle, accessor);
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddImportServerToDataSource(service, dataSource, gone));
+
+    TChartsDataSourceDesignForm *form = openDesigner();
+    form->show();
+    TSourceTreeNode *server = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (TSourceTreeNode *node : form->WorkspaceSectionNode() ? childrenOf(form->WorkspaceSectionNode())
+                                                                  : QList<TSourceTreeNode *>())
+            if (node->Data.Name == QStringLiteral("gone"))
+                server = node;
+        return server != nullptr;
+    }));
+    EXPECT_EQ(server->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+    QTreeWidget *tree = server->treeWidget();
+    const auto clickMark = [&] {
+        tree->scrollToItem(server);
+        const QRect row = tree->visualItemRect(server);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(row.left() - tree->indentation() / 2, row.center().y()));
+    };
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        clickMark();
+        ASSERT_TRUE(waitUntil([&] { return !form->IsNodeAnimating(server); }));
+        ASSERT_TRUE(waitUntilIdle());
+        EXPECT_FALSE(server->Data.FetchedChild);
+        EXPECT_EQ(server->childCount(), 0);
+        EXPECT_FALSE(server->isExpanded());
+        EXPECT_EQ(server->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
+    }
+}
+
 // Opening a designer folds nothing away: the connection and the schema open
 // in one designer are open in the next one as soon as it lists them. A
 // level closed there stays closed in a designer opened after that, and one

@@ -4,6 +4,7 @@
 // double keeps goes into SQLite as the double that a correctly rounding
 // parse gives, also where SQLite's own reading of its text is a unit off.
 #include "ImportFormTestSupport.h"
+#include "ParquetFixtures.h"
 #include "ParquetTestWriter.h"
 
 #include <sqlite3.h>
@@ -277,6 +278,78 @@ TEST_P(ImportDecimalDigitsTest, ParquetDecimalsOfEveryWidthKeepEveryDigit)
     for (const auto &row : file.texts)
         want.insert({row[0].value_or("<null>"), row[1].value_or("<null>"), row[2].value_or("<null>")});
     EXPECT_EQ(got, want);
+}
+
+// Files a real engine wrote (parquet/make-decimal-fixtures.mjs), in both
+// page versions and every codec it writes: decimals in 4, 8 and 16 bytes,
+// plain, delta-packed and in dictionaries, at the ends of their ranges and
+// of 16 to 38 digits, and doubles byte stream split, among them ones
+// SQLite's reading of their texts gets a unit wrong. Every cell arrives as
+// the engine reads it: a decimal as its very text (a double of the same
+// value in SQLite where a double keeps it), a double as the same double.
+TEST_P(ImportDecimalDigitsTest, DecimalFilesARealEngineWroteArriveCellForCell)
+{
+    const EngineCells expected = engineCells(QStringLiteral("decimals"));
+    const std::vector<std::string> columns = {"id", "d9", "d18", "d38", "few", "dbl"};
+    ASSERT_EQ(expected.columns, columns);
+    ASSERT_GT(expected.rows.size(), 100u);
+    // The columns whose values SQLite keeps as reals: compared as doubles.
+    const std::set<std::string> sqliteReals = {"d9", "dbl"};
+    std::string select;
+    for (const std::string &column : columns)
+        select += (select.empty() ? "SELECT " : ", ") + quoted(column);
+    select += " FROM " + quoted(table) + " ORDER BY " + quoted("id");
+    for (const char *version : {"v1", "v2"})
+        for (const char *codec : {"uncompressed", "snappy", "gzip", "zstd", "brotli", "lz4_raw"}) {
+            const QString name = QStringLiteral("decimals-%1-%2.parquet").arg(version, codec);
+            SCOPED_TRACE(name.toStdString());
+            ASSERT_TRUE(run("DROP TABLE IF EXISTS " + quoted(table)));
+            ASSERT_TRUE(openService());
+            const QString path = documents.filePath(name);
+            QFile::remove(path);
+            ASSERT_TRUE(QFile::copy(FixtureFolder + "/" + name, path));
+            ASSERT_NO_FATAL_FAILURE(importSource(path));
+            if (!target->kind) {
+                const auto declared = declaredTypes(databasePath(), table);
+                EXPECT_EQ(declared.at("d18"), "DECIMAL_TEXT(18,4)");
+                EXPECT_EQ(declared.at("d38"), "DECIMAL_TEXT(38,10)");
+                EXPECT_EQ(declared.at("few"), "DECIMAL_TEXT(18,4)");
+                const auto cells = storedCells(databasePath(), select);
+                ASSERT_EQ(cells.size(), expected.rows.size());
+                for (std::size_t r = 0; r < cells.size(); ++r)
+                    for (std::size_t c = 0; c < columns.size(); ++c) {
+                        const std::string &want = expected.rows[r][c];
+                        const StoredCell &cell = cells[r][c];
+                        SCOPED_TRACE("row " + std::to_string(r + 1) + ", column " + columns[c]);
+                        if (want == "<null>") {
+                            EXPECT_EQ(cell.type, "null");
+                        } else if (sqliteReals.count(columns[c])) {
+                            EXPECT_EQ(cell.type, "real");
+                            EXPECT_EQ(bitsOf(cell.real), bitsOf(parsed(want))) << want;
+                        } else {
+                            EXPECT_EQ(cell.type, c == 0 ? "integer" : "text");
+                            EXPECT_EQ(cell.text, want);
+                        }
+                    }
+                continue;
+            }
+            const sqldialect_test::Answer answer = query(select);
+            ASSERT_TRUE(answer.ok) << answer.error;
+            ASSERT_EQ(answer.rows.size(), expected.rows.size());
+            for (std::size_t r = 0; r < answer.rows.size(); ++r)
+                for (std::size_t c = 0; c < columns.size(); ++c) {
+                    const std::string &want = expected.rows[r][c];
+                    const std::optional<std::string> &got = answer.rows[r][c];
+                    SCOPED_TRACE("row " + std::to_string(r + 1) + ", column " + columns[c]);
+                    ASSERT_EQ(got.has_value(), want != "<null>") << got.value_or("<null>");
+                    if (!got)
+                        continue;
+                    if (columns[c] == "dbl")
+                        EXPECT_EQ(bitsOf(parsed(*got)), bitsOf(parsed(want))) << *got << " for " << want;
+                    else
+                        EXPECT_EQ(*got, want);
+                }
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Systems, ImportDecimalDigitsTest, ::testing::Values(&Sqlite, &Postgres, &MariaDb),

@@ -6,46 +6,16 @@
 // dictionaries and delta blocks are many. Each cell the import reads must be
 // the engine's.
 #include "ImportFormTestSupport.h"
+#include "ParquetFixtures.h"
 #include "ParquetTestWriter.h"
 
 #include <QCryptographicHash>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 
 #include <charconv>
 
 namespace {
 
 using namespace importtest;
-
-const QString FixtureFolder = QStringLiteral(ZELMORA_PARQUET_FIXTURES);
-
-struct EngineCells {
-    std::vector<std::string> columns;
-    Rows rows; // "<null>" for NULL, as the preview gives it
-    long long rowCount = 0;
-    std::vector<std::string> digests;
-};
-
-EngineCells engineCells(const QString &name)
-{
-    QFile file(FixtureFolder + "/" + name + ".json");
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name.toStdString();
-    const QJsonObject top = QJsonDocument::fromJson(file.readAll()).object();
-    EngineCells cells;
-    for (const QJsonValue &column : top["columns"].toArray())
-        cells.columns.push_back(column.toString().toStdString());
-    for (const QJsonValue &row : top["rows"].toArray()) {
-        cells.rows.emplace_back();
-        for (const QJsonValue &cell : row.toArray())
-            cells.rows.back().push_back(cell.isNull() ? "<null>" : cell.toString().toStdString());
-    }
-    cells.rowCount = top.contains("rowCount") ? top["rowCount"].toInteger() : qint64(cells.rows.size());
-    for (const QJsonValue &digest : top["digests"].toArray())
-        cells.digests.push_back(digest.toString().toStdString());
-    return cells;
-}
 
 // Significant digits of a number's text, for "no longer than the engine's".
 std::size_t significantDigits(const std::string &text)

@@ -3,6 +3,7 @@
 // the Build button, for a SQL Server whose version the window was given as
 // its connection reports it.
 #include "ListsFixture.h"
+#include "UITextsMore.h"
 
 #include <QPushButton>
 
@@ -81,6 +82,35 @@ TEST_F(TsqlLimitWindowTest, AnOffsetAnOlderServerCannotRunIsRefusedWhenTakenOver
         // The window ends without building: the editor keeps the statement.
         EXPECT_EQ(form->ModalResult(), mrCancel);
     }
+}
+
+// The refusal is one of the window's texts: a translation of it is what
+// the user reads.
+class TranslatedTsqlLimitWindowTest : public TsqlLimitWindowTest {
+protected:
+    void SetUp() override
+    {
+        english = Localization::rsQueryBuilderOffsetNeedsNewerServer;
+        Localization::rsQueryBuilderOffsetNeedsNewerServer =
+            QStringLiteral("Dieser SQL Server kann keine Zeilen überspringen.");
+        TsqlLimitWindowTest::SetUp();
+    }
+    void TearDown() override
+    {
+        TsqlLimitWindowTest::TearDown();
+        Localization::rsQueryBuilderOffsetNeedsNewerServer = english;
+        wyse::qb_setLocalizedText("MsgQBOffsetNeedsNewerServer", english.toUtf8().constData());
+    }
+    QString english;
+};
+
+TEST_F(TranslatedTsqlLimitWindowTest, TheRefusalOfAnOffsetIsShownInTheUsersLanguage)
+{
+    serverVersion(105000);
+    parse("SELECT DISTINCT a FROM t ORDER BY a OFFSET 2 ROWS");
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes.front(), QStringLiteral("Dieser SQL Server kann keine Zeilen überspringen."));
+    EXPECT_EQ(form->ModalResult(), mrCancel);
 }
 
 } // namespace

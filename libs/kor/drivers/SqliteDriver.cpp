@@ -4,6 +4,7 @@
 #include "SqliteConnectionParts.h"
 #include "SqliteFiles.h"
 #include "SqliteStatements.h"
+#include "SqliteTypes.h"
 #include "resultset/FieldTypes.h"
 
 #include <sqlite3.h>
@@ -81,17 +82,18 @@ DeclaredType typeFromDeclaration(std::string_view declared, std::int64_t unbound
     const std::string type = upper(declared);
     const auto has = [&type](const char *part) { return type.find(part) != std::string::npos; };
     DeclaredType out;
-    if (has("INT"))
+    const SqliteAffinity affinity = sqliteAffinity(declared);
+    if (affinity == SqliteAffinity::Integer)
         out = {FieldType::Int, 20};
-    else if (has("DECIMAL_TEXT"))
+    else if (keepsNumbersAsTexts(declared))
         // The import's decimals wider than a double: kept as their texts by
         // SQLite's affinity, numbers all the same.
         out = {FieldType::Double, 24};
-    else if (has("CHAR") || has("CLOB") || has("TEXT"))
+    else if (affinity == SqliteAffinity::Text)
         out = {FieldType::String, unbounded};
-    else if (has("BLOB") || type.empty())
+    else if (affinity == SqliteAffinity::Blob)
         out = {FieldType::Blob, unbounded};
-    else if (has("REAL") || has("FLOA") || has("DOUB"))
+    else if (affinity == SqliteAffinity::Real)
         out = {FieldType::Float, 24};
     else if (has("DATETIME") || has("TIMESTAMP"))
         out = {FieldType::DateTime, 23};

@@ -10,6 +10,7 @@
 #include "ImportSessionState.h"
 #include "SourceText.h"
 #include "TextStream.h"
+#include "drivers/SqliteTypes.h"
 #include "notify/NotificationHub.h"
 #include "resultset/Datasets.h"
 #include "text/Identifiers.h"
@@ -137,8 +138,8 @@ TargetType targetTypeFor(ImportValueKind kind, std::uint32_t connType, const Dec
             if (digits.doubleKeeps)
                 return {"REAL"};
             if (digits.floating || digits.precision > 1000)
-                return {SqliteDecimalTextType};
-            return {SqliteDecimalTextType, digits.precision, digits.scale};
+                return {drivers::SqliteDecimalTextType};
+            return {drivers::SqliteDecimalTextType, digits.precision, digits.scale};
         case ValueDate: return {"DATE"};
         case ValueDateTime: return {"DATETIME"};
         case ValueTime: return {"TIME"};

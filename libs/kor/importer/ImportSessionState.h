@@ -103,10 +103,6 @@ struct TargetType {
     std::int32_t scale = 0;
 };
 TargetType targetTypeFor(korimport::ImportValueKind kind, std::uint32_t connType, const DecimalDigits &digits = {});
-// The SQLite type of decimals a double does not keep: its affinity is
-// text's, so that SQLite keeps each value's every digit, and its name says
-// decimal, so that the program reads it as numbers.
-inline constexpr const char *SqliteDecimalTextType = "DECIMAL_TEXT";
 
 // Whether a field type typed by the user is a plain type name (letters,
 // digits, '_' and inner blanks), safe to stand in a statement.

@@ -1,6 +1,7 @@
 #include "RowWriter.h"
 
 #include "KorImportProperties.h"
+#include "drivers/SqliteTypes.h"
 #include "resultset/ResultStore.h"
 #include "text/Identifiers.h"
 
@@ -78,24 +79,6 @@ std::optional<double> plainDecimal(const std::string &text)
     if (failed != std::errc() || stop != end || !std::isfinite(value))
         return std::nullopt;
     return value;
-}
-
-enum class Affinity { Integer, Text, Blob, Real, Numeric };
-
-// SQLite's rule for the affinity of a column of the declared type.
-Affinity affinityOf(std::string type)
-{
-    std::transform(type.begin(), type.end(), type.begin(), [](unsigned char x) { return char(std::toupper(x)); });
-    const auto has = [&](const char *part) { return type.find(part) != std::string::npos; };
-    if (has("INT"))
-        return Affinity::Integer;
-    if (has("CHAR") || has("CLOB") || has("TEXT"))
-        return Affinity::Text;
-    if (has("BLOB") || type.empty())
-        return Affinity::Blob;
-    if (has("REAL") || has("FLOA") || has("DOUB"))
-        return Affinity::Real;
-    return Affinity::Numeric;
 }
 
 } // namespace
@@ -183,10 +166,12 @@ void RowWriter::findWholeNumberColumns(const std::string &quotedTable, const std
             const resultset::ResultColumn &column = result.store->column(c);
             if (!sameColumn(column.name, fields[i].target, libkorInterface::ccSQLITE))
                 continue;
-            const Affinity affinity = affinityOf(column.declaredType);
-            if (affinity == Affinity::Integer)
+            using drivers::SqliteAffinity;
+            const SqliteAffinity affinity = drivers::sqliteAffinity(column.declaredType);
+            if (affinity == SqliteAffinity::Integer)
                 m_wholeNumbers.push_back(i);
-            if (affinity == Affinity::Integer || affinity == Affinity::Real || affinity == Affinity::Numeric)
+            if (affinity == SqliteAffinity::Integer || affinity == SqliteAffinity::Real ||
+                affinity == SqliteAffinity::Numeric)
                 m_numbers.push_back(i);
             break;
         }

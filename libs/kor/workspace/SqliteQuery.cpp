@@ -1,6 +1,7 @@
 #include "SqliteQuery.h"
 
 #include "KorInterface.h"
+#include "drivers/SqliteTypes.h"
 #include "resultset/FieldTypes.h"
 
 #include <sqlite3.h>
@@ -25,17 +26,9 @@ std::string quoteName(std::string_view name)
     return quoted + '"';
 }
 
-bool keepsNumbersAsTexts(std::string_view declaredType)
-{
-    std::string type(declaredType);
-    std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-    return type.find("DECIMAL_TEXT") != std::string::npos;
-}
-
 std::int32_t chartsFieldTypeOf(std::string_view declaredType)
 {
-    std::string type(declaredType);
-    std::transform(type.begin(), type.end(), type.begin(), [](unsigned char c) { return char(std::toupper(c)); });
+    const std::string type = drivers::upperTypeName(declaredType);
     const auto has = [&](std::string_view part) { return type.find(part) != std::string::npos; };
     if (type.empty())
         return 0; // ChartsFieldTypeDefault: an expression; the values decide
@@ -60,7 +53,7 @@ std::int32_t chartsFieldTypeOf(std::string_view declaredType)
         return 3;
     if (has("INT"))
         return type == "INTEGER" ? 3 : 1;
-    if (keepsNumbersAsTexts(declaredType))
+    if (drivers::keepsNumbersAsTexts(declaredType))
         return 5; // the import's decimals wider than a double, kept as their texts
     if (has("CLOB") || has("LONGTEXT") || has("MEDIUMTEXT"))
         return 8;

@@ -101,9 +101,6 @@ std::string quoteName(std::string_view name);
 // The TCMChartsFieldType code of a column SQLite declares with this type
 // (empty for an expression).
 std::int32_t chartsFieldTypeOf(std::string_view declaredType);
-// Whether a column of this type keeps numbers as their texts: the import's
-// DECIMAL_TEXT, decimals wider than a double, of text affinity.
-bool keepsNumbersAsTexts(std::string_view declaredType);
 // The TCMDatasetFieldType ordinal for a TCMChartsFieldType code.
 std::uint32_t datasetFieldTypeOf(std::int32_t chartsFieldType);
 

@@ -10,6 +10,7 @@
 #include "WorkspaceOperations.h"
 #include "UIResponses.h"
 #include "drivers/Driver.h"
+#include "drivers/SqliteTypes.h"
 #include "forms/FormMessages.h"
 #include "notify/NotificationHub.h"
 #include "resultset/CellText.h"
@@ -193,7 +194,7 @@ std::vector<std::shared_ptr<KorObject>> makeFields(KorObject *node, const std::v
         setTextValue(field, FieldProp::FieldUUID, nodeId + "/" + columns[i].name);
         setIntValue(field, FieldProp::FieldType, chartsFieldTypeOf(columns[i].declaredType));
         setIntValue(field, FieldProp::DatasetType, datasetTypeOf(std::int32_t(nodeType)));
-        if (keepsNumbersAsTexts(columns[i].declaredType))
+        if (drivers::keepsNumbersAsTexts(columns[i].declaredType))
             setBoolValue(field, FieldProp::NumberTexts, true);
     }
     return fields;
