@@ -11,7 +11,10 @@
 #include <QPointer>
 #include <QTreeWidget>
 
+#include <cstdint>
+#include <mutex>
 #include <string>
+#include <vector>
 
 namespace datasourcetest {
 
@@ -34,6 +37,42 @@ inline TSourceTreeNode *OpenMainSchema(TChartsDataSourceDesignForm *form, TSourc
         return nullptr;
     return schema;
 }
+
+// The errors the core library showed, collected from its error callback
+// (any thread) for a test to read.
+struct ShownCoreErrors {
+    static void Capture(void *, std::intptr_t, const char *text)
+    {
+        std::lock_guard locker(lock());
+        seen().emplace_back(text ? text : "");
+    }
+    static void Clear()
+    {
+        std::lock_guard locker(lock());
+        seen().clear();
+    }
+    // One line per error; empty when there was none.
+    static std::string Text()
+    {
+        std::lock_guard locker(lock());
+        std::string text;
+        for (const std::string &error : seen())
+            text += error + "\n";
+        return text;
+    }
+
+private:
+    static std::mutex &lock()
+    {
+        static std::mutex held;
+        return held;
+    }
+    static std::vector<std::string> &seen()
+    {
+        static std::vector<std::string> errors;
+        return errors;
+    }
+};
 
 // A new connection of connType in the local project, named name (also as
 // shown); its settings object in settings. Null when it could not be made.

@@ -60,14 +60,6 @@ std::filesystem::path odbcFolder()
     return true;
 }();
 
-std::vector<std::string> errorsSeen;
-std::mutex errorsLock;
-void captureError(void *, std::intptr_t, const char *text)
-{
-    std::lock_guard locker(errorsLock);
-    errorsSeen.emplace_back(text ? text : "");
-}
-
 enum class Place { Sample, Server, TdsStandIn };
 
 struct PreviewSystem {
@@ -138,11 +130,10 @@ protected:
         if (system.connType == ccSNOWFLAKE &&
             !QFile::exists(QStringLiteral("/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so")))
             GTEST_SKIP() << "PostgreSQL's ODBC driver (odbc-postgresql) is not installed";
-        {
-            std::lock_guard locker(errorsLock);
-            errorsSeen.clear();
-        }
-        ASSERT_NO_FATAL_FAILURE(startCore({.settingsFolder = true, .objectFetcher = true, .popError = captureError}));
+        datasourcetest::ShownCoreErrors::Clear();
+        ASSERT_NO_FATAL_FAILURE(startCore({.settingsFolder = true,
+                                           .objectFetcher = true,
+                                           .popError = &datasourcetest::ShownCoreErrors::Capture}));
         ASSERT_NO_FATAL_FAILURE(openSampleWorkspace());
         if (system.place == Place::Sample) {
             dataSource = dataSourceNamed(QStringLiteral("Sales Orders"));
@@ -356,14 +347,7 @@ protected:
         return shown;
     }
 
-    std::string errorsText()
-    {
-        std::lock_guard locker(errorsLock);
-        std::string text;
-        for (const std::string &error : errorsSeen)
-            text += error + "\n";
-        return text;
-    }
+    static std::string errorsText() { return datasourcetest::ShownCoreErrors::Text(); }
 
     kordrivers_test::TestServer server;
     std::unique_ptr<zelmora_test::TdsStandIn> standIn;

@@ -13,7 +13,6 @@
 
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 
 using namespace libkorInterface;
@@ -22,21 +21,7 @@ namespace datasource_SqlServerSchemaExpandTest {
 
 using designertest::waitUntil;
 
-std::vector<std::string> errorsSeen;
-std::mutex errorsLock;
-void captureError(void *, std::intptr_t, const char *text)
-{
-    std::lock_guard locker(errorsLock);
-    errorsSeen.emplace_back(text ? text : "");
-}
-std::string errorsText()
-{
-    std::lock_guard locker(errorsLock);
-    std::string text;
-    for (const std::string &error : errorsSeen)
-        text += error + "\n";
-    return text;
-}
+std::string errorsText() { return datasourcetest::ShownCoreErrors::Text(); }
 
 const QString ConnectionName = QStringLiteral("shop on SQL Server");
 
@@ -51,11 +36,10 @@ protected:
             GTEST_SKIP() << "FreeTDS's ODBC driver (tdsodbc) is not installed";
         standIn = std::make_unique<zelmora_test::TdsStandIn>();
         ASSERT_TRUE(standIn->loadFixtureFile(ZELMORA_TDS_FIXTURES "/tds-shop.json"));
-        {
-            std::lock_guard locker(errorsLock);
-            errorsSeen.clear();
-        }
-        ASSERT_NO_FATAL_FAILURE(startCore({.settingsFolder = true, .objectFetcher = true, .popError = captureError}));
+        datasourcetest::ShownCoreErrors::Clear();
+        ASSERT_NO_FATAL_FAILURE(startCore({.settingsFolder = true,
+                                           .objectFetcher = true,
+                                           .popError = &datasourcetest::ShownCoreErrors::Capture}));
         ASSERT_NO_FATAL_FAILURE(openSampleWorkspace());
         // A connection of the local project that keeps its password, and a
         // data source on it, as New Data Source makes one.
