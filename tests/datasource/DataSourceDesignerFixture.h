@@ -96,6 +96,20 @@ inline void *NewProjectConnection(TCCZelmora &facade, libkorInterface::TCCConnTy
     return connection;
 }
 
+// The connection of that name in a section of the designer's source tree;
+// null while the designer prepares, or while no section lists it.
+inline TSourceTreeNode *ConnectionNodeNamed(TChartsDataSourceDesignForm *form, const QString &name)
+{
+    if (form->IsPreparing())
+        return nullptr;
+    for (TSourceTreeNode *section :
+         {form->ProjectSectionNode(), form->DanglingSectionNode(), form->WorkspaceSectionNode()})
+        for (int i = 0; section && i < section->childCount(); ++i)
+            if (auto *node = static_cast<TSourceTreeNode *>(section->child(i)); node->Data.Name == name)
+                return node;
+    return nullptr;
+}
+
 class DataSourceDesignersTest : public designertest::SampleWorkspaceTest {
 protected:
     static void SetUpTestSuite() { LoadLibkor(); }

@@ -264,12 +264,7 @@ protected:
         designer->PrepareShow(nullptr, nullptr, dataSource, service, workspace->ChartsHandle());
         TSourceTreeNode *node = nullptr;
         EXPECT_TRUE(waitUntil([&] {
-            if (designer->IsPreparing())
-                return false;
-            for (TSourceTreeNode *section : {designer->ProjectSectionNode(), designer->DanglingSectionNode(),
-                                             designer->WorkspaceSectionNode()})
-                if (!node)
-                    node = childNamed(section, connectionName());
+            node = datasourcetest::ConnectionNodeNamed(designer, connectionName());
             return node != nullptr;
         })) << connectionName().toStdString();
         if (!node)

@@ -100,12 +100,7 @@ TEST_F(SqlServerSchemaExpandTest, OneExpandOfASchemaSendsEachCatalogueStatementO
     designer->PrepareShow(nullptr, nullptr, dataSource, service, workspace->ChartsHandle());
     TSourceTreeNode *connection = nullptr;
     ASSERT_TRUE(waitUntil([&] {
-        if (designer->IsPreparing())
-            return false;
-        for (TSourceTreeNode *section :
-             {designer->ProjectSectionNode(), designer->DanglingSectionNode(), designer->WorkspaceSectionNode()})
-            if (!connection)
-                connection = childNamed(section, ConnectionName);
+        connection = datasourcetest::ConnectionNodeNamed(designer, ConnectionName);
         return connection != nullptr;
     }));
     ASSERT_TRUE(open(connection)) << errorsText();

@@ -13,6 +13,7 @@
 #include "../common/EditorTestConnection.h"
 #include "../common/KorFacadeTest.h"
 #include "../common/TreeClicks.h"
+#include "../datasource/DataSourceDesignerFixture.h"
 
 #include "AskPasswordPanel.h"
 #include "ChartsChartDesign.h"
@@ -195,13 +196,7 @@ protected:
     {
         TSourceTreeNode *node = nullptr;
         EXPECT_TRUE(waitUntil([&] {
-            if (designer->IsPreparing())
-                return false;
-            for (TSourceTreeNode *section : {designer->ProjectSectionNode(), designer->DanglingSectionNode(),
-                                             designer->WorkspaceSectionNode()})
-                for (int i = 0; section && i < section->childCount() && !node; ++i)
-                    if (static_cast<TSourceTreeNode *>(section->child(i))->Data.Name == name)
-                        node = static_cast<TSourceTreeNode *>(section->child(i));
+            node = datasourcetest::ConnectionNodeNamed(designer, name);
             return node != nullptr;
         })) << name.toStdString();
         return node;
