@@ -19,6 +19,8 @@
 #include <QTest>
 
 #include "ConnectionWindowFixture.h"
+#include "../common/EditorTestConnection.h"
+#include "../kordrivers/ServerTestSupport.h"
 #include "TdsStandIn.h"
 
 #include <gtest/gtest.h>
@@ -138,13 +140,7 @@ TEST_F(ConnectionSecretsPromptTest, APassPhraseIsAskedAfterTheHostKeyByAPromptTh
         editor->cbSshAuthenMethod->setCurrentIndex(1); // public key
         editor->edSshPrivateKey->setText(key);
 
-        QTest::mouseClick(editor->btTestConnection, Qt::LeftButton);
-        ASSERT_TRUE(WaitFor(
-            [&] {
-                const TNotificationBarStyle style = editor->NotificationBar()->GetStyle();
-                return style == nbsReady || style == nbsError;
-            },
-            30000));
+        ASSERT_TRUE(ClickTestConnection(*editor));
         EXPECT_EQ(editor->NotificationBar()->Title(), QStringLiteral("Connection Successful"))
             << editor->NotificationBar()->Message().toStdString();
 
@@ -164,16 +160,68 @@ TEST_F(ConnectionSecretsPromptTest, APassPhraseIsAskedAfterTheHostKeyByAPromptTh
         // the next test asks nothing.
         shown.clear();
         editor->NotificationBar()->SetStyle(nbsUnknown); // the first test's outcome is not the second's
-        QTest::mouseClick(editor->btTestConnection, Qt::LeftButton);
-        ASSERT_TRUE(WaitFor(
-            [&] {
-                const TNotificationBarStyle style = editor->NotificationBar()->GetStyle();
-                return style == nbsReady || style == nbsError;
-            },
-            30000));
+        ASSERT_TRUE(ClickTestConnection(*editor));
         EXPECT_EQ(editor->NotificationBar()->Title(), QStringLiteral("Connection Successful"))
             << editor->NotificationBar()->Message().toStdString();
         EXPECT_TRUE(shown.empty()) << "asked again: " << shown.front().description.toStdString();
+    }
+}
+
+// A connection that keeps no password, tested in the editor where it cannot
+// be made at all: nothing listens at the server's port, or it goes through
+// an HTTP tunnel, which this version refuses. Test Connection names why,
+// and no prompt comes up first to ask for a password typed for nothing.
+TEST_F(ConnectionSecretsPromptTest, ARoadThatCannotBeTakenIsNamedBeforeAnyPasswordIsAsked)
+{
+    enum class Road { ClosedPort, HttpTunnel };
+    struct Case {
+        const char *what;
+        TCCConnType type;
+        Road road;
+        const char *says;
+    } const cases[] = {
+        {"SQL Server, nothing listening", ccMSSQL, Road::ClosedPort, "Could not connect to the SQL Server at 127.0.0.1:"},
+        {"PostgreSQL, nothing listening", ccPGSQL, Road::ClosedPort,
+         "Could not connect to the PostgreSQL server at 127.0.0.1:"},
+        {"MariaDB, nothing listening", ccMARIADB, Road::ClosedPort, "Could not connect to the MariaDB server at 127.0.0.1:"},
+        {"PostgreSQL, HTTP tunnel", ccPGSQL, Road::HttpTunnel, "HTTP tunnel is not available"},
+        {"MariaDB, HTTP tunnel", ccMARIADB, Road::HttpTunnel, "HTTP tunnel is not available"},
+    };
+    QStringList shown;
+    SetModalDialogHook([&](QDialog &dialog) {
+        QString what = dialog.windowTitle();
+        if (auto *label = dialog.findChild<QLabel *>(QStringLiteral("laDescription")))
+            what += QStringLiteral(": ") + label->text();
+        shown << what;
+        return int(QDialog::Rejected);
+    });
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        shown.clear();
+        const int port = kordrivers_test::closedLoopbackPort();
+        std::unique_ptr<TConnectionForm> editor(NewPreparedEditor(c.type, nullptr, localProject()));
+        editor->show();
+        editor->edConnectionName->setText(QStringLiteral("unreachable"));
+        // SQL Server takes its port after a comma.
+        editor->edHost->setText(c.type == ccMSSQL ? QStringLiteral("127.0.0.1,%1").arg(port)
+                                                  : QStringLiteral("127.0.0.1"));
+        if (c.type != ccMSSQL)
+            editor->edPort->setText(QString::number(port));
+        editor->edUserName->setText(QStringLiteral("ann"));
+        if (editor->ckSavePassword->isChecked())
+            editor->ckSavePassword->click();
+        editor->edPassword->clear();
+        if (c.road == Road::HttpTunnel) {
+            QTest::mouseClick(editor->ckHTTP, Qt::LeftButton);
+            ASSERT_TRUE(editor->ckHTTP->isChecked());
+            editor->edHttpURL->setText(QStringLiteral("http://127.0.0.1:%1/tunnel.php").arg(port));
+        }
+
+        ASSERT_TRUE(ClickTestConnection(*editor));
+        EXPECT_EQ(editor->NotificationBar()->GetStyle(), nbsError);
+        EXPECT_TRUE(editor->NotificationBar()->Message().contains(QLatin1String(c.says)))
+            << editor->NotificationBar()->Message().toStdString();
+        EXPECT_TRUE(shown.isEmpty()) << "asked first: " << shown.join(QLatin1Char('\n')).toStdString();
     }
 }
 

@@ -60,14 +60,6 @@ std::filesystem::path odbcFolder()
     return true;
 }();
 
-std::vector<std::string> errorsSeen;
-std::mutex errorsLock;
-void captureError(void *, std::intptr_t, const char *text)
-{
-    std::lock_guard locker(errorsLock);
-    errorsSeen.emplace_back(text ? text : "");
-}
-
 enum class Place { Sample, Server, TdsStandIn };
 
 struct PreviewSystem {
@@ -138,11 +130,10 @@ protected:
         if (system.connType == ccSNOWFLAKE &&
             !QFile::exists(QStringLiteral("/usr/lib/x86_64-linux-gnu/odbc/psqlodbcw.so")))
             GTEST_SKIP() << "PostgreSQL's ODBC driver (odbc-postgresql) is not installed";
-        {
-            std::lock_guard locker(errorsLock);
-            errorsSeen.clear();
-        }
-        ASSERT_NO_FATAL_FAILURE(startCore({.settingsFolder = true, .objectFetcher = true, .popError = captureError}));
+        datasourcetest::ShownCoreErrors::Clear();
+        ASSERT_NO_FATAL_FAILURE(startCore({.settingsFolder = true,
+                                           .objectFetcher = true,
+                                           .popError = &datasourcetest::ShownCoreErrors::Capture}));
         ASSERT_NO_FATAL_FAILURE(openSampleWorkspace());
         if (system.place == Place::Sample) {
             dataSource = dataSourceNamed(QStringLiteral("Sales Orders"));
@@ -211,23 +202,15 @@ protected:
     void *addConnection()
     {
         const PreviewSystem &system = GetParam();
-        constexpr qint32 ContextLocalProject = 3, ProjectConnections = 10, ServerName = 0, ServerDisplayName = 2,
-                         ServerSettings = 10;
         ztest::KorTreeAccess tree{facade};
-        void *project = tree.readObject(facade.getZelmoraContext(), ContextLocalProject);
-        void *connection = kor::newServer(facade.FCCHandle, project, system.connType);
+        void *settings = nullptr;
+        void *connection =
+            datasourcetest::NewProjectConnection(facade, system.connType, std::string("preview ") + system.name, settings);
         EXPECT_NE(connection, nullptr);
-        if (!connection)
-            return nullptr;
-        void *accessor = facade.beginReadWriteAccess(project);
-        kor::objectInsertObject(accessor, ProjectConnections, connection, -1);
-        facade.endAccess(accessor);
-        tree.writeString(connection, ServerName, std::string("preview ") + system.name);
-        tree.writeString(connection, ServerDisplayName, std::string("preview ") + system.name);
-        void *settings = tree.readObject(connection, ServerSettings);
         EXPECT_NE(settings, nullptr);
         if (!settings)
             return nullptr;
+        void *accessor = nullptr;
         tree.writeString(settings, system.host, server.host);
         if (system.configMethod >= 0) {
             accessor = facade.beginReadWriteAccess(settings);
@@ -281,12 +264,7 @@ protected:
         designer->PrepareShow(nullptr, nullptr, dataSource, service, workspace->ChartsHandle());
         TSourceTreeNode *node = nullptr;
         EXPECT_TRUE(waitUntil([&] {
-            if (designer->IsPreparing())
-                return false;
-            for (TSourceTreeNode *section : {designer->ProjectSectionNode(), designer->DanglingSectionNode(),
-                                             designer->WorkspaceSectionNode()})
-                if (!node)
-                    node = childNamed(section, connectionName());
+            node = datasourcetest::ConnectionNodeNamed(designer, connectionName());
             return node != nullptr;
         })) << connectionName().toStdString();
         if (!node)
@@ -364,14 +342,7 @@ protected:
         return shown;
     }
 
-    std::string errorsText()
-    {
-        std::lock_guard locker(errorsLock);
-        std::string text;
-        for (const std::string &error : errorsSeen)
-            text += error + "\n";
-        return text;
-    }
+    static std::string errorsText() { return datasourcetest::ShownCoreErrors::Text(); }
 
     kordrivers_test::TestServer server;
     std::unique_ptr<zelmora_test::TdsStandIn> standIn;
