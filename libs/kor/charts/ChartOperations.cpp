@@ -329,6 +329,32 @@ std::vector<NamedField> aggregatedFieldList(Service &ws, void *chart)
     return result;
 }
 
+std::vector<NamedField> chartKeyFieldList(Service &ws, void *chart)
+{
+    std::vector<NamedField> result;
+    KorObject *object = preparedChart(ws, chart);
+    if (!object)
+        return result;
+    auto locker = reading();
+    const std::int32_t type = chartTypeOf(*object);
+    ObjectElements *metrics = metricsOf(*object);
+    for (std::size_t m = 0; metrics && m < metrics->size(); ++m) {
+        const WellSpec *spec = wellAt(type, std::int32_t(m));
+        const ObjectElements *fields = fieldsOf(*(*metrics)[m]);
+        if (!spec || !fields)
+            continue;
+        for (const auto &field : *fields) {
+            const auto aggregate = std::uint32_t(intValue(*field, ChartFieldProp::AggregateType));
+            // What the measure list names is not offered twice.
+            if (spec->role == WellRole::Measure && aggregate != ChartsAggregateTypeNone2)
+                continue;
+            result.push_back(
+                {columnNameOf(*field, *spec), std::uint32_t(intValue(*field, ChartFieldProp::FieldType)), {}});
+        }
+    }
+    return result;
+}
+
 // ---- Colours -----------------------------------------------------------------------------------------------------
 
 std::uint32_t chartColorTemplate(Service &ws, void *chart, std::uint32_t index)
