@@ -521,6 +521,7 @@ TEST_F(CustomFieldDialogsTest, MovedValuesAreSelectedWhereTheyGoAndTheNearestRow
     QTest::mouseClick(button(">"), Qt::LeftButton);
     EXPECT_EQ(captions(sortedList, true), (QStringList{rows[1], rows[3]}));
     EXPECT_EQ(captions(list, true), QStringList{rows[4]});
+    ASSERT_NE(list->currentItem(), nullptr);
     EXPECT_EQ(list->currentItem()->text(), rows[4]);
 
     // The last row moved: the one above it takes the selection.
