@@ -297,19 +297,23 @@ TEST_F(ChartFilterPanesTest, ADataFilterChangesTheChartsRowsAsTheSqlWhereDoes)
 
 // The sort pane offers what the chart can be sorted by: its own columns,
 // not every field of its data source, which Refresh Data would refuse; the
-// offered group sorts the chart's rows.
+// offered group sorts the chart's rows. Fields put into the wells while the
+// designer is open are offered at once.
 TEST_F(ChartFilterPanesTest, TheSortPaneOffersTheChartsOwnColumnsAndTheyOrderItsRows)
 {
     void *chart = chartNamed(QStringLiteral("Orders by Segment"));
     ASSERT_NE(chart, nullptr);
+    TChartsChartDesignForm *form = openDesigner(chart);
+    ASSERT_NE(form, nullptr);
+    TSortNestedListFrame *editor = form->SortFrame();
+    ASSERT_TRUE(waitUntil([&] { return editor->isEnabled(); }));
     ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndReplaceMetricChartField(
         service, chart, fieldNamed(chart, QStringLiteral("customers.segment")), 0, 0));
     ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndReplaceMetricChartField(
         service, chart, fieldNamed(chart, QStringLiteral("orders.status")), 1, 0));
-    TChartsChartDesignForm *form = openDesigner(chart);
-    ASSERT_NE(form, nullptr);
-    TSortNestedListFrame *editor = form->SortFrame();
-    ASSERT_TRUE(waitUntil([&] { return editor->isEnabled() && editor->SortNestedList()->FieldList().Count() > 0; }));
+    ASSERT_TRUE(waitUntil([&] {
+        return editor->SortNestedList()->FieldList().IndexOf(QStringLiteral("customers.segment")) >= 0;
+    })) << editor->SortNestedList()->FieldList().Names.join(QLatin1Char('|')).toStdString();
     korlib::charts::ChartResult result;
     ASSERT_TRUE(waitUntil([&] { return hooks->chartData(chart, &result) && result.ok && result.rows.size() > 1; }));
     std::set<std::string> columns;
