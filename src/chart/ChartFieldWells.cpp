@@ -172,8 +172,11 @@ void TChartFieldWells::OnChartsChartMetricChanged(QObject *, const QString &, vo
 {
     const quint32 formID = FForm ? FForm->FormID() : 0;
     ThreadCenter->Queue([this, formID] {
-        if (IsFormAlive(formID))
-            RefreshMetricFrameItems();
+        if (!IsFormAlive(formID))
+            return;
+        RefreshMetricFrameItems();
+        if (OnMetricsRefreshed)
+            OnMetricsRefreshed();
     });
 }
 

@@ -49,6 +49,9 @@ public:
     // (metric, field, pill caption, add or edit) and the two pane toggles.
     std::function<void()> OnDisableControls;
     std::function<void()> OnEnableControls;
+    // After the wells show a change of the chart's metrics: what else of
+    // the window follows the chart's fields.
+    std::function<void()> OnMetricsRefreshed;
     std::function<void *()> OnObtainDataSourceHandle;
     std::function<void(int metricIndex, int fieldIndex, const QString &caption, bool isAddRange)> OnEditRange;
     std::function<void()> OnToggleDisplayFilter;

@@ -777,6 +777,13 @@ void TChartsChartDesignForm::SetupFieldWells()
 {
     FFieldWells = new TChartFieldWells(this, plSetting, vtFields);
     FFieldWells->OnDisableControls = [this] { DisableControls(); };
+    // The filter and sort panes offer the chart's fields, which a metric
+    // change adds or removes.
+    FFieldWells->OnMetricsRefreshed = [this] {
+        RefreshDataFilterFieldList();
+        RefreshDisplayFilterFieldList();
+        RefreshSortFieldList();
+    };
     FFieldWells->OnEnableControls = [this] {
         EnableControls();
         FFieldWells->FieldMenu()->SetSortToggleEnabled(SortEnabled());

@@ -6,6 +6,7 @@
 #include "GridCellText.h"
 #include "UIRoutines.h"
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -156,7 +157,14 @@ void TZelmoraGrid::writeCellText(const QRect &rect, TField *field, TColumn *colu
         canvas.FillRect(rect);
         canvas.BrushClear = true;
     }
-    WriteText(canvas, textRect, 0, RowTopPadding, text, cellTextAlignment(field, column), UseRightToLeftAlignment());
+    // A text placed from the right loses its start where the cell is too
+    // narrow: a cut number would read as another one ("-1234.5" as "234.5").
+    // It keeps its start and ends in a mark instead.
+    const TAlignment alignment = cellTextAlignment(field, column);
+    QString shown = text;
+    if (alignment == taRightJustify && canvas.TextWidth(text) > textRect.width())
+        shown = QFontMetrics(canvas.Font).elidedText(text, Qt::ElideRight, textRect.width());
+    WriteText(canvas, textRect, 0, RowTopPadding, shown, alignment, UseRightToLeftAlignment());
     canvas.BrushClear = brushClear;
 }
 

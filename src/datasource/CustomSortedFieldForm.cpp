@@ -413,49 +413,96 @@ void TChartsDataSourceCustomSortedFieldForm::SearchChanged(QLineEdit *box, QTime
         UpdateModeControls();
 }
 
-void TChartsDataSourceCustomSortedFieldForm::btSetLeftRightClick()
+// The row of a list that keeps the selection once its selected rows have
+// gone: the nearest unselected row below the lowest selected one, else the
+// nearest one above it; -1 when every row goes. The index counts the rows
+// that stay.
+int TChartsDataSourceCustomSortedFieldForm::NextRowAfterMove(const QListWidget *list)
 {
-    const QStringList moved = TCustomSortedValueLists::MoveTo(
-        FValues.Suggested, SelectedPositions(lvSuggestedValues, FValues.Suggested, {}), FValues.Sorted);
+    int next = -1;
+    int count = list->count();
+    for (int row = count - 1; row >= 0; --row) {
+        if (!list->item(row)->isSelected())
+            continue;
+        if (row < next)
+            --next;
+        else
+            next = row == count - 1 ? row - 1 : row;
+        --count;
+    }
+    return next;
+}
+
+void TChartsDataSourceCustomSortedFieldForm::SelectRow(QListWidget *list, int row)
+{
+    if (row < 0 || row >= list->count())
+        return;
+    list->item(row)->setSelected(true);
+    list->setCurrentItem(list->item(row), QItemSelectionModel::NoUpdate);
+}
+
+void TChartsDataSourceCustomSortedFieldForm::MoveSelected(QListWidget *source, QStringList &from, QLineEdit *fromSearch,
+                                                          QListWidget *target, QStringList &to, QLineEdit *toSearch)
+{
+    const int next = NextRowAfterMove(source);
+    const QStringList moved = TCustomSortedValueLists::MoveTo(from, SelectedPositions(source, from, {}), to);
     if (moved.isEmpty())
         return;
-    RefreshSuggestedValueList();
+    RefreshList(source, from, fromSearch->text(), {});
+    SelectRow(source, next);
     QList<int> select;
     for (qsizetype k = 0; k < moved.size(); ++k)
-        select << int(FValues.Sorted.size() - moved.size() + k);
-    RefreshList(lvSortedValues, FValues.Sorted, beSearchSortedValue->text(), select);
-    if (lvSortedValues->currentItem())
-        lvSortedValues->scrollToItem(lvSortedValues->currentItem());
+        select << int(to.size() - moved.size() + k);
+    RefreshList(target, to, toSearch->text(), select);
+    if (target->currentItem())
+        target->scrollToItem(target->currentItem());
+}
+
+void TChartsDataSourceCustomSortedFieldForm::btSetLeftRightClick()
+{
+    tiSearchSuggestedValue->stop();
+    MoveSelected(lvSuggestedValues, FValues.Suggested, beSearchSuggestedValue, lvSortedValues, FValues.Sorted,
+                 beSearchSortedValue);
 }
 
 void TChartsDataSourceCustomSortedFieldForm::btSetRightLeftClick()
 {
-    const QStringList moved = TCustomSortedValueLists::MoveTo(
-        FValues.Sorted, SelectedPositions(lvSortedValues, FValues.Sorted, {}), FValues.Suggested);
+    tiSearchSortedValue->stop();
+    MoveSelected(lvSortedValues, FValues.Sorted, beSearchSortedValue, lvSuggestedValues, FValues.Suggested,
+                 beSearchSuggestedValue);
+}
+
+// Every value moves, the ones the search hides too; those the destination
+// shows come selected, its last row current.
+void TChartsDataSourceCustomSortedFieldForm::MoveAll(QListWidget *source, QStringList &from, QLineEdit *fromSearch,
+                                                     QListWidget *target, QStringList &to, QLineEdit *toSearch)
+{
+    const QStringList moved = TCustomSortedValueLists::MoveAll(from, to);
     if (moved.isEmpty())
         return;
-    RefreshSortedValueList();
+    RefreshList(source, from, fromSearch->text(), {});
     QList<int> select;
     for (qsizetype k = 0; k < moved.size(); ++k)
-        select << int(FValues.Suggested.size() - moved.size() + k);
-    RefreshList(lvSuggestedValues, FValues.Suggested, beSearchSuggestedValue->text(), select);
+        select << int(to.size() - moved.size() + k);
+    RefreshList(target, to, toSearch->text(), select);
+    if (target->count() > 0) {
+        SelectRow(target, target->count() - 1);
+        target->scrollToItem(target->currentItem());
+    }
 }
 
 void TChartsDataSourceCustomSortedFieldForm::btSetAllLeftRightClick()
 {
-    // Hidden values move too: the search only narrows what is shown.
-    if (TCustomSortedValueLists::MoveAll(FValues.Suggested, FValues.Sorted).isEmpty())
-        return;
-    RefreshSuggestedValueList();
-    RefreshSortedValueList();
+    tiSearchSuggestedValue->stop();
+    MoveAll(lvSuggestedValues, FValues.Suggested, beSearchSuggestedValue, lvSortedValues, FValues.Sorted,
+            beSearchSortedValue);
 }
 
 void TChartsDataSourceCustomSortedFieldForm::btSetAllRightLeftClick()
 {
-    if (TCustomSortedValueLists::MoveAll(FValues.Sorted, FValues.Suggested).isEmpty())
-        return;
-    RefreshSuggestedValueList();
-    RefreshSortedValueList();
+    tiSearchSortedValue->stop();
+    MoveAll(lvSortedValues, FValues.Sorted, beSearchSortedValue, lvSuggestedValues, FValues.Suggested,
+            beSearchSuggestedValue);
 }
 
 void TChartsDataSourceCustomSortedFieldForm::btAddClick()

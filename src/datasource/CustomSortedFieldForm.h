@@ -99,6 +99,12 @@ private:
     void RefreshList(QListWidget *list, const QStringList &values, const QString &search, const QList<int> &select,
                      bool selectFirst = false);
     void SearchChanged(QLineEdit *box, QTimer *timer);
+    static int NextRowAfterMove(const QListWidget *list);
+    static void SelectRow(QListWidget *list, int row);
+    void MoveSelected(QListWidget *source, QStringList &from, QLineEdit *fromSearch, QListWidget *target,
+                      QStringList &to, QLineEdit *toSearch);
+    void MoveAll(QListWidget *source, QStringList &from, QLineEdit *fromSearch, QListWidget *target, QStringList &to,
+                 QLineEdit *toSearch);
 
     bool FIsSrcFieldBroken = false;
     bool FIsSortByFieldBroken = false;

@@ -25,6 +25,7 @@
 #include <QToolButton>
 
 #include <atomic>
+#include <set>
 #include <thread>
 
 using charttest::ChartSampleTest;
@@ -292,6 +293,49 @@ TEST_F(ChartFilterPanesTest, ADataFilterChangesTheChartsRowsAsTheSqlWhereDoes)
     EXPECT_TRUE(waitUntil([&] { return chartRows(chart) == delivered; })) << "filtered rows";
     // The saved filter is in use: the toggle shows it applied.
     EXPECT_TRUE(waitUntil([&] { return form->InfoStatusPanel()->ToolBarStates() & tbsAppliedDataFilter; }));
+}
+
+// The sort pane offers what the chart can be sorted by: its own columns,
+// not every field of its data source, which Refresh Data would refuse; the
+// offered group sorts the chart's rows. Fields put into the wells while the
+// designer is open are offered at once.
+TEST_F(ChartFilterPanesTest, TheSortPaneOffersTheChartsOwnColumnsAndTheyOrderItsRows)
+{
+    void *chart = chartNamed(QStringLiteral("Orders by Segment"));
+    ASSERT_NE(chart, nullptr);
+    TChartsChartDesignForm *form = openDesigner(chart);
+    ASSERT_NE(form, nullptr);
+    TSortNestedListFrame *editor = form->SortFrame();
+    ASSERT_TRUE(waitUntil([&] { return editor->isEnabled(); }));
+    ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndReplaceMetricChartField(
+        service, chart, fieldNamed(chart, QStringLiteral("customers.segment")), 0, 0));
+    ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndReplaceMetricChartField(
+        service, chart, fieldNamed(chart, QStringLiteral("orders.status")), 1, 0));
+    ASSERT_TRUE(waitUntil([&] {
+        return editor->SortNestedList()->FieldList().IndexOf(QStringLiteral("customers.segment")) >= 0;
+    })) << editor->SortNestedList()->FieldList().Names.join(QLatin1Char('|')).toStdString();
+    korlib::charts::ChartResult result;
+    ASSERT_TRUE(waitUntil([&] { return hooks->chartData(chart, &result) && result.ok && result.rows.size() > 1; }));
+    std::set<std::string> columns;
+    for (const auto &column : result.columns)
+        columns.insert(column.name);
+
+    const QStringList offered = editor->SortNestedList()->FieldList().Names;
+    EXPECT_TRUE(offered.contains(QStringLiteral("customers.segment"))) << offered.join(QLatin1Char('|')).toStdString();
+    for (const QString &name : offered)
+        EXPECT_TRUE(columns.count(name.toStdString())) << "not a column of the chart: " << name.toStdString();
+
+    editor->AddSortItem({QStringLiteral("customers.segment"), libkorInterface::cstDescending, true, {}});
+    form->SortFrameChanged(editor);
+    const auto descending = [&] {
+        if (!hooks->chartData(chart, &result) || !result.ok || result.rows.size() < 2)
+            return false;
+        for (std::size_t r = 1; r < result.rows.size(); ++r)
+            if (std::get<std::string>(result.rows[r - 1][0]) < std::get<std::string>(result.rows[r][0]))
+                return false;
+        return true;
+    };
+    EXPECT_TRUE(waitUntil(descending)) << (result.ok ? "" : result.error);
 }
 
 TEST_F(ChartFilterPanesTest, AFiltersValueListOffersTheFieldsValuesThenTheParameters)

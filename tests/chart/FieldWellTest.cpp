@@ -7,6 +7,8 @@
 #include "ChartFieldMenu.h"
 #include "ChartTypeTable.h"
 #include "CollectionStripPanel.h"
+#include "SortEditorFrame.h"
+#include "SortList.h"
 
 #include <QAction>
 #include <QTest>
@@ -34,6 +36,20 @@ TEST_F(FieldWellTest, TheWellsAreTheChartTypesWithTheirTitlesAndPlaceholdersWhil
     };
     for (const Case c : {Case{2, 2, false}, Case{1, 2, true}, Case{0, 1, true}, Case{7, -1, true}})
         EXPECT_EQ(frame()->OnShowCollectionPlaceholder(0, c.drawn, c.limit), c.placeholder) << c.drawn << "/" << c.limit;
+}
+
+// Fields dropped into the wells are offered by the sort pane at once, as
+// the chart's own columns, the aggregated value by its aggregated name.
+TEST_F(FieldWellTest, FieldsDroppedIntoTheWellsAreOfferedByTheSortPane)
+{
+    openDesigner();
+    const TFilterStringList &offered = designer->SortFrame()->SortNestedList()->FieldList();
+    drop(QStringLiteral("orders.status"), 0, -1);
+    drop(QStringLiteral("order_lines.quantity"), 1, -1);
+    EXPECT_TRUE(waitUntil([&] { return offered.IndexOf(QStringLiteral("orders.status")) >= 0; }))
+        << offered.Names.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(waitUntil([&] { return offered.Count() == 2; })) << offered.Names.join(QLatin1Char('|')).toStdString();
+    EXPECT_LT(offered.IndexOf(QStringLiteral("order_lines.quantity")), 0) << "the value is offered aggregated";
 }
 
 TEST_F(FieldWellTest, ADateInTheAxisByMonthAndANumberAsValueDrawTheRowsOfTheHandWrittenGroupBy)

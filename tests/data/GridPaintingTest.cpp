@@ -164,6 +164,28 @@ TEST_F(GridPaintingTest, NumbersAreGroupedAndDatesReformattedInTextCells)
     EXPECT_TRUE(drawn->strings().contains(QStringLiteral("not a date"))) << "unreadable text is shown unchanged";
 }
 
+// A number too wide for its column keeps its sign and first digits and ends
+// in a mark: cut at the left, it would read as another number.
+TEST_F(GridPaintingTest, ANumberTooWideForItsColumnEndsInAMarkAndKeepsItsSign)
+{
+    const QString wide = QStringLiteral("-9999999999999999999.9999999999");
+    link(resultSet(ccMYSQL, {column("amount", DatasetFieldTypeDouble, 40)}, {"-9999999999999999999.9999999999", "12"}));
+    const int col = grid->IndicatorOffset();
+    grid->SetColWidths(col, grid->Canvas().TextWidth(wide) / 2);
+    const QStringList drawn = paint()->strings();
+    EXPECT_FALSE(drawn.contains(wide));
+    bool marked = false;
+    for (const QString &text : drawn) {
+        EXPECT_FALSE(text.size() > 1 && wide.endsWith(text)) << "cut on the left: " << text.toStdString();
+        marked = marked || (text.startsWith(QLatin1Char('-')) && text.endsWith(QChar(0x2026)));
+    }
+    EXPECT_TRUE(marked) << drawn.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(drawn.contains(QStringLiteral("12"))) << "a number that fits is shown whole";
+
+    grid->SetColWidths(col, grid->Canvas().TextWidth(wide) + grid->ScaleValue(20));
+    EXPECT_TRUE(paint()->strings().contains(wide)) << "widened again, the number is whole";
+}
+
 // A SQLite table as the data viewer and the data-source preview show it:
 // every column but the numbers is a memo, so a BLOB must not be read as
 // text in the result's code page.

@@ -35,6 +35,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMimeData>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -482,6 +483,59 @@ TEST_F(CustomFieldDialogsTest, SuggestionsAreTheSourceFieldsValuesAndMoveByRow)
     EXPECT_TRUE(dialog->Values().Sorted.isEmpty());
     EXPECT_EQ(dialog->Values().Suggested.first(), second);
     EXPECT_TRUE(list->item(0)->isSelected());
+}
+
+// After ">" the row below the moved ones keeps the selection in the list they
+// left (the one above when none is below), and the moved values come selected
+// in the sorted list; ">>" leaves every moved value selected there too.
+TEST_F(CustomFieldDialogsTest, MovedValuesAreSelectedWhereTheyGoAndTheNearestRowWhereTheyLeft)
+{
+    auto *dialog = sorted(orderLines(), nullptr, QString());
+    ASSERT_TRUE(waitUntil([&] { return dialog->SuggestionFetches() > 0; }));
+    dialog->show();
+    QApplication::setActiveWindow(dialog);
+    QListWidget *list = dialog->SuggestedList();
+    QListWidget *sortedList = dialog->SortedList();
+    ASSERT_GE(list->count(), 5);
+    const auto button = [&](const char *text) {
+        for (auto *candidate : dialog->findChildren<QPushButton *>())
+            if (candidate->text() == QLatin1String(text))
+                return candidate;
+        return static_cast<QPushButton *>(nullptr);
+    };
+    const auto click = [&](int row, Qt::KeyboardModifiers modifiers) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
+                          list->visualItemRect(list->item(row)).center());
+    };
+    const auto captions = [](QListWidget *of, bool selectedOnly) {
+        QStringList texts;
+        for (int row = 0; row < of->count(); ++row)
+            if (!selectedOnly || of->item(row)->isSelected())
+                texts << of->item(row)->text();
+        return texts;
+    };
+    QStringList rows = captions(list, false);
+
+    click(1, Qt::NoModifier);
+    click(3, Qt::ControlModifier);
+    QTest::mouseClick(button(">"), Qt::LeftButton);
+    EXPECT_EQ(captions(sortedList, true), (QStringList{rows[1], rows[3]}));
+    EXPECT_EQ(captions(list, true), QStringList{rows[4]});
+    ASSERT_NE(list->currentItem(), nullptr);
+    EXPECT_EQ(list->currentItem()->text(), rows[4]);
+
+    // The last row moved: the one above it takes the selection.
+    rows = captions(list, false);
+    click(list->count() - 1, Qt::NoModifier);
+    QTest::mouseClick(button(">"), Qt::LeftButton);
+    EXPECT_EQ(captions(list, true), QStringList{rows[rows.size() - 2]});
+    EXPECT_EQ(captions(sortedList, true), QStringList{rows.last()});
+
+    const QStringList rest = captions(list, false);
+    QTest::mouseClick(button(">>"), Qt::LeftButton);
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_EQ(captions(sortedList, true), rest);
+    EXPECT_EQ(sortedList->currentItem(), sortedList->item(sortedList->count() - 1));
 }
 
 // A search of the suggestions ends with the first value it lists selected:

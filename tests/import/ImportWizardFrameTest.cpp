@@ -38,6 +38,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -361,6 +362,39 @@ TEST_F(ImportWizardFrameTest, InTheDarkThemeBothPreviewGridsShowDarkCells)
     ASSERT_TRUE(serveEventsUntil([&] { return result->isVisibleTo(frame) && result->CCDatasetForDisplay(); }, 20000));
     EXPECT_TRUE(isDark(cellColour(result))) << cellColour(result).name().toStdString();
     EXPECT_GT(ColorToQColor(result->NGrid->FontColor()).lightness(), 160);
+}
+
+// The preview shows numbers as the grid of the imported table does, placed
+// from the right, decimals too wide for a double included; texts stay left.
+TEST_F(ImportWizardFrameTest, ThePreviewsPlaceNumbersFromTheRightAsTheImportedTableDoes)
+{
+    addSource(writeSource(QStringLiteral("wide.csv"), "name,amount,count\n"
+                                                      "alpha,99999999999999.9999,7\n"
+                                                      "beta,-9999999999999999999.9999999999,12\n"));
+    attach(false);
+    const auto alignments = [](TDataEditFrame *preview) {
+        std::map<std::string, TAlignment> byName;
+        TZelmoraGrid *grid = preview->NGrid;
+        for (int i = 0; i < grid->ColumnCount(); ++i)
+            byName[grid->Column(i)->FieldName.toStdString()] = grid->Column(i)->Alignment;
+        return byName;
+    };
+    const std::map<std::string, TAlignment> expected{
+        {"name", taLeftJustify}, {"amount", taRightJustify}, {"count", taRightJustify}};
+
+    next();
+    ASSERT_EQ(frame->CurrentStep(), isDataMapping) << boxes.join('\n').toStdString();
+    ASSERT_TRUE(serveEventsUntil([&] { return !settingPreviewRows().empty(); }, 20000));
+    EXPECT_EQ(alignments(frame->FSettingPreviewDataFrame), expected);
+
+    frame->LastStep();
+    ASSERT_TRUE(waitIdle());
+    ASSERT_EQ(frame->CurrentStep(), isPreview);
+    TDataEditFrame *result = frame->FPreviewDataFrame;
+    ASSERT_TRUE(serveEventsUntil([&] { return result->isVisibleTo(frame) && result->CCDatasetForDisplay(); }, 20000));
+    EXPECT_EQ(alignments(result), expected);
+    EXPECT_EQ(rows(result->CCDatasetForDisplay()->CCHandle()).at(1).at(1), "-9999999999999999999.9999999999")
+        << "the cell keeps every digit";
 }
 
 // The mapping grids' column headers take the dark theme's colours too: the

@@ -381,6 +381,39 @@ namespace {
 // bind a statement's values yet (QueryOptions::parameters), so the charts
 // whose statements carry values run only through the prepared statements
 // above for now.
+// An aggregate a server answers as an exact decimal (PostgreSQL's average
+// and sum of integers, MariaDB's) is a number of the chart, as SQLite's
+// answer is: a table chart places it from the right on every system.
+TEST_P(ChartDataServerTest, ExactDecimalAnswersAreNumbersAsOnSqlite)
+{
+    const KorSqlDialectTestSource sqliteSource = source(ccSQLITE);
+    const KorSqlDialectTestSource serverSource = source(GetParam().connType);
+    ChartQuerySpec spec;
+    spec.dimensions = {dim("region")};
+    spec.measures = {measure("qty", ChartAggregate::Average, "Average"), measure("qty", ChartAggregate::Sum, "Sum"),
+                     measure("id", ChartAggregate::Sum, "Ids")};
+    ChartResult expected, actual;
+    serverHooks->run(&spec, &sqliteSource, &expected);
+    serverHooks->run(&spec, &serverSource, &actual);
+    ASSERT_TRUE(expected.ok) << expected.error;
+    ASSERT_TRUE(actual.ok) << actual.error << "\n" << actual.sql;
+    ASSERT_EQ(actual.rows.size(), expected.rows.size());
+    for (std::size_t r = 0; r < actual.rows.size(); ++r) {
+        for (std::size_t k = 1; k < actual.rows[r].size(); ++k) {
+            const ChartValue &value = actual.rows[r][k];
+            EXPECT_FALSE(std::holds_alternative<std::string>(value))
+                << GetParam().name << " row " << r << " column " << k << ": " << std::get<std::string>(value);
+        }
+    }
+    std::size_t textKeys = 0;
+    for (const auto &row : actual.rows) {
+        EXPECT_TRUE(std::holds_alternative<std::monostate>(row[0]) || std::holds_alternative<std::string>(row[0]))
+            << "a text key stays text";
+        textKeys += std::holds_alternative<std::string>(row[0]) ? 1 : 0;
+    }
+    EXPECT_GT(textKeys, 0u);
+}
+
 TEST_P(ChartDataServerTest, ChartsRunThroughTheServersDriver)
 {
     const KorSqlDialectTestSource sqliteSource = source(ccSQLITE);

@@ -328,12 +328,23 @@ std::string shortestNumberText(double value)
     return failed == std::errc() ? std::string(buffer, end) : std::string();
 }
 
-ChartValue valueOf(const resultset::CellView &cell)
+// A number column's text cell (an exact decimal, as PostgreSQL's numeric
+// and MariaDB's decimal arrive) is a number all the same, as SQLite's real
+// is; a text that does not read as one stays text.
+ChartValue valueOf(const resultset::CellView &cell, bool numberColumn)
 {
     switch (cell.kind) {
     case resultset::CellKind::Integer: return cell.integer;
     case resultset::CellKind::Float: return cell.real;
     case resultset::CellKind::Text:
+        if (numberColumn) {
+            const std::string_view text = cell.bytes;
+            double number = 0;
+            const auto [end, failed] = std::from_chars(text.data(), text.data() + text.size(), number);
+            if (failed == std::errc() && end == text.data() + text.size() && !text.empty() && std::isfinite(number))
+                return number;
+        }
+        return std::string(cell.bytes);
     case resultset::CellKind::Blob: return std::string(cell.bytes);
     default: return std::monostate{};
     }
@@ -1098,7 +1109,9 @@ ChartResult runChartQuery(const ChartQuerySpec &spec, const ChartSource &source)
                 const ChartDimension &d = *keys[std::size_t(column)];
                 values.emplace_back(rangeLabel(*d.range, d.dateField && !isExtract(d.aggregate), cell.integer));
             } else {
-                values.push_back(valueOf(cell));
+                values.push_back(valueOf(cell, column < rows->columnCount() &&
+                                                   resultset::categoryOf(rows->column(column).fieldType) ==
+                                                       FieldTypeCategoryNumber));
             }
         }
         result.rows.push_back(std::move(values));

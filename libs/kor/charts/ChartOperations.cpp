@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 #include <shared_mutex>
 
 namespace korlib::charts::ops {
@@ -302,30 +303,55 @@ std::vector<NamedField> dataSourceFieldList(Service &ws, void *dataSource)
     return result;
 }
 
-std::vector<NamedField> aggregatedFieldList(Service &ws, void *chart)
+namespace {
+
+// Each field of the chart's wells with the well it is in, under the store's
+// read lock; nothing for an object that is no chart.
+void forEachWellField(Service &ws, void *chart, const std::function<void(const WellSpec &, const KorObject &)> &visit)
 {
-    std::vector<NamedField> result;
     KorObject *object = preparedChart(ws, chart);
     if (!object)
-        return result;
+        return;
     auto locker = reading();
     const std::int32_t type = chartTypeOf(*object);
     ObjectElements *metrics = metricsOf(*object);
     for (std::size_t m = 0; metrics && m < metrics->size(); ++m) {
         const WellSpec *spec = wellAt(type, std::int32_t(m));
         const ObjectElements *fields = fieldsOf(*(*metrics)[m]);
-        if (!spec || spec->role != WellRole::Measure || !fields)
+        if (!spec || !fields)
             continue;
-        for (const auto &field : *fields) {
-            const auto aggregate = std::uint32_t(intValue(*field, ChartFieldProp::AggregateType));
-            if (aggregate == ChartsAggregateTypeNone2)
-                continue;
-            const auto fieldType = std::uint32_t(intValue(*field, ChartFieldProp::FieldType));
-            const bool counted = aggregate == ChartsAggregateTypeCount || aggregate == ChartsAggregateTypeCountDistinct;
-            result.push_back({columnNameOf(*field, *spec), counted ? std::uint32_t(ChartsFieldTypeInt64) : fieldType,
-                              aggregateLabel(aggregate)});
-        }
+        for (const auto &field : *fields)
+            visit(*spec, *field);
     }
+}
+
+} // namespace
+
+std::vector<NamedField> aggregatedFieldList(Service &ws, void *chart)
+{
+    std::vector<NamedField> result;
+    forEachWellField(ws, chart, [&result](const WellSpec &spec, const KorObject &field) {
+        const auto aggregate = std::uint32_t(intValue(field, ChartFieldProp::AggregateType));
+        if (spec.role != WellRole::Measure || aggregate == ChartsAggregateTypeNone2)
+            return;
+        const auto fieldType = std::uint32_t(intValue(field, ChartFieldProp::FieldType));
+        const bool counted = aggregate == ChartsAggregateTypeCount || aggregate == ChartsAggregateTypeCountDistinct;
+        result.push_back({columnNameOf(field, spec), counted ? std::uint32_t(ChartsFieldTypeInt64) : fieldType,
+                          aggregateLabel(aggregate)});
+    });
+    return result;
+}
+
+std::vector<NamedField> chartKeyFieldList(Service &ws, void *chart)
+{
+    std::vector<NamedField> result;
+    forEachWellField(ws, chart, [&result](const WellSpec &spec, const KorObject &field) {
+        // What the measure list names is not offered twice.
+        const auto aggregate = std::uint32_t(intValue(field, ChartFieldProp::AggregateType));
+        if (spec.role == WellRole::Measure && aggregate != ChartsAggregateTypeNone2)
+            return;
+        result.push_back({columnNameOf(field, spec), std::uint32_t(intValue(field, ChartFieldProp::FieldType)), {}});
+    });
     return result;
 }
 

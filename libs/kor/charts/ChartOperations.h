@@ -36,6 +36,9 @@ struct NamedField {
 std::vector<NamedField> dataSourceFieldList(Service &ws, void *dataSource);
 // The chart's measure fields by their aggregated names ("Sum(Orders.Amount)").
 std::vector<NamedField> aggregatedFieldList(Service &ws, void *chart);
+// The chart's own unaggregated fields by the names of their result columns:
+// what a sort can name besides the aggregated values.
+std::vector<NamedField> chartKeyFieldList(Service &ws, void *chart);
 
 // ---- Colours
 std::uint32_t chartColorTemplate(Service &ws, void *chart, std::uint32_t index);

@@ -161,9 +161,8 @@ extern "C" void kor_chartsWorkspaceFormObtainAllFieldsForChartSorts(void *contex
                                                                     void **names, void **types, void **subInfos)
 {
     const auto ws = workspace(context, formService);
-    giveFieldLists(ws ? chartops::dataSourceFieldList(*ws, chartops::chartDataSource(*ws, chart))
-                      : std::vector<chartops::NamedField>(),
-                   names, types, subInfos);
+    giveFieldLists(ws ? chartops::chartKeyFieldList(*ws, chart) : std::vector<chartops::NamedField>(), names, types,
+                   subInfos);
 }
 
 extern "C" void kor_chartsWorkspaceFormObtainAllAggregateFieldsForChartSorts(void *context, void *formService,

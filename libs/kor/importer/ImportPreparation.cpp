@@ -654,7 +654,12 @@ void ImportSession::makePreview(void *tableMapping, const Settings &s)
     for (const Column &column : columns) {
         resultset::ResultColumn definition;
         definition.name = definition.displayName = column.name;
-        definition.fieldType = resultset::FieldType::String;
+        // Numbers are typed as the table that receives them reads them back,
+        // so that the preview shows them as numbers too; the cells stay the
+        // exact texts that will be written.
+        definition.fieldType = column.kind == ValueInteger   ? resultset::FieldType::Int64
+                               : column.kind == ValueDecimal ? resultset::FieldType::Double
+                                                             : resultset::FieldType::String;
         definitions.push_back(definition);
     }
     auto store = std::make_shared<resultset::ResultStore>(definitions, targetConnType());
