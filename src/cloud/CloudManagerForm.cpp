@@ -16,6 +16,7 @@
 #include "ZelmoraRoutines_LibKor.h"
 #include "ZelmoraRoutines_Strings.h"
 #include "PrivateCloudDesign.h"
+#include "ResourcePictures.h"
 #include "ZelmoraThreadCenter.h"
 
 #include <QApplication>
@@ -26,8 +27,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QStackedLayout>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -38,12 +41,64 @@ using namespace libkorInterface;
 
 namespace {
 
-enum : int { KindRole = Qt::UserRole + 1, CloudRole };
+enum : int { KindRole = Qt::UserRole + 1, CloudRole, AttentionRole };
+
+// Draws the red dot of a cloud that needs the user at the right end of its
+// row; the text ends before the dot.
+class TCloudNodeDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        if (!index.data(AttentionRole).toBool()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        const QWidget *view = option.widget;
+        const auto scaled = [view](int value) { return view ? qRound(value * view->logicalDpiX() / 96.0) : value; };
+        QStyleOptionViewItem shortened(option);
+        shortened.rect.setRight(option.rect.right() - scaled(14));
+        QStyledItemDelegate::paint(painter, shortened, index);
+        const QPixmap dot = LoadScaledResourcePixmap(QStringLiteral("ZELMORA_CLOUD_RED_DOT"),
+                                                     view ? view->devicePixelRatioF() : 1.0);
+        if (dot.isNull())
+            return;
+        const QSize size = dot.deviceIndependentSize().toSize();
+        painter->drawPixmap(QPoint(option.rect.right() - scaled(8) - size.width() / 2,
+                                   option.rect.top() + (option.rect.height() - size.height()) / 2),
+                            dot);
+    }
+};
 
 constexpr int AdImageIndex = 352;
 constexpr int FirstAnimationImage = 241;
 constexpr int AnimationFrames = 20;
 const QString OnPremPage = QStringLiteral("https://www.zelmorabi.com/on-prem-server");
+
+// A blue cloud would vanish into the blue of the selection: the selected
+// node's picture stands on a white rim of its own shape.
+QPixmap SelectedNodePicture(const QPixmap &picture)
+{
+    QImage shape = picture.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter tint(&shape);
+        tint.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        tint.fillRect(shape.rect(), Qt::white);
+    }
+    QImage framed(shape.size(), QImage::Format_ARGB32_Premultiplied);
+    framed.fill(Qt::transparent);
+    {
+        QPainter painter(&framed);
+        const int rim = qMax(1, qRound(picture.devicePixelRatio()));
+        for (int dx = -rim; dx <= rim; dx += rim)
+            for (int dy = -rim; dy <= rim; dy += rim)
+                painter.drawImage(dx, dy, shape);
+        painter.drawImage(0, 0, picture.toImage());
+    }
+    QPixmap result = QPixmap::fromImage(framed);
+    result.setDevicePixelRatio(picture.devicePixelRatio());
+    return result;
+}
 
 TCloudManagerURIDialog &uriDialog()
 {
@@ -148,6 +203,7 @@ void TCloudManagerForm::BuildLeftPane(QHBoxLayout *row)
     vtCloud->setIndentation(ScaleValue(14));
     vtCloud->setIconSize(QSize(16, 16));
     vtCloud->setContextMenuPolicy(Qt::CustomContextMenu);
+    vtCloud->setItemDelegate(new TCloudNodeDelegate(vtCloud));
     vtCloud->setStyleSheet(QStringLiteral("QTreeView::item { height: %1px; }").arg(ScaleValue(30)));
     connect(vtCloud, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *node) { ShowCloudPanel(node); });
@@ -185,6 +241,13 @@ void TCloudManagerForm::BuildPrivateCloudAd()
     plPrivateCloudAd = new QWidget(plRight);
     auto *ad = new QVBoxLayout(plPrivateCloudAd);
     ad->addStretch(1);
+    imgPrivateCloudAd = new QLabel(plPrivateCloudAd);
+    imgPrivateCloudAd->setObjectName(QStringLiteral("imgPrivateCloudAd"));
+    imgPrivateCloudAd->setFixedSize(ScaleValue(280), ScaleValue(180));
+    imgPrivateCloudAd->setScaledContents(true);
+    imgPrivateCloudAd->setPixmap(LoadScaledResourcePixmap(QStringLiteral("PRIVATE_CLOUD_WELCOME"), devicePixelRatioF()));
+    ad->addWidget(imgPrivateCloudAd, 0, Qt::AlignHCenter);
+    ad->addSpacing(ScaleValue(16));
     laPrivateCloudAdMessage = new QLabel(plPrivateCloudAd);
     laPrivateCloudAdMessage->setWordWrap(true);
     laPrivateCloudAdMessage->setAlignment(Qt::AlignCenter);
@@ -414,9 +477,15 @@ void TCloudManagerForm::UpdateNodeAppearance(QTreeWidgetItem *node)
     }
     if (FLoadingAnimationNodeList.contains(node))
         image = FirstAnimationImage + FAnimationCounter % AnimationFrames;
-    if (DefaultImageList16x16() && image >= 0)
-        node->setIcon(0, DefaultImageList16x16()->GetIcon(image));
-    else
+    if (DefaultImageList16x16() && image >= 0) {
+        const QPixmap picture = DefaultImageList16x16()->GetPixmap(image);
+        QIcon icon;
+        if (!picture.isNull()) {
+            icon.addPixmap(picture, QIcon::Normal);
+            icon.addPixmap(SelectedNodePicture(picture), QIcon::Selected);
+        }
+        node->setIcon(0, icon);
+    } else
         node->setIcon(0, QIcon());
     // The attention mark of a cloud that needs the user.
     if (TCMCloud *cloud = cloudOf(node)) {
@@ -424,7 +493,7 @@ void TCloudManagerForm::UpdateNodeAppearance(QTreeWidgetItem *node)
             !cloud->FUsageExceedHistoryRead_Cache || cloud->FUnderMaintenance_Cache ||
             (CoreFacade && (CoreFacade->zelmoraSyncIsExpired(cloud->FCloudInstanceUUID_Cache) ||
                             CoreFacade->zelmoraSyncIsUnderMaintenance(cloud->FCloudInstanceUUID_Cache)));
-        node->setForeground(0, attention ? QBrush(QColor(238, 99, 99)) : QBrush());
+        node->setData(0, AttentionRole, attention);
         node->setToolTip(0, node->text(0));
     }
 }

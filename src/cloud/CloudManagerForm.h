@@ -138,6 +138,7 @@ private:
     QLineEdit *FFilter = nullptr;
     QWidget *plRight = nullptr;
     QWidget *plPrivateCloudAd = nullptr;
+    QLabel *imgPrivateCloudAd = nullptr;
     QWidget *plNewOnPremServer = nullptr;
     QLabel *laNewOnPremServer = nullptr;
     QLabel *laPrivateCloudAdMessage = nullptr;

@@ -486,6 +486,17 @@ void TControlFrame::queueTourHint(void *handle, QWidget *control)
     if (leaf->FDescriptionLabel && !leaf->FDescriptionLabel->isHidden() &&
         leaf->FDescriptionPosition == libkorInterface::ControlInputDescriptionPositionLeft && info->Position == popoLeft)
         target = leaf->FDescriptionLabel;
+    // A field whose tool is a picture inside it shows that picture while the
+    // hint stands: the hint points at it from above an edit's one-line
+    // field, from the left of a memo's lower corner, and so covers neither.
+    const auto insideTool = [](const TInsideTool &tool) { return tool.Use && tool.Panel ? tool.Panel : nullptr; };
+    if (auto *edit = dynamic_cast<TControlEdit *>(control); edit && insideTool(edit->FInsideTool)) {
+        target = edit->FInsideTool.Panel;
+        info->Position = popoTop;
+    } else if (auto *memo = dynamic_cast<TControlMemo *>(control); memo && insideTool(memo->FInsideTool)) {
+        target = memo->FInsideTool.Panel;
+        info->Position = popoLeft;
+    }
     info->Target = target;
     FPendingCreateHintInfos.push_back({std::move(info), control, handle});
     if (!FIdleCheckQueued) {

@@ -455,4 +455,43 @@ TEST_F(AIActionSQLEditorWindowTest, FixWithAIFromTheHoverWindowAsksWithTheIssueA
     form->Free();
 }
 
+// "Convert SQL" from the Ask-AI menu with nothing selected converts the whole
+// text: the request carries the editor's SQL, not only the target server.
+TEST_F(AIActionSQLEditorWindowTest, ConvertFromTheMenuWithoutASelectionSendsTheWholeText)
+{
+    LoadLibolm();
+    QWidget editorParent;
+    TEEMemo memo;
+    memo.InitEditor(&editorParent);
+    memo.SetText("SELECT name FROM pets WHERE legs = 4");
+    TBaseForm *form = TBaseForm::Create<TBaseForm>(nullptr);
+    auto *button = new QToolButton(form);
+    auto *host = new TAskAIEditorHost(form, &memo);
+    host->SetupAskAI(button);
+    host->ChooseConfig(QStringLiteral("cfg-w"));
+    form->show();
+    ASSERT_EQ(memo.GetSelectionLength(memo.GetSelectionCount() - 1), 0);
+    QAction *convert = nullptr;
+    for (QAction *action : host->Menu()->actions())
+        if (action->text() == QStringLiteral("Convert SQL"))
+            convert = action;
+    ASSERT_NE(convert, nullptr);
+    convert->trigger();
+    TAIAssistantQueryPanel_SQLEditor *panel = nullptr;
+    ASSERT_TRUE(pumpUntil([&] {
+        for (auto *manager : form->findChildren<TAIAssistantQueryManagerForm *>())
+            if (auto *shown = qobject_cast<TAIAssistantQueryPanel_SQLEditor *>(manager->QueryPanel()))
+                panel = shown;
+        return panel && panel->btQueryConvertSQL->isVisible();
+    }));
+    const qsizetype before = server.requests().size();
+    QTest::mouseClick(panel->btQueryConvertSQL, Qt::LeftButton);
+    ASSERT_TRUE(pumpUntil([&] { return server.requests().size() > before; }));
+    const QByteArray body = server.requests().last().body;
+    EXPECT_TRUE(body.contains("SELECT name FROM pets WHERE legs = 4")) << body.constData();
+    for (auto *manager : form->findChildren<TAIAssistantQueryManagerForm *>())
+        manager->hide();
+    form->Free();
+}
+
 } // namespace

@@ -37,6 +37,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTextEdit>
 #include <QTimer>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -233,6 +234,30 @@ TEST_F(SessionPanelTest, AQuestionShowsThePendingDotsThenTheAnswerAndReachesTheE
     EXPECT_EQ(sent.header("Authorization"), "Bearer " + SessionKey);
     EXPECT_TRUE(sent.body.contains("\"gpt-4o\""));
     EXPECT_TRUE(sent.body.contains("how many orders?"));
+}
+
+// A question that holds a fenced code block shows in the user's bubble as
+// it was typed, fences and all, not with its fences read as inline code.
+TEST_F(SessionPanelTest, AQuestionWithAFencedBlockShowsAsTyped)
+{
+    ShowPanel(NewSession(QStringLiteral("Chat 1"), config));
+    const QStringList lines = {QStringLiteral("Why is `orders` slow?"), QStringLiteral("```sql"),
+                               QStringLiteral("SELECT * FROM orders"), QStringLiteral("```")};
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        if (n > 0)
+            QTest::keyClick(panel->InputMemo(), Qt::Key_Return, Qt::ShiftModifier);
+        QTest::keyClicks(panel->InputMemo(), lines.at(n));
+    }
+    QTest::mouseClick(panel->SendButton(), Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return Answered(); }));
+    ASSERT_GE(panel->MessagePanels().size(), 1);
+    TAIAssistantChatMessagePanel *question = panel->MessagePanels().first();
+    ASSERT_EQ(question->ValuePanels().size(), 1);
+    TAIAssistantChatMessageValuePanel *value = question->ValuePanels().first();
+    ASSERT_TRUE(WaitFor([&] { return qobject_cast<QTextEdit *>(value->ValueControl()) != nullptr; }));
+    const QString shown = qobject_cast<QTextEdit *>(value->ValueControl())->toPlainText();
+    EXPECT_EQ(shown, lines.join(QLatin1Char('\n')));
+    EXPECT_TRUE(server.requests().last().body.contains("```sql")) << server.requests().last().body.constData();
 }
 
 TEST_F(SessionPanelTest, BlankInputIsNeverSent)

@@ -23,6 +23,7 @@
 #include <QThread>
 #include <QFile>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -428,6 +429,79 @@ namespace {
 // feature, adds the same server: after a restart too.
 // The window closes by its own button and by Escape, wherever the key
 // lands; Escape typed into the filter leaves the window open.
+// The advertisement shows its picture above its text; a cloud that needs the
+// user carries a red dot at the end of its row, its text in the usual
+// colour; the selected cloud's picture stays in sight on the selection.
+TEST_F(PrivateCloudTest, TheCloudManagerShowsTheAdPictureTheAttentionDotAndTheSelectedCloudsPicture)
+{
+    CoreFacade = &facade;
+    {
+        std::unique_ptr<TCloudManagerForm> made = openCloudManager();
+        ASSERT_TRUE(made);
+        TCloudManagerForm &form = *made;
+        form.show();
+        QApplication::processEvents();
+        QTreeWidget *tree = form.Tree();
+        ASSERT_EQ(tree->topLevelItemCount(), 2);
+        QTreeWidgetItem *publicNode = tree->topLevelItem(0);
+        QTreeWidgetItem *adNode = tree->topLevelItem(1);
+
+        // The selected cloud: its picture differs from the unselected one
+        // by a white rim, so it keeps white pixels where the plain one has
+        // none around its shape.
+        const QIcon icon = publicNode->icon(0);
+        const QImage plain = icon.pixmap(16, QIcon::Normal).toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage selected = icon.pixmap(16, QIcon::Selected).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(plain.isNull());
+        const auto opaque = [](const QImage &image) {
+            int count = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    count += qAlpha(image.pixel(x, y)) > 128;
+            return count;
+        };
+        EXPECT_GT(opaque(selected), opaque(plain)) << "the selected picture stands on a rim of its own";
+
+        // The advertisement, picked with the mouse.
+        const QRect adRow = tree->visualItemRect(adNode);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, adRow.center());
+        QApplication::processEvents();
+        auto *picture = form.findChild<QLabel *>(QStringLiteral("imgPrivateCloudAd"));
+        ASSERT_NE(picture, nullptr);
+        EXPECT_TRUE(picture->isVisible());
+        EXPECT_FALSE(picture->pixmap().isNull());
+        EXPECT_EQ(picture->size(), QSize(280, 180));
+
+        // A cloud whose usage notice is unread.
+        TCMCloud *cloud = nullptr;
+        form.FCMContext->beginReadAccess();
+        for (qint32 at = 0; at < form.FCMContext->CloudsCount() && !cloud; ++at)
+            if (auto *found = dynamic_cast<TCMCloud *>(ObtainCMBaseByHandle(form.FCMContext->GetCloud(at), false));
+                found && form.FindNodeByCloudHandle(found->FCCHandle) == publicNode)
+                cloud = found;
+        form.FCMContext->endAccess();
+        ASSERT_NE(cloud, nullptr);
+        cloud->FUsageExceedHistoryRead_Cache = false;
+        // A sign-in that starts and ends redraws the node from the cloud.
+        form.StartLoadingAnimation(publicNode);
+        form.StopLoadingAnimation(publicNode);
+        QApplication::processEvents();
+        EXPECT_EQ(publicNode->foreground(0).style(), Qt::NoBrush) << "the text keeps its colour";
+        const QImage shot = tree->viewport()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QRect row = tree->visualItemRect(publicNode);
+        int red = 0;
+        for (int y = row.top(); y <= row.bottom(); ++y)
+            for (int x = row.right() - 16; x <= row.right(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                red += c.red() > 200 && c.green() < 140 && c.blue() < 140;
+            }
+        EXPECT_GT(red, 10) << "a red dot at the row's right end";
+        cloud->FUsageExceedHistoryRead_Cache = true;
+    }
+    FreeAllCMBaseWrappers();
+    CoreFacade = nullptr;
+}
+
 TEST_F(PrivateCloudTest, TheCloudManagerClosesByItsButtonAndByEscape)
 {
     CoreFacade = &facade;

@@ -6,7 +6,10 @@
 #include "HintPopoverManager.h"
 #include "PanelControls.h"
 #include "PanelTestSupport.h"
+#include "ResourcePictures.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -142,6 +145,77 @@ TEST_F(PanelTourHintTest, AControlRebuiltBeforeTheIdleMomentLosesItsPendingHint)
     EXPECT_EQ(frame->PendingTourHintCount(), 0);
     QTest::qWait(20);
     EXPECT_TRUE(manager.Caches().isEmpty());
+}
+
+// A hint on a field whose tool is a picture inside it points at that picture
+// and leaves it in sight: above an edit's, left of a memo's.
+TEST_F(PanelTourHintTest, AHintOnAFieldWithAnInsideToolLeavesThePictureInSight)
+{
+    QImage picture(16, 16, QImage::Format_ARGB32);
+    picture.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    const TResourceLookup saved = ResourceModuleLookup(TResourceModule::Resvista);
+    SetResourceModuleLookup(TResourceModule::Resvista,
+                            [png](const QByteArray &name) { return name == "CHARTS_PARAMETERS" ? png : QByteArray(); });
+    struct Restore {
+        TResourceLookup lookup;
+        ~Restore() { SetResourceModuleLookup(TResourceModule::Resvista, lookup); }
+    } restore{saved};
+    constexpr auto Picture = TCMControlImageType(98); // Parameter, a named picture
+    for (const bool memo : {false, true}) {
+        SCOPED_TRACE(memo ? "memo" : "edit");
+        void *form = NewForm(ControlKindScrollBox);
+        void *handle = Add(form, Root(form), memo ? ControlKindMemo : ControlKindEdit);
+        if (memo)
+            Write<TCMControlMemo>(handle, [&](TCMControlMemo &v) {
+                v.setTourHintID("NameHint");
+                v.setTool(ControlMemoToolCustom);
+                v.setToolPosition(ControlMemoToolPositionInside);
+                v.setToolImageType(Picture);
+            });
+        else
+            Write<TCMControlEdit>(handle, [&](TCMControlEdit &v) {
+                v.setTourHintID("NameHint");
+                v.setTool(ControlEditToolCustom);
+                v.setToolPosition(ControlEditToolPositionInside);
+                v.setToolImageType(Picture);
+            });
+        auto frame = std::make_unique<TControlFrame>(nullptr);
+        frame->resize(400, 300);
+        frame->HintPopoverManager = &manager;
+        frame->OnTourHintObtainInfo = [memo](const QString &) -> THintPopoverInfo * {
+            auto *info = new THintPopoverInfo;
+            info->Caption = QStringLiteral("Parameters can be used here");
+            info->Position = popoLeft;
+            info->RegistryKey = HintKey;
+            info->RegistryValueName = memo ? QStringLiteral("MemoToolTourHint") : QStringLiteral("EditToolTourHint");
+            return info;
+        };
+        frame->prepareShow(Root(form));
+        frame->move(600, 300);
+        frame->show();
+        QWidget *control = frame->findControl(handle);
+        ASSERT_NE(control, nullptr);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return manager.Caches().size() == 1; }, 20000));
+        TInsideToolPanel *tool = memo ? dynamic_cast<TControlMemo *>(control)->FInsideTool.Panel
+                                      : dynamic_cast<TControlEdit *>(control)->FInsideTool.Panel;
+        ASSERT_NE(tool, nullptr);
+        EXPECT_TRUE(tool->isVisible()) << "the picture shows while the hint stands";
+        THintPopover *hint = manager.Caches().first().HintPopoverForm;
+        ASSERT_NE(hint, nullptr);
+        const QRect picture(tool->mapToGlobal(QPoint(0, 0)), tool->size());
+        const QRect shown = hint->frameGeometry();
+        EXPECT_FALSE(shown.intersects(picture)) << "the hint stands over the picture";
+        if (memo)
+            EXPECT_LE(shown.right(), picture.left()) << "left of the memo's picture";
+        else
+            EXPECT_LE(shown.bottom(), picture.top()) << "above the edit's picture";
+        manager.CloseHintByOwnerControl(control, false);
+        EXPECT_TRUE(manager.Caches().isEmpty());
+    }
 }
 
 } // namespace

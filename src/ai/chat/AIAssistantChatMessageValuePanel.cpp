@@ -87,6 +87,25 @@ int TAIAssistantChatMessageValuePanel::S(int AValue) const
 
 bool TAIAssistantChatMessageValuePanel::Dark() const { return ZelmoraOptions.ZelmoraTheme == themeDark; }
 
+namespace {
+
+// A question keeps its fenced code as one text with the fences; the Markdown
+// conversion knows no fences and would read them as inline code, so such a
+// question is shown as the user wrote it.
+bool HasCodeFence(const QString &AText)
+{
+    for (const QStringView line : QStringView(AText).split(QLatin1Char('\n'))) {
+        qsizetype indent = 0;
+        while (indent < line.size() && indent < 4 && line[indent] == QLatin1Char(' '))
+            ++indent;
+        if (indent < 4 && line.mid(indent).startsWith(QLatin1String("```")))
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 void TAIAssistantChatMessageValuePanel::SetMessageValueHandle(void *AHandle)
 {
     if (AHandle == FMessageValue.FCCHandle)
@@ -105,7 +124,8 @@ void TAIAssistantChatMessageValuePanel::SetMessageValueHandle(void *AHandle)
     if ((MessageType == AIAssistantChatMessageTypeRequest || MessageType == AIAssistantChatMessageTypeResponse) &&
         ValueType() == AIAssistantChatMessageValueTypePlainText) {
         const QString text = ObtainValueText();
-        FValueIsMarkdown = !text.isEmpty() && TMarkdownHelper::TextIsMarkdown(text);
+        FValueIsMarkdown = !text.isEmpty() && TMarkdownHelper::TextIsMarkdown(text) &&
+                           !(MessageType == AIAssistantChatMessageTypeRequest && HasCodeFence(text));
     }
 }
 

@@ -129,7 +129,13 @@ TAIAssistantQueryInputs TAIAssistantQueryPanel_SQLEditor::ObtainInputDict()
             continue;
         switch (type) {
         case AIAssistantQueryInputTypeSelectedText:
-            inputs.append({type, CoreFacade->variantCreateString(info.SelectedText)});
+            // An action run with nothing selected works on the whole text,
+            // as its answer then replaces the whole text; a query that also
+            // asks for the whole text gets it as its own entry.
+            inputs.append({type, CoreFacade->variantCreateString(
+                                     info.SelectedText.isEmpty() && (types & (1u << AIAssistantQueryInputTypeAllText)) == 0
+                                         ? info.FullText
+                                         : info.SelectedText)});
             break;
         case AIAssistantQueryInputTypeAllText:
             inputs.append({type, CoreFacade->variantCreateString(info.FullText)});

@@ -299,7 +299,10 @@ QString TAIAssistantQueryPanel_SQLEditor::OriginalText() const
     const TCMAIAssistantQueryInputTypeSet types = FQuery->InputTypes_Cache();
     if (TCMAIAssistantQuerySets::HasInputType(types, AIAssistantQueryInputTypeSelectedText) && !FUserInfo_SQLEditor->SelectedText.isEmpty())
         return FUserInfo_SQLEditor->SelectedText;
-    if (TCMAIAssistantQuerySets::HasInputType(types, AIAssistantQueryInputTypeAllText) && !FUserInfo_SQLEditor->FullText.isEmpty())
+    // Without a selection the query works on the whole text (see the inputs).
+    const bool selectedOrAll = TCMAIAssistantQuerySets::HasInputType(types, AIAssistantQueryInputTypeSelectedText) ||
+                               TCMAIAssistantQuerySets::HasInputType(types, AIAssistantQueryInputTypeAllText);
+    if (selectedOrAll && !FUserInfo_SQLEditor->FullText.isEmpty())
         return FUserInfo_SQLEditor->FullText;
     return QString();
 }
