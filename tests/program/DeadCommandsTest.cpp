@@ -181,6 +181,15 @@ protected:
     QTemporaryDir manualFolder;
     QStringList started;
 
+    // Whether the workspace window is at work of its own: an undo or redo
+    // holds its menus off until the document is read back, and the
+    // workspace it opens is read in first.
+    static bool workspaceAtWork(TChartsWorkspaceDesignForm *window)
+    {
+        return window && (window->PreparingWorkspace() || IsCriticalThreadOpen(window) ||
+                          !window->menuBar()->isEnabled());
+    }
+
     // What the workspace window holds beyond its picture: a command that
     // copies objects, sorts, or changes the tabs or the workspace shows it
     // here even where the picture stays the same.
@@ -258,10 +267,9 @@ protected:
         IWorkspaceDesigner *designer = openDesigner(kind);
         ASSERT_NE(designer, nullptr);
         const QPointer<QWidget> widget = designer->DesignerWidget();
-        // The workspace window's own work counts too: an undo or redo
-        // holds its menus off until the document is read back.
+        // The workspace window's own work counts too.
         options.Busy = [widget, window = QPointer<TChartsWorkspaceDesignForm>(workspace)] {
-            if (window && (IsCriticalThreadOpen(window) || !window->menuBar()->isEnabled()))
+            if (workspaceAtWork(window))
                 return true;
             if (auto *dataSource = dynamic_cast<TChartsDataSourceDesignForm *>(widget.data()))
                 return dataSource->IsPreparing();
@@ -403,7 +411,10 @@ TEST_F(DeadCommandsTest, TheWorkspaceWindowWithAWorkspaceOpen)
                             .JudgedWithItsMenu = windowEntriesCoveredBy(QStringLiteral(
                                 "DeadCommandsTest.TheWorkspaceWindowsWindowMenuBringsAnotherWindowToTheFront")),
                             .Seams = windowState(workspace),
-                            .Busy = [window] { return window && window->PreparingWorkspace(); },
+                            // Redo is judged once the Undo before it has read
+                            // the document back: until then the window holds
+                            // its menus off and runs no further undo.
+                            .Busy = [window] { return workspaceAtWork(window); },
                             // A command that changes the list (a sort, the other
                             // view) may leave nothing selected.
                             .Restore = [window] {
