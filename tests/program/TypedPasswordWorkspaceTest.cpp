@@ -104,10 +104,14 @@ protected:
         workspace = OpenWorkspaceStartupScreen(nullptr);
         workspace->resize(1200, 800);
         workspace->show();
+        servicesSaved = true;
     }
     void TearDown() override
     {
         WorkspaceWindowDesignerTest::TearDown();
+        // A case skipped before its set-up saved nothing to give back.
+        if (!servicesSaved)
+            return;
         SetModalDialogHook({});
         SetDialogServices(savedServices);
     }
@@ -212,6 +216,7 @@ protected:
     }
 
     TDialogServices savedServices;
+    bool servicesSaved = false; // by SetUp, for TearDown to give back
     std::vector<std::string> typed; // the answers of the prompts to come
     std::vector<Prompt> prompts;
     QStringList others;

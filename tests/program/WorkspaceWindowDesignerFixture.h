@@ -79,7 +79,9 @@ protected:
     {
         if (workspace)
             workspace->DesignerTabs()->CloseAllDesignerTabs();
-        threads->WaitThreadsTerminate();
+        // A case skipped before its set-up started the core has no threads.
+        if (threads)
+            threads->WaitThreadsTerminate();
         QApplication::processEvents();
         closeWorkspace();
         QApplication::processEvents();
