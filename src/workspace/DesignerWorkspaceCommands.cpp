@@ -19,22 +19,29 @@ QAction *workspaceCommand(const QWidget *designer, const QString &name)
     return owner && owner->WorkspaceActions() ? owner->WorkspaceActions()->Action(name) : nullptr;
 }
 
+// The workspace window that is widget or holds it.
+TChartsWorkspaceDesignForm *workspaceWindowAtOrAbove(QWidget *widget)
+{
+    for (; widget; widget = widget->parentWidget())
+        if (auto *window = qobject_cast<TChartsWorkspaceDesignForm *>(widget))
+            return window;
+    return nullptr;
+}
+
 } // namespace
 
 TChartsWorkspaceDesignForm *WorkspaceWindowOf(const QWidget *designer)
 {
-    for (QWidget *parent = designer ? designer->parentWidget() : nullptr; parent; parent = parent->parentWidget())
-        if (auto *window = qobject_cast<TChartsWorkspaceDesignForm *>(parent))
-            return window;
     if (!designer)
         return nullptr;
+    if (auto *window = workspaceWindowAtOrAbove(designer->parentWidget()))
+        return window;
     // In focus mode a designer is in a window of its own: its workspace
     // window is the one it was taken from.
     for (const QWidget *widget = designer; widget; widget = widget->parentWidget())
         if (const auto *form = dynamic_cast<const TDockableBaseForm *>(widget); form && form->IsFocusMode()) {
-            for (QWidget *from = form->FocusModeInfo().TryAndGetOriginalTopForm(); from; from = from->parentWidget())
-                if (auto *window = qobject_cast<TChartsWorkspaceDesignForm *>(from))
-                    return window;
+            if (auto *window = workspaceWindowAtOrAbove(form->FocusModeInfo().TryAndGetOriginalTopForm()))
+                return window;
             break;
         }
     for (QWidget *widget : QApplication::topLevelWidgets()) {
