@@ -743,6 +743,8 @@ private:
     void runSaveThenAct(const TCUAfterDatasetDoneEvent &done, bool needAsk);
     void callDone(bool success, bool usedDataset);
     void postAllApply();
+    // The tree view's edits, a replace-all waiting there with them, reach the row.
+    void commitTreeEdits();
     void postAllCancel();
     void datasetPostAllDone(bool success);
     void afterPostRefresh();

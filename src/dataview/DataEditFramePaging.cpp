@@ -458,11 +458,8 @@ void TDataEditFrame::postAllApply()
 {
     // A replace-all in the tree is accepted first; the tree's edits then
     // reach the row and are posted with the rest.
-    if (ViewMode() == vmTree) {
-        if (FSearchBar2HandlerForTreeView->ReplaceAllMode())
-            FSearchBar2HandlerForTreeView->Apply(false);
-        FTreeViewFrame->savePending();
-    }
+    if (ViewMode() == vmTree)
+        commitTreeEdits();
     // The changes of a replace-all wait in the find bar's handler, which
     // lowers its hold on posting and saves them.
     if (FSearchBar2HandlerForGridViewAndFormView && FSearchBar2HandlerForGridViewAndFormView->ReplaceAllMode()) {

@@ -52,15 +52,19 @@ TViewMode TDataEditFrame::ViewMode() const
 
 bool TDataEditFrame::IsFormView() const { return !PanelFormView->isHidden(); }
 
+void TDataEditFrame::commitTreeEdits()
+{
+    if (FSearchBar2HandlerForTreeView->ReplaceAllMode())
+        FSearchBar2HandlerForTreeView->Apply(false);
+    FTreeViewFrame->savePending();
+}
+
 void TDataEditFrame::SetViewMode(TViewMode value)
 {
     // The tree's edits reach the row before the next view reads it; a
     // replace-all waiting there is kept with them, and its count leaves the bar.
-    if (value != vmTree && ViewMode() == vmTree) {
-        if (FSearchBar2HandlerForTreeView->ReplaceAllMode())
-            FSearchBar2HandlerForTreeView->Apply(false);
-        FTreeViewFrame->savePending();
-    }
+    if (value != vmTree && ViewMode() == vmTree)
+        commitTreeEdits();
     switch (value) {
     case vmGrid: SetIsFormView(false); break;
     case vmForm: SetIsFormView(true); break;
