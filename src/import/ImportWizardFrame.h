@@ -562,6 +562,8 @@ private:
     // when the node shows none (or is nullptr).
     TVTSourceTreeSourceObject *SourceObjectOf(const QTreeWidgetItem *node) const;
     TVTSourceTreeTableMappingObject *TableMappingObjectOf(const QTreeWidgetItem *node) const;
+    // The import source shown on the single-source line (the list's first) and its path.
+    void *SingleSource(QString &path) const;
     // A click on a container's selection-count link opens its chooser.
     // The source tree under the mouse: the row's "..." button and count
     // link, their clicks and the cursor; true when the event is used up.

@@ -209,36 +209,26 @@ QString TImportWizardFrame::ChooseSourcePathAgain(const QString &old, TCMImportT
     return AskForFilePath(type, old);
 }
 
-namespace {
-
-// The import source shown on the single-source line: the first of the list.
-void *singleSourceOf(const QTreeWidget *tree, const std::vector<std::unique_ptr<TVTSourceTreeSourceObject>> &sources,
-                     const std::vector<std::unique_ptr<TVTSourceTreeTableMappingObject>> &mappings, QString &path)
+void *TImportWizardFrame::SingleSource(QString &path) const
 {
-    const QTreeWidgetItem *first = tree->topLevelItemCount() > 0 ? tree->topLevelItem(0) : nullptr;
-    if (!first)
-        return nullptr;
-    for (const auto &object : sources)
-        if (object->node == first) {
-            path = object->sourceFilePath;
-            return object->sourceHandle;
-        }
-    for (const auto &object : mappings)
-        if (object->node == first) {
-            path = object->sourceFilePath;
-            return object->sourceHandle;
-        }
+    const QTreeWidgetItem *first = vtSourceFile->topLevelItemCount() > 0 ? vtSourceFile->topLevelItem(0) : nullptr;
+    if (const TVTSourceTreeSourceObject *container = SourceObjectOf(first)) {
+        path = container->sourceFilePath;
+        return container->sourceHandle;
+    }
+    if (const TVTSourceTreeTableMappingObject *single = TableMappingObjectOf(first)) {
+        path = single->sourceFilePath;
+        return single->sourceHandle;
+    }
     return nullptr;
 }
-
-} // namespace
 
 void TImportWizardFrame::ShowSingleSourcePath()
 {
     if (!FIsEmbbedMode)
         return;
     QString path;
-    singleSourceOf(vtSourceFile, FSourceNodes, FTableMappingNodes, path);
+    SingleSource(path);
     if (edImportFromSingle->text() != path)
         edImportFromSingle->setText(path);
 }
@@ -259,7 +249,7 @@ void TImportWizardFrame::ApplySingleSourcePath(const QString &path)
     if (!FIsEmbbedMode || IsBusy() || path.trimmed().isEmpty())
         return;
     QString shown;
-    void *source = singleSourceOf(vtSourceFile, FSourceNodes, FTableMappingNodes, shown);
+    void *source = SingleSource(shown);
     if (path != edImportFromSingle->text())
         edImportFromSingle->setText(path);
     if (!source || path == shown)
