@@ -131,7 +131,6 @@ std::unique_ptr<DriverConnection> PostgresDriver::open(const ConnectionSettings 
 
 PostgresConnection::PostgresConnection(pg_conn *connection) : m_connection(connection)
 {
-    m_cancel = PQgetCancel(m_connection);
     m_watch->adopt(PQsocket(m_connection));
     // Notices ("table does not exist, skipping") are not errors; they are
     // not printed either.
@@ -166,9 +165,6 @@ void PostgresConnection::askToCancel()
 void PostgresConnection::close()
 {
     std::lock_guard locker(m_handleLock);
-    if (m_cancel)
-        PQfreeCancel(m_cancel);
-    m_cancel = nullptr;
     if (m_connection)
         PQfinish(m_connection);
     m_connection = nullptr;
@@ -286,9 +282,6 @@ void PostgresConnection::beginCall(std::uint32_t timeoutMs)
         if (PQstatus(m_connection) != CONNECTION_OK)
             return;
         std::lock_guard locker(m_handleLock);
-        if (m_cancel)
-            PQfreeCancel(m_cancel);
-        m_cancel = PQgetCancel(m_connection);
         m_watch->adopt(PQsocket(m_connection));
         m_timeoutMs = 0;
     }

@@ -21,7 +21,6 @@
 
 struct pg_conn;
 struct pg_result;
-struct pg_cancel;
 
 namespace korlib::drivers {
 
@@ -117,7 +116,6 @@ private:
     Status inTransaction(const std::function<Status()> &work);
 
     pg_conn *m_connection;
-    pg_cancel *m_cancel = nullptr;
     mutable std::mutex m_handleLock; // cancel() against close()
     std::atomic<bool> m_cancelled{false};
     std::uint32_t m_timeoutMs = 0; // the limit of the statement now running
