@@ -114,7 +114,8 @@ struct ChartData {
         const auto found = results.find(chart);
         if (found == results.end())
             return std::nullopt;
-        if (found->second.chart.lock().get() != chart) {
+        // The entry of a gone chart serves no chart made later at its address.
+        if (found->second.chart.expired()) {
             results.erase(found);
             return std::nullopt;
         }

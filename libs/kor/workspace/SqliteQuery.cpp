@@ -53,7 +53,7 @@ std::int32_t chartsFieldTypeOf(std::string_view declaredType)
         return 3;
     if (has("INT"))
         return type == "INTEGER" ? 3 : 1;
-    if (drivers::keepsNumbersAsTexts(declaredType))
+    if (has(drivers::SqliteDecimalTextType))
         return 5; // the import's decimals wider than a double, kept as their texts
     if (has("CLOB") || has("LONGTEXT") || has("MEDIUMTEXT"))
         return 8;
