@@ -168,8 +168,17 @@ endfunction()
 # the library builds it (position-independent, hidden symbols), so that the
 # library and the programs that reach past its hidden symbols share one
 # compilation.
+#
+# In the fuzz build it is one shared library with nothing hidden instead:
+# every fuzzer reaches into it, and as objects each fuzzer held a whole
+# copy of it (some 170 MB apiece, 4.6 GB together, which filled a build
+# machine's disk).
 function(zelmora_shared_objects name)
   cmake_parse_arguments(Z "" "" "SOURCES" ${ARGN})
+  if(ZELMORA_FUZZ)
+    add_library(${name} SHARED ${Z_SOURCES})
+    return()
+  endif()
   add_library(${name} OBJECT ${Z_SOURCES})
   set_target_properties(${name} PROPERTIES
     POSITION_INDEPENDENT_CODE ON
