@@ -35,8 +35,6 @@ using zplatform::SettingsRoot;
 
 namespace {
 
-const QString ApplicationKey = QStringLiteral("Software\\Brevandt\\ZelmoraPlotforge");
-
 QString ScriptFileFilter()
 {
     return Localization::rsAPJavaScriptFile + QStringLiteral(";;") + Localization::rsAllFiles;
@@ -359,17 +357,17 @@ bool TAggregationPipelineMONGODBForm::ExportScriptFile(const QString &path, QStr
     return true;
 }
 
-QString TAggregationPipelineMONGODBForm::LayoutKey() const
-{
-    return FRegKey.isEmpty() ? ApplicationKey + QStringLiteral("\\AggregationPipeline") : FRegKey;
-}
 
 void TAggregationPipelineMONGODBForm::PostPendingChanges() { FPipelineDesignFrame->PostPendingChanges(); }
 
+// The layout belongs to the edited object: a pipeline without a key of its
+// own (a new one, or one embedded in another window) keeps none.
 void TAggregationPipelineMONGODBForm::SaveLayoutToRegistry()
 {
+    if (FRegKey.isEmpty())
+        return;
     SettingsKey key;
-    if (!key.open(SettingsRoot::CurrentUser, LayoutKey(), true))
+    if (!key.open(SettingsRoot::CurrentUser, FRegKey, true))
         return;
     TAggregationPipelineDesignFrame *frame = FPipelineDesignFrame;
     TAggregationPipelinePaneStates &panes = frame->PaneStates();
@@ -392,8 +390,10 @@ void TAggregationPipelineMONGODBForm::SaveLayoutToRegistry()
 
 void TAggregationPipelineMONGODBForm::LoadLayoutFromRegistry()
 {
+    if (FRegKey.isEmpty())
+        return;
     SettingsKey key;
-    if (!key.openReadOnly(SettingsRoot::CurrentUser, LayoutKey()))
+    if (!key.openReadOnly(SettingsRoot::CurrentUser, FRegKey))
         return;
     TAggregationPipelineDesignFrame *frame = FPipelineDesignFrame;
     TAggregationPipelinePaneStates &panes = frame->PaneStates();

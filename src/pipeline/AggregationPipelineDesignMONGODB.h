@@ -130,7 +130,6 @@ public:
     void UpdateActionStates();
     void SaveLayoutToRegistry();
     void LoadLayoutFromRegistry();
-    QString LayoutKey() const;
 
     // The import question (stage count found): 1 inserts them, 0 replaces
     // the pipeline, -1 cancels. Replaceable for tests.
