@@ -20,7 +20,6 @@
 #include "MessageDialogs.h"
 #include "TovelField.h"
 #include "ScaledFont.h"
-#include "ThemeColors.h"
 #include "ZelmoraControls.h"
 #include "ZelmoraOptions.h"
 
@@ -76,11 +75,6 @@ void TDataEditFrame::buildEditorPanel(QWidget *parent)
     FTabControl = new TUnderlineTabControl(PanelEditorTab);
     if (const std::optional<QFont> font = ObtainScaledFont(FTabControl, &ZelmoraOptions.InterfaceFont))
         FTabControl->setFont(*font);
-    FTabControl->Color = QColorToColor(PanelEditorTab->palette().color(QPalette::Window));
-    const bool dark = DataEditOptionDarkTheme();
-    FTabControl->FontColor = dark ? 0xF0F0F0 : clWindowText;
-    FTabControl->HoverColor = dark ? 0x383838 : 0xF4F4F4;
-    FTabControl->SeparatorColor = dark ? 0x686868 : 0xD4D4D4;
     const QStringList captions = {Localization::rsDSDColumnStatistics, QStringLiteral("-"), Localization::rsDETabText,
                                   Localization::rsDETabJSON, Localization::rsDETabHex, Localization::rsDETabImage,
                                   Localization::rsDETabWeb, QStringLiteral("-"), Localization::rsDETabHistory};

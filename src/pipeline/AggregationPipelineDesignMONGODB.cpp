@@ -13,6 +13,7 @@
 #include "ObjectRegistryKeyPath.h"
 #include "SettingsStore.h"
 #include "WindowPlacement.h"
+#include "ZelmoraOptions.h"
 #include "ZelmoraThreadCenter.h"
 #include "libkor.h"
 
@@ -360,14 +361,23 @@ bool TAggregationPipelineMONGODBForm::ExportScriptFile(const QString &path, QStr
 
 void TAggregationPipelineMONGODBForm::PostPendingChanges() { FPipelineDesignFrame->PostPendingChanges(); }
 
-// The layout belongs to the edited object: a pipeline without a key of its
-// own (a new one, or one embedded in another window) keeps none.
+// A saved pipeline keeps its layout under its own key and a window of a new
+// one under the program's; a pipeline embedded in another window is laid
+// out by that window and keeps none.
+QString TAggregationPipelineMONGODBForm::LayoutKey() const
+{
+    if (!FRegKey.isEmpty())
+        return FRegKey;
+    return isWindow() ? QString::fromLatin1(OptionsKeyPath) + QStringLiteral("\\AggregationPipeline") : QString();
+}
+
 void TAggregationPipelineMONGODBForm::SaveLayoutToRegistry()
 {
-    if (FRegKey.isEmpty())
+    const QString path = LayoutKey();
+    if (path.isEmpty())
         return;
     SettingsKey key;
-    if (!key.open(SettingsRoot::CurrentUser, FRegKey, true))
+    if (!key.open(SettingsRoot::CurrentUser, path, true))
         return;
     TAggregationPipelineDesignFrame *frame = FPipelineDesignFrame;
     TAggregationPipelinePaneStates &panes = frame->PaneStates();
@@ -390,10 +400,11 @@ void TAggregationPipelineMONGODBForm::SaveLayoutToRegistry()
 
 void TAggregationPipelineMONGODBForm::LoadLayoutFromRegistry()
 {
-    if (FRegKey.isEmpty())
+    const QString path = LayoutKey();
+    if (path.isEmpty())
         return;
     SettingsKey key;
-    if (!key.openReadOnly(SettingsRoot::CurrentUser, FRegKey))
+    if (!key.openReadOnly(SettingsRoot::CurrentUser, path))
         return;
     TAggregationPipelineDesignFrame *frame = FPipelineDesignFrame;
     TAggregationPipelinePaneStates &panes = frame->PaneStates();
