@@ -14,7 +14,9 @@
 #include "CONotificationCenter.h"
 #include "Localization.h"
 #include "StringListTarget.h"
+#include "ThemeColors.h"
 #include "TovelField.h"
+#include "ZelmoraControls.h"
 #include "ZelmoraRoutines_Strings.h"
 #include "EEMemo.h"
 #include "MessageDialogs.h"
@@ -121,6 +123,17 @@ void TDataEditFrame::ApplyTheme()
         NavigationGrid->SetFontColor(0xE0E0E0);
     }
     TovelDBNavigator1->SetupButtonsImage(dark);
+    // The side panes' strip sits on its panel's colour.
+    const TColor stripColor = dark ? 0x282828 : clWindow;
+    PanelEditorTab->setAutoFillBackground(true);
+    QPalette stripPalette = PanelEditorTab->palette();
+    stripPalette.setColor(QPalette::Window, ColorToQColor(stripColor));
+    PanelEditorTab->setPalette(stripPalette);
+    FTabControl->Color = stripColor;
+    FTabControl->FontColor = dark ? 0xF0F0F0 : clWindowText;
+    FTabControl->HoverColor = dark ? 0x383838 : 0xF4F4F4;
+    FTabControl->SeparatorColor = dark ? 0x686868 : 0xD4D4D4;
+    FTabControl->update();
     FTreeViewFrame->ApplyTheme();
     showViewPictures();
     // A pressed view or panel button keeps its light picture readable on a

@@ -39,7 +39,7 @@ class QPushButton;
 class QMenu;
 class QMimeData;
 class QSplitter;
-class QTabBar;
+class TUnderlineTabControl;
 class TBreadCrumbScroller;
 class TDataEditHistoryPane;
 class TDataEditImageView;
@@ -654,7 +654,7 @@ public:
     QWidget *PanelEditor = nullptr, *PanelEditorTab = nullptr, *PanelEditorMemo = nullptr,
             *PanelEditorJson = nullptr, *PanelEditorHex = nullptr, *PanelEditorWeb = nullptr;
     TDataEditImageView *PanelEditorImage = nullptr;
-    QTabBar *FTabControl = nullptr;
+    TUnderlineTabControl *FTabControl = nullptr;
     QToolButton *FEditorPaneExpandCollapseButton = nullptr, *FEditorPaneHideButton = nullptr,
                 *btShowEditorPanel = nullptr;
     QLabel *laEditorError = nullptr;

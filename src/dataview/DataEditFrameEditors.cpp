@@ -19,6 +19,8 @@
 #include "MPHexEditor.h"
 #include "MessageDialogs.h"
 #include "TovelField.h"
+#include "ScaledFont.h"
+#include "ZelmoraControls.h"
 #include "ZelmoraOptions.h"
 
 #include <QAction>
@@ -32,7 +34,6 @@
 #include <QMenu>
 #include <QSplitter>
 #include <QScrollArea>
-#include <QTabBar>
 #include <QTreeWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -44,8 +45,6 @@ using dataeditframe::makePanel;
 namespace {
 
 constexpr int SplitterMinimum = 60;
-constexpr int TabSeparatorBefore = 1;
-constexpr int TabSeparatorAfter = 7;
 constexpr TAssistantEditorType NoPane = 255;
 
 // The open or save dialog of the picture buttons, without a file filter;
@@ -72,24 +71,25 @@ void TDataEditFrame::buildEditorPanel(QWidget *parent)
     PanelEditorTab = makePanel(PanelEditor, QBoxLayout::LeftToRight);
     // The strip keeps its own height; the pane below takes the rest.
     PanelEditorTab->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    FTabControl = new QTabBar(PanelEditorTab);
-    FTabControl->setDrawBase(false);
-    FTabControl->setExpanding(false);
+    PanelEditorTab->setFixedHeight(32);
+    FTabControl = new TUnderlineTabControl(PanelEditorTab);
+    if (const std::optional<QFont> font = ObtainScaledFont(FTabControl, &ZelmoraOptions.InterfaceFont))
+        FTabControl->setFont(*font);
     const QStringList captions = {Localization::rsDSDColumnStatistics, QStringLiteral("-"), Localization::rsDETabText,
                                   Localization::rsDETabJSON, Localization::rsDETabHex, Localization::rsDETabImage,
                                   Localization::rsDETabWeb, QStringLiteral("-"), Localization::rsDETabHistory};
     for (const QString &caption : captions)
-        FTabControl->addTab(caption);
-    // Column statistics and history are other subsystems' panes: not offered here.
-    for (int tab : {0, TabSeparatorBefore, TabSeparatorAfter, 8}) {
-        FTabControl->setTabVisible(tab, false);
-        FTabControl->setTabEnabled(tab, false);
-    }
-    FTabControl->setCurrentIndex(2);
-    connect(FTabControl, &QTabBar::tabBarClicked, this, [this](int index) {
+        FTabControl->AddTab(caption);
+    // Column statistics and history are other subsystems' panes: offered by
+    // their hosts. A separator shows only between two offered captions.
+    FTabControl->SetTabVisible(0, false);
+    FTabControl->SetTabVisible(8, false);
+    FTabControl->SetTabIndex(2);
+    FTabControl->OnChange = [this](QObject *) {
+        const int index = FTabControl->TabIndex();
         if (index >= 0 && index <= 8)
             SetShowActiveEditor(TAssistantEditorType(index));
-    });
+    };
     PanelEditorTab->layout()->addWidget(FTabControl);
     static_cast<QBoxLayout *>(PanelEditorTab->layout())->addStretch();
     FEditorPaneExpandCollapseButton = dataeditframe::barButton(PanelEditorTab, QStringLiteral("▲"), Localization::rsDEExpand);
@@ -233,7 +233,7 @@ void TDataEditFrame::SetShowActiveEditor(TAssistantEditorType editorType)
     bool any = false;
     for (int type : {0, 2, 3, 4, 5, 6, 8}) {
         QWidget *pane = paneOf(type);
-        const bool show = pane && type == editorType && FTabControl->isTabVisible(type);
+        const bool show = pane && type == editorType && FTabControl->GetTabVisible(type);
         if (pane)
             pane->setVisible(show);
         any = any || show;
@@ -259,8 +259,7 @@ void TDataEditFrame::SetShowActiveEditor(TAssistantEditorType editorType)
 
 void TDataEditFrame::offerEditorTab(int index, bool value)
 {
-    FTabControl->setTabVisible(index, value);
-    FTabControl->setTabEnabled(index, value);
+    FTabControl->SetTabVisible(index, value);
     UpdateEditorTabs();
 }
 
@@ -268,11 +267,11 @@ void TDataEditFrame::UpdateEditorTabs()
 {
     bool anyTab = false;
     for (int tab : {0, 2, 3, 4, 5, 6, 8})
-        anyTab = anyTab || FTabControl->isTabVisible(tab);
+        anyTab = anyTab || FTabControl->GetTabVisible(tab);
     PanelEditorTab->setVisible(anyTab);
     for (int type : {0, 2, 3, 4, 5, 6, 8})
         if (isShowingPane(type)) {
-            FTabControl->setCurrentIndex(type);
+            FTabControl->SetTabIndex(type);
             break;
         }
 }

@@ -12,6 +12,7 @@
 #pragma once
 
 #include "CMBase.h"
+#include "CMImport.h"
 #include "KorImportProperties.h"
 
 #include <QString>
@@ -23,33 +24,6 @@ public:
     void *ImportHandle() { return GetObjectProp(korimport::FormProp::Import); }
     void *ProgressInfoHandle() { return GetObjectProp(korimport::FormProp::ProgressInfo); }
     bool IsSupport(qint32 formProperty) { return GetBoolProp(formProperty); }
-};
-
-class TCMImport : public TCMBase {
-public:
-    QString GetSourceFile(qint32 Index);
-    QString GetSourceFileBookmark(qint32 Index);
-    void *GetImportSource(qint32 Index);
-    void *GetTableMapping(qint32 Index);
-    // Every element of ImportTableMappings, in order.
-    QList<void *> GetTableMappings();
-    qint32 GetBreakLine(qint32 Index);
-    QString GetSampleTextData(qint32 Index);
-    void *GetPossibleJsonTag(qint32 Index);
-    QString GetPossibleXMLTag(qint32 Index);
-    // Index -1 appends.
-    void addSourceFile(const QString &Value, qint32 Index);
-    void removeAllSourceFiles();
-    // Always appends: break positions are never inserted in the middle.
-    void addBreakLine(qint32 Value);
-    void removeAllBreakLines();
-    // A non-empty secret goes to libkor only through its encrypting writer;
-    // an empty one is stored as empty plain text.
-    void SetAccessDBPassword(const QString &Value);
-    void SetAccessLogonPassword(const QString &Value);
-
-private:
-    void SetSecret(qint32 property, const QString &Value);
 };
 
 class TCMImportSource : public TCMBase {

@@ -4,6 +4,8 @@
 #include "CMListAccess.h"
 #include "CMDetailValues.h"
 #include "Localization.h"
+#include "KorAbi.h"
+#include "libkor.h"
 
 TCMForeignKey::TCMForeignKey() : FObjectTypeString(Localization::rsForeignKey) {}
 
@@ -89,3 +91,19 @@ TCMForeignKey_MYSQL::TCMForeignKey_MYSQL() { bind(CatalogueBindings); }
 TCMForeignKey_MARIADB::TCMForeignKey_MARIADB() { bind(CatalogueBindings); }
 TCMForeignKey_PGSQL::TCMForeignKey_PGSQL() { bind(CatalogueBindings); }
 TCMForeignKey_SQLITE::TCMForeignKey_SQLITE() { bind(CatalogueBindings); }
+
+std::unique_ptr<TCMForeignKey> CreateForeignKeyView(void *handle)
+{
+    if (!handle)
+        return nullptr;
+    std::unique_ptr<TCMForeignKey> key;
+    switch (kor::objectGetType(handle)) {
+    case libkorInterface::ForeignKey_MYSQL: key = std::make_unique<TCMForeignKey_MYSQL>(); break;
+    case libkorInterface::ForeignKey_MARIADB: key = std::make_unique<TCMForeignKey_MARIADB>(); break;
+    case libkorInterface::ForeignKey_PGSQL: key = std::make_unique<TCMForeignKey_PGSQL>(); break;
+    case libkorInterface::ForeignKey_SQLITE: key = std::make_unique<TCMForeignKey_SQLITE>(); break;
+    default: return nullptr;
+    }
+    key->FCCHandle = handle;
+    return key;
+}

@@ -10,6 +10,8 @@
 
 #include "CMBase.h"
 
+#include <memory>
+
 #include <QString>
 
 // The core property numbers of one system's foreign keys; -1 where it has
@@ -103,3 +105,8 @@ class TCMForeignKey_SQLITE : public TCMForeignKey {
 public:
     TCMForeignKey_SQLITE();
 };
+
+// A fresh view over a foreign key's handle, owned by the caller and never
+// registered (the object lists show no foreign keys); nothing for a nil
+// handle or a system whose keys have no view.
+std::unique_ptr<TCMForeignKey> CreateForeignKeyView(void *handle);

@@ -5,6 +5,8 @@
 
 #include "CMBase.h"
 
+#include <memory>
+
 class TCMPrimaryKey : public TCMBase {
 public:
     // The number of the key's fields and the name of the field at an index,
@@ -22,3 +24,7 @@ class TCMPrimaryKey_SQLITE : public TCMPrimaryKey {
 public:
     TCMPrimaryKey_SQLITE();
 };
+
+// A fresh view over a primary key's handle, owned by the caller and never
+// registered; nothing for a nil handle or a system whose keys have no view.
+std::unique_ptr<TCMPrimaryKey> CreatePrimaryKeyView(void *handle);

@@ -80,8 +80,7 @@ bool TCMTableField::IsPrimaryKey()
         TCMAccessBracket bracket(tableView, TCMAccessBracket::Unsafe);
         keyHandle = tableView.readObject(keyProperty, -1);
     }
-    std::unique_ptr<TCMBase> made(CreateCMObjectForHandle(keyHandle));
-    auto *key = dynamic_cast<TCMPrimaryKey *>(made.get());
+    const std::unique_ptr<TCMPrimaryKey> key = CreatePrimaryKeyView(keyHandle);
     if (!key)
         return false;
     TCMAccessBracket bracket(*key, TCMAccessBracket::Unsafe);

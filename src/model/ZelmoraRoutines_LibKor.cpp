@@ -20,8 +20,7 @@
 #include "CMQuery.h"
 #include "CMContext.h"
 #include "CMPrivateCloud.h"
-#include "CMForeignKey.h"
-#include "CMPrimaryKey.h"
+#include "CMImport.h"
 #include "CMSchema.h"
 #include "CMServer.h"
 #include "CMServerSettingsSystems.h"
@@ -104,7 +103,10 @@ QHash<quint32, TCMBaseClass> ModelRows()
         {PublicCloud, CMClassOf<TCMPublicCloud>()},
         {PrivateCloud, CMClassOf<TCMPrivateCloud>()},
         {Snippet, CMClassOf<TCMSnippet>()},
+        // A saved AI query is listed, renamed and deleted as every other
+        // model object: its project's list holds registered wrappers.
         {AIAssistantQuery, CMClassOf<TCMAIAssistantQuery>()},
+        {Import, CMClassOf<TCMImport>()},
         {VirtualGroup, CMClassOf<TCMVirtualGroup>()},
         {Catalog_MSSQL, CMClassOf<TCMCatalog_MSSQL>()},
         {Catalog_ODBC, CMClassOf<TCMCatalog_ODBC>()},
@@ -154,13 +156,6 @@ QHash<quint32, TCMBaseClass> ModelRows()
         {TableField_PGSQL, CMClassOf<TCMTableField_PGSQL>()},
         {TableField_SNOWFLAKE, CMClassOf<TCMTableField_SNOWFLAKE>()},
         {TableField_SQLITE, CMClassOf<TCMTableField_SQLITE>()},
-        // Made only as short-lived views by the fields' primary-key test.
-        {PrimaryKey_SQLITE, CMClassOf<TCMPrimaryKey_SQLITE>()},
-        // The systems whose catalogue lists foreign keys.
-        {ForeignKey_MARIADB, CMClassOf<TCMForeignKey_MARIADB>()},
-        {ForeignKey_MYSQL, CMClassOf<TCMForeignKey_MYSQL>()},
-        {ForeignKey_PGSQL, CMClassOf<TCMForeignKey_PGSQL>()},
-        {ForeignKey_SQLITE, CMClassOf<TCMForeignKey_SQLITE>()},
         {View_DAMENG, CMClassOf<TCMView_DAMENG>()},
         {View_MARIADB, CMClassOf<TCMView_MARIADB>()},
         {View_MYSQL, CMClassOf<TCMView_MYSQL>()},

@@ -13,6 +13,7 @@
 #include "ObjectRegistryKeyPath.h"
 #include "SettingsStore.h"
 #include "WindowPlacement.h"
+#include "ZelmoraOptions.h"
 #include "ZelmoraThreadCenter.h"
 #include "libkor.h"
 
@@ -34,8 +35,6 @@ using zplatform::SettingsKey;
 using zplatform::SettingsRoot;
 
 namespace {
-
-const QString ApplicationKey = QStringLiteral("Software\\Brevandt\\ZelmoraPlotforge");
 
 QString ScriptFileFilter()
 {
@@ -359,17 +358,26 @@ bool TAggregationPipelineMONGODBForm::ExportScriptFile(const QString &path, QStr
     return true;
 }
 
-QString TAggregationPipelineMONGODBForm::LayoutKey() const
-{
-    return FRegKey.isEmpty() ? ApplicationKey + QStringLiteral("\\AggregationPipeline") : FRegKey;
-}
 
 void TAggregationPipelineMONGODBForm::PostPendingChanges() { FPipelineDesignFrame->PostPendingChanges(); }
 
+// A saved pipeline keeps its layout under its own key and a window of a new
+// one under the program's; a pipeline embedded in another window is laid
+// out by that window and keeps none.
+QString TAggregationPipelineMONGODBForm::LayoutKey() const
+{
+    if (!FRegKey.isEmpty())
+        return FRegKey;
+    return isWindow() ? QString::fromLatin1(OptionsKeyPath) + QStringLiteral("\\AggregationPipeline") : QString();
+}
+
 void TAggregationPipelineMONGODBForm::SaveLayoutToRegistry()
 {
+    const QString path = LayoutKey();
+    if (path.isEmpty())
+        return;
     SettingsKey key;
-    if (!key.open(SettingsRoot::CurrentUser, LayoutKey(), true))
+    if (!key.open(SettingsRoot::CurrentUser, path, true))
         return;
     TAggregationPipelineDesignFrame *frame = FPipelineDesignFrame;
     TAggregationPipelinePaneStates &panes = frame->PaneStates();
@@ -392,8 +400,11 @@ void TAggregationPipelineMONGODBForm::SaveLayoutToRegistry()
 
 void TAggregationPipelineMONGODBForm::LoadLayoutFromRegistry()
 {
+    const QString path = LayoutKey();
+    if (path.isEmpty())
+        return;
     SettingsKey key;
-    if (!key.openReadOnly(SettingsRoot::CurrentUser, LayoutKey()))
+    if (!key.openReadOnly(SettingsRoot::CurrentUser, path))
         return;
     TAggregationPipelineDesignFrame *frame = FPipelineDesignFrame;
     TAggregationPipelinePaneStates &panes = frame->PaneStates();

@@ -130,6 +130,7 @@ public:
     void UpdateActionStates();
     void SaveLayoutToRegistry();
     void LoadLayoutFromRegistry();
+    // Empty when the pipeline keeps no layout.
     QString LayoutKey() const;
 
     // The import question (stage count found): 1 inserts them, 0 replaces

@@ -74,8 +74,7 @@ QList<TQBForeignKeyInfo> foreignKeysOf(void *table)
     }
     for (void *handle : std::as_const(handles)) {
         // A view of its own, released at once: the key is only read here.
-        std::unique_ptr<TCMBase> made(CreateCMObjectForHandle(handle));
-        auto *key = dynamic_cast<TCMForeignKey *>(made.get());
+        const std::unique_ptr<TCMForeignKey> key = CreateForeignKeyView(handle);
         if (!key)
             continue;
         TCMAccessBracket bracket(*key, TCMAccessBracket::Read);

@@ -31,7 +31,7 @@
 #include <QTest>
 #include <QListWidget>
 #include <QSplitter>
-#include <QTabBar>
+#include "ZelmoraControls.h"
 #include <QTimeEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -128,7 +128,7 @@ TEST_F(EditorPanelTest, ChoosingAPane)
     EXPECT_TRUE(frame->IsShowingEditorJson());
     EXPECT_TRUE(frame->PanelEditor->isVisible());
     EXPECT_FALSE(frame->PanelEditorMemo->isVisible());
-    EXPECT_EQ(frame->FTabControl->currentIndex(), 3);
+    EXPECT_EQ(frame->FTabControl->TabIndex(), 3);
 
     // No pane: the panel hides and the pane type stays for the next time.
     frame->SetShowActiveEditor(255);
@@ -144,6 +144,48 @@ TEST_F(EditorPanelTest, ChoosingAPane)
     frame->SetShowEditorImage(false);
     frame->SetShowEditorWeb(false);
     EXPECT_FALSE(frame->PanelEditorTab->isVisibleTo(frame));
+}
+
+// The side panes are chosen on the flat underline strip: a click on a
+// caption shows its pane, a click on the caption already active changes
+// nothing, and the separators show only between two offered captions.
+TEST_F(EditorPanelTest, ClickingACaptionOfTheTabStripShowsItsPane)
+{
+    show(sqliteTable(valuesTable("x"), "cells"));
+    showFrame();
+    frame->SetShowActiveEditor(2);
+    TUnderlineTabControl *strip = frame->FTabControl;
+    ASSERT_TRUE(strip->isVisible());
+    const auto clickTab = [strip](int tab) {
+        for (int x = 0; x < strip->width(); ++x)
+            if (strip->TabAt(x) == tab) {
+                QTest::mouseClick(strip, Qt::LeftButton, {}, QPoint(x + 2, strip->height() / 2));
+                return true;
+            }
+        return false;
+    };
+
+    ASSERT_TRUE(clickTab(3)) << "the JSON caption is on the strip";
+    EXPECT_TRUE(frame->IsShowingEditorJson());
+    EXPECT_FALSE(frame->PanelEditorMemo->isVisible());
+    EXPECT_EQ(strip->TabIndex(), 3);
+    EXPECT_EQ(frame->ActiveEditorType(), 3);
+
+    ASSERT_TRUE(clickTab(4));
+    EXPECT_TRUE(frame->PanelEditorHex->isVisible());
+    EXPECT_FALSE(frame->IsShowingEditorJson());
+
+    // Column statistics and history are not offered: no separator shows.
+    EXPECT_FALSE(strip->GetTabVisible(1));
+    EXPECT_FALSE(strip->GetTabVisible(7));
+    const int narrow = strip->width();
+    frame->SetShowHistory(true);
+    EXPECT_TRUE(strip->GetTabVisible(7)) << "History offered: the separator before it shows";
+    EXPECT_FALSE(strip->GetTabVisible(1));
+    EXPECT_GT(strip->width(), narrow);
+    ASSERT_TRUE(clickTab(8));
+    EXPECT_TRUE(frame->IsShowingHistory());
+    EXPECT_FALSE(frame->PanelEditorHex->isVisible());
 }
 
 TEST_F(EditorPanelTest, TheJsonViewChoosesNoPane)
@@ -377,7 +419,7 @@ TEST_F(EditorPanelTest, ExpandCollapseAndEscape)
     EXPECT_NEAR(share(), 0.4, 0.03);
     // The tab strip keeps its height; the pane takes the rest of the panel.
     QCoreApplication::processEvents();
-    EXPECT_LE(frame->PanelEditorTab->height(), frame->FTabControl->sizeHint().height() + 4);
+    EXPECT_EQ(frame->PanelEditorTab->height(), 32);
     EXPECT_EQ(frame->PanelEditorMemo->geometry().bottom(), frame->PanelEditor->height() - 1);
     EXPECT_EQ(frame->PanelEditorMemo->y(), frame->PanelEditorTab->geometry().bottom() + 1);
     EXPECT_EQ(frame->FEditorPaneExpandCollapseButton->toolTip(), QStringLiteral("Expand"));

@@ -16,7 +16,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTabBar>
+#include "ZelmoraControls.h"
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -81,19 +81,19 @@ TEST_F(DataEditFrameTest, TheHistoryTabShowsThePaneAndTheHideButtonWithdrawsIt)
     std::vector<std::pair<bool, int>> told;
     frame->OnAssistantEditorShow = [&](bool show, TAssistantEditorType type) { told.emplace_back(show, int(type)); };
     frame->show();
-    EXPECT_FALSE(frame->FTabControl->isTabVisible(8)) << "hidden until a host offers it";
+    EXPECT_FALSE(frame->FTabControl->GetTabVisible(8)) << "hidden until a host offers it";
     frame->SetShowHistory(true);
-    EXPECT_TRUE(frame->FTabControl->isTabVisible(8));
-    EXPECT_EQ(frame->FTabControl->tabText(8), "History");
+    EXPECT_TRUE(frame->FTabControl->GetTabVisible(8));
+    EXPECT_EQ(frame->FTabControl->TabCaption(8), "History");
     frame->SetShowActiveEditor(8);
     EXPECT_TRUE(frame->IsShowingHistory());
     EXPECT_TRUE(frame->HistoryPane()->isVisible());
     EXPECT_FALSE(frame->PanelEditorMemo->isVisible());
-    EXPECT_EQ(frame->FTabControl->currentIndex(), 8);
+    EXPECT_EQ(frame->FTabControl->TabIndex(), 8);
 
     frame->FEditorPaneHideButton->click();
     EXPECT_FALSE(frame->PanelEditor->isVisible());
-    EXPECT_FALSE(frame->FTabControl->isTabVisible(8));
+    EXPECT_FALSE(frame->FTabControl->GetTabVisible(8));
     EXPECT_EQ(told, (std::vector<std::pair<bool, int>>{{false, 255}}));
     EXPECT_EQ(frame->FEditorPaneHideButton->toolTip(), "Hide Panel");
 }

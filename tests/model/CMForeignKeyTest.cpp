@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -32,9 +34,21 @@ protected:
         }
         ASSERT_NE(lines, nullptr);
         SyncObjectChildList(lines, gnTableForeignKey);
-        const auto listed = ObtainWrappersOfHandleList(lines->GetForeignKeyList());
-        for (TCMBase *key : *listed)
-            keys[dynamic_cast<TCMForeignKey *>(key)->FReferencedTable_Cache] = dynamic_cast<TCMForeignKey *>(key);
+        // Keys are read through views of their own: the registry keeps none.
+        TThreadList<void *> *listed = lines->GetForeignKeyList();
+        const QList<void *> handles = listed->LockList();
+        listed->UnlockList();
+        for (void *handle : handles) {
+            EXPECT_EQ(ObtainCMBaseByHandle(handle, true), nullptr) << "no registered wrapper for a key";
+            std::unique_ptr<TCMForeignKey> key = CreateForeignKeyView(handle);
+            ASSERT_NE(key, nullptr);
+            {
+                TCMAccessBracket bracket(*key, TCMAccessBracket::Read);
+                key->fetchProperties();
+            }
+            keys[key->FReferencedTable_Cache] = key.get();
+            views.push_back(std::move(key));
+        }
     }
 
     // The key's field pairs, "field>referenced", in key order.
@@ -49,6 +63,7 @@ protected:
     }
 
     TCMTable *lines = nullptr;
+    std::vector<std::unique_ptr<TCMForeignKey>> views;
     std::map<QString, TCMForeignKey *> keys;
 };
 

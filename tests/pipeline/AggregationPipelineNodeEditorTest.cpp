@@ -16,6 +16,7 @@
 #include "EEAutoCompleteBox.h"
 #include "EEAutoCompleteMemo.h"
 #include "NodeEditorHost.h"
+#include "SettingsStore.h"
 #include "SnippetManagerFrame.h"
 #include "PipelineWindowShowing.h"
 #include "StandInDatabase.h"
@@ -152,6 +153,27 @@ TEST_F(AggregationPipelineNodeEditorTest, ANewPipelineLeavesOnCancelWithoutAQues
     editor->btCancelClick();
     EXPECT_TRUE(seen.isEmpty()) << seen.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(closed, 1);
+}
+
+// The layout of a pipeline belongs to a pipeline with a key of its own: the
+// editor embedded in the data-source designer leaves the user's settings
+// as they were, and the layout values a saved window left behind under the
+// application's key are not its to read.
+TEST_F(AggregationPipelineNodeEditorTest, TheEmbeddedPipelineKeepsNoLayoutInTheSettings)
+{
+    const QString applicationKey = QStringLiteral("Software\\Brevandt\\ZelmoraPlotforge");
+    const QString strayKey = applicationKey + QStringLiteral("\\AggregationPipeline");
+    zplatform::SettingsStore::deleteKey(zplatform::SettingsRoot::CurrentUser, strayKey);
+    ASSERT_NO_FATAL_FAILURE(openNewPipeline());
+    // The data-source designer closes the editor's window once it leaves.
+    editor->OnCloseEvent = [this](TPipelineNodeEditorView *view) {
+        ++closed;
+        view->Close();
+    };
+    QTest::mouseClick(editor->CancelButton(), Qt::LeftButton);
+    ASSERT_EQ(closed, 1);
+    QApplication::processEvents();
+    EXPECT_FALSE(zplatform::SettingsStore::keyExists(zplatform::SettingsRoot::CurrentUser, strayKey));
 }
 
 TEST_F(AggregationPipelineNodeEditorTest, AChangedPipelineAsksBeforeDiscardingAndSavesUnderAFreeName)
