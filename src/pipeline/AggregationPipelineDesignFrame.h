@@ -49,6 +49,11 @@ public:
     // Binds the frame to the form service; the option lists are fetched in
     // the background and ready runs once the frame shows the pipeline.
     void PrepareShow(void *formService, void *holder, const std::function<void()> &ready);
+    // The cursor the diagram shows for one of its cursor codes past the
+    // four it maps itself.
+    static QCursor DiagramCursor(int code);
+    // The point size the diagram's text takes from the interface font.
+    static int DiagramFontSize(const QFont &font);
     // Shows the pipeline's source options and rebuilds the stage states.
     void ObjectToControl();
     // Whole-pipeline preview; done runs when the worker has finished.
