@@ -528,6 +528,9 @@ void TAggregationPipelineDesignFrame::PrepareShow(void *formService, void *holde
     diagramFont.setPointSize(fontSize);
     FDiagram->setFont(diagramFont);
     FDiagram->SetHasPreviewControl(true);
+    // The diagram shows together with the source options, once the lists
+    // have come and the pipeline is shown.
+    FDiagram->hide();
     // The stage scripts complete as the editors of the pipeline's database do.
     PrepareAutoCompleteMemoForObject(FScriptEditorMemo, ObtainFilledCMBaseByHandle(holder));
     PrepareStageBuilders(holder);
@@ -587,6 +590,7 @@ void TAggregationPipelineDesignFrame::FetchOptionLists(void *holder, const std::
         frame->cbSourceColl->setEditText(current);
         frame->FLoading = false;
         frame->ObjectToControl();
+        frame->FDiagram->show();
         if (ready)
             ready();
     });
@@ -645,6 +649,8 @@ void TAggregationPipelineDesignFrame::ObjectToControl()
     else
         cbSourceColl->setEditText(collection);
     FLoading = false;
+    // Every stage inserted so far is among those the rebuilt states count.
+    FInsertsShown = FInsertsNotified.load();
     FStates.Rebuild(PreviewSource());
     FDiagram->updateGeometry();
     FDiagram->update();
@@ -1015,7 +1021,13 @@ void TAggregationPipelineDesignFrame::OnCMAggregationPipelineFormStageInserted(Q
                                                                                void *info, void *)
 {
     const qint32 index = numberOf(info);
-    Queue([index](TAggregationPipelineDesignFrame *f) { f->StageInserted(index); });
+    const quint64 insert = ++FInsertsNotified;
+    Queue([index, insert](TAggregationPipelineDesignFrame *f) {
+        // An import's inserts arrive after the import has shown the
+        // pipeline, whose states already count its stages.
+        if (insert > f->FInsertsShown)
+            f->StageInserted(index);
+    });
 }
 
 void TAggregationPipelineDesignFrame::OnCMAggregationPipelineFormPreviewStarted(QObject *, const QString &, void *,

@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <atomic>
 #include <functional>
 
 class QComboBox;
@@ -227,6 +228,10 @@ private:
     qint32 FSampleMode = 0;
     qint32 FSampleSize = 0;
     TAggregationPipelineStageStates FStates;
+    // Inserts the service told of (on its thread), and how many of them the
+    // stage states counted when they were last rebuilt from the pipeline.
+    std::atomic<quint64> FInsertsNotified{0};
+    quint64 FInsertsShown = 0;
     TAggregationPipelinePaneStates FPanes;
 
     TAggregationPipelineStageDiagram *FDiagram = nullptr;

@@ -20,6 +20,7 @@
 #include "SortList.h"
 #include "SortEditorFrame.h"
 #include "KorFacadeTest.h"
+#include "Localization.h"
 #include "MongoStandIn.h"
 #include "PipelineWindowShowing.h"
 #include "StandInDatabase.h"
@@ -36,6 +37,9 @@
 
 #include <QStringEncoder>
 #include <QTabWidget>
+#include <QTimer>
+
+#include <optional>
 
 namespace {
 
@@ -246,6 +250,61 @@ TEST_F(AggregationPipelineWindowTest, TheDiagramShowsTheCursorOfWhatLiesUnderThe
     QTest::mouseRelease(diagram, Qt::LeftButton, {}, stage.center() + QPoint(30, 0));
     QApplication::processEvents();
     EXPECT_EQ(diagram->cursor(), TAggregationPipelineDesignFrame::DiagramCursor(32));
+}
+
+// A right click on a stage offers Delete, which deletes that stage; with one
+// stage left it is offered disabled.
+TEST_F(AggregationPipelineWindowTest, TheDiagramsRightClickMenuDeletesTheStageUnlessItIsTheOnlyOne)
+{
+    window = openWindow();
+    TAggregationPipelineDesignFrame *frame = window->PipelineDesignFrame();
+    window->ImportScriptFile(writeScript(QStringLiteral("two.js"), TwoStages));
+    ASSERT_TRUE(waitUntil([&] { return frame->StageStates().Count() == 2; }));
+    // The import's own notifications come after it: they add no state.
+    QTest::qWait(200);
+    EXPECT_EQ(frame->StageStates().Count(), 2);
+    TAggregationPipelineStageDiagram *diagram = frame->Diagram();
+    EXPECT_TRUE(diagram->isVisible());
+    QString asked;
+    frame->AskDeleteStage = [&](const QString &question) {
+        asked = question;
+        return int(mrOk);
+    };
+
+    // What the menu offered; the Delete entry is chosen when it is enabled.
+    const auto rightClickStage = [&](qint32 stage) {
+        std::optional<bool> deleteEnabled;
+        QTimer::singleShot(50, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            QAction *remove = nullptr;
+            for (QAction *action : menu->actions())
+                if (QString(action->text()).remove(QLatin1Char('&')) ==
+                    QString(Localization::rsAPDelete).remove(QLatin1Char('&')))
+                    remove = action;
+            if (remove)
+                deleteEnabled = remove->isEnabled();
+            if (deleteEnabled.value_or(false)) {
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(remove).center());
+            } else {
+                QTest::keyClick(menu, Qt::Key_Escape);
+            }
+        });
+        QTest::mouseClick(diagram, Qt::RightButton, {}, diagram->NodeRect(stage).center());
+        QApplication::processEvents();
+        return deleteEnabled;
+    };
+
+    EXPECT_EQ(rightClickStage(0), std::optional<bool>(true));
+    ASSERT_TRUE(waitUntil([&] { return frame->StageStates().Count() == 1; }));
+    EXPECT_TRUE(asked.contains(QLatin1Char('1'))) << asked.toStdString();
+    EXPECT_TRUE(facade.aggregationPipelineFormObtainMQL(window->FCSFormHandle).contains(QStringLiteral("$sort")));
+    EXPECT_FALSE(facade.aggregationPipelineFormObtainMQL(window->FCSFormHandle).contains(QStringLiteral("$match")));
+
+    EXPECT_EQ(rightClickStage(0), std::optional<bool>(false));
+    QApplication::processEvents();
+    EXPECT_EQ(frame->StageStates().Count(), 1);
 }
 
 // A cursor code the diagram does not name is the program's cursor of that
