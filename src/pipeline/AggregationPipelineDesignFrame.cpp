@@ -15,8 +15,10 @@
 #include "Localization.h"
 #include "MessageDialogs.h"
 #include "MongoCollectionNames.h"
+#include "ScaledFont.h"
 #include "SnippetManagerFrame.h"
 #include "ZelmoraOptions.h"
+#include "ZelmoraRoutines_Images.h"
 #include "ZelmoraRoutines_ConnectionTree.h"
 #include "ZelmoraThreadCenter.h"
 
@@ -153,7 +155,7 @@ void TAggregationPipelineDesignFrame::BuildDiagram()
     FDiagram = new TAggregationPipelineStageDiagram(diagramScroll);
     FDiagram->setObjectName(QStringLiteral("plDiagramPanel"));
     diagramScroll->setWidget(FDiagram);
-    FDiagram->SetDarkMode(ZelmoraOptions.ZelmoraTheme == themeDark);
+    FDiagram->OnVFCursorToCursor = &TAggregationPipelineDesignFrame::DiagramCursor;
     FDiagram->OnRightClickMenu = [this](qint32 stage, const QPoint &at) {
         QMenu menu(this);
         QAction *remove = menu.addAction(Localization::rsAPDelete);
@@ -476,11 +478,59 @@ void TAggregationPipelineDesignFrame::BuildStagePage(QWidget *page)
 
 // ---- Binding and lists ----------------------------------------------------------------------------------------
 
+QCursor TAggregationPipelineDesignFrame::DiagramCursor(int code)
+{
+    // The program's own cursors are loaded once per run, on first use.
+    RegisterCustomCursors();
+    switch (code) {
+    case 32: return CustomCursor(3);
+    case 33: return CustomCursor(4);
+    case 34: return QCursor(Qt::SizeVerCursor);
+    case 35: return QCursor(Qt::SizeHorCursor);
+    case 36: return QCursor(Qt::SizeBDiagCursor);
+    case 37: return QCursor(Qt::SizeFDiagCursor);
+    case 38: return CustomCursor(5);
+    case 39: return CustomCursor(6);
+    case 64: return CustomCursor(13);
+    case 69: return CustomCursor(14);
+    case 70: return CustomCursor(15);
+    default: return CustomCursor(code);
+    }
+}
+
+int TAggregationPipelineDesignFrame::DiagramFontSize(const QFont &font)
+{
+    // The height of "Wp" in points, one point more: the diagram's boxes are
+    // laid out for text a little larger than the controls around them.
+    QLabel probe;
+    probe.setFont(font);
+    const int height = probe.fontMetrics().size(Qt::TextSingleLine, QStringLiteral("Wp")).height();
+    return qRound(height * 72.0 / qMax(1, probe.logicalDpiY())) + 1;
+}
+
 void TAggregationPipelineDesignFrame::PrepareShow(void *formService, void *holder, const std::function<void()> &ready)
 {
     FCSFormHandle = formService;
     FHolder = holder;
     FDiagram->SetFormService(formService);
+    // The diagram's theme, font and preview buttons, told to the service
+    // that keeps the diagram's state as well as to the view.
+    const bool dark = ZelmoraOptions.ZelmoraTheme == themeDark;
+    const QFont &interfaceFont = UIFont();
+    const int fontSize = DiagramFontSize(interfaceFont);
+    if (CoreFacade) {
+        CoreFacade->aggregationPipelineFormSetDiagramDarkMode(formService, dark);
+        CoreFacade->aggregationPipelineFormSetDiagramFontNameAndSize(formService, interfaceFont.family(), fontSize);
+        CoreFacade->aggregationPipelineFormSetDiagramHasPreviewControl(formService, true);
+    }
+    FDiagram->SetDarkMode(dark);
+    QFont diagramFont(interfaceFont.family());
+    diagramFont.setPointSize(fontSize);
+    FDiagram->setFont(diagramFont);
+    FDiagram->SetHasPreviewControl(true);
+    // The diagram shows together with the source options, once the lists
+    // have come and the pipeline is shown.
+    FDiagram->hide();
     // The stage scripts complete as the editors of the pipeline's database do.
     PrepareAutoCompleteMemoForObject(FScriptEditorMemo, ObtainFilledCMBaseByHandle(holder));
     PrepareStageBuilders(holder);
@@ -540,6 +590,7 @@ void TAggregationPipelineDesignFrame::FetchOptionLists(void *holder, const std::
         frame->cbSourceColl->setEditText(current);
         frame->FLoading = false;
         frame->ObjectToControl();
+        frame->FDiagram->show();
         if (ready)
             ready();
     });
@@ -598,6 +649,8 @@ void TAggregationPipelineDesignFrame::ObjectToControl()
     else
         cbSourceColl->setEditText(collection);
     FLoading = false;
+    // Every stage inserted so far is among those the rebuilt states count.
+    FInsertsShown = FInsertsNotified.load();
     FStates.Rebuild(PreviewSource());
     FDiagram->updateGeometry();
     FDiagram->update();
@@ -968,7 +1021,13 @@ void TAggregationPipelineDesignFrame::OnCMAggregationPipelineFormStageInserted(Q
                                                                                void *info, void *)
 {
     const qint32 index = numberOf(info);
-    Queue([index](TAggregationPipelineDesignFrame *f) { f->StageInserted(index); });
+    const quint64 insert = ++FInsertsNotified;
+    Queue([index, insert](TAggregationPipelineDesignFrame *f) {
+        // An import's inserts arrive after the import has shown the
+        // pipeline, whose states already count its stages.
+        if (insert > f->FInsertsShown)
+            f->StageInserted(index);
+    });
 }
 
 void TAggregationPipelineDesignFrame::OnCMAggregationPipelineFormPreviewStarted(QObject *, const QString &, void *,

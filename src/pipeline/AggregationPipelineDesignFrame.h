@@ -19,6 +19,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <atomic>
 #include <functional>
 
 class QComboBox;
@@ -49,6 +50,11 @@ public:
     // Binds the frame to the form service; the option lists are fetched in
     // the background and ready runs once the frame shows the pipeline.
     void PrepareShow(void *formService, void *holder, const std::function<void()> &ready);
+    // The cursor the diagram shows for one of its cursor codes past the
+    // four it maps itself.
+    static QCursor DiagramCursor(int code);
+    // The point size the diagram's text takes from the interface font.
+    static int DiagramFontSize(const QFont &font);
     // Shows the pipeline's source options and rebuilds the stage states.
     void ObjectToControl();
     // Whole-pipeline preview; done runs when the worker has finished.
@@ -222,6 +228,10 @@ private:
     qint32 FSampleMode = 0;
     qint32 FSampleSize = 0;
     TAggregationPipelineStageStates FStates;
+    // Inserts the service told of (on its thread), and how many of them the
+    // stage states counted when they were last rebuilt from the pipeline.
+    std::atomic<quint64> FInsertsNotified{0};
+    quint64 FInsertsShown = 0;
     TAggregationPipelinePaneStates FPanes;
 
     TAggregationPipelineStageDiagram *FDiagram = nullptr;

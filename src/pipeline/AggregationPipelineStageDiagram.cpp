@@ -47,6 +47,12 @@ void TAggregationPipelineStageDiagram::SetDarkMode(bool dark)
     update();
 }
 
+void TAggregationPipelineStageDiagram::SetHasPreviewControl(bool has)
+{
+    FHasPreviewControl = has;
+    update();
+}
+
 void TAggregationPipelineStageDiagram::SetSelection(qint32 selection)
 {
     FSelection = selection;
@@ -118,7 +124,7 @@ QSize TAggregationPipelineStageDiagram::sizeHint() const
 TAggregationPipelineStageDiagram::THit TAggregationPipelineStageDiagram::HitTest(const QPoint &point) const
 {
     for (qint32 node : Nodes()) {
-        if (node != DiagramSource && node != DiagramOptions && PreviewRect(node).contains(point))
+        if (FHasPreviewControl && node != DiagramSource && node != DiagramOptions && PreviewRect(node).contains(point))
             return {hkPreview, node};
         if (NodeRect(node).contains(point))
             return {hkNode, node};
@@ -248,7 +254,7 @@ void TAggregationPipelineStageDiagram::PaintNodeButtons(QPainter &painter, const
                                                         qint32 node) const
 {
     const bool isSelected = node == FSelection;
-    if (node != DiagramSource && node != DiagramOptions) {
+    if (FHasPreviewControl && node != DiagramSource && node != DiagramOptions) {
         // The preview button: a small play triangle.
         const QRect p = PreviewRect(node);
         painter.setPen(Qt::NoPen);
@@ -302,8 +308,10 @@ void TAggregationPipelineStageDiagram::mousePressEvent(QMouseEvent *event)
     case hkPreview: CoreFacade->aggregationPipelineFormStagePreviewClicked(FCSFormHandle, hit.Node); break;
     case hkNode:
         FPressPoint = event->position().toPoint();
-        if (hit.Node >= 0)
+        if (hit.Node >= 0) {
             FDragFrom = hit.Node;
+            ShowCursorAt(FPressPoint);
+        }
         CoreFacade->aggregationPipelineFormSelectDiagramStageAtIndex(FCSFormHandle, hit.Node);
         break;
     case hkNone: break;
@@ -318,14 +326,39 @@ void TAggregationPipelineStageDiagram::mouseMoveEvent(QMouseEvent *event)
         FHover = hover;
         update();
     }
-    setCursor(hit.Kind == hkPlus || hit.Kind == hkPreview ? Qt::PointingHandCursor
-              : FDragFrom >= 0                            ? Qt::ClosedHandCursor
-                                                          : Qt::ArrowCursor);
+    ShowCursorAt(event->position().toPoint());
+}
+
+int TAggregationPipelineStageDiagram::CursorCodeAt(const QPoint &point) const
+{
+    if (FDragFrom >= 0)
+        return ccHandClose;
+    const THit hit = HitTest(point);
+    switch (hit.Kind) {
+    case hkPlus: return ccAdd;
+    case hkPreview: return ccHandPoint;
+    case hkNode: return hit.Node >= 0 ? ccHand : ccDefault;
+    case hkNone: break;
+    }
+    return ccDefault;
+}
+
+void TAggregationPipelineStageDiagram::ShowCursorAt(const QPoint &point)
+{
+    const int code = CursorCodeAt(point);
+    switch (code) {
+    case ccDefault: setCursor(Qt::ArrowCursor); break;
+    case 1: setCursor(Qt::IBeamCursor); break;
+    case 2: setCursor(Qt::CrossCursor); break;
+    case ccHandPoint: setCursor(Qt::PointingHandCursor); break;
+    default: setCursor(OnVFCursorToCursor ? OnVFCursorToCursor(code) : QCursor(Qt::ArrowCursor)); break;
+    }
 }
 
 void TAggregationPipelineStageDiagram::mouseReleaseEvent(QMouseEvent *event)
 {
     const qint32 from = std::exchange(FDragFrom, NoSelection);
+    ShowCursorAt(event->position().toPoint());
     if (from < 0 || !FCSFormHandle || !CoreFacade)
         return;
     const THit hit = HitTest(event->position().toPoint());

@@ -10,6 +10,7 @@
 // order, preview click, Delete key); the frame reacts to those.
 #pragma once
 
+#include <QCursor>
 #include <QWidget>
 
 #include <functional>
@@ -23,6 +24,9 @@ public:
 
     void SetFormService(void *formService) { FCSFormHandle = formService; }
     void SetDarkMode(bool dark);
+    // Whether the Output node and the stages carry a preview button.
+    void SetHasPreviewControl(bool has);
+    bool HasPreviewControl() const { return FHasPreviewControl; }
     // Selection codes: -1 the Source node, -2 the Output node, -3 the
     // Options node, a stage index, -65536 nothing.
     void SetSelection(qint32 selection);
@@ -31,6 +35,20 @@ public:
 
     // A right click on a stage; the point is in global coordinates.
     std::function<void(qint32 stageIndex, const QPoint &globalPoint)> OnRightClickMenu;
+
+    // The cursor codes the diagram shows under the pointer. 0 to 3 (the
+    // arrow, the text beam, the cross, the pointing hand) the diagram maps
+    // itself; every other code it asks OnVFCursorToCursor for.
+    enum TCursorCode : int {
+        ccDefault = 0,
+        ccHandPoint = 3,
+        ccHand = 32,      // over a stage, which can be dragged elsewhere
+        ccHandClose = 33, // while a stage is dragged
+        ccAdd = 38,       // over the green plus
+    };
+    std::function<QCursor(int code)> OnVFCursorToCursor;
+    // The cursor code of what lies at point, as the pointer would show it now.
+    int CursorCodeAt(const QPoint &point) const;
 
     // Where things are drawn, for the gestures and for tests.
     enum THitKind { hkNone, hkNode, hkPlus, hkPreview };
@@ -68,9 +86,11 @@ private:
     void PaintPreviewStatus(QPainter &painter, const QRect &r, qint32 status) const;
     void PaintNodeButtons(QPainter &painter, const TNodeColors &colors, qint32 node) const;
     void InsertStageAfter(qint32 node);
+    void ShowCursorAt(const QPoint &point);
 
     void *FCSFormHandle = nullptr;
     bool FDark = false;
+    bool FHasPreviewControl = true;
     bool FAnimating = false;
     int FAnimationPhase = 0;
     qint32 FSelection = -65536;

@@ -20,9 +20,12 @@
 #include "SortList.h"
 #include "SortEditorFrame.h"
 #include "KorFacadeTest.h"
+#include "Localization.h"
 #include "MongoStandIn.h"
 #include "PipelineWindowShowing.h"
 #include "StandInDatabase.h"
+#include "ZelmoraOptions.h"
+#include "ZelmoraRoutines_Images.h"
 #include "libolm.h"
 
 #include <QCheckBox>
@@ -34,6 +37,9 @@
 
 #include <QStringEncoder>
 #include <QTabWidget>
+#include <QTimer>
+
+#include <optional>
 
 namespace {
 
@@ -190,6 +196,133 @@ TEST_F(AggregationPipelineWindowTest, TheOptionsNodeShowsTheRunOptionsThatTheScr
     EXPECT_TRUE(facade.aggregationPipelineFormObtainMQL(window->FCSFormHandle)
                     .endsWith(QStringLiteral("], {\"allowDiskUse\": true, \"maxTimeMS\": 1500})")));
     EXPECT_FALSE(window->CanClose()); // an unsaved change
+}
+
+// The pointer over the diagram shows what a press would do there: the hand
+// over a stage, the closed hand while a stage is dragged, the add cursor
+// over the green plus, the pointing hand over a preview button; and the
+// diagram's text is the interface font at the size taken from it.
+TEST_F(AggregationPipelineWindowTest, TheDiagramShowsTheCursorOfWhatLiesUnderThePointerAndTheInterfaceFont)
+{
+    const QFont savedFont = ZelmoraOptions.InterfaceFont;
+    ZelmoraOptions.InterfaceFont = QFont(QStringLiteral("DejaVu Serif"), 13);
+    window = openWindow();
+    ZelmoraOptions.InterfaceFont = savedFont;
+    TAggregationPipelineDesignFrame *frame = window->PipelineDesignFrame();
+    window->ImportScriptFile(writeScript(QStringLiteral("two.js"), TwoStages));
+    ASSERT_TRUE(waitUntil([&] { return frame->StageStates().Count() == 2; }));
+    TAggregationPipelineStageDiagram *diagram = frame->Diagram();
+    QApplication::processEvents();
+
+    EXPECT_EQ(diagram->font().family(), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(diagram->font().pointSize(),
+              TAggregationPipelineDesignFrame::DiagramFontSize(QFont(QStringLiteral("DejaVu Serif"), 13)));
+    EXPECT_GT(diagram->font().pointSize(), 13);
+
+    const QRect stage = diagram->NodeRect(0);
+    const QPoint plus(stage.right() + 22, stage.center().y());
+    const QPoint empty(stage.center().x(), diagram->height() - 2);
+    const struct {
+        const char *where;
+        QPoint at;
+        QCursor cursor;
+    } cases[] = {
+        {"a stage", stage.center(), TAggregationPipelineDesignFrame::DiagramCursor(32)},
+        {"the green plus", plus, TAggregationPipelineDesignFrame::DiagramCursor(38)},
+        {"a preview button", diagram->PreviewRect(1).center(), QCursor(Qt::PointingHandCursor)},
+        {"the Source node", diagram->NodeRect(-1).center(), QCursor(Qt::ArrowCursor)},
+        {"nothing", empty, QCursor(Qt::ArrowCursor)},
+    };
+    for (const auto &c : cases) {
+        QTest::mouseMove(diagram, c.at);
+        QApplication::processEvents();
+        EXPECT_EQ(diagram->cursor(), c.cursor) << c.where;
+    }
+    EXPECT_EQ(TAggregationPipelineDesignFrame::DiagramCursor(32), CustomCursor(3));
+    EXPECT_EQ(TAggregationPipelineDesignFrame::DiagramCursor(38), CustomCursor(5));
+    EXPECT_NE(TAggregationPipelineDesignFrame::DiagramCursor(38), QCursor(Qt::ArrowCursor));
+
+    QTest::mousePress(diagram, Qt::LeftButton, {}, stage.center());
+    QTest::mouseMove(diagram, stage.center() + QPoint(30, 0));
+    QApplication::processEvents();
+    EXPECT_EQ(diagram->cursor(), TAggregationPipelineDesignFrame::DiagramCursor(33));
+    EXPECT_EQ(TAggregationPipelineDesignFrame::DiagramCursor(33), CustomCursor(4));
+    QTest::mouseRelease(diagram, Qt::LeftButton, {}, stage.center() + QPoint(30, 0));
+    QApplication::processEvents();
+    EXPECT_EQ(diagram->cursor(), TAggregationPipelineDesignFrame::DiagramCursor(32));
+}
+
+// A right click on a stage offers Delete, which deletes that stage; with one
+// stage left it is offered disabled.
+TEST_F(AggregationPipelineWindowTest, TheDiagramsRightClickMenuDeletesTheStageUnlessItIsTheOnlyOne)
+{
+    window = openWindow();
+    TAggregationPipelineDesignFrame *frame = window->PipelineDesignFrame();
+    window->ImportScriptFile(writeScript(QStringLiteral("two.js"), TwoStages));
+    ASSERT_TRUE(waitUntil([&] { return frame->StageStates().Count() == 2; }));
+    // The import's own notifications come after it: they add no state.
+    QTest::qWait(200);
+    EXPECT_EQ(frame->StageStates().Count(), 2);
+    TAggregationPipelineStageDiagram *diagram = frame->Diagram();
+    EXPECT_TRUE(diagram->isVisible());
+    QString asked;
+    frame->AskDeleteStage = [&](const QString &question) {
+        asked = question;
+        return int(mrOk);
+    };
+
+    // What the menu offered; the Delete entry is chosen when it is enabled.
+    const auto rightClickStage = [&](qint32 stage) {
+        std::optional<bool> deleteEnabled;
+        QTimer::singleShot(50, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            QAction *remove = nullptr;
+            for (QAction *action : menu->actions())
+                if (QString(action->text()).remove(QLatin1Char('&')) ==
+                    QString(Localization::rsAPDelete).remove(QLatin1Char('&')))
+                    remove = action;
+            if (remove)
+                deleteEnabled = remove->isEnabled();
+            if (deleteEnabled.value_or(false)) {
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(remove).center());
+            } else {
+                QTest::keyClick(menu, Qt::Key_Escape);
+            }
+        });
+        QTest::mouseClick(diagram, Qt::RightButton, {}, diagram->NodeRect(stage).center());
+        QApplication::processEvents();
+        return deleteEnabled;
+    };
+
+    EXPECT_EQ(rightClickStage(0), std::optional<bool>(true));
+    ASSERT_TRUE(waitUntil([&] { return frame->StageStates().Count() == 1; }));
+    EXPECT_TRUE(asked.contains(QLatin1Char('1'))) << asked.toStdString();
+    EXPECT_TRUE(facade.aggregationPipelineFormObtainMQL(window->FCSFormHandle).contains(QStringLiteral("$sort")));
+    EXPECT_FALSE(facade.aggregationPipelineFormObtainMQL(window->FCSFormHandle).contains(QStringLiteral("$match")));
+
+    EXPECT_EQ(rightClickStage(0), std::optional<bool>(false));
+    QApplication::processEvents();
+    EXPECT_EQ(frame->StageStates().Count(), 1);
+}
+
+// A cursor code the diagram does not name is the program's cursor of that
+// number; the sizing codes are the sizing cursors.
+TEST(AggregationPipelineDiagramCursors, CodesPastTheNamedOnesAreCursorNumbers)
+{
+    const struct {
+        int code;
+        QCursor cursor;
+    } cases[] = {
+        {34, QCursor(Qt::SizeVerCursor)}, {35, QCursor(Qt::SizeHorCursor)}, {36, QCursor(Qt::SizeBDiagCursor)},
+        {37, QCursor(Qt::SizeFDiagCursor)}, {39, CustomCursor(6)},           {64, CustomCursor(13)},
+        {69, CustomCursor(14)},            {70, CustomCursor(15)},           {7, CustomCursor(7)},
+        {12, CustomCursor(12)},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TAggregationPipelineDesignFrame::DiagramCursor(c.code), c.cursor) << c.code;
+    EXPECT_NE(TAggregationPipelineDesignFrame::DiagramCursor(39), QCursor(Qt::ArrowCursor));
 }
 
 // Every command the pipeline window offers, with a pipeline of two stages
