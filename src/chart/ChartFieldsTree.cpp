@@ -65,31 +65,13 @@ TChartsFieldNode ReadChartsFieldNode(void *formService, void *dataSource, void *
     if (field.GetObjectType() == libkorInterface::ChartsChartField) {
         node.Name = field.GetStringProp(0);
         node.TableName = field.GetStringProp(2);
-        node.FieldType = quint32(field.GetEnumProp(6));
+        node.FieldType = ObtainListedFieldType(field);
         node.DatasetType = field.GetEnumProp(7);
     } else {
         node.Name = node.FieldFullDisplayName;
-        const quint32 kind = field.GetObjectType();
-        node.FieldType = CustomFieldType(kind, kind == libkorInterface::ChartsDataSourceCustomChangeTypeField
-                                                   ? field.GetEnumProp(ChangeTypeFieldTypeProperty)
-                                                   : 0);
+        node.FieldType = ObtainListedFieldType(field);
     }
     return node;
-}
-
-quint32 CustomFieldType(quint32 objectType, qint32 changedToType)
-{
-    using namespace libkorInterface;
-    // As the core library computes them: a calculated field gives numbers,
-    // a type change the type chosen, the other kinds text.
-    switch (objectType) {
-    case ChartsDataSourceCustomCalculatedField:
-        return ChartsFieldTypeDouble;
-    case ChartsDataSourceCustomChangeTypeField:
-        return quint32(changedToType);
-    default:
-        return ChartsFieldTypeString;
-    }
 }
 
 qint32 GroupImageIndex(qint32 datasetType)

@@ -31,12 +31,6 @@ struct TChartsFieldNode {
 // its name and identity come through the core library's field routines.
 TChartsFieldNode ReadChartsFieldNode(void *formService, void *dataSource, void *handle);
 
-// The TCMChartsFieldType of a custom field's values by its object type;
-// changedToType is what a type-change field reads under
-// ChangeTypeFieldTypeProperty.
-inline constexpr qint32 ChangeTypeFieldTypeProperty = 5;
-quint32 CustomFieldType(quint32 objectType, qint32 changedToType);
-
 class TChartsFieldTreeItem : public QTreeWidgetItem {
 public:
     explicit TChartsFieldTreeItem(const TChartsFieldNode &node);

@@ -52,7 +52,7 @@ TEditorFieldList ObtainEditorFieldList(void *service, void *dataSource, void *cu
             TCMAccessBracket bracket(wrapper, TCMAccessBracket::Read);
             list.names << wrapper.GetName();
             list.tables << wrapper.TableName();
-            list.fieldTypes << qint32(wrapper.FieldType());
+            list.fieldTypes << qint32(ObtainListedFieldType(wrapper));
             list.datasetTypes << qint32(wrapper.DatasetType());
         }
         // A formula names a field by its full name in brackets; the core

@@ -438,6 +438,7 @@ void TChartsDataSourceCustomMappedFieldForm::ngRulesEditButtonClick()
     const QRect cell = ngRules->visualRect(ngRules->model()->index(row, SourceValuesColumn));
     const QPoint at = ngRules->viewport()->mapToGlobal(QPoint(cell.left(), cell.bottom() + 1));
     auto *popup = TBaseForm::Create<TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm>(this);
+    popup->FormSessionInfoSaveLoadManager = FormSessionInfoSaveLoadManager;
     popup->OnEditSourceValuesEvent = [this](qint32 method, const QStringList &values, bool lower, bool upper) {
         EditSourceValues(method, values, lower, upper);
     };

@@ -259,6 +259,8 @@ void TDataSourceColumnsPane::RefreshColumnsTree(const QList<void *> &fields, boo
             // A custom field: no table, its own identifier.
             uuid = TDataSourcePreview::FieldIdentity(handle).second;
             name = TDataSourcePreview::FieldIdentity(handle).first;
+            TCMAccessBracket bracket(field, TCMAccessBracket::Read);
+            type = qint32(ObtainListedFieldType(field));
         } else {
             TCMAccessBracket bracket(field, TCMAccessBracket::Read);
             name = field.GetName();

@@ -1,11 +1,16 @@
 #include "MappedFieldSourceValuesPopup.h"
 
+#include "ChartsFormSessionInfoSaveLoadManager.h"
 #include "ControlImages.h"
+#include "DBGrid.h"
+#include "DarkTheme.h"
 #include "ImageLoadFunctions.h"
 #include "KorInterface.h"
 #include "Localization.h"
 #include "MappedFieldRangeEditor.h"
 #include "RulePickDelegate.h"
+#include "ShadowColor.h"
+#include "ThemeColors.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -28,21 +33,34 @@ TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm::TChartsDataSourceCu
 {
 }
 
+namespace {
+
+// The key of the value column's width and of the popup's bounds.
+const QString ValuesKey = QStringLiteral("values");
+
+} // namespace
+
 void TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm::FormCreate()
 {
     resize(ScaleValue(280), ScaleValue(240));
     auto *rows = new QVBoxLayout(this);
-    rows->setContentsMargins(ScaleValue(8), ScaleValue(8), ScaleValue(8), ScaleValue(8));
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->setSpacing(0);
+    auto *content = new QVBoxLayout;
+    content->setContentsMargins(ScaleValue(8), ScaleValue(8), ScaleValue(8), ScaleValue(8));
+    rows->addLayout(content, 1);
 
     plSet = new QWidget(this);
     auto *set = new QVBoxLayout(plSet);
     set->setContentsMargins(0, 0, 0, 0);
     // One column of values with the row numbers beside it; a value is typed
-    // or picked from the source field's samples.
+    // or picked from the source field's samples. The column keeps the width
+    // the user gives it.
     ngSourceValues = new QTableWidget(0, 1, plSet);
     ngSourceValues->setObjectName(QStringLiteral("ngSourceValues"));
     ngSourceValues->setHorizontalHeaderLabels({rsCFValue});
-    ngSourceValues->horizontalHeader()->setStretchLastSection(true);
+    ngSourceValues->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    ngSourceValues->setColumnWidth(0, ScaleValue(200));
     ngSourceValues->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ngSourceValues->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
                                     QAbstractItemView::AnyKeyPressed | QAbstractItemView::SelectedClicked);
@@ -50,13 +68,16 @@ void TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm::FormCreate()
     SetOneTextLineRows(ngSourceValues, ScaleValue(4));
     ngSourceValues->installEventFilter(this);
     set->addWidget(ngSourceValues, 1);
-    auto *setButtons = new QHBoxLayout;
-    auto *btAdd = new QToolButton(plSet);
+    auto *PanelButton2 = new QWidget(plSet);
+    PanelButton2->setObjectName(QStringLiteral("PanelButton2"));
+    auto *setButtons = new QHBoxLayout(PanelButton2);
+    setButtons->setContentsMargins(0, 0, 0, 0);
+    auto *btAdd = new QToolButton(PanelButton2);
     btAdd->setObjectName(QStringLiteral("btAdd"));
     btAdd->setText(QStringLiteral("+"));
     btAdd->setToolTip(rsMFAdd);
     ApplyButtonGlyph(btAdd, QStringLiteral("BB2_ADD"), float(ControlScaleFactor(this)));
-    auto *btDelete = new QToolButton(plSet);
+    auto *btDelete = new QToolButton(PanelButton2);
     btDelete->setObjectName(QStringLiteral("btDelete"));
     btDelete->setText(QStringLiteral("-"));
     btDelete->setToolTip(rsMFRemove);
@@ -66,25 +87,83 @@ void TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm::FormCreate()
     setButtons->addWidget(btAdd);
     setButtons->addWidget(btDelete);
     setButtons->addStretch(1);
-    set->addLayout(setButtons);
-    rows->addWidget(plSet, 1);
+    set->addWidget(PanelButton2);
+    content->addWidget(plSet, 1);
 
     plRange = new TMappedFieldRangeEditor(this);
     plRange->SetBoundEditWidths(0, ScaleValue(172));
-    rows->addWidget(plRange, 1);
+    content->addWidget(plRange, 1);
     connect(plRange, &TMappedFieldRangeEditor::BoundGrewALine, this,
             [this] { resize(width(), height() + ScaleValue(26)); });
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    btOK = new QPushButton(rsOK, this);
+    // A line in the button face darkened, then the bar of OK and Cancel.
+    PanelSeparator = new QWidget(this);
+    PanelSeparator->setObjectName(QStringLiteral("PanelSeparator"));
+    PanelSeparator->setFixedHeight(1);
+    SetControlColor(PanelSeparator, GetShadowColor(clBtnFace, 25));
+    rows->addWidget(PanelSeparator);
+    PanelBottom = new QWidget(this);
+    PanelBottom->setObjectName(QStringLiteral("PanelBottom"));
+    auto *bottom = new QHBoxLayout(PanelBottom);
+    bottom->setContentsMargins(ScaleValue(8), ScaleValue(8), ScaleValue(8), ScaleValue(8));
+    bottom->addStretch(1);
+    PanelButton = new QWidget(PanelBottom);
+    PanelButton->setObjectName(QStringLiteral("PanelButton"));
+    auto *buttons = new QHBoxLayout(PanelButton);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    btOK = new QPushButton(rsOK, PanelButton);
+    btOK->setObjectName(QStringLiteral("btOK"));
     btOK->setDefault(true);
-    auto *btCancel = new QPushButton(rsCancel, this);
+    btCancel = new QPushButton(rsCancel, PanelButton);
+    btCancel->setObjectName(QStringLiteral("btCancel"));
     buttons->addWidget(btOK);
     buttons->addWidget(btCancel);
-    rows->addLayout(buttons);
+    bottom->addWidget(PanelButton);
+    rows->addWidget(PanelBottom);
     connect(btOK, &QPushButton::clicked, this, [this] { btOKClick(); });
     connect(btCancel, &QPushButton::clicked, this, [this] { close(); });
+}
+
+void TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm::ApplyTheme()
+{
+    TPopupForm::ApplyTheme();
+    if (!IsDarkThemeActive())
+        return;
+    PaintWindowBackground(PanelSeparator, QColor(80, 80, 80));
+    PaintWindowBackground(PanelBottom, QColor(64, 64, 64));
+    PaintWindowBackground(PanelButton, QColor(64, 64, 64));
+}
+
+void TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm::LoadLayout()
+{
+    if (!FormSessionInfoSaveLoadManager)
+        return;
+    FormSessionInfoSaveLoadManager->LoadRect(this);
+    TColumn kept(nullptr);
+    kept.Width = ngSourceValues->columnWidth(0);
+    FormSessionInfoSaveLoadManager->LoadGridColumnWidth(this, ValuesKey, kept);
+    ngSourceValues->setColumnWidth(0, kept.Width);
+}
+
+void TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm::FormClose(TCloseAction &Action)
+{
+    if (FormSessionInfoSaveLoadManager) {
+        FormSessionInfoSaveLoadManager->SaveRect(this);
+        TColumn kept(nullptr);
+        kept.Width = ngSourceValues->columnWidth(0);
+        FormSessionInfoSaveLoadManager->SaveGridColumnWidth(this, ValuesKey, kept);
+    }
+    TPopupForm::FormClose(Action);
+}
+
+void TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        btCancel->click();
+        event->accept();
+        return;
+    }
+    TPopupForm::keyPressEvent(event);
 }
 
 void TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm::PrepareShow_Set(const QStringList &AValuePickList,
@@ -97,6 +176,7 @@ void TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm::PrepareShow_Se
     ngSourceValues->setRowCount(0);
     for (const QString &value : CurrentValues)
         AppendValueRow(value);
+    LoadLayout();
 }
 
 void TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm::AppendValueRow(const QString &value)
@@ -121,6 +201,7 @@ void TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm::PrepareShow_Ra
                              SourceFieldType == ChartsFieldTypeDateTimeWithTimeZone);
     plRange->SetSourceFieldType(SourceFieldType);
     plRange->SetRange(LowerBound, UpperBound, IncludeLowerBound, IncludeUpperBound);
+    LoadLayout();
 }
 
 void TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm::btAddClick()

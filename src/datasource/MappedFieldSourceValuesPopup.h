@@ -18,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTableWidget;
+class TChartsFormSessionInfoSaveLoadManager;
 class TMappedFieldRangeEditor;
 
 class TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm : public TPopupForm {
@@ -26,6 +27,9 @@ public:
 
     // kind, values, include lower bound, include upper bound
     std::function<void(qint32, const QStringList &, bool, bool)> OnEditSourceValuesEvent;
+    // Where the popup's size and its column's width are kept between
+    // showings; not owned, may be nil.
+    TChartsFormSessionInfoSaveLoadManager *FormSessionInfoSaveLoadManager = nullptr;
 
     // AValuePickList: what an added value offers; CurrentValues: the set.
     void PrepareShow_Set(const QStringList &AValuePickList, const QStringList &CurrentValues);
@@ -41,7 +45,11 @@ public:
 
 protected:
     void FormCreate() override;
+    void FormClose(TCloseAction &Action) override;
+    void ApplyTheme() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Escape presses Cancel in either layout.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     qint32 FMappingMethod = 0;
@@ -50,7 +58,12 @@ private:
     QWidget *plSet = nullptr;
     TMappedFieldRangeEditor *plRange = nullptr;
     QTableWidget *ngSourceValues = nullptr;
+    QWidget *PanelSeparator = nullptr;
+    QWidget *PanelBottom = nullptr;
+    QWidget *PanelButton = nullptr;
     QPushButton *btOK = nullptr;
+    QPushButton *btCancel = nullptr;
 
     void AppendValueRow(const QString &value);
+    void LoadLayout();
 };

@@ -110,6 +110,30 @@ int CompareChartsRelationObjects(void *left, void *right)
     return NaturalCompareStr(ObtainObjectName(left, false), ObtainObjectName(right, false));
 }
 
+quint32 CustomFieldType(quint32 objectType, qint32 changedToType)
+{
+    // As the core library computes them: a calculated field gives numbers,
+    // a type change the type chosen, the other kinds text.
+    switch (objectType) {
+    case ChartsDataSourceCustomCalculatedField:
+        return ChartsFieldTypeDouble;
+    case ChartsDataSourceCustomChangeTypeField:
+        return quint32(changedToType);
+    default:
+        return ChartsFieldTypeString;
+    }
+}
+
+quint32 ObtainListedFieldType(TCMObject &field)
+{
+    const quint32 kind = field.GetObjectType();
+    if (kind == ChartsChartField)
+        return quint32(field.GetEnumProp(6));
+    return CustomFieldType(kind, kind == ChartsDataSourceCustomChangeTypeField
+                                     ? field.GetEnumProp(ChangeTypeFieldTypeProperty)
+                                     : 0);
+}
+
 qint32 ObtainChartsFieldTypeImageIndex(quint32 fieldType)
 {
     using namespace libkorInterface;

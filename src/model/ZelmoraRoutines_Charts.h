@@ -14,6 +14,8 @@
 
 #include <memory>
 
+class TCMObject;
+
 // The icon of a workspace object in the 16 x 16 image list: three icons per
 // kind, chosen by the object's display status (0 normal, 1 and 2 its two
 // marked states); 496 for an object the core library cannot read in full.
@@ -23,6 +25,16 @@ qint32 ObtainChartsObjectImageIndex(void *handle, void *formService);
 // The icon of a data-source field by its type (TCMChartsFieldType) in the
 // 16 x 16 image list: numbers, dates and times, anything else.
 qint32 ObtainChartsFieldTypeImageIndex(quint32 fieldType);
+
+// The TCMChartsFieldType of a custom field's values by its object type;
+// changedToType is what a type-change field reads under
+// ChangeTypeFieldTypeProperty.
+inline constexpr qint32 ChangeTypeFieldTypeProperty = 5;
+quint32 CustomFieldType(quint32 objectType, qint32 changedToType);
+// The TCMChartsFieldType of a field as a data source lists it: a column's
+// own field type, a custom field's by its kind. The caller holds a read
+// bracket on the field.
+quint32 ObtainListedFieldType(TCMObject &field);
 
 // The icon of a field of a collection's data structure, by its value type
 // (TCMDatasetValueType) and its field type. A Boolean reads as the text true

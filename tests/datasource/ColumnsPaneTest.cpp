@@ -12,6 +12,7 @@
 #include "DataSourceColumnsPane.h"
 #include "DataSourceDesignActions.h"
 #include "DialogServices.h"
+#include "ImageCollections.h"
 #include "DarkTheme.h"
 #include "ThemeColors.h"
 #include "VTFilterFrame.h"
@@ -317,4 +318,23 @@ TEST_F(ColumnsPaneTest, RemoveNamesTheFieldAndCancelKeepsIt)
     void *dataset = nextResult(form, shownBefore);
     EXPECT_FALSE(columns(dataset).contains(QStringLiteral("Ship To")));
     EXPECT_EQ(node(pane, QStringLiteral("Ship To")), nullptr);
+}
+
+// A custom field shows the picture of the values it gives, as the grid and
+// the chart designer type it: a calculated field numbers, a concatenated
+// one text.
+TEST_F(ColumnsPaneTest, ACustomFieldShowsThePictureOfItsValues)
+{
+    TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Sales Orders"));
+    TDataSourceColumnsPane *pane = form->ColumnsPane();
+    const auto picture = [](const QIcon &icon) { return icon.pixmap(16, 16).toImage(); };
+    const struct {
+        const char *field;
+        int picture; // numbers 153, text 155
+    } cases[] = {{"Order Year", 153}, {"Ship To", 155}};
+    for (const auto &c : cases) {
+        QTreeWidgetItem *item = node(pane, QString::fromLatin1(c.field));
+        ASSERT_NE(item, nullptr) << c.field;
+        EXPECT_EQ(picture(item->icon(0)), picture(CollectionIcon(ImageCollection16x16(), c.picture))) << c.field;
+    }
 }

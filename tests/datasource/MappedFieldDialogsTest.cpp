@@ -7,7 +7,12 @@
 #include "MappedFieldRangeEditor.h"
 #include "MappedFieldSourceValuesPopup.h"
 
+#include "ChartsFormSessionInfoSaveLoadManager.h"
+#include "DarkTheme.h"
 #include "KorInterface.h"
+#include "ShadowColor.h"
+#include "ThemeColors.h"
+#include "ZelmoraOptions.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -267,4 +272,88 @@ TEST(MappedFieldSourceValuesPopup, PickedBoundsAreAnsweredAsText)
     EXPECT_EQ(popup->RangeEditor()->LowerBound(), QStringLiteral("08:15:00"));
     EXPECT_EQ(popup->RangeEditor()->Preview()->text(), QStringLiteral("Value >= 08:15:00"));
     delete alive.data();
+}
+
+// Escape presses Cancel in either layout: the popup closes and answers
+// nothing. What the user made of its size and of the value column comes
+// back the next time it opens from the same workspace.
+TEST(MappedFieldSourceValuesPopup, EscapeCancelsInEitherLayoutAndTheLayoutIsKept)
+{
+    TChartsFormSessionInfoSaveLoadManager layouts;
+    const auto open = [&](bool set) {
+        auto *popup = TBaseForm::Create<TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm>(nullptr);
+        popup->FormSessionInfoSaveLoadManager = &layouts;
+        if (set)
+            popup->PrepareShow_Set({QStringLiteral("(NULL)")}, {QStringLiteral("a"), QStringLiteral("b")});
+        else
+            popup->PrepareShow_Range(QStringLiteral("1"), QStringLiteral("9"), true, false, ChartsFieldTypeInt);
+        popup->Popup(100, 100);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(popup));
+        return popup;
+    };
+    for (const bool set : {true, false}) {
+        SCOPED_TRACE(set ? "value set" : "range");
+        auto *popup = open(set);
+        QPointer<TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm> alive = popup;
+        int answers = 0;
+        popup->OnEditSourceValuesEvent = [&](qint32, const QStringList &, bool, bool) { ++answers; };
+        QWidget *focused = set ? static_cast<QWidget *>(popup->ValueGrid())
+                               : popup->RangeEditor()->findChild<QLineEdit *>();
+        ASSERT_NE(focused, nullptr);
+        focused->setFocus();
+        QTest::keyClick(focused, Qt::Key_Escape);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, 2000)) << "Escape closes the popup";
+        EXPECT_EQ(answers, 0);
+    }
+
+    auto *popup = open(true);
+    popup->resize(popup->width() + 60, popup->height() + 40);
+    popup->ValueGrid()->horizontalHeader()->resizeSection(0, 97);
+    const QSize size = popup->size();
+    QTest::keyClick(popup->ValueGrid(), Qt::Key_Escape);
+    QTest::qWait(0);
+    QPointer<TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm> again = open(true);
+    EXPECT_EQ(again->size(), size);
+    EXPECT_EQ(again->ValueGrid()->columnWidth(0), 97);
+    delete again.data();
+}
+
+// In the dark theme the line above the buttons and the button bar take the
+// dark greys; in the light theme the line is the button face a shade darker.
+TEST(MappedFieldSourceValuesPopup, TheButtonBarTakesTheThemesColours)
+{
+    // The theme of the tests after this one stays as it was, however this ends.
+    struct ThemeBack {
+        TZelmoraTheme theme = ZelmoraOptions.ZelmoraTheme;
+        bool dark = AppDarkMode();
+        ~ThemeBack()
+        {
+            ZelmoraOptions.ZelmoraTheme = theme;
+            SetAppDarkMode(dark);
+        }
+    } back;
+    const struct {
+        bool dark;
+        TColor separator, bottom;
+    } themes[] = {{true, QColorToColor(QColor(80, 80, 80)), QColorToColor(QColor(64, 64, 64))},
+                  {false, GetShadowColor(clBtnFace, 25), 0}};
+    for (const auto &t : themes) {
+        SCOPED_TRACE(t.dark ? "dark" : "light");
+        ZelmoraOptions.ZelmoraTheme = t.dark ? themeDark : themeWindows;
+        SetAppDarkMode(t.dark);
+        auto *popup = TBaseForm::Create<TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm>(nullptr);
+        QPointer<TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm> alive = popup;
+        popup->PrepareShow_Set({}, {});
+        auto *separator = popup->findChild<QWidget *>(QStringLiteral("PanelSeparator"));
+        ASSERT_NE(separator, nullptr);
+        EXPECT_EQ(ColorToRGB(ControlColor(separator)), ColorToRGB(t.separator));
+        if (t.dark) {
+            for (const char *name : {"PanelBottom", "PanelButton"}) {
+                auto *panel = popup->findChild<QWidget *>(QLatin1String(name));
+                ASSERT_NE(panel, nullptr) << name;
+                EXPECT_EQ(ControlColor(panel), t.bottom) << name;
+            }
+        }
+        delete alive.data();
+    }
 }

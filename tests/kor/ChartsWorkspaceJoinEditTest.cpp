@@ -475,3 +475,64 @@ TEST_F(JoinEditTest, AnOpenDesignFollowsASecondTableAtOnceAndAsksForItsCondition
               std::string::npos)
         << readString(dataSource, DataSourceRefreshError);
 }
+
+// A data source joins its tables in one statement on one connection: a
+// table of another connection is refused with the reason, and the tree and
+// its rows stay as they were.
+TEST_F(JoinEditTest, ATableOfAnotherConnectionIsRefusedAndTheTreeKeepsWorking)
+{
+    const std::string otherPath = documents.filePath(QStringLiteral("other.db")).toStdString();
+    {
+        sqldialect_test::SqliteFile file(otherPath);
+        ASSERT_TRUE(file.exec("CREATE TABLE sales (author_id INTEGER, amount INTEGER);"
+                              "INSERT INTO sales VALUES (1, 5);"));
+    }
+    void *other = newConnection(ccSQLITE, "other");
+    ASSERT_NE(other, nullptr);
+    writeString(readObject(other, ServerSettings), SettingsDatabaseFile, otherPath);
+    forgetPosts();
+    ASSERT_TRUE(fetcher.fetchServerChildren(other));
+    ASSERT_TRUE(waitForPost("ServerObjectListFetched", other));
+    void *sales = named(fetchedTables(named(list(other, ServerSchemas), "main"), SchemaTables), "sales");
+    ASSERT_NE(sales, nullptr);
+
+    void *service = newService();
+    void *dataSource = libraryDataSource(service, {"authors"});
+    forgetErrors();
+    EXPECT_FALSE(facade.chartsWorkspaceFormAddJoinTreeNode(service, dataSource, sales, nullptr));
+    EXPECT_EQ(list(dataSource, DataSourceNodes).size(), 1u);
+    EXPECT_NE(errorsText().find(R"("sales" cannot be added to the data source)"), std::string::npos) << errorsText();
+    EXPECT_NE(errorsText().find("must come from one connection"), std::string::npos) << errorsText();
+    EXPECT_EQ(libraryRows(service, dataSource), handRows("SELECT * FROM authors"));
+}
+
+// Removing the first table of two leaves the other one as the whole data
+// source, and an open design shows its rows at once; removing a table that
+// is joined to another takes only that table.
+TEST_F(JoinEditTest, RemovingOneOfTwoTablesLeavesTheOtherAsTheDataSource)
+{
+    const struct {
+        int removed;
+        const char *left;
+    } cases[] = {{0, "books"}, {1, "authors"}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.left);
+        void *service = newService();
+        void *dataSource = libraryDataSource(service, {"authors", "books"});
+        forgetPosts();
+        ASSERT_TRUE(facade.chartsWorkspaceFormOpenDataSourceDesign(service, dataSource));
+        ASSERT_TRUE(waitForPost("ChartsDataSourceEndOperation", dataSource));
+        forgetPosts();
+        ASSERT_TRUE(facade.chartsWorkspaceFormRemoveJoinTreeNode(service, dataSource, node(dataSource, c.removed)));
+        ASSERT_EQ(list(dataSource, DataSourceNodes).size(), 1u);
+        ASSERT_TRUE(waitForPost("ChartsDataSourceEndOperation", dataSource)) << "the preview follows the removal";
+        void *dataset = nullptr;
+        for (const Posted &post : posts()) {
+            if (post.name == "ChartsDataSourceEndOperation" && post.subject == dataSource)
+                dataset = infoAt<void *>(post, 0);
+        }
+        ASSERT_NE(dataset, nullptr) << readString(dataSource, DataSourceRefreshError);
+        EXPECT_EQ(sorted(rows(dataset)), handRows(std::string("SELECT * FROM ") + c.left));
+        EXPECT_EQ(readString(dataSource, DataSourceRefreshError), "");
+    }
+}

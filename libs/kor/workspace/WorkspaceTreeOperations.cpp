@@ -427,12 +427,29 @@ bool addNode(Service &ws, KorObject *dataSource, void *server, NodeModel node, v
             source = item;
     }
     TCCConnType connType = ccSQLITE;
+    std::optional<std::string> otherServer;
     {
         auto locker = reading();
         const KorObject &connection = *static_cast<KorObject *>(server);
         serverName = textValue(connection, dbtree::ServerProp::Name);
         // The node's SQL is written in the dialect of the system it comes from.
         connType = dbtree::connTypeOfServerType(connection.type());
+        // The tables of a data source are joined in one statement on one
+        // connection: a table of another one could never join the tree, so
+        // it stays out, and the data source keeps working as it was.
+        if (const ObjectElements *nodes = listValue(*dataSource, DataSourceProp::Nodes)) {
+            for (const auto &item : *nodes) {
+                if (textValue(*item, NodeProp::ServerName) != serverName)
+                    otherServer = textValue(*item, NodeProp::ServerName);
+            }
+        }
+    }
+    if (otherServer) {
+        forms::showError("\"%s\" cannot be added to the data source: the data source's tables come from the "
+                         "connection \"%s\", and the tables of a data source must come from one connection to "
+                         "be joined.",
+                         {node.name, *otherServer});
+        return false;
     }
     NewNode made;
     made.node = ObjectStore::create(ChartsDataSourceJoinTreeNode, dataSource);
@@ -839,11 +856,29 @@ bool removeNode(Service &ws, void *dataSource, void *node)
         if (!nodeOf(*target, node))
             return false;
     }
-    return ws.edit(target, [&](KorObject &object) {
+    bool left = false;
+    const bool done = ws.edit(target, [&](KorObject &object) {
         ObjectElements dropped;
         auto locker = writing();
         ObjectElements *nodes = listValue(object, DataSourceProp::Nodes);
-        std::vector<std::string> gone{textValue(*static_cast<KorObject *>(node), NodeProp::DatasetUUID)};
+        auto &removed = *static_cast<KorObject *>(node);
+        const std::string removedId = textValue(removed, NodeProp::DatasetUUID);
+        std::vector<std::string> gone{removedId};
+        // Without its first table the tree starts at the table joined to it
+        // first, which keeps what is joined to it in turn; only the tables
+        // joined to the removed one go with it.
+        if (textValue(removed, NodeProp::ParentUUID).empty()) {
+            for (const auto &item : *nodes) {
+                if (textValue(*item, NodeProp::ParentUUID) != removedId)
+                    continue;
+                setTextValue(*item, NodeProp::ParentUUID, std::string());
+                setHandleValue(*item, NodeProp::Join, nullptr);
+                ObjectElements *held = listValue(*item, NodeProp::HeldJoin);
+                dropped.insert(dropped.end(), held->begin(), held->end());
+                held->clear();
+                break;
+            }
+        }
         for (bool more = true; more;) {
             more = false;
             for (const auto &item : *nodes) {
@@ -861,8 +896,13 @@ bool removeNode(Service &ws, void *dataSource, void *node)
                 return std::find(gone.begin(), gone.end(), textValue(*item, NodeProp::DatasetUUID)) != gone.end();
             },
             dropped);
+        left = !nodes->empty();
         return true;
     });
+    // A designer showing the data source shows the rows of what is left.
+    if (done && left)
+        refreshDesigned(ws, target);
+    return done;
 }
 
 bool renameNode(Service &ws, void *dataSource, void *node, const std::string &name)
