@@ -474,6 +474,8 @@ bool writeRows(RunReport &report, const RunTarget &target, FlowController &flow,
 {
     const ImportSession::Settings &settings = target.run.settings;
     Progress &progress = report.progress;
+    // What the loop needs from row to row is made once: the row, its values
+    // and the batch keep their memory.
     Row row;
     const std::size_t fieldCount = mapping.fields.size();
     std::vector<drivers::BoundValue> values(fieldCount);
@@ -506,7 +508,9 @@ bool writeRows(RunReport &report, const RunTarget &target, FlowController &flow,
         return false;
     };
 
-    // Where the rows of a batch wait when several go in by one statement:
+    // Where SQLite takes many rows by one statement, the rows of a batch
+    // wait for its end and go in together: a statement's own cost, beside
+    // its rows', is most of a row's alone. They wait here:
     // their values one row after the other, a statement's rows to a block,
     // and what the progress showed when each was read.
     const std::size_t together = writer.rowsPerStatement(settings.batchSize);
