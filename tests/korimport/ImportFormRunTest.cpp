@@ -134,6 +134,61 @@ TEST_P(ImportIntoSystemTest, GoingOnAfterErrorsImportsTheRowsAfterTheRefusedOne)
     EXPECT_EQ(progressValue(ProgressProp::Errors), 1u);
 }
 
+// Enough rows that SQLite takes many of them in one statement: a row the
+// target refuses among them, in the first batch or a later one, at the end
+// of a batch's last statement or past it, is told by its line, the rows
+// before it stay, and the rows after it go in only when the import goes on
+// after errors, with the counts as they stood at that row.
+TEST_P(ImportIntoSystemTest, ARefusedRowAmongRowsThatGoInTogetherIsToldAndTheRowsBeforeItStay)
+{
+    constexpr int Rows = 250;
+    struct Case {
+        quint32 batch;
+        int refused; // the data row the target refuses
+        bool goOn;
+    };
+    const Case cases[] = {
+        {1000, 150, false}, {1000, 150, true}, {1000, 1, false}, {1000, 250, true},
+        {100, 170, false},  {100, 100, false}, {100, 230, true}, {100, 201, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE("batch " + std::to_string(c.batch) + ", refused " + std::to_string(c.refused) +
+                     (c.goOn ? ", going on" : ""));
+        query("DROP TABLE IF EXISTS " + quoted(table()));
+        makePeopleTable();
+        ASSERT_TRUE(openService());
+        forgetImportPosts();
+        QByteArray csv = "id,Unit Name,price,born,note\n";
+        for (int i = 1; i <= Rows; ++i)
+            csv += QByteArray::number(i) + ",Name " + QByteArray::number(i) + "," +
+                   (i == c.refused ? QByteArray("-1") : QByteArray::number(i) + ".5") + ",2000-01-02,n\n";
+        addSource(writeSource(QString::fromStdString(table()) + ".csv", csv));
+        writeUInt(import, ImportProp::BatchReadBufferSize, c.batch);
+        writeBool(import, ImportProp::ContinueOnError, c.goOn);
+        ASSERT_NO_FATAL_FAILURE(runImport());
+
+        std::vector<std::string> expected;
+        for (int i = 1; i <= (c.goOn ? Rows : c.refused - 1); ++i)
+            if (i != c.refused)
+                expected.push_back(std::to_string(i));
+        const sqldialect_test::Answer answer = query("SELECT id FROM " + quoted(table()) + " ORDER BY id");
+        ASSERT_TRUE(answer.ok) << answer.error;
+        std::vector<std::string> ids;
+        for (const auto &row : answer.rows)
+            ids.push_back(row[0].value_or("<null>"));
+        EXPECT_EQ(ids, expected);
+        ASSERT_EQ(popups().size(), 1u) << popupText();
+        // The file's line: the field names are its first.
+        EXPECT_NE(popups()[0].find("Row " + std::to_string(c.refused + 1) + " of \"" + table() + "\" was not imported"),
+                  std::string::npos)
+            << popups()[0];
+        EXPECT_EQ(progressValue(ProgressProp::Errors), 1u);
+        EXPECT_EQ(progressValue(ProgressProp::Added), expected.size());
+        EXPECT_EQ(progressValue(ProgressProp::ProcessedRecords), quint64(c.goOn ? Rows : c.refused));
+        EXPECT_FALSE(readFlag(progress, ProgressProp::Succeeded));
+    }
+}
+
 TEST_P(ImportIntoSystemTest, ANewTableGetsQuotedNamesAndTheGuessedTypes)
 {
     // A target name that would end a quoted identifier stays one name.

@@ -879,6 +879,33 @@ DecimalDigits decimalDigitsOf(std::string_view text, char decimalSymbol)
     text = trimmed(text);
     if (!text.empty() && (text.front() == '-' || text.front() == '+'))
         text.remove_prefix(1);
+    // The typing pass comes here for every number of a file, most of them
+    // plain digits with at most one decimal symbol and few enough digits for
+    // a double: those are counted in one look, as the general way below
+    // would count them.
+    if (!isDigit(decimalSymbol) && decimalSymbol != 'e' && decimalSymbol != 'E') {
+        std::size_t point = std::string_view::npos, at = 0;
+        for (; at < text.size(); ++at) {
+            if (isDigit(text[at]))
+                continue;
+            if (text[at] != decimalSymbol || point != std::string_view::npos)
+                break;
+            point = at;
+        }
+        if (at == text.size()) {
+            std::string_view whole = text.substr(0, point);
+            const std::size_t fraction = point == std::string_view::npos ? 0 : text.size() - point - 1;
+            while (!whole.empty() && whole.front() == '0')
+                whole.remove_prefix(1);
+            if (whole.size() + fraction <= 15) {
+                DecimalDigits digits;
+                digits.floating = false;
+                digits.scale = int(fraction);
+                digits.precision = std::max(1, int(whole.size() + fraction));
+                return digits;
+            }
+        }
+    }
     const NumberParts parts = partsOf(text, decimalSymbol);
     std::string_view whole = parts.whole;
     while (!whole.empty() && whole.front() == '0')
@@ -898,16 +925,6 @@ DecimalDigits decimalDigitsOf(std::string_view text, char decimalSymbol)
         digits.precision = int(std::clamp<std::size_t>(significant.digits.size(), 1, MostDigits));
     digits.doubleKeeps = significant.digits.size() <= 15 || doubleKeeps(text, parts, significant);
     return digits;
-}
-
-DecimalDigits widerDigits(const DecimalDigits &a, const DecimalDigits &b)
-{
-    DecimalDigits wider;
-    wider.floating = a.floating || b.floating;
-    wider.doubleKeeps = a.doubleKeeps && b.doubleKeeps;
-    wider.scale = std::max(a.scale, b.scale);
-    wider.precision = std::max(a.precision - a.scale, b.precision - b.scale) + wider.scale;
-    return wider;
 }
 
 ImportValueKind widenKind(ImportValueKind a, ImportValueKind b)

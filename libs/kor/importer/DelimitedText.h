@@ -8,6 +8,7 @@
 #include "KorImportProperties.h"
 #include "TextStream.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <memory>
@@ -187,8 +188,17 @@ struct DecimalDigits {
 // The digits of a number's text (an integer, or a decimal as valueKindOf
 // takes it, with decimalSymbol).
 DecimalDigits decimalDigitsOf(std::string_view text, char decimalSymbol);
-// The digits that hold the numbers of both.
-DecimalDigits widerDigits(const DecimalDigits &a, const DecimalDigits &b);
+// The digits that hold the numbers of both. Inline: the typing pass widens
+// a column's digits by every number in it.
+inline DecimalDigits widerDigits(const DecimalDigits &a, const DecimalDigits &b)
+{
+    DecimalDigits wider;
+    wider.floating = a.floating || b.floating;
+    wider.doubleKeeps = a.doubleKeeps && b.doubleKeeps;
+    wider.scale = std::max(a.scale, b.scale);
+    wider.precision = std::max(a.precision - a.scale, b.precision - b.scale) + wider.scale;
+    return wider;
+}
 // The kind that holds every value of a column: kinds that differ widen
 // (integer to decimal, date to date-time) or fall back to text.
 korimport::ImportValueKind widenKind(korimport::ImportValueKind a, korimport::ImportValueKind b);

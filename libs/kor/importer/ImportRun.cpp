@@ -402,6 +402,26 @@ public:
             m_target.run("COMMIT");
         m_inTransaction = false;
     }
+    // Rows that went in together, by statements of several rows each: the
+    // batch's rows, counted and shown as end() counts the ones kept.
+    void endInserted(std::size_t rows)
+    {
+        counts.inserted += rows;
+        m_report.progress.added += rows;
+        end();
+    }
+    // A statement of several rows was refused: the batch's rows go back.
+    void undo()
+    {
+        if (m_inBatch) {
+            m_target.run("ROLLBACK TO SAVEPOINT zelmora_batch");
+        } else {
+            m_target.run("ROLLBACK");
+            m_inTransaction = false;
+        }
+        m_batched = 0;
+        begin();
+    }
     // The failing row undid its batch: the rows before it go in again.
     void writeAgain(RowWriter &writer)
     {
@@ -456,50 +476,142 @@ bool writeRows(RunReport &report, const RunTarget &target, FlowController &flow,
     Progress &progress = report.progress;
     // What the loop needs from row to row is made once: the row, its values
     // and the batch keep their memory.
-    const std::function<void()> beforeWaiting = [&batch] { batch.commit(); };
     Row row;
-    std::vector<drivers::BoundValue> values(mapping.fields.size());
+    const std::size_t fieldCount = mapping.fields.size();
+    std::vector<drivers::BoundValue> values(fieldCount);
     // Each field's format is the field's own or the run's, found once.
     std::vector<const ImportSession::Settings *> formats;
     for (const FieldPlan &field : mapping.fields)
         formats.push_back(field.custom ? &*field.custom : &settings);
-    const std::size_t fieldCount = mapping.fields.size();
     std::uint64_t rowNumber = settings.firstDataRow ? settings.firstDataRow - 1 : 0;
     std::uint64_t rowsRead = 0;
+
+    // One row written as it stands; true when its failure stops the rows.
+    const auto writeOne = [&](std::vector<drivers::BoundValue> &rowValues, std::uint64_t number) {
+        batch.begin();
+        RowWrite written = writer.write(rowValues);
+        if (written.status) {
+            batch.keep(rowValues, std::move(written));
+            if (batch.size() >= settings.batchSize)
+                batch.end();
+            else if (progress.processed % 100 == 0)
+                report.publish(false);
+            return false;
+        }
+        const std::string reason = written.status.message;
+        batch.writeAgain(writer);
+        ++batch.counts.errors;
+        report.fail("Row " + std::to_string(number) + " of \"" + mapping.table + "\" was not imported: " + reason);
+        if (!settings.continueOnError)
+            return true;
+        succeeded = false;
+        return false;
+    };
+
+    // Where SQLite takes many rows by one statement, the rows of a batch
+    // wait for its end and go in together: a statement's own cost, beside
+    // its rows', is most of a row's alone. They wait here:
+    // their values one row after the other, a statement's rows to a block,
+    // and what the progress showed when each was read.
+    const std::size_t together = writer.rowsPerStatement(settings.batchSize);
+    struct Waiting {
+        std::uint64_t number = 0, processed = 0, done = 0;
+    };
+    std::vector<std::vector<drivers::BoundValue>> blocks;
+    std::vector<Waiting> waiting;
+    std::size_t waited = 0;
+    // The waiting rows go in; true when a failing row among them stops the
+    // rows.
+    const auto flush = [&] {
+        if (waited == 0)
+            return false;
+        batch.begin();
+        const std::size_t count = waited;
+        waited = 0;
+        bool written = true;
+        for (std::size_t b = 0; written && b < count / together; ++b)
+            written = bool(writer.insertMany(blocks[b], together));
+        // Rows short of a whole statement (at the end, or before a pause):
+        // one at a time, their values back in their block after.
+        const auto take = [&](std::size_t r) {
+            std::vector<drivers::BoundValue> &block = blocks[r / together];
+            for (std::size_t f = 0; f < fieldCount; ++f)
+                std::swap(values[f], block[(r % together) * fieldCount + f]);
+        };
+        for (std::size_t r = count - count % together; written && r < count; ++r) {
+            take(r);
+            written = bool(writer.write(values).status);
+            take(r);
+        }
+        if (written) {
+            batch.endInserted(count);
+            return false;
+        }
+        // A row was refused: the batch goes back, and its rows go in one at
+        // a time, so that the row is told, with the progress as it stood at
+        // it, and the rows before it kept.
+        batch.undo();
+        const std::uint64_t processed = progress.processed, done = progress.done;
+        for (std::size_t r = 0; r < count; ++r) {
+            take(r);
+            progress.processed = waiting[r].processed;
+            progress.done = waiting[r].done;
+            if (writeOne(values, waiting[r].number))
+                return true;
+        }
+        progress.processed = processed;
+        progress.done = done;
+        return false;
+    };
+
+    bool stoppedWhileWaiting = false;
+    const std::function<void()> beforeWaiting = [&] {
+        stoppedWhileWaiting = flush() || stoppedWhileWaiting;
+        batch.commit();
+    };
     while (rows.next(row)) {
         ++rowNumber;
         ++rowsRead;
-        if (!flow.proceed(beforeWaiting))
+        if (!flow.proceed(beforeWaiting) || stoppedWhileWaiting) {
+            flush();
             return true;
-        batch.begin();
+        }
+        ++progress.processed;
+        const std::optional<RowSource::Reach> reach = rows.reach();
+        progress.done = doneBefore + std::min(reach ? reach->done : rowsRead, work);
         const std::size_t width = row.size();
+        if (together > 1) {
+            if (waited / together == blocks.size())
+                blocks.emplace_back(together * fieldCount);
+            std::vector<drivers::BoundValue> &block = blocks[waited / together];
+            const std::size_t offset = (waited % together) * fieldCount;
+            for (std::size_t f = 0; f < fieldCount; ++f) {
+                const FieldPlan &field = mapping.fields[f];
+                const std::size_t at = std::size_t(field.source);
+                setTargetValue(block[offset + f], at < width && row[at] ? &*row[at] : nullptr, field.kind,
+                               *formats[f], field.soleReader);
+            }
+            if (waited == waiting.size())
+                waiting.emplace_back();
+            waiting[waited++] = {rowNumber, progress.processed, progress.done};
+            if (waited >= settings.batchSize) {
+                if (flush())
+                    return true;
+            } else if (progress.processed % 100 == 0) {
+                report.publish(false);
+            }
+            continue;
+        }
         for (std::size_t f = 0; f < fieldCount; ++f) {
             const FieldPlan &field = mapping.fields[f];
             const std::size_t at = std::size_t(field.source);
             setTargetValue(values[f], at < width && row[at] ? &*row[at] : nullptr, field.kind, *formats[f],
                            field.soleReader);
         }
-        ++progress.processed;
-        const std::optional<RowSource::Reach> reach = rows.reach();
-        progress.done = doneBefore + std::min(reach ? reach->done : rowsRead, work);
-        RowWrite written = writer.write(values);
-        if (written.status) {
-            batch.keep(values, std::move(written));
-            if (batch.size() >= settings.batchSize)
-                batch.end();
-            else if (progress.processed % 100 == 0)
-                report.publish(false);
-            continue;
-        }
-        const std::string reason = written.status.message;
-        batch.writeAgain(writer);
-        ++batch.counts.errors;
-        report.fail("Row " + std::to_string(rowNumber) + " of \"" + mapping.table + "\" was not imported: " + reason);
-        if (!settings.continueOnError)
+        if (writeOne(values, rowNumber))
             return true;
-        succeeded = false;
     }
-    return false;
+    return flush();
 }
 
 // One table of the run, its work measured before; false when the run ended

@@ -71,7 +71,9 @@ std::optional<double> plainDecimal(const std::string &text)
         if (!number.empty() && number.front() == '-')
             return std::nullopt;
     }
-    if (number.find_first_of(".eE") == std::string_view::npos)
+    // One look over the text: a search for any of three characters looks
+    // the set through again at each of its characters.
+    if (std::none_of(number.begin(), number.end(), [](char c) { return c == '.' || c == 'e' || c == 'E'; }))
         return std::nullopt;
     double value = 0;
     const char *end = number.data() + number.size();
@@ -135,6 +137,8 @@ RowWriter::RowWriter(drivers::DriverConnection &target, std::int32_t mode, const
         (fields[i].key ? m_key : m_set).push_back(i);
     }
     m_insert = "INSERT INTO " + quotedTable + " (" + columns + ") VALUES (" + values + ")";
+    m_fieldCount = fields.size();
+    m_columns = "INSERT INTO " + quotedTable + " (" + columns + ") VALUES ";
     findWholeNumberColumns(quotedTable, fields);
     if (!keyedMode(mode))
         return;
@@ -188,20 +192,60 @@ drivers::QueryResult RowWriter::run(const std::string &statement, std::vector<dr
     return result;
 }
 
-RowWrite RowWriter::write(std::vector<drivers::BoundValue> &values)
+void RowWriter::bindNumbers(std::vector<drivers::BoundValue> &values, std::size_t offset) const
 {
     // Whole numbers go as the numbers SQLite would make of their texts,
     // which it then need not read.
-    for (const std::size_t at : m_wholeNumbers) {
+    for (const std::size_t field : m_wholeNumbers) {
+        const std::size_t at = offset + field;
         const std::string *text = at < values.size() ? std::get_if<std::string>(&values[at]) : nullptr;
         if (const std::optional<std::int64_t> number = text ? plainInteger(*text) : std::nullopt)
             values[at] = *number;
     }
-    for (const std::size_t at : m_numbers) {
+    for (const std::size_t field : m_numbers) {
+        const std::size_t at = offset + field;
         const std::string *text = at < values.size() ? std::get_if<std::string>(&values[at]) : nullptr;
         if (const std::optional<double> number = text ? plainDecimal(*text) : std::nullopt)
             values[at] = *number;
     }
+}
+
+std::size_t RowWriter::rowsPerStatement(std::size_t batchSize) const
+{
+    // A statement's cost beside its rows' (its start, its end, the calls
+    // around it) is shared by the rows it inserts. 999 values is the least
+    // any SQLite allows in one statement; a hundred rows share it well.
+    constexpr std::size_t MostValues = 999, MostRows = 100;
+    if (m_mode != ModeAppend && m_mode != ModeCopy)
+        return 1;
+    if (m_target.connType() != libkorInterface::ccSQLITE || m_fieldCount == 0)
+        return 1;
+    for (std::size_t rows = std::min({MostRows, MostValues / m_fieldCount, batchSize}); rows > 1; --rows)
+        if (batchSize % rows == 0)
+            return rows;
+    return 1;
+}
+
+drivers::Status RowWriter::insertMany(std::vector<drivers::BoundValue> &values, std::size_t rows)
+{
+    if (rows != m_manyRows) {
+        std::string one = "(";
+        for (std::size_t f = 0; f < m_fieldCount; ++f)
+            one += f ? ", ?" : "?";
+        one += ")";
+        m_insertMany = m_columns;
+        for (std::size_t r = 0; r < rows; ++r)
+            m_insertMany += (r ? ", " : "") + one;
+        m_manyRows = rows;
+    }
+    for (std::size_t r = 0; r < rows; ++r)
+        bindNumbers(values, r * m_fieldCount);
+    return run(m_insertMany, values).status;
+}
+
+RowWrite RowWriter::write(std::vector<drivers::BoundValue> &values)
+{
+    bindNumbers(values, 0);
     RowWrite done;
     const auto pick = [&](const std::vector<std::size_t> &positions) {
         std::vector<drivers::BoundValue> picked;

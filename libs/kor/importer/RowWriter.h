@@ -60,6 +60,16 @@ public:
     // (SQLite), which are bound (and left) as the numbers.
     RowWrite write(std::vector<drivers::BoundValue> &values);
 
+    // How many rows one statement inserts at once for batches of batchSize
+    // rows: a divisor of it, so that every full batch goes in by statements
+    // of one text; 1 when rows go one at a time (a mode that does more than
+    // insert, a system other than SQLite, a batch size with no such divisor).
+    std::size_t rowsPerStatement(std::size_t batchSize) const;
+    // Inserts rows rows with one statement, their values one row after the
+    // other in values, lent as write lends them. A statement that fails
+    // inserts none of them.
+    drivers::Status insertMany(std::vector<drivers::BoundValue> &values, std::size_t rows);
+
 private:
     // The fields whose target columns take numbers by SQLite's rule.
     void findWholeNumberColumns(const std::string &quotedTable, const std::vector<KeyedField> &fields);
@@ -77,6 +87,14 @@ private:
     std::vector<std::size_t> m_numbers;
     // The options of the statements, kept from row to row.
     drivers::QueryOptions m_options;
+    std::size_t m_fieldCount = 0;
+    std::string m_columns;
+    // The insert of several rows, and how many.
+    std::string m_insertMany;
+    std::size_t m_manyRows = 0;
+    // Whole numbers and decimals of one row's values (from offset) bound as
+    // numbers.
+    void bindNumbers(std::vector<drivers::BoundValue> &values, std::size_t offset) const;
 };
 
 } // namespace korlib::importer
