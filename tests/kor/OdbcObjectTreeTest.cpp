@@ -48,6 +48,13 @@ constexpr qint32 FieldComment = 9;
 constexpr qint32 KeyFields = 3;
 constexpr qint32 ForeignKeyReferencedTable = 5;
 
+// The data source "zelmora_maria": MariaDB's driver on the test server.
+std::string mariaDbSource(const kordrivers_test::TestServer &server)
+{
+    return "[zelmora_maria]\nDriver=" + std::string(DriverFolder) + "libmaodbc.so\nServer=" + server.host +
+           "\nPort=" + std::to_string(server.port) + "\nDatabase=" + server.database + "\n";
+}
+
 class OdbcObjectTreeTest : public ModelWrappersTest {
 protected:
     // A connection to the data source, its schemas listed.
@@ -220,8 +227,7 @@ TEST_F(OdbcObjectTreeTest, AMariaDBSourcesTablesAndFieldsCarryTheirComments)
         ~Cleanup() { drop(); }
     } cleanup{[&] { run("DROP TABLE IF EXISTS " + name); }};
     ASSERT_TRUE(made.ok) << made.error;
-    OdbcIniFiles ini("[zelmora_maria]\nDriver=" + std::string(DriverFolder) + "libmaodbc.so\nServer=" + server->host +
-                     "\nPort=" + std::to_string(server->port) + "\nDatabase=" + server->database + "\n");
+    OdbcIniFiles ini(mariaDbSource(*server));
     void *connected = connection("zelmora_maria", server->user, server->password);
     ASSERT_NE(connected, nullptr);
     void *schema = named(list(connected, ServerChildren), "default");
@@ -274,8 +280,7 @@ TEST_F(OdbcObjectTreeTest, AMariaDBSourceListsTheObjectsOfItsOwnDatabaseOnly)
         std::sort(names.begin(), names.end());
         return names;
     };
-    OdbcIniFiles ini("[zelmora_maria]\nDriver=" + std::string(DriverFolder) + "libmaodbc.so\nServer=" + server->host +
-                     "\nPort=" + std::to_string(server->port) + "\nDatabase=" + server->database + "\n");
+    OdbcIniFiles ini(mariaDbSource(*server));
     void *connected = connection("zelmora_maria", server->user, server->password);
     ASSERT_NE(connected, nullptr);
     ASSERT_EQ(objectNames(list(connected, ServerChildren)), std::vector<std::string>{"default"});
