@@ -426,7 +426,9 @@ void TZelmoraCollectionItem::DrawCollectionItem(const TDrawItemStruct &ADrawItem
 void TZelmoraCollectionItem::DrawDefault(const TDrawItemStruct &ADrawItem, QPainter &ACanvas, const TColorSet &AColors)
 {
     const bool pressed = ADrawItem.itemState & ODS_SELECTED;
-    FLabel->SetColor(FColor);
+    // The caption takes the colour under it once per paint: set to one and
+    // then to another, it would ask for a paint again each time.
+    TColor captionColor = FColor;
     if (!FIsDragging && (FIsSelected || pressed || FIsDragOver || FIsEntered)) {
         TColor fill = AColors.DragOver;
         if (FIsEntered)
@@ -436,8 +438,9 @@ void TZelmoraCollectionItem::DrawDefault(const TDrawItemStruct &ADrawItem, QPain
         if (pressed)
             fill = AColors.Down;
         ACanvas.fillRect(rect(), Opaque(fill));
-        FLabel->SetColor(fill);
+        captionColor = fill;
     }
+    FLabel->SetColor(captionColor);
     QWidget *control = FCustomDrawControl.data();
     if (!control)
         return;
@@ -1006,16 +1009,16 @@ void TZelmoraCollectionPlaceholder::paintEvent(QPaintEvent *)
     if (TZelmoraCollectionScrollBox *box = ScrollBoxOf(this))
         FColor = box->Color();
     painter.fillRect(rect(), Opaque(FColor));
-    FLabel->SetColor(FColor);
+    const bool lit = FFrameStyle == cfDefault && (FIsDown || FIsEntered);
+    const TColor fill = FIsDown ? FDownColor : FHoverColor;
+    // Set once, as an item's caption is.
+    FLabel->SetColor(lit ? fill : FColor);
     const int W = width();
     const int H = height();
     switch (FFrameStyle) {
     case cfDefault: {
-        if (FIsDown || FIsEntered) {
-            const TColor fill = FIsDown ? FDownColor : FHoverColor;
+        if (lit)
             painter.fillRect(rect(), Opaque(fill));
-            FLabel->SetColor(fill);
-        }
         if (FCustomDrawControl && FCustomControlBorderEdge > 0) {
             const int e = FCustomControlBorderEdge;
             painter.fillRect(FCustomDrawControl->geometry().adjusted(-e, -e, e, e), Opaque(FDrawColor));

@@ -846,8 +846,8 @@ void TChartsWorkspaceDesignForm::setupNotificationsAndClosing()
         const TSaveCommand command = save.command;
         connect(action(save.action), &QAction::triggered, this, [this, command] { RunSaveCommand(command); });
     }
-    connect(action("acUndo"), &QAction::triggered, this, [this] { FCloseProtocol->Undo(false); });
-    connect(action("acRedo"), &QAction::triggered, this, [this] { FCloseProtocol->Undo(true); });
+    connect(action("acUndo"), &QAction::triggered, this, [this] { FCloseProtocol->UndoWhenFree(false); });
+    connect(action("acRedo"), &QAction::triggered, this, [this] { FCloseProtocol->UndoWhenFree(true); });
     connect(action("acCloseWorkspace"), &QAction::triggered, this, [this] {
         if (FCloseProtocol->FormCloseQuery(false))
             CloseWorkspace(false);

@@ -5,6 +5,8 @@
 #include "PasswordPrompt.h"
 #include "ZelmoraThreadCenter.h"
 
+#include <QTimer>
+
 TSaveArguments SaveCommandArguments(TSaveCommand command, bool determinedToFile, bool determinedToCloud)
 {
     switch (command) {
@@ -51,15 +53,23 @@ TWorkspaceCloseCore TWorkspaceCloseCore::Facade()
 }
 
 TWorkspaceCloseProtocol::TWorkspaceCloseProtocol(QWidget *window, TWorkspaceCloseCore core)
-    : FWindow(window), FCore(std::move(core))
+    : FWindow(window), FCore(std::move(core)), FChosenRetry(std::make_unique<QTimer>())
 {
+    FChosenRetry->setSingleShot(true);
+    FChosenRetry->setInterval(20);
+    QObject::connect(FChosenRetry.get(), &QTimer::timeout, [this] { runChosen(); });
 }
+
+TWorkspaceCloseProtocol::~TWorkspaceCloseProtocol() = default;
 
 bool TWorkspaceCloseProtocol::IsBusy() const { return IsCriticalThreadOpen(FWindow.data()); }
 
 void TWorkspaceCloseProtocol::Reset()
 {
     FCanCloseNow = false;
+    // What was chosen for the workspace before is not for the next one.
+    FChosen.clear();
+    FChosenRetry->stop();
 }
 
 bool TWorkspaceCloseProtocol::FormCloseQuery(bool closeAll)
@@ -111,9 +121,30 @@ bool TWorkspaceCloseProtocol::FormCloseQuery(bool closeAll)
     return false;
 }
 
+void TWorkspaceCloseProtocol::UndoWhenFree(bool isRedo)
+{
+    FChosen.append(isRedo);
+    runChosen();
+}
+
+void TWorkspaceCloseProtocol::runChosen()
+{
+    while (!FChosen.isEmpty()) {
+        // An undo of ours is free only once its last step has reselected
+        // the object; other work holds the window until it ends.
+        if (FUndoRunning)
+            return;
+        if (IsBusy()) {
+            FChosenRetry->start();
+            return;
+        }
+        Undo(FChosen.takeFirst());
+    }
+}
+
 void TWorkspaceCloseProtocol::Undo(bool isRedo)
 {
-    if (IsBusy() || !ThreadCenter)
+    if (IsBusy() || FUndoRunning || !ThreadCenter)
         return;
     void *formService = FormService ? FormService() : nullptr;
     if (!formService)
@@ -124,6 +155,7 @@ void TWorkspaceCloseProtocol::Undo(bool isRedo)
     if (FCore.BeginUndoSession)
         FCore.BeginUndoSession(formService);
     BeginCriticalThreadOpen(FWindow.data());
+    FUndoRunning = true;
     QPointer<QWidget> window = FWindow;
     TWorkspaceCloseProtocol *self = this;
     auto undo = FCore.Undo;
@@ -139,6 +171,8 @@ void TWorkspaceCloseProtocol::Undo(bool isRedo)
                 endSession(formService);
             if (selected && self->SelectObjectByHandle)
                 self->SelectObjectByHandle(selected);
+            self->FUndoRunning = false;
+            self->runChosen();
         });
     });
 }

@@ -7,13 +7,18 @@
 // keep the window open. Once
 // the core library agreed, a later close request passes without asking
 // again. Undo and redo run on a thread inside an undo session; while one
-// runs, a second one, a close request and a save are refused.
+// runs, a close request and a save are refused, and a further undo or redo
+// the user chooses waits its turn: it runs once the window is free.
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
+#include <memory>
+
+class QTimer;
 
 // The save commands and the arguments they hand to the save routine.
 enum class TSaveCommand { Save, SaveAs, SaveToFile, SaveToCloud, SaveToZelmora };
@@ -67,13 +72,29 @@ public:
     // A new workspace in the window: the core library must be asked again.
     void Reset();
 
-    // Undo (false) or redo (true).
+    // Undo (false) or redo (true); nothing while the window is busy.
     void Undo(bool isRedo);
+    // Undo or redo as the user chooses it: at once when the window is free,
+    // otherwise kept, in the order chosen, until it is.
+    void UndoWhenFree(bool isRedo);
     bool IsBusy() const;
 
+    TWorkspaceCloseProtocol(const TWorkspaceCloseProtocol &) = delete;
+    TWorkspaceCloseProtocol &operator=(const TWorkspaceCloseProtocol &) = delete;
+    ~TWorkspaceCloseProtocol();
+
 private:
+    // Runs the chosen steps whose turn has come; looks again shortly while
+    // the window is busy with work of another kind.
+    void runChosen();
+
     QPointer<QWidget> FWindow;
     TWorkspaceCloseCore FCore;
+    // An undo or redo of ours has started and its last step on the main
+    // thread is still to come.
+    bool FUndoRunning = false;
+    QList<bool> FChosen;
+    std::unique_ptr<QTimer> FChosenRetry;
     bool FCanCloseNow = false;
     bool FCloseAll = false;
 };

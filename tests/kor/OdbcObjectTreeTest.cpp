@@ -13,6 +13,7 @@
 #include "CMTableField.h"
 #include "../common/ModelInfoLines.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include <dlfcn.h>
@@ -46,6 +47,13 @@ constexpr qint32 FieldTypeName = 4;
 constexpr qint32 FieldComment = 9;
 constexpr qint32 KeyFields = 3;
 constexpr qint32 ForeignKeyReferencedTable = 5;
+
+// The data source "zelmora_maria": MariaDB's driver on the test server.
+std::string mariaDbSource(const kordrivers_test::TestServer &server)
+{
+    return "[zelmora_maria]\nDriver=" + std::string(DriverFolder) + "libmaodbc.so\nServer=" + server.host +
+           "\nPort=" + std::to_string(server.port) + "\nDatabase=" + server.database + "\n";
+}
 
 class OdbcObjectTreeTest : public ModelWrappersTest {
 protected:
@@ -219,8 +227,7 @@ TEST_F(OdbcObjectTreeTest, AMariaDBSourcesTablesAndFieldsCarryTheirComments)
         ~Cleanup() { drop(); }
     } cleanup{[&] { run("DROP TABLE IF EXISTS " + name); }};
     ASSERT_TRUE(made.ok) << made.error;
-    OdbcIniFiles ini("[zelmora_maria]\nDriver=" + std::string(DriverFolder) + "libmaodbc.so\nServer=" + server->host +
-                     "\nPort=" + std::to_string(server->port) + "\nDatabase=" + server->database + "\n");
+    OdbcIniFiles ini(mariaDbSource(*server));
     void *connected = connection("zelmora_maria", server->user, server->password);
     ASSERT_NE(connected, nullptr);
     void *schema = named(list(connected, ServerChildren), "default");
@@ -235,6 +242,57 @@ TEST_F(OdbcObjectTreeTest, AMariaDBSourcesTablesAndFieldsCarryTheirComments)
 
     EXPECT_EQ(wrapped<TCMTable_ODBC>(notes)->Comment_Cache(), QStringLiteral("notes kept"));
     EXPECT_EQ(wrapped<TCMTableField_ODBC>(fields[1])->FComment_Cache, QStringLiteral("what was said"));
+}
+
+// A MariaDB source works in one database: its default schema holds that
+// database's tables and views, not those of the server's other databases
+// (the server's own among them), which the source does not work in.
+TEST_F(OdbcObjectTreeTest, AMariaDBSourceListsTheObjectsOfItsOwnDatabaseOnly)
+{
+    std::optional<kordrivers_test::TestServer> server;
+    ZELMORA_REQUIRE_SERVER("MARIADB", server);
+    if (!driverInstalled("libmaodbc.so"))
+        GTEST_SKIP() << "MariaDB's ODBC driver is not installed (scripts/bootstrap installs it)";
+    const std::string name = "odbc_own_" + std::to_string(::getpid());
+    const auto run = [&](const std::string &script) {
+        return sqldialect_test::runClient(sqldialect_test::ServerKind::MariaDb, *server, script);
+    };
+    const sqldialect_test::Answer made =
+        run("CREATE TABLE " + name + " (id INTEGER); CREATE VIEW " + name + "_v AS SELECT id FROM " + name);
+    struct Cleanup {
+        std::function<void()> drop;
+        ~Cleanup() { drop(); }
+    } cleanup{[&] { run("DROP VIEW IF EXISTS " + name + "_v; DROP TABLE IF EXISTS " + name); }};
+    ASSERT_TRUE(made.ok) << made.error;
+    // What the database holds, as the server tells it.
+    const auto own = [&](const std::string &type) {
+        const sqldialect_test::Answer answer = run("SELECT table_name FROM information_schema.tables WHERE"
+                                                   " table_schema = DATABASE() AND table_type = '" + type + "'");
+        EXPECT_TRUE(answer.ok) << answer.error;
+        std::vector<std::string> names;
+        for (const auto &row : answer.rows)
+            names.push_back(row.at(0).value_or(""));
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const auto sorted = [this](const std::vector<void *> &objects) {
+        std::vector<std::string> names = objectNames(objects);
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    OdbcIniFiles ini(mariaDbSource(*server));
+    void *connected = connection("zelmora_maria", server->user, server->password);
+    ASSERT_NE(connected, nullptr);
+    ASSERT_EQ(objectNames(list(connected, ServerChildren)), std::vector<std::string>{"default"});
+    void *schema = list(connected, ServerChildren)[0];
+    const std::vector<std::string> tables = sorted(fetchedTables(schema, OdbcSchemaTables));
+    EXPECT_EQ(tables, own("BASE TABLE"));
+    EXPECT_NE(std::find(tables.begin(), tables.end(), name), tables.end());
+    // The server's own: mysql.user, sys.version.
+    EXPECT_EQ(std::find(tables.begin(), tables.end(), "user"), tables.end());
+    const std::vector<std::string> views = sorted(list(schema, OdbcSchemaViews));
+    EXPECT_EQ(views, own("VIEW"));
+    EXPECT_EQ(std::find(views.begin(), views.end(), "version"), views.end());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "CCZelmora.h"
 #include "CONotificationCenter.h"
 #include "KorInterface.h"
+#include "PasswordPrompt.h"
 #include "ZelmoraThreadCenter.h"
 #include "WorkspaceActions.h"
 #include "WorkspaceObjectList.h"
@@ -213,6 +214,40 @@ TEST_F(WorkspaceWindowTest, ClosingTheWindowReleasesTheFormService)
     ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
     threads->WaitThreadsTerminate();
     EXPECT_EQ(facade.obtainFormServiceCMFormRef(service), nullptr);
+}
+
+// Ctrl+Z and Ctrl+Y pressed straight after one another: the Redo, offered
+// while the Undo still runs, is done once the Undo is through.
+TEST_F(WorkspaceWindowTest, ARedoPressedWhileAnUndoRunsIsDoneAfterIt)
+{
+    TChartsWorkspaceDesignForm *window = startScreenWindow();
+    window->show();
+    window->OpenWorkspaceFile(QString(), nullptr, false);
+    ASSERT_TRUE(waitUntil([&] { return prepared(window); }));
+    void *service = window->FormServiceHandle();
+    for (const QString &name : {QStringLiteral("First"), QStringLiteral("Second")}) {
+        void *dashboard = nullptr, *diagram = nullptr;
+        ASSERT_TRUE(facade.chartsWorkspaceFormAddDashboard(service, name, dashboard, diagram));
+    }
+    QAction *undo = window->WorkspaceActions()->Action(QStringLiteral("acUndo"));
+    QAction *redo = window->WorkspaceActions()->Action(QStringLiteral("acRedo"));
+    const auto dashboards = [&] { return facade.chartsWorkspaceFormObtainNumberOfDashboards(service); };
+    const auto settled = [&](qint32 count, bool undoOn, bool redoOn) {
+        return !IsCriticalThreadOpen(window) && window->menuBar()->isEnabled() && dashboards() == count &&
+               undo->isEnabled() == undoOn && redo->isEnabled() == redoOn;
+    };
+    ASSERT_TRUE(waitUntil([&] { return settled(2, true, false); }));
+    // One step undone first, so that Redo is on when the pair comes.
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return settled(1, true, true); })) << dashboards();
+
+    QTest::keyClick(window, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(window, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] { return settled(1, true, true); }, 5000))
+        << dashboards() << " dashboards, Undo " << undo->isEnabled() << ", Redo " << redo->isEnabled();
+    // Nothing more comes after.
+    waitUntil([] { return false; }, 300);
+    EXPECT_TRUE(settled(1, true, true)) << dashboards();
 }
 
 TEST_F(WorkspaceWindowTest, ClosingTheWorkspaceReturnsToTheStartScreenAndStopsListening)

@@ -2,6 +2,7 @@
 // core library, with the real thread centre.
 #include "WorkspaceClosing.h"
 
+#include "PasswordPrompt.h"
 #include "ZelmoraThreadCenter.h"
 
 #include <QApplication>
@@ -10,10 +11,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
 namespace {
+
+// Keeps the event loop turning for a while.
+void pause(int milliseconds)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < milliseconds)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
 
 bool waitUntilDone(const std::function<bool()> &done)
 {
@@ -178,6 +189,60 @@ TEST_F(ClosingTest, SecondUndoWhileTheFirstRunsDoesNothing)
     EXPECT_EQ(undos, 1);
     EXPECT_EQ(steps, (QList<QString>{QStringLiteral("begin"), QStringLiteral("end")}));
     EXPECT_EQ(reselected, &chart);
+}
+
+// What the user chooses while the window is busy is not lost: each undo
+// and redo runs once the window is free, in the order chosen, one at a
+// time; a new workspace in the window forgets what was chosen for the old.
+TEST_F(ClosingTest, UndoAndRedoChosenWhileTheWindowIsBusyRunOnceItIsFree)
+{
+    QSemaphore release;
+    std::atomic<int> running{0}, most{0};
+    QList<QString> steps;
+    TWorkspaceCloseCore core;
+    core.BeginUndoSession = [&](void *) { steps << QStringLiteral("begin"); };
+    core.EndUndoSession = [&](void *) { steps << QStringLiteral("end"); };
+    core.Undo = [&](void *, bool isRedo) {
+        most = std::max(most.load(), ++running);
+        release.acquire();
+        --running;
+        ThreadCenter->Queue([&steps, isRedo] { steps << (isRedo ? QStringLiteral("redo") : QStringLiteral("undo")); });
+    };
+    TWorkspaceCloseProtocol protocol(&window, core);
+    protocol.FormService = [this] { return static_cast<void *>(&formService); };
+
+    // Behind an undo of its own.
+    protocol.UndoWhenFree(false);
+    ASSERT_TRUE(waitUntilDone([&] { return running == 1; }));
+    protocol.UndoWhenFree(true);
+    protocol.UndoWhenFree(false);
+    release.release(3);
+    const QList<QString> three{QStringLiteral("begin"), QStringLiteral("undo"), QStringLiteral("end"),
+                               QStringLiteral("begin"), QStringLiteral("redo"), QStringLiteral("end"),
+                               QStringLiteral("begin"), QStringLiteral("undo"), QStringLiteral("end")};
+    ASSERT_TRUE(waitUntilDone([&] { return steps.size() >= three.size(); })) << steps.join(u' ').toStdString();
+    EXPECT_EQ(steps, three);
+    EXPECT_EQ(most, 1);
+
+    // Behind work of another kind.
+    steps.clear();
+    BeginCriticalThreadOpen(&window);
+    release.release();
+    protocol.UndoWhenFree(true);
+    pause(300);
+    EXPECT_TRUE(steps.isEmpty()) << steps.join(u' ').toStdString();
+    EndCriticalThreadOpen(&window);
+    ASSERT_TRUE(waitUntilDone([&] { return steps.size() == 3; })) << steps.join(u' ').toStdString();
+    EXPECT_EQ(steps.at(1), QStringLiteral("redo"));
+
+    // Chosen for a workspace that is gone.
+    steps.clear();
+    BeginCriticalThreadOpen(&window);
+    protocol.UndoWhenFree(false);
+    protocol.Reset();
+    EndCriticalThreadOpen(&window);
+    pause(300);
+    EXPECT_TRUE(steps.isEmpty()) << steps.join(u' ').toStdString();
 }
 
 TEST(SaveCommandTest, CommandsForwardTheirTargets)

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace korlib::drivers {
 
@@ -297,15 +298,32 @@ std::string OdbcConnection::currentCatalog()
     return std::string(reinterpret_cast<const char *>(name));
 }
 
+namespace {
+
+// A metadata call's catalog argument: the catalog the connection works in,
+// or none where the driver names none. A driver that has catalogs (MariaDB's:
+// its databases) otherwise lists the objects of every one, each without a
+// schema: they would all land in the default schema, and each be asked for
+// its fields and keys in the current catalog, where it is not.
+struct CatalogArgument {
+    explicit CatalogArgument(std::string name) : text(std::move(name)) {}
+    SQLCHAR *name() { return text.empty() ? nullptr : reinterpret_cast<SQLCHAR *>(text.data()); }
+    SQLSMALLINT length() const { return text.empty() ? 0 : SQL_NTS; }
+    std::string text;
+};
+
+} // namespace
+
 Status OdbcConnection::listSchemas(std::vector<SchemaInfo> &schemas)
 {
     schemas.clear();
     // The schemas of the tables and views there are; a data source without
     // schemas (a file database, say) has its objects under one.
     std::vector<std::string> names;
+    CatalogArgument catalog(currentCatalog());
     WatchedCall call(*this, timeoutMsOf({}), MaxResultBytes);
     Statement list(m_dbc);
-    if (!SQL_SUCCEEDED(SQLTables(list.handle, nullptr, 0, nullptr, 0, nullptr, 0, nullptr, 0)))
+    if (!SQL_SUCCEEDED(SQLTables(list.handle, catalog.name(), catalog.length(), nullptr, 0, nullptr, 0, nullptr, 0)))
         return Status::failure(diagnostics(SQL_HANDLE_STMT, list.handle));
     bool unnamed = false;
     while (SQL_SUCCEEDED(SQLFetch(list.handle))) {
@@ -335,9 +353,10 @@ Status OdbcConnection::listSchema(const std::string &schema, SchemaContents &con
     // objects that have none.
     const bool unnamed = schema == DefaultSchema;
     const std::string pattern = exactPattern(schema);
+    CatalogArgument catalog(currentCatalog());
     WatchedCall call(*this, timeoutMsOf({}), MaxResultBytes);
     Statement tables(m_dbc);
-    if (!SQL_SUCCEEDED(SQLTables(tables.handle, nullptr, 0,
+    if (!SQL_SUCCEEDED(SQLTables(tables.handle, catalog.name(), catalog.length(),
                                  unnamed ? nullptr : reinterpret_cast<SQLCHAR *>(const_cast<char *>(pattern.c_str())),
                                  unnamed ? 0 : SQL_NTS, nullptr, 0, nullptr, 0)))
         return Status::failure(diagnostics(SQL_HANDLE_STMT, tables.handle));
