@@ -43,6 +43,22 @@ void tuneRelaySocket(int fd)
     ::setsockopt(fd, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
 }
 
+// Sends what buffer holds from at to end, as much as fd takes now; false
+// once the link failed.
+bool passOn(int fd, const std::vector<char> &buffer, std::size_t &at, std::size_t &end)
+{
+    if (at == end)
+        return true;
+    const ssize_t sent = ::send(fd, buffer.data() + at, end - at, MSG_NOSIGNAL);
+    if (sent < 0 && errno != EAGAIN && errno != EINTR)
+        return false;
+    if (sent > 0)
+        at += std::size_t(sent);
+    if (at == end)
+        at = end = 0;
+    return true;
+}
+
 std::string relayErrorText(int error) { return std::strerror(error); }
 
 // One field of a line of the socket table, and the rest after it.
@@ -477,16 +493,8 @@ void LinkRelay::run()
                 else if (got == 0 || (errno != EAGAIN && errno != EINTR))
                     pair.clientEnded = true;
             }
-            if (!pair.connecting && pair.upAt < pair.upEnd) {
-                const ssize_t sent =
-                    ::send(pair.server, pair.up.data() + pair.upAt, pair.upEnd - pair.upAt, MSG_NOSIGNAL);
-                if (sent > 0)
-                    pair.upAt += std::size_t(sent);
-                else if (sent < 0 && errno != EAGAIN && errno != EINTR)
-                    pair.dead = true;
-                if (pair.upAt == pair.upEnd)
-                    pair.upAt = pair.upEnd = 0;
-            }
+            if (!pair.connecting && !passOn(pair.server, pair.up, pair.upAt, pair.upEnd))
+                pair.dead = true;
             // The library closes its socket once it is done with the link;
             // what it sent last has gone on, or cannot.
             if (pair.clientEnded && (pair.upAt == pair.upEnd || pair.connecting))
@@ -506,16 +514,8 @@ void LinkRelay::run()
                     }
                 }
             }
-            if (!pair.dead && pair.downAt < pair.downEnd) {
-                const ssize_t sent =
-                    ::send(pair.client, pair.down.data() + pair.downAt, pair.downEnd - pair.downAt, MSG_NOSIGNAL);
-                if (sent > 0)
-                    pair.downAt += std::size_t(sent);
-                else if (sent < 0 && errno != EAGAIN && errno != EINTR)
-                    pair.dead = true;
-                if (pair.downAt == pair.downEnd)
-                    pair.downAt = pair.downEnd = 0;
-            }
+            if (!pair.dead && !passOn(pair.client, pair.down, pair.downAt, pair.downEnd))
+                pair.dead = true;
             // The server went: the client has what it sent, then the end.
             if (pair.serverEnded && pair.downAt == pair.downEnd)
                 pair.dead = true;
