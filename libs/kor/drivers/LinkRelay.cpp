@@ -281,8 +281,11 @@ void LinkRelay::accept(std::size_t target)
         length = sizeof own;
         // Anyone on the machine may connect to a loopback port: only a
         // socket of this user's is relayed.
+        const std::string table = tcpSocketTable();
+        if (table.empty())
+            fail("the owner of the connection to the relay could not be told: /proc/net/tcp cannot be read");
         if (peer.sin_family != AF_INET || ::getsockname(client, reinterpret_cast<sockaddr *>(&own), &length) != 0 ||
-            !tcpSocketOwnedBy(tcpSocketTable(), peer, own, ::getuid())) {
+            !tcpSocketOwnedBy(table, peer, own, ::getuid())) {
             ::close(client);
             continue;
         }
