@@ -280,3 +280,55 @@ TEST(ClientKeys, ServersThatWantTheCertificateAreReachedWithTheLockedKey)
         }
     }
 }
+
+// The link to PostgreSQL goes by way of a loopback relay, but the server's
+// certificate is still checked against the name the settings give: the
+// test server's names are 127.0.0.1 and localhost, and another name that
+// leads to the same address is refused.
+TEST(ClientKeys, PostgresChecksTheServersNameNotTheLoopbackItConnectsBy)
+{
+    if (tlsVariable("PG_PORT").empty()) {
+        if (testServersRequired())
+            FAIL() << "no TLS test servers: ZELMORA_TEST_TLS_PG_PORT is not set";
+        GTEST_SKIP() << "no TLS test servers (run scripts/test-servers start)";
+    }
+    struct Case {
+        const char *host, *address;
+        const char *failure; // empty: connects over TLS
+    } cases[] = {
+        {"localhost", "", ""},
+        {"127.0.0.1", "", ""},
+        {"zelmora-other.invalid", "127.0.0.1", "does not match host name \"zelmora-other.invalid\""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.host);
+        ConnectionSettings settings;
+        settings.connType = ccPGSQL;
+        settings.host = c.host;
+        settings.hostAddress = c.address;
+        settings.port = std::atoi(tlsVariable("PG_PORT").c_str());
+        settings.user = tlsVariable("USER");
+        const char *password = std::getenv("ZELMORA_TEST_PG_PASSWORD");
+        settings.password = password ? password : "";
+        settings.database = "zelmora_test";
+        settings.connectTimeout = 10;
+        settings.ssl = true;
+        settings.sslMode = "verify-full";
+        settings.sslRootCertificate = tlsVariable("CA");
+        settings.sslCertificate = tlsVariable("CERT");
+        settings.sslKey = tlsVariable("KEY");
+        Status status;
+        std::unique_ptr<DriverConnection> connection = DriverRegistry::open(settings, status);
+        if (*c.failure) {
+            EXPECT_EQ(connection, nullptr);
+            EXPECT_NE(status.message.find(c.failure), std::string::npos) << status.message;
+            continue;
+        }
+        ASSERT_NE(connection, nullptr) << status.message;
+        const QueryResult result = connection->run("SELECT ssl::text FROM pg_stat_ssl WHERE pid = pg_backend_pid()");
+        ASSERT_TRUE(result.status.ok) << result.status.message;
+        ASSERT_TRUE(result.store);
+        EXPECT_EQ(result.store->text(0, 0, korlib::resultset::TextForm::Full), "true");
+        connection->close();
+    }
+}

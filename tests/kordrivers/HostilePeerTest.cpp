@@ -121,14 +121,13 @@ TEST(HostilePeers, NoCallIsHeldPastItsTimeoutsNorMemoryPastTheCaps)
         const QueryResult result = openAndRun(c, peer.port(), connection);
         const auto took = std::chrono::steady_clock::now() - started;
         const std::uint64_t peak = memory.stop();
-        // libpq reads a value into a buffer of its own as fast as the
-        // loopback brings it, and gives no way to read its socket in steps:
-        // the link watch cuts it at the row cap, but how far past the cap
-        // the buffer has grown by then depends on the scheduler (35 to 181
-        // MB seen). That case is held to its time and its message only,
-        // until the driver reads PostgreSQL's socket itself.
-        if (!(c.kind == HostilePeer::Kind::Postgres && c.how == Misbehaviour::EndlessValue))
-            EXPECT_LE(peak, MemoryAllowance) << c.what;
+        // Rows without end that are all kept until the call's timeout take
+        // what the reader stores in that time (some two million short rows
+        // a second, 100 MB and more in the three seconds): the result's own
+        // cap bounds them, not the allowance.
+        const bool keptUntilTheTimeout = c.how == Misbehaviour::EndlessRows && !c.maxRows && c.timeoutMs &&
+                                         c.kind == HostilePeer::Kind::Postgres;
+        EXPECT_LE(peak, keptUntilTheTimeout ? std::uint64_t(MaxResultBytes) : std::uint64_t(MemoryAllowance)) << c.what;
         EXPECT_LT(took, std::chrono::seconds(c.waitSeconds + 2)) << c.what;
         EXPECT_EQ(bool(result.status), c.succeeds) << c.what << ": " << result.status.message;
         EXPECT_NE(result.status.message.find(c.message), std::string::npos) << c.what << ": " << result.status.message;

@@ -757,6 +757,37 @@ TEST_F(PostgresServerTest, BadConnectionSettingsSayWhatWentWrong)
     }
 }
 
+// The client library's own words name the server's port, though it
+// reaches the server by way of a loopback relay.
+TEST_F(PostgresServerTest, ASignInRefusedNamesTheServersPort)
+{
+    ConnectionSettings settings = settingsFor(m_server);
+    settings.password = "a1-wrong-secret";
+    Status status;
+    const auto connection = PostgresDriver().open(settings, status);
+    ASSERT_FALSE(connection);
+    EXPECT_NE(status.message.find("\"" + settings.host + "\", port " + std::to_string(settings.port) + " failed: "),
+              std::string::npos)
+        << status.message;
+}
+
+// A host that is a folder names the server's Unix socket, which is where
+// the link goes, not to the server's TCP port.
+TEST_F(PostgresServerTest, AFolderForAHostReachesTheServersUnixSocket)
+{
+    const char *folder = std::getenv("ZELMORA_TEST_SERVERS_DIR");
+    if (!folder)
+        GTEST_SKIP() << "the test servers' folder is not known";
+    ConnectionSettings settings = settingsFor(m_server);
+    settings.host = std::string(folder) + "/pg";
+    Status status;
+    const auto connection = PostgresDriver().open(settings, status);
+    ASSERT_TRUE(connection) << status.message;
+    const QueryResult result = connection->run("SELECT coalesce(inet_client_addr()::text, 'socket')");
+    ASSERT_TRUE(result.status) << result.status.message;
+    EXPECT_EQ(cellText(*result.store, 0, 0), "socket");
+}
+
 TEST_F(PostgresServerTest, PasswordsAndNamesGoAsSeparateValues)
 {
     // A password that would break a pasted connection string.

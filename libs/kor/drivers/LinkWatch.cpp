@@ -147,8 +147,10 @@ void LinkWatch::begin(Clock::time_point deadline, std::uint64_t rowBytes)
         m_running = true;
         m_deadline = deadline;
         m_stopAt = Clock::time_point::max();
-        m_rowBytes = rowBytes;
-        m_rowStart = received();
+        m_rowBytes = m_gate ? 0 : rowBytes;
+        m_rowStart = m_gate ? 0 : received();
+        if (m_gate)
+            m_gate->arm(rowBytes);
         m_cut = Cut::None;
         if (!m_thread.joinable())
             m_thread = std::thread([this] { watch(); });
@@ -158,6 +160,10 @@ void LinkWatch::begin(Clock::time_point deadline, std::uint64_t rowBytes)
 
 void LinkWatch::markRow()
 {
+    if (m_gate) {
+        m_gate->markRow();
+        return;
+    }
     std::lock_guard lock(m_lock);
     if (m_rowBytes && m_fd >= 0)
         m_rowStart = received();
@@ -180,6 +186,8 @@ LinkWatch::Cut LinkWatch::end()
     m_running = false;
     m_deadline = m_stopAt = Clock::time_point::max();
     m_changed.notify_all();
+    if (m_gate && m_gate->disarm() && m_cut == Cut::None)
+        m_cut = Cut::RowTooLong;
     return m_cut;
 }
 

@@ -27,6 +27,20 @@
 
 namespace korlib::drivers {
 
+// A gate in the data path that counts a row's bytes itself, and holds back
+// what would pass the count: a watch that has one leaves the count to it.
+class RowGate {
+public:
+    virtual ~RowGate() = default;
+    // A call starts: no more than rowBytes come between two marks (0: no
+    // count).
+    virtual void arm(std::uint64_t rowBytes) = 0;
+    // A row has been read whole.
+    virtual void markRow() = 0;
+    // The call ended; true when a row that did not end was cut.
+    virtual bool disarm() = 0;
+};
+
 class LinkWatch {
 public:
     using Clock = std::chrono::steady_clock;
@@ -49,6 +63,8 @@ public:
     bool find();
     // Takes fd, which the library made and names, for the link's socket.
     void adopt(int fd);
+    // Leaves the count of a row's bytes to gate, which outlives the watch.
+    void countAt(RowGate *gate) { m_gate = gate; }
 
     // A call starts: the link is cut at deadline (Clock::time_point::max()
     // for none), or when more than rowBytes arrive between two marks (0:
@@ -71,6 +87,7 @@ private:
     void cut(Cut why);
 
     const int m_port;
+    RowGate *m_gate = nullptr;
     std::set<unsigned long> m_before; // socket inodes made before the link
     int m_fd = -1;
     unsigned long m_inode = 0;

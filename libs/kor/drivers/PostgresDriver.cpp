@@ -2,6 +2,7 @@
 #include "PostgresConnectionParts.h"
 
 #include "ConnectionParameters.h"
+#include "LinkRelay.h"
 #include "MariaDbTypes.h"
 #include "PostgresTableText.h"
 #include "PostgresTypes.h"
@@ -56,6 +57,125 @@ std::string trimmedCopy(std::string text)
 
 bool isIdle(PGconn *connection) { return PQtransactionStatus(connection) == PQTRANS_IDLE; }
 
+using Parameters = std::vector<std::pair<std::string, std::string>>;
+
+// The value libpq takes for key: the last one given.
+std::string valueOf(const Parameters &parameters, std::string_view key)
+{
+    std::string value;
+    for (const auto &[name, given] : parameters)
+        if (name == key)
+            value = given;
+    return value;
+}
+
+std::vector<std::string> listOf(const std::string &text)
+{
+    std::vector<std::string> items(1);
+    for (char c : text) {
+        if (c == ',')
+            items.emplace_back();
+        else
+            items.back() += c;
+    }
+    return items;
+}
+
+// A relay between libpq and each host the parameters name, and the
+// parameters changed to send libpq to the relay's ports: libpq connects to
+// hostaddr but still names the server by host, and checks its certificate
+// against that name. nullptr, with the parameters as they were, where libpq
+// finds the server by its environment's defaults, or would refuse the
+// lists itself.
+std::unique_ptr<LinkRelay> relayFor(Parameters &parameters, int connectSeconds, Status &status,
+                                    std::vector<std::pair<std::string, std::string>> &relayedPorts)
+{
+    const std::string host = valueOf(parameters, "host");
+    if (host.empty())
+        return nullptr;
+    const std::vector<std::string> hosts = listOf(host);
+    std::vector<std::string> addresses = listOf(valueOf(parameters, "hostaddr"));
+    if (addresses.size() == 1 && addresses[0].empty())
+        addresses.resize(hosts.size());
+    const std::string portText = valueOf(parameters, "port");
+    const std::vector<std::string> ports = listOf(portText.empty() && std::getenv("PGPORT") ? std::getenv("PGPORT")
+                                                                                              : portText);
+    if (addresses.size() != hosts.size() || (ports.size() != 1 && ports.size() != hosts.size()))
+        return nullptr;
+    std::vector<LinkRelay::Target> targets;
+    for (std::size_t i = 0; i < hosts.size(); ++i) {
+        const std::string &portOf = ports[ports.size() == 1 ? 0 : i];
+        int port = 5432; // the default of an empty entry, as libpq's
+        if (!portOf.empty()) {
+            const auto [end, error] = std::from_chars(portOf.data(), portOf.data() + portOf.size(), port);
+            if (error != std::errc() || end != portOf.data() + portOf.size() || port < 1 || port > 65535)
+                return nullptr;
+        }
+        LinkRelay::Target target;
+        target.port = port;
+        if (!addresses[i].empty())
+            target.host = addresses[i];
+        else if (hosts[i].empty() || hosts[i][0] == '@' || (hosts[i][0] == '/' && hosts.size() > 1))
+            return nullptr;
+        else if (hosts[i][0] == '/')
+            target.socketPath = hosts[i] + "/.s.PGSQL." + std::to_string(port);
+        else
+            target.host = hosts[i];
+        targets.push_back(std::move(target));
+    }
+    std::string error;
+    std::unique_ptr<LinkRelay> relay = LinkRelay::open(targets, connectSeconds, error);
+    if (!relay) {
+        status = Status::failure("Could not connect to the PostgreSQL server: " + error);
+        return nullptr;
+    }
+    std::erase_if(parameters, [](const auto &parameter) {
+        return parameter.first == "hostaddr" || parameter.first == "port";
+    });
+    std::string relayAddresses, relayPorts;
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        relayAddresses += (i ? ",127.0.0.1" : "127.0.0.1");
+        relayPorts += (i ? "," : "") + std::to_string(relay->port(i));
+        relayedPorts.emplace_back(std::to_string(relay->port(i)), std::to_string(targets[i].port));
+    }
+    parameters.emplace_back("hostaddr", relayAddresses);
+    parameters.emplace_back("port", relayPorts);
+    // libpq never encrypts a link to a Unix socket; to the relay's port it
+    // would try.
+    if (!targets[0].socketPath.empty()) {
+        parameters.emplace_back("sslmode", "disable");
+        parameters.emplace_back("gssencmode", "disable");
+    }
+    return relay;
+}
+
+// libpq's message as if it had connected to the server itself: the
+// relay's address and port it names are the server's port.
+std::string withoutRelay(std::string message, const std::vector<std::pair<std::string, std::string>> &relayedPorts)
+{
+    for (const auto &[relayPort, port] : relayedPorts)
+        for (const std::string &said : {"\" (127.0.0.1), port " + relayPort, "\", port " + relayPort}) {
+            for (std::size_t at = message.find(said); at != std::string::npos; at = message.find(said, at))
+                message.replace(at, said.size(), "\", port " + port);
+        }
+    return message;
+}
+
+// The relay's lines each once, in order.
+std::string distinctLines(const std::string &text)
+{
+    std::string out;
+    std::set<std::string_view> seen;
+    for (std::string_view rest = text; !rest.empty();) {
+        const std::size_t end = std::min(rest.find('\n'), rest.size());
+        const std::string_view line = rest.substr(0, end);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+        if (!line.empty() && seen.insert(line).second)
+            out += (out.empty() ? "" : "\n") + std::string(line);
+    }
+    return out;
+}
+
 } // namespace
 
 // --- Opening --------------------------------------------------------------------
@@ -79,6 +199,12 @@ std::unique_ptr<DriverConnection> PostgresDriver::open(const ConnectionSettings 
     // name replaces the program's.
     for (ExtraParameter &parameter : extra)
         parameters.emplace_back(std::move(parameter.key), std::move(parameter.value));
+    // What the server sends passes a relay that bounds how much of a row
+    // libpq may buffer before it hands the row over.
+    std::vector<std::pair<std::string, std::string>> relayedPorts; // the relay's port for each server port
+    std::unique_ptr<LinkRelay> relay = relayFor(parameters, connectTimeoutOf(settings), status, relayedPorts);
+    if (!status)
+        return nullptr;
     const KeywordArrays arrays = keywordArrays(parameters);
 
     const auto fail = [&](PGconn *connection, std::string message) -> std::unique_ptr<DriverConnection> {
@@ -89,8 +215,13 @@ std::unique_ptr<DriverConnection> PostgresDriver::open(const ConnectionSettings 
     PGconn *connection = PQconnectStartParams(arrays.keys.data(), arrays.values.data(), 0);
     if (!connection)
         return fail(nullptr, "The PostgreSQL client could not start a connection.");
+    // Where the relay could not reach the server, libpq saw only the link
+    // to the relay close: the relay says why.
     const auto reason = [&] {
-        return "Could not connect to the PostgreSQL server: " + trimmedCopy(PQerrorMessage(connection));
+        std::string said = withoutRelay(trimmedCopy(PQerrorMessage(connection)), relayedPorts);
+        if (const std::string failures = relay ? distinctLines(relay->takeFailures()) : ""; !failures.empty())
+            said = settings.members.empty() ? failures : said + "\n" + failures;
+        return "Could not connect to the PostgreSQL server: " + said;
     };
     if (PQstatus(connection) == CONNECTION_BAD)
         return fail(connection, reason());
@@ -126,12 +257,16 @@ std::unique_ptr<DriverConnection> PostgresDriver::open(const ConnectionSettings 
         if (ready > 0)
             state = PQconnectPoll(connection);
     }
-    return std::unique_ptr<DriverConnection>(new PostgresConnection(connection));
+    if (relay)
+        relay->takeFailures();
+    return std::unique_ptr<DriverConnection>(new PostgresConnection(connection, std::move(relay)));
 }
 
-PostgresConnection::PostgresConnection(pg_conn *connection) : m_connection(connection)
+PostgresConnection::PostgresConnection(pg_conn *connection, std::unique_ptr<LinkRelay> relay)
+    : m_connection(connection), m_relay(std::move(relay))
 {
     m_watch->adopt(PQsocket(m_connection));
+    m_watch->countAt(m_relay.get());
     // Notices ("table does not exist, skipping") are not errors; they are
     // not printed either.
     PQsetNoticeProcessor(m_connection, [](void *, const char *) {}, nullptr);

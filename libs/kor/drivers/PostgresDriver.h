@@ -58,6 +58,8 @@ public:
                                            const std::atomic<bool> *stop);
 };
 
+class LinkRelay;
+
 class PostgresConnection : public DriverConnection {
 public:
     ~PostgresConnection() override;
@@ -93,7 +95,7 @@ private:
     // The steps of listSchema and the state they share.
     struct SchemaListing;
 
-    explicit PostgresConnection(pg_conn *connection);
+    PostgresConnection(pg_conn *connection, std::unique_ptr<LinkRelay> relay);
 
     void beginCall(std::uint32_t timeoutMs);
     void askToCancel();
@@ -119,6 +121,9 @@ private:
     mutable std::mutex m_handleLock; // cancel() against close()
     std::atomic<bool> m_cancelled{false};
     std::uint32_t m_timeoutMs = 0; // the limit of the statement now running
+    // Between libpq and the server (none where libpq finds the server by
+    // its environment): counts each row's bytes in place of the watch.
+    std::unique_ptr<LinkRelay> m_relay;
     // Over the session's socket: ends a call that runs past its limit, or
     // was stopped and did not end, or whose row does not end.
     std::unique_ptr<LinkWatch> m_watch = std::make_unique<LinkWatch>(0);
