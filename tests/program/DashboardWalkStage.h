@@ -19,6 +19,8 @@
 #include "libtarn.h"
 #include "libzdrawing.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QTest>
 #include <QStringList>
@@ -112,6 +114,25 @@ public:
         TZelmoraCollectionFrame *charts = FForm->ChartListFrame();
         if (charts->ObtainSelectedCollectionItemList().isEmpty())
             charts->SetSelection(0, 0);
+    }
+
+    // Puts the stage and keeps it: what the last command (or the putting
+    // itself) left queued may still come, and a page command's page-list
+    // refresh selects its page tile, which takes the focus and with it the
+    // chart chosen in the chart list. The stage is put again until a moment
+    // of the window's own work leaves it as it was put.
+    void putToStay()
+    {
+        for (int round = 0; round < 10; ++round) {
+            put();
+            const QString stood = state();
+            QElapsedTimer clock;
+            clock.start();
+            while (clock.elapsed() < 200)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            if (state() == stood)
+                return;
+        }
     }
 
     // The zoom, the pages, the first page's objects with their places,

@@ -1103,7 +1103,7 @@ TEST_F(DeadCommandsTest, TheDashboardDesigner)
                                [stage, redo = QPointer<QAction>(workspace->WorkspaceActions()->Action(
                                            QStringLiteral("acRedo")))] {
                                    if (!redo || !redo->isEnabled())
-                                       stage->put();
+                                       stage->putToStay();
                                },
                            .MustRun = {QStringLiteral("acUndo"), QStringLiteral("acRedo")}});
 }

@@ -162,6 +162,13 @@ protected:
     TCMBase *gone = nullptr; // a holder the host no longer knows
     std::map<TCMBase *, int> listCalls;
     std::map<TCMBase *, std::vector<TCMBase *>> contents; // what a project or group holds
+    // Objects a test lists, freed only after the frame that may still paint them.
+    std::vector<std::unique_ptr<TCMBase>> listed;
+    template <class T> T *keptWhileShown(T *object)
+    {
+        listed.emplace_back(object);
+        return object;
+    }
     std::unique_ptr<TStartupScreenFrame> frame;
     QList<TIntroInfo> intro;
 };
@@ -725,10 +732,12 @@ TEST_F(StartScreenFrameTest, ANewGroupIsPutIntoCaptionEditingOnceTheListShowsIt)
     EntrySwap groupMade(kor::addVirtualGroup, &makeGroup);
     int project = 0, group = 0;
     projects[0]->FCCHandle = &project;
-    std::unique_ptr<TCMVirtualGroup> newGroup(frameNamed<TCMVirtualGroup>("New Group", "New Group"));
+    // The thread centre serves events (and so paints) while it waits for its
+    // threads at the end: what the list shows must outlive it.
+    TCMVirtualGroup *newGroup = keptWhileShown(frameNamed<TCMVirtualGroup>("New Group", "New Group"));
     newGroup->FCCHandle = &group;
     madeGroup = &group;
-    std::unique_ptr<TCMFile> workspace(frameNamed<TCMFile>("w", "Sales"));
+    TCMFile *workspace = keptWhileShown(frameNamed<TCMFile>("w", "Sales"));
     frame->btListView->click();
     frame->SetCurrentViewTarget(cloud9.get());
     frame->NavigateToObject(projects[0].get());
@@ -753,15 +762,15 @@ TEST_F(StartScreenFrameTest, ANewGroupIsPutIntoCaptionEditingOnceTheListShowsIt)
     };
     for (bool listedAlready : {true, false}) {
         SCOPED_TRACE(listedAlready);
-        contents[projects[0].get()] = {workspace.get()};
+        contents[projects[0].get()] = {workspace};
         if (listedAlready)
-            contents[projects[0].get()].push_back(newGroup.get());
+            contents[projects[0].get()].push_back(newGroup);
         frame->ObjectListChanged(projects[0].get(), gnCharts);
         ASSERT_EQ(editedRow(), -1);
         newGroupFromTheMenu();
         if (!listedAlready) {
             EXPECT_EQ(editedRow(), -1);
-            contents[projects[0].get()].push_back(newGroup.get());
+            contents[projects[0].get()].push_back(newGroup);
             frame->ObjectListChanged(projects[0].get(), gnCharts);
         }
         // Groups come first.
