@@ -871,7 +871,17 @@ std::optional<SqlFragment> nodeSource(const NodeModel &node, const sql::SqlDiale
             error = "The query \"" + node.name + "\" is empty.";
             return std::nullopt;
         }
-        return out.text("(").append(withBoundParameters(sql, node.parameters)).text("\n)");
+        if (node.fields.empty())
+            return out.text("(").append(withBoundParameters(sql, node.parameters)).text("\n)");
+        // A query may repeat a column name, which a table around it cannot
+        // tell apart (SQLite renames the second, PostgreSQL finds it
+        // ambiguous, MariaDB refuses it): its columns take the fields' own
+        // names, in order.
+        out.text("(WITH ").text(d.quoteIdentifier("q")).text("(");
+        for (std::size_t i = 0; i < node.fields.size(); ++i)
+            out.text(i ? ", " : "").text(d.quoteIdentifier(node.fields[i].name));
+        out.text(") AS (").append(withBoundParameters(sql, node.parameters)).text("\n) SELECT * FROM ");
+        return out.text(d.quoteIdentifier("q")).text(")");
     }
     default:
         error = "\"" + node.name + "\" is a kind of source that " + d.systemName() + " data sources cannot read.";
@@ -1250,6 +1260,34 @@ std::optional<SqlFragment> nodeColumnsStatement(const NodeModel &node, std::stri
         return std::nullopt;
     SqlFragment out;
     return out.text("SELECT * FROM ").append(*source).text(" AS ").text(d.quoteIdentifier("t"));
+}
+
+std::optional<SqlFragment> nodeOwnColumnsStatement(const NodeModel &node, std::string &error,
+                                                   const sql::SqlDialect &d)
+{
+    if (node.nodeType != ChartsDataSourceJoinTreeNodeTypeQuery || node.structure)
+        return nodeColumnsStatement(node, error, d);
+    const std::string sql = withoutClosingSemicolons(node.sql, d.connType());
+    if (sql.empty()) {
+        error = "The query \"" + node.name + "\" is empty.";
+        return std::nullopt;
+    }
+    return withBoundParameters(sql, node.parameters);
+}
+
+std::vector<ColumnInfo> withUniqueNames(std::vector<ColumnInfo> columns)
+{
+    std::set<std::string> taken;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        std::string &name = columns[i].name;
+        if (name.empty())
+            name = "field" + std::to_string(i + 1);
+        const std::string base = name;
+        for (int k = 1; taken.count(name); ++k)
+            name = base + std::to_string(k);
+        taken.insert(name);
+    }
+    return columns;
 }
 
 std::unique_ptr<resultset::ResultStore> runOnServer(const drivers::ConnectionSettings &server,
