@@ -846,6 +846,29 @@ std::string withoutClosingSemicolons(std::string_view sql, std::uint32_t connTyp
 
 namespace {
 
+// Whether a field may carry a name the query's own column does not: the
+// name withUniqueNames gives a repeated one (another field's name and a
+// number) or a nameless one ("field" and a number). A column the query
+// itself names so is taken as renamed too, which costs only the naming.
+bool hasRenamedField(const std::vector<FieldModel> &fields)
+{
+    std::set<std::string> names;
+    for (const FieldModel &field : fields)
+        names.insert(field.name);
+    for (const FieldModel &field : fields) {
+        const std::string &name = field.name;
+        std::size_t digits = name.size();
+        while (digits > 0 && std::isdigit(static_cast<unsigned char>(name[digits - 1])))
+            --digits;
+        if (digits == name.size() || digits == 0)
+            continue;
+        const std::string base = name.substr(0, digits);
+        if (names.count(base) || base == "field")
+            return true;
+    }
+    return false;
+}
+
 std::optional<SqlFragment> nodeSource(const NodeModel &node, const sql::SqlDialect &d, std::string &error)
 {
     SqlFragment out;
@@ -871,12 +894,12 @@ std::optional<SqlFragment> nodeSource(const NodeModel &node, const sql::SqlDiale
             error = "The query \"" + node.name + "\" is empty.";
             return std::nullopt;
         }
-        if (node.fields.empty())
+        if (!hasRenamedField(node.fields))
             return out.text("(").append(withBoundParameters(sql, node.parameters)).text("\n)");
-        // A query may repeat a column name, which a table around it cannot
-        // tell apart (SQLite renames the second, PostgreSQL finds it
-        // ambiguous, MariaDB refuses it): its columns take the fields' own
-        // names, in order.
+        // A query that repeats a column name gives a table around it that
+        // cannot tell its columns apart (SQLite renames the second,
+        // PostgreSQL finds it ambiguous, MariaDB refuses it): its columns
+        // take the fields' own names, in order.
         out.text("(WITH ").text(d.quoteIdentifier("q")).text("(");
         for (std::size_t i = 0; i < node.fields.size(); ++i)
             out.text(i ? ", " : "").text(d.quoteIdentifier(node.fields[i].name));
