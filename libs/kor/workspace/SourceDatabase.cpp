@@ -227,7 +227,9 @@ bool SourceDatabase::describe(const SqlFragment &statement, std::vector<ColumnIn
         return m_file.describe(statement, columns, error);
     // The server plans the statement and sends its columns without a row.
     SqlFragment none;
-    none.text("SELECT * FROM (").append(statement).text(") AS ").text(dialect().quoteIdentifier("d"));
+    // The statement may end in a line comment: the bracket goes on a line
+    // of its own.
+    none.text("SELECT * FROM (").append(statement).text("\n) AS ").text(dialect().quoteIdentifier("d"));
     none.text(dialect().noRows());
     std::unique_ptr<resultset::ResultStore> rows = run(none, error);
     if (!rows) {
