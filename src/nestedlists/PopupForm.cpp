@@ -1,7 +1,11 @@
 #include "PopupForm.h"
 
+#include "ShadowColor.h"
+#include "ThemeColors.h"
+
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QWindow>
 
@@ -99,6 +103,24 @@ bool TPopupForm::event(QEvent *AEvent)
             close();
     }
     return result;
+}
+
+void TPopupForm::paintEvent(QPaintEvent *AEvent)
+{
+    TBaseForm::paintEvent(AEvent);
+    // The sizing frame around the controls, in the form's colour with a
+    // shadow line at its edge: without it a popup whose list ends early
+    // reads as a blank hole over the window below.
+    QPainter painter(this);
+    const QColor face = IsDarkThemeActive() ? palette().color(backgroundRole()) : ColorToQColor(clBtnFace);
+    const QMargins frame = contentsMargins();
+    const QRect all = rect();
+    painter.fillRect(QRect(all.left(), all.top(), all.width(), frame.top()), face);
+    painter.fillRect(QRect(all.left(), all.bottom() - frame.bottom() + 1, all.width(), frame.bottom()), face);
+    painter.fillRect(QRect(all.left(), all.top(), frame.left(), all.height()), face);
+    painter.fillRect(QRect(all.right() - frame.right() + 1, all.top(), frame.right(), all.height()), face);
+    painter.setPen(ColorToQColor(GetShadowColor(QColorToColor(face), 25)));
+    painter.drawRect(all.adjusted(0, 0, -1, -1));
 }
 
 Qt::Edges TPopupForm::EdgesAt(const QPoint &APoint) const

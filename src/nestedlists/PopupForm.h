@@ -44,6 +44,7 @@ protected:
     bool event(QEvent *AEvent) override;
     void mousePressEvent(QMouseEvent *AEvent) override;
     void mouseMoveEvent(QMouseEvent *AEvent) override;
+    void paintEvent(QPaintEvent *AEvent) override;
 
     bool FResizable = false;
 

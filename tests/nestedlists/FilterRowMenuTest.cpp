@@ -9,7 +9,9 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QImage>
 #include <QMenu>
+#include <QTest>
 #include <QTreeWidget>
 
 namespace filtertest {
@@ -358,6 +360,41 @@ TEST_F(FilterFieldPopupTest, OpensRightUnderTheFieldLink)
     const int searchTop = popup->FilterEdit->mapToGlobal(QPoint(0, 0)).y();
     EXPECT_LE(searchTop - anchor.y(), popup->contentsMargins().top() + 10) << searchTop - anchor.y();
     EXPECT_EQ(popup->vtValue->mapToGlobal(QPoint(0, 0)).y(), searchTop + popup->FilterEdit->height());
+    popup->close();
+}
+
+// A search that leaves few of the fields keeps the popup's size, so most of
+// it is the list's empty ground: its frame, in the popup's own colour with
+// a shadow line at its edge, keeps it a window and not a blank patch over
+// the window behind.
+TEST_F(FilterFieldPopupTest, ASearchWithFewResultsStillShowsThePopupsFrame)
+{
+    host.move(120, 80);
+    host.show();
+    TFilterNestedListRow *row = Load({Cond("unit_price", 1, "100", DatasetFieldTypeDouble)});
+    QCoreApplication::processEvents();
+    QLabel *link = row->FieldNameLabel();
+    ASSERT_TRUE(link->isVisible());
+    QTest::mouseClick(link, Qt::LeftButton, Qt::NoModifier, QPoint(2, link->height() / 2));
+    const QList<TVirtualTreeForm *> popups = row->findChildren<TVirtualTreeForm *>();
+    ASSERT_FALSE(popups.isEmpty());
+    TVirtualTreeForm *popup = popups.last();
+    QTest::keyClicks(popup->FilterEdit, QStringLiteral("cit"));
+    QCoreApplication::processEvents();
+    int shown = 0;
+    for (int i = 0; i < popup->vtValue->topLevelItemCount(); ++i)
+        shown += popup->vtValue->topLevelItem(i)->isHidden() ? 0 : 1;
+    ASSERT_EQ(shown, 1);
+
+    const QImage image = popup->grab().toImage();
+    const int w = image.width(), h = image.height();
+    const QColor ground = image.pixelColor(w / 2, h - popup->contentsMargins().bottom() - 3);
+    const QColor edge = image.pixelColor(0, h / 2);
+    const QColor frame = image.pixelColor(popup->contentsMargins().left() / 2, h / 2);
+    EXPECT_NE(edge, ground) << "no line at the popup's edge";
+    EXPECT_NE(frame, ground) << "the frame has the list's colour";
+    for (const QPoint &at : {QPoint(w - 1, h / 2), QPoint(w / 2, 0), QPoint(w / 2, h - 1)})
+        EXPECT_EQ(image.pixelColor(at), edge) << at.x() << "," << at.y();
     popup->close();
 }
 

@@ -846,6 +846,29 @@ std::string withoutClosingSemicolons(std::string_view sql, std::uint32_t connTyp
 
 namespace {
 
+// Whether a field may carry a name the query's own column does not: the
+// name withUniqueNames gives a repeated one (another field's name and a
+// number) or a nameless one ("field" and a number). A column the query
+// itself names so is taken as renamed too, which costs only the naming.
+bool hasRenamedField(const std::vector<FieldModel> &fields)
+{
+    std::set<std::string> names;
+    for (const FieldModel &field : fields)
+        names.insert(field.name);
+    for (const FieldModel &field : fields) {
+        const std::string &name = field.name;
+        std::size_t digits = name.size();
+        while (digits > 0 && std::isdigit(static_cast<unsigned char>(name[digits - 1])))
+            --digits;
+        if (digits == name.size() || digits == 0)
+            continue;
+        const std::string base = name.substr(0, digits);
+        if (names.count(base) || base == "field")
+            return true;
+    }
+    return false;
+}
+
 std::optional<SqlFragment> nodeSource(const NodeModel &node, const sql::SqlDialect &d, std::string &error)
 {
     SqlFragment out;
@@ -871,7 +894,17 @@ std::optional<SqlFragment> nodeSource(const NodeModel &node, const sql::SqlDiale
             error = "The query \"" + node.name + "\" is empty.";
             return std::nullopt;
         }
-        return out.text("(").append(withBoundParameters(sql, node.parameters)).text("\n)");
+        if (!hasRenamedField(node.fields))
+            return out.text("(").append(withBoundParameters(sql, node.parameters)).text("\n)");
+        // A query that repeats a column name gives a table around it that
+        // cannot tell its columns apart (SQLite renames the second,
+        // PostgreSQL finds it ambiguous, MariaDB refuses it): its columns
+        // take the fields' own names, in order.
+        out.text("(WITH ").text(d.quoteIdentifier("q")).text("(");
+        for (std::size_t i = 0; i < node.fields.size(); ++i)
+            out.text(i ? ", " : "").text(d.quoteIdentifier(node.fields[i].name));
+        out.text(") AS (").append(withBoundParameters(sql, node.parameters)).text("\n) SELECT * FROM ");
+        return out.text(d.quoteIdentifier("q")).text(")");
     }
     default:
         error = "\"" + node.name + "\" is a kind of source that " + d.systemName() + " data sources cannot read.";
@@ -1250,6 +1283,34 @@ std::optional<SqlFragment> nodeColumnsStatement(const NodeModel &node, std::stri
         return std::nullopt;
     SqlFragment out;
     return out.text("SELECT * FROM ").append(*source).text(" AS ").text(d.quoteIdentifier("t"));
+}
+
+std::optional<SqlFragment> nodeOwnColumnsStatement(const NodeModel &node, std::string &error,
+                                                   const sql::SqlDialect &d)
+{
+    if (node.nodeType != ChartsDataSourceJoinTreeNodeTypeQuery || node.structure)
+        return nodeColumnsStatement(node, error, d);
+    const std::string sql = withoutClosingSemicolons(node.sql, d.connType());
+    if (sql.empty()) {
+        error = "The query \"" + node.name + "\" is empty.";
+        return std::nullopt;
+    }
+    return withBoundParameters(sql, node.parameters);
+}
+
+std::vector<ColumnInfo> withUniqueNames(std::vector<ColumnInfo> columns)
+{
+    std::set<std::string> taken;
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        std::string &name = columns[i].name;
+        if (name.empty())
+            name = "field" + std::to_string(i + 1);
+        const std::string base = name;
+        for (int k = 1; taken.count(name); ++k)
+            name = base + std::to_string(k);
+        taken.insert(name);
+    }
+    return columns;
 }
 
 std::unique_ptr<resultset::ResultStore> runOnServer(const drivers::ConnectionSettings &server,

@@ -214,6 +214,14 @@ std::string withoutClosingSemicolons(std::string_view sql, std::uint32_t connTyp
 // The SELECT of the columns of one table, view or query node.
 std::optional<SqlFragment> nodeColumnsStatement(const NodeModel &node, std::string &error,
                                                 const sql::SqlDialect &dialect = sql::sqliteDialect());
+// The statement whose columns are a node's own: a query node's query as it
+// stands (its repeated names unchanged), else nodeColumnsStatement.
+std::optional<SqlFragment> nodeOwnColumnsStatement(const NodeModel &node, std::string &error,
+                                                   const sql::SqlDialect &d);
+// columns with every name told apart as a dataset's fields are: an empty
+// name becomes "field" and its position (1, 2 ...), a repeated one gets the
+// first free number of 1, 2 ... after it ("name", "name1").
+std::vector<ColumnInfo> withUniqueNames(std::vector<ColumnInfo> columns);
 
 // The rows of statement (built in the dialect of server's system) on that
 // server, through its driver: the marks numbered as the system's and the

@@ -194,7 +194,8 @@ const sql::SqlDialect &SourceDatabase::dialect() const
     return m_location.dialect ? *m_location.dialect : sql::sqliteDialect();
 }
 
-std::unique_ptr<resultset::ResultStore> SourceDatabase::run(const SqlFragment &statement, std::string &error)
+std::unique_ptr<resultset::ResultStore> SourceDatabase::run(const SqlFragment &statement, std::string &error,
+                                                            std::uint64_t maxRows)
 {
     if (!m_location.onServer() || documents())
         return m_file.run(statement, error);
@@ -207,6 +208,7 @@ std::unique_ptr<resultset::ResultStore> SourceDatabase::run(const SqlFragment &s
     // A data source only reads, and its statements carry the user's query
     // text: one statement, read-only, as on a database file.
     options.readOnly = true;
+    options.maxRows = maxRows;
     drivers::QueryResult result = m_server->run(dialect().numberedPlaceholders(statement.sql), options);
     if (!result.status) {
         error = result.status.message.empty() ? std::string("The data could not be read.") : result.status.message;
@@ -225,11 +227,20 @@ bool SourceDatabase::describe(const SqlFragment &statement, std::vector<ColumnIn
         return m_file.describe(statement, columns, error);
     // The server plans the statement and sends its columns without a row.
     SqlFragment none;
-    none.text("SELECT * FROM (").append(statement).text(") AS ").text(dialect().quoteIdentifier("d"));
+    // The statement may end in a line comment: the bracket goes on a line
+    // of its own.
+    none.text("SELECT * FROM (").append(statement).text("\n) AS ").text(dialect().quoteIdentifier("d"));
     none.text(dialect().noRows());
-    const std::unique_ptr<resultset::ResultStore> rows = run(none, error);
-    if (!rows)
-        return false;
+    std::unique_ptr<resultset::ResultStore> rows = run(none, error);
+    if (!rows) {
+        // MariaDB refuses a table of a statement that repeats a column
+        // name: the statement itself tells its columns then, with one row.
+        std::string again;
+        rows = run(statement, again, 1);
+        if (!rows)
+            return false;
+        error.clear();
+    }
     columns.clear();
     for (int i = 0; i < rows->columnCount(); ++i) {
         const resultset::ResultColumn &column = rows->column(i);

@@ -97,7 +97,9 @@ public:
 
     // The columns statement would give, without reading its rows.
     bool describe(const SqlFragment &statement, std::vector<ColumnInfo> &columns, std::string &error);
-    std::unique_ptr<resultset::ResultStore> run(const SqlFragment &statement, std::string &error);
+    // At most maxRows rows of a server's answer are kept; 0 keeps all.
+    std::unique_ptr<resultset::ResultStore> run(const SqlFragment &statement, std::string &error,
+                                                std::uint64_t maxRows = 0);
     // The first column of the first row as a number.
     std::optional<std::int64_t> number(const SqlFragment &statement, std::string &error);
 

@@ -143,11 +143,14 @@ bool columnsOf(void *server, const NodeModel &node, std::vector<ColumnInfo> &col
     if (!sourceLocationOf(server, location, error, ask))
         return false;
     useQueryDatabase(location, node);
-    std::optional<SqlFragment> statement = nodeColumnsStatement(node, error, *location.dialect);
+    std::optional<SqlFragment> statement = nodeOwnColumnsStatement(node, error, *location.dialect);
     if (!statement)
         return false;
     SourceDatabase database;
-    return database.open(location, error) && database.describe(*statement, columns, error);
+    if (!database.open(location, error) || !database.describe(*statement, columns, error))
+        return false;
+    columns = withUniqueNames(std::move(columns));
+    return true;
 }
 
 // The dialect of the connection server, SQLite's when it has none.
