@@ -593,6 +593,9 @@ public:
     // F2 of the grid and the record view: the text pane, focused, caret at the end.
     void ShowTextEditorFromView();
     void HideEditorPanel();
+    // Opens the value pane on the editor last shown there, the text editor
+    // at first.
+    void ShowEditorPanel();
     TEECodeLanguage Lexer() const { return FLexer; }
     void SetLexer(TEECodeLanguage value);
     void SetEditorLexer();
@@ -864,7 +867,8 @@ private:
     void addUuidActions(QMenu *menu, TCCDataset *dataset, TViewMode mode, bool mongo, TField *field, bool setRule);
     void addValueTypeMenu(QMenu *menu, libkorInterface::TCMDatasetValueType valueType, bool typeRule);
     void addDocumentActions(QMenu *menu, bool cellMenu);
-    libkorInterface::TCMDatasetValueType selectionValueType();
+    // The value type the selected grid cells share; none when they differ.
+    std::optional<libkorInterface::TCMDatasetValueType> selectionValueType();
     bool pasteRows(bool checking, const TPasteSource &source, const TPasteTarget &target);
     void deleteSelectedRecords(TCCDataset *dataset);
     bool confirmRecordDelete(TCCDataset *dataset);

@@ -276,7 +276,7 @@ void TDataEditFrame::buildBottomBar()
     btShowEditorPanel->setCheckable(true);
     connect(btShowEditorPanel, &QToolButton::clicked, this, [this](bool shown) {
         if (shown)
-            SetShowActiveEditor(FActiveEditorType == 255 ? 2 : FActiveEditorType);
+            ShowEditorPanel();
         else
             HideEditorPanel();
     });

@@ -21,6 +21,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QPushButton>
+#include <QPointer>
 #include <QTableView>
 #include <QTimeEdit>
 #include <QCalendarWidget>
@@ -657,6 +658,30 @@ TEST_F(DocumentTreeTest, TheDateEditorOfAValueOpensOnItsDateAndTime)
     QTest::mouseClick(form->btOK, Qt::LeftButton);
     EXPECT_TRUE(editor.Memo()->toPlainText().startsWith(QStringLiteral("2021-03-04 05:06:07")))
         << editor.Memo()->toPlainText().toStdString();
+}
+
+// Enter confirms the date editor wherever its focus is, also in the
+// calendar, whose days take the arrow keys.
+TEST_F(DocumentTreeTest, EnterInTheCalendarConfirmsTheDateEditor)
+{
+    TTreeViewEditor editor(nullptr);
+    editor.resize(300, 24);
+    editor.show();
+    editor.PrepareShow(QStringLiteral("2021-03-04 05:06:07"), editor.font(), true);
+    auto *button = editor.findChild<QToolButton *>();
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QPointer<TExEditorForm> form = editor.findChild<TExEditorForm *>();
+    ASSERT_NE(form, nullptr);
+    auto *days = form->FMonthCalendar->findChild<QTableView *>();
+    ASSERT_NE(days, nullptr);
+    QTest::keyClick(days, Qt::Key_Right);
+    ASSERT_EQ(form->FMonthCalendar->selectedDate(), QDate(2021, 3, 5));
+    QTest::keyClick(days, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(editor.Memo()->toPlainText().startsWith(QStringLiteral("2021-03-05 05:06:07")))
+        << editor.Memo()->toPlainText().toStdString();
+    EXPECT_TRUE(!form || !form->isVisible()) << "the editor stayed open";
 }
 
 // The user's road inside the tree: a click on the value, a click on its
