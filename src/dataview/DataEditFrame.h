@@ -25,6 +25,7 @@
 #include <QFrame>
 #include <QHash>
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QPointer>
 
 #include <functional>
@@ -652,6 +653,9 @@ public:
     TExEditorForm *ExEditor() const;
     std::function<void(TAssistantEditorType)> OnAssistantEditorChanged;
     std::function<void(bool show, TAssistantEditorType)> OnAssistantEditorShow;
+    // The host's cell menu, which it fills from the viewer on every popup:
+    // the tree and JSON views show it on a right-click as the grid does.
+    void SetCellPopupMenu(QMenu *menu) { FCellPopupMenu = menu; }
 
     QSplitter *spEditor = nullptr, *spNavigation = nullptr;
     QWidget *PanelEditor = nullptr, *PanelEditorTab = nullptr, *PanelEditorMemo = nullptr,
@@ -803,6 +807,7 @@ private:
 
     // Menus, clipboard and cell commands.
     std::vector<TPopupMenuAction> FPopupMenuActionList;
+    QPointer<QMenu> FCellPopupMenu;
     bool FCanClose = true;
     void hideDisabledItems(QMenu *menu);
     TField *gridSelectedField() const;

@@ -4,15 +4,18 @@
 // MongoDB results.
 #include "DataEditFrameFixture.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -582,6 +585,53 @@ TEST_F(DataEditMenusTest, TreeViewEntriesFollowTheSelectedNodes)
             << captions(indicator).join('|').toStdString();
         frame->SetViewMode(vmGrid);
     }
+}
+
+// A right-click in the tree view or the JSON view of a MongoDB collection
+// shows the host's cell menu, filled for that view, as over the grid.
+TEST_F(DataEditMenusTest, TheTreeAndJsonViewsShowTheHostsCellMenuOnARightClick)
+{
+    show(resultSet(ccMONGODB, {{"_id", DatasetFieldTypeString, 24, 1}, {"v", DatasetFieldTypeString, 8, 1}},
+                   {"1", "x", "2", "y"}));
+    QMenu cell;
+    QObject::connect(&cell, &QMenu::aboutToShow, &cell, [&] {
+        cell.clear();
+        frame->ObtainCellActions(&cell, false);
+    });
+    frame->SetCellPopupMenu(&cell);
+    frame->resize(900, 600);
+    frame->show();
+    QApplication::processEvents();
+    const auto rightClick = [&cell](QWidget *target) {
+        // A menu of the view's own runs modally: it is closed again.
+        QTimer::singleShot(300, &cell, [&cell] {
+            if (QWidget *popup = QApplication::activePopupWidget(); popup && popup != &cell)
+                popup->close();
+        });
+        const QPoint at(20, 10);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+        QApplication::sendEvent(target, &event);
+        QApplication::processEvents();
+    };
+
+    frame->SetViewMode(vmTree);
+    ASSERT_EQ(frame->ViewMode(), vmTree);
+    ASSERT_TRUE(frame->TreeViewFrame()->SelectDataRowByNodePath("v"));
+    rightClick(frame->TreeViewFrame()->List()->viewport());
+    EXPECT_TRUE(cell.isVisible()) << "the tree showed a menu of its own";
+    EXPECT_TRUE(captions(cell).contains("Value Type")) << captions(cell).join('|').toStdString();
+    cell.close();
+
+    frame->SetViewMode(vmJson);
+    ASSERT_EQ(frame->ViewMode(), vmJson);
+    QWidget *json = frame->JsonViewMemo()->EditingWindow();
+    ASSERT_NE(json, nullptr);
+    // A right-click reaches a scrolled editor through its viewport.
+    auto *area = qobject_cast<QAbstractScrollArea *>(json);
+    rightClick(area ? area->viewport() : json);
+    EXPECT_TRUE(cell.isVisible()) << "the JSON view showed a menu of its own";
+    EXPECT_TRUE(captions(cell).contains("Add Document...")) << captions(cell).join('|').toStdString();
+    cell.close();
 }
 
 TEST_F(DataEditMenusTest, TreeViewEntriesChangeTheSelectedNode)
