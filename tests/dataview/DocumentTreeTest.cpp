@@ -21,6 +21,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QPushButton>
+#include <QImage>
 #include <QPointer>
 #include <QTableView>
 #include <QTimeEdit>
@@ -545,6 +546,33 @@ TEST_F(DocumentTreeTest, TheSearchBarStaysInsideANarrowWindow)
         EXPECT_LE(bar->width(), host.width()) << width;
     }
     view->setParent(nullptr);
+}
+
+// The add picture of a closing line stands where the keys of the lines it
+// closes begin; a changed line is tinted across the whole row, not only in
+// its key and value cells.
+TEST_F(DocumentTreeTest, AClosingLinesAddPictureStandsAtItsChildrensKeysAndAChangedLineIsTintedWhole)
+{
+    auto *list = show({{"doc", DatasetFieldTypeString, 100, 1}}, {R"({"a":1})"});
+    auto *doc = child(list->Root(), 0);
+    list->ExpandDataNode(doc, false);
+    QApplication::processEvents();
+    auto *closing = list->ObtainRowInfo(doc, TTreeViewVirtualNestedListRowInfo::ClosingRow);
+    ASSERT_NE(closing, nullptr);
+    auto *closingRow = static_cast<TTreeViewVirtualNestedListRow *>(list->ObtainDisplayRow(closing));
+    auto *childRow = static_cast<TTreeViewVirtualNestedListRow *>(list->ObtainDisplayRow(list->DataRowOf(child(doc, 0))));
+    ASSERT_NE(closingRow, nullptr);
+    ASSERT_NE(childRow, nullptr);
+    ASSERT_TRUE(closingRow->AddButton()->isVisible());
+    EXPECT_EQ(closingRow->AddButton()->x(), childRow->KeyCell()->x());
+
+    const QPoint margin(2, childRow->height() / 2);
+    const QColor plain = childRow->grab().toImage().pixelColor(margin);
+    child(doc, 0)->ValueModified = true;
+    childRow->UpdateRowBackground();
+    QApplication::processEvents();
+    EXPECT_NE(childRow->grab().toImage().pixelColor(margin), plain)
+        << "the row left of the cells keeps its plain colour";
 }
 
 TEST_F(DocumentTreeTest, KeysOnAClosingRowAndInAReadOnlyList)
