@@ -235,6 +235,11 @@ void TZelmoraSyncActivityLog::SetProject(TCMProject *project)
     RefreshTitle();
 }
 
+void TZelmoraSyncActivityLog::SetRevealObject(std::function<void(void *objectHandle)> reveal)
+{
+    FObjectFrame->OnRevealObject = std::move(reveal);
+}
+
 void TZelmoraSyncActivityLog::SetObject(TCMBase *object)
 {
     if (!object)

@@ -79,6 +79,9 @@ public:
     std::function<void(TCMCloud *cloud)> ShowLastUploadResult;
     std::function<void(TCMCloud *cloud)> ShowConflictDetails;
     TZelmoraSyncActivityLogObjectFrame *ObjectFrame() const { return FObjectFrame; }
+    // Reveals a container of the shown object in the navigation pane, with
+    // its core handle; unassigned, the header's container names are no links.
+    void SetRevealObject(std::function<void(void *objectHandle)> reveal);
 
     // A user's avatar from the pool; the default picture for a user UUID
     // that is not well formed or has no avatar file.

@@ -318,7 +318,10 @@ void TManageConnectionsForm::DeleteConnection()
     auto *server = dynamic_cast<TCMServer *>(ObtainCMBaseByHandle(ObtainSelectedHandle(true), false));
     if (!server)
         return;
-    if (ConfirmDelete(DeleteConnectionMessage(server->FName_Cache, server->FIsCloudObject_Cache)) != mrOk)
+    // A connection made in a cloud project just now carries no cloud mark
+    // yet; being in a cloud project, it is the cloud's all the same.
+    const bool inCloud = server->FIsCloudObject_Cache || server->CCCloud();
+    if (ConfirmDelete(DeleteConnectionMessage(server->FName_Cache, inCloud)) != mrOk)
         return;
     DeleteObjectInBackground(server->FCCHandle);
 }

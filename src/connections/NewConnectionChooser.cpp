@@ -1170,6 +1170,8 @@ void TConnectionDialogForm::ClearRecents()
     }
     FillConnTree();
     SelectConnTreeNode(FSelectedButton);
+    // Emptying the list view dropped its current node, and Next with it.
+    btNext->setEnabled(FSelectedButton != nullptr);
 }
 
 // ---- Pages and the editor ------------------------------------------------------------------

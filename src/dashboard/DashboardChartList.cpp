@@ -15,6 +15,7 @@
 #include "DashboardChartTypes.h"
 #include "DarkTheme.h"
 #include "DashboardDesignSupport.h"
+#include "ImageLoadFunctions.h"
 #include "SettingsStore.h"
 #include "VFView.h"
 #include "ZelmoraCollectionFrame.h"
@@ -210,8 +211,16 @@ void TChartsDashboardDesignForm::FillChartTypeMenu()
     addItem(FPopupMenuChartType, Localization::rsAllChartTypes, -2, FChartListFilterChartType == -2);
     if (!CoreFacade || !FWorkspaceDesignFormHandle)
         return;
-    for (qint32 type : CoreFacade->chartsWorkspaceFormObtainUsedChartType(FWorkspaceDesignFormHandle, FDashboardHandle))
-        addItem(FPopupMenuChartType, ObtainChartTypeName(type), type, type == FChartListFilterChartType);
+    for (qint32 type :
+         CoreFacade->chartsWorkspaceFormObtainUsedChartType(FWorkspaceDesignFormHandle, FDashboardHandle)) {
+        QAction *entry = addItem(FPopupMenuChartType, ObtainChartTypeName(type), type, type == FChartListFilterChartType);
+        // Each type shows its picture before its name.
+        if (const int image = ObtainChartTypeImageIndex(type); image >= 0) {
+            QIcon icon;
+            LoadImageFromImageList(il16x16, this, &icon, image, false);
+            entry->setIcon(icon);
+        }
+    }
 }
 
 void TChartsDashboardDesignForm::FillSortTypeMenu()

@@ -461,6 +461,7 @@ void TChartsDataSourcePreviewDataForm::BuildGridMenus()
     grid->IndicatorPopupMenu = indicator;
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid, &QWidget::customContextMenuRequested, this, [this, grid] { grid->PopupMenuAtCursor(PopupMenu1); });
+    FFrame->SetCellPopupMenu(PopupMenu1);
 }
 
 // ---- Fill with AI -------------------------------------------------------------------------

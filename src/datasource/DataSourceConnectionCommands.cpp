@@ -217,6 +217,19 @@ QString TChartsDataSourceDesignForm::ContainingFolderOfSourceFile(const QString 
 
 // ---- Commands -----------------------------------------------------------------------------------------
 
+namespace {
+
+// The embedded editor's Load Settings copies from a connection of the
+// user's list, for a new connection and for an edited one alike.
+void OfferSettingsFromConnectionList(TChartsAddDataSourceConnectionForm *dialog)
+{
+    dialog->OnPickConnection = [dialog](TCCConnType type, qint32 provider) {
+        return PickConnectionToImportFrom(dialog, type, provider);
+    };
+}
+
+} // namespace
+
 void TChartsDataSourceDesignForm::AddConnection()
 {
     QList<void *> listed;
@@ -228,9 +241,7 @@ void TChartsDataSourceDesignForm::AddConnection()
                 listed.append(handle);
     }
     showOwnedDialog<TChartsAddDataSourceConnectionForm>(this, [this, &listed](auto *dialog) {
-        dialog->OnPickConnection = [dialog](TCCConnType type, qint32 provider) {
-            return PickConnectionToImportFrom(dialog, type, provider);
-        };
+        OfferSettingsFromConnectionList(dialog);
         dialog->PrepareShow(FWorkspaceDesignFormHandle, FWorkspaceHandle, FDataSourceHandle, nullptr, &listed);
     });
 }
@@ -261,6 +272,7 @@ void TChartsDataSourceDesignForm::EditConnection()
         if (!CloseServerInUse(server, rsDSDCloseToEditQuestion, rsCloseAndEdit))
             return;
         const int result = showOwnedDialog<TChartsAddDataSourceConnectionForm>(this, [this, server](auto *dialog) {
+            OfferSettingsFromConnectionList(dialog);
             dialog->PrepareShow(FWorkspaceDesignFormHandle, FWorkspaceHandle, FDataSourceHandle, server, nullptr);
         });
         // A cancelled edit changed nothing: the connection closed for it

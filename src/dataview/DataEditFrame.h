@@ -25,6 +25,7 @@
 #include <QFrame>
 #include <QHash>
 #include <QElapsedTimer>
+#include <QMenu>
 #include <QPointer>
 
 #include <functional>
@@ -593,6 +594,9 @@ public:
     // F2 of the grid and the record view: the text pane, focused, caret at the end.
     void ShowTextEditorFromView();
     void HideEditorPanel();
+    // Opens the value pane on the editor last shown there, the text editor
+    // at first.
+    void ShowEditorPanel();
     TEECodeLanguage Lexer() const { return FLexer; }
     void SetLexer(TEECodeLanguage value);
     void SetEditorLexer();
@@ -649,6 +653,9 @@ public:
     TExEditorForm *ExEditor() const;
     std::function<void(TAssistantEditorType)> OnAssistantEditorChanged;
     std::function<void(bool show, TAssistantEditorType)> OnAssistantEditorShow;
+    // The host's cell menu, which it fills from the viewer on every popup:
+    // the tree and JSON views show it on a right-click as the grid does.
+    void SetCellPopupMenu(QMenu *menu) { FCellPopupMenu = menu; }
 
     QSplitter *spEditor = nullptr, *spNavigation = nullptr;
     QWidget *PanelEditor = nullptr, *PanelEditorTab = nullptr, *PanelEditorMemo = nullptr,
@@ -800,6 +807,7 @@ private:
 
     // Menus, clipboard and cell commands.
     std::vector<TPopupMenuAction> FPopupMenuActionList;
+    QPointer<QMenu> FCellPopupMenu;
     bool FCanClose = true;
     void hideDisabledItems(QMenu *menu);
     TField *gridSelectedField() const;
@@ -864,7 +872,8 @@ private:
     void addUuidActions(QMenu *menu, TCCDataset *dataset, TViewMode mode, bool mongo, TField *field, bool setRule);
     void addValueTypeMenu(QMenu *menu, libkorInterface::TCMDatasetValueType valueType, bool typeRule);
     void addDocumentActions(QMenu *menu, bool cellMenu);
-    libkorInterface::TCMDatasetValueType selectionValueType();
+    // The value type the selected grid cells share; none when they differ.
+    std::optional<libkorInterface::TCMDatasetValueType> selectionValueType();
     bool pasteRows(bool checking, const TPasteSource &source, const TPasteTarget &target);
     void deleteSelectedRecords(TCCDataset *dataset);
     bool confirmRecordDelete(TCCDataset *dataset);

@@ -231,6 +231,12 @@ void TDataEditFrame::buildOtherViews()
     FTreeViewFrame->TreeViewOnChange = [this](QObject *) {
         QTimer::singleShot(0, this, [this] { ShowHidePostAllPanel(false); });
     };
+    FTreeViewFrame->List()->OnContextPopup = [this](const QPoint &globalPos) {
+        if (!FCellPopupMenu)
+            return false;
+        FCellPopupMenu->popup(globalPos);
+        return true;
+    };
     PanelTreeView->hide();
     PanelMainClient->layout()->addWidget(PanelTreeView);
 
@@ -242,6 +248,14 @@ void TDataEditFrame::buildOtherViews()
         if (FJsonSelectionAttached)
             JsonViewMemoSelectionChanged(position, length);
     };
+    FJsonViewMemo->HandleNeeded();
+    if (QWidget *window = FJsonViewMemo->EditingWindow()) {
+        window->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(window, &QWidget::customContextMenuRequested, this, [this, window](const QPoint &pos) {
+            if (FCellPopupMenu)
+                FCellPopupMenu->popup(window->mapToGlobal(pos));
+        });
+    }
     PanelJsonView->hide();
     PanelMainClient->layout()->addWidget(PanelJsonView);
 }
@@ -276,7 +290,7 @@ void TDataEditFrame::buildBottomBar()
     btShowEditorPanel->setCheckable(true);
     connect(btShowEditorPanel, &QToolButton::clicked, this, [this](bool shown) {
         if (shown)
-            SetShowActiveEditor(FActiveEditorType == 255 ? 2 : FActiveEditorType);
+            ShowEditorPanel();
         else
             HideEditorPanel();
     });

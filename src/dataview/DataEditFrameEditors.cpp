@@ -295,6 +295,8 @@ void TDataEditFrame::EditorPaneHideButtonClick()
         OnAssistantEditorShow(false, NoPane);
 }
 
+void TDataEditFrame::ShowEditorPanel() { SetShowActiveEditor(FActiveEditorType == NoPane ? 2 : FActiveEditorType); }
+
 void TDataEditFrame::HideEditorPanel()
 {
     if (OnAssistantEditorShow)

@@ -136,11 +136,11 @@ bool TDataEditFrame::CanPaste() const
     }
 }
 
-TCMDatasetValueType TDataEditFrame::selectionValueType()
+std::optional<TCMDatasetValueType> TDataEditFrame::selectionValueType()
 {
     TCCDataset *dataset = FCCDatasetForDisplay;
     if (ViewMode() != vmGrid || !dataset || !dataset->Active())
-        return DatasetValueTypeDefault;
+        return std::nullopt;
     QList<qint32> columns, rows;
     const int offset = NGrid->IndicatorOffset();
     auto addColumn = [&columns](TColumn *column) {
@@ -170,7 +170,7 @@ TCMDatasetValueType TDataEditFrame::selectionValueType()
             rows << dataset->RecNo() - 1;
     }
     if (columns.isEmpty())
-        return DatasetValueTypeDefault;
+        return std::nullopt;
     if (rows.isEmpty())
         rows << 0;
     std::optional<TCMDatasetValueType> candidate;
@@ -180,10 +180,10 @@ TCMDatasetValueType TDataEditFrame::selectionValueType()
             if (!candidate)
                 candidate = type;
             else if (*candidate != type)
-                return DatasetValueTypeDefault;
+                return std::nullopt;
         }
     }
-    return candidate.value_or(DatasetValueTypeDefault);
+    return candidate;
 }
 
 // --- Grid keys ---------------------------------------------------------------------------
@@ -281,8 +281,12 @@ void TDataEditFrame::addCellValueActions(QMenu *menu, TCMDatasetValueType valueT
         addMenuAction(menu, Localization::rsDEDeleteValue, deleteValueRule, [this](QObject *) { DeleteData(); });
     }
     addMenuAction(menu, Localization::rsDEEditInCellEditor, true, [this](QObject *) {
+        // A host that keeps its own value pane shows it; without one the
+        // viewer opens its own.
         if (OnAssistantEditorShow)
             OnAssistantEditorShow(true, 255);
+        else if (!PanelEditor->isVisibleTo(this))
+            ShowEditorPanel();
         FocusActiveEditor();
     });
 }
@@ -303,7 +307,8 @@ void TDataEditFrame::addUuidActions(QMenu *menu, TCCDataset *dataset, TViewMode 
     enum { NoUuid, UuidItem, UuidMenu } uuid = NoUuid;
     if (mongo) {
         if (mode == vmGrid && dataset) {
-            const TCMDatasetValueType t = selectionValueType();
+            // Cells of no common type take no UUID.
+            const std::optional<TCMDatasetValueType> t = selectionValueType();
             uuid = t == DatasetValueTypeUUID                                            ? UuidItem
                    : (t == DatasetValueTypeDefault || t == DatasetValueTypeString) ? UuidMenu
                                                                                      : NoUuid;

@@ -372,6 +372,7 @@ QWidget *TImportWizardFrame::BuildFormatPage()
     ckYearDelimiter = make<QCheckBox>(page, "ckYearDelimiter");
     edYearDelimiter = edit(page, "edYearDelimiter");
     connect(ckYearDelimiter, &QCheckBox::toggled, edYearDelimiter, &QWidget::setEnabled);
+    edYearDelimiter->setEnabled(ckYearDelimiter->isChecked());
     laTimeDelimiter = label(page, "laTimeDelimiter");
     edTimeDelimiter = edit(page, "edTimeDelimiter");
     laDateTimeExample = label(page, "laDateTimeExample");

@@ -132,6 +132,8 @@ TExEditorForm::TExEditorForm(QWidget *AOwner) : TPopupForm(AOwner)
     connect(btOK, &QPushButton::clicked, this, [this] { btOKClick(); });
     connect(btCancel, &QPushButton::clicked, this, [this] { btCancelClick(); });
     SetExEditorType(eeDateTime);
+    for (QWidget *control : findChildren<QWidget *>())
+        control->installEventFilter(this);
 }
 
 void TExEditorForm::FormCreate()
@@ -270,17 +272,33 @@ void TExEditorForm::FormClose(TCloseAction &Action)
         OnExEditorCloseProcedure(this);
 }
 
+bool TExEditorForm::EndKey(int key)
+{
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+        btOKClick();
+        return true;
+    }
+    if (key == Qt::Key_Escape) {
+        close();
+        return true;
+    }
+    return false;
+}
+
 void TExEditorForm::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        btOKClick();
-        return;
-    }
-    if (event->key() == Qt::Key_Escape) {
-        close();
-        return;
-    }
-    TPopupForm::keyPressEvent(event);
+    if (!EndKey(event->key()))
+        TPopupForm::keyPressEvent(event);
+}
+
+bool TExEditorForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // A list dropped down from a box is a window of its own: its keys are its own.
+    auto *control = qobject_cast<QWidget *>(watched);
+    if (event->type() == QEvent::KeyPress && control && control->window() == this &&
+        EndKey(static_cast<QKeyEvent *>(event)->key()))
+        return true;
+    return TPopupForm::eventFilter(watched, event);
 }
 
 TExEditorCanResizeForm::TExEditorCanResizeForm(QWidget *AOwner) : TExEditorForm(AOwner) { FResizable = true; }

@@ -108,8 +108,13 @@ protected:
     void ApplyTheme() override;
     void FormClose(TCloseAction &Action) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Enter and Escape end the editor wherever its focus is: the calendar
+    // and the time box would keep them for themselves.
+    bool EndKey(int key);
+
     TExEditorType FExEditorType = eeDateTime;
     QLabel *laDirectory = nullptr;
     QLabel *laFilePath = nullptr;

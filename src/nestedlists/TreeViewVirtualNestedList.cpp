@@ -710,6 +710,10 @@ void TTreeViewVirtualNestedList::contextMenuEvent(QContextMenuEvent *event)
             PopupMenuOfCurrentRow();
         return;
     }
+    if (OnContextPopup && OnContextPopup(event->globalPos())) {
+        event->accept();
+        return;
+    }
     QMenu *menu = BuildRightClickMenu(viewport()->mapFrom(this, event->pos()));
     menu->exec(event->globalPos());
     menu->deleteLater();

@@ -123,6 +123,9 @@ public:
     QMenu *BuildRightClickMenu(const QPoint &point);
     // The Applications key: the right-click menu of the current row.
     void PopupMenuOfCurrentRow();
+    // A host that offers its own menu for the list shows it at the global
+    // point and answers true; the list's own menu shows otherwise.
+    std::function<bool(const QPoint &globalPos)> OnContextPopup;
     QMenu *TypeMenu() const { return FTypeMenu; }
     void TypeMenuItemClick(int tag);
 

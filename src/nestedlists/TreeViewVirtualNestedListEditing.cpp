@@ -118,6 +118,8 @@ void TTreeViewVirtualNestedList::PopupMenuOfCurrentRow()
     if (!panel)
         return;
     const QPoint at = panel->mapTo(viewport(), QPoint(Scale(100), Scale(5)));
+    if (OnContextPopup && OnContextPopup(viewport()->mapToGlobal(at)))
+        return;
     QMenu *menu = BuildRightClickMenu(at);
     menu->exec(viewport()->mapToGlobal(at));
     menu->deleteLater();

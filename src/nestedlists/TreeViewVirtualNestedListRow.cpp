@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QToolButton>
 
 using namespace libkorInterface;
@@ -184,12 +185,13 @@ void TTreeViewVirtualNestedListRow::UpdateRowUI()
     const bool data = ri->IsDataRow() && node;
     const int level = node ? node->CurrentLevel() : 0;
     int x = l->Scale(10) + (level > 1 ? l->Scale(30) * (level - 1) : 0);
-    const int addX = x;
 
     FExpandCollapseButton->setVisible(data && node->IsContainer());
     FExpandCollapseButton->setGeometry(x, 0, l->Scale(18), l->Scale(18));
     FExpandCollapseButton->Expanded = node && node->Expanded();
     x += FExpandCollapseButton->width() + l->Scale(5);
+    // Where a data line of this level has its key.
+    const int addX = x;
 
     const QRect keyRect = ri->KeyDisplayRect();
     FKeyLabelBackgroundPanel->setVisible(data);
@@ -241,6 +243,7 @@ void TTreeViewVirtualNestedListRow::UpdateRowBackground()
     const TColor back = l->BackgroundColor();
     const TColor fore = l->FontColor();
     setBackColor(this, back);
+    FRowTint = QColor();
     if (!ri->IsDataRow() || !ri->Node()) {
         FKeyText = FValueText = FTypeText = QString();
         renderLabels();
@@ -252,6 +255,8 @@ void TTreeViewVirtualNestedListRow::UpdateRowBackground()
     if (!ri->Selected && (node->KeyModified || node->ValueModified))
         cellBack = BlendColors(ColorToRGB(back), ColorToRGB(l->EditColor()), 0.4);
     setBackColor(this, cellBack);
+    if (cellBack != back)
+        FRowTint = ColorToQColor(cellBack);
     for (TTreeViewPanel *p : {static_cast<TTreeViewPanel *>(FExpandCollapseButton), FKeyLabelBackgroundPanel,
                               FValueLabelBackgroundPanel}) {
         p->DarkTheme = l->DarkTheme();
@@ -314,6 +319,15 @@ void TTreeViewVirtualNestedListRow::UpdateRowBackground()
     FKeyLabelBackgroundPanel->update();
     FValueLabelBackgroundPanel->update();
     update();
+}
+
+void TTreeViewVirtualNestedListRow::paintEvent(QPaintEvent *event)
+{
+    if (FRowTint.isValid()) {
+        QPainter painter(this);
+        painter.fillRect(rect(), FRowTint);
+    }
+    TVirtualNestedListRow::paintEvent(event);
 }
 
 void TTreeViewVirtualNestedListRow::Reset()

@@ -47,6 +47,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     TTreeViewVirtualNestedList *list() const;
@@ -63,6 +64,8 @@ private:
     void renderLabels();
     QString FKeyText, FValueText, FTypeText;
     TColor FKeyColor = 0, FValueColor = 0, FOtherColor = 0;
+    // The tint of a changed line, across the whole row; invalid for none.
+    QColor FRowTint;
     bool FKeyHovered = false;
     bool FValueHovered = false;
     bool FKeyClickable = false;

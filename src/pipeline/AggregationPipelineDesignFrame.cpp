@@ -859,6 +859,7 @@ void TAggregationPipelineDesignFrame::BuildGridMenus(TDataEditFrame *grid)
     view->IndicatorPopupMenu = indicator;
     view->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(view, &QWidget::customContextMenuRequested, grid, [view, cell] { view->PopupMenuAtCursor(cell); });
+    grid->SetCellPopupMenu(cell);
 }
 
 void TAggregationPipelineDesignFrame::RefreshRecordLabel(TSide &side)

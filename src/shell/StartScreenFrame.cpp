@@ -635,6 +635,7 @@ void TStartupScreenFrame::createActivityLogs()
         log->OnOpenModel = [this](const QString &cloud, const QString &project, const QString &model) {
             ActivityOpenModel(cloud, project, model);
         };
+        log->SetRevealObject([this](void *handle) { RevealInNavigationPane(handle); });
     }
 }
 

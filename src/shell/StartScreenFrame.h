@@ -176,6 +176,9 @@ public:
     TCMBase *GetCurrentViewBase() const;
     TCMBase *GetCurrentProject() const;
     void NavigateToObject(TCMBase *object);
+    // A cloud or a project becomes the pane's current entry; anything inside
+    // a project shows that project.
+    void RevealInNavigationPane(void *handle);
     void NavigateUp();
     void RefreshPathBar();
     QString ObtainPathImageStr(TCMBase *object) const;

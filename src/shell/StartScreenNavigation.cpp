@@ -273,6 +273,15 @@ TCMBase *TStartupScreenFrame::GetCurrentProject() const
     return nullptr;
 }
 
+void TStartupScreenFrame::RevealInNavigationPane(void *handle)
+{
+    TCMBase *object = ObtainCMBaseByHandle(handle, true);
+    if (object && !dynamic_cast<TCMCloud *>(object) && !dynamic_cast<TCMProject *>(object))
+        object = ObtainCMBaseByHandle(object->CCProject(), true);
+    if (object)
+        SetCurrentViewTarget(object);
+}
+
 void TStartupScreenFrame::NavigateToObject(TCMBase *object)
 {
     TCMBaseList *path = GetCurrentViewPath();

@@ -156,6 +156,25 @@ TEST(ActivityObjectHeader, AnIndentedIconRowRevealsItsObjectOnlyWithAHandler)
     EXPECT_EQ(revealed, &container);
 }
 
+// The activity log hands its reveal event to the header of the object it
+// shows: a container's name then reveals that container.
+TEST(ActivityObjectHeader, TheLogsRevealEventReachesTheContainerNames)
+{
+    ScriptedCloud cloud;
+    int container = 0;
+    cloud.iconObject = &container;
+    cloud.icons = {QStringLiteral("--OV_Zelmora_Cloud|Zelmora Cloud=Finance")};
+    TZelmoraSyncActivityLog log(false, nullptr);
+    void *revealed = nullptr;
+    log.SetRevealObject([&revealed](void *object) { revealed = object; });
+    TZelmoraSyncActivityLogObjectFrame *header = log.ObjectFrame();
+    header->LoadObject(&cloud);
+    ASSERT_EQ(header->RevealLabels().size(), 1);
+    EXPECT_FALSE(header->RevealLabels().first()->toolTip().isEmpty()) << "the name is no link";
+    click(header->RevealLabels().first());
+    EXPECT_EQ(revealed, &container);
+}
+
 // The pointer over a container's name underlines it and shows its copy
 // button, with or without a way to reveal the container.
 TEST(ActivityObjectHeader, ARevealLabelUnderlinesUnderThePointerWithOrWithoutAHandler)

@@ -342,6 +342,25 @@ TEST_F(ChooserTest, RecentsKeepFiveDistinctPairsNewestFirst)
     EXPECT_NE(chooser->SelectedButton(), nullptr);
 }
 
+// With a recent tile chosen, Clear All Recents selects the first tile of
+// the grid, and Next goes on with it at once.
+TEST_F(ChooserTest, AfterClearingTheRecentsNextGoesOnWithTheFirstTile)
+{
+    WritePair(0, ccPGSQL, 0);
+    Open();
+    ASSERT_EQ(RecentTiles().size(), 1);
+    QTest::mouseClick(chooser->ButtonListRecents().first(), Qt::LeftButton);
+    ASSERT_TRUE(chooser->btNext->isEnabled());
+
+    chooser->acClearRecents->trigger();
+    TConnectionButton *first = chooser->SelectedButton();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(chooser->btNext->isEnabled());
+    QTest::mouseClick(chooser->btNext, Qt::LeftButton);
+    ASSERT_NE(chooser->ConnForm(), nullptr) << "Next went nowhere";
+    EXPECT_EQ(chooser->ConnForm()->ConnType(), first->ConnType());
+}
+
 TEST_F(ChooserTest, EditorIsKeptForTheSameKindAndReplacedForAnotherProduct)
 {
     Open();

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QImage>
+#include <QLabel>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -286,6 +287,37 @@ TEST_F(ManageCloudProjectsTest, TheMainProfileOfACloudConnectionCarriesTheCloudM
     ASSERT_GT(localRight, 0);
     // The marker: 16 pixels wide, 8 after the text.
     EXPECT_GE(cloudRight - localRight, 16) << localRight << " / " << cloudRight;
+}
+
+// A connection made in a cloud project just now is a cloud object by the
+// time the user deletes it: the question carries the cloud warning.
+TEST_F(ManageCloudProjectsTest, DeletingAJustMadeCloudConnectionWarnsOfTheCloud)
+{
+    manager->show();
+    void *editor = facade.createFormService(FormTypeConnForm_PGSQL);
+    facade.setFormServiceUsingHolder(editor, financeHandle);
+    facade.openFormService(editor);
+    facade.designFormPrepareNewObject(editor, financeHandle, Server_PGSQL);
+    facade.connFormCompleteWorkingCopy(editor);
+    void *accessor = kor::beginReadWriteAccess(facade.FCCHandle, facade.designFormGetDirtyObjectRef(editor));
+    kor::objectWriteString(accessor, ServerName, "cloud sales", -1);
+    kor::endAccess(facade.FCCHandle, accessor);
+    ASSERT_EQ(facade.connFormSave(editor, true), 0);
+    void *made = facade.designFormGetContextObjectRef(editor);
+    facade.deleteFormService(editor);
+    ASSERT_TRUE(WaitFor([&] { return manager->FindNodeByHandle(made) != nullptr; }));
+    manager->SelectNodeByHandle(made);
+
+    QString asked;
+    SetModalDialogHook([&](QDialog &dialog) {
+        for (const QLabel *label : dialog.findChildren<QLabel *>())
+            asked += label->text() + QLatin1Char('\n');
+        return int(mrCancel);
+    });
+    manager->miDelConnection->trigger();
+    EXPECT_TRUE(asked.contains(QStringLiteral("cloud sales"))) << asked.toStdString();
+    EXPECT_TRUE(asked.contains(QStringLiteral("will be removed from Zelmora Cloud"))) << asked.toStdString();
+    EXPECT_NE(manager->FindNodeByHandle(made), nullptr) << "a declined question changes nothing";
 }
 
 // A project another user shares shows its owner after its name, in grey,

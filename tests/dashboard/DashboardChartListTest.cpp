@@ -108,6 +108,19 @@ TEST_F(ChartListTest, FiltersAndSortsNarrowAndOrderTheCharts)
     }
 }
 
+// The chart-type menu shows each type's picture before its name; "All
+// Chart Types" has none.
+TEST_F(ChartListTest, EachChartTypeOfTheMenuShowsItsPicture)
+{
+    window = open(QStringLiteral("Board"));
+    window->FillChartTypeMenu();
+    const QList<QAction *> entries = window->PopupMenuChartType()->actions();
+    ASSERT_GE(entries.size(), 2);
+    EXPECT_TRUE(entries.first()->icon().isNull());
+    for (QAction *entry : entries.mid(1))
+        EXPECT_FALSE(entry->icon().isNull()) << entry->text().toStdString();
+}
+
 TEST_F(ChartListTest, DataSourcesOfTheSameNameAreToldApartByTheirHandles)
 {
     window = open(QStringLiteral("Board"));

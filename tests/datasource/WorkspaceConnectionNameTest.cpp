@@ -8,6 +8,7 @@
 #include "AddDataSourceDialog.h"
 #include "CCZelmora.h"
 #include "Connection.h"
+#include "DataSourceDesignActions.h"
 #include "KorInterface.h"
 #include "ZelmoraThreadCenter.h"
 
@@ -15,6 +16,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -102,4 +105,37 @@ TEST_F(WorkspaceConnectionNameTest, ANewDataSourceShowsItsNewConnectionByName)
     TChartsDataSourceDesignForm *form = openDesigner(dataSource);
     ASSERT_NE(form->WorkspaceSectionNode(), nullptr);
     EXPECT_EQ(childNames(form->WorkspaceSectionNode()), QStringList{QStringLiteral("inside")});
+}
+
+// Editing the workspace's own connection offers to load its settings from a
+// connection of the user's list, as making it did.
+TEST_F(WorkspaceConnectionNameTest, EditingTheConnectionOffersToLoadSettingsFromTheList)
+{
+    void *dataSource = makeConnection(QStringLiteral("inside"));
+    ASSERT_NE(dataSource, nullptr);
+    TChartsDataSourceDesignForm *form = openDesigner(dataSource);
+    ASSERT_NE(form->WorkspaceSectionNode(), nullptr);
+    ASSERT_EQ(form->WorkspaceSectionNode()->childCount(), 1);
+    form->SourceTree()->setCurrentItem(form->WorkspaceSectionNode()->child(0));
+
+    bool seen = false, offered = false;
+    QTimer watcher;
+    watcher.setInterval(20);
+    QObject::connect(&watcher, &QTimer::timeout, &watcher, [&] {
+        auto *edit = qobject_cast<TChartsAddDataSourceConnectionForm *>(QApplication::activeModalWidget());
+        if (!edit)
+            return;
+        TConnectionForm *editor = edit->ConnectionForm();
+        if (!editor || !editor->isVisible() || editor->windowTitle() != editor->TitleCap())
+            return;
+        watcher.stop();
+        seen = true;
+        offered = editor->btLoadSettings->isVisible();
+        QTest::mouseClick(editor->btCancel, Qt::LeftButton);
+    });
+    watcher.start();
+    form->Actions()->Action("acEditConnection")->trigger();
+    watcher.stop();
+    ASSERT_TRUE(seen) << "the edit showed no connection editor";
+    EXPECT_TRUE(offered) << "Load Settings offers no connection of the list";
 }

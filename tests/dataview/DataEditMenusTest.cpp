@@ -4,14 +4,18 @@
 // MongoDB results.
 #include "DataEditFrameFixture.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -200,6 +204,63 @@ TEST_F(DataEditMenusTest, MongoCellMenuHasValueTypesAndDocumentCommands)
     QMenu *types = submenu(menu, "Value Type");
     ASSERT_NE(types, nullptr);
     EXPECT_EQ(captions(*types).size(), 21) << "twenty value types and a separator";
+}
+
+// MongoDB cells selected with the mouse: the UUID command follows the
+// value type the cells share; cells of no common type take no UUID.
+TEST_F(DataEditMenusTest, MongoCellsOfMixedTypesTakeNoUuid)
+{
+    const std::vector<KorFixtureColumn> columns{{"_id", DatasetFieldTypeString, 24, 1},
+                                                {"orders", DatasetFieldTypeString, 0, 1}};
+    show(resultSet(ccMONGODB, columns, {"a1", R"([{"sku":"p1","ship":{"to":"Oslo"}}])"}));
+    at(1, "orders");
+    frame->ExpandArrayCellAsArrayDataset();
+    ASSERT_EQ(frame->CCDatasets().size(), 2u);
+    frame->resize(900, 400);
+    frame->show();
+    QApplication::processEvents();
+    TZelmoraGrid *grid = frame->NGrid;
+    const auto uuidOffered = [&](bool &formats) {
+        QMenu menu;
+        frame->ObtainCellActions(&menu, false);
+        const QStringList got = captions(menu);
+        formats = submenu(menu, "Generate UUID") != nullptr;
+        return got.contains("Generate UUID") || got.contains("~Generate UUID");
+    };
+    bool formats = false;
+    at(1, "sku");
+    EXPECT_TRUE(uuidOffered(formats)) << "a text cell";
+    EXPECT_TRUE(formats);
+
+    const int row = grid->TitleOffset();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(gridCol("sku"), row).center());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier,
+                      grid->CellRect(gridCol("ship"), row).center());
+    ASSERT_EQ(grid->SelectedCellsCoordinate[0], gridCol("sku"));
+    ASSERT_EQ(grid->SelectedCellsCoordinate[2], gridCol("ship"));
+    EXPECT_FALSE(uuidOffered(formats)) << "a text cell and a document";
+}
+
+// "Edit in Cell Editor" with the value pane closed opens the pane and
+// puts the focus in its editor.
+TEST_F(DataEditMenusTest, EditInCellEditorOpensTheClosedValuePane)
+{
+    open();
+    frame->resize(900, 600);
+    frame->show();
+    QApplication::setActiveWindow(frame);
+    QApplication::processEvents();
+    at(2, "a");
+    ASSERT_FALSE(frame->PanelEditor->isVisibleTo(frame));
+    QMenu menu;
+    frame->ObtainCellActions(&menu, false);
+    QAction *edit = menuItem(menu, "Edit in Cell Editor");
+    ASSERT_NE(edit, nullptr) << captions(menu).join('|').toStdString();
+    edit->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(frame->PanelEditor->isVisibleTo(frame)) << "no value pane opened";
+    EXPECT_TRUE(frame->PanelEditorMemo->isVisibleTo(frame));
+    EXPECT_TRUE(frame->btShowEditorPanel->isChecked());
 }
 
 TEST_F(DataEditMenusTest, HeaderMenuOverAFrozenColumnOnlyUnfreezes)
@@ -524,6 +585,53 @@ TEST_F(DataEditMenusTest, TreeViewEntriesFollowTheSelectedNodes)
             << captions(indicator).join('|').toStdString();
         frame->SetViewMode(vmGrid);
     }
+}
+
+// A right-click in the tree view or the JSON view of a MongoDB collection
+// shows the host's cell menu, filled for that view, as over the grid.
+TEST_F(DataEditMenusTest, TheTreeAndJsonViewsShowTheHostsCellMenuOnARightClick)
+{
+    show(resultSet(ccMONGODB, {{"_id", DatasetFieldTypeString, 24, 1}, {"v", DatasetFieldTypeString, 8, 1}},
+                   {"1", "x", "2", "y"}));
+    QMenu cell;
+    QObject::connect(&cell, &QMenu::aboutToShow, &cell, [&] {
+        cell.clear();
+        frame->ObtainCellActions(&cell, false);
+    });
+    frame->SetCellPopupMenu(&cell);
+    frame->resize(900, 600);
+    frame->show();
+    QApplication::processEvents();
+    const auto rightClick = [&cell](QWidget *target) {
+        // A menu of the view's own runs modally: it is closed again.
+        QTimer::singleShot(300, &cell, [&cell] {
+            if (QWidget *popup = QApplication::activePopupWidget(); popup && popup != &cell)
+                popup->close();
+        });
+        const QPoint at(20, 10);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, target->mapToGlobal(at));
+        QApplication::sendEvent(target, &event);
+        QApplication::processEvents();
+    };
+
+    frame->SetViewMode(vmTree);
+    ASSERT_EQ(frame->ViewMode(), vmTree);
+    ASSERT_TRUE(frame->TreeViewFrame()->SelectDataRowByNodePath("v"));
+    rightClick(frame->TreeViewFrame()->List()->viewport());
+    EXPECT_TRUE(cell.isVisible()) << "the tree showed a menu of its own";
+    EXPECT_TRUE(captions(cell).contains("Value Type")) << captions(cell).join('|').toStdString();
+    cell.close();
+
+    frame->SetViewMode(vmJson);
+    ASSERT_EQ(frame->ViewMode(), vmJson);
+    QWidget *json = frame->JsonViewMemo()->EditingWindow();
+    ASSERT_NE(json, nullptr);
+    // A right-click reaches a scrolled editor through its viewport.
+    auto *area = qobject_cast<QAbstractScrollArea *>(json);
+    rightClick(area ? area->viewport() : json);
+    EXPECT_TRUE(cell.isVisible()) << "the JSON view showed a menu of its own";
+    EXPECT_TRUE(captions(cell).contains("Add Document...")) << captions(cell).join('|').toStdString();
+    cell.close();
 }
 
 TEST_F(DataEditMenusTest, TreeViewEntriesChangeTheSelectedNode)

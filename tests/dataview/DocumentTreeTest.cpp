@@ -21,6 +21,8 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QPushButton>
+#include <QImage>
+#include <QPointer>
 #include <QTableView>
 #include <QTimeEdit>
 #include <QCalendarWidget>
@@ -546,6 +548,33 @@ TEST_F(DocumentTreeTest, TheSearchBarStaysInsideANarrowWindow)
     view->setParent(nullptr);
 }
 
+// The add picture of a closing line stands where the keys of the lines it
+// closes begin; a changed line is tinted across the whole row, not only in
+// its key and value cells.
+TEST_F(DocumentTreeTest, AClosingLinesAddPictureStandsAtItsChildrensKeysAndAChangedLineIsTintedWhole)
+{
+    auto *list = show({{"doc", DatasetFieldTypeString, 100, 1}}, {R"({"a":1})"});
+    auto *doc = child(list->Root(), 0);
+    list->ExpandDataNode(doc, false);
+    QApplication::processEvents();
+    auto *closing = list->ObtainRowInfo(doc, TTreeViewVirtualNestedListRowInfo::ClosingRow);
+    ASSERT_NE(closing, nullptr);
+    auto *closingRow = static_cast<TTreeViewVirtualNestedListRow *>(list->ObtainDisplayRow(closing));
+    auto *childRow = static_cast<TTreeViewVirtualNestedListRow *>(list->ObtainDisplayRow(list->DataRowOf(child(doc, 0))));
+    ASSERT_NE(closingRow, nullptr);
+    ASSERT_NE(childRow, nullptr);
+    ASSERT_TRUE(closingRow->AddButton()->isVisible());
+    EXPECT_EQ(closingRow->AddButton()->x(), childRow->KeyCell()->x());
+
+    const QPoint margin(2, childRow->height() / 2);
+    const QColor plain = childRow->grab().toImage().pixelColor(margin);
+    child(doc, 0)->ValueModified = true;
+    childRow->UpdateRowBackground();
+    QApplication::processEvents();
+    EXPECT_NE(childRow->grab().toImage().pixelColor(margin), plain)
+        << "the row left of the cells keeps its plain colour";
+}
+
 TEST_F(DocumentTreeTest, KeysOnAClosingRowAndInAReadOnlyList)
 {
     auto *list = show({{"doc", DatasetFieldTypeString, 100, 1}}, {R"({"a":1})"});
@@ -657,6 +686,30 @@ TEST_F(DocumentTreeTest, TheDateEditorOfAValueOpensOnItsDateAndTime)
     QTest::mouseClick(form->btOK, Qt::LeftButton);
     EXPECT_TRUE(editor.Memo()->toPlainText().startsWith(QStringLiteral("2021-03-04 05:06:07")))
         << editor.Memo()->toPlainText().toStdString();
+}
+
+// Enter confirms the date editor wherever its focus is, also in the
+// calendar, whose days take the arrow keys.
+TEST_F(DocumentTreeTest, EnterInTheCalendarConfirmsTheDateEditor)
+{
+    TTreeViewEditor editor(nullptr);
+    editor.resize(300, 24);
+    editor.show();
+    editor.PrepareShow(QStringLiteral("2021-03-04 05:06:07"), editor.font(), true);
+    auto *button = editor.findChild<QToolButton *>();
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QPointer<TExEditorForm> form = editor.findChild<TExEditorForm *>();
+    ASSERT_NE(form, nullptr);
+    auto *days = form->FMonthCalendar->findChild<QTableView *>();
+    ASSERT_NE(days, nullptr);
+    QTest::keyClick(days, Qt::Key_Right);
+    ASSERT_EQ(form->FMonthCalendar->selectedDate(), QDate(2021, 3, 5));
+    QTest::keyClick(days, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(editor.Memo()->toPlainText().startsWith(QStringLiteral("2021-03-05 05:06:07")))
+        << editor.Memo()->toPlainText().toStdString();
+    EXPECT_TRUE(!form || !form->isVisible()) << "the editor stayed open";
 }
 
 // The user's road inside the tree: a click on the value, a click on its

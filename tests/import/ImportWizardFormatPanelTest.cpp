@@ -305,6 +305,28 @@ TEST_F(ImportWizardFormatPanelTest, TheDateSettingsShowAnExampleOfWhatTheyRead)
     EXPECT_NE(example(), before);
 }
 
+// The year delimiter symbol is of use only while the year delimiter is on:
+// its box takes no typing until the user checks "Year Delimiter", and none
+// once he unchecks it again.
+TEST_F(ImportWizardFormatPanelTest, TheYearDelimiterSymbolIsOpenOnlyWhileTheYearDelimiterIsOn)
+{
+    auto *check = control<TControlCheckBox>("Year Delimiter");
+    auto *symbol = control<TControlEdit>("Year Delimiter Symbol");
+    ASSERT_NE(check, nullptr);
+    ASSERT_NE(symbol, nullptr);
+    settle(check);
+    ASSERT_FALSE(readFlag(import, ImportProp::UseYearDelimiter));
+    ASSERT_FALSE(check->isChecked());
+    EXPECT_FALSE(symbol->isEnabled()) << "open while the year delimiter is off";
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(6, check->height() / 2));
+        commit();
+        ASSERT_EQ(readFlag(import, ImportProp::UseYearDelimiter), on);
+        EXPECT_TRUE(serveEventsUntil([&] { return symbol->isEnabled() == on; }, 5000));
+    }
+}
+
 TEST_F(ImportWizardFormatPanelTest, EachImportTypeGetsTheControlsItsSourcesAreReadBy)
 {
     const std::set<qint32> rowsAndFormats = {ControlKindScrollBox, ControlKindSection,  ControlKindSpinEdit,

@@ -98,11 +98,11 @@ void SettingsPanel::bindRow(KorObject *parent, const char *caption, std::int32_t
     m_bindings.push_back({spin, property, Editor::Row, {}});
 }
 
-void SettingsPanel::bindText(KorObject *parent, const char *caption, std::int32_t property)
+void SettingsPanel::bindText(KorObject *parent, const char *caption, std::int32_t property, std::int32_t enabledBy)
 {
     KorObject *edit = add(parent, c::prop::Children, ControlKindEdit);
     c::setText(edit, c::prop::Description, uiText(caption));
-    m_bindings.push_back({edit, property, Editor::Text, {}});
+    m_bindings.push_back({edit, property, Editor::Text, {}, enabledBy});
 }
 
 void SettingsPanel::bindFlag(KorObject *parent, const char *caption, std::int32_t property)
@@ -125,6 +125,7 @@ void SettingsPanel::read()
         std::int64_t number = 0;
         std::string text;
         bool flag = false;
+        bool enabled = true;
     };
     std::vector<Value> values(m_bindings.size());
     {
@@ -140,10 +141,14 @@ void SettingsPanel::read()
             case Editor::Text: values[i].text = textOf(*object, property); break;
             case Editor::Flag: values[i].flag = valueOf<bool>(*object, property); break;
             }
+            if (m_bindings[i].enabledBy >= 0)
+                values[i].enabled = valueOf<bool>(*object, m_bindings[i].enabledBy);
         }
     }
     for (std::size_t i = 0; i < m_bindings.size(); ++i) {
         KorObject *description = m_bindings[i].description;
+        if (m_bindings[i].enabledBy >= 0)
+            c::set<bool>(description, c::prop::Enabled, values[i].enabled);
         switch (m_bindings[i].editor) {
         case Editor::Choice: c::set<std::int64_t>(description, c::prop::ComboIntValue, values[i].number); break;
         case Editor::Row:
@@ -220,6 +225,13 @@ void SettingsPanel::changed(KorObject *description)
         }
     }
     showMessage({});
+    // The inputs of use only under this flag follow it.
+    if (binding.editor == Editor::Flag)
+        for (const Binding &dependent : m_bindings)
+            if (dependent.enabledBy == binding.property) {
+                c::set<bool>(dependent.description, c::prop::Enabled, number != 0);
+                post(c::NotifyRefresh, dependent.description);
+            }
     applied(binding.property);
 }
 
@@ -257,7 +269,7 @@ void ImportFormatPanel::describe(void *import, std::int32_t importType)
             bindChoice(dates, "Date Time Order", ImportProp::DateTimeOrder, MiscImportDateTimeOrder);
             bindText(dates, "Date Delimiter", ImportProp::DateDelimiter);
             bindFlag(dates, "Year Delimiter", ImportProp::UseYearDelimiter);
-            bindText(dates, "Year Delimiter Symbol", ImportProp::YearDelimiter);
+            bindText(dates, "Year Delimiter Symbol", ImportProp::YearDelimiter, ImportProp::UseYearDelimiter);
             bindText(dates, "Time Delimiter", ImportProp::TimeDelimiter);
             m_example = add(dates, c::prop::Children, ControlKindLabel);
             c::set<std::int32_t>(m_example, c::prop::SizeType, ControlSizeTypeMax);
@@ -404,7 +416,8 @@ void CustomFieldFormatPanel::describe(void *formatting, std::int32_t valueKind)
             bindChoice(dates, "Date Order", FieldFormattingProp::DateOrder, MiscImportDateOrder);
             bindText(dates, "Date Delimiter", FieldFormattingProp::DateDelimiter);
             bindFlag(dates, "Year Delimiter", FieldFormattingProp::UseYearDelimiter);
-            bindText(dates, "Year Delimiter Symbol", FieldFormattingProp::YearDelimiter);
+            bindText(dates, "Year Delimiter Symbol", FieldFormattingProp::YearDelimiter,
+                     FieldFormattingProp::UseYearDelimiter);
         }
         if (every || valueKind == ValueDateTime)
             bindChoice(dates, "Date Time Order", FieldFormattingProp::DateTimeOrder, MiscImportDateTimeOrder);

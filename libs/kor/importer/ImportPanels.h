@@ -39,6 +39,9 @@ public:
         Editor editor = Editor::Text;
         // The values a choice offers.
         std::vector<std::int64_t> choices;
+        // The flag property the input is of use under: it is enabled
+        // exactly while that flag is set; -1 for always.
+        std::int32_t enabledBy = -1;
     };
 
     void changed(KorObject *description) override;
@@ -55,7 +58,7 @@ protected:
     KorObject *section(const char *caption);
     void bindChoice(KorObject *parent, const char *caption, std::int32_t property, std::uint32_t optionList);
     void bindRow(KorObject *parent, const char *caption, std::int32_t property, std::int32_t minimum);
-    void bindText(KorObject *parent, const char *caption, std::int32_t property);
+    void bindText(KorObject *parent, const char *caption, std::int32_t property, std::int32_t enabledBy = -1);
     void bindFlag(KorObject *parent, const char *caption, std::int32_t property);
     // The message line, added where the panel shows it.
     void addMessageLine();
