@@ -1,6 +1,7 @@
 #include "DataEditImageView.h"
 
 #include "DataEditEditorRules.h"
+#include "ImageCollections.h"
 #include "Localization.h"
 
 #include <QAction>
@@ -29,17 +30,20 @@ TDataEditImageView::TDataEditImageView(QWidget *parent) : QWidget(parent)
     auto *strip = new QVBoxLayout(PanelEditorImageLeft);
     strip->setContentsMargins(0, 0, 0, 0);
     strip->setSpacing(0);
-    auto button = [this, strip](const QString &text) {
+    // The program's pictures: the interface font need not have the
+    // characters that could stand for them.
+    auto button = [this, strip](int image) {
         auto *b = new QToolButton(PanelEditorImageLeft);
-        b->setText(text);
+        b->setIcon(CollectionIcon(ImageCollection16x16(), image));
         b->setAutoRaise(true);
         b->setFixedSize(StripWidth, StripWidth);
         strip->addWidget(b);
         return b;
     };
-    btImageLoad = button(QStringLiteral("📂"));
-    btImageSave = button(QStringLiteral("💾"));
-    btImageClear = button(QStringLiteral("✕"));
+    constexpr int LoadImage = 128, SaveImage = 704, ClearImage = 582; // a folder, a disk, a cross
+    btImageLoad = button(LoadImage);
+    btImageSave = button(SaveImage);
+    btImageClear = button(ClearImage);
     strip->addStretch();
     connect(btImageLoad, &QToolButton::clicked, this, [this] { if (OnLoadClick) OnLoadClick(); });
     connect(btImageSave, &QToolButton::clicked, this, [this] { if (OnSaveClick) OnSaveClick(); });

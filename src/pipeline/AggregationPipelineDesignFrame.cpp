@@ -8,6 +8,7 @@
 #include "CMProject.h"
 #include "CONotificationCenter.h"
 #include "ControlFrame.h"
+#include "DarkTheme.h"
 #include "DataEditFrame.h"
 #include "EditorMemoRoutines.h"
 #include "EEAutoCompleteMemo.h"
@@ -528,6 +529,7 @@ void TAggregationPipelineDesignFrame::PrepareShow(void *formService, void *holde
     diagramFont.setPointSize(fontSize);
     FDiagram->setFont(diagramFont);
     FDiagram->SetHasPreviewControl(true);
+    ApplyTheme();
     // The diagram shows together with the source options, once the lists
     // have come and the pipeline is shown.
     FDiagram->hide();
@@ -550,6 +552,51 @@ void TAggregationPipelineDesignFrame::PrepareShow(void *formService, void *holde
                                         QStringLiteral("ProjectObjectListCached"), nullptr, nullptr);
     }
     FetchOptionLists(holder, ready);
+}
+
+namespace {
+
+// Paints the plain panels under container, and the pages and splitters that
+// hold them; the grids, editors and property panels inside keep their own
+// colours.
+void paintPanels(QWidget *container, const QColor &color)
+{
+    for (QObject *child : container->children()) {
+        auto *widget = qobject_cast<QWidget *>(child);
+        if (!widget || widget->isWindow())
+            continue;
+        const QMetaObject *meta = widget->metaObject();
+        if (meta == &QWidget::staticMetaObject) {
+            PaintWindowBackground(widget, color);
+            paintPanels(widget, color);
+        } else if (meta == &QStackedWidget::staticMetaObject || meta == &QSplitter::staticMetaObject) {
+            paintPanels(widget, color);
+        }
+    }
+}
+
+void setTextColor(QLabel *label, const QColor &color)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+}
+
+} // namespace
+
+void TAggregationPipelineDesignFrame::ApplyTheme()
+{
+    const bool dark = ZelmoraOptions.ZelmoraTheme == themeDark;
+    const QColor panel = dark ? QColor(0x30, 0x30, 0x30) : QColor(0xF9, 0xF9, 0xF9);
+    for (QWidget *area : {plTutorial, plBottom}) {
+        PaintWindowBackground(area, panel);
+        paintPanels(area, panel);
+    }
+    setTextColor(laStageValue, dark ? QColor(0xB0, 0xB0, 0xB0) : QColor(0x40, 0x40, 0x40));
+    for (TSide *side : {&FSample, &FInput, &FOutput, &FPipelineOutput}) {
+        side->NoPreview->setStyleSheet(dark ? QStringLiteral("color: #B0B0B0; font-size: 10pt;")
+                                            : QStringLiteral("color: #ACACAC; font-size: 10pt;"));
+    }
 }
 
 TEEMemo *TAggregationPipelineDesignFrame::ScriptEditorMemo() const { return FScriptEditorMemo; }

@@ -50,6 +50,8 @@ public:
     // Binds the frame to the form service; the option lists are fetched in
     // the background and ready runs once the frame shows the pipeline.
     void PrepareShow(void *formService, void *holder, const std::function<void()> &ready);
+    // Colours the guide and the stage area for the theme of the options.
+    void ApplyTheme();
     // The cursor the diagram shows for one of its cursor codes past the
     // four it maps itself.
     static QCursor DiagramCursor(int code);

@@ -282,6 +282,9 @@ TZelmoraBalloonHint::TZelmoraBalloonHint(QObject *AOwner) : QObject(AOwner)
 TZelmoraBalloonHint::~TZelmoraBalloonHint()
 {
     delete FWindow.data();
+    // A fading window paints with the hint's texts: it goes with the hint.
+    for (const QPointer<QWidget> &window : FFading)
+        delete window.data();
 }
 
 QFont TZelmoraBalloonHint::HintFont(int APpi, bool ABold) const
@@ -365,9 +368,29 @@ void TZelmoraBalloonHint::HideHint()
 {
     FShowTimer.stop();
     FHideTimer.stop();
-    if (FWindow)
-        FWindow->close();
+    QWidget *window = FWindow.data();
     FWindow = nullptr;
+    if (!window)
+        return;
+    if (!window->isVisible()) {
+        window->close();
+        return;
+    }
+    // A shown hint fades out in ten steps of 20 ms and then closes; a new
+    // hint may show meanwhile.
+    FFading.removeIf([](const QPointer<QWidget> &gone) { return gone.isNull(); });
+    FFading.append(window);
+    auto *fade = new QTimer(window);
+    fade->setInterval(20);
+    connect(fade, &QTimer::timeout, window, [window, fade, step = 10]() mutable {
+        --step;
+        window->setWindowOpacity(step / 10.0);
+        if (step <= 0) {
+            fade->stop();
+            window->close();
+        }
+    });
+    fade->start();
 }
 
 // ---- TZelmoraHint

@@ -127,6 +127,7 @@ protected:
 
 private:
     QPointer<QWidget> FWindow;
+    QList<QPointer<QWidget>> FFading; // hidden hints still fading out
     QTimer FShowTimer;
     QTimer FHideTimer;
     QPoint FPoint;

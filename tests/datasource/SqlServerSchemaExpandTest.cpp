@@ -87,6 +87,27 @@ protected:
                waitUntil([&] { return threads->RunningThreadCount() == 0; });
     }
 
+    // Shows the designer and opens the connection and the shop database,
+    // leaving the dbo schema unopened.
+    void reachSchema(TSourceTreeNode *&dbo)
+    {
+        designer = new TChartsDataSourceDesignForm();
+        designer->resize(1000, 700);
+        designer->show();
+        designer->PrepareShow(nullptr, nullptr, dataSource, service, workspace->ChartsHandle());
+        TSourceTreeNode *connection = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            connection = datasourcetest::ConnectionNodeNamed(designer, ConnectionName);
+            return connection != nullptr;
+        }));
+        ASSERT_TRUE(open(connection)) << errorsText();
+        TSourceTreeNode *shop = childNamed(connection, QStringLiteral("shop"));
+        ASSERT_NE(shop, nullptr) << errorsText();
+        ASSERT_TRUE(open(shop)) << errorsText();
+        dbo = childNamed(shop, QStringLiteral("dbo"));
+        ASSERT_NE(dbo, nullptr) << errorsText();
+    }
+
     std::unique_ptr<zelmora_test::TdsStandIn> standIn;
     void *dataSource = nullptr;
     QPointer<TChartsDataSourceDesignForm> designer;
@@ -94,21 +115,8 @@ protected:
 
 TEST_F(SqlServerSchemaExpandTest, OneExpandOfASchemaSendsEachCatalogueStatementOnce)
 {
-    designer = new TChartsDataSourceDesignForm();
-    designer->resize(1000, 700);
-    designer->show();
-    designer->PrepareShow(nullptr, nullptr, dataSource, service, workspace->ChartsHandle());
-    TSourceTreeNode *connection = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        connection = datasourcetest::ConnectionNodeNamed(designer, ConnectionName);
-        return connection != nullptr;
-    }));
-    ASSERT_TRUE(open(connection)) << errorsText();
-    TSourceTreeNode *shop = childNamed(connection, QStringLiteral("shop"));
-    ASSERT_NE(shop, nullptr) << errorsText();
-    ASSERT_TRUE(open(shop)) << errorsText();
-    TSourceTreeNode *dbo = childNamed(shop, QStringLiteral("dbo"));
-    ASSERT_NE(dbo, nullptr) << errorsText();
+    TSourceTreeNode *dbo = nullptr;
+    ASSERT_NO_FATAL_FAILURE(reachSchema(dbo));
 
     const std::size_t before = standIn->received().size();
     ASSERT_TRUE(open(dbo)) << errorsText();
@@ -124,6 +132,28 @@ TEST_F(SqlServerSchemaExpandTest, OneExpandOfASchemaSendsEachCatalogueStatementO
     TSourceTreeNode *view = childNamed(dbo, QStringLiteral("big_orders"));
     ASSERT_NE(view, nullptr) << "the view is listed from the same reading";
     EXPECT_EQ(view->Data.ItemType, itView);
+    EXPECT_EQ(errorsText(), "");
+}
+
+// A table's hint is its information lines: its identity, rows, times and
+// space as the server's statistics give them, and its description.
+TEST_F(SqlServerSchemaExpandTest, ATablesHintShowsItsStatisticsAndComment)
+{
+    TSourceTreeNode *dbo = nullptr;
+    ASSERT_NO_FATAL_FAILURE(reachSchema(dbo));
+    ASSERT_TRUE(open(dbo)) << errorsText();
+    TSourceTreeNode *orders = childNamed(dbo, QStringLiteral("orders"));
+    ASSERT_NE(orders, nullptr);
+    const QStringList lines = orders->data(0, Qt::ToolTipRole).toString().split(QLatin1Char('\n'));
+    for (const char *wanted : {"Object ID: 901578250", "Rows: 1,234", "Create Date: 2024-03-01 09:15:00",
+                               "Modified Date: 2024-06-30 18:45:10", "Reserved Space: 2.00 MB (2,097,152)",
+                               "Data Space: 1.50 MB (1,572,864)", "Index Space: 256.00 KB (262,144)",
+                               "Unused Space: 256.00 KB (262,144)", "Comment: Every order of the shop"})
+        EXPECT_TRUE(lines.contains(QLatin1String(wanted))) << wanted << " in " << lines.join(" | ").toStdString();
+    bool sentStatistics = false;
+    for (const zelmora_test::TdsReceived &received : standIn->received())
+        sentStatistics = sentStatistics || received.text.find("dm_db_partition_stats") != std::string::npos;
+    EXPECT_TRUE(sentStatistics);
     EXPECT_EQ(errorsText(), "");
 }
 

@@ -828,6 +828,19 @@ TEST_F(EditorPanelTest, CancelWritesNothing)
     EXPECT_EQ(dataset->Fields(0)->AsString().left(10), QStringLiteral("2024-05-01"));
 }
 
+// The load, save and clear buttons show the program's pictures, not
+// characters the interface font may not have.
+TEST(DataEditImageView, TheButtonsShowPicturesAndNoText)
+{
+    TDataEditImageView view;
+    view.show();
+    for (QToolButton *button : {view.btImageLoad, view.btImageSave, view.btImageClear}) {
+        EXPECT_TRUE(button->text().isEmpty()) << button->text().toStdString();
+        ASSERT_FALSE(button->icon().isNull()) << button->toolTip().toStdString();
+        EXPECT_FALSE(button->icon().pixmap(QSize(16, 16)).isNull()) << button->toolTip().toStdString();
+    }
+}
+
 TEST(DataEditImageView, PanningNeedsAPressedButton)
 {
     TDataEditImageView view;

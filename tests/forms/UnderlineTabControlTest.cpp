@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -170,6 +171,50 @@ TEST(ZelmoraHint, ShownAfterItsDelayAndGoneAtHideHint)
     EXPECT_TRUE(hint.HintWindow()->isVisible());
     hint.HideHint();
     EXPECT_EQ(hint.HintWindow(), nullptr);
+}
+
+// A shown hint does not vanish at HideHint: it fades out over ten steps of
+// 20 ms, then its window is gone. One still waiting for its delay closes at
+// once.
+TEST(ZelmoraHint, HideHintFadesAShownHintOutInTwentyMillisecondSteps)
+{
+    TZelmoraHint hint;
+    hint.Description = QStringLiteral("Help");
+    hint.Delay = 0;
+    hint.ShowHint(QPoint(200, 200));
+    QPointer<QWidget> window = hint.HintWindow();
+    ASSERT_NE(window, nullptr);
+    QElapsedTimer timer;
+    timer.start();
+    while (!window->isVisible() && timer.elapsed() < 2000)
+        QCoreApplication::processEvents();
+    ASSERT_TRUE(window->isVisible());
+    hint.HideHint();
+    EXPECT_EQ(hint.HintWindow(), nullptr);
+    ASSERT_FALSE(window.isNull()) << "closed at once";
+    EXPECT_TRUE(window->isVisible());
+    QList<qreal> opacities;
+    timer.restart();
+    while (!window.isNull() && timer.elapsed() < 2000) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        if (!window.isNull() && (opacities.isEmpty() || opacities.last() != window->windowOpacity()))
+            opacities.append(window->windowOpacity());
+        QThread::msleep(1);
+    }
+    EXPECT_TRUE(window.isNull()) << "still there after the fade";
+    EXPECT_GE(timer.elapsed(), 9 * 20) << "the ten steps are 20 ms apart";
+    ASSERT_GE(opacities.size(), 3);
+    EXPECT_DOUBLE_EQ(opacities.first(), 1.0);
+    for (qsizetype i = 1; i < opacities.size(); ++i)
+        EXPECT_LT(opacities[i], opacities[i - 1]);
+
+    hint.Delay = 10000;
+    hint.ShowHint(QPoint(200, 200));
+    window = hint.HintWindow();
+    hint.HideHint();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(window.isNull()) << "a hint not yet shown closes at once";
 }
 
 } // namespace

@@ -3,10 +3,14 @@
 #include "AggregationPipelineDesignFrame.h"
 #include "BaseForm.h"
 #include "CCZelmora.h"
+#include "Localization.h"
+#include "ZelmoraOptions.h"
 #include "ZelmoraThreadCenter.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 
@@ -121,4 +125,31 @@ TEST_F(FrameTest, WorkQueuedForAClosedWindowDoesNothing)
     frame->OnCMAggregationPipelineFormStageInserted(nullptr, QString(), nullptr, nullptr, nullptr);
     QApplication::processEvents();
     EXPECT_EQ(frame->StageStates().Count(), 1);
+}
+
+// In the dark theme the stage area behind its titles is dark, so that the
+// light titles stay readable; in the light theme it is near white.
+TEST_F(FrameTest, ThemeColoursTheStageAreaBehindItsTitles)
+{
+    const TZelmoraTheme saved = ZelmoraOptions.ZelmoraTheme;
+    const struct {
+        TZelmoraTheme theme;
+        QRgb background;
+    } cases[] = {{themeDark, qRgb(0x30, 0x30, 0x30)}, {themeWindows, qRgb(0xF9, 0xF9, 0xF9)}};
+    for (const auto &c : cases) {
+        ZelmoraOptions.ZelmoraTheme = c.theme;
+        frame->ApplyTheme();
+        for (const QString &title : {Localization::rsAPInputPreview, Localization::rsAPOutputPreview,
+                                     Localization::rsAPOperator + QLatin1Char(':'), Localization::rsAPSource}) {
+            QLabel *label = nullptr;
+            for (QLabel *candidate : frame->findChildren<QLabel *>())
+                if (candidate->text() == title)
+                    label = candidate;
+            ASSERT_NE(label, nullptr) << title.toStdString();
+            const QImage behind = label->parentWidget()->grab().toImage();
+            ASSERT_FALSE(behind.isNull());
+            EXPECT_EQ(behind.pixel(1, 1), c.background) << title.toStdString() << " theme " << int(c.theme);
+        }
+    }
+    ZelmoraOptions.ZelmoraTheme = saved;
 }

@@ -123,6 +123,15 @@ struct RuleInfo {
     std::string condition, command, comment;
 };
 
+// SQL Server: a table's identity, times ("yyyy-mm-dd hh:mm:ss") and the
+// rows and bytes its partitions hold; all empty when the server would not
+// tell (the space figures need leave to see the database's state).
+struct SqlServerTableFacts {
+    std::int64_t objectId = 0;
+    std::string createTime, modifyTime;
+    std::int64_t rows = 0, totalSpace = 0, dataSpace = 0, indexSpace = 0, unusedSpace = 0;
+};
+
 // MySQL and MariaDB: a table's status as information_schema reports it.
 struct MySqlTableStatus {
     std::string engine, rowFormat, collation, comment, createOptions;
@@ -173,6 +182,7 @@ struct TableInfo {
     std::string comment;       // ODBC: the remarks the driver gives
     MySqlTableStatus mysql;
     PostgresTableFacts postgres;
+    SqlServerTableFacts sqlServer;
 };
 
 // What a server's catalogue says of a view beyond its statement; empty

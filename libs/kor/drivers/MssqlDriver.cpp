@@ -177,6 +177,21 @@ const char *const ForeignKeysSql =
     "JOIN sys.columns rc ON rc.object_id = fkc.referenced_object_id AND rc.column_id = fkc.referenced_column_id "
     "WHERE s.name = ? ORDER BY o.name, fk.name, fkc.constraint_column_id";
 
+// Each table's identity, times and sizes. A partition's pages are 8 KB;
+// the heap or clustered index (index_id 0 or 1) holds the data, the other
+// indexes what is used beyond it.
+const char *const TableStatisticsSql =
+    "SELECT o.name, o.object_id, CONVERT(varchar(19), o.create_date, 120), "
+    "CONVERT(varchar(19), o.modify_date, 120), "
+    "SUM(CASE WHEN ps.index_id < 2 THEN ps.row_count ELSE 0 END), "
+    "SUM(ps.reserved_page_count) * 8192, "
+    "SUM(CASE WHEN ps.index_id < 2 THEN ps.in_row_data_page_count + ps.lob_used_page_count + "
+    "ps.row_overflow_used_page_count ELSE 0 END) * 8192, "
+    "SUM(ps.used_page_count) * 8192 FROM sys.objects o JOIN sys.schemas s ON s.schema_id = o.schema_id "
+    "LEFT JOIN sys.dm_db_partition_stats ps ON ps.object_id = o.object_id "
+    "WHERE s.name = ? AND o.type = 'U' AND o.is_ms_shipped = 0 "
+    "GROUP BY o.name, o.object_id, o.create_date, o.modify_date ORDER BY o.name";
+
 // A trigger fires first, last or in between for each of its events
 // (sp_settriggerorder); its order is the least of them.
 const char *const TriggersSql =
@@ -523,6 +538,28 @@ Status MssqlConnection::listSchema(const std::string &schema, SchemaContents &co
         for (ViewInfo &view : contents.views)
             if (view.name == trigger.table)
                 view.triggers.push_back(trigger);
+    }
+    // The figures are extras: a login that may not see the database's
+    // state still gets its tables, without them.
+    if (rowsOf(TableStatisticsSql, rows)) {
+        const auto number = [&](std::int32_t r, int column) {
+            return std::int64_t(std::strtoll(textAt(*rows, r, column).c_str(), nullptr, 10));
+        };
+        for (std::int32_t r = 0; r < rows->rowCount(); ++r) {
+            TableInfo *table = tableNamed(textAt(*rows, r, 0));
+            if (!table)
+                continue;
+            SqlServerTableFacts &facts = table->sqlServer;
+            facts.objectId = number(r, 1);
+            facts.createTime = textAt(*rows, r, 2);
+            facts.modifyTime = textAt(*rows, r, 3);
+            facts.rows = number(r, 4);
+            facts.totalSpace = number(r, 5);
+            facts.dataSpace = number(r, 6);
+            const std::int64_t used = number(r, 7);
+            facts.indexSpace = std::max<std::int64_t>(used - facts.dataSpace, 0);
+            facts.unusedSpace = std::max<std::int64_t>(facts.totalSpace - used, 0);
+        }
     }
     return Status::success();
 }

@@ -653,6 +653,7 @@ std::map<std::uint32_t, Properties> listedKinds(const Layout &layout)
 std::map<std::uint32_t, Properties> sqlServerKinds()
 {
     std::map<std::uint32_t, Properties> made = listedKinds(SqlServerLayout);
+    addTableProperties(ccMSSQL, made[Table_MSSQL]);
     made[Schema_MSSQL].push_back({SqlServerSchemaFunctions, K::ObjectList});
     addAll(made[Trigger_MSSQL], {SqlServerTriggerEnabled, 17, 18, 19}, K::Bool);
     Properties function = names();
@@ -1283,9 +1284,11 @@ void ensureCatalogueKinds()
             wanted.merge(listedKinds(*layout));
             addSharedKinds(*layout, wanted);
         }
+        addTableProperties(ccDAMENG, wanted[Table_DAMENG]);
         addMemberKinds(wanted);
         const std::map<std::uint32_t, TCCConnType> tables = {
-            {Table_PGSQL, ccPGSQL}, {Table_MYSQL, ccMYSQL}, {Table_MARIADB, ccMARIADB}};
+            {Table_PGSQL, ccPGSQL},   {Table_MYSQL, ccMYSQL},    {Table_MARIADB, ccMARIADB},
+            {Table_MSSQL, ccMSSQL}, {Table_DAMENG, ccDAMENG}};
         for (auto &[type, properties] : wanted) {
             const auto table = tables.find(type);
             kinds::define(type, ObjectKind{std::move(properties),

@@ -2,6 +2,9 @@
 
 #include "TreeObjects.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace korlib::dbtree {
 
 using namespace libkorInterface;
@@ -30,6 +33,22 @@ enum : std::int32_t {
     PartitionOfTable = 32, ListValues = 35, RangeFrom = 36, RangeTo = 37, ACL = 40, Orientation = 41,
     StorageType = 42, DistributedType = 45, DistributedFields = 47, DistributedSlices = 48, ColVersion = 49,
     Charset = 50, TableCollation = 51,
+};
+}
+
+// SQL Server's numbers.
+namespace mssql {
+enum : std::int32_t {
+    CreateTime = 14, ModifyTime = 15, ObjectID = 16, Rows = 17, DataLength = 22, IndexLength = 23,
+    TotalSpace = 27, UnusedSpace = 28, Comment = 12,
+};
+}
+
+// Dameng's numbers.
+namespace dameng {
+enum : std::int32_t {
+    Owner = 12, Comment = 15, Tablespace = 16, Rows = 23, Blocks = 24, HasTableLock = 35, LastAnalyzeTime = 37,
+    IsPartitioned = 38, HasRowMovement = 42,
 };
 }
 
@@ -85,6 +104,16 @@ void addTableProperties(TCCConnType connType, std::vector<PropertyDefinition> &p
         add(properties, {Inherits, ListValues, RangeFrom, RangeTo, DistributedFields}, K::TextList);
         add(properties, {ForeignOptions, PostgresTablePartitionKeys, PostgresTablePartitions, DistributedSlices},
             K::ObjectList);
+    } else if (connType == ccMSSQL) {
+        using namespace mssql;
+        add(properties, {CreateTime, ModifyTime}, K::Text);
+        add(properties, {ObjectID, DataLength, IndexLength, TotalSpace, UnusedSpace}, K::Int64);
+        add(properties, {Rows}, K::Int32);
+    } else if (connType == ccDAMENG) {
+        using namespace dameng;
+        add(properties, {Owner, Tablespace, LastAnalyzeTime}, K::Text);
+        add(properties, {Rows, Blocks}, K::Int64);
+        add(properties, {HasTableLock, IsPartitioned, HasRowMovement}, K::Bool);
     }
 }
 
@@ -128,6 +157,28 @@ std::vector<InfoRow> tableInfoRows(TCCConnType connType)
                 {"Fill Factor", FillFactor, -1, InfoInt32},
                 {"ACL", ACL, -1, InfoText},
                 {"Comment", pg::Comment, -1, InfoText}};
+    }
+    if (connType == ccMSSQL) {
+        using namespace mssql;
+        return {{"Object ID", ObjectID, -1, InfoInt64},
+                {"Rows", Rows, -1, InfoInt32},
+                {"Create Date", CreateTime, -1, InfoText},
+                {"Modified Date", ModifyTime, -1, InfoText},
+                {"Reserved Space", TotalSpace, -1, InfoInt64},
+                {"Data Space", DataLength, -1, InfoInt64},
+                {"Index Space", IndexLength, -1, InfoInt64},
+                {"Unused Space", UnusedSpace, -1, InfoInt64},
+                {"Comment", mssql::Comment, -1, InfoText}};
+    }
+    if (connType == ccDAMENG) {
+        using namespace dameng;
+        return {{"Owner", Owner, -1, InfoText},
+                {"Tablespace", Tablespace, -1, InfoText},
+                {"Partitioned", IsPartitioned, -1, InfoBool},
+                {"Rows", Rows, -1, InfoInt64},
+                {"Blocks", Blocks, -1, InfoInt64},
+                {"Last Analyzed", LastAnalyzeTime, -1, InfoText},
+                {"Comment", dameng::Comment, -1, InfoText}};
     }
     return {};
 }
@@ -190,6 +241,17 @@ void fillTableProperties(KorObject &table, const drivers::TableInfo &info, TCCCo
         setInt(table, Strategy, f.strategy);
         setText(table, ForeignServer, f.foreignServer);
         setText(table, ForeignOptionDisplay, joined(f.foreignOptions, ", "));
+    } else if (connType == ccMSSQL) {
+        using namespace mssql;
+        const drivers::SqlServerTableFacts &f = info.sqlServer;
+        setInt64(table, ObjectID, f.objectId);
+        setText(table, CreateTime, f.createTime);
+        setText(table, ModifyTime, f.modifyTime);
+        setInt(table, Rows, std::int32_t(std::min<std::int64_t>(f.rows, INT32_MAX))); // the model keeps an Integer
+        setInt64(table, TotalSpace, f.totalSpace);
+        setInt64(table, DataLength, f.dataSpace);
+        setInt64(table, IndexLength, f.indexSpace);
+        setInt64(table, UnusedSpace, f.unusedSpace);
     }
 }
 
