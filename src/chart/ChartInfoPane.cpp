@@ -11,6 +11,7 @@
 #include "CMObject.h"
 #include "ChartsHeaderInfoPanel.h"
 #include "ChartTypeTable.h"
+#include "ChartsInfoStatus.h"
 #include "ChartsParameterTree.h"
 #include "ControlFrame.h"
 #include "DarkTheme.h"
