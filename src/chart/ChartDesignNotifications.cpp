@@ -94,18 +94,27 @@ void TChartsChartDesignForm::DataSourceNotificationHeard(const char *notificatio
 
 void TChartsChartDesignForm::SetupNotificationBars()
 {
-    plNotificationBars = new QWidget(plClient);
-    plNotificationBars->setObjectName(QStringLiteral("plNotificationBars"));
-    auto *bars = new QVBoxLayout(plNotificationBars);
-    bars->setContentsMargins(0, 0, 0, 0);
-    bars->setSpacing(1);
+    // The notes on what the chart shows (no rows, a partly read chart) stand
+    // above the column; the error bar stays under the chart.
+    const auto barStack = [this](const char *name) {
+        auto *stack = new QWidget(plClient);
+        stack->setObjectName(QString::fromLatin1(name));
+        auto *bars = new QVBoxLayout(stack);
+        bars->setContentsMargins(0, 0, 0, 0);
+        bars->setSpacing(1);
+        return stack;
+    };
+    plNotificationBarsTop = barStack("plNotificationBarsTop");
+    static_cast<QVBoxLayout *>(plClient->layout())->insertWidget(0, plNotificationBarsTop);
+    plNotificationBars = barStack("plNotificationBars");
     plClient->layout()->addWidget(plNotificationBars);
 
     plNotificationBarError = barPanel(plNotificationBars, "plNotificationBarError");
-    plNotificationBarCompatible = barPanel(plNotificationBars, "plNotificationBarCompatible");
-    plNotificationBarNoData = barPanel(plNotificationBars, "plNotificationBarNoData");
-    for (QWidget *panel : {plNotificationBarError, plNotificationBarCompatible, plNotificationBarNoData})
-        bars->addWidget(panel);
+    plNotificationBars->layout()->addWidget(plNotificationBarError);
+    plNotificationBarCompatible = barPanel(plNotificationBarsTop, "plNotificationBarCompatible");
+    plNotificationBarNoData = barPanel(plNotificationBarsTop, "plNotificationBarNoData");
+    for (QWidget *panel : {plNotificationBarCompatible, plNotificationBarNoData})
+        plNotificationBarsTop->layout()->addWidget(panel);
 
     FNotificationBarNoData = new TNotificationBar(plNotificationBarNoData);
     FNotificationBarNoData->SetStyle(nbsInfo);
@@ -131,8 +140,9 @@ void TChartsChartDesignForm::SetupNotificationBars()
 QList<QWidget *> TChartsChartDesignForm::NotificationBarOrder() const
 {
     QList<QWidget *> order;
-    for (int i = 0; i < plNotificationBars->layout()->count(); ++i)
-        order << plNotificationBars->layout()->itemAt(i)->widget();
+    for (QWidget *stack : {plNotificationBarsTop, plNotificationBars})
+        for (int i = 0; i < stack->layout()->count(); ++i)
+            order << stack->layout()->itemAt(i)->widget();
     return order;
 }
 
@@ -140,7 +150,7 @@ void TChartsChartDesignForm::ShowNotificationBar(QWidget *Panel, bool Show)
 {
     if (Show) {
         // The bar that shows last stands first.
-        auto *bars = static_cast<QVBoxLayout *>(plNotificationBars->layout());
+        auto *bars = static_cast<QVBoxLayout *>(Panel->parentWidget()->layout());
         bars->removeWidget(Panel);
         bars->insertWidget(0, Panel);
     }

@@ -10,6 +10,8 @@
 #include "CMChartsChart.h"
 #include "CMObject.h"
 #include "ChartsHeaderInfoPanel.h"
+#include "ChartTypeTable.h"
+#include "ChartsInfoStatus.h"
 #include "ChartsParameterTree.h"
 #include "ControlFrame.h"
 #include "DarkTheme.h"
@@ -301,10 +303,28 @@ void TChartsChartDesignForm::OnChartsChartTypeChanged(QObject *, const QString &
 {
     if (!FChartHandle || editedChart(subject, ccUserInfo) != FChartHandle)
         return;
+    qint32 chartType = -1;
+    {
+        TCMChartsChart chart;
+        chart.FCCHandle = FChartHandle;
+        TCMAccessBracket bracket(chart, TCMAccessBracket::Read);
+        chartType = chart.ChartType();
+    }
     const quint32 formID = FormID();
-    ThreadCenter->Queue([this, formID] {
-        if (IsFormAlive(formID))
-            RefreshChartHeaderInfo();
+    ThreadCenter->Queue([this, formID, chartType] {
+        if (!IsFormAlive(formID))
+            return;
+        if (chartType >= 0) {
+            FCurrentChartType = chartType;
+            SelectChartTypeButton(chartType);
+            RefreshAndValidateFilterSortFrame();
+            // A treemap is not sorted: its sort pane closes and cannot be opened.
+            FSortEnabled = chartType != ChartTypeTreemap;
+            if (!FSortEnabled)
+                FInfoStatusPanel->ShowSort(false);
+            FInfoStatusPanel->EnableSort(FSortEnabled);
+        }
+        RefreshChartHeaderInfo();
     });
 }
 

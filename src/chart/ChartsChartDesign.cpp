@@ -656,6 +656,9 @@ void TChartsChartDesignForm::OnChartsObjectUndoContentUpdated(QObject *, const Q
     ThreadCenter->Queue([this, formID, chartType, dataSource] {
         if (!IsFormAlive(formID) || !FReady)
             return;
+        // The step may have given the chart back its old name: the tab
+        // shows it as the header does.
+        UpdateTitleCaption();
         RefreshChartHeaderInfo();
         if (dataSource != ObtainDataSourceHandle())
             ChartDataSourceChanged(dataSource);
@@ -663,6 +666,8 @@ void TChartsChartDesignForm::OnChartsObjectUndoContentUpdated(QObject *, const Q
             FCurrentChartType = chartType;
             SelectChartTypeButton(chartType);
             FSortEnabled = FCurrentChartType != ChartTypeTreemap;
+            if (!FSortEnabled)
+                FInfoStatusPanel->ShowSort(false);
             FInfoStatusPanel->EnableSort(FSortEnabled);
             RefreshMetricFrameLayout();
         } else {

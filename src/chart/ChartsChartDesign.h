@@ -429,6 +429,7 @@ private:
     QAction *acColumnsSortByDesc = nullptr;
     QLineEdit *beTextFilter = nullptr;
     QWidget *plNotificationBars = nullptr;
+    QWidget *plNotificationBarsTop = nullptr;
     QWidget *plNotificationBarError = nullptr;
     QWidget *plNotificationBarCompatible = nullptr;
     QWidget *plNotificationBarNoData = nullptr;

@@ -15,7 +15,10 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTemporaryFile>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -311,6 +314,78 @@ TEST_F(AIActionSQLEditorWindowTest, TurningShowDiffAndWordWrapOffHoldsForTheNext
     next.PrepareShow();
     EXPECT_FALSE(next.Diff());
     EXPECT_FALSE(next.WordWrap());
+}
+
+// A right-click in the comparison or the preview of an answer opens the
+// result editors' own menu, and its Word Wrap and Show Diff act.
+TEST_F(AIActionSQLEditorWindowTest, ARightClickInTheResultEditorsOffersShowDiffAndWordWrap)
+{
+    LoadLibolm();
+    QTemporaryFile reply;
+    ASSERT_TRUE(reply.open());
+    reply.write("```sql\nSELECT 2\n```");
+    reply.flush();
+    server.setReplyFile(reply.fileName());
+    TCMAIAssistantQuery *optimize = builtIn(QStringLiteral("Optimize SQL"));
+    ASSERT_NE(optimize, nullptr);
+    TAIAssistantQueryUserInfo_SQLEditor info;
+    info.SelectedText = QStringLiteral("SELECT 1");
+    info.FullText = QStringLiteral("SELECT 1");
+    info.ConfigUUID = QStringLiteral("cfg-w");
+    TAIAssistantQueryPanel_SQLEditor panel;
+    panel.SetQuery(optimize);
+    panel.SetUserInfo(&info);
+    panel.resize(900, 600);
+    panel.show();
+    panel.PrepareShow();
+    ASSERT_TRUE(pumpUntil([&] { return panel.eeResultCompareRight && panel.eeResultCompareRight->isVisible(); }))
+        << int(panel.State()) << " " << panel.ResultCodeBlock().toStdString() << " " << server.requests().size();
+
+    // Right-clicks the middle of the text under the mouse, as a user does,
+    // and gives back the texts of the menu that opens.
+    const auto menuAt = [&](TAIAssistantQueryEEMemo *editor, const QString &pick) {
+        QStringList texts;
+        QWidget *window = editor->EditingWindow();
+        QWidget *target = window;
+        QTimer::singleShot(200, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction *action : menu->actions())
+                if (action->isVisible() && !action->isSeparator())
+                    texts << action->text();
+            for (QAction *action : menu->actions())
+                if (action->text() == pick) {
+                    menu->setActiveAction(action);
+                    QTest::keyClick(menu, Qt::Key_Return);
+                    return;
+                }
+            menu->close();
+        });
+        // Through the window, as the system delivers it: the window finds the
+        // part under the mouse and makes the context-menu event.
+        QTest::mouseClick(target->window()->windowHandle(), Qt::RightButton, {},
+                          target->mapTo(target->window(), target->rect().center()));
+        pumpUntil([&] { return !texts.isEmpty() && !QApplication::activePopupWidget(); });
+        return texts;
+    };
+    panel.resize(900, 600);
+    ASSERT_TRUE(pumpUntil([&] { return panel.windowHandle() && panel.windowHandle()->height() == panel.height(); }))
+        << panel.windowHandle()->height() << " " << panel.height();
+    ASSERT_TRUE(panel.WordWrap());
+    EXPECT_EQ(menuAt(panel.eeResultCompareRight, QStringLiteral("Word Wrap")),
+              (QStringList{"Copy", "Select All", "Show Diff", "Word Wrap"}));
+    EXPECT_FALSE(panel.WordWrap());
+    EXPECT_FALSE(panel.eeResultCompareLeft->GetWordWrap());
+    ASSERT_TRUE(panel.Diff());
+    menuAt(panel.eeResultCompareLeft, QStringLiteral("Show Diff"));
+    EXPECT_FALSE(panel.Diff());
+
+    // The preview, with the comparison toggled off, has no Show Diff.
+    QTest::mouseClick(panel.btResultBottomCompare, Qt::LeftButton);
+    ASSERT_TRUE(pumpUntil([&] { return panel.eeResultPreview && panel.eeResultPreview->isVisible(); }));
+    EXPECT_EQ(menuAt(panel.eeResultPreview, QStringLiteral("Word Wrap")), (QStringList{"Copy", "Select All", "Word Wrap"}));
+    EXPECT_TRUE(panel.WordWrap());
 }
 
 TEST_F(AIActionSQLEditorWindowTest, AnAnswerContinuesAsAChatOfItsOwn)

@@ -28,6 +28,7 @@
 #include "ChartsInfoStatus.h"
 #include "ChartsDashboardPresent.h"
 #include "SettingsStore.h"
+#include "SortEditorFrame.h"
 #include "VFView.h"
 #include "WorkspaceActions.h"
 #include "WorkspaceDesignerTabs.h"
@@ -307,6 +308,37 @@ TEST_F(ChartDesignFormTest, TheDownButtonSendsNothingAnotherChangesTheTypeOnceAn
         EXPECT_EQ(coreChartType(chart), c.type);
         EXPECT_EQ(form->SortEnabled(), c.sortEnabled);
     }
+}
+
+// The sort pane open when the chart becomes a treemap closes, and its toggle
+// cannot open it again until the chart is of another type.
+TEST_F(ChartDesignFormTest, SwitchingToATreemapClosesTheOpenSortPane)
+{
+    void *chart = charts.first();
+    TChartsChartDesignForm *form = openDesigner(chart);
+    form->show();
+    ASSERT_TRUE(waitUntil([&] { return form->IsReady() && form->SortFrame()->isEnabled(); }));
+    TCollectionStripPanel *strip = form->ChartTypePanel();
+    const int treemap = indexOfValue(strip, ChartTypeTreemap);
+    ASSERT_GE(treemap, 0);
+    ASSERT_NE(coreChartType(chart), ChartTypeTreemap);
+    QToolButton *sortToggle = form->InfoStatusPanel()->ToggleSortButton();
+    sortToggle->click();
+    ASSERT_TRUE(form->SortFrame()->isVisible());
+
+    strip->Item(treemap)->click();
+    ASSERT_TRUE(waitUntil([&] { return form->ChartTypeHost()->isEnabled() && coreChartType(chart) == ChartTypeTreemap; }));
+    EXPECT_TRUE(waitUntil([&] { return form->FilterPane()->isHidden(); }));
+    EXPECT_TRUE(form->SortFrame()->isHidden());
+    EXPECT_FALSE(sortToggle->isChecked());
+    EXPECT_FALSE(sortToggle->isEnabled());
+
+    const qint32 other = indexOfValue(strip, 0) >= 0 ? 0 : 4;
+    strip->Item(indexOfValue(strip, other))->click();
+    ASSERT_TRUE(waitUntil([&] { return form->ChartTypeHost()->isEnabled() && coreChartType(chart) == other; }));
+    EXPECT_TRUE(sortToggle->isEnabled());
+    sortToggle->click();
+    EXPECT_TRUE(form->SortFrame()->isVisible());
 }
 
 namespace {

@@ -6,6 +6,8 @@
 #include "ChartPalettes.h"
 
 #include "ChartFieldsTree.h"
+#include "ChartsHeaderInfoPanel.h"
+#include "ChartsInfoStatus.h"
 #include "CMObject.h"
 #include "NotificationBar.h"
 #include "RightClickMenuBuilder.h"
@@ -243,6 +245,25 @@ TEST_F(ChartDesignerNotificationsTest, TheDataSourcesSubscriptionsMoveWithItAndI
     }
 }
 
+// Undoing a rename gives the designer back its old caption, its tab's text,
+// as well as the header's name; redoing it names it anew.
+TEST_F(ChartDesignerNotificationsTest, UndoAndRedoOfARenameNameTheDesignersCaptionAndHeader)
+{
+    void *chart = charts.first();
+    const QString before = facade.chartsWorkspaceFormObtainChartName(service, chart);
+    const QString after = before + QStringLiteral(" Renamed");
+    TChartsChartDesignForm *form = openReady(chart);
+    TChartsObjectHeaderInfoPanel *header = form->ChartHeaderInfoPane()->Info(0);
+    ASSERT_NE(header, nullptr);
+    const auto named = [&](const QString &name) { return form->Caption() == name && header->Name() == name; };
+    ASSERT_TRUE(facade.chartsWorkspaceFormSetChartName(service, chart, after));
+    ASSERT_TRUE(waitUntil([&] { return named(after); })) << form->Caption().toStdString();
+    ASSERT_TRUE(facade.chartsWorkspaceFormUndo(service));
+    EXPECT_TRUE(waitUntil([&] { return named(before); })) << form->Caption().toStdString();
+    ASSERT_TRUE(facade.chartsWorkspaceFormRedo(service));
+    EXPECT_TRUE(waitUntil([&] { return named(after); })) << form->Caption().toStdString();
+}
+
 // A window closed while a notification's step is queued is not touched,
 // and what the handler packed for it is freed.
 TEST_F(ChartDesignerNotificationsTest, AStepQueuedForAClosedWindowTouchesNothing)
@@ -276,6 +297,10 @@ TEST_F(ChartDesignerNotificationsTest, TheNoDataBarShowsForNoRowsAndTheCompatibl
     form->OnChartsChartDataFetched(nullptr, {}, nullptr, reinterpret_cast<void *>(quintptr(0)), nullptr);
     ASSERT_TRUE(waitUntil([&] { return !noData->isHidden(); }));
     EXPECT_EQ(form->NotificationBarOrder().first(), noData);
+    // The note stands at the top of the chart's column, above its strip.
+    const auto topOf = [form](QWidget *widget) { return widget->mapTo(form, QPoint(0, 0)).y(); };
+    EXPECT_TRUE(waitUntil([&] { return noData->isVisible() && topOf(noData) < topOf(form->InfoStatusPanel()); }))
+        << topOf(noData) << " " << topOf(form->InfoStatusPanel());
     form->OnChartsChartDataFetched(nullptr, {}, nullptr, reinterpret_cast<void *>(quintptr(12)), nullptr);
     ASSERT_TRUE(waitUntil([&] { return noData->isHidden(); }));
 

@@ -290,9 +290,88 @@ TEST_F(ChartFilterPanesTest, ADataFilterChangesTheChartsRowsAsTheSqlWhereDoes)
                           QStringLiteral("Delivered"), libkorInterface::fvtString);
     editor->AddFilterItem(&condition);
     form->DataFilterFrameChanged(editor);
+    TChartsInfoStatusPanel *strip = form->InfoStatusPanel();
+    ASSERT_TRUE(waitUntil([&] { return !strip->ApplyButton()->isHidden(); }));
+    strip->ApplyButton()->click();
     EXPECT_TRUE(waitUntil([&] { return chartRows(chart) == delivered; })) << "filtered rows";
-    // The saved filter is in use: the toggle shows it applied.
+    // The applied filter is in use: the toggle shows it applied.
     EXPECT_TRUE(waitUntil([&] { return form->InfoStatusPanel()->ToolBarStates() & tbsAppliedDataFilter; }));
+}
+
+// An edit of a list waits as the chart's pending change: the toggle shows
+// it edited and the strip offers Apply and Discard while the chart keeps its
+// rows. Discard puts the list back as it was applied, Apply makes the edit
+// the chart's.
+TEST_F(ChartFilterPanesTest, AnEditIsPendingUntilItIsAppliedAndDiscardPutsTheListBack)
+{
+    void *chart = chartNamed(QStringLiteral("Orders by Segment"));
+    ASSERT_NE(chart, nullptr);
+    ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndReplaceMetricChartField(
+        service, chart, fieldNamed(chart, QStringLiteral("customers.segment")), 0, 0));
+    ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndReplaceMetricChartField(
+        service, chart, fieldNamed(chart, QStringLiteral("orders.status")), 1, 0));
+    const std::string from = " FROM orders o JOIN customers c ON c.customer_id = o.customer_id ";
+    const charttest::TextRows all = sampleRows("SELECT c.segment, COUNT(o.status)" + from + "GROUP BY c.segment");
+    const charttest::TextRows delivered =
+        sampleRows("SELECT c.segment, COUNT(o.status)" + from + "WHERE o.status = 'Delivered' GROUP BY c.segment");
+    ASSERT_NE(all, delivered);
+
+    TChartsChartDesignForm *form = openDesigner(chart);
+    ASSERT_NE(form, nullptr);
+    TFilterNestedListFrame *editor = form->DataFilterFrame();
+    TChartsInfoStatusPanel *strip = form->InfoStatusPanel();
+    ASSERT_TRUE(waitUntil([&] { return editor->isEnabled() && chartRows(chart) == all; }));
+    QApplication::setActiveWindow(form);
+    strip->ToggleDataFilterButton()->click();
+    const auto pending = [&](bool apply, bool discard) {
+        return strip->IsPendingShown() == (apply || discard) &&
+               strip->PendingMessage() == (apply || discard ? QStringLiteral("Chart has pending changes") : QString()) &&
+               strip->ApplyButton()->isHidden() == !apply && strip->DiscardButton()->isHidden() == !discard;
+    };
+    const auto state = [&] { return strip->ToolBarStates() & (tbsAppliedDataFilter | tbsEditedDataFilter); };
+    // Ctrl+A and Delete in the list, as typed.
+    const auto clearByKeys = [&] {
+        editor->FocusFilterFrame();
+        ASSERT_TRUE(waitUntil([&] { return editor->FilterViewActive(); }));
+        for (const auto &[key, modifiers] : {std::pair{Qt::Key_A, Qt::ControlModifier}, {Qt::Key_Delete, Qt::NoModifier}}) {
+            QKeyEvent down(QEvent::KeyPress, key, modifiers);
+            QApplication::sendEvent(QApplication::focusWidget(), &down);
+        }
+        ASSERT_TRUE(editor->IsEmpty());
+    };
+
+    std::unique_ptr<StringObjectList> names = facade.chartsWorkspaceFormObtainAllFieldsForChartFilters(service, chart);
+    ASSERT_TRUE(names);
+    QString statusName;
+    for (qsizetype i = 0; i < names->Count(); ++i)
+        if (names->Strings(i).endsWith(QStringLiteral("status")))
+            statusName = names->Strings(i);
+    TFilterItem condition(statusName, libkorInterface::DatasetFieldTypeString, FilterCriteria::Equal,
+                          QStringLiteral("Delivered"), libkorInterface::fvtString);
+    editor->AddFilterItem(&condition);
+    form->DataFilterFrameChanged(editor);
+    ASSERT_TRUE(waitUntil([&] { return pending(true, true); })) << strip->PendingMessage().toStdString();
+    EXPECT_TRUE(waitUntil([&] { return state() == tbsEditedDataFilter; }));
+    QApplication::processEvents(QEventLoop::AllEvents, 300);
+    EXPECT_EQ(chartRows(chart), all) << "a pending edit leaves the chart's rows";
+
+    strip->ApplyButton()->click();
+    EXPECT_TRUE(waitUntil([&] { return pending(false, false); }));
+    EXPECT_TRUE(waitUntil([&] { return state() == tbsAppliedDataFilter; }));
+    EXPECT_TRUE(waitUntil([&] { return chartRows(chart) == delivered; }));
+
+    ASSERT_NO_FATAL_FAILURE(clearByKeys());
+    ASSERT_TRUE(waitUntil([&] { return pending(true, true); }));
+    strip->DiscardButton()->click();
+    EXPECT_TRUE(waitUntil([&] { return pending(false, false) && !editor->IsEmpty(); }));
+    EXPECT_TRUE(waitUntil([&] { return state() == tbsAppliedDataFilter; }));
+    EXPECT_EQ(chartRows(chart), delivered);
+
+    ASSERT_NO_FATAL_FAILURE(clearByKeys());
+    ASSERT_TRUE(waitUntil([&] { return pending(true, true); }));
+    strip->ApplyButton()->click();
+    EXPECT_TRUE(waitUntil([&] { return pending(false, false) && chartRows(chart) == all; }));
+    EXPECT_TRUE(waitUntil([&] { return state() == 0; }));
 }
 
 // The sort pane offers what the chart can be sorted by: its own columns,
@@ -327,6 +406,9 @@ TEST_F(ChartFilterPanesTest, TheSortPaneOffersTheChartsOwnColumnsAndTheyOrderIts
 
     editor->AddSortItem({QStringLiteral("customers.segment"), libkorInterface::cstDescending, true, {}});
     form->SortFrameChanged(editor);
+    QToolButton *apply = form->InfoStatusPanel()->ApplyButton();
+    ASSERT_TRUE(waitUntil([&] { return !apply->isHidden(); }));
+    apply->click();
     const auto descending = [&] {
         if (!hooks->chartData(chart, &result) || !result.ok || result.rows.size() < 2)
             return false;

@@ -108,11 +108,11 @@ void save(Service &ws, void *chart, std::int32_t which)
     KorObject *object = chartOf(ws, chart);
     if (!object || (which != ChartProp::Filters && which != ChartProp::HavingFilters && which != ChartProp::Sorts))
         return;
-    KorObject *list = listOf(*object, which);
-    if (!list)
+    if (!listOf(*object, which))
         return;
-    ops::recordCriteriaSave(ws, object, list);
-    chartEdited(ws, chart);
+    // The edit waits in the list until it is applied or discarded: the list
+    // as last applied stays the saved one, and the chart keeps its rows.
+    ws.post("ChartsObjectDirtyStatusChanged", chart);
 }
 
 void quickFilter(Service &ws, void *chart, std::int32_t metricIndex, std::int32_t fieldIndex, std::int32_t criteria,

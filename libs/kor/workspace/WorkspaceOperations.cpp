@@ -227,9 +227,23 @@ bool hasCriteriaPendingChanges(Service &ws, void *object, void *criteria)
     return objectText(saved->second) != objectText(*now);
 }
 
+namespace {
+
+// A chart whose lists were applied or discarded fetches its rows again; its
+// designer reloads the lists and asks for the pending state anew.
+void chartCriteriaSettled(Service &ws, void *chart)
+{
+    charts::chartEdited(ws, chart);
+    ws.post("ChartsSQLCriteriaChanged", chart);
+    ws.post("ChartsObjectDirtyStatusChanged", chart);
+}
+
+} // namespace
+
 bool discardPendingChanges(Service &ws, void *object)
 {
-    if (!ws.topLevel(object))
+    KorObject *top = ws.topLevel(object);
+    if (!top)
         return false;
     Service::Extras &extras = ws.extras();
     for (void *list : criteriaListsOf(ws, object)) {
@@ -249,6 +263,8 @@ bool discardPendingChanges(Service &ws, void *object)
         }
         forms::writeInto(list, *saved);
     }
+    if (top->type() == ChartsChart)
+        chartCriteriaSettled(ws, object);
     return true;
 }
 
@@ -264,7 +280,7 @@ bool applyChanges(Service &ws, void *object)
         // Each changed list is its own step; the data is fetched once.
         for (void *list : criteriaListsOf(ws, object))
             recordCriteriaSave(ws, top, list);
-        charts::chartEdited(ws, object);
+        chartCriteriaSettled(ws, object);
     }
     return true;
 }

@@ -645,9 +645,15 @@ TAIAssistantQueryEEMemo *TAIAssistantQueryPanel_SQLEditor::MakeResultEditor(QWid
         window->setParent(AParent);
         window->setGeometry(AParent->rect());
         window->show();
-        window->setContextMenuPolicy(Qt::DefaultContextMenu);
-        window->installEventFilter(this);
-        window->setProperty("AIResultEditor", QVariant::fromValue(static_cast<void *>(editor)));
+        // A right-click arrives at the part under the mouse (the text area
+        // inside the editing window), not at the window itself.
+        QList<QWidget *> parts = window->findChildren<QWidget *>();
+        parts.prepend(window);
+        for (QWidget *part : std::as_const(parts)) {
+            part->setContextMenuPolicy(Qt::DefaultContextMenu);
+            part->installEventFilter(this);
+            part->setProperty("AIResultEditor", QVariant::fromValue(static_cast<void *>(editor)));
+        }
     }
     AParent->setUpdatesEnabled(true);
     AParent->update();
