@@ -250,6 +250,8 @@ private:
     QString FOwnHelpKeyword;
     libkorInterface::TCMImportType FImportFileType = libkorInterface::ImportTypeText;
     bool FImportFileFinished = false;
+    // One import run at a time: a second OK waits for the first run's end.
+    bool FImportFileRunning = false;
     QList<QPair<QString, libkorInterface::TCMImportType>> FImportFileImportTypeList;
     QList<void *> FOldCheckedServersList;
 };

@@ -80,8 +80,10 @@ void TChartsAddDataSourceConnectionForm::ImportWizardImportDone() { FinishImport
 
 void TChartsAddDataSourceConnectionForm::FinishImportFile()
 {
-    if ((plImportFileEmbed->isHidden() && !FImportWizardFrame->isVisible()) || !FImportWizardFrame->FImportDone)
+    if ((plImportFileEmbed->isHidden() && !FImportWizardFrame->isVisible()) || !FImportWizardFrame->FImportDone ||
+        FImportFileRunning)
         return;
+    FImportFileRunning = true;
     // The run shows its progress and can be paused or stopped meanwhile.
     QApplication::setOverrideCursor(Qt::BusyCursor);
     LockForImportRun(true);
@@ -106,6 +108,7 @@ void TChartsAddDataSourceConnectionForm::FinishImportFile()
             QApplication::restoreOverrideCursor();
             if (!IsFormAlive(formID) || !self)
                 return;
+            self->FImportFileRunning = false;
             self->LockForImportRun(false);
             if (!success) {
                 // The wizard stays; its OK can be given again.

@@ -483,6 +483,10 @@ public:
     TImportStep FStepBeforeRun = isType;
     bool FCanClose = true;
     bool FThreadActive = false;
+    // Held from the hosting window's start of a run until its end, which may
+    // come well after the run's own completion (a stopped run still tidies
+    // up): the steps' buttons stay off all that time.
+    bool FPagesLockedForRun = false;
     bool FShouldApplySuggestedTable = true;
     bool FLoadTableMappingFullTree = true;
     bool firstSetupFormat = true;

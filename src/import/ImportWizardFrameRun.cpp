@@ -221,6 +221,7 @@ void TImportWizardFrame::RunStarted()
 
 void TImportWizardFrame::LockPagesForRun(bool locked)
 {
+    FPagesLockedForRun = locked;
     plSteps->setEnabled(!locked);
     for (QPushButton *step : {btFirst, btPrev, btNext, btLast, btOK, btCancelClose, btSave})
         step->setEnabled(!locked);
@@ -261,6 +262,9 @@ void TImportWizardFrame::RunCompleted(bool succeeded)
     if (!embedded)
         btCancelClose->setText(rsIWClose);
     btSave->setEnabled(true);
+    // The run is over but the hosting window may not be done with it yet.
+    if (FPagesLockedForRun)
+        LockPagesForRun(true);
     laProgressResult->setText(succeeded ? rsIWImportSucceeded : rsIWImportFailed);
     if (embedded)
         FImportDone = succeeded;

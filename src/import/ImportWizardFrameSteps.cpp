@@ -511,6 +511,8 @@ void TImportWizardFrame::UpdateStepButtons(TImportStep Step)
     btOK->setEnabled(!busy);
     btSave->setVisible(last && !embedded);
     btSave->setEnabled(!busy);
+    if (FPagesLockedForRun)
+        LockPagesForRun(true);
     // A running import keeps its own buttons.
     if (!busy)
         for (QPushButton *run : {btLog, btPause, btResume, btStop, btRestart})

@@ -471,24 +471,51 @@ TEST_F(AddDataSourceDialogTest, ACsvChosenOnTheFilePageIsImportedThroughTheEmbed
     EXPECT_EQ(ObtainObjectName(server, false), QStringLiteral("sales"));
 }
 
+// Writes a Parquet file of Rows ids, walks the embedded wizard of a new
+// data source "Long" to its OK and starts the import; the run is under way
+// when it returns. Fatal failures end the calling test.
+constexpr int LongParquetRows = 3000000;
+
+void StartLongParquetImport(TChartsAddDataSourceConnectionForm *dialog, const QString &path, TImportWizardFrame *&wizard)
+{
+    {
+        using namespace parquettest;
+        Column id{"id", Int64, false, -1, false, {}};
+        id.values.reserve(LongParquetRows);
+        for (int r = 0; r < LongParquetRows; ++r)
+            id.values.push_back(int64Bytes(r));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray::fromStdString(write({id}, Uncompressed)));
+    }
+    dialog->vtType->setCurrentItem(dialog->vtType->topLevelItem(1));
+    for (int i = 0; i < dialog->vtImportFile->topLevelItemCount(); ++i)
+        if (dialog->vtImportFile->topLevelItem(i)->data(0, Qt::UserRole).toInt() == ImportTypeParquet)
+            dialog->vtImportFile->setCurrentItem(dialog->vtImportFile->topLevelItem(i));
+    wizard = dialog->ImportWizardFrame();
+    TImportWizardFrame *frame = wizard;
+    frame->FBrowseFiles = [path](const QStringList &, bool) { return QStringList{path}; };
+    dialog->edDataSourceName->setText(QStringLiteral("Long"));
+    dialog->btNextClick();
+    ASSERT_TRUE(WaitFor([&] { return frame->vtSourceFile->topLevelItemCount() == 1 && !frame->IsBusy(); }))
+        << CoreErrors().join(QLatin1Char('\n')).toStdString();
+    for (int page = 0; page < 6 && !frame->btOK->isVisible(); ++page) {
+        frame->btNext->click();
+        ASSERT_TRUE(WaitFor([&] { return !frame->IsBusy(); }));
+    }
+    ASSERT_TRUE(frame->btOK->isVisible());
+    frame->btOK->click();
+    ASSERT_TRUE(WaitFor([&] { return frame->FThreadActive && frame->btStop->isVisible(); }));
+}
+
 // A long Parquet import in the embedded wizard can be stopped with the
 // run's own Stop, which the dialog leaves usable while everything else
 // waits; the stopped run adds no data source, and OK again imports the file
 // once, whole.
 TEST_F(AddDataSourceDialogTest, ALongParquetImportCanBeStoppedAndLeavesNothingHalfWritten)
 {
-    constexpr int Rows = 3000000;
+    constexpr int Rows = LongParquetRows;
     const QString path = documents.filePath(QStringLiteral("long.parquet"));
-    {
-        using namespace parquettest;
-        Column id{"id", Int64, false, -1, false, {}};
-        id.values.reserve(Rows);
-        for (int r = 0; r < Rows; ++r)
-            id.values.push_back(int64Bytes(r));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray::fromStdString(write({id}, Uncompressed)));
-    }
     int questions = 0;
     SetModalDialogHook([&](QDialog &) {
         ++questions;
@@ -496,23 +523,10 @@ TEST_F(AddDataSourceDialogTest, ALongParquetImportCanBeStoppedAndLeavesNothingHa
     });
     void *service = Workspace(false);
     Open(service, nullptr, nullptr, nullptr);
-    dialog->vtType->setCurrentItem(dialog->vtType->topLevelItem(1));
-    for (int i = 0; i < dialog->vtImportFile->topLevelItemCount(); ++i)
-        if (dialog->vtImportFile->topLevelItem(i)->data(0, Qt::UserRole).toInt() == ImportTypeParquet)
-            dialog->vtImportFile->setCurrentItem(dialog->vtImportFile->topLevelItem(i));
-    TImportWizardFrame *wizard = dialog->ImportWizardFrame();
-    wizard->FBrowseFiles = [&](const QStringList &, bool) { return QStringList{path}; };
-    dialog->edDataSourceName->setText(QStringLiteral("Long"));
-    dialog->btNextClick();
-    ASSERT_TRUE(WaitFor([&] { return wizard->vtSourceFile->topLevelItemCount() == 1 && !wizard->IsBusy(); }))
-        << CoreErrors().join(QLatin1Char('\n')).toStdString();
-    for (int page = 0; page < 6 && !wizard->btOK->isVisible(); ++page) {
-        wizard->btNext->click();
-        ASSERT_TRUE(WaitFor([&] { return !wizard->IsBusy(); }));
-    }
-    ASSERT_TRUE(wizard->btOK->isVisible());
-    wizard->btOK->click();
-    ASSERT_TRUE(WaitFor([&] { return wizard->FThreadActive && wizard->btStop->isVisible(); }));
+    TImportWizardFrame *wizard = nullptr;
+    StartLongParquetImport(dialog, path, wizard);
+    if (HasFatalFailure())
+        return;
     EXPECT_TRUE(wizard->btStop->isEnabled()) << "the run's Stop is usable while it runs";
     EXPECT_TRUE(wizard->btPause->isEnabled());
     EXPECT_FALSE(wizard->plSteps->isEnabled()) << "the pages wait for the run";
@@ -560,6 +574,35 @@ TEST_F(AddDataSourceDialogTest, ALongParquetImportCanBeStoppedAndLeavesNothingHa
     EXPECT_EQ(sqlite3_column_int64(count, 1), Rows);
     sqlite3_finalize(count);
     sqlite3_close(db);
+    SetModalDialogHook({});
+}
+
+// OK clicked the moment the wizard offers it after a Stop, before the
+// stopped run has finished tidying up, runs the import again and succeeds:
+// the wizard offers OK only once the dialog can take it.
+TEST_F(AddDataSourceDialogTest, OKClickedTheMomentItIsOfferedAfterAStopImportsTheFile)
+{
+    const QString path = documents.filePath(QStringLiteral("long.parquet"));
+    SetModalDialogHook([](QDialog &) { return mrOk; });
+    void *service = Workspace(false);
+    Open(service, nullptr, nullptr, nullptr);
+    TImportWizardFrame *wizard = nullptr;
+    StartLongParquetImport(dialog, path, wizard);
+    if (HasFatalFailure())
+        return;
+    TDialogServices dialogs = DialogServices();
+    dialogs.ShowMessageWithIcon = [](const QString &, int) {};
+    SetDialogServices(dialogs);
+    CoreErrors().clear();
+    QTest::mouseClick(wizard->btStop, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return !wizard->FThreadActive && wizard->btOK->isVisible() && wizard->btOK->isEnabled(); },
+                        60000));
+    EXPECT_TRUE(dialog->plTop->isEnabled()) << "OK is offered only once the stopped run has let go of the dialog";
+    QTest::mouseClick(wizard->btOK, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([this] { return dialog->isHidden(); }, 120000))
+        << CoreErrors().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(CoreErrors().isEmpty()) << CoreErrors().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(facade.chartsWorkspaceFormObtainNumberOfDataSources(service, false), 1);
     SetModalDialogHook({});
 }
 
