@@ -106,6 +106,8 @@ TEST(HostilePeers, NoCallIsHeldPastItsTimeoutsNorMemoryPastTheCaps)
          "more than 512 MB"},
         {"MariaDB: the greeting a byte a second", Kind::MariaDb, Misbehaviour::DripSignIn, 3, 0, 0, 3, false,
          "sign-in within 3 seconds"},
+        {"MariaDB: rows without end, no limit", Kind::MariaDb, Misbehaviour::EndlessRows, 5, 0, 0, 30, false,
+         "more than 512 MB"},
         {"Redis: the sign-in a byte a second", Kind::Redis, Misbehaviour::DripSignIn, 3, 0, 0, 3, false,
          "sign-in within 3 seconds"},
         {"Redis: the reply a byte a second", Kind::Redis, Misbehaviour::Drip, 5, 3000, 0, 3, false,
@@ -126,7 +128,10 @@ TEST(HostilePeers, NoCallIsHeldPastItsTimeoutsNorMemoryPastTheCaps)
         // Rows without end that are all kept take what the reader stores
         // until the call's timeout (some two million short rows a second,
         // 100 MB and more in the three seconds) or until the result's own
-        // cap stops it, and the allowance above that.
+        // cap stops it, and the allowance above that. The cap counts a
+        // cell's cost besides its value: without it, 512 MB of three-byte
+        // values would take minutes to come (MariaDB's rows come at some
+        // 700 000 a second, and take near 20 s to reach the cap).
         const bool keptToTheCap = c.how == Misbehaviour::EndlessRows && !c.maxRows && c.kind != HostilePeer::Kind::Redis;
         const std::uint64_t bound = !keptToTheCap ? std::uint64_t(MemoryAllowance)
                                     : c.timeoutMs ? std::uint64_t(MaxResultBytes)
