@@ -102,8 +102,12 @@ TEST(HostilePeers, NoCallIsHeldPastItsTimeoutsNorMemoryPastTheCaps)
          ""},
         {"PostgreSQL: rows without end, a timeout", Kind::Postgres, Misbehaviour::EndlessRows, 5, 2000, 0, 2, false,
          "timeout of 2 seconds"},
+        {"PostgreSQL: rows without end, no limit", Kind::Postgres, Misbehaviour::EndlessRows, 5, 0, 0, 20, false,
+         "more than 512 MB"},
         {"MariaDB: the greeting a byte a second", Kind::MariaDb, Misbehaviour::DripSignIn, 3, 0, 0, 3, false,
          "sign-in within 3 seconds"},
+        {"MariaDB: rows without end, no limit", Kind::MariaDb, Misbehaviour::EndlessRows, 5, 0, 0, 30, false,
+         "more than 512 MB"},
         {"Redis: the sign-in a byte a second", Kind::Redis, Misbehaviour::DripSignIn, 3, 0, 0, 3, false,
          "sign-in within 3 seconds"},
         {"Redis: the reply a byte a second", Kind::Redis, Misbehaviour::Drip, 5, 3000, 0, 3, false,
@@ -121,13 +125,18 @@ TEST(HostilePeers, NoCallIsHeldPastItsTimeoutsNorMemoryPastTheCaps)
         const QueryResult result = openAndRun(c, peer.port(), connection);
         const auto took = std::chrono::steady_clock::now() - started;
         const std::uint64_t peak = memory.stop();
-        // Rows without end that are all kept until the call's timeout take
-        // what the reader stores in that time (some two million short rows
-        // a second, 100 MB and more in the three seconds): the result's own
-        // cap bounds them, not the allowance.
-        const bool keptUntilTheTimeout = c.how == Misbehaviour::EndlessRows && !c.maxRows && c.timeoutMs &&
-                                         c.kind == HostilePeer::Kind::Postgres;
-        EXPECT_LE(peak, keptUntilTheTimeout ? std::uint64_t(MaxResultBytes) : std::uint64_t(MemoryAllowance)) << c.what;
+        // Rows without end that are all kept take what the reader stores
+        // until the call's timeout (some two million short rows a second,
+        // 100 MB and more in the three seconds) or until the result's own
+        // cap stops it, and the allowance above that. The cap counts a
+        // cell's cost besides its value: without it, 512 MB of three-byte
+        // values would take minutes to come (MariaDB's rows come at some
+        // 700 000 a second, and take near 20 s to reach the cap).
+        const bool keptToTheCap = c.how == Misbehaviour::EndlessRows && !c.maxRows && c.kind != HostilePeer::Kind::Redis;
+        const std::uint64_t bound = !keptToTheCap ? std::uint64_t(MemoryAllowance)
+                                    : c.timeoutMs ? std::uint64_t(MaxResultBytes)
+                                                  : std::uint64_t(MaxResultBytes) + std::uint64_t(MemoryAllowance);
+        EXPECT_LE(peak, bound) << c.what;
         EXPECT_LT(took, std::chrono::seconds(c.waitSeconds + 2)) << c.what;
         EXPECT_EQ(bool(result.status), c.succeeds) << c.what << ": " << result.status.message;
         EXPECT_NE(result.status.message.find(c.message), std::string::npos) << c.what << ": " << result.status.message;

@@ -1,7 +1,8 @@
 // Loopback peers that misbehave on purpose, for the drivers' bounds: a
 // PostgreSQL responder and a Redis responder that answer the sign-in a
 // byte a second, or sign in at once and then answer a query (a command)
-// badly; a MariaDB greeting a byte a second. Each serves until it goes.
+// badly; a MariaDB greeting a byte a second, or a MariaDB sign-in and
+// then rows without end. Each serves until it goes.
 #pragma once
 
 #include "LoopbackListener.h"
@@ -103,8 +104,10 @@ private:
 
     void serve(int client)
     {
-        if (m_kind == Kind::MariaDb)
+        if (m_kind == Kind::MariaDb && m_how == Misbehaviour::DripSignIn)
             drip(client, std::string("\xd0\x07\0\0\x0a", 5), "5"); // a greeting of 2000 bytes
+        else if (m_kind == Kind::MariaDb)
+            serveMariaDb(client);
         else if (m_kind == Kind::Postgres)
             servePostgres(client);
         else
@@ -185,6 +188,75 @@ private:
                     return;
                 break;
             }
+        }
+    }
+
+    static std::string le(std::uint32_t value, int bytes)
+    {
+        std::string out;
+        for (int i = 0; i < bytes; ++i)
+            out += char((value >> (8 * i)) & 0xff);
+        return out;
+    }
+    static std::string myPacket(std::uint8_t sequence, const std::string &body)
+    {
+        return le(std::uint32_t(body.size()), 3) + char(sequence) + body;
+    }
+    static std::string myText(const std::string &text) { return char(text.size()) + text; } // under 251 bytes
+
+    // Signs in whatever it is sent, says OK to every command and refuses
+    // to prepare a statement; a query that names a table is answered
+    // with rows without end, as fast as they go. A second link (the
+    // client's own, to stop a query) is served alike.
+    void serveMariaDb(int client)
+    {
+        const std::string greeting = std::string("\x0a") + "10.11.0-hostile" + '\0' + le(7, 4) + "abcdefgh" + '\0' +
+                                     le(0xa20d, 2) + '\x2d' + le(2, 2) + le(0x000b, 2) + '\x15' + std::string(10, '\0') +
+                                     "ijklmnopqrst" + '\0' + "mysql_native_password" + '\0';
+        const std::string ok = std::string("\0\0\0", 3) + le(2, 2) + le(0, 2);
+        std::string in;
+        // Each packet from the client: its length, its number, its body.
+        const auto nextPacket = [&](std::string &body) {
+            while (in.size() < 4 || in.size() < 4 + (std::uint32_t(std::uint8_t(in[0])) |
+                                                     std::uint32_t(std::uint8_t(in[1])) << 8 |
+                                                     std::uint32_t(std::uint8_t(in[2])) << 16))
+                if (!readSome(client, in, 100) || m_stop)
+                    return false;
+            const std::size_t length = std::uint8_t(in[0]) | std::uint8_t(in[1]) << 8 | std::uint8_t(in[2]) << 16;
+            body = in.substr(4, length);
+            in.erase(0, 4 + length);
+            return true;
+        };
+        std::string body;
+        if (!send(client, myPacket(0, greeting)) || !nextPacket(body) || !send(client, myPacket(2, ok)))
+            return;
+        for (;;) {
+            if (!nextPacket(body) || body.empty())
+                return;
+            if (body[0] == '\x01') // quits
+                return;
+            if (body[0] == '\x16') { // prepare
+                if (!send(client, myPacket(1, std::string("\xff") + le(1295, 2) + "#HY000" + "not here")))
+                    return;
+                continue;
+            }
+            if (body[0] != '\x03' || body.find("hostile") == std::string::npos) {
+                if (!send(client, myPacket(1, ok)))
+                    return;
+                continue;
+            }
+            const std::string column = myText("def") + myText("somewhere") + myText("hostile") + myText("hostile") +
+                                       myText("v") + myText("v") + '\x0c' + le(45, 2) + le(1020, 4) + '\xfd' +
+                                       le(0, 2) + '\0' + le(0, 2);
+            const std::string eof = std::string("\xfe") + le(0, 2) + le(2, 2);
+            // The packets are numbered on, modulo 256: 256 rows (and so
+            // 8192) start again at the number they started at.
+            std::string rows;
+            for (int i = 0; i < 8192; ++i)
+                rows += myPacket(std::uint8_t(4 + i), myText("row"));
+            if (send(client, myPacket(1, "\x01") + myPacket(2, column) + myPacket(3, eof)))
+                flood(client, rows);
+            return;
         }
     }
 

@@ -13,9 +13,11 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <set>
 #include <thread>
+#include <utility>
 
 namespace korlib::drivers {
 
@@ -131,6 +133,29 @@ bool lostLink(unsigned code)
            code == ER_CONNECTION_KILLED || code == CR_CONNECTION_ERROR || code == CR_CONN_HOST_ERROR ||
            code == ER_SERVER_SHUTDOWN;
 }
+
+} // namespace
+
+// The rows a run keeps, within MaxResultBytes: past it the rows kept are
+// let go, the server is asked once to stop sending (stop), and the rest is
+// read and dropped.
+struct MariaDbResultCap {
+    ValuesHeld held;
+    std::function<void()> stop;
+    // Counts a row to be kept; answers whether the result still fits.
+    bool fits(const std::vector<CellView> &cells)
+    {
+        for (const CellView &cell : cells)
+            held.add(cell.bytes.size());
+        if (!held.tooLarge())
+            return true;
+        if (stop)
+            std::exchange(stop, nullptr)();
+        return false;
+    }
+};
+
+namespace {
 
 // A prepared statement with its parameters bound to cells of a store.
 class Prepared {
@@ -336,7 +361,8 @@ public:
 
     // Reads the rows of the current result: into a new store when store is
     // given (at most maxRows of them), else only to the end.
-    bool readRows(std::unique_ptr<ResultStore> *store, TCCConnType connType, std::uint64_t maxRows, LinkWatch &watch)
+    bool readRows(std::unique_ptr<ResultStore> *store, TCCConnType connType, std::uint64_t maxRows, LinkWatch &watch,
+                  MariaDbResultCap &cap)
     {
         if (m_meta)
             mysql_free_result(m_meta);
@@ -494,8 +520,13 @@ public:
                 }
                 }
             }
-            (*store)->appendRow(cells);
-            ++rows;
+            if (cap.fits(cells)) {
+                (*store)->appendRow(cells);
+                ++rows;
+            } else {
+                store->reset();
+                store = nullptr;
+            }
             if (grown && mysql_stmt_bind_result(m_stmt, binds.data()))
                 return false;
         }
@@ -524,9 +555,10 @@ bool hasZero(std::initializer_list<std::string_view> names)
 }
 
 // The rows of a text run's result, each cell read from the text the server
-// printed; beyond maxRows (when not 0) rows are read and dropped.
+// printed; beyond maxRows (when not 0) rows are read and dropped, and all
+// of them past the cap (nothing is kept).
 std::unique_ptr<ResultStore> textRowsOf(MYSQL_RES *res, libkorInterface::TCCConnType connType,
-                                        std::uint64_t maxRows, LinkWatch &watch)
+                                        std::uint64_t maxRows, LinkWatch &watch, MariaDbResultCap &cap)
 {
     const unsigned columns = mysql_num_fields(res);
     const MYSQL_FIELD *fields = mysql_fetch_fields(res);
@@ -538,7 +570,7 @@ std::unique_ptr<ResultStore> textRowsOf(MYSQL_RES *res, libkorInterface::TCCConn
     std::vector<std::string> cuts(columns); // values past MaxValueBytes, cut
     while (MYSQL_ROW row = mysql_fetch_row(res)) {
         watch.markRow();
-        if (maxRows && rows >= maxRows)
+        if (!store || (maxRows && rows >= maxRows))
             continue; // the rest is read and dropped
         const unsigned long *lengths = mysql_fetch_lengths(res);
         for (unsigned i = 0; i < columns; ++i) {
@@ -549,6 +581,10 @@ std::unique_ptr<ResultStore> textRowsOf(MYSQL_RES *res, libkorInterface::TCCConn
                 continue;
             }
             cells[i] = mariadb::cellFromText(forms[i], row[i], row[i] ? lengths[i] : 0);
+        }
+        if (!cap.fits(cells)) {
+            store.reset();
+            continue;
         }
         store->appendRow(cells);
         ++rows;
@@ -806,7 +842,7 @@ QueryResult MariaDbConnection::runWithInit(std::string_view sql, const QueryOpti
 // in the binary form: nothing answers (and the text run follows) when
 // it cannot be prepared, has places for values or gives no rows.
 std::optional<Status> MariaDbConnection::runBound(std::string_view sql, const QueryOptions &options,
-                                                 QueryResult &result, bool plain)
+                                                 QueryResult &result, bool plain, MariaDbResultCap &cap)
 {
     if (mariadb::holdsSeveralStatements(sql)) {
         if (plain)
@@ -839,7 +875,11 @@ std::optional<Status> MariaDbConnection::runBound(std::string_view sql, const Qu
         if (run.hasRows()) {
             const bool keep = !m_cancelled && (options.kept == KeptResult::Last || !result.store);
             std::unique_ptr<ResultStore> store;
-            if (!run.readRows(keep ? &store : nullptr, m_settings.connType, options.maxRows, *m_watch))
+            const bool read = run.readRows(keep ? &store : nullptr, m_settings.connType, options.maxRows, *m_watch, cap);
+            // A query stopped for its size ends as the stop makes it end.
+            if (cap.held.tooLarge())
+                return Status::failure(ResultTooLargeMessage);
+            if (!read)
                 return failed();
             if (keep)
                 result.store = std::move(store);
@@ -856,7 +896,7 @@ std::optional<Status> MariaDbConnection::runBound(std::string_view sql, const Qu
 
 // The results of a text the server took, in turn: the rows of the first or
 // last one kept as the options say, the changed rows of the others counted.
-Status MariaDbConnection::readTextResults(const QueryOptions &options, QueryResult &result)
+Status MariaDbConnection::readTextResults(const QueryOptions &options, QueryResult &result, MariaDbResultCap &cap)
 {
     Status status = Status::success();
     for (;;) {
@@ -871,7 +911,9 @@ Status MariaDbConnection::readTextResults(const QueryOptions &options, QueryResu
                 while (mysql_fetch_row(res))
                     m_watch->markRow();
             } else {
-                result.store = textRowsOf(res, m_settings.connType, options.maxRows, *m_watch);
+                result.store = textRowsOf(res, m_settings.connType, options.maxRows, *m_watch, cap);
+                if (cap.held.tooLarge())
+                    status = Status::failure(ResultTooLargeMessage);
             }
             // The end of the rows and a failure in the middle of them look
             // alike; the error code tells them apart.
@@ -938,14 +980,24 @@ Status MariaDbConnection::runText(std::string_view sql, const QueryOptions &opti
     // The client library waits its time afresh for each read, and reads a
     // row whole before it hands it over: the link watch bounds both.
     WatchedCall call(m_watch.get(), options.timeoutMs, MaxRowBytes);
+    // A result too large to keep: the server is asked to stop the query,
+    // as at a time-out, and one that goes on sending is cut off shortly.
+    MariaDbResultCap cap;
+    std::thread stopper;
+    cap.stop = [&] {
+        m_watch->stopWithin(LinkWatch::Grace);
+        stopper = std::thread([this, session = m_sessionId.load()] { killOnServer(session, false); });
+    };
     // Every run that got as far as the server ends here: a link cut by the
-    // watch says why, a cancel that came meanwhile wins, and a kept result
-    // learns what can be edited.
+    // watch says why (unless it was cut for the result's size), a cancel
+    // that came meanwhile wins, and a kept result learns what can be edited.
     const auto finish = [&](Status status) {
         stopWatch();
+        if (stopper.joinable())
+            stopper.join();
         if (const std::optional<std::string> cut = call.end()) {
             dropLink();
-            return Status::failure(*cut);
+            return Status::failure(cap.held.tooLarge() ? std::string(ResultTooLargeMessage) : *cut);
         }
         if (status && m_cancelled)
             status = Status::failure(CancelledMessage);
@@ -956,9 +1008,9 @@ Status MariaDbConnection::runText(std::string_view sql, const QueryOptions &opti
 
     Status status = Status::success();
     if (!options.parameters.empty() || options.readOnly)
-        return finish(*runBound(sql, options, result, false));
+        return finish(*runBound(sql, options, result, false, cap));
     if (mariadb::isSelect(sql))
-        if (std::optional<Status> bound = runBound(sql, options, result, true))
+        if (std::optional<Status> bound = runBound(sql, options, result, true, cap))
             return finish(*bound);
     if (mysql_real_query(m_mysql, sql.data(), sql.size())) {
         // A text of blanks and comments runs nothing and keeps nothing.
@@ -970,7 +1022,7 @@ Status MariaDbConnection::runText(std::string_view sql, const QueryOptions &opti
         }
         return status;
     }
-    return finish(readTextResults(options, result));
+    return finish(readTextResults(options, result, cap));
 }
 
 QueryResult MariaDbConnection::openTable(const ObjectRef &table, const QueryOptions &options)

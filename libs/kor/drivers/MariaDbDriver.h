@@ -40,6 +40,9 @@ private:
     libkorInterface::TCCConnType m_connType;
 };
 
+// What the rows of a run's results hold, against the result cap.
+struct MariaDbResultCap;
+
 class MariaDbConnection : public DriverConnection {
 public:
     ~MariaDbConnection() override;
@@ -107,9 +110,9 @@ private:
     // The text as a prepared statement; nothing when a plain one cannot run
     // that way and goes as text instead.
     std::optional<Status> runBound(std::string_view sql, const QueryOptions &options, QueryResult &result,
-                                   bool plain);
+                                   bool plain, MariaDbResultCap &cap);
     // The results of a text the server took, read in turn.
-    Status readTextResults(const QueryOptions &options, QueryResult &result);
+    Status readTextResults(const QueryOptions &options, QueryResult &result, MariaDbResultCap &cap);
     // The rows of a view (its quoted, qualified name), counted within
     // ViewRowCountTimeLimitMs; rows stays empty when the count did not
     // finish. Fails only when the call was cancelled, so that a listing

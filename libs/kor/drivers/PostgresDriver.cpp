@@ -479,10 +479,11 @@ struct PostgresConnection::ResultReading {
     std::vector<int> keptTableColumns;
     std::vector<CellView> cells;
     std::uint64_t rows = 0;
-    // Past maxRows the server may be asked to stop sending rows (a query
-    // alone in its text, outside a transaction, so that the cancel undoes
-    // nothing); it was.
-    bool mayStopAtLimit = false, askedToStop = false;
+    // Past maxRows, or once the result holds too much, the server may be
+    // asked to stop sending rows (a query alone in its text, outside a
+    // transaction, so that the cancel undoes nothing); it was.
+    bool mayStop = false, askedToStop = false;
+    ValuesHeld held;
 
     void begin(PGresult *res)
     {
@@ -512,16 +513,19 @@ struct PostgresConnection::ResultReading {
     // than MaxValueBytes is kept cut, with the mark.
     void appendRows(PGresult *res, std::uint64_t maxRows)
     {
-        for (int row = 0; row < PQntuples(res) && !(maxRows && rows >= maxRows); ++row) {
+        for (int row = 0; row < PQntuples(res) && !(maxRows && rows >= maxRows) && !held.tooLarge(); ++row) {
             for (int i = 0; i < int(cells.size()); ++i) {
-                if (std::size_t(PQgetlength(res, row, i)) > MaxValueBytes) {
+                const auto length = std::size_t(PQgetlength(res, row, i));
+                if (length > MaxValueBytes) {
                     cuts.resize(cells.size());
                     std::string &cut = cuts[std::size_t(i)];
-                    cut.assign(PQgetvalue(res, row, i), std::size_t(PQgetlength(res, row, i)));
+                    cut.assign(PQgetvalue(res, row, i), length);
                     cutValue(cut);
                     cells[std::size_t(i)] = CellView::ofText(cut);
+                    held.add(cut.size());
                 } else {
                     cells[std::size_t(i)] = readers[std::size_t(i)].read(res, row, i);
+                    held.add(length);
                 }
             }
             store->appendRow(cells);
@@ -530,6 +534,15 @@ struct PostgresConnection::ResultReading {
     }
     std::vector<std::string> cuts; // the long values of the row being kept, cut
 };
+
+// The rest of the rows being read is not wanted: the server is asked to
+// stop sending it, and one that goes on is cut off shortly.
+void PostgresConnection::askToStop(ResultReading &reading)
+{
+    reading.askedToStop = true;
+    m_watch->stopWithin(LinkWatch::Grace);
+    askToCancel();
+}
 
 // Sends a text with its values by the extended protocol, each value apart
 // from the text.
@@ -600,17 +613,24 @@ Status PostgresConnection::readResults(const QueryOptions &options, QueryResult 
         switch (PQresultStatus(res)) {
         case PGRES_SINGLE_TUPLE:
         case PGRES_TUPLES_OK:
+            call.markRow();
+            // Rows after a failure are not kept: after a result too large
+            // for memory, the rest of it is read and dropped.
+            if (!status)
+                break;
             if (!reading.store)
                 reading.begin(res);
-            if (reading.mayStopAtLimit && !reading.askedToStop && options.maxRows &&
-                reading.rows >= options.maxRows && PQresultStatus(res) == PGRES_SINGLE_TUPLE) {
-                // One that goes on sending is cut off shortly.
-                reading.askedToStop = true;
-                m_watch->stopWithin(LinkWatch::Grace);
-                askToCancel();
-            }
+            if (reading.mayStop && !reading.askedToStop && options.maxRows && reading.rows >= options.maxRows &&
+                PQresultStatus(res) == PGRES_SINGLE_TUPLE)
+                askToStop(reading);
             reading.appendRows(res, options.maxRows);
-            call.markRow();
+            if (reading.held.tooLarge()) {
+                status = Status::failure(ResultTooLargeMessage);
+                reading.store.reset();
+                if (reading.mayStop && !reading.askedToStop && PQresultStatus(res) == PGRES_SINGLE_TUPLE)
+                    askToStop(reading);
+                break;
+            }
             if (PQresultStatus(res) == PGRES_SINGLE_TUPLE)
                 break;
             endRows();
@@ -662,8 +682,7 @@ Status PostgresConnection::runText(std::string_view sql, const QueryOptions &opt
         return Status::failure(CancelledMessage);
     const std::string text(sql);
     ResultReading reading;
-    reading.mayStopAtLimit = options.maxRows && isIdle(m_connection) && !shapeOf(sql).severalStatements &&
-                             mariadb::isSelect(sql);
+    reading.mayStop = isIdle(m_connection) && !shapeOf(sql).severalStatements && mariadb::isSelect(sql);
     // libpq waits its time afresh for each read, and reads a row whole
     // before it hands it over: the watch bounds both.
     WatchedCall call(m_watch.get(), options.timeoutMs, MaxRowBytes);
@@ -683,8 +702,10 @@ Status PostgresConnection::runText(std::string_view sql, const QueryOptions &opt
     // Asking the catalogue waits until every result of the text is read.
     if (status && result.store && PQstatus(m_connection) == CONNECTION_OK)
         decideEditing(*result.store, reading.keptTables, reading.keptTableColumns);
-    // The server may say why it ends the session before it goes.
-    if (PQstatus(m_connection) == CONNECTION_BAD && !(reading.askedToStop && status)) {
+    // The server may say why it ends the session before it goes; one
+    // asked to stop a result too large for memory may take no notice and
+    // be cut off, and the result's size is what failed the call.
+    if (PQstatus(m_connection) == CONNECTION_BAD && !(reading.askedToStop && (status || reading.held.tooLarge()))) {
         const Status lost = lostOrClosed();
         if (status)
             status = lost;

@@ -109,6 +109,7 @@ private:
     Status sendBound(std::string_view sql, const std::string &text, const QueryOptions &options);
     // The steps of reading a text's results and the state they share.
     struct ResultReading;
+    void askToStop(ResultReading &reading);
     Status readResults(const QueryOptions &options, QueryResult &result, ResultReading &reading, WatchedCall &call);
     void decideEditing(resultset::ResultStore &store, const std::vector<unsigned> &tables,
                        const std::vector<int> &tableColumns);

@@ -6,7 +6,10 @@
 // has brought more than MaxRowBytes.
 #pragma once
 
+#include "resultset/Cell.h"
+
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 namespace korlib::drivers {
@@ -22,6 +25,14 @@ inline constexpr const char *ResultTooLargeMessage =
 inline constexpr const char *RowTooLargeMessage =
     "A row of the result is larger than 32 MB, more than can be kept; the read was stopped and the connection "
     "closed.";
+
+// What the values of a result read so far hold, near enough: each value's
+// bytes and what its cell costs besides.
+struct ValuesHeld {
+    std::uint64_t bytes = 0;
+    void add(std::size_t valueBytes) { bytes += valueBytes + sizeof(resultset::CellView); }
+    bool tooLarge() const { return bytes > MaxResultBytes; }
+};
 
 // Cuts text to at most MaxValueBytes, not inside a UTF-8 character, and
 // marks the cut; answers whether it was cut.
