@@ -699,6 +699,37 @@ TEST_F(AggregationPipelineWindowTest, TheScriptEditorsRightClickMenuOffersSnippe
     menu->hide();
 }
 
+// Beautify Script from the editor's menu lays a one-line stage out one
+// member a line, keeping short objects on one line and the member order.
+TEST_F(AggregationPipelineWindowTest, BeautifyScriptLaysAOneLineStageOut)
+{
+    window = openWindow();
+    TAggregationPipelineDesignFrame *frame = window->PipelineDesignFrame();
+    window->ImportScriptFile(writeScript(QStringLiteral("two.js"), TwoStages));
+    ASSERT_TRUE(waitUntil([&] { return frame->StageStates().Count() == 2; }));
+    QTest::mouseClick(frame->Diagram(), Qt::LeftButton, {}, frame->Diagram()->NodeRect(0).center());
+    ASSERT_TRUE(waitUntil([&] { return frame->CurrentSelectedStage() == 0; }));
+    frame->TextButton()->click();
+    TEEMemo *memo = frame->ScriptEditorMemo();
+    QWidget *editor = memo->EditingWindow();
+    ASSERT_NE(editor, nullptr);
+    memo->SetText(QByteArray("{ \"status\" : \"open\", \"qty\" : { \"$gt\" : 2, \"$lt\" : 9 }, \"tags\" : [\"a\"] }"));
+
+    auto *area = qobject_cast<QAbstractScrollArea *>(editor);
+    QWidget *target = area ? area->viewport() : editor;
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), target->mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(target, &event);
+    QMenu *menu = frame->ScriptEditorMenu();
+    ASSERT_TRUE(waitUntil([&] { return menu && menu->isVisible(); }));
+    QAction *beautify = menu->findChild<QAction *>(QStringLiteral("acSQLFormatting"));
+    ASSERT_NE(beautify, nullptr);
+    menu->hide();
+    ZelmoraOptions.FormatBraceLength = 26;
+    beautify->trigger();
+    EXPECT_EQ(GetEEMemoText(memo),
+              QStringLiteral("{\n  \"status\" : \"open\",\n  \"qty\" : { \"$gt\" : 2, \"$lt\" : 9 },\n  \"tags\" : [\"a\"]\n}"));
+}
+
 // Each key the designer passes on reaches the match, project and sort
 // builders' lists, typed after a click on the list's row. The designer
 // passes on no Ctrl+C or Ctrl+V: those stay with the focused control.
