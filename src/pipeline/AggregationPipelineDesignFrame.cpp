@@ -343,6 +343,9 @@ QWidget *TAggregationPipelineDesignFrame::MakePreviewPane(const QString &title, 
     BuildGridMenus(side.Grid);
     side.Grid->hide();
     side.Grid->UpdateStatusBar = [this, sidePtr = &side] { RefreshRecordLabel(*sidePtr); };
+    // The grid reports each move of its current row (click, key) here: the
+    // record label follows the current document.
+    side.Grid->NGrid->UpdateStatusBar = [this, sidePtr = &side](const QString &) { RefreshRecordLabel(*sidePtr); };
     bodyLayout->addWidget(side.NoPreview, 1);
     bodyLayout->addWidget(side.Memo, 1);
     bodyLayout->addWidget(side.Grid, 1);

@@ -83,6 +83,8 @@ public:
     TAggregationPipelineStageStates &StageStates() { return FStates; }
     // The "outdated" mark over the selected stage's output rows.
     QLabel *OutputOutdatedLabel() const { return FOutput.Outdated; }
+    // The selected stage's output record label ("Document n of m").
+    QLabel *OutputRecordLabel() const { return FOutput.Record; }
     TAggregationPipelinePaneStates &PaneStates() { return FPanes; }
     TAggregationPipelineStageDiagram *Diagram() const { return FDiagram; }
     TEEMemo *ScriptEditorMemo() const;
