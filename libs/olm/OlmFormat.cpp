@@ -234,6 +234,212 @@ QByteArray beautifyJson(const QByteArray &text, int shortBraceLength, int indent
     return out;
 }
 
+// MongoDB shell text: objects and arrays one member a line, those whose
+// one-line form is short kept on one line. Unlike JSON it may hold
+// unquoted keys, single quotes, calls such as ObjectId("...") and
+// comments, and member order matters, so it is laid out token by token
+// and never re-parsed into a document.
+struct MongoToken {
+    enum Kind { Open, Close, Comma, Colon, ParenOpen, ParenClose, Atom, LineComment, BlockComment } kind;
+    QByteArray text;
+};
+
+QList<MongoToken> tokenizeMongo(const QByteArray &text)
+{
+    QList<MongoToken> tokens;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const char c = text[i];
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            ++i;
+            continue;
+        }
+        qsizetype j = i + 1;
+        MongoToken::Kind kind = MongoToken::Atom;
+        if (c == '{' || c == '[')
+            kind = MongoToken::Open;
+        else if (c == '}' || c == ']')
+            kind = MongoToken::Close;
+        else if (c == ',')
+            kind = MongoToken::Comma;
+        else if (c == ':')
+            kind = MongoToken::Colon;
+        else if (c == '(')
+            kind = MongoToken::ParenOpen;
+        else if (c == ')')
+            kind = MongoToken::ParenClose;
+        else if (c == '/' && i + 1 < n && text[i + 1] == '/') {
+            while (j < n && text[j] != '\n' && text[j] != '\r')
+                ++j;
+            kind = MongoToken::LineComment;
+        } else if (c == '/' && i + 1 < n && text[i + 1] == '*') {
+            const qsizetype end = text.indexOf("*/", i + 2);
+            j = end < 0 ? n : end + 2;
+            kind = MongoToken::BlockComment;
+        } else if (c == '"' || c == '\'' || c == '`') {
+            while (j < n && text[j] != c)
+                j += text[j] == '\\' ? 2 : 1;
+            j = qMin(j + 1, n);
+        } else {
+            while (j < n && !QByteArray(" \t\r\n{}[],:()\"'`").contains(text[j]) &&
+                   !(text[j] == '/' && j + 1 < n && (text[j + 1] == '/' || text[j + 1] == '*')))
+                ++j;
+        }
+        tokens.append({kind, text.mid(i, j - i)});
+        i = j;
+    }
+    return tokens;
+}
+
+QByteArray beautifyMongo(const QByteArray &text, int shortBraceLength, int indentWidth)
+{
+    const QList<MongoToken> tokens = tokenizeMongo(text);
+    const qsizetype count = tokens.size();
+    // The one-line form of every container: built once, bottom up, so the
+    // whole text is walked a fixed number of times.
+    QList<qsizetype> closeOf(count, -1);
+    QList<QByteArray> oneLine(count);
+    QList<bool> foldable(count, false);
+    struct Level {
+        qsizetype open;
+        QByteArray text;
+        bool foldable;
+    };
+    QList<Level> stack;
+    const auto append = [](QByteArray &out, const MongoToken &token, const QByteArray &body, char last) {
+        const bool tight = token.kind == MongoToken::Comma || token.kind == MongoToken::ParenOpen ||
+                           token.kind == MongoToken::ParenClose || last == '(' || last == 0 ||
+                           (last == '[' && token.kind != MongoToken::Close) ||
+                           (token.kind == MongoToken::Close && body == "]");
+        if (!tight)
+            out += ' ';
+        if (token.kind == MongoToken::Colon)
+            out += ':';
+        else
+            out += body;
+    };
+    // A level stops gathering its one-line form once it is too long to be
+    // kept on one line, which bounds the copying by the short length.
+    const auto gather = [&](Level &level, const MongoToken &token, const QByteArray &body) {
+        if (!level.foldable)
+            return;
+        append(level.text, token, body, level.text.isEmpty() ? 0 : level.text.back());
+        if (level.text.size() > shortBraceLength) {
+            level.foldable = false;
+            level.text.clear();
+        }
+    };
+    for (qsizetype i = 0; i < count; ++i) {
+        const MongoToken &token = tokens[i];
+        if (token.kind == MongoToken::Open) {
+            stack.append({i, token.text, true});
+            continue;
+        }
+        if (stack.isEmpty())
+            continue;
+        if (token.kind == MongoToken::Close) {
+            Level level = stack.takeLast();
+            if (level.text == "{")
+                level.text += '}';
+            else
+                gather(level, token, token.text);
+            closeOf[level.open] = i;
+            foldable[level.open] = level.foldable;
+            oneLine[level.open] = level.text;
+            if (!stack.isEmpty()) {
+                if (level.foldable)
+                    gather(stack.last(), {MongoToken::Atom, {}}, level.text);
+                else {
+                    stack.last().foldable = false;
+                    stack.last().text.clear();
+                }
+            }
+            continue;
+        }
+        if (token.kind == MongoToken::LineComment)
+            stack.last().foldable = false;
+        gather(stack.last(), token, token.text);
+    }
+
+    const QByteArray unit(qMax(indentWidth, 1), ' ');
+    QByteArray out;
+    int depth = 0;
+    bool lineStart = true;
+    char last = 0;
+    QList<bool> inParens;
+    const auto newLine = [&] {
+        while (out.endsWith(' '))
+            out.chop(1);
+        out += '\n';
+        lineStart = true;
+        last = 0;
+    };
+    const auto put = [&](const MongoToken &token, const QByteArray &body) {
+        if (lineStart) {
+            // Indentation stops deepening past a depth no script reaches by
+            // hand, so a hostile nesting cannot blow the text up.
+            out += unit.repeated(qBound(0, depth, 32));
+            lineStart = false;
+            last = 0;
+        }
+        append(out, token, body, last);
+        if (!out.isEmpty())
+            last = out.back();
+    };
+    for (qsizetype i = 0; i < count; ++i) {
+        const MongoToken &token = tokens[i];
+        switch (token.kind) {
+        case MongoToken::Open: {
+            const qsizetype close = closeOf[i];
+            if (close >= 0 && foldable[i] && oneLine[i].size() <= shortBraceLength) {
+                put({MongoToken::Atom, {}}, oneLine[i]);
+                i = close;
+                break;
+            }
+            put(token, token.text);
+            inParens.append(false);
+            ++depth;
+            newLine();
+            break;
+        }
+        case MongoToken::Close:
+            depth = qMax(0, depth - 1);
+            if (!inParens.isEmpty())
+                inParens.removeLast();
+            if (!lineStart)
+                newLine();
+            put(token, token.text);
+            break;
+        case MongoToken::Comma:
+            put(token, token.text);
+            // A line comment right after the comma stays on its line.
+            if ((inParens.isEmpty() || !inParens.last()) &&
+                (i + 1 >= count || tokens[i + 1].kind != MongoToken::LineComment))
+                newLine();
+            break;
+        case MongoToken::ParenOpen:
+            inParens.append(true);
+            put(token, token.text);
+            break;
+        case MongoToken::ParenClose:
+            if (!inParens.isEmpty())
+                inParens.removeLast();
+            put(token, token.text);
+            break;
+        case MongoToken::LineComment:
+            put(token, token.text);
+            newLine();
+            break;
+        default:
+            put(token, token.text);
+        }
+    }
+    while (out.endsWith('\n') || out.endsWith(' '))
+        out.chop(1);
+    return out;
+}
+
 QByteArray escapeForC(const QByteArray &line, bool objc)
 {
     QByteArray out = objc ? "@\"" : "\"";
@@ -297,6 +503,8 @@ QByteArray BeautifyText(const QByteArray &text, std::int32_t language, int short
         return beautifySql(text, language, uppercaseKeywords, indentWidth);
     if (language == CodeJSON)
         return beautifyJson(text, shortBraceLength, indentWidth);
+    if (language == CodeMONGODB)
+        return beautifyMongo(text, shortBraceLength, indentWidth);
     return AutoIndentText(text, indentWidth, false);
 }
 

@@ -19,6 +19,7 @@
 #include "ScaledFont.h"
 #include "SnippetManagerFrame.h"
 #include "ZelmoraOptions.h"
+#include "ImageLoadFunctions.h"
 #include "ZelmoraRoutines_Images.h"
 #include "ZelmoraRoutines_ConnectionTree.h"
 #include "ZelmoraThreadCenter.h"
@@ -307,6 +308,11 @@ QWidget *TAggregationPipelineDesignFrame::MakePreviewPane(const QString &title, 
     topLayout->setContentsMargins(8, 4, 4, 4);
     topLayout->addWidget(sectionLabel(title, top));
     topLayout->addStretch();
+    side.OutdatedPicture = new QLabel(top);
+    side.OutdatedPicture->setFixedSize(16, 16);
+    TImageLoadFunctions::LoadImageFromImageList(il16x16, this, side.OutdatedPicture, 229, true);
+    side.OutdatedPicture->hide();
+    topLayout->addWidget(side.OutdatedPicture);
     side.Outdated = new QLabel(Localization::rsAPPreviewOutdated, top);
     side.Outdated->setStyleSheet(QStringLiteral("color: #C07010;"));
     side.Outdated->hide();
@@ -344,6 +350,9 @@ QWidget *TAggregationPipelineDesignFrame::MakePreviewPane(const QString &title, 
     BuildGridMenus(side.Grid);
     side.Grid->hide();
     side.Grid->UpdateStatusBar = [this, sidePtr = &side] { RefreshRecordLabel(*sidePtr); };
+    // The grid reports each move of its current row (click, key) here: the
+    // record label follows the current document.
+    side.Grid->NGrid->UpdateStatusBar = [this, sidePtr = &side](const QString &) { RefreshRecordLabel(*sidePtr); };
     bodyLayout->addWidget(side.NoPreview, 1);
     bodyLayout->addWidget(side.Memo, 1);
     bodyLayout->addWidget(side.Grid, 1);
@@ -920,12 +929,18 @@ void TAggregationPipelineDesignFrame::RefreshRecordLabel(TSide &side)
     side.Record->setText(count == 0 ? QString(Localization::rsAPNoDocuments) : position);
 }
 
+void TAggregationPipelineDesignFrame::ShowOutdated(TSide &side, bool shown)
+{
+    side.OutdatedPicture->setVisible(shown);
+    side.Outdated->setVisible(shown);
+}
+
 void TAggregationPipelineDesignFrame::ShowSide(TSide &side, qint32 code, void *handle, const QString &message,
                                                bool outdated)
 {
     if (code == pdNotSet)
         return;
-    side.Outdated->setVisible(outdated);
+    ShowOutdated(side, outdated);
     side.Record->setVisible(!outdated && code == pdDataset && handle);
     if (code == pdDataset && handle) {
         LoadGrid(side, handle);

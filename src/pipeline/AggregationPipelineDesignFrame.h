@@ -85,6 +85,9 @@ public:
     TAggregationPipelineStageStates &StageStates() { return FStates; }
     // The "outdated" mark over the selected stage's output rows.
     QLabel *OutputOutdatedLabel() const { return FOutput.Outdated; }
+    QLabel *OutputOutdatedPicture() const { return FOutput.OutdatedPicture; }
+    // The selected stage's output record label ("Document n of m").
+    QLabel *OutputRecordLabel() const { return FOutput.Record; }
     TAggregationPipelinePaneStates &PaneStates() { return FPanes; }
     TAggregationPipelineStageDiagram *Diagram() const { return FDiagram; }
     TEEMemo *ScriptEditorMemo() const;
@@ -167,9 +170,12 @@ private:
         TDataEditFrame *Grid = nullptr;
         QLabel *NoPreview = nullptr;
         QPlainTextEdit *Memo = nullptr;
+        QLabel *OutdatedPicture = nullptr;
         QLabel *Outdated = nullptr;
         QLabel *Record = nullptr;
     };
+    // The outdated picture and "Preview Outdated" shown or hidden together.
+    static void ShowOutdated(TSide &side, bool shown);
     void BuildSplitters(QVBoxLayout *layout);
     void BuildDiagram();
     void BuildTutorialPage();

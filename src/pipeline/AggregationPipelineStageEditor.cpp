@@ -314,7 +314,7 @@ void TAggregationPipelineDesignFrame::StageEdited()
     // The output pane keeps its rows, marked as no longer following from
     // the stage.
     if (const auto *entry = FStates.At(FCurrentSelectedStage); entry && entry->RightPreviewDatasetIsOutDated) {
-        FOutput.Outdated->show();
+        ShowOutdated(FOutput, true);
         FOutput.Record->hide();
     }
 }

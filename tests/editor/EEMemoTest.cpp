@@ -376,6 +376,40 @@ TEST_F(EEMemoTest, SqlDialectsKnowTheirStringsAndKeywords)
     EXPECT_EQ(text(), QByteArray("{\"a\":[1,2]}"));
 }
 
+// MongoDB text keeps its member order, quotes, calls and comments; only
+// the layout changes, and text that does not balance still comes back whole.
+TEST_F(EEMemoTest, BeautifyLaysOutMongoTextOneMemberALine)
+{
+    olm::eeSetLanguage(memo->EEHandle(), 7); // MongoDB
+    struct Case {
+        const char *in;
+        int shortBraceLength;
+        const char *out;
+    };
+    const Case cases[] = {
+        {"{ \"$sort\" : { \"b\" : 1, \"a\" : -1 } }", 10,
+         "{\n    \"$sort\" : {\n        \"b\" : 1,\n        \"a\" : -1\n    }\n}"},
+        {"{ \"$sort\" : { \"b\" : 1, \"a\" : -1 } }", 26, "{\n    \"$sort\" : { \"b\" : 1, \"a\" : -1 }\n}"},
+        {"{$in:['a,b', \"c}\"], at:ISODate('2024-01-01'), n:[]}", 8,
+         "{\n    $in : [\n        'a,b',\n        \"c}\"\n    ],\n    at : ISODate('2024-01-01'),\n    n : []\n}"},
+        {"{a:1, // why\nb:{c:2}}", 40, "{\n    a : 1, // why\n    b : { c : 2 }\n}"},
+        {"{a:{b:[1,2", 3, "{\n    a : {\n        b : [\n            1,\n            2"},
+        {"}}]] ,", 3, "}\n}\n]\n],"},
+        {"{a:'unterminated", 40, "{\n    a : 'unterminated"},
+        {"", 26, ""},
+    };
+    for (const Case &c : cases) {
+        memo->SetText(QByteArray(c.in));
+        memo->Beautify(c.shortBraceLength, false);
+        EXPECT_EQ(text(), QByteArray(c.out)) << c.in;
+    }
+    // Deep nesting is laid out without recursion.
+    memo->SetText(QByteArray(20000, '[') + QByteArray(20000, ']'));
+    memo->Beautify(4, false);
+    EXPECT_EQ(text().count('['), 20000);
+    EXPECT_EQ(text().count(']'), 20000);
+}
+
 TEST_F(EEMemoTest, CommentKeyTogglesTheLineCommentOfTheLanguage)
 {
     olm::eeSetLanguage(memo->EEHandle(), 4); // SQLite

@@ -316,6 +316,11 @@ TEST_F(AggregationPipelineWindowCommandsTest, AnEditedStageShowsOutdatedUntilPre
     frame->TextButton()->click();
     frame->ScriptEditorMemo()->SetText(QByteArray("{\"status\": \"closed\"}"));
     ASSERT_TRUE(waitUntil([&] { return frame->OutputOutdatedLabel()->isVisible(); }));
+    // The outdated picture stands just left of its label.
+    QLabel *picture = frame->OutputOutdatedPicture();
+    EXPECT_TRUE(picture->isVisible());
+    EXPECT_FALSE(picture->pixmap().isNull());
+    EXPECT_LT(picture->geometry().right(), frame->OutputOutdatedLabel()->geometry().left());
     EXPECT_FALSE(frame->StageStates().At(0)->LeftPreviewDatasetIsOutDated);
     EXPECT_TRUE(frame->StageStates().At(1)->LeftPreviewDatasetIsOutDated);
 
@@ -324,6 +329,7 @@ TEST_F(AggregationPipelineWindowCommandsTest, AnEditedStageShowsOutdatedUntilPre
     facade.aggregationPipelineFormSelectDiagramStageAtIndex(window->FCSFormHandle, 0);
     ASSERT_TRUE(waitUntil([&] { return !frame->OutputOutdatedLabel()->isVisible(); }));
     EXPECT_FALSE(frame->StageStates().At(0)->RightPreviewDatasetIsOutDated);
+    EXPECT_FALSE(picture->isVisible());
 }
 
 // A script file that is no text, or too large, is refused with a message and

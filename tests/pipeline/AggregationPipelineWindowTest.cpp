@@ -24,6 +24,7 @@
 #include "MongoStandIn.h"
 #include "PipelineWindowShowing.h"
 #include "StandInDatabase.h"
+#include "ZelmoraGrid.h"
 #include "ZelmoraOptions.h"
 #include "ZelmoraRoutines_Images.h"
 #include "libolm.h"
@@ -697,6 +698,62 @@ TEST_F(AggregationPipelineWindowTest, TheScriptEditorsRightClickMenuOffersSnippe
     for (const Case &c : cases)
         EXPECT_EQ(item(menu, c.action)->isEnabled(), c.withSelection) << c.action;
     menu->hide();
+}
+
+// The record label follows the current document as the user clicks a row
+// and moves on with the keyboard.
+TEST_F(AggregationPipelineWindowTest, TheRecordLabelFollowsTheCurrentDocument)
+{
+    window = openWindow();
+    TAggregationPipelineDesignFrame *frame = window->PipelineDesignFrame();
+    window->ImportScriptFile(writeScript(QStringLiteral("two.js"), TwoStages));
+    ASSERT_TRUE(waitUntil([&] { return frame->StageStates().Count() == 2; }));
+    window->PreviewExecute(false);
+    ASSERT_TRUE(waitUntil([&] { return !frame->IsProcessing() && window->acPreviewAll->isEnabled(); }));
+    QTest::mouseClick(frame->Diagram(), Qt::LeftButton, {}, frame->Diagram()->NodeRect(0).center());
+    ASSERT_TRUE(waitUntil([&] { return frame->CurrentSelectedStage() == 0; }));
+    TDataEditFrame *grid = frame->OutputPreviewGrid();
+    ASSERT_EQ(rowsShown(grid), 6);
+    EXPECT_EQ(frame->OutputRecordLabel()->text(), QStringLiteral("Document 1 of 6"));
+
+    TZelmoraGrid *view = grid->NGrid;
+    const QRect third = view->CellRect(1, 3);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, third.center());
+    EXPECT_EQ(grid->CCDatasetForDisplay()->RecNo(), 3);
+    EXPECT_EQ(frame->OutputRecordLabel()->text(), QStringLiteral("Document 3 of 6"));
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_EQ(frame->OutputRecordLabel()->text(), QStringLiteral("Document 4 of 6"));
+}
+
+// Beautify Script from the editor's menu lays a one-line stage out one
+// member a line, keeping short objects on one line and the member order.
+TEST_F(AggregationPipelineWindowTest, BeautifyScriptLaysAOneLineStageOut)
+{
+    window = openWindow();
+    TAggregationPipelineDesignFrame *frame = window->PipelineDesignFrame();
+    window->ImportScriptFile(writeScript(QStringLiteral("two.js"), TwoStages));
+    ASSERT_TRUE(waitUntil([&] { return frame->StageStates().Count() == 2; }));
+    QTest::mouseClick(frame->Diagram(), Qt::LeftButton, {}, frame->Diagram()->NodeRect(0).center());
+    ASSERT_TRUE(waitUntil([&] { return frame->CurrentSelectedStage() == 0; }));
+    frame->TextButton()->click();
+    TEEMemo *memo = frame->ScriptEditorMemo();
+    QWidget *editor = memo->EditingWindow();
+    ASSERT_NE(editor, nullptr);
+    memo->SetText(QByteArray("{ \"status\" : \"open\", \"qty\" : { \"$gt\" : 2, \"$lt\" : 9 }, \"tags\" : [\"a\"] }"));
+
+    auto *area = qobject_cast<QAbstractScrollArea *>(editor);
+    QWidget *target = area ? area->viewport() : editor;
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(10, 10), target->mapToGlobal(QPoint(10, 10)));
+    QApplication::sendEvent(target, &event);
+    QMenu *menu = frame->ScriptEditorMenu();
+    ASSERT_TRUE(waitUntil([&] { return menu && menu->isVisible(); }));
+    QAction *beautify = menu->findChild<QAction *>(QStringLiteral("acSQLFormatting"));
+    ASSERT_NE(beautify, nullptr);
+    menu->hide();
+    ZelmoraOptions.FormatBraceLength = 26;
+    beautify->trigger();
+    EXPECT_EQ(GetEEMemoText(memo),
+              QStringLiteral("{\n  \"status\" : \"open\",\n  \"qty\" : { \"$gt\" : 2, \"$lt\" : 9 },\n  \"tags\" : [\"a\"]\n}"));
 }
 
 // Each key the designer passes on reaches the match, project and sort
