@@ -332,14 +332,6 @@ void TWorkspaceNotificationHandlers::OnUndoEnd(QObject *, const QString &, void 
             h.RefreshCaption();
         if (h.SetAreasEnabled)
             h.SetAreasEnabled(true);
-        // The run may have brought objects back, taken them away or given
-        // them their old names and data sources: the list reads them anew.
-        if (h.ObjectList) {
-            void *selected = h.ObjectList->GetSelectedObjectHandle();
-            h.ObjectList->RefreshObjectList();
-            if (selected)
-                h.ObjectList->SelectObjectByHandle(selected);
-        }
         self->FUndoBegun = false;
     });
 }
