@@ -196,64 +196,6 @@ TEST_F(WorkspaceWindowTest, TheSaveMarkFollowsUndoInformationPostedForTheWorkspa
     }
 }
 
-// Undo gives the object list back what the step took: a deleted chart
-// comes back into the list, a rename and a new data source go back to what
-// they were, each without another object added to make the list look.
-TEST_F(WorkspaceWindowTest, TheObjectListFollowsWhatUndoGivesBack)
-{
-    TChartsWorkspaceDesignForm *window = startScreenWindow();
-    window->OpenWorkspaceFile(QString(), nullptr, true);
-    ASSERT_TRUE(waitUntil([&] { return prepared(window); }));
-    TWorkspaceObjectListFrame *list = window->ObjectListFrame();
-    void *service = window->FormServiceHandle();
-    QAction *undo = window->WorkspaceActions()->Action(QStringLiteral("acUndo"));
-    void *chart = nullptr;
-    QList<void *> dataSources;
-    ASSERT_TRUE(waitUntil([&] { return !list->Objects().empty(); }));
-    for (const auto &object : list->Objects()) {
-        if (object->Kind == TChartsObjectKind::Chart && !chart)
-            chart = object->Handle;
-        if (object->Kind == TChartsObjectKind::DataSource)
-            dataSources << object->Handle;
-    }
-    ASSERT_NE(chart, nullptr);
-    const auto listed = [&](const std::function<bool(const TChartsListObject &)> &shows) {
-        const TChartsListObject *object = list->FindObject(chart);
-        return object && shows(*object);
-    };
-    const QString name = list->FindObject(chart)->Name;
-    const QString using_ = list->FindObject(chart)->UsingText;
-    const auto undone = [&] {
-        threads->WaitThreadsTerminate();
-        QApplication::processEvents();
-        EXPECT_TRUE(undo->isEnabled());
-        undo->trigger();
-    };
-
-    ASSERT_TRUE(facade.chartsWorkspaceFormSetChartName(service, chart, QStringLiteral("Renamed Chart")));
-    ASSERT_TRUE(waitUntil([&] { return listed([](auto &o) { return o.Name == QStringLiteral("Renamed Chart"); }); }));
-    undone();
-    EXPECT_TRUE(waitUntil([&] { return listed([&](auto &o) { return o.Name == name; }); }))
-        << "the list kept the undone name";
-
-    void *other = nullptr;
-    for (void *source : dataSources)
-        if (source != facade.chartsWorkspaceFormObtainChartDataSource(service, chart))
-            other = source;
-    if (other) {
-        facade.chartsWorkspaceFormSetChartDataSource(service, chart, other);
-        ASSERT_TRUE(waitUntil([&] { return listed([&](auto &o) { return o.UsingText != using_; }); }));
-        undone();
-        EXPECT_TRUE(waitUntil([&] { return listed([&](auto &o) { return o.UsingText == using_; }); }))
-            << "the list kept the undone data source";
-    }
-
-    ASSERT_TRUE(facade.chartsWorkspaceFormDeleteChartsObjects(service, {chart}, {}));
-    ASSERT_TRUE(waitUntil([&] { return list->FindObject(chart) == nullptr; }));
-    undone();
-    EXPECT_TRUE(waitUntil([&] { return list->FindObject(chart) != nullptr; })) << "the chart brought back is not listed";
-}
-
 // The undo record of a workspace that has unsaved changes.
 struct ModifiedRecord {
     unsigned char bytes[12] = {1, 0, 0, 0, 0, 0, 0, 0, 1};

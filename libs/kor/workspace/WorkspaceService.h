@@ -272,7 +272,6 @@ private:
     void pushStep(Step step);
     // Undoes (forward false) or redoes step and tells its watchers.
     void applyStep(const Step &step, bool forward);
-    void announceGivenBack(const Step &step);
     void postUndoInfo();
 
     const void *m_context;

@@ -5,11 +5,9 @@
 #include "WorkspaceFile.h"
 #include "WorkspaceOperations.h"
 #include "charts/ChartDiagrams.h"
-#include "charts/ChartOperations.h"
 #include "charts/ChartSpecOfChart.h"
 #include "dashboards/DashboardPanel.h"
 
-#include <array>
 #include <cstring>
 #include <mutex>
 #include <shared_mutex>
@@ -524,28 +522,6 @@ void WorkspaceService::record(void *object, std::function<void()> undo, std::fun
     announceEdit(object, notification);
 }
 
-// The designers heard of a rename or a chart's new data source with the
-// object as subject; they hear of what the step gave back the same way.
-void WorkspaceService::announceGivenBack(const Step &step)
-{
-    if (!step.notification || !step.object)
-        return;
-    const std::string notification = step.notification;
-    if (notification == "ChartsObjectNameChanged") {
-        std::vector<unsigned char> content = contentRecord(step.object);
-        auto record = std::make_shared<std::array<unsigned char, 24>>();
-        std::memcpy(record->data(), content.data(), record->size());
-        post("ChartsObjectNameChanged", m_charts, std::move(content));
-        postToObjectObservers("ChartsObjectNameChanged", step.object, record);
-    } else if (notification == "ChartsChartDataSourceChanged") {
-        auto record = std::make_shared<std::array<unsigned char, 8>>();
-        void *dataSource = charts::ops::chartDataSource(*this, step.object);
-        std::memcpy(record->data(), &dataSource, sizeof dataSource);
-        post("ChartsChartDataSourceChanged", m_charts, contentRecord(step.object));
-        postToObjectObservers("ChartsChartDataSourceChanged", step.object, record);
-    }
-}
-
 void WorkspaceService::applyStep(const Step &step, bool forward)
 {
     if (const std::shared_ptr<const DocumentState> &state = forward ? step.after : step.before)
@@ -553,10 +529,6 @@ void WorkspaceService::applyStep(const Step &step, bool forward)
     else if (const std::function<void()> &change = forward ? step.redo : step.undo)
         change();
     announceEdit(step.object, "ChartsObjectUndoContentUpdated");
-    // The windows list the objects anew: the step may have brought one back,
-    // taken one away or given one its old name or data source.
-    post("ChartsObjectListFetched", m_charts);
-    announceGivenBack(step);
     // A data source's designer redraws its diagram; its connections may have
     // come back or gone as well.
     if (kindOf(step.object) == ObjectKindCode::DataSource) {
