@@ -249,11 +249,14 @@ private:
                                        myText("v") + myText("v") + '\x0c' + le(45, 2) + le(1020, 4) + '\xfd' +
                                        le(0, 2) + '\0' + le(0, 2);
             const std::string eof = std::string("\xfe") + le(0, 2) + le(2, 2);
-            // The packets are numbered on, modulo 256: 256 rows (and so
-            // 8192) start again at the number they started at.
+            // The packets are numbered on, modulo 256: 256 rows start again
+            // at the number they started at. Each row is 16 KB, so that the
+            // result cap is reached within seconds on a slow machine too.
+            const std::string value(16 * 1024, 'r');
+            const std::string cell = std::string("\xfc") + le(value.size(), 2) + value;
             std::string rows;
-            for (int i = 0; i < 8192; ++i)
-                rows += myPacket(std::uint8_t(4 + i), myText("row"));
+            for (int i = 0; i < 256; ++i)
+                rows += myPacket(std::uint8_t(4 + i), cell);
             if (send(client, myPacket(1, "\x01") + myPacket(2, column) + myPacket(3, eof)))
                 flood(client, rows);
             return;
