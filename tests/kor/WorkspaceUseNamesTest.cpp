@@ -4,6 +4,10 @@
 // delete and its undo.
 #include "ChartsWorkspaceTestSupport.h"
 
+#include <atomic>
+#include <fstream>
+#include <iostream>
+
 using namespace chartstest;
 
 namespace {
@@ -155,4 +159,96 @@ TEST_F(WorkspaceUseNamesTest, ListsFollowRenamesRebindingDeleteAndUndo)
         {orders, DataSourceLists, {"Year"}, {"beta", "Alpha", "Gamma 2"}},
         {board, DashboardLists, {"Gamma 2", "beta"}, {}},
     });
+}
+
+namespace {
+
+// count data sources whose long queries name a parameter, each with a chart
+// over it: finding the uses walks every text of every one.
+QByteArray largeUsesWorkspace(int count)
+{
+    QByteArray text = R"({"format":"Zelmora BI workspace","formatVersion":1,"id":"ws-large","objects":[)";
+    const QByteArray padding(1300, 'x');
+    for (int i = 0; i < count; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        text += R"({"kind":"dataSource","id":"ds-)" + n + R"(","name":"Source )" + n +
+                R"(","formatVersion":1,"linkedConnections":["Zelmora Sample"],"nodes":[{"id":"n-)" + n +
+                R"(","type":1,"name":"Q","connection":"Zelmora Sample","sql":"SELECT order_id FROM orders WHERE {{Year}} > 0 -- )" +
+                padding + R"(","fields":[{"name":"order_id","type":3}]}]},)";
+        text += R"({"kind":"chart","id":"c-)" + n + R"(","name":"Chart )" + n + R"(","chartType":4,"dataSource":"ds-)" +
+                n + R"("},)";
+    }
+    text += R"({"kind":"parameter","id":"pa-1","name":"Year","dataType":3,"value":"2024"}]})";
+    return text;
+}
+
+// How long the scheduler has kept the calling thread waiting to run while
+// it could, in microseconds; 0 where the kernel keeps no such figure.
+qint64 heldFromRunningUs()
+{
+    std::ifstream statistics("/proc/thread-self/schedstat");
+    unsigned long long running = 0, waiting = 0;
+    if (!(statistics >> running >> waiting))
+        return 0;
+    return qint64(waiting / 1000);
+}
+
+class LargeWorkspaceUseNamesTest : public ChartsWorkspaceTest {};
+
+} // namespace
+
+// The windows read the workspace while they paint: finding the uses after
+// an edit must not keep them out for the whole walk over every text, only
+// for the writing of the lists that changed.
+TEST_F(LargeWorkspaceUseNamesTest, ReadersGoOnWhileTheUsesAfterAnEditAreFound)
+{
+    const QString path = documents.filePath(QStringLiteral("large.zbi"));
+    writeFile(path, largeUsesWorkspace(6000));
+    void *service = newService();
+    ASSERT_TRUE(openFile(service, path)) << errorsText();
+    const std::vector<void *> charts = list(chartsOf(service), ChartsCharts);
+    const std::vector<void *> dataSources = list(chartsOf(service), ChartsDataSources);
+    ASSERT_EQ(charts.size(), 6000u);
+    void *source = named(dataSources, "Source 17");
+    void *chart = named(charts, "Chart 17");
+    ASSERT_NE(source, nullptr);
+    ASSERT_NE(chart, nullptr);
+    EXPECT_EQ(readTexts(source, DataSourceLists.usedByNames), Names{"Chart 17"});
+
+    for (int turn = 0; turn < 3; ++turn) {
+        SCOPED_TRACE(turn);
+        std::atomic<bool> reading{true};
+        std::atomic<qint64> longestRead{0};
+        std::atomic<int> reads{0};
+        std::thread reader([&] {
+            // A read's time less the scheduler's hold on this thread: on a
+            // busy machine that is the machine's, not the lock's.
+            while (reading) {
+                const qint64 heldBefore = heldFromRunningUs();
+                QElapsedTimer read;
+                read.start();
+                objectName(source);
+                const qint64 took = read.nsecsElapsed() / 1000;
+                const qint64 held = heldFromRunningUs() - heldBefore;
+                longestRead = std::max<qint64>(longestRead, took - std::min(held, took));
+                ++reads;
+            }
+        });
+        const std::string name = "Renamed " + std::to_string(turn);
+        QElapsedTimer renaming;
+        renaming.start();
+        const bool renamed = facade.chartsWorkspaceFormSetChartName(service, chart, QString::fromStdString(name));
+        const qint64 took = renaming.nsecsElapsed() / 1000;
+        reading = false;
+        reader.join();
+        ASSERT_TRUE(renamed);
+        EXPECT_EQ(readTexts(source, DataSourceLists.usedByNames), Names{name});
+        EXPECT_EQ(readTexts(chart, ChartLists.usingNames), Names{"Source 17"});
+        std::cout << "the rename took " << took << " us; the longest read beside it " << longestRead << " us ("
+                  << reads << " reads)\n";
+        EXPECT_GT(reads, 0);
+        // The walk alone takes a tenth of the rename or more; the writing of
+        // the one list that changed, a small part of that.
+        EXPECT_LT(longestRead * 40, took) << "a read waited " << longestRead << " us of the rename's " << took;
+    }
 }

@@ -102,7 +102,7 @@ TEST(HostilePeers, NoCallIsHeldPastItsTimeoutsNorMemoryPastTheCaps)
          ""},
         {"PostgreSQL: rows without end, a timeout", Kind::Postgres, Misbehaviour::EndlessRows, 5, 2000, 0, 2, false,
          "timeout of 2 seconds"},
-        {"PostgreSQL: rows without end, no limit", Kind::Postgres, Misbehaviour::EndlessRows, 5, 0, 0, 20, false,
+        {"PostgreSQL: rows without end, no limit", Kind::Postgres, Misbehaviour::EndlessWideRows, 5, 0, 0, 20, false,
          "more than 512 MB"},
         {"MariaDB: the greeting a byte a second", Kind::MariaDb, Misbehaviour::DripSignIn, 3, 0, 0, 3, false,
          "sign-in within 3 seconds"},
@@ -132,7 +132,7 @@ TEST(HostilePeers, NoCallIsHeldPastItsTimeoutsNorMemoryPastTheCaps)
         // cell's cost besides its value: without it, 512 MB of three-byte
         // values would take minutes to come (MariaDB's rows come at some
         // 700 000 a second, and take near 20 s to reach the cap).
-        const bool keptToTheCap = c.how == Misbehaviour::EndlessRows && !c.maxRows && c.kind != HostilePeer::Kind::Redis;
+        const bool keptToTheCap = (c.how == Misbehaviour::EndlessRows || c.how == Misbehaviour::EndlessWideRows) && !c.maxRows && c.kind != HostilePeer::Kind::Redis;
         const std::uint64_t bound = !keptToTheCap ? std::uint64_t(MemoryAllowance)
                                     : c.timeoutMs ? std::uint64_t(MaxResultBytes)
                                                   : std::uint64_t(MaxResultBytes) + std::uint64_t(MemoryAllowance);

@@ -26,6 +26,8 @@ enum class Misbehaviour {
     Drip,         // a byte a second, without end
     EndlessValue, // one value that never ends, as fast as it goes
     EndlessRows,  // rows (array elements) that never end
+    EndlessWideRows, // rows of 16 KB that never end (PostgreSQL): a result
+                     // cap is reached within seconds on a slow machine too
     LongValue,    // one value 100 bytes past 16 MB, then the end
 };
 
@@ -174,10 +176,13 @@ private:
                                      be32(1000000000)))
                     flood(client, std::string(65536, 'v'));
                 return;
-            case Misbehaviour::EndlessRows: {
+            case Misbehaviour::EndlessRows:
+            case Misbehaviour::EndlessWideRows: {
+                const std::string row =
+                    pgDataRow(m_how == Misbehaviour::EndlessWideRows ? std::string(16 * 1024, 'r') : "row");
                 std::string rows;
-                for (int i = 0; i < 1000; ++i)
-                    rows += pgDataRow("row");
+                for (int i = 0; i < (m_how == Misbehaviour::EndlessWideRows ? 16 : 1000); ++i)
+                    rows += row;
                 if (send(client, columns))
                     flood(client, rows);
                 return;
@@ -298,7 +303,8 @@ private:
                 if (send(client, "$500000000\r\n"))
                     flood(client, std::string(65536, 'v'));
                 return;
-            case Misbehaviour::EndlessRows: {
+            case Misbehaviour::EndlessRows:
+            case Misbehaviour::EndlessWideRows: {
                 std::string elements;
                 for (int i = 0; i < 1000; ++i)
                     elements += "$1\r\nx\r\n";

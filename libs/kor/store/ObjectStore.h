@@ -89,6 +89,37 @@ private:
     std::unique_ptr<ConnectionFacts> m_connection;
 };
 
+// The store's readers-writer lock. It counts its exclusive holds, so that a
+// reader that lets go and then holds it exclusively can tell whether anyone
+// changed anything in between.
+class StoreLock {
+public:
+    void lock()
+    {
+        m_mutex.lock();
+        m_exclusiveHolds.fetch_add(1, std::memory_order_relaxed);
+    }
+    bool try_lock()
+    {
+        if (!m_mutex.try_lock())
+            return false;
+        m_exclusiveHolds.fetch_add(1, std::memory_order_relaxed);
+        return true;
+    }
+    void unlock() { m_mutex.unlock(); }
+    void lock_shared() { m_mutex.lock_shared(); }
+    bool try_lock_shared() { return m_mutex.try_lock_shared(); }
+    void unlock_shared() { m_mutex.unlock_shared(); }
+
+    // How many exclusive holds there have been; read under a hold of the
+    // lock, shared or exclusive.
+    std::uint64_t exclusiveHolds() const { return m_exclusiveHolds.load(std::memory_order_relaxed); }
+
+private:
+    std::shared_mutex m_mutex;
+    std::atomic<std::uint64_t> m_exclusiveHolds{0};
+};
+
 class ObjectStore {
 public:
     static ObjectStore &instance();
@@ -108,7 +139,7 @@ public:
     // The caller does not hold lock().
     static std::shared_ptr<KorObject> create(std::uint32_t type, KorObject *parent);
 
-    std::shared_mutex &lock() const { return m_lock; }
+    StoreLock &lock() const { return m_lock; }
 
     // Keeps objects removed with "use garbage" alive until their context
     // goes. The caller holds lock() exclusively.
@@ -121,13 +152,13 @@ private:
     void attach(KorObject *object);
     void detach(KorObject *object);
 
-    mutable std::shared_mutex m_lock;
+    mutable StoreLock m_lock;
     PointerSet m_live;
     std::unordered_map<const void *, ObjectElements> m_garbage;
 };
 
 // The store's lock, taken to read or to change the values of its objects.
-inline std::shared_lock<std::shared_mutex> reading() { return std::shared_lock(ObjectStore::instance().lock()); }
-inline std::unique_lock<std::shared_mutex> writing() { return std::unique_lock(ObjectStore::instance().lock()); }
+inline std::shared_lock<StoreLock> reading() { return std::shared_lock(ObjectStore::instance().lock()); }
+inline std::unique_lock<StoreLock> writing() { return std::unique_lock(ObjectStore::instance().lock()); }
 
 } // namespace korlib

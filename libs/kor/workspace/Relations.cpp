@@ -250,40 +250,76 @@ std::vector<Use> usesOf(WorkspaceService &ws)
     return usesOfLocked(*ws.charts());
 }
 
-void writeUseNames(WorkspaceService &ws)
+namespace {
+
+// A name list that does not stand as the uses say.
+struct NamesChange {
+    KorObject *object;
+    std::int32_t property;
+    std::vector<std::string> names;
+};
+
+// The name lists of charts' objects that differ from their uses; the
+// caller holds the store's lock.
+std::vector<NamesChange> useNameChangesLocked(const KorObject &charts)
 {
-    // One exclusive hold: the uses and the names are those of one state of
-    // the document.
-    std::unique_lock locker(ObjectStore::instance().lock());
-    KorObject *charts = ObjectStore::instance().findLocked(ws.charts());
-    if (!charts)
-        return;
     struct Names {
         std::vector<std::string> usingNames;
         std::vector<std::string> usedByNames;
     };
     std::unordered_map<const KorObject *, Names> names;
-    for (const Use &use : usesOfLocked(*charts)) {
+    for (const Use &use : usesOfLocked(charts)) {
         names[use.user].usingNames.push_back(textValue(*use.used, 0));
         names[use.used].usedByNames.push_back(textValue(*use.user, 0));
     }
+    std::vector<NamesChange> changes;
     for (std::int32_t list : {ChartsProp::DataSources, ChartsProp::ChartList, ChartsProp::Dashboards}) {
-        ObjectElements *objects = listValue(*charts, list);
-        if (!objects)
-            continue;
-        for (const auto &object : *objects) {
+        for (const auto &object : listOf(charts, list)) {
             const auto [usingProperty, usedByProperty] = useNameProperties(object->type());
             if (usingProperty < 0)
                 continue;
             const auto found = names.find(object.get());
-            const Names none;
-            const Names &own = found == names.end() ? none : found->second;
+            Names own = found == names.end() ? Names{} : std::move(found->second);
             if (!holdsNames(*object, usingProperty, own.usingNames))
-                setTextListValue(*object, usingProperty, own.usingNames);
+                changes.push_back({object.get(), usingProperty, std::move(own.usingNames)});
             if (!holdsNames(*object, usedByProperty, own.usedByNames))
-                setTextListValue(*object, usedByProperty, own.usedByNames);
+                changes.push_back({object.get(), usedByProperty, std::move(own.usedByNames)});
         }
     }
+    return changes;
+}
+
+} // namespace
+
+void writeUseNames(WorkspaceService &ws)
+{
+    // The texts of every object are walked under a shared hold, so that the
+    // windows go on reading (and painting) meanwhile: in a large workspace
+    // the walk takes long. The lists are written under the exclusive hold
+    // that follows, and only if nobody held the lock exclusively in between;
+    // else they are found again under it. Either way the names are those of
+    // one state of the document.
+    ObjectStore &store = ObjectStore::instance();
+    std::vector<NamesChange> changes;
+    std::uint64_t holdsSeen = 0;
+    {
+        std::shared_lock reader(store.lock());
+        const KorObject *charts = store.findLocked(ws.charts());
+        if (!charts)
+            return;
+        changes = useNameChangesLocked(*charts);
+        holdsSeen = store.lock().exclusiveHolds();
+    }
+    if (changes.empty())
+        return;
+    std::unique_lock writer(store.lock());
+    const KorObject *charts = store.findLocked(ws.charts());
+    if (!charts)
+        return;
+    if (store.lock().exclusiveHolds() != holdsSeen + 1)
+        changes = useNameChangesLocked(*charts);
+    for (const NamesChange &change : changes)
+        setTextListValue(*change.object, change.property, change.names);
 }
 
 // ---- The graph ---------------------------------------------------------------------------------------
