@@ -1001,7 +1001,8 @@ TEST_F(DeadCommandsTest, TheTabPopupsCommandsActOnTheRightClickedTab)
     chart = tabs->TabObjectHandle(1);
     const std::size_t objects = list->Objects().size();
     ASSERT_TRUE(choose(1, "acDuplicateTab"));
-    EXPECT_TRUE(waitUntil([&] { return list->Objects().size() == objects + 1; }));
+    // The duplicate opens in a tab of its own, once the core has made it.
+    EXPECT_TRUE(waitUntil([&] { return list->Objects().size() == objects + 1 && tabs->TabCount() == 4; }));
     // Delete, confirmed, takes the chart and its tab away.
     ASSERT_TRUE(openTwo());
     chart = tabs->TabObjectHandle(1);
