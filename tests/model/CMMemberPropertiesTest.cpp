@@ -1,0 +1,106 @@
+// The published properties of the table members, system by system: each
+// reads and writes the core property of its own number with its own type,
+// and a read-only one writes nothing.
+#include "CMTrigger.h"
+#include "ModelTestSupport.h"
+#include "PublishedPropertiesCheck.h"
+
+#include <vector>
+
+namespace {
+
+using namespace modeltest;
+
+class MemberPropertiesTest : public ModelTest {
+protected:
+    // object's class over a new core object of type that has exactly the
+    // rows' properties.
+    template <class T> void Check(TCMObjectType type, const std::vector<TPublishedProperty<T>> &rows)
+    {
+        const std::vector<KorFixtureProperty> kind = PublishedKind(rows);
+        Fixtures().defineKind(type, kind.data(), qint32(kind.size()), nullptr, 0);
+        T object;
+        object.FCCHandle = NewRoot(type);
+        TCMObject raw;
+        raw.FCCHandle = object.FCCHandle;
+        ExpectPublishedProperties(object, raw, rows);
+    }
+};
+
+TEST_F(MemberPropertiesTest, MySqlAndMariaDbTriggersKeepEachPropertyOnItsNumber)
+{
+    using My = TCMTrigger_MYSQL;
+    using P = TPublishedRows<My>;
+    Check<My>(Trigger_MYSQL, {
+                                 P::ReadWrite("Definer", 4, &My::Definer, &My::setDefiner),
+                                 P::ReadWrite("TableName", 5, &My::TableName, &My::setTableName),
+                                 P::ReadWrite("TriggerBody", 6, &My::TriggerBody, &My::setTriggerBody),
+                                 P::ReadWrite("TriggerEvent", 7, &My::TriggerEvent, &My::setTriggerEvent),
+                                 P::ReadWrite("TriggerOrder", 8, &My::TriggerOrder, &My::setTriggerOrder),
+                                 P::ReadWrite("TriggerTime", 9, &My::TriggerTime, &My::setTriggerTime),
+                                 P::ReadWrite("OtherTriggerName", 10, &My::OtherTriggerName,
+                                              &My::setOtherTriggerName),
+                             });
+    using Maria = TCMTrigger_MARIADB;
+    using M = TPublishedRows<Maria>;
+    Check<Maria>(Trigger_MARIADB, {
+                                      M::ReadWrite("TriggerTime", 4, &Maria::TriggerTime, &Maria::setTriggerTime),
+                                      M::ReadWrite("TriggerEvent", 5, &Maria::TriggerEvent, &Maria::setTriggerEvent),
+                                      M::ReadWrite("TriggerColumns", 6, &Maria::TriggerColumns,
+                                                   &Maria::setTriggerColumns),
+                                      M::ReadWrite("TableName", 7, &Maria::TableName, &Maria::setTableName),
+                                      M::ReadWrite("TriggerForEach", 9, &Maria::TriggerForEach,
+                                                   &Maria::setTriggerForEach),
+                                      M::ReadWrite("TriggerCondition", 10, &Maria::TriggerCondition,
+                                                   &Maria::setTriggerCondition),
+                                      M::ReadWrite("TriggerBody", 11, &Maria::TriggerBody, &Maria::setTriggerBody),
+                                  });
+}
+
+TEST_F(MemberPropertiesTest, PostgreSqlTriggersKeepEachPropertyOnItsNumber)
+{
+    using Pg = TCMTrigger_PGSQL;
+    using P = TPublishedRows<Pg>;
+    Check<Pg>(Trigger_PGSQL, {
+                                 P::ReadWrite("OID", 4, &Pg::OID, &Pg::setOID),
+                                 P::ReadOnly("IsSystemItem", 5, &Pg::IsSystemItem),
+                                 P::ReadWrite("Comment", 6, &Pg::Comment, &Pg::setComment),
+                                 P::ReadWrite("IsConstraint", 8, &Pg::IsConstraint, &Pg::setIsConstraint),
+                                 P::ReadWrite("TriggerType", 9, &Pg::TriggerType, &Pg::setTriggerType),
+                                 P::ReadWrite("TableName", 10, &Pg::TableName, &Pg::setTableName),
+                                 P::ReadWrite("FireTime", 11, &Pg::FireTime, &Pg::setFireTime),
+                                 P::ReadWrite("IsEventInsert", 12, &Pg::IsEventInsert, &Pg::setIsEventInsert),
+                                 P::ReadWrite("IsEventDelete", 13, &Pg::IsEventDelete, &Pg::setIsEventDelete),
+                                 P::ReadWrite("IsEventUpdate", 14, &Pg::IsEventUpdate, &Pg::setIsEventUpdate),
+                                 P::ReadWrite("IsEventTruncate", 15, &Pg::IsEventTruncate, &Pg::setIsEventTruncate),
+                                 P::ReadWrite("ForEach", 17, &Pg::ForEach, &Pg::setForEach),
+                                 P::ReadWrite("TriggerFunction", 18, &Pg::TriggerFunction, &Pg::setTriggerFunction),
+                                 P::ReadWrite("TriggerFunctionSchema", 19, &Pg::TriggerFunctionSchema,
+                                              &Pg::setTriggerFunctionSchema),
+                                 P::ReadWrite("Arguments", 20, &Pg::Arguments, &Pg::setArguments),
+                                 P::ReadWrite("Condition", 21, &Pg::Condition, &Pg::setCondition),
+                                 P::ReadWrite("IsDeferrable", 22, &Pg::IsDeferrable, &Pg::setIsDeferrable),
+                                 P::ReadWrite("IsDeferred", 23, &Pg::IsDeferred, &Pg::setIsDeferred),
+                                 P::ReadWrite("ReferencedTable", 24, &Pg::ReferencedTable, &Pg::setReferencedTable),
+                                 P::ReadWrite("ReferencedTableSchema", 25, &Pg::ReferencedTableSchema,
+                                              &Pg::setReferencedTableSchema),
+                                 P::ReadWrite("IsEnabled", 26, &Pg::IsEnabled, &Pg::setIsEnabled),
+                             });
+}
+
+TEST_F(MemberPropertiesTest, SqliteTriggersKeepEachPropertyOnItsNumber)
+{
+    using Lite = TCMTrigger_SQLITE;
+    using P = TPublishedRows<Lite>;
+    Check<Lite>(Trigger_SQLITE, {
+                                    P::ReadWrite("TriggerType", 4, &Lite::TriggerType, &Lite::setTriggerType),
+                                    P::ReadWrite("ObjectName", 5, &Lite::ObjectName, &Lite::setObjectName),
+                                    P::ReadWrite("Fire", 6, &Lite::Fire, &Lite::setFire),
+                                    P::ReadWrite("Event", 7, &Lite::Event, &Lite::setEvent),
+                                    P::ReadWrite("Condition", 8, &Lite::Condition, &Lite::setCondition),
+                                    P::ReadWrite("Definition", 10, &Lite::Definition, &Lite::setDefinition),
+                                    P::ReadWrite("IsForEachRow", 11, &Lite::IsForEachRow, &Lite::setIsForEachRow),
+                                });
+}
+
+} // namespace
