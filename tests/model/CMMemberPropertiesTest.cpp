@@ -2,6 +2,7 @@
 // reads and writes the core property of its own number with its own type,
 // and a read-only one writes nothing.
 #include "CMTrigger.h"
+#include "CMTrigger_MSSQL.h"
 #include "ModelTestSupport.h"
 #include "PublishedPropertiesCheck.h"
 
@@ -101,6 +102,34 @@ TEST_F(MemberPropertiesTest, SqliteTriggersKeepEachPropertyOnItsNumber)
                                     P::ReadWrite("Definition", 10, &Lite::Definition, &Lite::setDefinition),
                                     P::ReadWrite("IsForEachRow", 11, &Lite::IsForEachRow, &Lite::setIsForEachRow),
                                 });
+}
+
+TEST_F(MemberPropertiesTest, SqlServerTriggersKeepEachPropertyOnItsNumber)
+{
+    using Ms = TCMTrigger_MSSQL;
+    using P = TPublishedRows<Ms>;
+    Check<Ms>(Trigger_MSSQL, {
+                                 P::ReadWrite("TriggerType", 3, &Ms::TriggerType, &Ms::setTriggerType),
+                                 P::ReadWrite("ObjectName", 4, &Ms::ObjectName, &Ms::setObjectName),
+                                 P::ReadWrite("Fires", 5, &Ms::Fires, &Ms::setFires),
+                                 P::ReadWrite("ExecuteAs", 6, &Ms::ExecuteAs, &Ms::setExecuteAs),
+                                 P::ReadWrite("ExecuteAsUser", 7, &Ms::ExecuteAsUser, &Ms::setExecuteAsUser),
+                                 P::ReadWrite("DefinitionType", 8, &Ms::DefinitionType, &Ms::setDefinitionType),
+                                 P::ReadWrite("Definition", 9, &Ms::Definition, &Ms::setDefinition),
+                                 P::ReadWrite("AssemblyMethod", 10, &Ms::AssemblyMethod, &Ms::setAssemblyMethod),
+                                 P::ReadWrite("CreateTime", 11, &Ms::CreateTime, &Ms::setCreateTime),
+                                 P::ReadWrite("ModifyTime", 12, &Ms::ModifyTime, &Ms::setModifyTime),
+                                 P::ReadWrite("Comment", 13, &Ms::Comment, &Ms::setComment),
+                                 P::ReadWrite("OID", 14, &Ms::OID, &Ms::setOID),
+                                 P::ReadWrite("IsEnabled", 16, &Ms::IsEnabled, &Ms::setIsEnabled),
+                                 P::ReadWrite("IsEventInsert", 17, &Ms::IsEventInsert, &Ms::setIsEventInsert),
+                                 P::ReadWrite("IsEventUpdate", 18, &Ms::IsEventUpdate, &Ms::setIsEventUpdate),
+                                 P::ReadWrite("IsEventDelete", 19, &Ms::IsEventDelete, &Ms::setIsEventDelete),
+                                 P::ReadWrite("IsEncrypted", 20, &Ms::IsEncrypted, &Ms::setIsEncrypted),
+                                 P::ReadWrite("IsNotForReplication", 21, &Ms::IsNotForReplication,
+                                              &Ms::setIsNotForReplication),
+                                 P::ReadWrite("IsWithAppend", 22, &Ms::IsWithAppend, &Ms::setIsWithAppend),
+                             });
 }
 
 } // namespace
