@@ -3,6 +3,7 @@
 // and a read-only one writes nothing.
 #include "CMTrigger.h"
 #include "CMTrigger_MSSQL.h"
+#include "CMTrigger_ORA.h"
 #include "ModelTestSupport.h"
 #include "PublishedPropertiesCheck.h"
 
@@ -14,17 +15,21 @@ using namespace modeltest;
 
 class MemberPropertiesTest : public ModelTest {
 protected:
-    // object's class over a new core object of type that has exactly the
-    // rows' properties.
-    template <class T> void Check(TCMObjectType type, const std::vector<TPublishedProperty<T>> &rows)
+    // The rows of T over a new core object of type that has the rows'
+    // properties and the lists; the core handle, for more checks.
+    template <class T>
+    void *Check(TCMObjectType type, const std::vector<TPublishedProperty<T>> &rows,
+                std::initializer_list<KorFixtureProperty> lists = {})
     {
-        const std::vector<KorFixtureProperty> kind = PublishedKind(rows);
+        std::vector<KorFixtureProperty> kind = PublishedKind(rows);
+        kind.insert(kind.end(), lists.begin(), lists.end());
         Fixtures().defineKind(type, kind.data(), qint32(kind.size()), nullptr, 0);
         T object;
         object.FCCHandle = NewRoot(type);
         TCMObject raw;
         raw.FCCHandle = object.FCCHandle;
         ExpectPublishedProperties(object, raw, rows);
+        return object.FCCHandle;
     }
 };
 
@@ -130,6 +135,76 @@ TEST_F(MemberPropertiesTest, SqlServerTriggersKeepEachPropertyOnItsNumber)
                                               &Ms::setIsNotForReplication),
                                  P::ReadWrite("IsWithAppend", 22, &Ms::IsWithAppend, &Ms::setIsWithAppend),
                              });
+}
+
+TEST_F(MemberPropertiesTest, OracleTriggersKeepEachPropertyOnItsNumber)
+{
+    using Ora = TCMTrigger_ORA;
+    using P = TPublishedRows<Ora>;
+    Check<Ora>(Trigger_ORA, {
+                                P::ReadWrite("Status", 4, &Ora::Status, &Ora::setStatus),
+                                P::ReadWrite("Owner", 5, &Ora::Owner, &Ora::setOwner),
+                                P::ReadWrite("Debug", 6, &Ora::Debug, &Ora::setDebug),
+                                P::ReadWrite("TriggerType", 7, &Ora::TriggerType, &Ora::setTriggerType),
+                                P::ReadWrite("FireTime", 8, &Ora::FireTime, &Ora::setFireTime),
+                                P::ReadOnly("FireDisplay", 9, &Ora::FireDisplay),
+                                P::ReadWrite("IsDeleteEvent", 10, &Ora::IsDeleteEvent, &Ora::setIsDeleteEvent),
+                                P::ReadWrite("IsInsertEvent", 11, &Ora::IsInsertEvent, &Ora::setIsInsertEvent),
+                                P::ReadWrite("IsUpdateEvent", 12, &Ora::IsUpdateEvent, &Ora::setIsUpdateEvent),
+                                P::ReadWrite("TableOwner", 14, &Ora::TableOwner, &Ora::setTableOwner),
+                                P::ReadWrite("TableName", 15, &Ora::TableName, &Ora::setTableName),
+                                P::ReadWrite("NestedColumnName", 16, &Ora::NestedColumnName,
+                                             &Ora::setNestedColumnName),
+                                P::ReadWrite("ReferencingOld", 17, &Ora::ReferencingOld, &Ora::setReferencingOld),
+                                P::ReadWrite("ReferencingNew", 18, &Ora::ReferencingNew, &Ora::setReferencingNew),
+                                P::ReadWrite("ReferencingParent", 19, &Ora::ReferencingParent,
+                                             &Ora::setReferencingParent),
+                                P::ReadWrite("ForEach", 20, &Ora::ForEach, &Ora::setForEach),
+                                P::ReadWrite("Condition", 23, &Ora::Condition, &Ora::setCondition),
+                                P::ReadWrite("Definition", 24, &Ora::Definition, &Ora::setDefinition),
+                                P::ReadOnly("ActionType", 25, &Ora::ActionType),
+                                P::ReadOnly("Description", 26, &Ora::Description),
+                                P::ReadWrite("IsCompound", 27, &Ora::IsCompound, &Ora::setIsCompound),
+                                P::ReadWrite("Ordering", 28, &Ora::Ordering, &Ora::setOrdering),
+                                P::ReadWrite("IsEnable", 30, &Ora::IsEnable, &Ora::setIsEnable),
+                                P::ReadWrite("Edition", 31, &Ora::Edition, &Ora::setEdition),
+                            });
+}
+
+TEST_F(MemberPropertiesTest, DamengTriggersKeepEachPropertyOnItsNumberAndWriteTheirListsAsText)
+{
+    using Dm = TCMTrigger_DAMENG;
+    using P = TPublishedRows<Dm>;
+    void *handle = Check<Dm>(Trigger_DAMENG,
+                             {
+                                 P::ReadWrite("Owner", 4, &Dm::Owner, &Dm::setOwner),
+                                 P::ReadWrite("TriggerType", 5, &Dm::TriggerType, &Dm::setTriggerType),
+                                 P::ReadWrite("WithEncryption", 7, &Dm::WithEncryption, &Dm::setWithEncryption),
+                                 P::ReadWrite("FireTime", 8, &Dm::FireTime, &Dm::setFireTime),
+                                 P::ReadWrite("IsLocal", 9, &Dm::IsLocal, &Dm::setIsLocal),
+                                 P::ReadWrite("IsDeleteEvent", 10, &Dm::IsDeleteEvent, &Dm::setIsDeleteEvent),
+                                 P::ReadWrite("IsInsertEvent", 11, &Dm::IsInsertEvent, &Dm::setIsInsertEvent),
+                                 P::ReadWrite("IsUpdateEvent", 12, &Dm::IsUpdateEvent, &Dm::setIsUpdateEvent),
+                                 P::ReadWrite("TableOwner", 14, &Dm::TableOwner, &Dm::setTableOwner),
+                                 P::ReadWrite("TableName", 15, &Dm::TableName, &Dm::setTableName),
+                                 P::ReadWrite("ReferencingOld", 16, &Dm::ReferencingOld, &Dm::setReferencingOld),
+                                 P::ReadWrite("ReferencingNew", 17, &Dm::ReferencingNew, &Dm::setReferencingNew),
+                                 P::ReadWrite("ForEach", 18, &Dm::ForEach, &Dm::setForEach),
+                                 P::ReadWrite("Ordering", 19, &Dm::Ordering, &Dm::setOrdering),
+                                 P::ReadWrite("Condition", 21, &Dm::Condition, &Dm::setCondition),
+                                 P::ReadWrite("Definition", 22, &Dm::Definition, &Dm::setDefinition),
+                             },
+                             {{13, KorPropertyTextList}, {20, KorPropertyTextList}});
+    Dm trigger;
+    trigger.FCCHandle = handle;
+    TCMAccessBracket bracket(trigger, TCMAccessBracket::ReadWrite);
+    trigger.setUpdateColumnsString(QStringLiteral("qty,price"));
+    trigger.setOrderingReferencesString(QStringLiteral("HR.EMP_STAMP"));
+    EXPECT_EQ(trigger.UpdateColumnsCount(), 2);
+    EXPECT_EQ(trigger.getUpdateColumnAtIndex(1), QStringLiteral("price"));
+    EXPECT_EQ(trigger.UpdateColumnsString(), QStringLiteral("qty,price"));
+    EXPECT_EQ(trigger.OrderingReferencesCount(), 1);
+    EXPECT_EQ(trigger.OrderingReferencesString(), QStringLiteral("HR.EMP_STAMP"));
 }
 
 } // namespace
