@@ -1,6 +1,7 @@
 // The published properties of the table members, system by system: each
 // reads and writes the core property of its own number with its own type,
 // and a read-only one writes nothing.
+#include "CMIndexField.h"
 #include "CMTrigger.h"
 #include "CMTrigger_MSSQL.h"
 #include "CMTrigger_ORA.h"
@@ -205,6 +206,52 @@ TEST_F(MemberPropertiesTest, DamengTriggersKeepEachPropertyOnItsNumberAndWriteTh
     EXPECT_EQ(trigger.UpdateColumnsString(), QStringLiteral("qty,price"));
     EXPECT_EQ(trigger.OrderingReferencesCount(), 1);
     EXPECT_EQ(trigger.OrderingReferencesString(), QStringLiteral("HR.EMP_STAMP"));
+}
+
+TEST_F(MemberPropertiesTest, IndexFieldsOfEverySystemKeepEachPropertyOnItsNumber)
+{
+    using My = TCMIndexField_MYSQL;
+    Check<My>(IndexField_MYSQL, {
+                                    TPublishedRows<My>::ReadWrite("KeyLength", 3, &My::KeyLength, &My::setKeyLength),
+                                    TPublishedRows<My>::ReadWrite("Order", 4, &My::Order, &My::setOrder),
+                                });
+    using Maria = TCMIndexField_MARIADB;
+    Check<Maria>(IndexField_MARIADB,
+                 {
+                     TPublishedRows<Maria>::ReadWrite("KeyLength", 3, &Maria::KeyLength, &Maria::setKeyLength),
+                     TPublishedRows<Maria>::ReadWrite("Order", 4, &Maria::Order, &Maria::setOrder),
+                 });
+    using Pg = TCMIndexField_PGSQL;
+    using P = TPublishedRows<Pg>;
+    Check<Pg>(IndexField_PGSQL, {
+                                    P::ReadWrite("Collation", 3, &Pg::Collation, &Pg::setCollation),
+                                    P::ReadWrite("CollationSchema", 4, &Pg::CollationSchema, &Pg::setCollationSchema),
+                                    P::ReadWrite("OpClass", 5, &Pg::OpClass, &Pg::setOpClass),
+                                    P::ReadWrite("OpClassSchema", 6, &Pg::OpClassSchema, &Pg::setOpClassSchema),
+                                    P::ReadWrite("Order", 7, &Pg::Order, &Pg::setOrder),
+                                    P::ReadWrite("NullSort", 8, &Pg::NullSort, &Pg::setNullSort),
+                                });
+    using Ora = TCMIndexField_ORA;
+    using O = TPublishedRows<Ora>;
+    Check<Ora>(IndexField_ORA, {
+                                   O::ReadWrite("SchemaName", 2, &Ora::SchemaName, &Ora::setSchemaName),
+                                   O::ReadWrite("TableName", 3, &Ora::TableName, &Ora::setTableName),
+                                   O::ReadWrite("Alias", 4, &Ora::Alias, &Ora::setAlias),
+                                   O::ReadWrite("Order", 5, &Ora::Order, &Ora::setOrder),
+                               });
+    using Ms = TCMIndexField_MSSQL;
+    Check<Ms>(IndexField_MSSQL, {TPublishedRows<Ms>::ReadWrite("Order", 3, &Ms::Order, &Ms::setOrder)});
+    using Lite = TCMIndexField_SQLITE;
+    Check<Lite>(IndexField_SQLITE, {
+                                       TPublishedRows<Lite>::ReadWrite("Collate", 3, &Lite::Collate, &Lite::setCollate),
+                                       TPublishedRows<Lite>::ReadWrite("Order", 4, &Lite::Order, &Lite::setOrder),
+                                   });
+    using Mongo = TCMIndexField_MONGODB;
+    Check<Mongo>(IndexField_MONGODB, {TPublishedRows<Mongo>::ReadWrite("IndexFieldType", 3, &Mongo::IndexFieldType,
+                                                                       &Mongo::setIndexFieldType)});
+    using Snow = TCMIndexField_SNOWFLAKE;
+    Check<Snow>(IndexField_SNOWFLAKE,
+                {TPublishedRows<Snow>::ReadWrite("RawMode", 3, &Snow::RawMode, &Snow::setRawMode)});
 }
 
 } // namespace
