@@ -1,6 +1,8 @@
 // The published properties of the table members, system by system: each
 // reads and writes the core property of its own number with its own type,
 // and a read-only one writes nothing.
+#include "CMCheck.h"
+#include "CMExcludeRule.h"
 #include "CMIndexField.h"
 #include "CMTrigger.h"
 #include "CMTrigger_MSSQL.h"
@@ -252,6 +254,93 @@ TEST_F(MemberPropertiesTest, IndexFieldsOfEverySystemKeepEachPropertyOnItsNumber
     using Snow = TCMIndexField_SNOWFLAKE;
     Check<Snow>(IndexField_SNOWFLAKE,
                 {TPublishedRows<Snow>::ReadWrite("RawMode", 3, &Snow::RawMode, &Snow::setRawMode)});
+}
+
+TEST_F(MemberPropertiesTest, ChecksOfEverySystemKeepEachPropertyOnItsNumber)
+{
+    using My = TCMCheck_MYSQL;
+    Check<My>(Check_MYSQL, {
+                               TPublishedRows<My>::ReadWrite("Expression", 3, &My::Expression, &My::setExpression),
+                               TPublishedRows<My>::ReadWrite("NotEnforced", 4, &My::NotEnforced, &My::setNotEnforced),
+                           });
+    using Maria = TCMCheck_MARIADB;
+    Check<Maria>(Check_MARIADB, {TPublishedRows<Maria>::ReadWrite("Expression", 3, &Maria::Expression,
+                                                                  &Maria::setExpression)});
+    using Pg = TCMCheck_PGSQL;
+    Check<Pg>(Check_PGSQL, {
+                               TPublishedRows<Pg>::ReadWrite("Expression", 3, &Pg::Expression, &Pg::setExpression),
+                               TPublishedRows<Pg>::ReadWrite("Comment", 4, &Pg::Comment, &Pg::setComment),
+                               TPublishedRows<Pg>::ReadWrite("IsNoInherit", 5, &Pg::IsNoInherit, &Pg::setIsNoInherit),
+                           });
+    using Ora = TCMCheck_ORA;
+    using O = TPublishedRows<Ora>;
+    Check<Ora>(Check_ORA, {
+                              O::ReadWrite("Expression", 3, &Ora::Expression, &Ora::setExpression),
+                              O::ReadWrite("IsEnabled", 4, &Ora::IsEnabled, &Ora::setIsEnabled),
+                              O::ReadWrite("IsRely", 5, &Ora::IsRely, &Ora::setIsRely),
+                              O::ReadWrite("IsValidate", 6, &Ora::IsValidate, &Ora::setIsValidate),
+                              O::ReadWrite("IsDeferrable", 7, &Ora::IsDeferrable, &Ora::setIsDeferrable),
+                              O::ReadWrite("IsDeferred", 8, &Ora::IsDeferred, &Ora::setIsDeferred),
+                          });
+    using Ms = TCMCheck_MSSQL;
+    using M = TPublishedRows<Ms>;
+    Check<Ms>(Check_MSSQL, {
+                               M::ReadWrite("Expression", 3, &Ms::Expression, &Ms::setExpression),
+                               M::ReadWrite("Comment", 4, &Ms::Comment, &Ms::setComment),
+                               M::ReadWrite("IsNotForReplication", 5, &Ms::IsNotForReplication,
+                                            &Ms::setIsNotForReplication),
+                               M::ReadWrite("IsEnabled", 6, &Ms::IsEnabled, &Ms::setIsEnabled),
+                           });
+    using Lite = TCMCheck_SQLITE;
+    Check<Lite>(Check_SQLITE, {TPublishedRows<Lite>::ReadWrite("Expression", 3, &Lite::Expression,
+                                                               &Lite::setExpression)});
+    using Dm = TCMCheck_DAMENG;
+    Check<Dm>(Check_DAMENG, {
+                                TPublishedRows<Dm>::ReadWrite("Expression", 3, &Dm::Expression, &Dm::setExpression),
+                                TPublishedRows<Dm>::ReadWrite("IsEnabled", 4, &Dm::IsEnabled, &Dm::setIsEnabled),
+                            });
+}
+
+TEST_F(MemberPropertiesTest, ExclusionConstraintsTheirElementsAndRulesKeepEachPropertyOnItsNumber)
+{
+    using Ex = TCMExclude_PGSQL;
+    using E = TPublishedRows<Ex>;
+    Check<Ex>(Exclude_PGSQL, {
+                                 E::ReadWrite("Method", 4, &Ex::Method, &Ex::setMethod),
+                                 E::ReadWrite("Buffering", 5, &Ex::Buffering, &Ex::setBuffering),
+                                 E::ReadWrite("FillFactor", 6, &Ex::FillFactor, &Ex::setFillFactor),
+                                 E::ReadWrite("IndexTablespace", 7, &Ex::IndexTablespace, &Ex::setIndexTablespace),
+                                 E::ReadWrite("Predicate", 8, &Ex::Predicate, &Ex::setPredicate),
+                                 E::ReadWrite("IsDeferrable", 9, &Ex::IsDeferrable, &Ex::setIsDeferrable),
+                                 E::ReadWrite("IsDeferred", 10, &Ex::IsDeferred, &Ex::setIsDeferred),
+                                 E::ReadWrite("Comment", 11, &Ex::Comment, &Ex::setComment),
+                             });
+    using El = TCMExcludeElement_PGSQL;
+    using L = TPublishedRows<El>;
+    Check<El>(ExcludeElement_PGSQL, {
+                                        L::ReadWrite("ExcludeOperatorSchema", 3, &El::ExcludeOperatorSchema,
+                                                     &El::setExcludeOperatorSchema),
+                                        L::ReadWrite("ExcludeOperator", 4, &El::ExcludeOperator,
+                                                     &El::setExcludeOperator),
+                                        L::ReadWrite("ExcludeOperatorClassSchema", 5, &El::ExcludeOperatorClassSchema,
+                                                     &El::setExcludeOperatorClassSchema),
+                                        L::ReadWrite("ExcludeOperatorClass", 6, &El::ExcludeOperatorClass,
+                                                     &El::setExcludeOperatorClass),
+                                        L::ReadWrite("SortOrder", 7, &El::SortOrder, &El::setSortOrder),
+                                        L::ReadWrite("NullOrder", 8, &El::NullOrder, &El::setNullOrder),
+                                    });
+    using Rule = TCMRule_PGSQL;
+    using R = TPublishedRows<Rule>;
+    Check<Rule>(Rule_PGSQL, {
+                                R::ReadWrite("TableName", 3, &Rule::TableName, &Rule::setTableName),
+                                R::ReadWrite("Comment", 4, &Rule::Comment, &Rule::setComment),
+                                R::ReadWrite("Event", 5, &Rule::Event, &Rule::setEvent),
+                                R::ReadWrite("DoInstead", 6, &Rule::DoInstead, &Rule::setDoInstead),
+                                R::ReadWrite("Condition", 7, &Rule::Condition, &Rule::setCondition),
+                                R::ReadWrite("Command", 8, &Rule::Command, &Rule::setCommand),
+                                R::ReadWrite("IsEnabled", 9, &Rule::IsEnabled, &Rule::setIsEnabled),
+                                R::ReadWrite("OID", 10, &Rule::OID, &Rule::setOID),
+                            });
 }
 
 } // namespace
