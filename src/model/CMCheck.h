@@ -75,9 +75,13 @@ public:
     TCMCheck_ORA();
     // TCMOracleTriStateBool values.
     qint32 IsRely() { return GetIntProp(5); }
+    void setIsRely(qint32 value) { SetIntProp(5, value); }
     qint32 IsValidate() { return GetIntProp(6); }
+    void setIsValidate(qint32 value) { SetIntProp(6, value); }
     qint32 IsDeferrable() { return GetIntProp(7); }
+    void setIsDeferrable(qint32 value) { SetIntProp(7, value); }
     qint32 IsDeferred() { return GetIntProp(8); }
+    void setIsDeferred(qint32 value) { SetIntProp(8, value); }
 };
 
 class TCMCheck_MSSQL : public TCMCheck {

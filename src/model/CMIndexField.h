@@ -36,18 +36,26 @@ class TCMIndexField_PGSQL : public TCMIndexField {
 public:
     TCMIndexField_PGSQL() { bindNames(0, 1, 2, 7); }
     QString Collation() { return GetStringProp(3); }
+    void setCollation(const QString &value) { SetStringProp(3, value); }
     QString CollationSchema() { return GetStringProp(4); }
+    void setCollationSchema(const QString &value) { SetStringProp(4, value); }
     QString OpClass() { return GetStringProp(5); }
+    void setOpClass(const QString &value) { SetStringProp(5, value); }
     QString OpClassSchema() { return GetStringProp(6); }
+    void setOpClassSchema(const QString &value) { SetStringProp(6, value); }
     QString NullSort() { return GetStringProp(8); }
+    void setNullSort(const QString &value) { SetStringProp(8, value); }
 };
 
 class TCMIndexField_ORA : public TCMIndexField {
 public:
     TCMIndexField_ORA() { bindNames(0, -1, 1, -1); }
     QString SchemaName() { return GetStringProp(2); }
+    void setSchemaName(const QString &value) { SetStringProp(2, value); }
     QString TableName() { return GetStringProp(3); }
+    void setTableName(const QString &value) { SetStringProp(3, value); }
     QString Alias() { return GetStringProp(4); }
+    void setAlias(const QString &value) { SetStringProp(4, value); }
     qint32 Order() { return GetIntProp(5); }
     void setOrder(qint32 value) { SetIntProp(5, value); }
 };
@@ -63,6 +71,7 @@ class TCMIndexField_SQLITE : public TCMIndexField {
 public:
     TCMIndexField_SQLITE() { bindNames(0, 1, 2, -1); }
     QString Collate() { return GetStringProp(3); }
+    void setCollate(const QString &value) { SetStringProp(3, value); }
     qint32 Order() { return GetIntProp(4); }
     void setOrder(qint32 value) { SetIntProp(4, value); }
 };
@@ -72,10 +81,12 @@ public:
     TCMIndexField_MONGODB() { bindNames(0, 1, 2, -1); }
     // TCMIndexFieldType_MONGODB: 0 none ... 7 hashed.
     qint32 IndexFieldType() { return GetIntProp(3); }
+    void setIndexFieldType(qint32 value) { SetIntProp(3, value); }
 };
 
 class TCMIndexField_SNOWFLAKE : public TCMIndexField {
 public:
     TCMIndexField_SNOWFLAKE() { bindNames(0, 1, 2, -1); }
     bool RawMode() { return GetBoolProp(3); }
+    void setRawMode(bool value) { SetBoolProp(3, value); }
 };

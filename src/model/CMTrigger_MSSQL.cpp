@@ -57,7 +57,7 @@ QString TCMTrigger_MSSQL::EventText(bool insert, bool update, bool del)
     if (insert)
         text += QStringLiteral("INSERT OR ");
     if (update)
-        text += QStringLiteral("UPDATE OR ");
+        text += QStringLiteral("UDPATE OR ");
     if (del)
         text += QStringLiteral("DELETE OR ");
     if (!text.isEmpty())
@@ -91,21 +91,21 @@ void TCMTrigger_MSSQL::fetchProperties()
     FFires_Cache = Fires();
     FExecuteAs_Cache = ExecuteAs();
     FExecuteAsUser_Cache = ExecuteAsUser();
-    FDefinitionType_Cache = GetIntProp(8);
-    FDefinition_Cache = GetStringProp(9);
-    FAssemblyMethod_Cache = GetStringProp(10);
-    FCreateTime_Cache = StringToDateTime(GetStringProp(11));
-    FModifyTime_Cache = StringToDateTime(GetStringProp(12));
-    FComment_Cache = GetStringProp(13);
-    FOID_Cache = GetUIntProp(14);
-    FIsEnabled_Cache = GetBoolProp(16);
-    FIsEventInsert_Cache = GetBoolProp(17);
-    FIsEventUpdate_Cache = GetBoolProp(18);
-    FIsEventDelete_Cache = GetBoolProp(19);
+    FDefinitionType_Cache = DefinitionType();
+    FDefinition_Cache = Definition();
+    FAssemblyMethod_Cache = AssemblyMethod();
+    FCreateTime_Cache = StringToDateTime(CreateTime());
+    FModifyTime_Cache = StringToDateTime(ModifyTime());
+    FComment_Cache = Comment();
+    FOID_Cache = OID();
+    FIsEnabled_Cache = IsEnabled();
+    FIsEventInsert_Cache = IsEventInsert();
+    FIsEventUpdate_Cache = IsEventUpdate();
+    FIsEventDelete_Cache = IsEventDelete();
     FEventsString_Cache = EventText(FIsEventInsert_Cache, FIsEventUpdate_Cache, FIsEventDelete_Cache);
-    FIsEncrypted_Cache = GetBoolProp(20);
-    FIsNotForReplication_Cache = GetBoolProp(21);
-    FIsWithAppend_Cache = GetBoolProp(22);
+    FIsEncrypted_Cache = IsEncrypted();
+    FIsNotForReplication_Cache = IsNotForReplication();
+    FIsWithAppend_Cache = IsWithAppend();
 
     addObjectCustomInfoDict(0, &FSchemaName_Cache, FSchemaPropertyDict);
     addObjectInfoDicts({

@@ -31,13 +31,51 @@ public:
     QString FEventsString_Cache;
     bool FIsEncrypted_Cache = false, FIsNotForReplication_Cache = false, FIsWithAppend_Cache = false;
 
+    // Enumerations read and write as integers: type 0 table, 1 view; fires
+    // 0 after, 1 instead of; execute as 0 none, 1 caller, 2 owner, 3 self,
+    // 4 the user of ExecuteAsUser; definition 0 SQL, 1 assembly method.
     qint32 TriggerType() { return GetIntProp(3); }
+    void setTriggerType(qint32 value) { SetIntProp(3, value); }
     QString ObjectName() { return GetStringProp(4); }
+    void setObjectName(const QString &value) { SetStringProp(4, value); }
     qint32 Fires() { return GetIntProp(5); }
+    void setFires(qint32 value) { SetIntProp(5, value); }
     qint32 ExecuteAs() { return GetIntProp(6); }
+    void setExecuteAs(qint32 value) { SetIntProp(6, value); }
     QString ExecuteAsUser() { return GetStringProp(7); }
+    void setExecuteAsUser(const QString &value) { SetStringProp(7, value); }
+    qint32 DefinitionType() { return GetIntProp(8); }
+    void setDefinitionType(qint32 value) { SetIntProp(8, value); }
+    QString Definition() { return GetStringProp(9); }
+    void setDefinition(const QString &value) { SetStringProp(9, value); }
+    QString AssemblyMethod() { return GetStringProp(10); }
+    void setAssemblyMethod(const QString &value) { SetStringProp(10, value); }
+    // The core library's time-stamp texts.
+    QString CreateTime() { return GetStringProp(11); }
+    void setCreateTime(const QString &value) { SetStringProp(11, value); }
+    QString ModifyTime() { return GetStringProp(12); }
+    void setModifyTime(const QString &value) { SetStringProp(12, value); }
+    QString Comment() { return GetStringProp(13); }
+    void setComment(const QString &value) { SetStringProp(13, value); }
+    quint32 OID() { return GetUIntProp(14); }
+    void setOID(quint32 value) { SetUIntProp(14, value); }
+    bool IsEnabled() { return GetBoolProp(16); }
+    void setIsEnabled(bool value) { SetBoolProp(16, value); }
+    bool IsEventInsert() { return GetBoolProp(17); }
+    void setIsEventInsert(bool value) { SetBoolProp(17, value); }
+    bool IsEventUpdate() { return GetBoolProp(18); }
+    void setIsEventUpdate(bool value) { SetBoolProp(18, value); }
+    bool IsEventDelete() { return GetBoolProp(19); }
+    void setIsEventDelete(bool value) { SetBoolProp(19, value); }
+    bool IsEncrypted() { return GetBoolProp(20); }
+    void setIsEncrypted(bool value) { SetBoolProp(20, value); }
+    bool IsNotForReplication() { return GetBoolProp(21); }
+    void setIsNotForReplication(bool value) { SetBoolProp(21, value); }
+    bool IsWithAppend() { return GetBoolProp(22); }
+    void setIsWithAppend(bool value) { SetBoolProp(22, value); }
 
-    // "INSERT OR UPDATE OR DELETE", of the flags that are set.
+    // "INSERT OR UDPATE OR DELETE", of the flags that are set; the update
+    // word is spelt UDPATE in this text.
     static QString EventText(bool insert, bool update, bool del);
     // The execute-as text: Caller, Owner, Self, or the user for value 4.
     static QString ExecuteAsText(qint32 executeAs, const QString &user);

@@ -144,15 +144,15 @@ void TCMTrigger_ORA::fetchProperties()
     FName_Cache = GetName();
     FDisplayName_Cache = GetDisplayName();
     FVirtualGroupHandle_Cache = GetVirtualGroup();
-    FStatus_Cache = GetIntProp(4);
-    FOwner_Cache = GetStringProp(5);
-    FDebug_Cache = GetBoolProp(6);
-    FType_Cache = GetIntProp(7);
-    FFireTime_Cache = GetIntProp(8);
-    FFireDisplay_Cache = GetStringProp(9);
-    FIsDeleteEvent_Cache = GetBoolProp(10);
-    FIsInsertEvent_Cache = GetBoolProp(11);
-    FIsUpdateEvent_Cache = GetBoolProp(12);
+    FStatus_Cache = Status();
+    FOwner_Cache = Owner();
+    FDebug_Cache = Debug();
+    FType_Cache = TriggerType();
+    FFireTime_Cache = FireTime();
+    FFireDisplay_Cache = FireDisplay();
+    FIsDeleteEvent_Cache = IsDeleteEvent();
+    FIsInsertEvent_Cache = IsInsertEvent();
+    FIsUpdateEvent_Cache = IsUpdateEvent();
     FUpdateColumnsString_Cache = UpdateColumnsString();
     FTriggerEventsString_Cache = EventText(FIsDeleteEvent_Cache, FIsInsertEvent_Cache, FIsUpdateEvent_Cache);
     FDDLEventsString_Cache.clear();
@@ -161,22 +161,22 @@ void TCMTrigger_ORA::fetchProperties()
     FDatabaseEventsString_Cache.clear();
     for (qint32 i = 0, count = DatabaseEventsCount(); i < count; ++i)
         FDatabaseEventsString_Cache += (i > 0 ? QStringLiteral(" OR ") : QString()) + getDatabaseEventAtIndex(i);
-    FTableOwner_Cache = GetStringProp(14);
-    FTableName_Cache = GetStringProp(15);
-    FNestedColumnName_Cache = GetStringProp(16);
-    FReferencingOld_Cache = GetStringProp(17);
-    FReferencingNew_Cache = GetStringProp(18);
-    FReferencingParent_Cache = GetStringProp(19);
-    FForEach_Cache = GetIntProp(20);
-    FCondition_Cache = GetStringProp(23);
-    FDefinition_Cache = GetStringProp(24);
-    FActionType_Cache = GetStringProp(25);
-    FDescription_Cache = GetStringProp(26);
-    FIsCompound_Cache = GetBoolProp(27);
-    FOrdering_Cache = GetIntProp(28);
+    FTableOwner_Cache = TableOwner();
+    FTableName_Cache = TableName();
+    FNestedColumnName_Cache = NestedColumnName();
+    FReferencingOld_Cache = ReferencingOld();
+    FReferencingNew_Cache = ReferencingNew();
+    FReferencingParent_Cache = ReferencingParent();
+    FForEach_Cache = ForEach();
+    FCondition_Cache = Condition();
+    FDefinition_Cache = Definition();
+    FActionType_Cache = ActionType();
+    FDescription_Cache = Description();
+    FIsCompound_Cache = IsCompound();
+    FOrdering_Cache = Ordering();
     FOrderingReferencesString_Cache = OrderingReferencesString();
-    FIsEnable_Cache = GetBoolProp(30);
-    FEdition_Cache = GetIntProp(31);
+    FIsEnable_Cache = IsEnable();
+    FEdition_Cache = Edition();
 
     addObjectInfoDicts({
         {5, &FOwner_Cache},
@@ -265,6 +265,8 @@ TCMTrigger_DAMENG::TCMTrigger_DAMENG() { FVirtualGroupPropertyIndex = 3; }
 
 QString TCMTrigger_DAMENG::UpdateColumnsString() { return concatenated(*this, 13); }
 QString TCMTrigger_DAMENG::OrderingReferencesString() { return concatenated(*this, 20); }
+void TCMTrigger_DAMENG::setUpdateColumnsString(const QString &value) { setConcatenated(*this, 13, value); }
+void TCMTrigger_DAMENG::setOrderingReferencesString(const QString &value) { setConcatenated(*this, 20, value); }
 
 QString TCMTrigger_DAMENG::enumToString(qint32 objectEnum, qint32 convertEnum)
 {
@@ -301,13 +303,13 @@ void TCMTrigger_DAMENG::fetchProperties()
     TCMBase::fetchProperties();
     FTriggerType_Cache = TriggerType();
     FFireTime_Cache = FireTime();
-    FTableOwner_Cache = GetStringProp(14);
-    FTableName_Cache = GetStringProp(15);
-    FReferencingOld_Cache = GetStringProp(16);
-    FReferencingNew_Cache = GetStringProp(17);
-    FIsDeleteEvent_Cache = GetBoolProp(10);
-    FIsInsertEvent_Cache = GetBoolProp(11);
-    FIsUpdateEvent_Cache = GetBoolProp(12);
+    FTableOwner_Cache = TableOwner();
+    FTableName_Cache = TableName();
+    FReferencingOld_Cache = ReferencingOld();
+    FReferencingNew_Cache = ReferencingNew();
+    FIsDeleteEvent_Cache = IsDeleteEvent();
+    FIsInsertEvent_Cache = IsInsertEvent();
+    FIsUpdateEvent_Cache = IsUpdateEvent();
     addObjectInfoDicts({
         {5, &FTriggerType_Cache},
         {TargetKey_DAMENG, &FTriggerType_Cache},

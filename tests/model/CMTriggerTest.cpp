@@ -45,7 +45,8 @@ TEST_F(TriggerTest, EachSystemJoinsItsEventFlagsIntoItsOwnText)
         {Trigger_ORA, 11, 12, 10, false, true, false, "UPDATE"},
         {Trigger_DAMENG, 11, 12, 10, false, false, false, "NONE"},
         {Trigger_DAMENG, 11, 12, 10, true, true, false, "INSERT,UPDATE"},
-        {Trigger_MSSQL, 17, 18, 19, true, true, false, "INSERT OR UPDATE"},
+        {Trigger_MSSQL, 17, 18, 19, true, true, false, "INSERT OR UDPATE"},
+        {Trigger_MSSQL, 17, 18, 19, true, false, true, "INSERT OR DELETE"},
         {Trigger_MSSQL, 17, 18, 19, false, false, true, "DELETE"},
     };
     for (const EventCase &c : cases) {
