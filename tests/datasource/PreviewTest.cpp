@@ -281,6 +281,12 @@ TEST_F(PreviewTest, PendingFlagsDriveTheMessageTheButtonsAndTheEditors)
     TChartsInfoStatusPanel *panel = preview->InfoStatusPanel();
     TDataSourceCriteria *criteria = form->Criteria();
     const QString pending = QStringLiteral("Data Source has pending changes");
+    // An editor whose check still runs stays off until the check ends; on a
+    // busy machine that may be after the first result has shown.
+    ASSERT_TRUE(waitUntil([&] {
+        return !criteria->FilterFrame()->IsDisabledByCount() && !criteria->SortFrame()->IsDisabledByCount() &&
+               !criteria->ProjectionFrame()->IsDisabledByCount();
+    }));
     const struct {
         bool toApply, toDiscard, refreshEnabled;
         bool message, apply, discard, refresh, editors;
