@@ -14,34 +14,38 @@
 namespace Localization {
 #define UI_TEXT(id, english) QString id = QStringLiteral(english);
 #define UI_TEXT_KEYED(id, english, key) QString id = QStringLiteral(english);
+#define UI_TEXT_UNREGISTERED(id, english) QString id = QStringLiteral(english);
 #include "UITexts.inc"
 #include "UITextsMore.inc"
 #include "ImportWizardTexts.inc"
 #undef UI_TEXT
 #undef UI_TEXT_KEYED
+#undef UI_TEXT_UNREGISTERED
 } // namespace Localization
 
 namespace {
 
 struct Registration {
-    const char16_t *key;
+    const char16_t *key; // nil for an entry that is not registered
     const QString *entry;
     const char *name;
 };
 
-// The registered entries in catalogue order, with their identifiers. The key
-// of a plain entry is its English text as written in the catalogue, not the
-// entry's current value. Kept as data and walked by loops: code written out
+// Every entry in catalogue order, with its identifier and, when it is
+// registered, its key. The key of a plain entry is its English text as
+// written in the catalogue, not the entry's current value. Kept as data and walked by loops: code written out
 // once per entry (thousands of inlined hash insertions) takes the optimiser
 // minutes.
 const Registration Registrations[] = {
 #define UI_TEXT(id, english) {u"" english, &Localization::id, #id},
 #define UI_TEXT_KEYED(id, english, key) {u"" key, &Localization::id, #id},
+#define UI_TEXT_UNREGISTERED(id, english) {nullptr, &Localization::id, #id},
 #include "UITexts.inc"
 #include "UITextsMore.inc"
 #include "ImportWizardTexts.inc"
 #undef UI_TEXT
 #undef UI_TEXT_KEYED
+#undef UI_TEXT_UNREGISTERED
 };
 
 TTranslationTable translationTable;
@@ -105,7 +109,8 @@ QString FormatUIText(const QString &text, const QStringList &values)
 void RegisterUITexts(TTranslationTable &table)
 {
     for (const Registration &registration : Registrations)
-        table.add(QStringView(registration.key).toString(), *registration.entry);
+        if (registration.key)
+            table.add(QStringView(registration.key).toString(), *registration.entry);
 }
 
 const TTranslationTable &TranslationTable() { return translationTable; }

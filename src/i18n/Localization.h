@@ -20,9 +20,11 @@
 namespace Localization {
 #define UI_TEXT(id, english) extern QString id;
 #define UI_TEXT_KEYED(id, english, key) extern QString id;
+#define UI_TEXT_UNREGISTERED(id, english) extern QString id;
 #include "UITexts.inc"
 #undef UI_TEXT
 #undef UI_TEXT_KEYED
+#undef UI_TEXT_UNREGISTERED
 } // namespace Localization
 
 // The current value of the entry named `id` ("rsYes"), for texts chosen by

@@ -9,8 +9,10 @@
 namespace Localization {
 #define UI_TEXT(id, english) extern QString id;
 #define UI_TEXT_KEYED(id, english, key) extern QString id;
+#define UI_TEXT_UNREGISTERED(id, english) extern QString id;
 #include "UITextsMore.inc"
 #include "ImportWizardTexts.inc"
 #undef UI_TEXT
 #undef UI_TEXT_KEYED
+#undef UI_TEXT_UNREGISTERED
 } // namespace Localization

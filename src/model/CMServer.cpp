@@ -379,57 +379,15 @@ void TCMServer::FetchLabelColor()
     FLabelColor_Cache = ThemedLabelColor(color);
 }
 
+// Without a settings object the provider read last stays.
 void TCMServer::FetchServiceProvider()
 {
-    FServiceProvider_Cache = 0;
     void *handle = getServerSettings();
     auto *settings = dynamic_cast<TCMServerSettings *>(handle ? ObtainCMBaseByHandle(handle, true) : nullptr);
     if (!settings)
         return;
     TCMAccessBracket bracket(*settings, TCMAccessBracket::Read);
     FServiceProvider_Cache = settings->ServiceProvider();
-}
-
-void TCMServer::ResetServerSettingsCache()
-{
-    FProfileName_Cache.clear();
-    FDefaultProfileActive_Cache = true;
-    FHostname_Cache.clear();
-    FPort_Cache = 0;
-    FPortSpecified_Cache = false;
-    FInitialDatabase_Cache.clear();
-    FUsername_Cache.clear();
-    FClientCharacterSet_Cache.clear();
-    FEncoding_Cache = 0;
-    FUseSSH_Cache = false;
-    FSSHHost_Cache.clear();
-    FUseHTTP_Cache = false;
-    FHTTPURL_Cache.clear();
-    FConnectionRole_Cache = ConnRoleDefault_ORA;
-    FConnectionMode_Cache = ConnModeBasic_ORA;
-    FServiceName_Cache.clear();
-    FUseOSAuthentication_Cache = false;
-    FAuthenticationType_Cache = AuthTypeDefault_MSSQL;
-    FDatabaseFile_Cache.clear();
-    FMongoConnMethod_Cache = ConnMethodStandalone_MONGODB;
-    FMongoAuthMechanism_Cache = AuthMechanismNone_MONGODB;
-    FKerberosServiceName_Cache.clear();
-    FMemberList_Cache.clear();
-    FConnectionString_Cache.clear();
-    FDataSourceName_Cache.clear();
-    FUseSRVRecord_Cache = false;
-    FRedisAuthenticationMode_Cache = ServerAuthenticationModeNone_REDIS;
-    FRedisConnectionType_Cache = ConnectionTypeStandalone_REDIS;
-    FRedisConnectionRole_Cache = ConnectionRoleMaster_REDIS;
-    FRedisSentinelHostnameMain_Cache.clear();
-    FRedisSentinelPortMain_Cache = 0;
-    FRedisSentinelAuthenticationMode_Cache = ServerAuthenticationModeNone_REDIS;
-    FRedisSentinelUsername_Cache.clear();
-    FRedisSentinelMasterName_Cache.clear();
-    FRedisSentinelAddressCount_Cache = 0;
-    FRedisSentinelAddressList_Cache.clear();
-    FWarehouseName_Cache.clear();
-    FSnowflakeConnectionRole_Cache.clear();
 }
 
 void TCMServer::FetchCloudFileCaches()
@@ -444,9 +402,8 @@ void TCMServer::FetchCloudFileCaches()
 
 void TCMServer::FetchServerSettingsCache()
 {
-    // Whatever the previous settings left would otherwise be shown for the
-    // settings read now, or for none.
-    ResetServerSettingsCache();
+    // A missing or foreign settings object, and a tunnel that is not there,
+    // leave the values read last: they stay shown until settings come back.
     void *sshTunnel = nullptr;
     void *httpTunnel = nullptr;
     void *handle = getServerSettings();
@@ -518,6 +475,7 @@ void TCMServer::ReadSettingsCache(TCMServerSettings *settings, void *handle, voi
     FRedisSentinelMasterName_Cache = settings->SentinelMasterName();
     FRedisSentinelAddressCount_Cache = settings->SentinelAddressCount();
 
+    FRedisSentinelAddressList_Cache.clear();
     for (quint32 i = 0; i < FRedisSentinelAddressCount_Cache; ++i) {
         const QPair<QString, quint32> address = settings->GetSentinelAddressAtIndex(qint32(i));
         AppendAddressLine(FRedisSentinelAddressList_Cache, address.first, address.second);
@@ -534,13 +492,15 @@ void TCMServer::ReadSettingsCache(TCMServerSettings *settings, void *handle, voi
 }
 
 // A replica set's or shard cluster's members, or a GaussDB connection's, one
-// address a line; the settings' bracket is open.
+// address a line; any other connection keeps the list read last. The
+// settings' bracket is open.
 void TCMServer::ReadMemberListCache(TCMServerSettings *settings)
 {
     const TCCConnType connType = ConnType();
     const bool mongoMembers = connType == ccMONGODB && (FMongoConnMethod_Cache == ConnMethodShardCluster_MONGODB ||
                                                         FMongoConnMethod_Cache == ConnMethodReplicaSet_MONGODB);
     if (mongoMembers || IsGaussDB(connType, FServiceProvider_Cache)) {
+        FMemberList_Cache.clear();
         const quint32 count = settings->MemberListCount();
         for (quint32 i = 0; i < count; ++i) {
             TCMServerSettingsMemberEntry member;

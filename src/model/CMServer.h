@@ -294,19 +294,19 @@ public:
     // read bracket on the connection.
     // The label colour kept for the connection, mapped to the theme.
     void FetchLabelColor();
-    // The service provider of the active settings; 0 without them.
+    // The service provider of the active settings; without them the one
+    // read last stays.
     void FetchServiceProvider();
     // The caches taken from the active settings, their tunnels and members,
     // and the state of the saved profiles. Settings that are missing, or of
-    // the wrong class, leave every such cache at its initial value.
+    // the wrong class, leave every such cache with the value read last, and
+    // so does a missing tunnel its own.
     void FetchServerSettingsCache();
     // Who made and changed the connection's cloud copy, when, and its size.
     void FetchCloudFileCaches();
     void FetchModel();
 
 protected:
-    // Puts every cache taken from the settings back to its initial value.
-    void ResetServerSettingsCache();
     void ReadSettingsCache(TCMServerSettings *settings, void *handle, void *&sshTunnel, void *&httpTunnel);
     void ReadMemberListCache(TCMServerSettings *settings);
     void ReadCloudProfileSyncStatus();

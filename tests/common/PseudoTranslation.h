@@ -34,10 +34,12 @@ public:
         QString *const entries[] = {
 #define UI_TEXT(id, english) &Localization::id,
 #define UI_TEXT_KEYED(id, english, key) &Localization::id,
+#define UI_TEXT_UNREGISTERED(id, english) &Localization::id,
 #include "UITexts.inc"
 #include "UITextsMore.inc"
 #undef UI_TEXT
 #undef UI_TEXT_KEYED
+#undef UI_TEXT_UNREGISTERED
         };
         for (QString *entry : entries) {
             FSaved.emplace_back(entry, *entry);

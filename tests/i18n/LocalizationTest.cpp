@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -28,11 +29,13 @@ struct CatalogueRow {
 const CatalogueRow Catalogue[] = {
 #define UI_TEXT(id, english) {#id, &Localization::id, u"" english, u"" english},
 #define UI_TEXT_KEYED(id, english, key) {#id, &Localization::id, u"" english, u"" key},
+#define UI_TEXT_UNREGISTERED(id, english) {#id, &Localization::id, u"" english, nullptr},
 #include "UITexts.inc"
 #include "UITextsMore.inc"
 #include "ImportWizardTexts.inc"
 #undef UI_TEXT
 #undef UI_TEXT_KEYED
+#undef UI_TEXT_UNREGISTERED
 };
 
 QString text(const char16_t *s) { return QString::fromUtf16(s); }
@@ -69,6 +72,76 @@ TEST(Catalogue, EntriesStartAsTheirEnglishTextAndKeysFollowTheRegistrationRule)
         EXPECT_TRUE(key == QString::fromLatin1(row.id) || key == spelled || key.trimmed() == english) << key.toStdString();
     }
     EXPECT_GT(keyedOtherwise, 0);
+}
+
+// The registrations under a key other than the entry's own English text: the
+// core library asks for these texts under the identifier, with backslash-n
+// for its line breaks, or with a trailing blank. Every other registered entry
+// is its own key.
+TEST(Catalogue, OnlyTheFixedRegistrationsAreKeyedOtherwiseThanByTheirText)
+{
+    const QString serverKeyQuestion =
+        QStringLiteral("\\nNew server key hash: %s\\nAre you sure to trust the server and continue connecting?");
+    QStringList expected = {
+        QStringLiteral("rsTimeLast|Last"),
+        QStringLiteral("rsTimeNext|Next"),
+        QStringLiteral("rsNext|Next"),
+        QStringLiteral("rsLastOrdinal|Last"),
+        QStringLiteral("rsFirstOrdinal|First"),
+        QStringLiteral("rsSecondUnit|Second"),
+        QStringLiteral("rsVerbGroup|Group"),
+        QStringLiteral("rsDataGenExtensions|Extensions"),
+        QStringLiteral("rsDataGenName|Name"),
+        QStringLiteral("rsDataGenRegion|Region"),
+        QStringLiteral("rsDataGenSize|Size"),
+        QStringLiteral("rsDataGenTitle|Title"),
+        QStringLiteral("Error: Fail to change attached schemas\\nReason: %s|"),
+        QStringLiteral("Format:\\n %Y Year, %m Month, %d Day\\n %H Hour, %M Minute, %S Second|"),
+        QStringLiteral("The server key has changed. Either you are under attack or the administrator changed the key.") +
+            serverKeyQuestion + u'|',
+        QStringLiteral("The server gave use a key of a type while we had an other type recorded. It is a possible "
+                       "attack.") +
+            serverKeyQuestion + u'|',
+        QStringLiteral("Failed to parse sql: |Failed to parse sql:"),
+    };
+    // A key written with backslash-n is the key of the text with CR LF there.
+    for (QString &row : expected)
+        if (row.endsWith(u'|'))
+            row += QString(row).chopped(1).replace(QStringLiteral("\\n"), QStringLiteral("\r\n"));
+
+    QStringList keyedOtherwise;
+    for (const CatalogueRow &row : Catalogue)
+        if (row.key && text(row.key) != text(row.english))
+            keyedOtherwise << text(row.key) + u'|' + text(row.english);
+    keyedOtherwise.sort();
+    expected.sort();
+    EXPECT_EQ(keyedOtherwise, expected) << keyedOtherwise.size() << " keyed otherwise:\n"
+                                        << keyedOtherwise.join(u'\n').toStdString();
+}
+
+// An entry is left out of the registration only where its English text
+// cannot be its key: another registered entry has that text already, or the
+// text has a line break. So asking for such a text still gives it back, and
+// no text the core library could ask for is lost.
+TEST(Catalogue, AnEntryIsUnregisteredOnlyWhereItsTextCannotBeItsKey)
+{
+    QHash<QString, QString> registered;
+    for (const CatalogueRow &row : Catalogue)
+        if (row.key)
+            registered.insert(text(row.key), text(row.english));
+    int unregistered = 0;
+    for (const CatalogueRow &row : Catalogue) {
+        if (row.key)
+            continue;
+        ++unregistered;
+        SCOPED_TRACE(row.id);
+        const QString english = text(row.english);
+        if (english.contains(QStringLiteral("\r\n")))
+            EXPECT_FALSE(registered.contains(english));
+        else
+            EXPECT_EQ(registered.value(english), english) << "no other entry is registered under its text";
+    }
+    EXPECT_GT(unregistered, 0);
 }
 
 TEST(Catalogue, SomeTextsAreKeptExactly)
@@ -170,8 +243,11 @@ TEST_F(TranslateTextTest, GivesTheRegisteredValueOrTheTextItself)
         {"LF is not a key", QStringLiteral("Error: Fail to change attached schemas\nReason: %s"),
          QStringLiteral("Error: Fail to change attached schemas\nReason: %s")},
         {"a text with line breaks is no key", Localization::rsAIAssistantWelcome, Localization::rsAIAssistantWelcome},
-        {"its backslash-n key", QString(Localization::rsAIAssistantWelcome).replace(QStringLiteral("\r\n"), QStringLiteral("\\n")),
-         Localization::rsAIAssistantWelcome},
+        {"nor its backslash-n spelling", QString(Localization::rsAIAssistantWelcome).replace(QStringLiteral("\r\n"), QStringLiteral("\\n")),
+         QString(Localization::rsAIAssistantWelcome).replace(QStringLiteral("\r\n"), QStringLiteral("\\n"))},
+        {"identifier of an entry outside the fixed keys", QStringLiteral("rsAIChatSend"), QStringLiteral("rsAIChatSend")},
+        {"identifier of a twin outside the fixed keys", QStringLiteral("rsIWStart"), QStringLiteral("rsIWStart")},
+        {"text of a twin outside the fixed keys", QStringLiteral("Start"), QStringLiteral("Start")},
         {"case differs", QStringLiteral("abort"), QStringLiteral("abort")},
         {"identifier case differs", QStringLiteral("rstimelast"), QStringLiteral("rstimelast")},
         {"extra blank", QStringLiteral("Abort "), QStringLiteral("Abort ")},
@@ -184,10 +260,17 @@ TEST_F(TranslateTextTest, GivesTheRegisteredValueOrTheTextItself)
     }
 }
 
-TEST_F(TranslateTextTest, TableHoldsEveryEntryOfTheCatalogue)
+TEST_F(TranslateTextTest, TableHoldsEveryRegisteredEntryOfTheCatalogue)
 {
-    EXPECT_EQ(registeredCount(), qsizetype(std::size(Catalogue)));
     EXPECT_EQ(TranslationTable().count(), registeredCount());
+    // Every text without a line break is a key, whichever of its entries is
+    // registered; the one text keyed with a trailing blank is asked for so.
+    for (const CatalogueRow &row : Catalogue) {
+        const QString english = text(row.english);
+        if (!english.contains(QStringLiteral("\r\n")) && english != Localization::rsFailedToParseSQL) {
+            EXPECT_TRUE(TranslationTable().contains(english)) << row.id;
+        }
+    }
 }
 
 // Where the program's sources match pattern, as "file:line" (with the

@@ -42,16 +42,18 @@ bool isFixedText(const QString &text, const QString &sourceName)
 
 // The texts of the registered entries of the rest of the catalogue, which the
 // wizard's embedded controls (the preview grid, its search bar) show: a plain
-// entry is registered under its text, any other under its identifier.
+// entry is registered under its text, a keyed one under its key.
 QSet<QString> registeredTexts(const TTranslationTable &table)
 {
     static const char16_t *const keys[] = {
 #define UI_TEXT(id, english) u"" english,
 #define UI_TEXT_KEYED(id, english, key) u"" key,
+#define UI_TEXT_UNREGISTERED(id, english)
 #include "UITexts.inc"
 #include "UITextsMore.inc"
 #undef UI_TEXT
 #undef UI_TEXT_KEYED
+#undef UI_TEXT_UNREGISTERED
     };
     QSet<QString> texts;
     for (const char16_t *key : keys)

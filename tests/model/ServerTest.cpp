@@ -202,22 +202,49 @@ TEST_F(ServerTest, TheProfileNameFollowsTheActiveSettings)
     EXPECT_EQ(settingsLine(*server, 0, ServerSettings_PGSQL), QStringLiteral("Backup"));
 }
 
-TEST_F(ServerTest, SettingsCachesGoBackWhenTheSettingsGoMissing)
+// The information shown for a connection stays as it was read last while its
+// active settings object is gone or is something else.
+TEST_F(ServerTest, SettingsCachesKeepTheirValuesWhenTheSettingsGoMissing)
 {
-    TCMServer *server = newServer(ccMYSQL);
-    editSettings(server, [](TCMServerSettings &s) {
-        s.setHostname(QStringLiteral("db.example"));
-        s.setServiceProvider(3);
-    });
-    refresh(*server);
-    EXPECT_EQ(server->FHostname_Cache, QStringLiteral("db.example"));
-    EXPECT_EQ(server->FServiceProvider_Cache, 3);
+    const struct {
+        const char *what;
+        bool foreign; // the settings property names the SSH tunnel instead of nothing
+    } cases[] = {{"no settings object", false}, {"an object that is no settings object", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TCMServer *server = newServer(ccMYSQL, "conn", 3);
+        void *tunnel = nullptr;
+        editSettings(server, [&](TCMServerSettings &s) {
+            s.setHostname(QStringLiteral("db.example"));
+            s.setPort(3307);
+            s.setUsername(QStringLiteral("ann"));
+            s.setUseSSH(true);
+            tunnel = s.GetSSHTunnel();
+        });
+        ASSERT_NE(tunnel, nullptr);
+        {
+            auto *ssh = dynamic_cast<TCMSSHTunnel *>(ObtainCMBaseByHandle(tunnel, true));
+            ASSERT_NE(ssh, nullptr);
+            TCMAccessBracket bracket(*ssh, TCMAccessBracket::ReadWrite);
+            ssh->setHost(QStringLiteral("gate.example"));
+        }
+        refresh(*server);
+        ASSERT_EQ(server->FHostname_Cache, QStringLiteral("db.example"));
+        ASSERT_EQ(server->FSSHHost_Cache, QStringLiteral("gate.example"));
 
-    Direct(server->FCCHandle, [](void *a) { kor::objectWriteObject(a, 10, nullptr, -1); });
-    refresh(*server);
-    EXPECT_TRUE(server->FHostname_Cache.isEmpty());
-    EXPECT_EQ(server->FServiceProvider_Cache, 0);
-    EXPECT_TRUE(server->FProfileName_Cache.isEmpty());
+        Direct(server->FCCHandle, [&](void *a) { kor::objectWriteObject(a, 10, c.foreign ? tunnel : nullptr, -1); });
+        ASSERT_EQ(activeSettings(server), c.foreign ? tunnel : nullptr);
+        refresh(*server);
+        EXPECT_EQ(server->FServiceProvider_Cache, 3);
+        EXPECT_EQ(server->FHostname_Cache, QStringLiteral("db.example"));
+        EXPECT_EQ(server->FPort_Cache, 3307u);
+        EXPECT_EQ(server->FUsername_Cache, QStringLiteral("ann"));
+        EXPECT_TRUE(server->FUseSSH_Cache);
+        EXPECT_EQ(server->FSSHHost_Cache, QStringLiteral("gate.example"));
+        EXPECT_EQ(server->FProfileName_Cache, QStringLiteral("Main Profile"));
+        EXPECT_TRUE(server->FDefaultProfileActive_Cache);
+        EXPECT_EQ(settingsLine(*server, 18, ServerSettings_MYSQL), QStringLiteral("db.example"));
+    }
 }
 
 TEST_F(ServerTest, MembersAreListedOnlyForClustersAndReplicaSets)
@@ -245,9 +272,15 @@ TEST_F(ServerTest, MembersAreListedOnlyForClustersAndReplicaSets)
         s.setConnMethod(ConnMethodStandalone_MONGODB);
     });
     refresh(*server);
-    EXPECT_TRUE(server->FMemberList_Cache.isEmpty());
+    // A standalone server has no members to read: the list read last stays.
+    EXPECT_EQ(server->FMemberList_Cache, QStringLiteral("m1:27017\r\nm2:27018"));
     EXPECT_EQ(settingsLine(*server, ServerSettingsConnMethod_MONGODB, ServerSettings_MONGODB),
               QStringLiteral("Standalone (SRV)"));
+
+    // Back to a replica set, the members are read anew, not added to the old text.
+    editSettings(server, [](TCMServerSettings &s) { s.setConnMethod(ConnMethodReplicaSet_MONGODB); });
+    refresh(*server);
+    EXPECT_EQ(server->FMemberList_Cache, QStringLiteral("m1:27017\r\nm2:27018"));
 }
 
 TEST_F(ServerTest, SentinelAddressesMakeOneLinePerSentinel)
@@ -265,6 +298,13 @@ TEST_F(ServerTest, SentinelAddressesMakeOneLinePerSentinel)
     EXPECT_EQ(settingsLine(*server, ServerSettingsSentinelHostnames_REDIS, ServerSettings_REDIS),
               QStringLiteral("h1:26379\r\nh2:26380"));
     EXPECT_EQ(settingsLine(*server, ServerSettingsType_REDIS, ServerSettings_REDIS), QStringLiteral("Sentinel"));
+
+    // Each refresh reads the list anew: the same addresses once, none as no text.
+    refresh(*server);
+    EXPECT_EQ(server->FRedisSentinelAddressList_Cache, QStringLiteral("h1:26379\r\nh2:26380"));
+    editSettings(server, [](TCMServerSettings &s) { s.ClearSentinelAddressList(); });
+    refresh(*server);
+    EXPECT_TRUE(server->FRedisSentinelAddressList_Cache.isEmpty());
 }
 
 TEST_F(ServerTest, TheSQLServerHostLineShowsAPortThatIsNotTheDefault)
