@@ -307,11 +307,47 @@ CloudEndpoint fileEndpoint(CloudEndpoint endpoint)
     return endpoint;
 }
 
+// The full name of the project member with that UUID; the UUID itself when
+// the member list cannot be read or names nobody with it.
+std::string memberName(const void *context, KorObject *project, const std::string &userUUID)
+{
+    std::vector<Member> members;
+    if (!userUUID.empty() && fetchMembers(context, project, members))
+        for (const Member &member : members)
+            if (member.userUUID == userUUID)
+                return member.firstName + (member.lastName.empty() ? "" : " " + member.lastName);
+    return userUUID;
+}
+
+// What the server said of its copy of a file (who changed it last, when, and
+// its size) beside the facts of the local copy as it stands, so that lists
+// show both.
+void noteServerCopy(const void *context, const ProjectCall &at, const void *hFile, const json::Value &answer,
+                    std::int64_t serverSize)
+{
+    const std::string localPath = textProp(hFile, FileProp::Path);
+    const std::string author = textMember(answer, "modifiedBy");
+    const std::string authorName = memberName(context, at.project, author);
+    dbtree::commit(context, [&](ObjectElements &) {
+        if (KorObject *file = ObjectStore::instance().findLocked(hFile)) {
+            recents::describeFileFacts(*file, localPath);
+            workspace::setBoolValue(*file, FileProp::CloudExistInServer, true);
+            workspace::setTextValue(*file, FileProp::CloudModifiedUserUUID, author);
+            workspace::setTextValue(*file, FileProp::CloudModifiedUser, authorName);
+            workspace::setIntValue(*file, FileProp::CloudModifiedTime, numberMember(answer, "modified"));
+            workspace::setIntValue(*file, FileProp::CloudFileSize, serverSize);
+        }
+    });
+}
+
 bool download(const void *context, const ProjectCall &at, const void *file, const std::string &fileUUID)
 {
     const CloudReply reply =
         call(context, at.cloud, fileEndpoint(*at.endpoint), "GET", at.base + "/files/" + safeName(fileUUID));
-    return reply.ok() && storeDownloaded(file, reply.body);
+    if (!reply.ok() || !storeDownloaded(file, reply.body))
+        return false;
+    noteServerCopy(context, at, file, reply.body, std::int64_t(fromBase64(textMember(reply.body, "content")).size()));
+    return true;
 }
 
 // Uploads the local copy on top of baseRevision; a newer revision at the
@@ -332,15 +368,21 @@ bool upload(const void *context, const ProjectCall &at, const void *file, std::i
     body.add("content", json::Value::string(toBase64(content)));
     const CloudReply reply =
         call(context, at.cloud, *at.endpoint, "POST", at.base + "/files/" + safeName(fileUUID), &body);
-    std::lock_guard locker(syncLock);
-    FileState &state = fileStates[file];
     if (reply.ok()) {
-        state.revision = numberMember(reply.body, "revision");
-        state.serverRevision = state.revision;
-        state.digest = digestOf(content);
-        state.conflict = false;
+        {
+            std::lock_guard locker(syncLock);
+            FileState &state = fileStates[file];
+            state.revision = numberMember(reply.body, "revision");
+            state.serverRevision = state.revision;
+            state.digest = digestOf(content);
+            state.conflict = false;
+        }
+        // The server's copy is now this one, by this user.
+        noteServerCopy(context, at, file, reply.body, std::int64_t(content.size()));
         return true;
     }
+    std::lock_guard locker(syncLock);
+    FileState &state = fileStates[file];
     if (reply.answered && reply.status == 409) {
         state.conflict = true;
         state.serverRevision = numberMember(reply.body, "revision");
@@ -1132,25 +1174,8 @@ bool fetchObjectInfo(const void *context, void *hObject)
     }
     if (!reply.ok())
         return false;
-    const std::string author = textMember(reply.body, "modifiedBy");
-    std::string authorName;
-    std::vector<Member> members;
-    if (!author.empty() && fetchMembers(context, at.project, members))
-        for (const Member &member : members)
-            if (member.userUUID == author)
-                authorName = member.firstName + (member.lastName.empty() ? "" : " " + member.lastName);
-    const std::int64_t size = std::int64_t(fromBase64(textMember(reply.body, "content")).size());
-    dbtree::commit(context, [&](ObjectElements &) {
-        if (KorObject *file = ObjectStore::instance().findLocked(hObject)) {
-            // The local side as it stands, beside the server's.
-            recents::describeFileFacts(*file, localPath);
-            workspace::setBoolValue(*file, FileProp::CloudExistInServer, true);
-            workspace::setTextValue(*file, FileProp::CloudModifiedUserUUID, author);
-            workspace::setTextValue(*file, FileProp::CloudModifiedUser, authorName.empty() ? author : authorName);
-            workspace::setIntValue(*file, FileProp::CloudModifiedTime, numberMember(reply.body, "modified"));
-            workspace::setIntValue(*file, FileProp::CloudFileSize, size);
-        }
-    });
+    noteServerCopy(context, at, hObject, reply.body,
+                   std::int64_t(fromBase64(textMember(reply.body, "content")).size()));
     std::lock_guard locker(syncLock);
     fileStates[hObject].serverRevision = numberMember(reply.body, "revision");
     return true;
