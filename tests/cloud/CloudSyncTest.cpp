@@ -328,6 +328,18 @@ TEST_F(CloudSyncTest, AFileInStepKnowsTheServersAuthorAndTimeAndItsLocalTimes)
     EXPECT_GE(readInt64(copy, FileCloudModifiedTime), before);
     EXPECT_FALSE(readString(copy, FileModifyTime).empty());
     EXPECT_EQ(readInt64(copy, FileCloudFileSize), 13);
+
+    // The next run of that client keeps its copy and reads the same from the
+    // server's list.
+    closeClient();
+    openClient(folder.filePath("client-b"), server.base());
+    signInPlainUser();
+    ASSERT_TRUE(facade.zelmoraSyncBigSync(cloud, true, false, true, nullptr));
+    void *kept = onlyFileOf(projectNamed(QStringLiteral("Finance")));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(readString(kept, FileCloudModifiedUser), "Ann Lee");
+    EXPECT_GE(readInt64(kept, FileCloudModifiedTime), before);
+    EXPECT_FALSE(readString(kept, FileModifyTime).empty());
 }
 
 TEST_F(CloudSyncTest, WorkspacesPastedIntoACloudProjectBecomeItsFilesAndGoUp)

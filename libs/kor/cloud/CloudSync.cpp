@@ -25,8 +25,10 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <sstream>
 
 namespace korlib::cloud {
@@ -309,25 +311,31 @@ CloudEndpoint fileEndpoint(CloudEndpoint endpoint)
 
 // The full name of the project member with that UUID; the UUID itself when
 // the member list cannot be read or names nobody with it.
+std::string memberNameIn(const std::vector<Member> &members, const std::string &userUUID)
+{
+    for (const Member &member : members)
+        if (member.userUUID == userUUID)
+            return member.firstName + (member.lastName.empty() ? "" : " " + member.lastName);
+    return userUUID;
+}
+
 std::string memberName(const void *context, KorObject *project, const std::string &userUUID)
 {
     std::vector<Member> members;
-    if (!userUUID.empty() && fetchMembers(context, project, members))
-        for (const Member &member : members)
-            if (member.userUUID == userUUID)
-                return member.firstName + (member.lastName.empty() ? "" : " " + member.lastName);
-    return userUUID;
+    if (userUUID.empty() || !fetchMembers(context, project, members))
+        return userUUID;
+    return memberNameIn(members, userUUID);
 }
 
 // What the server said of its copy of a file (who changed it last, when, and
 // its size) beside the facts of the local copy as it stands, so that lists
 // show both.
-void noteServerCopy(const void *context, const ProjectCall &at, const void *hFile, const json::Value &answer,
-                    std::int64_t serverSize)
+// A list of files names no size: then the size known before stays.
+void noteServerCopy(const void *context, const void *hFile, const json::Value &answer, const std::string &authorName,
+                    std::optional<std::int64_t> serverSize)
 {
     const std::string localPath = textProp(hFile, FileProp::Path);
     const std::string author = textMember(answer, "modifiedBy");
-    const std::string authorName = memberName(context, at.project, author);
     dbtree::commit(context, [&](ObjectElements &) {
         if (KorObject *file = ObjectStore::instance().findLocked(hFile)) {
             recents::describeFileFacts(*file, localPath);
@@ -335,9 +343,17 @@ void noteServerCopy(const void *context, const ProjectCall &at, const void *hFil
             workspace::setTextValue(*file, FileProp::CloudModifiedUserUUID, author);
             workspace::setTextValue(*file, FileProp::CloudModifiedUser, authorName);
             workspace::setIntValue(*file, FileProp::CloudModifiedTime, numberMember(answer, "modified"));
-            workspace::setIntValue(*file, FileProp::CloudFileSize, serverSize);
+            if (serverSize)
+                workspace::setIntValue(*file, FileProp::CloudFileSize, *serverSize);
         }
     });
+}
+
+void noteServerCopy(const void *context, const ProjectCall &at, const void *hFile, const json::Value &answer,
+                    std::int64_t serverSize)
+{
+    noteServerCopy(context, hFile, answer, memberName(context, at.project, textMember(answer, "modifiedBy")),
+                   serverSize);
 }
 
 bool download(const void *context, const ProjectCall &at, const void *file, const std::string &fileUUID)
@@ -522,7 +538,8 @@ std::vector<std::shared_ptr<KorObject>> projectsOf(KorObject *cloud)
 // earlier run, else downloaded); a newer revision is downloaded, or is a
 // conflict over a local change. False when a download failed.
 bool syncListedFile(const void *context, const ProjectCall &at, KorObject *project, const std::string &instance,
-                    const std::map<std::string, KeptState> &kept, const json::Value &facts)
+                    const std::map<std::string, KeptState> &kept, const json::Value &facts,
+                    const std::function<std::string(const std::string &)> &nameOf)
 {
     const std::string fileUUID = textMember(facts, "uuid");
     const std::int64_t revision = numberMember(facts, "revision");
@@ -554,13 +571,23 @@ bool syncListedFile(const void *context, const ProjectCall &at, KorObject *proje
         std::lock_guard locker(syncLock);
         known = fileStates[file.get()].revision;
     }
-    if (revision <= known)
+    // A copy kept from an earlier run, or one changed here: what the list
+    // says of the server's copy.
+    const auto noteListed = [&] {
+        noteServerCopy(context, file.get(), facts, nameOf(textMember(facts, "modifiedBy")), std::nullopt);
+    };
+    if (revision <= known) {
+        noteListed();
         return true;
+    }
     if (isPending(file.get())) {
-        std::lock_guard locker(syncLock);
-        FileState &state = fileStates[file.get()];
-        state.conflict = true;
-        state.serverRevision = revision;
+        {
+            std::lock_guard locker(syncLock);
+            FileState &state = fileStates[file.get()];
+            state.conflict = true;
+            state.serverRevision = revision;
+        }
+        noteListed();
         return true;
     }
     return download(context, at, file.get(), fileUUID);
@@ -634,8 +661,20 @@ bool syncFiles(const void *context, KorObject *project)
     const std::map<std::string, KeptState> kept = readKeptStates(instance);
     bool complete = true;
     const std::vector<json::Value> &files = itemsOf(reply.body, "files");
+    // The members are read once for the whole list, when a name is wanted.
+    std::optional<std::vector<Member>> members;
+    const auto nameOf = [&](const std::string &userUUID) {
+        if (userUUID.empty())
+            return userUUID;
+        if (!members) {
+            members.emplace();
+            if (!fetchMembers(context, at.project, *members))
+                members->clear();
+        }
+        return memberNameIn(*members, userUUID);
+    };
     for (const json::Value &facts : files)
-        complete &= syncListedFile(context, at, project, instance, kept, facts);
+        complete &= syncListedFile(context, at, project, instance, kept, facts, nameOf);
     // A file changed here that another member deleted from the cloud: the
     // user decides whether to upload it again.
     std::vector<std::string> listed;
