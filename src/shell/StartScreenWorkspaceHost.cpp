@@ -300,11 +300,9 @@ void OpenWorkspaceEntry(TChartsWorkspaceDesignForm *window, TWorkspaceEntry entr
         window->ChooseAndOpenWorkspaceFile();
         return;
     case TWorkspaceEntry::Object:
-        // A local workspace opens from its file; a cloud workspace, whose
-        // file is only the project's copy, and any workspace without a path
-        // through the core library, so that it stays in its project.
-        if (auto *file = dynamic_cast<TCMFile *>(object);
-            file && !file->FIsCloudObject_Cache && !file->FPath_Cache.isEmpty())
+        // A workspace kept as a file opens from its path; any other
+        // workspace object through the core library.
+        if (auto *file = dynamic_cast<TCMFile *>(object); file && !file->FPath_Cache.isEmpty())
             window->OpenWorkspaceFile(file->FPath_Cache, nullptr, false);
         else if (object)
             window->OpenWorkspace(object->FCCHandle, nullptr);
