@@ -19,6 +19,7 @@
 #include "ProjectMemberList.h"
 #include "CloudAvatar.h"
 #include "ZelmoraRoutines_LibKor.h"
+#include "WindowlessPictures.h"
 #include "ZelmoraThreadCenter.h"
 
 #include <QFile>
@@ -31,6 +32,7 @@
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 using namespace libkorInterface;
@@ -85,8 +87,24 @@ TZelmoraSyncActivityLog::TZelmoraSyncActivityLog(bool forProjectActivity, QWidge
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     auto *plTitle = new QWidget(this);
-    auto *titleLayout = new QVBoxLayout(plTitle);
-    titleLayout->setContentsMargins(8, 10, 8, 8);
+    auto *titleBar = new QHBoxLayout(plTitle);
+    titleBar->setContentsMargins(8, 0, 8, 8);
+    titleBar->setSpacing(8);
+    // The object's picture with its synchronisation mark laid over it.
+    auto *titlePicture = new QWidget(plTitle);
+    titlePicture->setFixedSize(64, 64);
+    TitleImage = new QLabel(titlePicture);
+    TitleImage->setObjectName(QStringLiteral("TitleImage"));
+    TitleImageOverlap = new QLabel(titlePicture);
+    TitleImageOverlap->setObjectName(QStringLiteral("TitleImageOverlap"));
+    for (QLabel *image : {TitleImage, TitleImageOverlap}) {
+        image->setGeometry(0, 0, 64, 64);
+        image->setScaledContents(true);
+    }
+    titleBar->addWidget(titlePicture, 0, Qt::AlignTop);
+    auto *titleLayout = new QVBoxLayout;
+    titleLayout->setContentsMargins(0, 10, 0, 0);
+    titleBar->addLayout(titleLayout, 1);
     laTitle = new QLabel(plTitle);
     QFont titleFont = laTitle->font();
     titleFont.setBold(true);
@@ -260,6 +278,16 @@ void TZelmoraSyncActivityLog::SetMultipleObject(const QList<TCMBase *> &objects)
     if (objects.isEmpty())
         return;
     ShowMode(TMode::Multiple);
+    TCMBase *first = objects.first();
+    QString picture = first->Image64Str();
+    // Connections of mixed kinds share the general connection picture.
+    if (!picture.isEmpty() && dynamic_cast<TCMServer *>(first))
+        for (TCMBase *object : objects)
+            if (object->Image64Str() != picture) {
+                picture = QStringLiteral("CONNECTION_64");
+                break;
+            }
+    LoadTitleImages(picture, picture.isEmpty() ? QString() : first->Image64OverlayStr());
     laTitle->setText(QString(Localization::rsStartItemsSelected).replace(QStringLiteral("%s"),
                                                                             QString::number(objects.size())));
     laSubtitle->clear();
@@ -271,6 +299,8 @@ void TZelmoraSyncActivityLog::RefreshTitle()
                                               : FMode == TMode::Object ? FCMObject : nullptr;
     if (FMode == TMode::Multiple)
         return;
+    const QString picture = target ? target->Image64Str() : QString();
+    LoadTitleImages(picture, picture.isEmpty() ? QString() : target->Image64OverlayStr());
     laTitle->setText(target && !target->FDisplayName_Cache.isEmpty() ? target->FDisplayName_Cache
                                                                        : Localization::rsUntitled);
     if (auto *project = dynamic_cast<TCMProject *>(target); project && FForProjectActivity)
@@ -280,6 +310,12 @@ void TZelmoraSyncActivityLog::RefreshTitle()
     else
         laSubtitle->setText(target ? target->ObjectTypeString() : QString());
     FObjectActivityFrame->SetTitle(ObjectActivitiesTitle(FCMObject));
+}
+
+void TZelmoraSyncActivityLog::LoadTitleImages(const QString &picture, const QString &overlay)
+{
+    LoadPictureByName(this, TitleImage, picture, false);
+    LoadPictureByName(this, TitleImageOverlap, overlay, false);
 }
 
 bool TZelmoraSyncActivityLog::IsObjectActivitySupported(TCMBase *object) const

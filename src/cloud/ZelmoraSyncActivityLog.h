@@ -131,12 +131,16 @@ private:
     enum class TMode { Empty, Project, Object, Multiple };
     void ShowMode(TMode mode);
     void RefreshTitle();
+    // The title's picture and the mark over it; an empty name clears one.
+    void LoadTitleImages(const QString &picture, const QString &overlay);
     void HandleAction(const QString &actionJson);
     const QList<libkorInterface::STCloudActivityTemplate> *Templates() const;
     bool IsObjectActivitySupported(TCMBase *object) const;
 
     const bool FForProjectActivity;
     TMode FMode = TMode::Empty;
+    QLabel *TitleImage = nullptr;
+    QLabel *TitleImageOverlap = nullptr;
     QLabel *laTitle = nullptr;
     QLabel *laSubtitle = nullptr;
     QLabel *plEmpty = nullptr;

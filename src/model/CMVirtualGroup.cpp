@@ -99,10 +99,12 @@ bool TCMVirtualGroup::formatToStringHandle(qint32 objectEnum, void *objectPointe
     }
     case 6: {
         // A pending or conflicting cloud folder keeps its local time; any
-        // other cloud folder shows the server's, even none.
-        const QDateTime time = IsCloudFile() && !IsPendingOrConflicting()
-                                   ? UnixTimeToLocalTime(FCloudModifiedUnixTimestamp_Cache)
-                                   : registeredTime(objectPointer);
+        // other cloud folder shows the server's, a stamp of 0 included: that
+        // is the first second of 1970, not a missing time.
+        const QDateTime time =
+            IsCloudFile() && !IsPendingOrConflicting()
+                ? QDateTime::fromSecsSinceEpoch(FCloudModifiedUnixTimestamp_Cache, Qt::UTC).toLocalTime()
+                : registeredTime(objectPointer);
         HandledString = CMFileTimeText(time);
         return true;
     }

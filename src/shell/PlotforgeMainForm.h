@@ -152,7 +152,7 @@ public:
     // ---- Sorting of the workspace list. No comparison for workspaceNone.
     // Name mixes groups and workspaces; the other columns put groups first
     // (last when descending).
-    TCMBaseCompareFunc getWorkspaceColumnCompareFunc(TWorkspaceColumn workspaceColumn, bool isDescending);
+    static TCMBaseCompareFunc getWorkspaceColumnCompareFunc(TWorkspaceColumn workspaceColumn, bool isDescending);
     // "None", "Name", "Path", "CreatedDate", "ModifiedDate", "CreatedUser",
     // "ModifiedUser"; empty for any other value.
     static QString getWorkspaceColumnKey(TWorkspaceColumn workspaceColumn);

@@ -11,6 +11,7 @@
 
 #include "CCZelmora.h"
 #include "CCZelmoraFetchObjects.h"
+#include "CMChartsWorkspace.h"
 #include "CMContext.h"
 #include "CMFile.h"
 #include "CMObject.h"
@@ -45,21 +46,6 @@ std::unique_ptr<TCMBaseList> childList(TCMBase *holder, TGroupName group, const 
 {
     SyncObjectChildList(holder, group);
     return filtered(ObtainWrappersOfHandleList(ObtainObjectChildList(holder, group)), filter);
-}
-
-QString fileText(TCMBase *object, int tag)
-{
-    auto *file = dynamic_cast<TCMFile *>(object);
-    if (!file)
-        return {};
-    switch (tag) {
-    case WorkspaceColumnPath: return file->FPath_Cache;
-    case WorkspaceColumnCreated: return CMFileTimeText(file->FCreateTime_Cache);
-    case WorkspaceColumnModified: return CMFileTimeText(file->FModifyTime_Cache);
-    case WorkspaceColumnCreatedUser: return file->FCloudCreatedUser_Cache;
-    case WorkspaceColumnModifiedUser: return file->FCloudModifiedUser_Cache;
-    default: return {};
-    }
 }
 
 } // namespace
@@ -156,41 +142,23 @@ void InitWorkspaceListItem(TListItemData &item, TCMBase *object, bool showPath, 
         item.imageIndex = group->GetImageIndex();
     else
         item.imageStr = QStringLiteral("SS_WORKSPACE_16");
-    TListColumns columns;
-    InitWorkspaceColumns(columns, showPath, showUsers);
-    for (int i = 1; i < columns.size(); ++i)
-        item.subItems << fileText(object, columns.at(i).tag);
+    // A workspace's cells are its own list texts: a cloud workspace shows
+    // the server's times and users, a folder no cells.
+    auto *workspace = dynamic_cast<TCMChartsWorkspace *>(object);
+    if (!workspace)
+        return;
+    if (showPath)
+        item.subItems << workspace->FPath_Cache;
+    item.subItems << workspace->getDetailViewValue(loChartsCreateTime)
+                  << workspace->getDetailViewValue(loChartsUpdateTime);
+    if (showUsers)
+        item.subItems << workspace->getDetailViewValue(loChartsCreatedUser)
+                      << workspace->getDetailViewValue(loChartsModifiedUser);
 }
 
 TCMBaseCompareFunc WorkspaceSortCompare(int tag, bool descending)
 {
-    std::function<int(TCMBase *, TCMBase *)> ascending;
-    switch (tag) {
-    case WorkspaceColumnName:
-        ascending = [](TCMBase *a, TCMBase *b) { return NaturalCompareStr(StartScreenDisplayName(a), StartScreenDisplayName(b)); };
-        break;
-    case WorkspaceColumnCreated:
-    case WorkspaceColumnModified:
-        ascending = [tag](TCMBase *a, TCMBase *b) {
-            auto *x = dynamic_cast<TCMFile *>(a);
-            auto *y = dynamic_cast<TCMFile *>(b);
-            if (!x || !y)
-                return 0;
-            const QDateTime &p = tag == WorkspaceColumnCreated ? x->FCreateTime_Cache : x->FModifyTime_Cache;
-            const QDateTime &q = tag == WorkspaceColumnCreated ? y->FCreateTime_Cache : y->FModifyTime_Cache;
-            return p < q ? -1 : (q < p ? 1 : 0);
-        };
-        break;
-    case WorkspaceColumnPath:
-    case WorkspaceColumnCreatedUser:
-    case WorkspaceColumnModifiedUser:
-        ascending = [tag](TCMBase *a, TCMBase *b) { return NaturalCompareStr(fileText(a, tag), fileText(b, tag)); };
-        break;
-    default: return {};
-    }
-    if (descending)
-        return [ascending](TCMBase *a, TCMBase *b) { return -ascending(a, b); };
-    return ascending;
+    return TPlotforgeMainForm::getWorkspaceColumnCompareFunc(TWorkspaceColumn(tag), descending);
 }
 
 TStartupScreenFrame *CreateWorkspaceStartScreen(TChartsWorkspaceDesignForm *window,

@@ -39,10 +39,11 @@ enum TWorkspaceSortColumn : int {
 // project's list.
 void InitWorkspaceColumns(TListColumns &columns, bool showPath, bool showUsers);
 // One row of a workspace list: the object's name, its picture (a folder's
-// by its synchronisation state) and the texts of the columns above.
+// by its synchronisation state) and, for a workspace, the texts of the
+// columns above.
 void InitWorkspaceListItem(TListItemData &item, TCMBase *object, bool showPath, bool showUsers);
-// The comparison of two workspaces by a column, negated when descending;
-// empty for an unknown column.
+// The hub's comparison of the list's objects by a column, negated when
+// descending; empty for an unknown column.
 TCMBaseCompareFunc WorkspaceSortCompare(int tag, bool descending);
 
 // What the start screen asks its workspace window to open: a file the user

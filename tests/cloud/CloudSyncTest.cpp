@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QDirIterator>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
@@ -303,6 +304,42 @@ TEST_F(CloudSyncTest, ASavedWorkspaceReachesTheCloudAsANewRevisionAndASecondClie
     EXPECT_EQ(readString(copy, FileName), "Sales");
     EXPECT_EQ(contentOf(readString(copy, FilePath)), "second version");
     EXPECT_NE(readString(copy, FilePath), localPath);
+}
+
+// A file in step with the server knows who changed the server's copy last
+// and when, and the times of its local copy, after an upload as after a
+// download: the lists show them.
+TEST_F(CloudSyncTest, AFileInStepKnowsTheServersAuthorAndTimeAndItsLocalTimes)
+{
+    constexpr qint32 FileModifyTime = 6;
+    constexpr qint32 FileCloudModifiedTime = 13;
+    signInPlainUser();
+    void *project = newProject(QStringLiteral("Finance"));
+    const qint64 before = QDateTime::currentSecsSinceEpoch();
+    void *file = uploadedFile(project, "first version");
+    EXPECT_EQ(readString(file, FileCloudModifiedUser), "Ann Lee");
+    EXPECT_GE(readInt64(file, FileCloudModifiedTime), before);
+    EXPECT_FALSE(readString(file, FileModifyTime).empty());
+
+    switchToSecondClient();
+    void *copy = onlyFileOf(projectNamed(QStringLiteral("Finance")));
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(readString(copy, FileCloudModifiedUser), "Ann Lee");
+    EXPECT_GE(readInt64(copy, FileCloudModifiedTime), before);
+    EXPECT_FALSE(readString(copy, FileModifyTime).empty());
+    EXPECT_EQ(readInt64(copy, FileCloudFileSize), 13);
+
+    // The next run of that client keeps its copy and reads the same from the
+    // server's list.
+    closeClient();
+    openClient(folder.filePath("client-b"), server.base());
+    signInPlainUser();
+    ASSERT_TRUE(facade.zelmoraSyncBigSync(cloud, true, false, true, nullptr));
+    void *kept = onlyFileOf(projectNamed(QStringLiteral("Finance")));
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(readString(kept, FileCloudModifiedUser), "Ann Lee");
+    EXPECT_GE(readInt64(kept, FileCloudModifiedTime), before);
+    EXPECT_FALSE(readString(kept, FileModifyTime).empty());
 }
 
 TEST_F(CloudSyncTest, WorkspacesPastedIntoACloudProjectBecomeItsFilesAndGoUp)

@@ -7,6 +7,7 @@
 // box may come up on the way.
 #include "DataSourceDesignerFixture.h"
 #include "../common/KorFacadeTest.h"
+#include "../common/TreeClicks.h"
 
 #include "ChartsDataSourcePreviewDataForm.h"
 #include "CCDataset.h"
@@ -25,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -389,6 +391,82 @@ TEST_P(PreviewDataSystemsTest, PreviewDataShowsTheRowsOfATableAndOfAView)
 }
 
 INSTANTIATE_TEST_SUITE_P(Systems, PreviewDataSystemsTest, ::testing::ValuesIn(PreviewSystems),
+                         [](const ::testing::TestParamInfo<PreviewSystem> &info) { return info.param.name; });
+
+// The hints of a Snowflake table and view in the designer's source tree,
+// the levels opened by double clicks as a user opens them. The stand-in
+// server is PostgreSQL under Snowflake's driver name: its catalogue lists
+// the objects, and it refuses Snowflake's SHOW statements, so each line is
+// there with its value unknown, and no error comes up.
+class SnowflakeHintsTest : public PreviewDataSystemsTest {
+protected:
+    TSourceTreeNode *openSchemaByDoubleClicks()
+    {
+        designer = new TChartsDataSourceDesignForm();
+        designer->resize(1000, 700);
+        designer->show();
+        designer->PrepareShow(nullptr, nullptr, dataSource, service, workspace->ChartsHandle());
+        TSourceTreeNode *node = nullptr;
+        EXPECT_TRUE(waitUntil([&] {
+            node = datasourcetest::ConnectionNodeNamed(designer, connectionName());
+            return node != nullptr;
+        }));
+        std::vector<QString> path = pathToSchema();
+        for (std::size_t level = 0; node; ++level) {
+            treeclicks::DoubleClickItem(node);
+            TSourceTreeNode *opened = node;
+            EXPECT_TRUE(waitUntil([&] { return opened->Data.FetchedChild && !designer->IsNodeAnimating(opened); }))
+                << opened->Data.Name.toStdString() << ": " << errorsText();
+            if (level == path.size())
+                return opened;
+            node = childNamed(opened, path[level]);
+            EXPECT_NE(node, nullptr) << path[level].toStdString() << "; " << errorsText();
+        }
+        return nullptr;
+    }
+    static QStringList hintLines(TSourceTreeNode *node)
+    {
+        return node->data(0, Qt::ToolTipRole).toString().split(QLatin1Char('\n'));
+    }
+};
+
+TEST_P(SnowflakeHintsTest, ATablesAndAViewsHintsShowTheirLinesInOrder)
+{
+    TSourceTreeNode *schema = openSchemaByDoubleClicks();
+    ASSERT_NE(schema, nullptr) << errorsText();
+    struct Case {
+        std::string name;
+        QStringList lines;
+    } const cases[] = {
+        {tableName(),
+         {QStringLiteral("Duration: --"), QStringLiteral("Rows: 0"), QStringLiteral("Bytes: 0 bytes (0)"),
+          QStringLiteral("Retention Time: --"), QStringLiteral("Comment: --"), QStringLiteral("Created On: --"),
+          QStringLiteral("Owner: --"), QStringLiteral("Owner Role Type: --"), QStringLiteral("Cluster By: --"),
+          QStringLiteral("Automatic Clustering: Off"), QStringLiteral("Change Tracking: Off"),
+          QStringLiteral("Schema Evolution: No"), QStringLiteral("Search Optimization: Off"),
+          QStringLiteral("Search Optimization Progress: 0%"), QStringLiteral("Search Optimization Bytes: 0 bytes (0)"),
+          QStringLiteral("Dropped On: --")}},
+        {viewName(),
+         {QStringLiteral("Secure: No"), QStringLiteral("Recursive: No"), QStringLiteral("Change Tracking: No"),
+          QStringLiteral("Owner: --"), QStringLiteral("Owner Role Type: --"), QStringLiteral("Created On: --"),
+          QStringLiteral("Comment: --")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TSourceTreeNode *node = childNamed(schema, QString::fromStdString(c.name));
+        ASSERT_NE(node, nullptr);
+        const QStringList lines = hintLines(node);
+        qsizetype at = -1;
+        for (const QString &line : c.lines) {
+            const qsizetype found = lines.indexOf(line);
+            EXPECT_GT(found, at) << line.toStdString() << " in " << lines.join(" | ").toStdString();
+            at = std::max(at, found);
+        }
+    }
+    EXPECT_EQ(errorsText(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Snowflake, SnowflakeHintsTest, ::testing::Values(PreviewSystems[std::size(PreviewSystems) - 1]),
                          [](const ::testing::TestParamInfo<PreviewSystem> &info) { return info.param.name; });
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -154,6 +155,57 @@ TEST_F(SqlServerSchemaExpandTest, ATablesHintShowsItsStatisticsAndComment)
     for (const zelmora_test::TdsReceived &received : standIn->received())
         sentStatistics = sentStatistics || received.text.find("dm_db_partition_stats") != std::string::npos;
     EXPECT_TRUE(sentStatistics);
+    EXPECT_EQ(errorsText(), "");
+}
+
+// A view's hint is its information lines: its identity and times, the
+// flags of its module, indexes and replication, and its description, in
+// the lines' own order.
+TEST_F(SqlServerSchemaExpandTest, AViewsHintShowsItsIdentityTimesAndFlags)
+{
+    TSourceTreeNode *dbo = nullptr;
+    ASSERT_NO_FATAL_FAILURE(reachSchema(dbo));
+    ASSERT_TRUE(open(dbo)) << errorsText();
+    TSourceTreeNode *view = childNamed(dbo, QStringLiteral("big_orders"));
+    ASSERT_NE(view, nullptr);
+    const QStringList lines = view->data(0, Qt::ToolTipRole).toString().split(QLatin1Char('\n'));
+    const QStringList wanted = {
+        QStringLiteral("Object ID: 1013578649"),     QStringLiteral("Create Date: 2024-03-02 10:00:00"),
+        QStringLiteral("Modified Date: 2024-07-01 08:30:00"), QStringLiteral("System View: No"),
+        QStringLiteral("Encrypted: No"),             QStringLiteral("Schema Bound: Yes"),
+        QStringLiteral("Uses Quoted Identifier: Yes"), QStringLiteral("Uses ANSI Nulls: Yes"),
+        QStringLiteral("Has Index: Yes"),            QStringLiteral("Indexable: Yes"),
+        QStringLiteral("Replicated: No"),            QStringLiteral("Has Replication Filter: No"),
+        QStringLiteral("View Metadata: No"),         QStringLiteral("With Check Option: Yes"),
+        QStringLiteral("Comment: --")};
+    qsizetype at = -1;
+    for (const QString &line : wanted) {
+        const qsizetype found = lines.indexOf(line);
+        EXPECT_GT(found, at) << line.toStdString() << " in " << lines.join(" | ").toStdString();
+        at = std::max(at, found);
+    }
+    EXPECT_EQ(errorsText(), "");
+}
+
+// The figures are extras: a login that may not read them still gets the
+// schema's tables and views listed, with no error shown.
+TEST_F(SqlServerSchemaExpandTest, RefusedStatisticsStillListTheTablesAndViews)
+{
+    for (const char *statistics : {"~sys\\.dm_db_partition_stats", "~FROM sys\\.views v"}) {
+        zelmora_test::TdsAnswer refused;
+        refused.errorNumber = 229;
+        refused.errorMessage = "The SELECT permission was denied on the object.";
+        standIn->setAnswer(statistics, refused);
+    }
+    TSourceTreeNode *dbo = nullptr;
+    ASSERT_NO_FATAL_FAILURE(reachSchema(dbo));
+    ASSERT_TRUE(open(dbo)) << errorsText();
+    TSourceTreeNode *orders = childNamed(dbo, QStringLiteral("orders"));
+    TSourceTreeNode *view = childNamed(dbo, QStringLiteral("big_orders"));
+    ASSERT_NE(orders, nullptr);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(orders->data(0, Qt::ToolTipRole).toString().contains(QStringLiteral("Comment: Every order of the shop")));
+    EXPECT_TRUE(view->data(0, Qt::ToolTipRole).toString().contains(QStringLiteral("Schema Bound: No")));
     EXPECT_EQ(errorsText(), "");
 }
 

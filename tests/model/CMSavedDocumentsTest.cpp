@@ -183,6 +183,41 @@ TEST(SavedDocuments, AFolderFallsBackToItsLocalCreateTime)
     EXPECT_TRUE(line.isEmpty());
 }
 
+// The modified line of a folder in step with the server is the server's
+// time, also its stamp 0 (the first second of 1970 in local time); a folder
+// waiting to upload, in conflict or kept locally shows its own time.
+TEST(SavedDocuments, AFolderInStepShowsTheServersModifyTimeEvenAtZero)
+{
+    QDateTime local(QDate(2022, 3, 4), QTime(5, 6, 7));
+    const QString epoch = QDateTime::fromSecsSinceEpoch(0, Qt::UTC).toLocalTime().toString("yyyy-MM-dd hh:mm:ss");
+    const QString serverTime =
+        QDateTime::fromSecsSinceEpoch(1700000000, Qt::UTC).toLocalTime().toString("yyyy-MM-dd hh:mm:ss");
+    const struct {
+        const char *what;
+        bool cloud;
+        TCMCloudSyncStatus status;
+        qint64 stamp;
+        QString line;
+    } cases[] = {
+        {"cloud folder in step, stamp 0", true, CloudSyncStatusReady, 0, epoch},
+        {"cloud folder outdated, stamp 0", true, CloudSyncStatusOutdated, 0, epoch},
+        {"cloud folder in step", true, CloudSyncStatusReady, 1700000000, serverTime},
+        {"cloud folder waiting to upload", true, CloudSyncStatusPending, 1700000000, "2022-03-04 05:06:07"},
+        {"cloud folder in conflict", true, CloudSyncStatusConflict, 0, "2022-03-04 05:06:07"},
+        {"local folder", false, CloudSyncStatusReady, 0, "2022-03-04 05:06:07"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TCMVirtualGroup folder;
+        folder.FIsCloudObject_Cache = c.cloud;
+        folder.FCloudSyncStatus_Cache = c.status;
+        folder.FCloudModifiedUnixTimestamp_Cache = c.stamp;
+        QString line = QStringLiteral("unset");
+        ASSERT_TRUE(folder.formatToStringHandle(6, &local, line));
+        EXPECT_EQ(line, c.line);
+    }
+}
+
 class SavedDocumentsTest : public ModelTest {};
 
 TEST_F(SavedDocumentsTest, AnIncompatibleWorkspaceStartsItsPaneWithTheWarningLine)

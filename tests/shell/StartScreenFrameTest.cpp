@@ -1,5 +1,6 @@
 #include "../common/EntrySwap.h"
 #include "CCZelmora.h"
+#include "CMChartsWorkspace.h"
 #include "CMCloud.h"
 #include "CMContext.h"
 #include "CMFile.h"
@@ -16,6 +17,7 @@
 #include "ZelmoraSyncActivityLogActivityFrame.h"
 #include "ZelmoraThreadCenter.h"
 #include "MDLabel.h"
+#include "ResourcePictures.h"
 #include "libkor.h"
 
 #include <QCoreApplication>
@@ -685,6 +687,56 @@ TEST_F(StartScreenFrameTest, TheInformationPaneLetsGoOfAProjectWhoseCloudSignsOu
     frame->ObjectListChanged(&context, gnCloud);
     ASSERT_EQ(frame->CurrentViewTarget(), nullptr);
     EXPECT_FALSE(paneShows(QStringLiteral("Project 0")));
+}
+
+// The information pane's title carries the picture of the selected object
+// and, for a cloud object, the mark of its synchronisation state over it.
+TEST_F(StartScreenFrameTest, TheInformationPaneShowsTheObjectsPictureAndItsCloudMark)
+{
+    std::unique_ptr<TCMChartsWorkspace> local(frameNamed<TCMChartsWorkspace>("a", "A Local"));
+    std::unique_ptr<TCMChartsWorkspace> shared(frameNamed<TCMChartsWorkspace>("b", "B Shared"));
+    shared->FIsCloudObject_Cache = true;
+    contents[projects[0].get()] = {local.get(), shared.get()};
+    prepare();
+    frame->btListView->click();
+    frame->SetCurrentViewTarget(cloud9.get());
+    frame->NavigateToObject(projects[0].get());
+    QTreeView *view = frame->lvCloudObjectInfo;
+    ASSERT_EQ(frame->GetCurrentListControl(), view);
+    const auto picture = [](const QString &name) { return LoadScaledResourcePixmap(name, 1.0).toImage(); };
+    const auto shown = [](QLabel *label) { return label->pixmap().toImage(); };
+    const struct {
+        int row;
+        TCMCloudSyncStatus status;
+        const char *overlay;
+    } cases[] = {
+        {0, CloudSyncStatusPending, ""},
+        {1, CloudSyncStatusPending, "PENDING_64"},
+        {1, CloudSyncStatusConflict, "CONFLICT_64"},
+        {1, CloudSyncStatusOutdated, "READY_64"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QStringLiteral("row %1, %2").arg(c.row).arg(c.overlay).toStdString());
+        shared->FCloudSyncStatus_Cache = local->FCloudSyncStatus_Cache = c.status;
+        view->clearSelection();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(c.row, 0)).center());
+        TZelmoraSyncActivityLog *pane = nullptr;
+        for (auto *candidate : frame->findChildren<TZelmoraSyncActivityLog *>())
+            if (candidate->TitleText() == (c.row == 0 ? QStringLiteral("A Local") : QStringLiteral("B Shared")))
+                pane = candidate;
+        ASSERT_NE(pane, nullptr);
+        auto *image = pane->findChild<QLabel *>(QStringLiteral("TitleImage"));
+        auto *overlay = pane->findChild<QLabel *>(QStringLiteral("TitleImageOverlap"));
+        ASSERT_TRUE(image && overlay);
+        ASSERT_FALSE(picture("CHARTS_64").isNull());
+        EXPECT_EQ(shown(image), picture("CHARTS_64"));
+        if (*c.overlay) {
+            ASSERT_FALSE(picture(c.overlay).isNull());
+            EXPECT_EQ(shown(overlay), picture(c.overlay));
+        } else {
+            EXPECT_TRUE(overlay->pixmap().isNull());
+        }
+    }
 }
 
 TEST_F(StartScreenFrameTest, ListChangesRefreshOnlyTheListShown)

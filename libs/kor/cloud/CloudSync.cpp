@@ -25,8 +25,10 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <sstream>
 
 namespace korlib::cloud {
@@ -307,11 +309,61 @@ CloudEndpoint fileEndpoint(CloudEndpoint endpoint)
     return endpoint;
 }
 
+// The full name of the project member with that UUID; the UUID itself when
+// the member list cannot be read or names nobody with it.
+std::string memberNameIn(const std::vector<Member> &members, const std::string &userUUID)
+{
+    for (const Member &member : members)
+        if (member.userUUID == userUUID)
+            return member.firstName + (member.lastName.empty() ? "" : " " + member.lastName);
+    return userUUID;
+}
+
+std::string memberName(const void *context, KorObject *project, const std::string &userUUID)
+{
+    std::vector<Member> members;
+    if (userUUID.empty() || !fetchMembers(context, project, members))
+        return userUUID;
+    return memberNameIn(members, userUUID);
+}
+
+// What the server said of its copy of a file (who changed it last, when, and
+// its size) beside the facts of the local copy as it stands, so that lists
+// show both.
+// A list of files names no size: then the size known before stays.
+void noteServerCopy(const void *context, const void *hFile, const json::Value &answer, const std::string &authorName,
+                    std::optional<std::int64_t> serverSize)
+{
+    const std::string localPath = textProp(hFile, FileProp::Path);
+    const std::string author = textMember(answer, "modifiedBy");
+    dbtree::commit(context, [&](ObjectElements &) {
+        if (KorObject *file = ObjectStore::instance().findLocked(hFile)) {
+            recents::describeFileFacts(*file, localPath);
+            workspace::setBoolValue(*file, FileProp::CloudExistInServer, true);
+            workspace::setTextValue(*file, FileProp::CloudModifiedUserUUID, author);
+            workspace::setTextValue(*file, FileProp::CloudModifiedUser, authorName);
+            workspace::setIntValue(*file, FileProp::CloudModifiedTime, numberMember(answer, "modified"));
+            if (serverSize)
+                workspace::setIntValue(*file, FileProp::CloudFileSize, *serverSize);
+        }
+    });
+}
+
+void noteServerCopy(const void *context, const ProjectCall &at, const void *hFile, const json::Value &answer,
+                    std::int64_t serverSize)
+{
+    noteServerCopy(context, hFile, answer, memberName(context, at.project, textMember(answer, "modifiedBy")),
+                   serverSize);
+}
+
 bool download(const void *context, const ProjectCall &at, const void *file, const std::string &fileUUID)
 {
     const CloudReply reply =
         call(context, at.cloud, fileEndpoint(*at.endpoint), "GET", at.base + "/files/" + safeName(fileUUID));
-    return reply.ok() && storeDownloaded(file, reply.body);
+    if (!reply.ok() || !storeDownloaded(file, reply.body))
+        return false;
+    noteServerCopy(context, at, file, reply.body, std::int64_t(fromBase64(textMember(reply.body, "content")).size()));
+    return true;
 }
 
 // Uploads the local copy on top of baseRevision; a newer revision at the
@@ -332,15 +384,21 @@ bool upload(const void *context, const ProjectCall &at, const void *file, std::i
     body.add("content", json::Value::string(toBase64(content)));
     const CloudReply reply =
         call(context, at.cloud, *at.endpoint, "POST", at.base + "/files/" + safeName(fileUUID), &body);
-    std::lock_guard locker(syncLock);
-    FileState &state = fileStates[file];
     if (reply.ok()) {
-        state.revision = numberMember(reply.body, "revision");
-        state.serverRevision = state.revision;
-        state.digest = digestOf(content);
-        state.conflict = false;
+        {
+            std::lock_guard locker(syncLock);
+            FileState &state = fileStates[file];
+            state.revision = numberMember(reply.body, "revision");
+            state.serverRevision = state.revision;
+            state.digest = digestOf(content);
+            state.conflict = false;
+        }
+        // The server's copy is now this one, by this user.
+        noteServerCopy(context, at, file, reply.body, std::int64_t(content.size()));
         return true;
     }
+    std::lock_guard locker(syncLock);
+    FileState &state = fileStates[file];
     if (reply.answered && reply.status == 409) {
         state.conflict = true;
         state.serverRevision = numberMember(reply.body, "revision");
@@ -480,7 +538,8 @@ std::vector<std::shared_ptr<KorObject>> projectsOf(KorObject *cloud)
 // earlier run, else downloaded); a newer revision is downloaded, or is a
 // conflict over a local change. False when a download failed.
 bool syncListedFile(const void *context, const ProjectCall &at, KorObject *project, const std::string &instance,
-                    const std::map<std::string, KeptState> &kept, const json::Value &facts)
+                    const std::map<std::string, KeptState> &kept, const json::Value &facts,
+                    const std::function<std::string(const std::string &)> &nameOf)
 {
     const std::string fileUUID = textMember(facts, "uuid");
     const std::int64_t revision = numberMember(facts, "revision");
@@ -512,13 +571,23 @@ bool syncListedFile(const void *context, const ProjectCall &at, KorObject *proje
         std::lock_guard locker(syncLock);
         known = fileStates[file.get()].revision;
     }
-    if (revision <= known)
+    // A copy kept from an earlier run, or one changed here: what the list
+    // says of the server's copy.
+    const auto noteListed = [&] {
+        noteServerCopy(context, file.get(), facts, nameOf(textMember(facts, "modifiedBy")), std::nullopt);
+    };
+    if (revision <= known) {
+        noteListed();
         return true;
+    }
     if (isPending(file.get())) {
-        std::lock_guard locker(syncLock);
-        FileState &state = fileStates[file.get()];
-        state.conflict = true;
-        state.serverRevision = revision;
+        {
+            std::lock_guard locker(syncLock);
+            FileState &state = fileStates[file.get()];
+            state.conflict = true;
+            state.serverRevision = revision;
+        }
+        noteListed();
         return true;
     }
     return download(context, at, file.get(), fileUUID);
@@ -592,8 +661,20 @@ bool syncFiles(const void *context, KorObject *project)
     const std::map<std::string, KeptState> kept = readKeptStates(instance);
     bool complete = true;
     const std::vector<json::Value> &files = itemsOf(reply.body, "files");
+    // The members are read once for the whole list, when a name is wanted.
+    std::optional<std::vector<Member>> members;
+    const auto nameOf = [&](const std::string &userUUID) {
+        if (userUUID.empty())
+            return userUUID;
+        if (!members) {
+            members.emplace();
+            if (!fetchMembers(context, at.project, *members))
+                members->clear();
+        }
+        return memberNameIn(*members, userUUID);
+    };
     for (const json::Value &facts : files)
-        complete &= syncListedFile(context, at, project, instance, kept, facts);
+        complete &= syncListedFile(context, at, project, instance, kept, facts, nameOf);
     // A file changed here that another member deleted from the cloud: the
     // user decides whether to upload it again.
     std::vector<std::string> listed;
@@ -1132,25 +1213,8 @@ bool fetchObjectInfo(const void *context, void *hObject)
     }
     if (!reply.ok())
         return false;
-    const std::string author = textMember(reply.body, "modifiedBy");
-    std::string authorName;
-    std::vector<Member> members;
-    if (!author.empty() && fetchMembers(context, at.project, members))
-        for (const Member &member : members)
-            if (member.userUUID == author)
-                authorName = member.firstName + (member.lastName.empty() ? "" : " " + member.lastName);
-    const std::int64_t size = std::int64_t(fromBase64(textMember(reply.body, "content")).size());
-    dbtree::commit(context, [&](ObjectElements &) {
-        if (KorObject *file = ObjectStore::instance().findLocked(hObject)) {
-            // The local side as it stands, beside the server's.
-            recents::describeFileFacts(*file, localPath);
-            workspace::setBoolValue(*file, FileProp::CloudExistInServer, true);
-            workspace::setTextValue(*file, FileProp::CloudModifiedUserUUID, author);
-            workspace::setTextValue(*file, FileProp::CloudModifiedUser, authorName.empty() ? author : authorName);
-            workspace::setIntValue(*file, FileProp::CloudModifiedTime, numberMember(reply.body, "modified"));
-            workspace::setIntValue(*file, FileProp::CloudFileSize, size);
-        }
-    });
+    noteServerCopy(context, at, hObject, reply.body,
+                   std::int64_t(fromBase64(textMember(reply.body, "content")).size()));
     std::lock_guard locker(syncLock);
     fileStates[hObject].serverRevision = numberMember(reply.body, "revision");
     return true;

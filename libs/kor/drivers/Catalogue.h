@@ -132,6 +132,18 @@ struct SqlServerTableFacts {
     std::int64_t rows = 0, totalSpace = 0, dataSpace = 0, indexSpace = 0, unusedSpace = 0;
 };
 
+// Snowflake: what SHOW TABLES tells of a table; all empty when the server
+// would not tell. Its duration is the model's (1 permanent, 2 transient,
+// 3 temporary), -1 when not known, which the model shows as no duration.
+struct SnowflakeTableFacts {
+    std::int32_t duration = -1;
+    std::string clusterBy, createdOn, owner, retentionTime, ownerRoleType;
+    std::uint64_t rows = 0, bytes = 0;
+    bool automaticClustering = false, changeTracking = false, schemaEvolution = false;
+    bool searchOptimization = false;
+    std::uint64_t searchOptimizationProgress = 0, searchOptimizationBytes = 0; // percent, bytes
+};
+
 // MySQL and MariaDB: a table's status as information_schema reports it.
 struct MySqlTableStatus {
     std::string engine, rowFormat, collation, comment, createOptions;
@@ -183,6 +195,24 @@ struct TableInfo {
     MySqlTableStatus mysql;
     PostgresTableFacts postgres;
     SqlServerTableFacts sqlServer;
+    SnowflakeTableFacts snowflake;
+};
+
+// SQL Server: a view's identity, times ("yyyy-mm-dd hh:mm:ss") and the
+// flags of its module, indexes and replication; all empty when the server
+// would not tell.
+struct SqlServerViewFacts {
+    std::int64_t objectId = 0;
+    std::string createTime, modifyTime;
+    bool system = false, encrypted = false, schemaBound = false, quotedIdentifier = false, ansiNulls = false,
+         hasIndex = false, indexable = false, replicated = false, replicationFilter = false, viewMetadata = false,
+         withCheckOption = false;
+};
+
+// Snowflake: what SHOW VIEWS tells of a view beyond its owner and comment.
+struct SnowflakeViewFacts {
+    bool secure = false, recursive = false, changeTracking = false;
+    std::string createdOn, ownerRoleType;
 };
 
 // What a server's catalogue says of a view beyond its statement; empty
@@ -198,6 +228,8 @@ struct ViewFacts {
     std::string rowsCounted;
     bool populated = true; // a materialized view holds rows
     bool system = false;
+    SqlServerViewFacts sqlServer;
+    SnowflakeViewFacts snowflake;
 };
 
 struct ViewInfo {

@@ -11,6 +11,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
+#include <map>
 
 namespace korlib::drivers {
 
@@ -191,6 +193,17 @@ const char *const TableStatisticsSql =
     "LEFT JOIN sys.dm_db_partition_stats ps ON ps.object_id = o.object_id "
     "WHERE s.name = ? AND o.type = 'U' AND o.is_ms_shipped = 0 "
     "GROUP BY o.name, o.object_id, o.create_date, o.modify_date ORDER BY o.name";
+
+// Each view's identity, times and flags: those of its module (NULL for
+// an encrypted one), whether an index is on it or could be, and its
+// replication.
+const char *const ViewStatisticsSql =
+    "SELECT v.name, v.object_id, CONVERT(varchar(19), v.create_date, 120), "
+    "CONVERT(varchar(19), v.modify_date, 120), v.is_ms_shipped, OBJECTPROPERTY(v.object_id, 'IsEncrypted'), "
+    "m.is_schema_bound, m.uses_quoted_identifier, m.uses_ansi_nulls, OBJECTPROPERTY(v.object_id, 'IsIndexed'), "
+    "OBJECTPROPERTY(v.object_id, 'IsIndexable'), v.is_replicated, v.has_replication_filter, "
+    "v.has_opaque_metadata, v.with_check_option FROM sys.views v JOIN sys.schemas s ON s.schema_id = v.schema_id "
+    "LEFT JOIN sys.sql_modules m ON m.object_id = v.object_id WHERE s.name = ? ORDER BY v.name";
 
 // A trigger fires first, last or in between for each of its events
 // (sp_settriggerorder); its order is the least of them.
@@ -559,6 +572,27 @@ Status MssqlConnection::listSchema(const std::string &schema, SchemaContents &co
             const std::int64_t used = number(r, 7);
             facts.indexSpace = std::max<std::int64_t>(used - facts.dataSpace, 0);
             facts.unusedSpace = std::max<std::int64_t>(facts.totalSpace - used, 0);
+        }
+    }
+    // Likewise a view's figures and flags.
+    if (rowsOf(ViewStatisticsSql, rows)) {
+        std::map<std::string, ViewInfo *> views;
+        for (ViewInfo &view : contents.views)
+            views.emplace(view.name, &view);
+        for (std::int32_t r = 0; r < rows->rowCount(); ++r) {
+            const auto found = views.find(textAt(*rows, r, 0));
+            if (found == views.end())
+                continue;
+            SqlServerViewFacts &facts = found->second->facts.sqlServer;
+            facts.objectId = std::int64_t(std::strtoll(textAt(*rows, r, 1).c_str(), nullptr, 10));
+            facts.createTime = textAt(*rows, r, 2);
+            facts.modifyTime = textAt(*rows, r, 3);
+            bool *const flags[] = {&facts.system,     &facts.encrypted,         &facts.schemaBound,
+                                   &facts.quotedIdentifier, &facts.ansiNulls, &facts.hasIndex,
+                                   &facts.indexable,  &facts.replicated,        &facts.replicationFilter,
+                                   &facts.viewMetadata, &facts.withCheckOption};
+            for (int f = 0; f < int(std::size(flags)); ++f)
+                *flags[f] = truthAt(*rows, r, 4 + f);
         }
     }
     return Status::success();

@@ -1,6 +1,7 @@
 #include "OdbcVendorDriver.h"
 
 #include "ConnectionParameters.h"
+#include "SnowflakeCatalogue.h"
 
 #include <algorithm>
 
@@ -127,6 +128,8 @@ std::unique_ptr<DriverConnection> OdbcVendorDriver::open(const ConnectionSetting
     own.connType = m_connType;
     if (status = vendorConnectionString(own, driver, text); !status)
         return nullptr;
+    if (m_connType == ccSNOWFLAKE)
+        return OdbcConnection::connectSystem<SnowflakeConnection>(text, settings.connectTimeout, m_connType, status);
     return OdbcConnection::connectSystem<OdbcConnection>(text, settings.connectTimeout, m_connType, status);
 }
 

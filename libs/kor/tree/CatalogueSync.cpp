@@ -1284,11 +1284,12 @@ void ensureCatalogueKinds()
             wanted.merge(listedKinds(*layout));
             addSharedKinds(*layout, wanted);
         }
+        addTableProperties(ccSNOWFLAKE, wanted[Table_SNOWFLAKE]);
         addTableProperties(ccDAMENG, wanted[Table_DAMENG]);
         addMemberKinds(wanted);
         const std::map<std::uint32_t, TCCConnType> tables = {
-            {Table_PGSQL, ccPGSQL},   {Table_MYSQL, ccMYSQL},    {Table_MARIADB, ccMARIADB},
-            {Table_MSSQL, ccMSSQL}, {Table_DAMENG, ccDAMENG}};
+            {Table_PGSQL, ccPGSQL}, {Table_MYSQL, ccMYSQL},         {Table_MARIADB, ccMARIADB},
+            {Table_MSSQL, ccMSSQL}, {Table_SNOWFLAKE, ccSNOWFLAKE}, {Table_DAMENG, ccDAMENG}};
         for (auto &[type, properties] : wanted) {
             const auto table = tables.find(type);
             kinds::define(type, ObjectKind{std::move(properties),

@@ -1,5 +1,7 @@
 #include "MemberProperties.h"
 
+#include <utility>
+
 namespace korlib::dbtree {
 
 using namespace libkorInterface;
@@ -67,6 +69,20 @@ enum : std::int32_t { Security = 4, Definer = 5, Algorithm = 6, CheckOption = 7,
                       RowsLastUpdate = 12 };
 }
 
+// SQL Server views.
+namespace msview {
+enum : std::int32_t {
+    Comment = 4, OID = 6, CreateTime = 7, ModifyTime = 8, Encrypted = 9, SchemaBound = 10, ViewMetadata = 11,
+    WithCheckOption = 12, HasIndex = 13, HasReplicationFilter = 14, Indexable = 15, IsSystem = 16, Replicated = 17,
+    UsesAnsiNulls = 18, UsesQuotedIdentifier = 19,
+};
+}
+// Snowflake views.
+namespace sfview {
+enum : std::int32_t { IsSecure = 6, IsRecursive = 7, ChangeTracking = 8, CreatedOn = 9, Owner = 11,
+                      OwnerRoleType = 12, Comment = 13 };
+}
+
 // PostgreSQL's index access methods in the order of the exclusion
 // constraint's method property.
 std::int32_t methodNumber(const std::string &method)
@@ -102,6 +118,19 @@ void addMemberKinds(std::map<std::uint32_t, Properties> &made)
     add(view, {pgview::OID}, K::Int64);
     add(view, {pgview::IsSystem}, K::Bool);
     add(view, {PostgresViewRules}, K::ObjectList);
+
+    Properties &sqlServerView = made[View_MSSQL];
+    add(sqlServerView, {msview::OID}, K::Int64);
+    add(sqlServerView, {msview::CreateTime, msview::ModifyTime}, K::Text);
+    add(sqlServerView,
+        {msview::Encrypted, msview::SchemaBound, msview::ViewMetadata, msview::WithCheckOption, msview::HasIndex,
+         msview::HasReplicationFilter, msview::Indexable, msview::IsSystem, msview::Replicated, msview::UsesAnsiNulls,
+         msview::UsesQuotedIdentifier},
+        K::Bool);
+
+    Properties &snowflakeView = made[View_SNOWFLAKE];
+    add(snowflakeView, {sfview::IsSecure, sfview::IsRecursive, sfview::ChangeTracking}, K::Bool);
+    add(snowflakeView, {sfview::CreatedOn, sfview::Owner, sfview::OwnerRoleType}, K::Text);
 
     Properties mview = names();
     mview.push_back({3, K::Handle});
@@ -157,6 +186,30 @@ std::vector<InfoRow> memberInfoRows(std::uint32_t type)
                 {"Definer", myview::Definer, -1, InfoText},
                 {"Check Option", myview::CheckOption, -1, InfoText},
                 {"Updatable", myview::IsUpdatable, -1, InfoBool}};
+    case View_MSSQL:
+        return {{"Object ID", msview::OID, -1, InfoInt64},
+                {"Create Date", msview::CreateTime, -1, InfoText},
+                {"Modified Date", msview::ModifyTime, -1, InfoText},
+                {"System View", msview::IsSystem, -1, InfoBool},
+                {"Encrypted", msview::Encrypted, -1, InfoBool},
+                {"Schema Bound", msview::SchemaBound, -1, InfoBool},
+                {"Uses Quoted Identifier", msview::UsesQuotedIdentifier, -1, InfoBool},
+                {"Uses ANSI Nulls", msview::UsesAnsiNulls, -1, InfoBool},
+                {"Has Index", msview::HasIndex, -1, InfoBool},
+                {"Indexable", msview::Indexable, -1, InfoBool},
+                {"Replicated", msview::Replicated, -1, InfoBool},
+                {"Has Replication Filter", msview::HasReplicationFilter, -1, InfoBool},
+                {"View Metadata", msview::ViewMetadata, -1, InfoBool},
+                {"With Check Option", msview::WithCheckOption, -1, InfoBool},
+                {"Comment", msview::Comment, -1, InfoText}};
+    case View_SNOWFLAKE:
+        return {{"Secure", sfview::IsSecure, -1, InfoBool},
+                {"Recursive", sfview::IsRecursive, -1, InfoBool},
+                {"Change Tracking", sfview::ChangeTracking, -1, InfoBool},
+                {"Owner", sfview::Owner, -1, InfoText},
+                {"Owner Role Type", sfview::OwnerRoleType, -1, InfoText},
+                {"Created On", sfview::CreatedOn, -1, InfoText},
+                {"Comment", sfview::Comment, -1, InfoText}};
     case Trigger_PGSQL:
         return {{"OID", pgtrigger::OID, -1, InfoInt64},
                 {"Type", 9, -1, InfoText},
@@ -287,6 +340,30 @@ void fillViewFacts(KorObject &view, const drivers::ViewInfo &info, TCCConnType c
         // unknown, not 0.
         setUInt64(view, Rows, facts.rows.value_or(0));
         setText(view, RowsLastUpdate, facts.rows ? facts.rowsCounted : std::string());
+    } else if (connType == ccMSSQL) {
+        using namespace msview;
+        const drivers::SqlServerViewFacts &f = facts.sqlServer;
+        setInt64(view, msview::OID, f.objectId);
+        setText(view, CreateTime, f.createTime);
+        setText(view, ModifyTime, f.modifyTime);
+        const std::pair<std::int32_t, bool> flags[] = {
+            {Encrypted, f.encrypted},         {SchemaBound, f.schemaBound},
+            {ViewMetadata, f.viewMetadata},   {WithCheckOption, f.withCheckOption},
+            {HasIndex, f.hasIndex},           {HasReplicationFilter, f.replicationFilter},
+            {Indexable, f.indexable},         {msview::IsSystem, f.system},
+            {Replicated, f.replicated},       {UsesAnsiNulls, f.ansiNulls},
+            {UsesQuotedIdentifier, f.quotedIdentifier}};
+        for (const auto &[property, value] : flags)
+            setBool(view, property, value);
+    } else if (connType == ccSNOWFLAKE) {
+        using namespace sfview;
+        const drivers::SnowflakeViewFacts &f = facts.snowflake;
+        setBool(view, IsSecure, f.secure);
+        setBool(view, IsRecursive, f.recursive);
+        setBool(view, sfview::ChangeTracking, f.changeTracking);
+        setText(view, CreatedOn, f.createdOn);
+        setText(view, sfview::Owner, facts.owner);
+        setText(view, OwnerRoleType, f.ownerRoleType);
     }
 }
 

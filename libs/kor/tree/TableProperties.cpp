@@ -44,6 +44,16 @@ enum : std::int32_t {
 };
 }
 
+// Snowflake's numbers.
+namespace snowflake {
+enum : std::int32_t {
+    Comment = 9, Duration = 11, SchemaEvolution = 12, ChangeTracking = 15, ClusterBy = 17, CreatedOn = 18, Rows = 19,
+    Bytes = 20, Owner = 21, RetentionTime = 22, AutomaticClustering = 23, OwnerRoleType = 24,
+    SearchOptimization = 25, SearchOptimizationProgress = 26, SearchOptimizationBytes = 27, IsDropped = 35,
+    DroppedOn = 36,
+};
+}
+
 // Dameng's numbers.
 namespace dameng {
 enum : std::int32_t {
@@ -109,6 +119,13 @@ void addTableProperties(TCCConnType connType, std::vector<PropertyDefinition> &p
         add(properties, {CreateTime, ModifyTime}, K::Text);
         add(properties, {ObjectID, DataLength, IndexLength, TotalSpace, UnusedSpace}, K::Int64);
         add(properties, {Rows}, K::Int32);
+    } else if (connType == ccSNOWFLAKE) {
+        using namespace snowflake;
+        add(properties, {Duration}, K::Int32);
+        add(properties, {ClusterBy, CreatedOn, Owner, RetentionTime, OwnerRoleType, DroppedOn}, K::Text);
+        add(properties, {Rows, Bytes, SearchOptimizationProgress, SearchOptimizationBytes}, K::UInt64);
+        add(properties, {SchemaEvolution, ChangeTracking, AutomaticClustering, SearchOptimization, IsDropped},
+            K::Bool);
     } else if (connType == ccDAMENG) {
         using namespace dameng;
         add(properties, {Owner, Tablespace, LastAnalyzeTime}, K::Text);
@@ -169,6 +186,27 @@ std::vector<InfoRow> tableInfoRows(TCCConnType connType)
                 {"Index Space", IndexLength, -1, InfoInt64},
                 {"Unused Space", UnusedSpace, -1, InfoInt64},
                 {"Comment", mssql::Comment, -1, InfoText}};
+    }
+    if (connType == ccSNOWFLAKE) {
+        // The tree lists the live tables only: the line of the time a
+        // table was dropped comes last.
+        using namespace snowflake;
+        return {{"Duration", Duration, -1, InfoInt32},
+                {"Rows", Rows, -1, InfoInt64},
+                {"Bytes", Bytes, -1, InfoInt64},
+                {"Retention Time", RetentionTime, -1, InfoText},
+                {"Comment", snowflake::Comment, -1, InfoText},
+                {"Created On", CreatedOn, -1, InfoText},
+                {"Owner", Owner, -1, InfoText},
+                {"Owner Role Type", OwnerRoleType, -1, InfoText},
+                {"Cluster By", ClusterBy, -1, InfoText},
+                {"Automatic Clustering", AutomaticClustering, -1, InfoBool},
+                {"Change Tracking", ChangeTracking, -1, InfoBool},
+                {"Schema Evolution", SchemaEvolution, -1, InfoBool},
+                {"Search Optimization", SearchOptimization, -1, InfoBool},
+                {"Search Optimization Progress", SearchOptimizationProgress, -1, InfoInt64},
+                {"Search Optimization Bytes", SearchOptimizationBytes, -1, InfoInt64},
+                {"Dropped On", DroppedOn, -1, InfoText}};
     }
     if (connType == ccDAMENG) {
         using namespace dameng;
@@ -252,6 +290,23 @@ void fillTableProperties(KorObject &table, const drivers::TableInfo &info, TCCCo
         setInt64(table, DataLength, f.dataSpace);
         setInt64(table, IndexLength, f.indexSpace);
         setInt64(table, UnusedSpace, f.unusedSpace);
+    } else if (connType == ccSNOWFLAKE) {
+        using namespace snowflake;
+        const drivers::SnowflakeTableFacts &f = info.snowflake;
+        setInt(table, Duration, f.duration);
+        setText(table, ClusterBy, f.clusterBy);
+        setText(table, CreatedOn, f.createdOn);
+        setText(table, Owner, f.owner);
+        setText(table, RetentionTime, f.retentionTime);
+        setText(table, OwnerRoleType, f.ownerRoleType);
+        setUInt64(table, Rows, f.rows);
+        setUInt64(table, Bytes, f.bytes);
+        setUInt64(table, SearchOptimizationProgress, f.searchOptimizationProgress);
+        setUInt64(table, SearchOptimizationBytes, f.searchOptimizationBytes);
+        setBool(table, SchemaEvolution, f.schemaEvolution);
+        setBool(table, ChangeTracking, f.changeTracking);
+        setBool(table, AutomaticClustering, f.automaticClustering);
+        setBool(table, SearchOptimization, f.searchOptimization);
     }
 }
 
