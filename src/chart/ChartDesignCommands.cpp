@@ -369,7 +369,10 @@ void TChartsChartDesignForm::FocusModeChanged()
 
 QList<QAction *> TChartsChartDesignForm::ObtainViewActionClients()
 {
-    CommandAction("acRefreshData")->setEnabled(FInfoStatusPanel && !FInfoStatusPanel->RefreshButton()->isHidden());
+    // The workspace window shows these entries in its own View menu, whose
+    // opening is no menu loop of this window's: they are brought up to date
+    // here as the loop would.
+    FollowViewMenu();
     return FViewMenu->actions();
 }
 
@@ -379,6 +382,12 @@ void TChartsChartDesignForm::ActionMainMenuBarEnterMenuLoop()
     for (const char *name : {"acSave", "acSaveAs", "acSaveToFile", "acSaveToZelmora", "acUndo", "acRedo"})
         followed << CommandAction(name);
     FollowWorkspaceWindowCommands(this, followed);
+    FollowViewMenu();
+    DrawWindowMenu(FWindowMenu, CommandAction("acBringToFront"), CommandAction("acNextWindow"));
+}
+
+void TChartsChartDesignForm::FollowViewMenu()
+{
     if (FInfoStatusPanel) {
         const std::pair<const char *, QToolButton *> toggles[] = {
             {"acToggleDataFilter", FInfoStatusPanel->ToggleDataFilterButton()},
@@ -393,5 +402,4 @@ void TChartsChartDesignForm::ActionMainMenuBarEnterMenuLoop()
     const bool entered = IsFocusMode();
     FFocusModeSeparator->setVisible(entered);
     CommandAction("acFocusMode")->setVisible(entered);
-    DrawWindowMenu(FWindowMenu, CommandAction("acBringToFront"), CommandAction("acNextWindow"));
 }

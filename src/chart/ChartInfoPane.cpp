@@ -319,10 +319,7 @@ void TChartsChartDesignForm::OnChartsChartTypeChanged(QObject *, const QString &
             SelectChartTypeButton(chartType);
             RefreshAndValidateFilterSortFrame();
             // A treemap is not sorted: its sort pane closes and cannot be opened.
-            FSortEnabled = chartType != ChartTypeTreemap;
-            if (!FSortEnabled)
-                FInfoStatusPanel->ShowSort(false);
-            FInfoStatusPanel->EnableSort(FSortEnabled);
+            SetSortEnabled(chartType != ChartTypeTreemap);
         }
         RefreshChartHeaderInfo();
     });

@@ -215,6 +215,7 @@ void TChartsChartDesignForm::BuildLeftPanel()
     cbDataSource->setObjectName(QStringLiteral("cbDataSource"));
     btDesignDataSource = new QToolButton(plDataSource);
     btDesignDataSource->setObjectName(QStringLiteral("btDesignDataSource"));
+    btDesignDataSource->setToolTip(Localization::rsDesignDataSource);
     TImageLoadFunctions::LoadImageFromImageList(il16x16, this, btDesignDataSource, 567, true);
     btDesignDataSource->setEnabled(false);
     choice->addWidget(cbDataSource, 1);
@@ -261,7 +262,7 @@ void TChartsChartDesignForm::BuildClientPanel()
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(0);
     plChartType = designPanel(plClientBody, "plChartType");
-    plChartType->setFixedHeight(ScaleValue(50));
+    plChartType->setFixedHeight(ScaleValue(52));
     plSetting = designPanel(plClientBody, "plSetting");
     plBottom = designPanel(plClientBody, "plBottom");
     body->addWidget(plChartType);
@@ -665,10 +666,7 @@ void TChartsChartDesignForm::OnChartsObjectUndoContentUpdated(QObject *, const Q
         if (chartType >= 0 && chartType != FCurrentChartType) {
             FCurrentChartType = chartType;
             SelectChartTypeButton(chartType);
-            FSortEnabled = FCurrentChartType != ChartTypeTreemap;
-            if (!FSortEnabled)
-                FInfoStatusPanel->ShowSort(false);
-            FInfoStatusPanel->EnableSort(FSortEnabled);
+            SetSortEnabled(FCurrentChartType != ChartTypeTreemap);
             RefreshMetricFrameLayout();
         } else {
             RefreshMetricFrameItems();
@@ -719,6 +717,15 @@ void TChartsChartDesignForm::DisableControls()
     FSortEnabled = false;
 }
 
+void TChartsChartDesignForm::SetSortEnabled(bool enabled)
+{
+    FSortEnabled = enabled;
+    if (!enabled)
+        FInfoStatusPanel->ShowSort(false);
+    FInfoStatusPanel->EnableSort(enabled);
+    CommandAction("acToggleSort")->setEnabled(enabled);
+}
+
 void TChartsChartDesignForm::EnableControls()
 {
     for (QWidget *control : {static_cast<QWidget *>(cbDataSource), static_cast<QWidget *>(vtFields), plChartType,
@@ -727,8 +734,7 @@ void TChartsChartDesignForm::EnableControls()
     if (ObtainDataSourceHandle())
         btDesignDataSource->setEnabled(true);
     // Sorting has no meaning for a treemap.
-    FSortEnabled = FCurrentChartType != ChartTypeTreemap;
-    FInfoStatusPanel->EnableSort(FSortEnabled);
+    SetSortEnabled(FCurrentChartType != ChartTypeTreemap);
     if (IWorkspaceDesigner::FLastActiveControl && CanFocusControlIn(this, IWorkspaceDesigner::FLastActiveControl))
         IWorkspaceDesigner::FLastActiveControl->setFocus();
 }

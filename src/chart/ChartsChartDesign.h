@@ -377,6 +377,12 @@ public:
     // What opening a menu of the bar does: the workspace window's save and
     // undo states, the filter toggles' states, the Window menu.
     void ActionMainMenuBarEnterMenuLoop();
+    // The View menu's checks, enabled states and the focus-mode entry as the
+    // header strip and the window stand.
+    void FollowViewMenu();
+    // Sorting on or off (off for a treemap): the header strip's toggle and
+    // the window's command; the sort pane closes when it goes off.
+    void SetSortEnabled(bool enabled);
     QToolButton *StatusBarPresentButton() const { return btStatusBarPresent; }
     QToolButton *LeftPanelButton() const { return btLeftPanel; }
     QToolButton *TopPanelButton() const { return btTopPanel; }

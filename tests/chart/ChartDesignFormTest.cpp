@@ -700,11 +700,14 @@ TEST_F(ChartDesignFormTest, TheMenuBarAndTheStatusBarHoldTheWindowsCommandsInThe
         EXPECT_TRUE(pane.button->isChecked());
         EXPECT_TRUE(pane.button->isEnabled());
         EXPECT_EQ(pane.button->toolTip(), QString::fromLatin1(pane.hint));
+        EXPECT_FALSE(pane.button->icon().isNull()) << "every pane button shows its picture";
         const int x = pane.button->mapTo(status, QPoint(0, 0)).x();
         EXPECT_GT(x, left);
         left = x;
     }
     EXPECT_GT(left, status->width() / 2);
+    EXPECT_EQ(form->DesignDataSourceButton()->toolTip(), QStringLiteral("Design Data Source"));
+    EXPECT_EQ(form->ChartTypeHost()->height(), form->ScaleValue(52)) << "the chart-type strip";
     EXPECT_TRUE(form->InfoStatusPanel()->PresentButton()->isVisible());
     EXPECT_TRUE(form->InfoStatusPanel()->PresentButton()->isEnabled());
     EXPECT_TRUE(form->InfoStatusPanel()->FocusModeButton()->isVisible());

@@ -8,6 +8,8 @@
 #include "CCZelmora.h"
 #include "CONotificationCenter.h"
 #include "ChartsChartDesign.h"
+#include "ChartsInfoStatus.h"
+#include "SortEditorFrame.h"
 #include "CollectionStripPanel.h"
 #include "ChartsDashboardDesignForm.h"
 #include "ChartsDataSourceDesignForm.h"
@@ -338,4 +340,72 @@ TEST_F(WorkspaceDesignersTest, EveryMenuOfTheMenuBarDropsDownWhenClicked)
         }
         return true;
     }));
+}
+
+namespace {
+
+// The shown entry of the workspace window's View menu, opened by a click on
+// the menu bar, that runs the designer's command of that name; nil when the
+// menu shows none.
+QAction *viewEntryWhenShown(TChartsWorkspaceDesignForm *workspace, const char *command)
+{
+    QMenuBar *bar = workspace->menuBar();
+    QMenu *view = workspace->WorkspaceActions()->ViewMenu();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(view->menuAction()).center());
+    if (!waitUntil([&] { return view->isVisible(); }))
+        return nullptr;
+    QAction *found = nullptr;
+    for (QAction *entry : view->actions())
+        if (entry->objectName() == QLatin1String(command) && entry->isVisible())
+            found = entry;
+    view->close();
+    QApplication::processEvents();
+    return found;
+}
+
+} // namespace
+
+// The chart designer's entries in the workspace window's View menu stand as
+// its header strip does: the pane toggles checked as their panes show,
+// Sort off for a treemap, and Focus Mode only in focus mode.
+TEST_F(WorkspaceDesignersTest, TheViewMenuShowsTheChartDesignersPaneStatesAndFocusModeOnlyInIt)
+{
+    TCoreWorkspaceObjectSource source(workspace->FormServiceHandle(), workspace->ChartsHandle());
+    TWorkspaceDesignerTabs *tabs = workspace->DesignerTabs();
+    tabs->CloseAllDesignerTabs();
+    ASSERT_FALSE(source.Charts().isEmpty());
+    void *chart = source.Charts().first();
+    workspace->ObjectOperations()->Design(TChartsObjectKind::Chart, chart);
+    auto *designer = dynamic_cast<TChartsChartDesignForm *>(tabs->TabDesigner(tabs->ActiveTab()));
+    ASSERT_NE(designer, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return designer->IsReady() && designer->ChartTypePanel()->ItemCount() > 0; }));
+    workspace->activateWindow();
+
+    EXPECT_EQ(viewEntryWhenShown(workspace, "acFocusMode"), nullptr) << "Focus Mode is offered only in focus mode";
+    ASSERT_NE(viewEntryWhenShown(workspace, "acPresent"), nullptr) << "the View menu did not open";
+
+    QToolButton *dataFilter = designer->InfoStatusPanel()->ToggleDataFilterButton();
+    QTest::mouseClick(dataFilter, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !designer->FilterPane()->isHidden(); }));
+    QAction *dataFilterEntry = viewEntryWhenShown(workspace, "acToggleDataFilter");
+    ASSERT_NE(dataFilterEntry, nullptr);
+    EXPECT_TRUE(dataFilterEntry->isChecked());
+    QTest::mouseClick(dataFilter, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return designer->FilterPane()->isHidden(); }));
+    EXPECT_FALSE(viewEntryWhenShown(workspace, "acToggleDataFilter")->isChecked());
+
+    QToolButton *treemap = nullptr;
+    for (int i = 0; i < designer->ChartTypePanel()->ItemCount(); ++i)
+        if (designer->ChartTypePanel()->ItemValue(i) == 15)
+            treemap = designer->ChartTypePanel()->Item(i);
+    ASSERT_NE(treemap, nullptr);
+    QTest::mouseClick(treemap, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return designer->ChartTypeHost()->isEnabled() && designer->CurrentChartType() == 15; }));
+    QAction *sort = viewEntryWhenShown(workspace, "acToggleSort");
+    ASSERT_NE(sort, nullptr);
+    EXPECT_FALSE(sort->isEnabled());
+    EXPECT_FALSE(designer->CommandAction("acToggleSort")->isEnabled());
+    sort->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(designer->SortFrame()->isHidden()) << "a treemap's sort pane cannot be opened";
 }
