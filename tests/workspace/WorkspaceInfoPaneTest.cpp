@@ -9,6 +9,7 @@
 
 #include "ChartsObjectInfoFrame.h"
 #include "InfoPageControlFrame.h"
+#include "NotificationBar.h"
 #include "CMChartsWorkspace.h"
 #include "ResourcePictures.h"
 #include "WorkspaceDesignerTabs.h"
@@ -473,6 +474,7 @@ TEST_F(WorkspaceInfoPaneTest, AWorkspaceOfALaterVersionStartsItsPaneWithTheCompa
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(R"({"format": "Zelmora BI workspace", "formatVersion": 7, "objects": []})");
     }
+    ModalOkPresser reader; // the message that the file is of a later version
     TChartsWorkspaceDesignForm *window = keep(OpenWorkspaceStartupScreen(nullptr));
     window->OpenWorkspaceFile(path, nullptr, false);
     ASSERT_TRUE(waitUntil([&] { return !window->PreparingWorkspace() && !window->IsStartScreenShown(); }));

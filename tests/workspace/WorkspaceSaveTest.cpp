@@ -233,6 +233,7 @@ TEST_F(WorkspaceSaveTest, AWorkspaceOfALaterVersionIsSavedAsThatVersion)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(R"({"format": "Zelmora BI workspace", "formatVersion": 7, "objects": [], "laterMember": {"a": 1}})");
     }
+    ModalOkPresser reader; // the message that the file is of a later version
     const auto open = [&] {
         TChartsWorkspaceDesignForm *window = keep(OpenWorkspaceStartupScreen(nullptr));
         window->OpenWorkspaceFile(path, nullptr, false);
