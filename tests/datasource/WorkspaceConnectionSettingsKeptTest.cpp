@@ -38,11 +38,13 @@ namespace settingskept {
 using designertest::waitUntil;
 
 // One setting as the editor shows it: a box to tick, and the text typed
-// into the field beside it (none for a box alone).
+// into the field beside it (none for a box alone); the button that opens
+// its page first, when it is not on the page before.
 struct Setting {
     QCheckBox *TConnectionForm::*box;
     QLineEdit *TConnectionForm::*field;
     const char *typed;
+    QPushButton *TConnectionForm::*opens = nullptr;
 };
 
 struct SystemCase {
@@ -75,6 +77,11 @@ const std::vector<SystemCase> &systems()
           {&F::ckUseWriteTimeout, &F::edWriteTimeout, "35"},
           {&F::ckCompression, nullptr, nullptr},
           {&F::ckSessionLimit, &F::edSessionLimit, "2"}}},
+        {"MySQL",
+         ccMYSQL,
+         {{&F::ckUseConnectionTimeout, &F::edConnectionTimeout, "12"},
+          {&F::ckCompatibilityMode, nullptr, nullptr, &F::btCompatibility},
+          {&F::ckOverrideSQLMode, &F::edSQLMode, "ANSI_QUOTES"}}},
     };
     return cases;
 }
@@ -132,6 +139,8 @@ protected:
         QTest::keyClicks(editor->edHost, QStringLiteral("db.example"));
         ASSERT_NO_FATAL_FAILURE(showPage(editor, editor->tsAdvanced));
         for (const Setting &setting : system.settings) {
+            if (setting.opens)
+                QTest::mouseClick(editor->*setting.opens, Qt::LeftButton);
             if (setting.box) {
                 QCheckBox *box = editor->*setting.box;
                 ASSERT_TRUE(box->isVisible()) << system.name << " " << box->objectName().toStdString();
