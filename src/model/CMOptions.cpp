@@ -238,6 +238,8 @@ void ApplyOptionsToLibKor()
     options.SetStringProp(TCMOptions::MongoExportPath, o.MongoExportPath);
     options.SetStringProp(TCMOptions::MongoRestorePath, o.MongoRestorePath);
     options.SetStringProp(TCMOptions::MongoImportPath, o.MongoImportPath);
+    options.SetStringProp(TCMOptions::SnowSQLPath, o.SnowSQLPath);
+    options.SetStringProp(TCMOptions::DISQLPath, o.DISQLPath);
     options.SetInt64Prop(TCMOptions::RecordLimit, o.NoOfRows);
     options.SetBoolProp(TCMOptions::AutoBeginTransaction, o.AutoBeginTransaction);
     options.SetBoolProp(TCMOptions::SyncCurrentRecord, o.SyncCurrentRecord);

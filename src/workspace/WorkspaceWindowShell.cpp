@@ -413,6 +413,11 @@ void TChartsWorkspaceDesignForm::UpdateCompatibleNotificationBar()
         state = facade->chartsWorkspaceFormObtainForwardCompatibleState(FCSFormHandle, workspace);
         message = facade->chartsWorkspaceFormObtainIncompatibleObjectErrorMessage(FCSFormHandle, workspace);
     }
+    // The information pane's first line about the workspace says the same.
+    if (FDirtyObject) {
+        FDirtyObject->FCompatibleState_Cache = TCMJsonForwardCompatibleState(state);
+        FDirtyObject->FIncompatibleError_Cache = message;
+    }
     FCompatibleBar->SetMessage(message);
     FCompatiblePanel->setVisible(state == JsonForwardCompatibleStatePartiallyIncompatible);
 }
@@ -428,11 +433,11 @@ void TChartsWorkspaceDesignForm::DoPrepareShowDone()
 {
     ShowWorkspaceView();
     FPreparingWorkspace = false;
+    UpdateCompatibleNotificationBar();
     // The pane shows the workspace until something is selected.
     FInfoPane->ViewSelectItem();
     if (FObjectListFrame->Objects().empty())
         FInfoPane->ShowNoItem();
-    UpdateCompatibleNotificationBar();
     if (!FReopeningWorkspace)
         RestoreOpenedTabs();
     for (const QString &objectId : std::exchange(FTornOffToReopen, {}))

@@ -643,6 +643,43 @@ TEST_F(OptionFormTest, OKSavesAppliesToTheCoreLibraryAndTellsTheWindows)
     NotificationCenter->removeAllObserver(&observer);
 }
 
+// The path of every external tool typed on the Environment page reaches the
+// core library's options when OK is pressed, SnowSQL's and DISQL's as much
+// as the others.
+TEST_F(OptionFormTest, EveryToolPathTypedReachesTheCoreLibraryAtOK)
+{
+    TOptionForm *form = open();
+    const struct {
+        QLineEdit *edit;
+        qint32 property;
+        const char *typed;
+    } paths[] = {
+        {form->edSQLPlus, TCMOptions::SQLPlusPath, "/opt/oracle/sqlplus"},
+        {form->edMongoShellPath, TCMOptions::MongoShellPath, "/opt/mongo/mongosh"},
+        {form->edMongoDumpPath, TCMOptions::MongoDumpPath, "/opt/mongo/mongodump"},
+        {form->edMongoRestorePath, TCMOptions::MongoRestorePath, "/opt/mongo/mongorestore"},
+        {form->edMongoImportPath, TCMOptions::MongoImportPath, "/opt/mongo/mongoimport"},
+        {form->edMongoExportPath, TCMOptions::MongoExportPath, "/opt/mongo/mongoexport"},
+        {form->edSnowSQL, TCMOptions::SnowSQLPath, "/opt/snowflake/snowsql"},
+        {form->edDISQL, TCMOptions::DISQLPath, "/opt/dameng/bin/disql"},
+    };
+    form->SetNode(form->plEnvironment);
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    for (const auto &path : paths) {
+        path.edit->clear();
+        QTest::keyClicks(path.edit, QString::fromLatin1(path.typed));
+    }
+    QTest::mouseClick(form->btOK, Qt::LeftButton);
+    ASSERT_EQ(form->ModalResult(), mrOk);
+
+    void *options = CoreFacade->getOptions();
+    for (const auto &path : paths)
+        EXPECT_EQ(CoreFacade->optionsGetStringProperty(options, path.property), QString::fromLatin1(path.typed))
+            << path.typed;
+}
+
 TEST_F(OptionFormTest, AnOpenAICompatibleConfigurationListsModelsTestsAndIsSavedWithItsKeyEnciphered)
 {
     const QStringList models = {QStringLiteral("gpt-4o"), QStringLiteral("local-llama")};

@@ -9,6 +9,7 @@
 
 #include "ChartsObjectInfoFrame.h"
 #include "InfoPageControlFrame.h"
+#include "NotificationBar.h"
 #include "CMChartsWorkspace.h"
 #include "ResourcePictures.h"
 #include "WorkspaceDesignerTabs.h"
@@ -22,6 +23,7 @@
 #include "ZelmoraRoutines_LibKor.h"
 #include "ZelmoraRoutines_Strings.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QLineEdit>
@@ -459,6 +461,35 @@ TEST_F(WorkspaceInfoPaneTest, AChartShowsItsDataSourceAsUsingAndADashboardHidesU
     EXPECT_TRUE(pane->UsedByPage()->TabImage->isHidden());
     EXPECT_TRUE(pane->ObjectInfoFrame()->Values().isEmpty());
     EXPECT_EQ(errorCount(), 0u);
+}
+
+// A workspace of a later version says so on the first line of its
+// information pane, with the icon of a partly understood object, as its
+// notification bar does.
+TEST_F(WorkspaceInfoPaneTest, AWorkspaceOfALaterVersionStartsItsPaneWithTheCompatibilityLine)
+{
+    const QString path = documents.filePath(QStringLiteral("Later.zbi"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"({"format": "Zelmora BI workspace", "formatVersion": 7, "objects": []})");
+    }
+    ModalOkPresser reader; // the message that the file is of a later version
+    TChartsWorkspaceDesignForm *window = keep(OpenWorkspaceStartupScreen(nullptr));
+    window->OpenWorkspaceFile(path, nullptr, false);
+    ASSERT_TRUE(waitUntil([&] { return !window->PreparingWorkspace() && !window->IsStartScreenShown(); }));
+    ASSERT_FALSE(window->CompatibleNotificationPanel()->isHidden());
+    const QString message = window->CompatibleNotificationBar()->Message();
+    ASSERT_FALSE(message.isEmpty());
+
+    TChartsObjectInfoFrame *frame = window->InfoPane()->ObjectInfoFrame();
+    ASSERT_FALSE(frame->Values().isEmpty());
+    ASSERT_EQ(frame->Images().size(), 1) << "the line's icon stands in place of a caption";
+    auto *first = qobject_cast<QPlainTextEdit *>(frame->Values().first());
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->toPlainText(), message);
+    EXPECT_LT(frame->Images().first()->y(), frame->Labels().isEmpty() ? INT_MAX : frame->Labels().first()->y())
+        << "the compatibility line comes first";
 }
 
 // A designer tab for the object a relation tree opens.

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QPointer>
 #include <QTemporaryDir>
@@ -219,6 +220,45 @@ TEST_F(WorkspaceSaveTest, SaveCommandsReachTheSaveRoutineWithTheirTarget)
     window->WorkspaceActions()->Action(QStringLiteral("acSave"))->trigger();
     ASSERT_TRUE(waitUntil([&] { return saved(window); }));
     EXPECT_TRUE(QFileInfo::exists(answer));
+}
+
+// A workspace of a later version is saved as that version still, its
+// members this version does not know as they were: opened again, it is
+// still told to be of a later version.
+TEST_F(WorkspaceSaveTest, AWorkspaceOfALaterVersionIsSavedAsThatVersion)
+{
+    const QString path = documents.filePath(QStringLiteral("Later.zbi"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(R"({"format": "Zelmora BI workspace", "formatVersion": 7, "objects": [], "laterMember": {"a": 1}})");
+    }
+    ModalOkPresser reader; // the message that the file is of a later version
+    const auto open = [&] {
+        TChartsWorkspaceDesignForm *window = keep(OpenWorkspaceStartupScreen(nullptr));
+        window->OpenWorkspaceFile(path, nullptr, false);
+        EXPECT_TRUE(waitUntil([&] {
+            return !window->PreparingWorkspace() && !window->IsStartScreenShown() && window->DirtyObject() &&
+                   window->DirtyObject()->FCCHandle;
+        }));
+        return window;
+    };
+    TChartsWorkspaceDesignForm *window = open();
+    ASSERT_TRUE(waitUntil([&] { return !window->CompatibleNotificationPanel()->isHidden(); }));
+    window->WorkspaceActions()->Action(QStringLiteral("acSave"))->trigger();
+    ASSERT_TRUE(waitUntil([&] { return saved(window); }));
+    EXPECT_TRUE(asked.empty()) << "a file of its own is saved in place";
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    EXPECT_TRUE(text.contains(R"("formatVersion":7)")) << text.constData();
+    EXPECT_TRUE(text.contains(R"("laterMember":{"a":1})")) << text.constData();
+
+    delete window;
+    made.clear();
+    TChartsWorkspaceDesignForm *again = open();
+    EXPECT_TRUE(waitUntil([&] { return !again->CompatibleNotificationPanel()->isHidden(); }))
+        << "opened again, the workspace is still of a later version";
 }
 
 } // namespace

@@ -15,10 +15,13 @@
 #include "ZelmoraThreadCenter.h"
 #include "libkor.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +33,32 @@
 #include <vector>
 
 using designertest::waitUntil;
+
+// While it lives, presses the OK button of every modal dialog that comes
+// up, as a user who reads the message and goes on.
+class ModalOkPresser {
+public:
+    ModalOkPresser()
+    {
+        FTimer.setInterval(20);
+        QObject::connect(&FTimer, &QTimer::timeout, &FTimer, [this] {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal)
+                return;
+            for (QAbstractButton *button : modal->findChildren<QAbstractButton *>())
+                if (button->isVisible() && button->text().remove(QLatin1Char('&')) == QLatin1String("OK")) {
+                    ++Pressed;
+                    QTest::mouseClick(button, Qt::LeftButton);
+                    return;
+                }
+        });
+        FTimer.start();
+    }
+    int Pressed = 0;
+
+private:
+    QTimer FTimer;
+};
 
 class WorkspaceWindowFixture : public designertest::SampleWorkspaceTest {
 protected:

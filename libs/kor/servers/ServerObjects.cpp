@@ -133,11 +133,7 @@ ObjectKind sshTunnelKind()
     ObjectKind kind{{{0, K::Text}, {SSHTunnelPort, K::UInt32}, {2, K::Text}, {3, K::Int32}, {4, K::Text}, {5, K::Bool},
                      {6, K::Text}, {7, K::Bool}, {8, K::Text}},
                     {}};
-    kind.completeNew = [](KorObject &tunnel) {
-        std::unique_lock locker(ObjectStore::instance().lock());
-        if (StoredValue *port = tunnel.properties().change(SSHTunnelPort))
-            *port = DefaultSSHPort;
-    };
+    kind.newValues = {{SSHTunnelPort, DefaultSSHPort}};
     return kind;
 }
 
@@ -160,11 +156,7 @@ ObjectKind sslKind()
                     {}};
     // Certificates are checked unless the user turns it off; accepting any
     // certificate or a wrong host name (8, 9) starts off.
-    kind.completeNew = [](KorObject &ssl) {
-        std::unique_lock locker(ObjectStore::instance().lock());
-        if (StoredValue *verify = ssl.properties().change(SSLVerifyCAName))
-            *verify = true;
-    };
+    kind.newValues = {{SSLVerifyCAName, true}};
     return kind;
 }
 
@@ -294,6 +286,12 @@ std::map<std::uint32_t, ObjectKind> wantedKinds()
     for (std::size_t index = 0; index < SystemCount; ++index) {
         const System system = System(index);
         ObjectKind kind{settingsProperties(system), {}};
+        // Listed as first values too, so that what writes settings down
+        // knows a port set to nothing from one left at its default.
+        for (const auto &[row, port] : {std::pair{Setting::Port, defaultPorts[index]},
+                                        std::pair{Setting::SentinelPortMain, DefaultSentinelPort}})
+            if (const std::int32_t number = settingNumber(row, system); number >= 0 && port != 0)
+                kind.newValues.emplace_back(number, port);
         kind.completeNew = [system](KorObject &settings) { completeSettings(settings, system); };
         kinds.emplace(systemTypes(system).settingsType, std::move(kind));
     }

@@ -126,8 +126,13 @@ public:
         Members root(*this);
         root.key("format");
         json::writeQuoted(m_text, FormatName);
+        // A file of a later version keeps its version: what this version
+        // does not know of it is written back as it was, and is still the
+        // later version's to read.
         root.key("formatVersion");
-        m_text += std::to_string(FormatVersion);
+        const StoredValue *read = Source::find(charts, ChartsProp::FormatVersion);
+        const auto *readVersion = read ? std::get_if<std::int32_t>(read) : nullptr;
+        m_text += std::to_string(std::max(FormatVersion, readVersion ? *readVersion : 0));
         root.key("id");
         json::writeQuoted(m_text, textOf(charts, ChartsProp::Id));
         root.key("chartTheme");
@@ -403,6 +408,90 @@ private:
     }
 
     void settings(Members &out, std::uint32_t serverType, const Object &settings)
+    {
+        namedSettings(out, serverType, settings);
+        if (const std::optional<servers::System> system = servers::systemOfServerType(serverType))
+            otherSettings(out, *system, settings);
+    }
+
+    // What the named members leave of a connection's settings, under
+    // SettingsKey: every setting the user may change, none of its secrets.
+    void otherSettings(Members &out, servers::System system, const Object &settings)
+    {
+        const bool tunnelNamed = system != servers::System::SQLITE &&
+                                 isOn(settings, servers::settingNumber(servers::Setting::UseSSH, system));
+        const std::uint32_t settingsType = Source::type(settings);
+        const std::uint32_t tunnelType = sshTunnelPartType(system);
+        const auto skip = [&](std::uint32_t type, std::int32_t number) {
+            if (isSecretSetting(type, number))
+                return true;
+            if (type == settingsType)
+                return isNamedSetting(system, number);
+            return tunnelNamed && type == tunnelType && isNamedTunnelMember(number);
+        };
+        Writer kept;
+        if (!kept.byNumber(settings, 0, skip))
+            return;
+        out.key(SettingsKey);
+        m_text += kept.m_text;
+    }
+
+    // The object as its type and its properties by number, without those
+    // skip names and those a new object of its kind starts with; whether
+    // any property was written. The parts of a settings object go, all in
+    // their order, when one of them holds something; the entries of its
+    // lists always.
+    template <class Skip> bool byNumber(const Object &object, int depth, const Skip &skip)
+    {
+        const std::uint32_t type = Source::type(object);
+        bool any = false;
+        Members out(*this);
+        out.key("type");
+        m_text += std::to_string(type);
+        out.key("properties");
+        Members properties(*this);
+        const std::shared_ptr<const ObjectKind> kind = kinds::of(type);
+        Source::forEachProperty(object, [&](std::int32_t number, const StoredValue &value) {
+            if (!written(value) || skip(type, number) || depth >= MaximumObjectDepth)
+                return;
+            if (const auto *text = std::get_if<StoredText>(&value); text && text->encrypted)
+                return;
+            if (std::holds_alternative<ObjectElements>(value)) {
+                const bool parts = number == servers::SettingsProp::HeldParts;
+                Writer list;
+                Members items(list, '[');
+                bool kept = false;
+                Source::forEachElement(object, number, [&](const Object &element) {
+                    Writer one;
+                    kept = one.byNumber(element, depth + 1, skip) || !parts || kept;
+                    items.item();
+                    list.m_text += one.m_text;
+                });
+                items.close();
+                if (!kept)
+                    return;
+                properties.item();
+                json::writeQuoted(m_text, std::to_string(number));
+                m_text += ':';
+                m_text += list.m_text;
+                any = true;
+                return;
+            }
+            const StoredValue *first = kind ? kinds::newValueOf(*kind, number) : nullptr;
+            if (first ? kinds::sameValue(*first, value) : isEmptyValue(value))
+                return;
+            properties.item();
+            json::writeQuoted(m_text, std::to_string(number));
+            m_text += ':';
+            this->value(object, number, value, 0, depth + 2);
+            any = true;
+        });
+        properties.close();
+        out.close();
+        return any;
+    }
+
+    void namedSettings(Members &out, std::uint32_t serverType, const Object &settings)
     {
         if (dbtree::connTypeOfServerType(serverType) == ccSQLITE) {
             out.key("database");

@@ -79,7 +79,8 @@ bool readsMember(std::string_view name)
         std::unordered_set<std::string_view> known = {
             "format", "formatVersion", "id", "chartTheme", "objects", "kind", "type", "properties",
             filetext::ConnectionsKey, "name", "connType", "importedFile", "source", filetext::SavePasswordKey, filetext::EncryptedKey,
-            filetext::SshTunnelKey, filetext::UseHttpKey, filetext::SshTunnelPortKey, filetext::SshTunnelMethodKey};
+            filetext::SshTunnelKey, filetext::UseHttpKey, filetext::SshTunnelPortKey, filetext::SshTunnelMethodKey,
+            filetext::SettingsKey};
         for (const auto &[setting, key] : filetext::ServerAddressKeys)
             known.insert(key);
         for (const auto &[number, key] : filetext::SshTunnelTextKeys)

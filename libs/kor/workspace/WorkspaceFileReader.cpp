@@ -402,6 +402,8 @@ private:
                 }
                 tunnels(in, *system, settings);
             }
+            if (const json::Value *kept = in.member(SettingsKey); kept && !otherSettings(*kept, *system, settings))
+                return false;
             sortProperties(settings);
             ObjectCopy::Property held;
             held.number = dbtree::ServerProp::HeldSettings;
@@ -411,6 +413,107 @@ private:
         }
         sortProperties(out);
         return true;
+    }
+
+    // The settings that the named members leave out, over those they
+    // gave: never a secret or a named member, the parts and entries only of
+    // the kinds their places hold, each part once.
+    bool otherSettings(const json::Value &in, servers::System system, ObjectCopy &settings)
+    {
+        if (in.type != json::Value::Type::Object)
+            return fail("a connection's \"settings\" is not an object");
+        json::Value text = in;
+        ObjectCopy read;
+        if (!generic(text, read))
+            return false;
+        if (read.type != settings.type)
+            return fail("a connection's settings are not those of its database system");
+        const std::uint32_t tunnelType = sshTunnelPartType(system);
+        const bool tunnelNamed = propertyOf(settings, servers::SettingsProp::HeldParts) != nullptr;
+        const auto dropSecrets = [](ObjectCopy &object) {
+            std::erase_if(object.properties, [&](const ObjectCopy::Property &property) {
+                return isSecretSetting(object.type, property.number);
+            });
+        };
+        for (ObjectCopy::Property &property : read.properties) {
+            if (isSecretSetting(read.type, property.number) || isNamedSetting(system, property.number))
+                continue;
+            if (!std::holds_alternative<ObjectElements>(property.value)) {
+                settings.properties.push_back(std::move(property));
+                continue;
+            }
+            if (property.number == servers::SettingsProp::HeldParts) {
+                const std::vector<servers::SettingsPart> known = servers::settingsParts(system);
+                for (std::size_t index = 0; index < property.objects.size(); ++index) {
+                    ObjectCopy &part = property.objects[index];
+                    if (index >= known.size() || known[index].type != part.type)
+                        return fail("a connection's settings hold a part that is not theirs");
+                    dropSecrets(part);
+                    ObjectCopy &made = heldParts(system, settings).objects[index];
+                    for (ObjectCopy::Property &value : part.properties) {
+                        if (tunnelNamed && part.type == tunnelType && isNamedTunnelMember(value.number))
+                            continue;
+                        if (!std::holds_alternative<ObjectElements>(value.value))
+                            made.properties.push_back(std::move(value));
+                    }
+                    sortProperties(made);
+                }
+                continue;
+            }
+            const std::uint32_t entryType = entryTypeOf(system, property.number);
+            for (ObjectCopy &entry : property.objects) {
+                if (entryType == 0 || entry.type != entryType)
+                    return fail("a connection's list of settings holds an entry of another kind");
+                dropSecrets(entry);
+            }
+            settings.properties.push_back(std::move(property));
+        }
+        return true;
+    }
+
+    // The type of the entries of a list of system's settings; 0 for a
+    // number that names no such list.
+    static std::uint32_t entryTypeOf(servers::System system, std::int32_t number)
+    {
+        using servers::Setting;
+        for (const auto &[list, type] : {std::pair{Setting::CustomDbList, ServerSettingsCustomDbEntry},
+                                         std::pair{Setting::MemberList, ServerSettingsMemberEntry},
+                                         std::pair{Setting::AttachedDbList, ServerSettingsAttachedDbEntry}})
+            if (servers::settingNumber(list, system) == number)
+                return std::uint32_t(type);
+        return 0;
+    }
+
+    // The parts of the settings, each handle naming its part by its place
+    // from the connection; made the first time they are asked for.
+    static ObjectCopy::Property &heldParts(servers::System system, ObjectCopy &settings)
+    {
+        for (ObjectCopy::Property &property : settings.properties)
+            if (property.number == servers::SettingsProp::HeldParts)
+                return property;
+        ObjectCopy::Property parts;
+        parts.number = servers::SettingsProp::HeldParts;
+        parts.value = ObjectElements();
+        for (const servers::SettingsPart &part : servers::settingsParts(system)) {
+            ObjectCopy made;
+            made.type = part.type;
+            ObjectCopy::Property handle;
+            handle.number = part.handle;
+            handle.value = HandleRef{};
+            handle.target = std::vector<std::int32_t>{dbtree::ServerProp::HeldSettings, 0, parts.number,
+                                                      std::int32_t(parts.objects.size())};
+            settings.properties.push_back(std::move(handle));
+            parts.objects.push_back(std::move(made));
+        }
+        settings.properties.push_back(std::move(parts));
+        return settings.properties.back();
+    }
+
+    static ObjectCopy &partOf(ObjectCopy &settings, servers::System system, std::uint32_t type)
+    {
+        ObjectCopy::Property &parts = heldParts(system, settings);
+        return *std::find_if(parts.objects.begin(), parts.objects.end(),
+                             [type](const ObjectCopy &part) { return part.type == type; });
     }
 
     // A connection's tunnels as the file keeps them: values of the wrong
@@ -436,39 +539,22 @@ private:
         if (!ssh || ssh->type != json::Value::Type::Object || useSsh < 0)
             return;
         putValue(settings, useSsh, true);
-        ObjectCopy::Property parts;
-        parts.number = servers::SettingsProp::HeldParts;
-        parts.value = ObjectElements();
-        const std::uint32_t tunnelType = sshTunnelPartType(system);
-        for (const servers::SettingsPart &part : servers::settingsParts(system)) {
-            ObjectCopy made;
-            made.type = part.type;
-            if (part.type == tunnelType) {
-                for (const auto &[number, key] : SshTunnelTextKeys)
-                    if (const json::Value *text = ssh->member(key); text && text->type == json::Value::Type::String)
-                        putText(made, number, text->text);
-                const json::Value *port = ssh->member(SshTunnelPortKey);
-                if (const std::optional<std::int64_t> value = port ? integer(*port) : std::nullopt;
-                    value && *value > 0 && *value <= 65535)
-                    putValue(made, servers::SshTunnelProp::Port, std::uint32_t(*value));
-                const json::Value *method = ssh->member(SshTunnelMethodKey);
-                if (const std::optional<std::int64_t> value = method ? integer(*method) : std::nullopt;
-                    value && *value >= 0 && *value < std::int64_t(TCMSSHAuthMethodCount))
-                    putValue(made, servers::SshTunnelProp::AuthenticationMethod, std::int32_t(*value));
-                for (const auto &[number, key] : SshTunnelFlagKeys)
-                    if (isTrue(ssh->member(key)))
-                        putValue(made, number, true);
-                sortProperties(made);
-            }
-            ObjectCopy::Property handle;
-            handle.number = part.handle;
-            handle.value = HandleRef{};
-            handle.target = std::vector<std::int32_t>{dbtree::ServerProp::HeldSettings, 0, parts.number,
-                                                      std::int32_t(parts.objects.size())};
-            settings.properties.push_back(std::move(handle));
-            parts.objects.push_back(std::move(made));
-        }
-        settings.properties.push_back(std::move(parts));
+        ObjectCopy &made = partOf(settings, system, sshTunnelPartType(system));
+        for (const auto &[number, key] : SshTunnelTextKeys)
+            if (const json::Value *text = ssh->member(key); text && text->type == json::Value::Type::String)
+                putText(made, number, text->text);
+        const json::Value *port = ssh->member(SshTunnelPortKey);
+        if (const std::optional<std::int64_t> value = port ? integer(*port) : std::nullopt;
+            value && *value > 0 && *value <= 65535)
+            putValue(made, servers::SshTunnelProp::Port, std::uint32_t(*value));
+        const json::Value *method = ssh->member(SshTunnelMethodKey);
+        if (const std::optional<std::int64_t> value = method ? integer(*method) : std::nullopt;
+            value && *value >= 0 && *value < std::int64_t(TCMSSHAuthMethodCount))
+            putValue(made, servers::SshTunnelProp::AuthenticationMethod, std::int32_t(*value));
+        for (const auto &[number, key] : SshTunnelFlagKeys)
+            if (isTrue(ssh->member(key)))
+                putValue(made, number, true);
+        sortProperties(made);
     }
 };
 

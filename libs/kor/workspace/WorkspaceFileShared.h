@@ -7,6 +7,7 @@
 #include "servers/ServerObjects.h"
 
 #include <algorithm>
+#include <span>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -72,6 +73,71 @@ inline constexpr std::pair<servers::Setting, const char *> ServerAddressKeys[] =
     {servers::Setting::Username, "user"},
     {servers::Setting::InitialDatabase, "database"},
 };
+
+// Every other setting of a connection (timeouts, session limit, parameters,
+// the custom database list, the parts such as SSL and the compatibility
+// overrides): one object of the system's settings type, its properties by
+// number, as the file keeps the objects it has no names for.
+inline constexpr const char *SettingsKey = "settings";
+
+// Whether the property of an object of type is a secret: a file never
+// holds one, whichever way it is kept. The passwords the user keeps for a
+// workspace's connections are in the user's own settings (KeptPasswords.h).
+inline bool isSecretSetting(std::uint32_t type, std::int32_t number)
+{
+    using namespace libkorInterface;
+    switch (type) {
+    case SSHTunnel: return number == servers::SshTunnelProp::Password || number == servers::SshTunnelProp::Passphrase;
+    case HTTPTunnel: return number == 4 || number == 10 || number == 15; // password, pass phrase, proxy password
+    case SSL: return number == 3;                                          // the client key's password
+    case ServerSettingsAttachedDbEntry: return number == servers::AttachedDbEntryProp::EncryptPassword;
+    default: break;
+    }
+    for (std::size_t index = 0; index < servers::SystemCount; ++index) {
+        const auto system = servers::System(index);
+        if (servers::settingsTypeOf(system) != type)
+            continue;
+        for (servers::Setting secret :
+             {servers::Setting::Password, servers::Setting::EncryptPassword, servers::Setting::SentinelPassword})
+            if (servers::settingNumber(secret, system) == number)
+                return true;
+    }
+    return false;
+}
+
+// Whether the file keeps the setting under a name of its own (the address,
+// the account, the tunnels' switches), or as the connection's name.
+inline bool isNamedSetting(servers::System system, std::int32_t number)
+{
+    using servers::Setting;
+    if (number == servers::SettingsProp::Name)
+        return true;
+    static constexpr Setting OfAFile[] = {Setting::DatabaseFile, Setting::Username, Setting::IsEncrypted};
+    static constexpr Setting OfAServer[] = {Setting::Hostname,        Setting::Port,         Setting::Username,
+                                            Setting::InitialDatabase, Setting::SavePassword, Setting::UseHTTP,
+                                            Setting::UseSSH};
+    const std::span<const Setting> named = system == servers::System::SQLITE ? std::span<const Setting>(OfAFile)
+                                                                             : std::span<const Setting>(OfAServer);
+    for (Setting setting : named)
+        if (servers::settingNumber(setting, system) == number)
+            return true;
+    return false;
+}
+
+// Whether the member of the SSH tunnel is one that the "sshTunnel" member
+// names.
+inline bool isNamedTunnelMember(std::int32_t number)
+{
+    if (number == servers::SshTunnelProp::Port || number == servers::SshTunnelProp::AuthenticationMethod)
+        return true;
+    for (const auto &[named, key] : SshTunnelTextKeys)
+        if (named == number)
+            return true;
+    for (const auto &[named, key] : SshTunnelFlagKeys)
+        if (named == number)
+            return true;
+    return false;
+}
 
 inline void sortProperties(ObjectCopy &copy)
 {
