@@ -594,8 +594,8 @@ TEST_F(FieldRangeDialogTest, TheMonthColumnPicksFromOneToTwelve)
     EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("5"));
 }
 
-// The add and delete buttons show their pictures, and the rows are as high
-// as a line of text and 4 pixels.
+// The add and delete buttons show their pictures, the rows are as high as a
+// line of text and 4 pixels, and the grid takes what the window grows by.
 TEST_F(FieldRangeDialogTest, TheButtonsShowTheirPicturesAndTheRowsFitALineOfText)
 {
     TChartsChartFieldRangeForm *adding = openCustom("customers.customer_id", ChartsAggregateTypeNone);
@@ -607,6 +607,13 @@ TEST_F(FieldRangeDialogTest, TheButtonsShowTheirPicturesAndTheRowsFitALineOfText
     ASSERT_GE(grid->rowCount(), 1);
     EXPECT_EQ(grid->rowHeight(0),
               grid->fontMetrics().size(0, QStringLiteral("Wp")).height() + adding->ScaleValue(4));
+
+    // A taller window gives its height to the grid; the preview keeps 120.
+    const int gridHeight = grid->height();
+    adding->resize(adding->width(), adding->height() + 200);
+    QApplication::processEvents();
+    EXPECT_EQ(adding->PreviewMemo()->height(), adding->ScaleValue(120));
+    EXPECT_GE(grid->height(), gridHeight + 150);
 }
 
 } // namespace
