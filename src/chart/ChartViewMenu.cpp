@@ -56,20 +56,18 @@ void TChartsChartDesignForm::RightClickMenuItemClick(QAction *Item)
         type = wrapper.ActionType();
         info = wrapper.Info();
     }
-    if (type == ChartsRightClickMenuActionTypeColor) {
-        if (!info)
-            return;
+    if (type == ChartsRightClickMenuActionTypeColor && info) {
         TCMChartsRightClickMenuActionColorInfo color;
         color.FCCHandle = info;
         TCMAccessBracket bracket(color, TCMAccessBracket::ReadWrite);
         quint32 value = quint32(color.Red()) + quint32(color.Green()) * 256 + quint32(color.Blue()) * 65536;
-        // A cancelled picker, or the colour the entry had, changes nothing,
-        // so nothing is run.
-        if (!PickRightClickMenuColor(value))
-            return;
-        color.setRed(qint32(value & 0xFF));
-        color.setGreen(qint32((value >> 8) & 0xFF));
-        color.setBlue(qint32((value >> 16) & 0xFF));
+        // A cancelled picker, or the colour the entry had, leaves the entry's
+        // colour as it is; the action runs with it all the same.
+        if (PickRightClickMenuColor(value)) {
+            color.setRed(qint32(value & 0xFF));
+            color.setGreen(qint32((value >> 8) & 0xFF));
+            color.setBlue(qint32((value >> 16) & 0xFF));
+        }
     }
     if (TCCZelmora *core = CoreFacade)
         core->chartsWorkspaceFormRunRightClickAction(FWorkspaceDesignFormHandle, action);
@@ -88,8 +86,8 @@ bool TChartsChartDesignForm::PickRightClickMenuColor(quint32 &Color)
 {
     if (FPickColor)
         return FPickColor(Color);
-    // The workspace's palettes are offered as the picker's own colours.
-    QList<QColor> offered;
+    // The workspace's palettes, one row of the picker each.
+    QList<QList<QColor>> offered;
     if (TCCZelmora *core = CoreFacade) {
         const quint32 templates = core->chartsWorkspaceFormObtainColorSeriesTemplateCount(FWorkspaceDesignFormHandle);
         for (quint32 t = 0; t < templates; ++t)

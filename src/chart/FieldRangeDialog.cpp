@@ -8,12 +8,17 @@
 #include "ChartFieldProperties.h"
 #include "CONotificationCenter.h"
 #include "DarkTheme.h"
+#include "ImageLoadFunctions.h"
 #include "Localization.h"
+#include "MessageDialogs.h"
 #include "RangeDateTimeEditor.h"
 #include "RangeStopCellDelegate.h"
 #include "ThemeColors.h"
+#include "UIRoutines.h"
 #include "ZelmoraThreadCenter.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QDate>
 #include <QEvent>
 #include <QGridLayout>
@@ -23,10 +28,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -37,6 +44,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <numeric>
 
 using namespace Localization;
 using namespace libkorInterface;
@@ -82,7 +90,56 @@ double hourOf(const QString &text)
     return ok ? value : 0.1;
 }
 
+// The data layer's wording for a refused value, so that the grid's refusals
+// read like those of every other table of the program.
+QString requiredText(const QString &field) { return QStringLiteral("Field '%1' must have a value").arg(field); }
+QString notValidText(const QString &text, const char *what)
+{
+    return QStringLiteral("'%1' is not a valid %2").arg(text, QLatin1String(what));
+}
+QString rangeText(double value, const QString &field, double minimum, double maximum)
+{
+    auto number = [](double v) { return QString::number(v, 'g', 15); };
+    return QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is %3 to %4")
+        .arg(number(value), field, number(minimum), number(maximum));
+}
+
 } // namespace
+
+// The quarter or month column: its allowed numbers to pick from; typing
+// stays possible, and a typed value is checked when the row is taken.
+class TRangePickListDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    int Maximum = 12;
+
+    QWidget *createEditor(QWidget *parent, const QStyleOptionViewItem &, const QModelIndex &) const override
+    {
+        auto *box = new QComboBox(parent);
+        box->setObjectName(QStringLiteral("PickList"));
+        box->setEditable(true);
+        box->setInsertPolicy(QComboBox::NoInsert);
+        for (int value = 1; value <= Maximum; ++value)
+            box->addItem(QString::number(value));
+        // A value picked from the list is written at once.
+        auto *self = const_cast<TRangePickListDelegate *>(this);
+        connect(box, &QComboBox::activated, self, [self, box] { emit self->commitData(box); });
+        return box;
+    }
+    void setEditorData(QWidget *editor, const QModelIndex &index) const override
+    {
+        auto *box = static_cast<QComboBox *>(editor);
+        const QString text = index.data(Qt::EditRole).toString();
+        const int at = box->findText(text);
+        if (at >= 0)
+            box->setCurrentIndex(at);
+        box->setEditText(text);
+    }
+    void setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const override
+    {
+        model->setData(index, static_cast<QComboBox *>(editor)->currentText().trimmed(), Qt::EditRole);
+    }
+};
 
 TRangeGridChoice ChooseRangeGrid(TCMChartsAggregateType aggregateType, TCMChartsFieldType fieldType)
 {
@@ -261,12 +318,27 @@ void TChartsChartFieldRangeForm::BuildCustomPanel()
     FStopCellDelegate = new TRangeStopCellDelegate(FGrid);
     FStopCellDelegate->OnEllipsisClick = [this](int row) { ShowDateTimeEditor(row); };
     FGrid->setItemDelegateForColumn(0, FStopCellDelegate);
+    FPickListDelegate = new TRangePickListDelegate(FGrid);
+    FGrid->setItemDelegateForColumn(1, FPickListDelegate);
+    FGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    acInsert = new QAction(rsRangeInsert, this);
+    acInsert->setObjectName(QStringLiteral("acInsert"));
+    FGridMenu = new QMenu(this);
+    FGridMenu->setObjectName(QStringLiteral("GridMenu"));
+    FGridMenu->addAction(acInsert);
     custom->addWidget(FGrid, 1);
     auto *buttons = new QHBoxLayout;
-    btAdd = new QToolButton(plCustom);
-    btAdd->setText(QStringLiteral("+"));
-    btDelete = new QToolButton(plCustom);
-    btDelete->setText(QStringLiteral("-"));
+    const bool dark = AppDarkMode();
+    auto pictureButton = [&](const char *name) {
+        auto *button = new QToolButton(plCustom);
+        button->setAutoRaise(true);
+        button->setFixedSize(ScaleValue(23), ScaleValue(22));
+        TImageLoadFunctions::LoadImageFromResourceName(
+            this, button, ObtainThemedResourceName(QString::fromLatin1(name), dark), false, true);
+        return button;
+    };
+    btAdd = pictureButton("BB2_ADD");
+    btDelete = pictureButton("BB2_DELETE");
     buttons->addWidget(btAdd);
     buttons->addWidget(btDelete);
     buttons->addStretch(1);
@@ -275,7 +347,9 @@ void TChartsChartFieldRangeForm::BuildCustomPanel()
     mePreview = new QPlainTextEdit(plCustom);
     mePreview->setReadOnly(true);
     mePreview->setFrameShape(QFrame::NoFrame);
-    custom->addWidget(mePreview, 1);
+    // The grid takes what the window grows by; the preview keeps its height.
+    mePreview->setFixedHeight(ScaleValue(120));
+    custom->addWidget(mePreview);
 }
 
 // OK and Cancel under a separator line.
@@ -315,7 +389,20 @@ void TChartsChartFieldRangeForm::ConnectControls()
     connect(btCalculate, &QPushButton::clicked, this, [this] { btCalculateClick(); });
     connect(btAdd, &QToolButton::clicked, this, [this] { btAddClick(); });
     connect(btDelete, &QToolButton::clicked, this, [this] { btDeleteClick(); });
-    connect(FGrid, &QTableWidget::itemChanged, this, [this] { GridEdited(); });
+    connect(acInsert, &QAction::triggered, this, [this] { acInsertExecute(); });
+    connect(FGrid, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
+        if (FGrid->isEnabled())
+            FGridMenu->popup(FGrid->viewport()->mapToGlobal(at));
+    });
+    // A typed value makes its row pending; it is taken when the row is left.
+    connect(FGrid, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+        if (!FMovingRows && item && FPendingRow < 0)
+            FPendingRow = item->row();
+    });
+    connect(FGrid, &QTableWidget::currentCellChanged, this,
+            [this](int row, int, int previousRow, int previousColumn) {
+                CurrentCellChanged(row, previousRow, previousColumn);
+            });
     connect(FGrid, &QTableWidget::cellDoubleClicked, this, [this](int row, int) { ShowDateTimeEditor(row); });
 }
 
@@ -432,6 +519,8 @@ void TChartsChartFieldRangeForm::PreparedStep(void *rangeInfo, TCMChartsFieldTyp
     {
         const QSignalBlocker blocker(FGrid);
         FGrid->setRowCount(0);
+        FPendingRow = -1;
+        FPendingIsNew = false;
         for (const QString &stop : std::as_const(stops)) {
             const int row = FGrid->rowCount();
             FGrid->insertRow(row);
@@ -460,6 +549,12 @@ void TChartsChartFieldRangeForm::SetupGrid()
     FStopCellDelegate->SetEllipsisShown(FGridChoice.Grid != TRangeGrid::Number);
     for (int c = 0; c < FGrid->columnCount(); ++c)
         FGrid->setColumnWidth(c, ScaleValue(width));
+    FPickListDelegate->Maximum = FGridChoice.SubMax;
+    // Rows as high as a line of text and a little air.
+    const int rowHeight = FGrid->fontMetrics().size(0, QStringLiteral("Wp")).height() + ScaleValue(4);
+    FGrid->verticalHeader()->setMinimumSectionSize(rowHeight);
+    FGrid->verticalHeader()->setDefaultSectionSize(rowHeight);
+    FGrid->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     // A double click on a date or time opens the date/time editor instead
     // of the text editor; typing still edits the text.
     FGrid->setEditTriggers(FGridChoice.Grid == TRangeGrid::Number
@@ -512,6 +607,21 @@ TRangeDateTimeEditor *TChartsChartFieldRangeForm::ShowDateTimeEditor(int row)
 {
     if (FGridChoice.Grid == TRangeGrid::Number || row < 0 || row >= FGrid->rowCount())
         return nullptr;
+    // Another row being edited is taken before this one is picked for.
+    if (FPendingRow >= 0 && FPendingRow != row) {
+        QStringList cells;
+        for (int c = 0; c < FGrid->columnCount(); ++c)
+            cells << (FGrid->item(row, c) ? FGrid->item(row, c)->text() : QString());
+        if (!PostPendingRow())
+            return nullptr;
+        // The sort may have moved the row the editor is for.
+        row = -1;
+        for (int r = 0; r < FGrid->rowCount() && row < 0; ++r)
+            if (FGrid->item(r, 0) ? FGrid->item(r, 0)->text() == cells.value(0) : cells.value(0).isEmpty())
+                row = r;
+        if (row < 0)
+            return nullptr;
+    }
     const TRangeDateTimeEditor::TKind kind = FGridChoice.Grid == TRangeGrid::Date   ? TRangeDateTimeEditor::Date
                                              : FGridChoice.Grid == TRangeGrid::Time ? TRangeDateTimeEditor::Time
                                                                                     : TRangeDateTimeEditor::DateTime;
@@ -527,10 +637,14 @@ TRangeDateTimeEditor *TChartsChartFieldRangeForm::ShowDateTimeEditor(int row)
                 : FCurrentDateTimes.size() >= row ? FCurrentDateTimes.at(row - 1)
                                                   : FCurrentDateTimes.last();
     editor->SetValue(start);
-    const QPointer<QTableWidget> grid = FGrid;
-    editor->OnApply = [grid, row](const QString &text) {
-        if (grid && row < grid->rowCount())
-            grid->setItem(row, 0, new QTableWidgetItem(text));
+    const QPointer<TChartsChartFieldRangeForm> self = this;
+    editor->OnApply = [self, row](const QString &text) {
+        if (!self || row >= self->FGrid->rowCount())
+            return;
+        // A picked value is a finished one: its row is taken at once.
+        self->FGrid->setItem(row, 0, new QTableWidgetItem(text));
+        self->FPendingRow = row;
+        self->PostPendingRow();
     };
     FGrid->setCurrentCell(row, 0);
     const QRect cell = FGrid->visualRect(FGrid->model()->index(row, 0));
@@ -631,67 +745,168 @@ void TChartsChartFieldRangeForm::SetRowFromStopValue(int row, const QString &sto
     set(0, stopValue);
 }
 
-void TChartsChartFieldRangeForm::SortRows()
+int TChartsChartFieldRangeForm::SortRows(int row)
 {
     // The rows stay ordered by the grid's key, so the stops leave the dialog
     // ascending.
-    struct Row {
-        QStringList cells;
-    };
-    QList<Row> rows;
+    QList<QStringList> cells;
     for (int r = 0; r < FGrid->rowCount(); ++r) {
-        Row row;
+        QStringList line;
         for (int c = 0; c < FGrid->columnCount(); ++c)
-            row.cells << (FGrid->item(r, c) ? FGrid->item(r, c)->text() : QString());
-        rows << row;
+            line << (FGrid->item(r, c) ? FGrid->item(r, c)->text() : QString());
+        cells << line;
     }
+    QList<int> order(cells.size());
+    std::iota(order.begin(), order.end(), 0);
     const TRangeGrid grid = FGridChoice.Grid;
-    std::stable_sort(rows.begin(), rows.end(), [grid](const Row &a, const Row &b) {
+    std::stable_sort(order.begin(), order.end(), [&](int left, int right) {
+        const QStringList &a = cells[left], &b = cells[right];
         switch (grid) {
         case TRangeGrid::Number: {
-            const double va = a.cells.value(0).toDouble(), vb = b.cells.value(0).toDouble();
+            const double va = a.value(0).toDouble(), vb = b.value(0).toDouble();
             if (va != vb)
                 return va < vb;
-            return a.cells.value(1).toInt() < b.cells.value(1).toInt();
+            return a.value(1).toInt() < b.value(1).toInt();
         }
         case TRangeGrid::Time:
-            return TimeSortKeyOf(a.cells.value(0)) < TimeSortKeyOf(b.cells.value(0));
+            return TimeSortKeyOf(a.value(0)) < TimeSortKeyOf(b.value(0));
         case TRangeGrid::Date:
         case TRangeGrid::DateTime:
-            return a.cells.value(0) < b.cells.value(0);
+            return a.value(0) < b.value(0);
         }
         return false;
     });
     const QSignalBlocker blocker(FGrid);
-    for (int r = 0; r < rows.size(); ++r)
-        for (int c = 0; c < rows[r].cells.size(); ++c)
-            FGrid->setItem(r, c, new QTableWidgetItem(rows[r].cells[c]));
+    int landed = row;
+    for (int r = 0; r < order.size(); ++r) {
+        if (order[r] == row)
+            landed = r;
+        const QStringList &line = cells[order[r]];
+        for (int c = 0; c < line.size(); ++c)
+            if (!FGrid->item(r, c) || FGrid->item(r, c)->text() != line[c])
+                FGrid->setItem(r, c, new QTableWidgetItem(line[c]));
+    }
+    return landed;
 }
 
-void TChartsChartFieldRangeForm::GridEdited()
+QString TChartsChartFieldRangeForm::RowError(int row) const
 {
-    // A row is taken only when its cells are complete and in range.
-    for (int r = 0; r < FGrid->rowCount(); ++r) {
-        auto cell = [&](int c) { return FGrid->item(r, c) ? FGrid->item(r, c)->text().trimmed() : QString(); };
-        if (cell(0).isEmpty() || (FGrid->columnCount() > 1 && cell(1).isEmpty()))
-            return;
-        if (FGridChoice.Grid == TRangeGrid::Number) {
-            bool ok = false;
-            const double value = cell(0).toDouble(&ok);
-            if (!ok || value < FGridChoice.ValueMin || value > FGridChoice.ValueMax)
-                return;
-            if (FGrid->columnCount() > 1) {
-                const int sub = cell(1).toInt(&ok);
-                if (!ok || sub < 1 || sub > FGridChoice.SubMax)
-                    return;
-            }
-        } else if (FGridChoice.Grid == TRangeGrid::Date &&
-                   !QDate::fromString(cell(0), QStringLiteral("yyyy-MM-dd")).isValid()) {
-            return;
+    auto cell = [&](int c) { return FGrid->item(row, c) ? FGrid->item(row, c)->text().trimmed() : QString(); };
+    auto title = [&](int c) {
+        const QTableWidgetItem *header = FGrid->horizontalHeaderItem(c);
+        return header ? header->text() : rsRangeValue;
+    };
+    const QString value = cell(0);
+    if (value.isEmpty())
+        return requiredText(title(0));
+    switch (FGridChoice.Grid) {
+    case TRangeGrid::Number: {
+        bool ok = false;
+        const double number = value.toDouble(&ok);
+        if (!ok)
+            return notValidText(value, "floating point value");
+        if (number < FGridChoice.ValueMin || number > FGridChoice.ValueMax)
+            return rangeText(number, title(0), FGridChoice.ValueMin, FGridChoice.ValueMax);
+        if (FGrid->columnCount() > 1) {
+            const QString subText = cell(1);
+            if (subText.isEmpty())
+                return requiredText(title(1));
+            const int sub = subText.toInt(&ok);
+            if (!ok)
+                return notValidText(subText, "integer value");
+            if (sub < 1 || sub > FGridChoice.SubMax)
+                return rangeText(sub, title(1), 1, FGridChoice.SubMax);
         }
+        break;
     }
-    SortRows();
+    case TRangeGrid::Date:
+        if (!QDate::fromString(value, QStringLiteral("yyyy-MM-dd")).isValid())
+            return notValidText(value, "date");
+        break;
+    case TRangeGrid::DateTime:
+    case TRangeGrid::Time:
+        // Read by the core library as typed.
+        break;
+    }
+    return QString();
+}
+
+bool TChartsChartFieldRangeForm::PostPendingRow()
+{
+    const int row = FPendingRow;
+    if (row < 0 || row >= FGrid->rowCount()) {
+        FPendingRow = -1;
+        FPendingIsNew = false;
+        return true;
+    }
+    const bool wasCurrent = FGrid->currentRow() == row;
+    bool blank = true;
+    for (int c = 0; c < FGrid->columnCount(); ++c)
+        if (FGrid->item(row, c) && !FGrid->item(row, c)->text().trimmed().isEmpty())
+            blank = false;
+    if (FPendingIsNew && blank) {
+        // A new row nothing was typed into is dropped, not refused.
+        FPendingRow = -1;
+        FPendingIsNew = false;
+        FMovingRows = true;
+        FGrid->removeRow(row);
+        FMovingRows = false;
+        return true;
+    }
+    const QString error = RowError(row);
+    if (!error.isEmpty()) {
+        ShowErrorMessage(error);
+        return false;
+    }
+    FPendingRow = -1;
+    FPendingIsNew = false;
+    const int landed = SortRows(row);
+    if (wasCurrent && landed != row) {
+        FMovingRows = true;
+        FGrid->setCurrentCell(landed, qMax(0, FGrid->currentColumn()));
+        FMovingRows = false;
+    }
     UpdatePreview(true);
+    return true;
+}
+
+void TChartsChartFieldRangeForm::CurrentCellChanged(int row, int previousRow, int previousColumn)
+{
+    if (FMovingRows || FPendingRow < 0 || previousRow != FPendingRow || row == previousRow)
+        return;
+    // The row being left is taken; the cell the user went to is followed
+    // through the sort by its stop. A refused row gets the cell back.
+    QStringList target;
+    for (int c = 0; row >= 0 && c < FGrid->columnCount(); ++c)
+        target << (FGrid->item(row, c) ? FGrid->item(row, c)->text() : QString());
+    const int column = qMax(0, FGrid->currentColumn());
+    const bool posted = PostPendingRow();
+    int goTo = FPendingRow;
+    int goColumn = previousColumn;
+    if (posted) {
+        goTo = -1;
+        for (int r = 0; r < FGrid->rowCount() && goTo < 0 && !target.isEmpty(); ++r) {
+            bool same = true;
+            for (int c = 0; c < FGrid->columnCount(); ++c)
+                same = same && (FGrid->item(r, c) ? FGrid->item(r, c)->text() : QString()) == target.value(c);
+            if (same)
+                goTo = r;
+        }
+        goColumn = column;
+    }
+    if (goTo < 0)
+        return;
+    // After the event that moved the cell has ended, so that it does not
+    // move the cell again.
+    const quint32 formID = FormID();
+    QTimer::singleShot(0, this, [this, formID, goTo, goColumn] {
+        if (!IsFormAlive(formID) || goTo >= FGrid->rowCount())
+            return;
+        FMovingRows = true;
+        FGrid->setCurrentCell(goTo, qMax(0, goColumn));
+        FMovingRows = false;
+        FGrid->setFocus();
+    });
 }
 
 QStringList TChartsChartFieldRangeForm::StopValues()
@@ -702,15 +917,28 @@ QStringList TChartsChartFieldRangeForm::StopValues()
     return stops;
 }
 
+QStringList TChartsChartFieldRangeForm::PostedStopValues()
+{
+    QStringList stops;
+    for (int r = 0; r < FGrid->rowCount(); ++r)
+        if (r != FPendingRow)
+            stops << ObtainRowStopValue(r);
+    return stops;
+}
+
 void TChartsChartFieldRangeForm::AddStopRow(const QString &stopValue)
 {
+    if (!PostPendingRow())
+        return;
+    const int row = FGrid->rowCount();
     {
         const QSignalBlocker blocker(FGrid);
-        const int row = FGrid->rowCount();
         FGrid->insertRow(row);
         SetRowFromStopValue(row, stopValue);
     }
-    GridEdited();
+    FPendingRow = row;
+    FPendingIsNew = true;
+    PostPendingRow();
 }
 
 void TChartsChartFieldRangeForm::UpdatePreview(bool rewriteRanges)
@@ -723,7 +951,7 @@ void TChartsChartFieldRangeForm::UpdatePreview(bool rewriteRanges)
     if (!core || !FChartFieldRangeInfoHandle)
         return;
     if (rewriteRanges) {
-        const QStringList stops = StopValues();
+        const QStringList stops = PostedStopValues();
         TCMObject info;
         info.FCCHandle = FChartFieldRangeInfoHandle;
         TCMAccessBracket bracket(info, TCMAccessBracket::ReadWrite);
@@ -735,11 +963,33 @@ void TChartsChartFieldRangeForm::UpdatePreview(bool rewriteRanges)
         FWorkspaceDesignFormHandle, FChartHandle, FFieldType, FFieldAggregateType, FChartFieldRangeInfoHandle));
 }
 
+void TChartsChartFieldRangeForm::NewRowAt(int row)
+{
+    row = qBound(0, row, FGrid->rowCount());
+    {
+        const QSignalBlocker blocker(FGrid);
+        FGrid->insertRow(row);
+    }
+    FPendingRow = row;
+    FPendingIsNew = true;
+    FMovingRows = true;
+    FGrid->setCurrentCell(row, 0);
+    FMovingRows = false;
+    FGrid->setFocus();
+}
+
 void TChartsChartFieldRangeForm::btAddClick()
 {
-    const QSignalBlocker blocker(FGrid);
-    FGrid->insertRow(FGrid->rowCount());
-    FGrid->setCurrentCell(FGrid->rowCount() - 1, 0);
+    // Like every move off a row, adding one takes the row being edited.
+    if (PostPendingRow())
+        NewRowAt(FGrid->rowCount());
+    FGrid->setFocus();
+}
+
+void TChartsChartFieldRangeForm::acInsertExecute()
+{
+    if (PostPendingRow())
+        NewRowAt(qMax(0, FGrid->currentRow()));
     FGrid->setFocus();
 }
 
@@ -747,10 +997,30 @@ void TChartsChartFieldRangeForm::btDeleteClick()
 {
     const int row = FGrid->currentRow();
     if (row >= 0) {
+        // Deleting the row being edited drops its edit with it.
+        const bool unposted = row == FPendingRow && FPendingIsNew;
+        if (row == FPendingRow) {
+            FPendingRow = -1;
+            FPendingIsNew = false;
+        }
+        FMovingRows = true;
         FGrid->removeRow(row);
-        GridEdited();
+        FMovingRows = false;
+        if (!unposted)
+            UpdatePreview(true);
     }
     FGrid->setFocus();
+}
+
+void TChartsChartFieldRangeForm::EnterPressed()
+{
+    // Enter on the last row adds a row; elsewhere it moves down. Either way
+    // the row being left is taken first.
+    const int row = FGrid->currentRow();
+    if (row >= FGrid->rowCount() - 1)
+        btAddClick();
+    else
+        FGrid->setCurrentCell(row + 1, qMax(0, FGrid->currentColumn()));
 }
 
 bool TChartsChartFieldRangeForm::eventFilter(QObject *watched, QEvent *event)
@@ -758,11 +1028,17 @@ bool TChartsChartFieldRangeForm::eventFilter(QObject *watched, QEvent *event)
     if (watched == FGrid && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            // Enter on the last row adds a row; elsewhere it moves down.
-            if (FGrid->currentRow() == FGrid->rowCount() - 1)
-                btAddClick();
-            else
-                FGrid->setCurrentCell(FGrid->currentRow() + 1, FGrid->currentColumn());
+            // From an open cell editor the key arrives before the editor has
+            // handed its text over (that is queued): act once it has.
+            if (FGrid->indexWidget(FGrid->currentIndex())) {
+                const quint32 formID = FormID();
+                QTimer::singleShot(0, this, [this, formID] {
+                    if (IsFormAlive(formID))
+                        EnterPressed();
+                });
+            } else {
+                EnterPressed();
+            }
             return true;
         }
     }
@@ -913,6 +1189,26 @@ void TChartsChartFieldRangeForm::btOKClick()
 {
     if (FDisableCount > 0 || !FChartFieldRangeInfoHandle)
         return;
+    // A cell still in its editor hands its text over first; then the row
+    // being edited is taken, and no stop that its table would refuse goes to
+    // the core library.
+    if (QWidget *editor = FGrid->indexWidget(FGrid->currentIndex()))
+        if (QAbstractItemDelegate *delegate = FGrid->itemDelegateForIndex(FGrid->currentIndex())) {
+            emit delegate->commitData(editor);
+            emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
+    if (!PostPendingRow())
+        return;
+    for (int r = 0; rbCustom->isChecked() && r < FGrid->rowCount(); ++r) {
+        const QString error = RowError(r);
+        if (!error.isEmpty()) {
+            FMovingRows = true;
+            FGrid->setCurrentCell(r, 0);
+            FMovingRows = false;
+            ShowErrorMessage(error);
+            return;
+        }
+    }
     const QStringList stops = StopValues();
     const QString binSize = edBinSize->text();
     const bool custom = rbCustom->isChecked();

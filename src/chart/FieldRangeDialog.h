@@ -17,8 +17,10 @@
 #include <QDateTime>
 #include <QStringList>
 
+class QAction;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
@@ -83,6 +85,11 @@ public:
     QStringList StopValues();
     // Appends a stop (as the core library writes it) and sorts the rows.
     void AddStopRow(const QString &stopValue);
+    // The grid's pop-up menu and its "Insert" command.
+    QMenu *GridMenu() const { return FGridMenu; }
+    QAction *InsertAction() const { return acInsert; }
+    QToolButton *AddButton() const { return btAdd; }
+    QToolButton *DeleteButton() const { return btDelete; }
     QRadioButton *FixedButton() const { return rbFixed; }
     QRadioButton *CustomButton() const { return rbCustom; }
     QLineEdit *BinSizeEdit() const { return edBinSize; }
@@ -108,6 +115,7 @@ public:
     void btOKClick();
     void btCalculateClick();
     void btAddClick();
+    void acInsertExecute();
     void btDeleteClick();
 
     Q_INVOKABLE void OnChartsChartFieldMiscInfoUpdated(QObject *observer, const QString &notificationName,
@@ -139,9 +147,22 @@ private:
     void UpdateBinSize();
     void AnnouncementsOverdue();
     void UpdatePreview(bool rewriteRanges);
-    void SortRows();
-    void GridEdited();
+    // Sorts the rows by the grid's key; answers where row landed.
+    int SortRows(int row = -1);
+    // A stop row is taken ("posted") when the user leaves it, presses Enter,
+    // adds or inserts a row, or presses OK; until then it is pending. A new
+    // row left untouched is dropped instead. false, after the message, when
+    // the row is refused.
+    bool PostPendingRow();
+    // The reason a row cannot be taken; empty when it can.
+    QString RowError(int row) const;
+    // A new empty row at position row, pending, with the focus.
+    void NewRowAt(int row);
+    void EnterPressed();
+    void CurrentCellChanged(int row, int previousRow, int previousColumn);
     QString ObtainRowStopValue(int row);
+    // The stops of every row but a pending one.
+    QStringList PostedStopValues();
     void SetRowFromStopValue(int row, const QString &stopValue);
     bool IsYearQuarterMonth() const;
     // Ends the observation and cancels a range edit still open.
@@ -172,6 +193,13 @@ private:
     QPushButton *btCalculate = nullptr;
     QTableWidget *FGrid = nullptr;
     TRangeStopCellDelegate *FStopCellDelegate = nullptr;
+    class TRangePickListDelegate *FPickListDelegate = nullptr;
+    QMenu *FGridMenu = nullptr;
+    QAction *acInsert = nullptr;
+    int FPendingRow = -1;
+    bool FPendingIsNew = false;
+    // Set while the dialog itself moves the current cell or rebuilds rows.
+    bool FMovingRows = false;
     QToolButton *btAdd = nullptr;
     QToolButton *btDelete = nullptr;
     QPlainTextEdit *mePreview = nullptr;

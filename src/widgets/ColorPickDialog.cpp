@@ -14,17 +14,23 @@ std::function<bool(QColor &color)> &ColorPickReplacement()
     return replacement;
 }
 
-bool PickColorWithPalettes(QWidget *parent, QColor &color, const QList<QColor> &offered)
+bool PickColorWithPalettes(QWidget *parent, QColor &color, const QList<QList<QColor>> &palettes)
 {
     if (const auto &replacement = ColorPickReplacement())
         return replacement(color);
     const std::unique_ptr<TColorPickerForm, void (*)(TColorPickerForm *)> picker(
         TBaseForm::Create<TColorPickerForm>(parent), [](TColorPickerForm *form) { form->Free(); });
-    QList<TColor> row;
-    for (const QColor &offer : offered)
-        row.append(QColorToColor(offer.toRgb()));
-    picker->OnGetColorSeriesTemplateCount = [&row] { return row.isEmpty() ? 0u : 1u; };
-    picker->OnGetColorSeriesValues = [&row](TColorPickerForm *, unsigned) { return row; };
+    QList<QList<TColor>> rows;
+    for (const QList<QColor> &palette : palettes) {
+        QList<TColor> row;
+        for (const QColor &offer : palette)
+            row.append(QColorToColor(offer.toRgb()));
+        rows.append(row);
+    }
+    picker->OnGetColorSeriesTemplateCount = [&rows] { return unsigned(rows.size()); };
+    picker->OnGetColorSeriesValues = [&rows](TColorPickerForm *, unsigned index) {
+        return index < unsigned(rows.size()) ? rows.at(int(index)) : QList<TColor>();
+    };
     picker->PrepareShow(QColorToColor(color.toRgb()), false, 100);
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         picker->move(screen->availableGeometry().center() - picker->rect().center());

@@ -9,6 +9,9 @@
 #include "ChartsHeaderInfoPanel.h"
 #include "ChartsInfoStatus.h"
 #include "CMObject.h"
+#include "ColorPickDialog.h"
+#include "ColorPickerForm.h"
+#include "DialogServices.h"
 #include "NotificationBar.h"
 #include "RightClickMenuBuilder.h"
 #include "SettingsStore.h"
@@ -497,6 +500,69 @@ TEST_F(ChartDesignerNotificationsTest, AColourPickedFromTheMenuKeepsTheSeriesOpa
     ASSERT_NE(series, nullptr);
     series->trigger();
     EXPECT_EQ(chartColors(chart).front(), zabi::packSeriesColor(0x445566, 128));
+}
+
+// The colour picker of a series entry offers every palette of the
+// workspace, each as a row of its own colours.
+TEST_F(ChartDesignerNotificationsTest, TheSeriesColourPickerOffersEveryPaletteAsARow)
+{
+    void *chart = charts.first();
+    TChartsChartDesignForm *form = openReady(chart);
+    ASSERT_TRUE(waitUntil([&] { return form->IsDiagramShown(); }));
+    QAction *series = findAction(rightClickChart(form), QStringLiteral("Series 1"));
+    ASSERT_NE(series, nullptr);
+    QList<qsizetype> rows;
+    bool asked = false;
+    const ModalDialogHook saved = SetModalDialogHook([&](QDialog &dialog) {
+        if (auto *picker = qobject_cast<TColorPickerForm *>(&dialog)) {
+            asked = true;
+            for (const QList<TColorPickerSwatch *> &row : picker->PaletteRows())
+                rows << row.size();
+        }
+        return int(mrCancel);
+    });
+    series->trigger();
+    SetModalDialogHook(saved);
+    ASSERT_TRUE(asked);
+    const quint32 templates = facade.chartsWorkspaceFormObtainColorSeriesTemplateCount(service);
+    ASSERT_GT(templates, 1u);
+    ASSERT_EQ(rows.size(), qsizetype(templates));
+    for (quint32 t = 0; t < templates; ++t)
+        EXPECT_EQ(rows[qsizetype(t)], qsizetype(facade.chartsWorkspaceFormObtainColorSeriesValues(service, t).size()))
+            << t;
+}
+
+// A series entry runs with the colour it had when the menu was shown when
+// the picker is cancelled or confirmed unchanged, so a colour given to the
+// series meanwhile goes back to that one.
+TEST_F(ChartDesignerNotificationsTest, ACancelledOrUnchangedPickStillRunsTheEntryWithItsColour)
+{
+    void *chart = charts.first();
+    TChartsChartDesignForm *form = openReady(chart);
+    ASSERT_TRUE(waitUntil([&] { return form->IsDiagramShown() && seriesSwatch(form, 1); }));
+    struct Case {
+        const char *name;
+        bool confirmed;
+    };
+    for (const Case c : {Case{"cancelled", false}, Case{"confirmed unchanged", true}}) {
+        SCOPED_TRACE(c.name);
+        const std::int32_t shown = zabi::packSeriesColor(0x445566, 255);
+        ASSERT_TRUE(seriesSwatch(form, 1)->pasteText(QStringLiteral("445566FF")));
+        ASSERT_TRUE(waitUntil([&] { return !chartColors(chart).empty() && chartColors(chart).front() == shown; }));
+        QAction *series = findAction(rightClickChart(form), QStringLiteral("Series 1"));
+        ASSERT_NE(series, nullptr);
+        ASSERT_TRUE(seriesSwatch(form, 1)->pasteText(QStringLiteral("123456FF")));
+        ASSERT_TRUE(waitUntil([&] { return chartColors(chart).front() != shown; }));
+        int asked = 0;
+        ColorPickReplacement() = [&](QColor &) {
+            ++asked;
+            return c.confirmed;
+        };
+        series->trigger();
+        ColorPickReplacement() = nullptr;
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(chartColors(chart).front(), shown);
+    }
 }
 
 // An action run without the form service (a caller that holds none) finds

@@ -176,6 +176,37 @@ TEST_F(FieldMenuTest, ADateOnTheAxisOffersItsBucketsThenItsExtractsWithTheCurren
     EXPECT_TRUE(entries(menu, "miAggregate").contains(QStringLiteral("None")));
 }
 
+// Once a range is committed, the field's Range submenu offers to edit or
+// remove it instead of adding one; removed, it offers Add Range again.
+TEST_F(FieldMenuTest, AFieldWithARangeOffersEditAndRemoveRange)
+{
+    openDesigner();
+    drop(QStringLiteral("orders.order_date"), 0, -1);
+    void *range = facade.chartsWorkspaceFormEditMetricChartFieldRange(service, chart, 0, 0);
+    ASSERT_NE(range, nullptr);
+    {
+        TCMObject info;
+        info.FCCHandle = range;
+        TCMAccessBracket bracket(info, TCMAccessBracket::ReadWrite);
+        info.SetBoolProp(0, true);
+        info.insertString(2, QStringLiteral("2023-06-01"), -1);
+        info.insertString(2, QStringLiteral("2024-01-01"), -1);
+    }
+    ASSERT_TRUE(facade.chartsWorkspaceFormUpdateMetricChartFieldRange(service, chart, 0, 0));
+    ASSERT_TRUE(settled());
+    select(0, 0);
+    emit wells()->PopupMenuField()->aboutToShow();
+    const TChartFieldMenu &menu = *wells()->FieldMenu();
+    EXPECT_EQ(entries(menu, "miRange"), (QStringList{"Edit Range", "Remove Range"}));
+
+    menu.Action(QStringLiteral("acRemoveRange"))->trigger();
+    ASSERT_TRUE(waitUntil([&] { return !wells()->IsBusy(); }));
+    ASSERT_TRUE(settled());
+    select(0, 0);
+    emit wells()->PopupMenuField()->aboutToShow();
+    EXPECT_EQ(entries(menu, "miRange"), QStringList{"Add Range"});
+}
+
 } // namespace
 
 namespace {

@@ -11,6 +11,9 @@
 
 #include <QAction>
 #include <QCalendarWidget>
+#include <QComboBox>
+#include <QContextMenuEvent>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
@@ -19,7 +22,9 @@
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QTableWidget>
+#include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 using charttest::ChartSampleTest;
 using charttest::waitUntil;
@@ -144,7 +149,77 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return !editing->IsPreparing(); }));
         ASSERT_EQ(editing->Grid(), TRangeGrid::Date);
     }
+    // The adding dialog of the first field of "Orders by Segment" once
+    // field stands there (with aggregate when given), shown, active, ready
+    // and switched to Custom with the mouse.
+    TChartsChartFieldRangeForm *openCustom(const char *field, TCMChartsAggregateType aggregate)
+    {
+        void *chart = chartNamed(QStringLiteral("Orders by Segment"));
+        EXPECT_NE(chart, nullptr);
+        EXPECT_TRUE(facade.chartsWorkspaceFormCopyAndReplaceMetricChartField(
+            service, chart, fieldNamed(chart, QString::fromLatin1(field)), 0, 0));
+        if (aggregate != ChartsAggregateTypeNone)
+            EXPECT_TRUE(
+                facade.chartsWorkspaceFormUpdateMetricChartFieldAggregateType(service, chart, 0, 0, aggregate));
+        openedChart = chart;
+        TChartsChartFieldRangeForm *shown = openDialog(chart, true);
+        shown->show();
+        shown->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(shown));
+        EXPECT_TRUE(waitUntil([&] { return !shown->IsPreparing() && shown->OKButton()->isEnabled(); }));
+        QTest::mouseClick(shown->CustomButton(), Qt::LeftButton);
+        QApplication::processEvents();
+        return shown;
+    }
+    // Types text into whatever has the focus, key by key.
+    static void type(const QString &text)
+    {
+        for (const QChar ch : text)
+            QTest::keyClick(QApplication::focusWidget(), ch.toLatin1());
+    }
+    static void press(Qt::Key key)
+    {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        QApplication::processEvents();
+        QApplication::processEvents();
+    }
+    // The centre of a cell, in the grid's viewport.
+    static QPoint cellCentre(QTableWidget *grid, int row, int column)
+    {
+        return grid->visualRect(grid->model()->index(row, column)).center();
+    }
+    void *openedChart = nullptr;
     QPointer<TChartsChartFieldRangeForm> dialog;
+};
+
+// The messages the program shows, and the item views' complaints about
+// editors they do not know, while a test runs.
+struct TMessageWatch {
+    QStringList shown;
+    static QStringList &complaints()
+    {
+        static QStringList list;
+        return list;
+    }
+    MessageDialogHook savedHook;
+    QtMessageHandler savedHandler = nullptr;
+    TMessageWatch()
+    {
+        complaints().clear();
+        savedHook = SetMessageDialogHook([this](MessageType, const QString &text, unsigned) {
+            shown << text;
+            return int(mrOk);
+        });
+        savedHandler = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &text) {
+            if (text.contains(QLatin1String("does not belong to this view")))
+                complaints() << text;
+        });
+    }
+    ~TMessageWatch()
+    {
+        SetMessageDialogHook(savedHook);
+        qInstallMessageHandler(savedHandler);
+    }
 };
 
 TEST_F(FieldRangeDialogTest, AddingFillsAscendingDefaultStopsAndTheCommittedStopsComeBackOnEdit)
@@ -349,6 +424,196 @@ TEST_F(FieldRangeDialogTest, TheFieldMenusAddRangeOpensTheDialogForTheSelectedPi
     watch->over = true;
     EXPECT_EQ(watch->title, QStringLiteral("Add Range"));
     threads->WaitThreadsTerminate();
+}
+
+// Enter in the cell being typed into on the last row takes that row (sorted
+// into place, in the preview) and then adds an empty row; OK leaves the
+// empty row out.
+TEST_F(FieldRangeDialogTest, EnterInTheTypedLastRowTakesItThenAddsAnEmptyRow)
+{
+    TMessageWatch watch;
+    TChartsChartFieldRangeForm *adding = openCustom("customers.customer_id", ChartsAggregateTypeNone);
+    QTableWidget *grid = adding->StopGrid();
+    const QStringList defaults = adding->StopValues();
+    ASSERT_GE(defaults.size(), 2);
+    const QString middle = QString::number((defaults[0].toDouble() + defaults[1].toDouble()) / 2);
+    const QString above = QString::number(defaults.last().toDouble() + 1000);
+
+    QTest::mouseClick(adding->AddButton(), Qt::LeftButton);
+    EXPECT_EQ(grid->currentRow(), int(defaults.size()));
+    type(middle);
+    ASSERT_NE(grid->indexWidget(grid->currentIndex()), nullptr);
+    press(Qt::Key_Return);
+    QStringList expected = defaults;
+    expected.insert(1, middle);
+    ASSERT_EQ(grid->rowCount(), int(expected.size()) + 1);
+    EXPECT_EQ(adding->StopValues().mid(0, expected.size()), expected);
+    EXPECT_EQ(grid->currentRow(), grid->rowCount() - 1);
+    EXPECT_TRUE(adding->PreviewMemo()->toPlainText().contains(middle)) << adding->PreviewMemo()->toPlainText().toStdString();
+
+    // The empty row holds nothing up: the next value typed into it is taken
+    // the same way.
+    type(above);
+    press(Qt::Key_Return);
+    expected << above;
+    EXPECT_EQ(adding->StopValues().mid(0, expected.size()), expected);
+    EXPECT_TRUE(adding->PreviewMemo()->toPlainText().contains(above));
+    EXPECT_TRUE(watch.complaints().isEmpty()) << watch.complaints().join('\n').toStdString();
+
+    QTest::mouseClick(adding->OKButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return adding->ModalResult() == mrOk; }));
+    EXPECT_TRUE(watch.shown.isEmpty()) << watch.shown.join('\n').toStdString();
+    delete dialog.data();
+    TChartsChartFieldRangeForm *editing = openDialog(openedChart, false);
+    ASSERT_TRUE(waitUntil([&] { return !editing->IsPreparing(); }));
+    EXPECT_EQ(editing->StopValues(), expected);
+}
+
+// A value its table would refuse is refused when its row is taken, with the
+// data layer's message; the row stays for mending, the preview keeps the
+// taken stops, and OK refuses the same way and commits nothing.
+TEST_F(FieldRangeDialogTest, ARefusedStopIsToldAndNeitherTakenNorCommitted)
+{
+    struct Case {
+        const char *name;
+        const char *field;
+        TCMChartsAggregateType aggregate;
+        QStringList cells; // typed into a new row, Tab between them
+        const char *message;
+    };
+    const Case cases[] = {
+        {"text for a number", "customers.customer_id", ChartsAggregateTypeNone, {"abc"},
+         "'abc' is not a valid floating point value"},
+        {"month 13", "orders.order_date", ChartsAggregateTypeMonth, {"2024", "13"},
+         "13 is not a valid value for field 'Month'. The allowed range is 1 to 12"},
+        {"no month", "orders.order_date", ChartsAggregateTypeMonth, {"2024"}, "Field 'Month' must have a value"},
+        {"year 12000", "orders.order_date", ChartsAggregateTypeQuarter, {"12000", "2"},
+         "12000 is not a valid value for field 'Year'. The allowed range is 0 to 9999"},
+        {"quarter 5", "orders.order_date", ChartsAggregateTypeQuarter, {"2024", "5"},
+         "5 is not a valid value for field 'Quarter'. The allowed range is 1 to 4"},
+        {"a date that is none", "orders.order_date", ChartsAggregateTypeDay, {"2024-02-30"},
+         "'2024-02-30' is not a valid date"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TMessageWatch watch;
+        TChartsChartFieldRangeForm *adding = openCustom(c.field, c.aggregate);
+        QTableWidget *grid = adding->StopGrid();
+        const QStringList defaults = adding->StopValues();
+        const QString preview = adding->PreviewMemo()->toPlainText();
+        ASSERT_FALSE(preview.isEmpty());
+
+        QTest::mouseClick(adding->AddButton(), Qt::LeftButton);
+        const int row = grid->currentRow();
+        for (int i = 0; i < c.cells.size(); ++i) {
+            if (i > 0)
+                press(Qt::Key_Tab);
+            type(c.cells[i]);
+        }
+        press(Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return !watch.shown.isEmpty(); }));
+        EXPECT_EQ(watch.shown, QStringList{QString::fromLatin1(c.message)});
+        QApplication::processEvents();
+        EXPECT_EQ(grid->rowCount(), int(defaults.size()) + 1);
+        EXPECT_EQ(grid->currentRow(), row);
+        EXPECT_EQ(grid->item(row, 0)->text(), c.cells[0]);
+        EXPECT_EQ(adding->PreviewMemo()->toPlainText(), preview);
+
+        QTest::mouseClick(adding->OKButton(), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(watch.shown.size(), 2);
+        EXPECT_EQ(watch.shown.value(1), QString::fromLatin1(c.message));
+        EXPECT_NE(adding->ModalResult(), mrOk);
+        EXPECT_NE(adding->RangeInfoHandle(), nullptr);
+        delete dialog.data();
+        threads->WaitThreadsTerminate();
+        // Nothing was committed: the field has no range to edit.
+        TChartsChartFieldRangeForm *editing = openDialog(openedChart, false);
+        ASSERT_TRUE(waitUntil([&] { return !editing->IsPreparing(); }));
+        EXPECT_EQ(editing->StopValues(), defaults);
+        delete dialog.data();
+        threads->WaitThreadsTerminate();
+    }
+}
+
+// The grid's pop-up menu inserts an empty row at the current row.
+TEST_F(FieldRangeDialogTest, TheGridsPopupMenuInsertsARowAtTheCurrentRow)
+{
+    TChartsChartFieldRangeForm *adding = openCustom("customers.customer_id", ChartsAggregateTypeNone);
+    QTableWidget *grid = adding->StopGrid();
+    const QStringList defaults = adding->StopValues();
+    ASSERT_GE(defaults.size(), 2);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, 1, 0));
+    ASSERT_EQ(grid->currentRow(), 1);
+    QContextMenuEvent rightClick(QContextMenuEvent::Mouse, cellCentre(grid, 1, 0),
+                                 grid->viewport()->mapToGlobal(cellCentre(grid, 1, 0)));
+    QApplication::sendEvent(grid->viewport(), &rightClick);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_NE(menu, nullptr);
+    QAction *insert = nullptr;
+    for (QAction *action : menu->actions())
+        if (action->text() == QStringLiteral("Insert"))
+            insert = action;
+    ASSERT_NE(insert, nullptr);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(insert).center());
+    QApplication::processEvents();
+    EXPECT_FALSE(menu->isVisible());
+    ASSERT_EQ(grid->rowCount(), int(defaults.size()) + 1);
+    EXPECT_EQ(grid->currentRow(), 1);
+    EXPECT_TRUE(!grid->item(1, 0) || grid->item(1, 0)->text().isEmpty());
+    EXPECT_EQ(grid->item(2, 0)->text(), defaults[1]);
+    // The grid has the dialog's focus (the test platform does not hand the
+    // activation back from the closed menu).
+    EXPECT_EQ(adding->focusWidget(), grid);
+}
+
+// By month the second column picks its month from 1 to 12.
+TEST_F(FieldRangeDialogTest, TheMonthColumnPicksFromOneToTwelve)
+{
+    TChartsChartFieldRangeForm *adding = openCustom("orders.order_date", ChartsAggregateTypeMonth);
+    QTableWidget *grid = adding->StopGrid();
+    ASSERT_EQ(grid->columnCount(), 2);
+    ASSERT_GE(grid->rowCount(), 1);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, 0, 1));
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, 0, 1));
+    QApplication::processEvents();
+    auto *box = qobject_cast<QComboBox *>(grid->indexWidget(grid->model()->index(0, 1)));
+    ASSERT_NE(box, nullptr);
+    QStringList months;
+    for (int i = 0; i < box->count(); ++i)
+        months << box->itemText(i);
+    QStringList expected;
+    for (int m = 1; m <= 12; ++m)
+        expected << QString::number(m);
+    EXPECT_EQ(months, expected);
+    box->showPopup();
+    QAbstractItemView *list = box->view();
+    QApplication::processEvents();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(list->model()->index(4, 0)).center());
+    QApplication::processEvents();
+    EXPECT_EQ(grid->item(0, 1)->text(), QStringLiteral("5"));
+}
+
+// The add and delete buttons show their pictures, the rows are as high as a
+// line of text and 4 pixels, and the grid takes what the window grows by.
+TEST_F(FieldRangeDialogTest, TheButtonsShowTheirPicturesAndTheRowsFitALineOfText)
+{
+    TChartsChartFieldRangeForm *adding = openCustom("customers.customer_id", ChartsAggregateTypeNone);
+    for (QToolButton *button : {adding->AddButton(), adding->DeleteButton()}) {
+        EXPECT_FALSE(button->icon().isNull());
+        EXPECT_TRUE(button->text().isEmpty()) << button->text().toStdString();
+    }
+    QTableWidget *grid = adding->StopGrid();
+    ASSERT_GE(grid->rowCount(), 1);
+    EXPECT_EQ(grid->rowHeight(0),
+              grid->fontMetrics().size(0, QStringLiteral("Wp")).height() + adding->ScaleValue(4));
+
+    // A taller window gives its height to the grid; the preview keeps 120.
+    const int gridHeight = grid->height();
+    adding->resize(adding->width(), adding->height() + 200);
+    QApplication::processEvents();
+    EXPECT_EQ(adding->PreviewMemo()->height(), adding->ScaleValue(120));
+    EXPECT_GE(grid->height(), gridHeight + 150);
 }
 
 } // namespace

@@ -21,7 +21,7 @@ namespace {
 constexpr const char *ChartFieldsLinesSql = "SELECT l.unit_price, l.quantity, o.order_date, o.ship_country "
                                  "FROM order_lines l JOIN orders o ON o.order_id = l.order_id";
 constexpr qint32 ChartFieldMinValue = 13, ChartFieldMaxValue = 14;
-constexpr qint32 FieldAggregateType = 5;
+constexpr qint32 FieldAggregateType = 5, FieldRangeInfo = 10;
 constexpr qint32 RangeIsCustom = 0, RangeBinSize = 1, RangeStopValues = 2;
 
 // The fields in the wells of every chart of a workspace file, in order.
@@ -360,6 +360,39 @@ TEST_F(ChartFieldsTest, RangeEditEndsOnceAndStopValuesSurviveAFileUnderADecimalC
 
     std::setlocale(LC_ALL, previous.c_str());
     unsetenv("LOCPATH");
+}
+
+// A field with a range names its range info, which holds the committed
+// stops, also after a save and reopen; without a range it names none.
+TEST_F(ChartFieldsTest, AFieldWithARangeNamesItsRangeInfoAndOneWithoutNamesNone)
+{
+    const QString path = documents.filePath(QStringLiteral("named.zbi"));
+    ASSERT_NO_FATAL_FAILURE(startChartInFile(path));
+    ASSERT_TRUE(facade.chartsWorkspaceFormCopyAndInsertMetricChartField(service, chart, field("Q.unit_price"), 0, 0));
+    auto rangeInfo = [&](void *in, void *at) {
+        void *field = facade.chartsWorkspaceFormObtainMetricChartField(in, at, 0, 0);
+        void *accessor = facade.beginReadAccess(field);
+        void *info = kor::objectReadObject(accessor, FieldRangeInfo, -1);
+        facade.endAccess(accessor);
+        return info;
+    };
+    EXPECT_EQ(rangeInfo(service, chart), nullptr);
+    ASSERT_TRUE(commitRange(chart, 0, 0, {"2.5", "10"}));
+    void *named = rangeInfo(service, chart);
+    ASSERT_NE(named, nullptr);
+    EXPECT_EQ(readTexts(named, RangeStopValues), (std::vector<std::string>{"2.5", "10"}));
+    ASSERT_EQ(facade.designFormSave(service, false), 0);
+
+    void *reopened = newService();
+    ASSERT_TRUE(openFile(reopened, path));
+    void *again = facade.chartsWorkspaceFormObtainChart(reopened, 0);
+    ASSERT_NE(again, nullptr);
+    ASSERT_TRUE(facade.chartsWorkspaceFormCheckMetricChartFieldSupportRange(reopened, again, 0, 0));
+    void *reread = rangeInfo(reopened, again);
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(readTexts(reread, RangeStopValues), (std::vector<std::string>{"2.5", "10"}));
+    EXPECT_TRUE(facade.chartsWorkspaceFormRemoveMetricChartFieldRangeInfo(reopened, again, 0, 0));
+    EXPECT_EQ(rangeInfo(reopened, again), nullptr);
 }
 
 TEST_F(ChartFieldsTest, WellFieldsKeepTheirOwnKeysInTheFileAndAnOlderFileStillReads)

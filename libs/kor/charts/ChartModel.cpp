@@ -167,6 +167,28 @@ KorObject *chartOfField(KorObject &field)
     return chart && chart->type() == ChartsChart ? chart : nullptr;
 }
 
+namespace {
+
+// The field's range flag and range info follow its range; the range info
+// then holds the range as the field keeps it. The caller holds the store's
+// lock exclusively.
+void showRange(KorObject &field, const std::optional<RangeState> &range)
+{
+    setBoolValue(field, ChartFieldProp::IsFieldRangeEnabled, range.has_value());
+    KorObject *info = nullptr;
+    if (const ObjectElements *held = listValue(field, FieldProp::HeldRangeInfo); held && !held->empty())
+        info = held->front().get();
+    if (info && range) {
+        setBoolValue(*info, RangeInfoProp::IsCustom, range->custom);
+        setTextValue(*info, RangeInfoProp::BinSize, range->binSize);
+        setTextListValue(*info, RangeInfoProp::StopValues, range->stops);
+    }
+    if (auto *handle = field.properties().changeAs<HandleRef>(FieldProp::RangeInfo))
+        handle->handle = range ? info : nullptr;
+}
+
+} // namespace
+
 void persistField(KorObject &field)
 {
     const json::Value extra = extraOf(field);
@@ -193,7 +215,7 @@ void reviveField(KorObject &field)
     // A range read under its older name goes under its own from now on.
     if (extra.member(OldRangeKey))
         writeExtra(field, othersOf(extra), range);
-    setBoolValue(field, ChartFieldProp::IsFieldRangeEnabled, range.has_value());
+    showRange(field, range);
     // --- GA: field wells ---
     setBoolValue(field, ChartFieldProp::IsFieldUsing, true);
     // --- end GA: field wells ---
@@ -224,7 +246,7 @@ std::optional<RangeState> rangeOf(const KorObject &field)
 void setRange(KorObject &field, const std::optional<RangeState> &range)
 {
     writeExtra(field, othersOf(extraOf(field)), range);
-    setBoolValue(field, ChartFieldProp::IsFieldRangeEnabled, range.has_value());
+    showRange(field, range);
 }
 
 // ---- Charts of a workspace -----------------------------------------------------------------------------------

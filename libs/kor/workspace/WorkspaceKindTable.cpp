@@ -126,10 +126,11 @@ constexpr PropertyRow chartsChartFieldProperties[] = {
     {FieldProp::DatasetType, K::Int32},
     {FieldProp::NumberTexts, K::Bool, "numberTexts"},
     {9, K::Bool},
-    {10, K::Handle},
+    {FieldProp::RangeInfo, K::Handle},
     {11, K::Int32, "valueOperation"},
     {12, K::Bool},
     {13, K::Text},
+    {FieldProp::HeldRangeInfo, K::ObjectList, nullptr, ChartsChartFieldRangeInfo},
     extraRow,
 };
 

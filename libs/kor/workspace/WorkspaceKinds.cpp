@@ -59,6 +59,16 @@ void completeCharts(KorObject &charts)
         std::get<HandleRef>(*handle).handle = collection.get();
 }
 
+// A chart field holds the object that its range info handle names, so that
+// the handle stays good as long as the field lives.
+void completeChartField(KorObject &field)
+{
+    std::shared_ptr<KorObject> info = ObjectStore::create(ChartsChartFieldRangeInfo, &field);
+    std::unique_lock locker(ObjectStore::instance().lock());
+    if (auto *held = field.properties().changeAs<ObjectElements>(FieldProp::HeldRangeInfo))
+        held->push_back(info);
+}
+
 // The rows of the information pane of the workspace's objects: caption, the
 // property whose value the program shows, no sub-object, the value's type.
 std::vector<InfoRow> infoRowsOf(std::uint32_t type)
@@ -97,6 +107,8 @@ void describeAll()
             kind.completeNew = completeFormObject;
         } else if (row.type == libkorInterface::Charts) {
             kind.completeNew = completeCharts;
+        } else if (row.type == ChartsChartField) {
+            kind.completeNew = completeChartField;
         }
         kinds::define(row.type, std::move(kind));
     }

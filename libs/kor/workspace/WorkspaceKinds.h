@@ -149,6 +149,11 @@ enum : std::int32_t {
     // A number column kept as its texts (the import's DECIMAL_TEXT in
     // SQLite): its comparisons and sorts take its values as numbers.
     NumberTexts = 8,
+    // A field of a chart's well: the handle of its range info while it has
+    // a range (nil otherwise), and the list that holds that object, made
+    // with the field.
+    RangeInfo = 10,
+    HeldRangeInfo = 14,
     Extra = ExtraProperty,
 };
 }
