@@ -16,6 +16,7 @@
 #include "KorAbi.h"
 #include "MessageDialog.h"
 #include "NewConnectionChooser.h"
+#include "ResourcePictures.h"
 #include "RuntimeLibrary.h"
 #include "SettingsStore.h"
 #include "ZelmoraRoutines_LibKor.h"
@@ -221,6 +222,32 @@ TEST_F(ChooserTest, OffersEveryKindWithDamengOnlyUnderItsVendor)
     EXPECT_FALSE(chooser->laConnRecents->isVisibleTo(chooser->plConnScrollContent));
     EXPECT_FALSE(chooser->laConnAll->isVisibleTo(chooser->plConnScrollContent));
     EXPECT_EQ(chooser->windowTitle(), QStringLiteral("New Connection"));
+}
+
+// Every tile shows its product's own picture, in its open state, drawn from
+// the picture the connection names: never the lettered stand-in, which is
+// for a product without one.
+TEST_F(ChooserTest, EveryTileShowsThePictureItsProductNames)
+{
+    Open();
+    int tiles = 0;
+    for (const auto *list : {&chooser->ButtonListBasic(), &chooser->ButtonListVendor()})
+        for (const TConnectionButton *tile : *list) {
+            ++tiles;
+            const QString opened = ObtainServerIconResourceName(tile->ConnType(), tile->ServiceProvider(), true);
+            const QString closed = ObtainServerIconResourceName(tile->ConnType(), tile->ServiceProvider(), false);
+            SCOPED_TRACE(tile->Caption().toStdString() + " " + opened.toStdString());
+            ASSERT_FALSE(opened.isEmpty());
+            const QPixmap named = LoadScaledResourcePixmap(opened, 1.0);
+            ASSERT_FALSE(named.isNull()) << "no picture of that name";
+            EXPECT_FALSE(LoadScaledResourcePixmap(closed, 1.0).isNull()) << closed.toStdString();
+            const QPixmap shown = tile->Image()->pixmap();
+            ASSERT_FALSE(shown.isNull());
+            EXPECT_EQ(shown.toImage().convertToFormat(QImage::Format_ARGB32),
+                      named.scaled(shown.size()).toImage().convertToFormat(QImage::Format_ARGB32))
+                << "the tile does not show the named picture";
+        }
+    EXPECT_GT(tiles, 20);
 }
 
 TEST_F(ChooserTest, TheSearchBoxAndViewButtonsKeepToTheRightEdgeAsTheWindowResizes)
