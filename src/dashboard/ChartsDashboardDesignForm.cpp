@@ -487,6 +487,8 @@ void TChartsDashboardDesignForm::SetLocalization()
 {
     laPages->setText(Localization::rsPages);
     btAddPage->setToolTip(Localization::rsNewPage);
+    btLeftPanel->setToolTip(Localization::rsHideOrShowThePages);
+    btRightPanel->setToolTip(Localization::rsDSDHideOrShowProperties);
     FacNewPage->setText(Localization::rsNewPage);
     FacDuplicatePage->setText(Localization::rsDuplicatePage);
     FacDeletePage->setText(Localization::rsDeletePage);

@@ -313,7 +313,6 @@ public:
 
     // Writes edits the property panel still holds.
     void PostPendingChanges() override;
-    QString InfoPageCaption() const { return FInfoPageCaption; }
     // ---- information pane
     // Rows 1 and 2 of the header: the chart selected on the canvas and its
     // data source, hidden unless exactly one chart is selected.
@@ -329,7 +328,6 @@ public:
     class TInfoPage *UsingInfoPage() const { return FVTUsingInfoPane; }
     class TInfoPage *GeneralInfoPage() const { return FGeneralInfoPane; }
     QMenu *DependencyTreeRightClickMenu() const { return FDependencyTreeRightClickMenu; }
-    bool UsingPageShown() const { return FUsingPageShown; }
 
     // ---- notification handlers (posting thread)
     Q_INVOKABLE void OnChartsObjectValidityChanged(QObject *observer, QString notificationName, void *subject,
@@ -494,6 +492,9 @@ private:
     void SwitchPageRequired(qint32 Action, qint32 UseCase, qint32 GoToPageIndex);
     void ReleaseObjectRelationUsingNode();
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The window's own keys, seen before the focused control; true when
+    // the key ends here.
+    bool PreviewKey(QKeyEvent *event);
     void keyPressEvent(QKeyEvent *event) override;
 
     // Handles.
@@ -600,8 +601,6 @@ private:
     TZDrawObjectListFrame *FZDrawObjectListFrame = nullptr;
     TControlFrame *FControlFrame = nullptr;
     void *FControlDescription = nullptr;
-    QString FInfoPageCaption;
-    bool FUsingPageShown = true;
     libkorInterface::STChartsObjectRelationNode *FObjectRelationUsingNode = nullptr;
 
     // Menus.

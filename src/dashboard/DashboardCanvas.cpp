@@ -44,7 +44,9 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <functional>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 using namespace libkorInterface;
@@ -100,10 +102,47 @@ std::function<QStringList(QWidget *, const QString &)> TChartsDashboardDesignFor
 
 // ---------------------------------------------------------------- creation
 
+namespace {
+
+// The window's keys come before its controls': the canvas would otherwise
+// spend Esc on its own selection and keep the tool. A key press is looked
+// at once, where it starts (the focused control, or a control it is sent
+// to), and only for controls of this window.
+class TDesignerKeyPreview : public QObject {
+public:
+    TDesignerKeyPreview(TChartsDashboardDesignForm *Window, std::function<bool(QKeyEvent *)> Preview)
+        : QObject(Window), FWindow(Window), FPreview(std::move(Preview))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (!widget || (widget != FWindow && !FWindow->isAncestorOf(widget)))
+            return false;
+        QWidget *focused = QApplication::focusWidget();
+        // On its way up from the focused control the key was seen already.
+        if (widget != focused && widget->isAncestorOf(focused))
+            return false;
+        return FPreview(static_cast<QKeyEvent *>(event));
+    }
+
+private:
+    TChartsDashboardDesignForm *FWindow;
+    std::function<bool(QKeyEvent *)> FPreview;
+};
+
+} // namespace
+
 void TChartsDashboardDesignForm::CreateCanvasEditing()
 {
     CreateCanvasToolStrip();
     CreateTextEditor();
+    new TDesignerKeyPreview(this, [this](QKeyEvent *event) { return PreviewKey(event); });
 
     // The canvas menu is the charts library's; it starts empty.
     FPopupMenuObject = new QMenu(this);
@@ -474,6 +513,31 @@ bool TChartsDashboardDesignForm::eventFilter(QObject *watched, QEvent *event)
     return TDockableBaseForm::eventFilter(watched, event);
 }
 
+// Esc passes on to the focused control after returning the canvas to
+// selection mode; Ctrl+R and F5 end here.
+bool TChartsDashboardDesignForm::PreviewKey(QKeyEvent *event)
+{
+    // The presentation has the keys while it is open.
+    if (TChartsDashboardPresentForm::PresentationWindow())
+        return false;
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_R && modifiers == Qt::ControlModifier) {
+        if (FInfoStatusPanel && FInfoStatusPanel->RefreshPanel()->isVisible()) {
+            RefreshData();
+            return true;
+        }
+    }
+    if (event->key() == Qt::Key_F5) {
+        if (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier)
+            acPresentExecute(modifiers == Qt::NoModifier);
+        return true;
+    }
+    // The editor takes its own Esc: it discards the edit.
+    if (event->key() == Qt::Key_Escape && (!FMemo || FMemo->isHidden()))
+        SetDiagramMode(ModeSelection);
+    return false;
+}
+
 void TChartsDashboardDesignForm::keyPressEvent(QKeyEvent *event)
 {
     if (IsShortCutOverlayKey(event)) {
@@ -481,25 +545,9 @@ void TChartsDashboardDesignForm::keyPressEvent(QKeyEvent *event)
         ShowShortCutOverlay();
         return;
     }
-    // The presentation has the keys while it is open.
-    if (TChartsDashboardPresentForm::PresentationWindow())
-        return;
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    if (event->key() == Qt::Key_R && modifiers == Qt::ControlModifier) {
-        if (FInfoStatusPanel && FInfoStatusPanel->RefreshPanel()->isVisible()) {
-            RefreshData();
-            event->accept();
-            return;
-        }
-    }
-    if (event->key() == Qt::Key_F5) {
-        if (modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier)
-            acPresentExecute(modifiers == Qt::NoModifier);
-        event->accept();
-        return;
-    }
-    if (event->key() == Qt::Key_Escape && (!FMemo || FMemo->isHidden())) {
-        SetDiagramMode(ModeSelection);
+    // A key sent to the window itself, or one its control left: Esc stops
+    // at the window as before.
+    if (PreviewKey(event) || event->key() == Qt::Key_Escape) {
         event->accept();
         return;
     }

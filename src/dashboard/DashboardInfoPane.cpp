@@ -42,8 +42,8 @@ void TChartsDashboardDesignForm::CreateInfoPane(QWidget *Host)
     plInfoPageControl->setObjectName(QStringLiteral("plInfoPageControl"));
     plInfoPageControl->setCustomizeTitle(true, FHeaderInfoPane);
     FGeneralInfoPane = plInfoPageControl->addPage(plChartProperties, Localization::rsDashboardProperties,
-                                                  QStringLiteral("INFO_OBJECTS_PROPERTIES"),
-                                                  QStringLiteral("INFO_OBJECTS_PROPERTIES_SELECTED"), true, true);
+                                                  QStringLiteral("INFO_DASHBOARD_PROPERTIES"),
+                                                  QStringLiteral("INFO_DASHBOARD_PROPERTIES_SELECTED"), true, true);
     FDependencyTreeRightClickMenu = new QMenu(this);
     connect(FDependencyTreeRightClickMenu, &QMenu::aboutToShow, this, [this] { UsingTreePopup(); });
     FVTUsing = CreateRelationTree(Host, "FVTUsing", FDependencyTreeRightClickMenu);

@@ -11,6 +11,7 @@
 #include "CCZelmora.h"
 #include "CONotificationCenter.h"
 #include "DashboardDesignSupport.h"
+#include "InfoPageControlFrame.h"
 #include "VFView.h"
 #include "ZDrawObjectListFrame.h"
 #include "ZelmoraCollectionFrame.h"
@@ -61,10 +62,21 @@ void TChartsDashboardDesignForm::ReleaseObjectRelationUsingNode()
     FObjectRelationUsingNode = nullptr;
 }
 
+// With objects selected the first page holds their properties, and what
+// the dashboard uses is no answer for them.
 void TChartsDashboardDesignForm::UpdateInfoPages(bool DashboardSelected)
 {
-    FInfoPageCaption = DashboardSelected ? Localization::rsDashboardProperties : Localization::rsObjectProperties;
-    FUsingPageShown = DashboardSelected;
+    if (!plInfoPageControl)
+        return;
+    if (DashboardSelected)
+        plInfoPageControl->UpdateTabInfo(FGeneralInfoPane, Localization::rsDashboardProperties,
+                                         QStringLiteral("INFO_DASHBOARD_PROPERTIES"),
+                                         QStringLiteral("INFO_DASHBOARD_PROPERTIES_SELECTED"));
+    else
+        plInfoPageControl->UpdateTabInfo(FGeneralInfoPane, Localization::rsObjectProperties,
+                                         QStringLiteral("INFO_OBJECTS_PROPERTIES"),
+                                         QStringLiteral("INFO_OBJECTS_PROPERTIES_SELECTED"));
+    plInfoPageControl->SetPageHidden(FVTUsingInfoPane, !DashboardSelected);
 }
 
 // 1

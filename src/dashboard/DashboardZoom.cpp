@@ -150,7 +150,6 @@ void TChartsDashboardDesignForm::CreateLayoutButtons()
         (*button)->setAutoRaise(true);
         (*button)->setFixedSize(ScaleValue(21), ScaleValue(21));
         (*button)->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        (*button)->setToolTip(action->text());
         (*button)->setCheckable(true);
         (*button)->setChecked(true);
         // The button only runs the pane's command, which sets it down or up.

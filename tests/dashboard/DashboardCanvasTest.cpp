@@ -8,6 +8,7 @@
 #include "../common/SmoothScrollProbe.h"
 #include "ChartsInfoStatus.h"
 #include "DashboardCanvasFixture.h"
+#include "InfoPageControlFrame.h"
 
 #include "VFView.h"
 
@@ -16,6 +17,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QToolButton>
 
 #include <string>
 
@@ -162,6 +164,81 @@ TEST_F(CanvasTest, TheEditorFontFollowsTheZoomAndItsBoxGrowsToWholeLines)
     EXPECT_EQ(editor->height() % line, 0);
     window->FinishEdit(false);
     EXPECT_TRUE(editor->isHidden());
+}
+
+// Esc gives the canvas back to selection mode at once, also while a chart is
+// selected there: the window sees the key before the canvas, which then
+// still drops its selection.
+TEST_F(CanvasTest, EscWithAChartSelectedReleasesTheToolAndTheNextClickPlacesNothing)
+{
+    openForwarding(QStringLiteral("Board"));
+    ASSERT_EQ(objects().size(), 1u);
+    void *chart = objects()[0];
+    const ZDrawRect at = bounds(chart);
+    QWidget *view = window->CanvasView();
+    TChartsInfoStatusPanel *strip = window->InfoStatusPanel();
+    const struct {
+        const char *tool;
+        QToolButton *button;
+        int mode;
+    } cases[] = {{"Add Text", strip->ToggleAddLabelButton(), 32},
+                 {"Add Tile Layer", strip->ToggleAddTileLayerButton(), 52}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.tool);
+        QTest::mouseClick(view, Qt::LeftButton, {}, onView(int(at.x + 50), int(at.y + 50)));
+        ASSERT_TRUE(selected(chart));
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        ASSERT_TRUE(c.button->isChecked());
+        ASSERT_EQ(window->LastMode(), c.mode);
+
+        QTest::keyClick(view, Qt::Key_Escape);
+        EXPECT_FALSE(c.button->isChecked());
+        EXPECT_EQ(window->LastMode(), 0);
+        EXPECT_FALSE(selected(chart));
+        // A click on the empty page now places nothing.
+        QTest::mouseClick(view, Qt::LeftButton, {}, onView(900, 600));
+        QApplication::processEvents();
+        EXPECT_EQ(objects().size(), 1u);
+        EXPECT_TRUE(window->InPlaceEditor()->isHidden());
+    }
+}
+
+// A selection on the canvas makes the first information page the objects'
+// properties and puts the "Using" page away; with nothing selected the page
+// is the dashboard's again and "Using" comes back.
+TEST_F(CanvasTest, ASelectionOnTheCanvasShowsObjectPropertiesWithoutTheUsingPage)
+{
+    window = open(QStringLiteral("Board"));
+    void *chart = objects().at(0);
+    const ZDrawRect at = bounds(chart);
+    QWidget *view = window->CanvasView();
+    TInfoPageControlFrame *pages = window->InfoPageControl();
+    TInfoPage *general = window->GeneralInfoPage();
+    TInfoPage *usingPage = window->UsingInfoPage();
+    const auto shows = [&](const QString &caption, const QString &picture) {
+        EXPECT_EQ(general->Caption.toStdString(), caption.toStdString());
+        EXPECT_EQ(general->TabImage->toolTip().toStdString(), caption.toStdString());
+        EXPECT_EQ(general->DefaultTabImageResouceName.toStdString(), picture.toStdString());
+        EXPECT_EQ(general->SelectedTabImageResouceName.toStdString(), (picture + "_SELECTED").toStdString());
+    };
+    shows(QStringLiteral("Dashboard Properties"), QStringLiteral("INFO_DASHBOARD_PROPERTIES"));
+    QTest::mouseClick(usingPage->TabImage, Qt::LeftButton);
+    ASSERT_EQ(pages->ActivePage(), usingPage);
+
+    QTest::mouseClick(view, Qt::LeftButton, {}, onView(int(at.x + 50), int(at.y + 50)));
+    ASSERT_TRUE(selected(chart));
+    EXPECT_TRUE(waitUntil([&] { return usingPage->TabImage->isHidden(); }));
+    shows(QStringLiteral("Object Properties"), QStringLiteral("INFO_OBJECTS_PROPERTIES"));
+    EXPECT_EQ(pages->ActivePage(), general);
+    EXPECT_EQ(pages->SectionHeaderLabel()->text().toStdString(), "Object Properties");
+
+    QTest::mouseClick(view, Qt::LeftButton, {}, onView(900, 600));
+    ASSERT_FALSE(selected(chart));
+    EXPECT_TRUE(waitUntil([&] { return !usingPage->TabImage->isHidden(); }));
+    shows(QStringLiteral("Dashboard Properties"), QStringLiteral("INFO_DASHBOARD_PROPERTIES"));
+    EXPECT_EQ(pages->SectionHeaderLabel()->text().toStdString(), "Dashboard Properties");
+    QTest::mouseClick(usingPage->TabImage, Qt::LeftButton);
+    EXPECT_EQ(pages->ActivePage(), usingPage);
 }
 
 TEST_F(CanvasTest, ChartsAreMovedAndResizedOnTheCanvas)

@@ -6,9 +6,11 @@
 #include "ChartsInfoStatus.h"
 
 #include <QAction>
+#include <QHelpEvent>
 #include <QMenuBar>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <optional>
 #include <string>
@@ -125,12 +127,19 @@ TEST_F(DashboardDesignerTest, StatusBarPaneButtonsAndTheViewCommandsShowAndHideT
         QToolButton *button;
         QAction *command;
         QWidget *panel;
+        const char *hint;
     };
-    for (const Case c : {Case{"pages", window->LeftPanelButton(), window->acShowLeftPanel(), window->LeftPanel()},
+    for (const Case c : {Case{"pages", window->LeftPanelButton(), window->acShowLeftPanel(), window->LeftPanel(),
+                              "Hide or show the Pages"},
                          Case{"properties", window->RightPanelButton(), window->acShowRightPanel(),
-                              window->RightPanel()}}) {
+                              window->RightPanel(), "Hide or show the Properties"}}) {
         SCOPED_TRACE(c.pane);
         ASSERT_NE(c.button, nullptr);
+        // The hint the pointer resting on the button brings up.
+        QHelpEvent hover(QEvent::ToolTip, c.button->rect().center(), c.button->mapToGlobal(c.button->rect().center()));
+        QApplication::sendEvent(c.button, &hover);
+        EXPECT_EQ(QToolTip::text().toStdString(), c.hint);
+        QToolTip::hideText();
         EXPECT_TRUE(c.button->isVisible());
         EXPECT_FALSE(c.button->icon().isNull());
         EXPECT_TRUE(c.button->isChecked());
