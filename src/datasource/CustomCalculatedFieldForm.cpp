@@ -13,19 +13,25 @@
 #include "CustomFieldCopy.h"
 #include "CustomFieldFieldTree.h"
 #include "EditorMemoRoutines.h"
+#include "ImageLoadFunctions.h"
 #include "Localization.h"
+#include "ThemeColors.h"
 #include "ZelmoraThreadCenter.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStyledItemDelegate>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -38,8 +44,99 @@ namespace {
 constexpr std::int32_t FunctionKeywordListID = TEEAutoCompleteMemo::CallerListID;
 constexpr std::int32_t FunctionWordType = 16;
 constexpr int FunctionRole = Qt::UserRole;
-const QString StarredMark = QStringLiteral("\u2605");
-const QString UnstarredMark = QStringLiteral("\u2606");
+constexpr int FunctionTypeRole = Qt::UserRole + 1;
+constexpr int DescriptionRole = Qt::UserRole + 2;
+constexpr int StarredRole = Qt::UserRole + 3;
+
+// A function row is three field rows high: the full name with the function
+// type after it in the first third, the description in the second. The
+// star stands at the row's top right, on the row under the mouse and on
+// starred functions only.
+class TFunctionRowDelegate : public QStyledItemDelegate {
+public:
+    TFunctionRowDelegate(QTreeWidget *tree, TBaseForm *form) : QStyledItemDelegate(tree), FTree(tree), FForm(form)
+    {
+        tree->setMouseTracking(true);
+        tree->viewport()->installEventFilter(this);
+        for (const auto &[starred, name] : {std::pair{true, "OBJECT_STAR_SELECTED"}, {false, "OBJECT_UNSTARRED"}}) {
+            QImage image;
+            LoadImageFromResourceName(form, &image, QString::fromLatin1(name), false, false);
+            (starred ? FStarred : FUnstarred) = QPixmap::fromImage(image);
+        }
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        if (index.column() == 1)
+            return {FForm->ScaleValue(24), 3 * FForm->ScaleValue(20)};
+        return {QStyledItemDelegate::sizeHint(option, index).width(), 3 * FForm->ScaleValue(20)};
+    }
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem plain = option;
+        initStyleOption(&plain, index);
+        plain.text.clear();
+        QStyle *style = plain.widget ? plain.widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &plain, painter, plain.widget);
+        const QRect cell = option.rect;
+        if (index.column() == 1) {
+            const bool starred = index.data(StarredRole).toBool();
+            if (!starred && FHotRow != index.row())
+                return;
+            const QPixmap &star = starred ? FStarred : FUnstarred;
+            painter->drawPixmap(cell.right() - FForm->ScaleValue(12) - star.width() / 2,
+                                cell.top() + FForm->ScaleValue(12), star);
+            return;
+        }
+        const QRect text = style->subElementRect(QStyle::SE_ItemViewItemText, &plain, plain.widget);
+        const int h = cell.height();
+        const QRect first(text.left(), cell.top() + h / 6, text.width(), h / 3);
+        const QRect second(text.left(), cell.top() + h / 2, text.width(), h / 3);
+        const bool selected = option.state.testFlag(QStyle::State_Selected);
+        const QColor ink = option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text);
+        const QColor shadow = selected ? ink : ColorToQColor(clBtnShadow);
+        const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
+        const QString fullName = index.data(Qt::DisplayRole).toString();
+        painter->save();
+        painter->setFont(option.font);
+        painter->setPen(ink);
+        painter->drawText(first, flags, fullName);
+        const int typeLeft = option.fontMetrics.horizontalAdvance(fullName + QLatin1Char(' '));
+        painter->setPen(shadow);
+        painter->drawText(first.adjusted(typeLeft, 0, 0, 0), flags,
+                          QLatin1Char(' ') + index.data(FunctionTypeRole).toString());
+        painter->drawText(second, flags, index.data(DescriptionRole).toString());
+        painter->restore();
+    }
+
+    int HotRow() const { return FHotRow; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == FTree->viewport()) {
+            int row = FHotRow;
+            if (event->type() == QEvent::MouseMove) {
+                const QModelIndex at = FTree->indexAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+                row = at.isValid() ? at.row() : -1;
+            } else if (event->type() == QEvent::Leave) {
+                row = -1;
+            }
+            if (row != FHotRow) {
+                FHotRow = row;
+                FTree->viewport()->update();
+            }
+        }
+        return QStyledItemDelegate::eventFilter(watched, event);
+    }
+
+private:
+    QTreeWidget *FTree;
+    TBaseForm *FForm;
+    QPixmap FStarred, FUnstarred;
+    int FHotRow = -1;
+};
 
 // Reads the functions of the copy (the caller holds a read access on it).
 QList<TCalculatedFieldFunction> ReadFunctions(TCMChartsDataSourceCustomCalculatedField &copy)
@@ -113,7 +210,7 @@ void TChartsDataSourceCustomCalculatedFieldForm::FormCreate()
     splitter->setStretchFactor(0, 1);
     splitter->setSizes({ScaleValue(600), ScaleValue(320)});
 
-    CreatePreviewPanel(rows, 20);
+    CreatePreviewPanel(rows);
     AddButtonBar(rows);
     ConnectCommonControls();
     ShowRightPage(0);
@@ -154,7 +251,16 @@ void TChartsDataSourceCustomCalculatedFieldForm::CreateFunctionsPage()
     vtFunctions->header()->setStretchLastSection(false);
     vtFunctions->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     vtFunctions->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    vtFunctions->setUniformRowHeights(true);
+    vtFunctions->setItemDelegate(new TFunctionRowDelegate(vtFunctions, this));
     vtFunctions->setContextMenuPolicy(Qt::CustomContextMenu);
+    SearchOnCtrlF(vtFunctions, beFunctionFilter);
+    // A function dragged into the formula is written as its full name,
+    // without the placeholders a double click marks.
+    DragTextFrom(vtFunctions, [this](const QTreeWidgetItem *item) {
+        const int index = item->data(0, FunctionRole).toInt();
+        return index >= 0 && index < FCatalogue.Functions().size() ? FCatalogue.Function(index).FullName : QString();
+    });
     // The function list over the picked function's description, with a
     // handle between them that continues the description's pane.
     Splitter2 = new QSplitter(Qt::Vertical, plFunctions);
@@ -269,6 +375,13 @@ void TChartsDataSourceCustomCalculatedFieldForm::ApplyTheme()
         PaintWindowBackground(panel, QColor(40, 40, 40));
 }
 
+void TChartsDataSourceCustomCalculatedFieldForm::FormClose(TCloseAction &Action)
+{
+    TChartsDataSourceCustomExpressionFieldForm::FormClose(Action);
+    if (FormSessionInfoSaveLoadManager)
+        FormSessionInfoSaveLoadManager->SaveControlHeight(this, QStringLiteral("plFunctionBottom"), plFunctionBottom);
+}
+
 QString TChartsDataSourceCustomCalculatedFieldForm::FormulaText() const
 {
     return GetEEMemoText(FEEMemo);
@@ -286,8 +399,10 @@ void TChartsDataSourceCustomCalculatedFieldForm::PrepareShow(void *WorkspaceDesi
     const quint32 sortType = FollowFieldOrder(WorkspaceDesignFormHandle);
     ShowRightPage(0);
     BeginLoad(WorkspaceDesignFormHandle, DataSourceHandle, ChartsCustomCalculatedFieldHandle);
-    if (FormSessionInfoSaveLoadManager)
+    if (FormSessionInfoSaveLoadManager) {
         FormSessionInfoSaveLoadManager->LoadControlWidth(this, QStringLiteral("plRight"), plRight);
+        FormSessionInfoSaveLoadManager->LoadControlHeight(this, QStringLiteral("plFunctionBottom"), plFunctionBottom);
+    }
 
     const quint32 formID = FormID();
     void *const service = WorkspaceDesignFormHandle;
@@ -384,10 +499,11 @@ void TChartsDataSourceCustomCalculatedFieldForm::FillFunctionTree()
     for (int member : FCatalogue.Members(groups.at(index))) {
         const TCalculatedFieldFunction &function = FCatalogue.Function(member);
         auto *item = new QTreeWidgetItem(vtFunctions);
-        item->setText(0, function.FullName + QStringLiteral("  ") + function.FunctionType + QStringLiteral("\n") +
-                             function.Description.section(QLatin1Char('\n'), 0, 0));
+        item->setText(0, function.FullName);
+        item->setData(0, FunctionTypeRole, function.FunctionType);
+        item->setData(0, DescriptionRole, function.Description.section(QLatin1Char('\n'), 0, 0));
         item->setToolTip(0, function.Description);
-        item->setText(1, function.IsStarred ? StarredMark : UnstarredMark);
+        item->setData(1, StarredRole, function.IsStarred);
         item->setData(0, FunctionRole, member);
     }
     ApplyFunctionFilter();
@@ -458,7 +574,7 @@ void TChartsDataSourceCustomCalculatedFieldForm::ToggleStar(int index)
         if (item->data(0, FunctionRole).toInt() != index)
             continue;
         if (!showingStarred) {
-            item->setText(1, star ? StarredMark : UnstarredMark);
+            item->setData(1, StarredRole, star);
             break;
         }
         // Leaving the starred list: its neighbour takes the selection.

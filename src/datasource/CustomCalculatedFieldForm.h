@@ -59,6 +59,7 @@ public:
 protected:
     void FormCreate() override;
     void ApplyTheme() override;
+    void FormClose(TCloseAction &Action) override;
 
 private:
     void CreateFunctionsPage();

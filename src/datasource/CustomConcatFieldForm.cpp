@@ -70,7 +70,7 @@ void TChartsDataSourceCustomConcatFieldForm::FormCreate()
     nullRow->addWidget(cbSetNullIfAllFieldValuesAreNullOrEmpty);
     rows->addLayout(nullRow);
 
-    CreatePreviewPanel(rows, 16);
+    CreatePreviewPanel(rows);
     AddButtonBar(rows);
     ConnectCommonControls();
     ShowRightPage(0);

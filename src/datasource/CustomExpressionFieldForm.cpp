@@ -201,7 +201,8 @@ void TChartsDataSourceCustomExpressionFieldForm::CreateFieldsPage()
     vtFields->setHeaderHidden(true);
     FFieldDropSource = new TCustomDropSource(this);
     FFieldDropSource->Dragtypes = dtSet(dtCopy);
-    vtFields->viewport()->installEventFilter(this);
+    DragTextFrom(vtFields, [](const QTreeWidgetItem *item) { return EditorFieldIdentifier(item); });
+    SearchOnCtrlF(vtFields, beFieldFilter);
     fields->addWidget(beFieldFilter);
     fields->addWidget(vtFields, 1);
     plRightPages->addWidget(plFields);
@@ -211,6 +212,19 @@ void TChartsDataSourceCustomExpressionFieldForm::ClearSearchOnEscape(QLineEdit *
 {
     FSearchBoxes << box;
     box->installEventFilter(this);
+}
+
+void TChartsDataSourceCustomExpressionFieldForm::SearchOnCtrlF(QTreeWidget *tree, QLineEdit *box)
+{
+    FTreeSearchBoxes.insert(tree, box);
+    tree->installEventFilter(this);
+}
+
+void TChartsDataSourceCustomExpressionFieldForm::DragTextFrom(
+    QTreeWidget *tree, const std::function<QString(const QTreeWidgetItem *)> &textOf)
+{
+    FTextDrags.append({tree, textOf});
+    tree->viewport()->installEventFilter(this);
 }
 
 void TChartsDataSourceCustomExpressionFieldForm::CreateFieldOrderMenu()
@@ -277,26 +291,35 @@ void TChartsDataSourceCustomExpressionFieldForm::CreateParametersPage(const QStr
     plRightPages->addWidget(plParameters);
 }
 
-void TChartsDataSourceCustomExpressionFieldForm::CreatePreviewPanel(QVBoxLayout *rows, int topMargin)
+void TChartsDataSourceCustomExpressionFieldForm::CreatePreviewPanel(QVBoxLayout *rows)
 {
-    auto *plPreview = new QWidget(this);
+    // The title, the error picture and the value stand at fixed places:
+    // the value indented under the title, or beside the picture when it
+    // tells why the expression fails.
+    plPreview = new QWidget(this);
+    plPreview->setObjectName(QStringLiteral("plPreview"));
     plPreview->setFixedHeight(ScaleValue(106));
-    auto *preview = new QVBoxLayout(plPreview);
-    preview->setContentsMargins(ScaleValue(16), ScaleValue(topMargin), ScaleValue(16), ScaleValue(8));
+    plPreview->installEventFilter(this);
     laPreview = new QLabel(plPreview);
-    auto *valueRow = new QHBoxLayout;
+    laPreview->move(ScaleValue(16), ScaleValue(16));
     imError = MakeErrorImage(plPreview);
     imError->setObjectName(QStringLiteral("imError"));
+    imError->setGeometry(ScaleValue(16), ScaleValue(11), ScaleValue(23), ScaleValue(25));
     laPreviewValue = new QLabel(plPreview);
     laPreviewValue->setObjectName(QStringLiteral("laPreviewValue"));
     laPreviewValue->setWordWrap(true);
+    laPreviewValue->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     laPreviewValue->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    valueRow->addWidget(imError);
-    valueRow->addWidget(laPreviewValue, 1);
-    preview->addWidget(laPreview);
-    preview->addLayout(valueRow);
-    preview->addStretch(1);
+    PlacePreviewValue();
     rows->addWidget(plPreview);
+}
+
+void TChartsDataSourceCustomExpressionFieldForm::PlacePreviewValue()
+{
+    const bool failed = !imError->isHidden();
+    const int left = ScaleValue(failed ? 44 : 32);
+    const int top = ScaleValue(failed ? 16 : 42);
+    laPreviewValue->setGeometry(left, top, qMax(0, plPreview->width() - left - ScaleValue(16)), ScaleValue(40));
 }
 
 void TChartsDataSourceCustomExpressionFieldForm::ConnectCommonControls()
@@ -356,6 +379,7 @@ void TChartsDataSourceCustomExpressionFieldForm::PreviewOnTyping()
 void TChartsDataSourceCustomExpressionFieldForm::ShowPreview(const QString &value, const QString &error)
 {
     ShowPreviewResult(laPreview, laPreviewValue, imError, value, error);
+    PlacePreviewValue();
 }
 
 void TChartsDataSourceCustomExpressionFieldForm::ShowParameterEmptyPanel(bool empty)
@@ -466,6 +490,8 @@ bool TChartsDataSourceCustomExpressionFieldForm::eventFilter(QObject *watched, Q
 {
     if (watched == plRightTop && event->type() == QEvent::Resize)
         plRightTopResize();
+    if (watched == plPreview && event->type() == QEvent::Resize)
+        PlacePreviewValue();
     // Escape in a search box that holds text clears the search; the
     // dialog, and what was written in it, stays.
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape)
@@ -474,32 +500,44 @@ bool TChartsDataSourceCustomExpressionFieldForm::eventFilter(QObject *watched, Q
                 box->clear();
                 return true;
             }
-    if (vtFields && watched == vtFields->viewport()) {
-        if (event->type() == QEvent::MouseButtonPress) {
-            auto *mouse = static_cast<QMouseEvent *>(event);
-            FFieldDragPoint = mouse->button() == Qt::LeftButton && vtFields->itemAt(mouse->position().toPoint())
-                                  ? mouse->position().toPoint()
-                                  : QPoint(-1, -1);
-        } else if (event->type() == QEvent::MouseButtonRelease) {
-            FFieldDragPoint = QPoint(-1, -1);
-        } else if (event->type() == QEvent::MouseMove && FFieldDragPoint.x() != -1) {
-            auto *mouse = static_cast<QMouseEvent *>(event);
-            const QPoint delta = mouse->position().toPoint() - FFieldDragPoint;
-            const int threshold = ScaleValue(10);
-            if ((mouse->buttons() & Qt::LeftButton) && (qAbs(delta.x()) >= threshold || qAbs(delta.y()) >= threshold)) {
-                StartFieldDrag();
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const Qt::KeyboardModifiers modifiers = key->modifiers();
+        if (key->key() == Qt::Key_F && modifiers.testFlag(Qt::ControlModifier) && !modifiers.testFlag(Qt::AltModifier))
+            if (QLineEdit *box = FTreeSearchBoxes.value(qobject_cast<QTreeWidget *>(watched))) {
+                box->setFocus(Qt::ShortcutFocusReason);
+                box->selectAll();
                 return true;
             }
-        }
     }
+    for (const TTextDrag &drag : std::as_const(FTextDrags))
+        if (watched == drag.tree->viewport())
+            return TreeDragEvent(drag, event) || TChartsDataSourceCustomFieldForm::eventFilter(watched, event);
     return TChartsDataSourceCustomFieldForm::eventFilter(watched, event);
 }
 
-void TChartsDataSourceCustomExpressionFieldForm::StartFieldDrag()
+bool TChartsDataSourceCustomExpressionFieldForm::TreeDragEvent(const TTextDrag &drag, QEvent *event)
 {
-    QTreeWidgetItem *item = vtFields->itemAt(FFieldDragPoint);
-    FFieldDragPoint = QPoint(-1, -1);
-    FFieldDropSource->Text = item ? EditorFieldIdentifier(item) : QString();
-    if (!FFieldDropSource->Text.isEmpty())
-        FFieldDropSource->Execute();
+    QTreeWidget *tree = drag.tree;
+    if (event->type() == QEvent::MouseButtonPress) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        FDragPoint = mouse->button() == Qt::LeftButton && tree->itemAt(mouse->position().toPoint())
+                         ? mouse->position().toPoint()
+                         : QPoint(-1, -1);
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        FDragPoint = QPoint(-1, -1);
+    } else if (event->type() == QEvent::MouseMove && FDragPoint.x() != -1) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        const QPoint delta = mouse->position().toPoint() - FDragPoint;
+        const int threshold = ScaleValue(10);
+        if ((mouse->buttons() & Qt::LeftButton) && (qAbs(delta.x()) >= threshold || qAbs(delta.y()) >= threshold)) {
+            QTreeWidgetItem *item = tree->itemAt(FDragPoint);
+            FDragPoint = QPoint(-1, -1);
+            FFieldDropSource->Text = item ? drag.textOf(item) : QString();
+            if (!FFieldDropSource->Text.isEmpty())
+                FFieldDropSource->Execute();
+            return true;
+        }
+    }
+    return false;
 }

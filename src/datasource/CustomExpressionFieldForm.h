@@ -14,8 +14,10 @@
 #include "CustomFieldForm.h"
 #include "CustomFieldFieldTree.h"
 
+#include <QHash>
 #include <QPoint>
 
+#include <functional>
 #include <initializer_list>
 
 class QAction;
@@ -45,8 +47,8 @@ public:
     // The picture a tab shows now, by its resource name.
     static QString TabPictureName(const QToolButton *tab);
     QTimer *PreviewTimer() const { return Timer1; }
-    // What a drag from the field list carries; the editor takes its text
-    // where it is let go.
+    // What a drag from the field list (or the function list) carries; the
+    // editor takes its text where it is let go.
     TCustomDropSource *FieldDropSource() const { return FFieldDropSource; }
     // How many previews were started; a test waits for the next.
     int PreviewRuns() const { return FPreviewRuns; }
@@ -87,6 +89,12 @@ protected:
     void CreateFieldsPage();
     // Escape in box clears its text while it has one.
     void ClearSearchOnEscape(QLineEdit *box);
+    // Ctrl+F (without Alt) in tree puts the typing into its search box.
+    void SearchOnCtrlF(QTreeWidget *tree, QLineEdit *box);
+    // A press on a row of tree and a move of ten pixels with the button held
+    // start a drag of the text textOf gives the row; rows without a text
+    // are not dragged.
+    void DragTextFrom(QTreeWidget *tree, const std::function<QString(const QTreeWidgetItem *)> &textOf);
     // The field list's menu with its "Item Order" submenu.
     void CreateFieldOrderMenu();
     // The stored field order, checked in the menu; from now on a change of
@@ -94,7 +102,7 @@ protected:
     quint32 FollowFieldOrder(void *service);
     void CreateParametersPage(const QString &treeName);
     // The preview under the editor, at the foot of rows.
-    void CreatePreviewPanel(QVBoxLayout *rows, int topMargin);
+    void CreatePreviewPanel(QVBoxLayout *rows);
     // The preview timer, and the tab, filter, OK and Cancel connections.
     void ConnectCommonControls();
     // Shows the page and gives every tab the picture of its state.
@@ -114,6 +122,8 @@ protected:
     // From now on typing previews at most every 200 ms.
     void PreviewOnTyping();
     void ShowPreview(const QString &value, const QString &error);
+    // The value at its place for what it shows now.
+    void PlacePreviewValue();
     void ShowParameterEmptyPanel(bool empty);
     void CancelEditCopy();
 
@@ -144,6 +154,7 @@ protected:
     TChartsParameterTreeFrame *FParameterTree = nullptr;
     QWidget *FParameterEmptyPanel = nullptr;
     bool FObservingObjectLists = false;
+    QWidget *plPreview = nullptr;
     QLabel *laPreview = nullptr;
     QLabel *laPreviewValue = nullptr;
     QLabel *imError = nullptr;
@@ -154,14 +165,19 @@ private:
     void RefreshFieldsTree();
     bool FObservingFieldOrder = false;
     QList<QLineEdit *> FSearchBoxes;
-    // A press on a field and a move of ten pixels with the button held
-    // start a drag of its identifier.
-    void StartFieldDrag();
+    QHash<QTreeWidget *, QLineEdit *> FTreeSearchBoxes;
+    struct TTextDrag {
+        QTreeWidget *tree;
+        std::function<QString(const QTreeWidgetItem *)> textOf;
+    };
+    QList<TTextDrag> FTextDrags;
+    // The drag source runs the drag of the row pressed at FDragPoint.
+    bool TreeDragEvent(const TTextDrag &drag, QEvent *event);
     // The expression editor, drawn in parent.
     void CreateEditor(QWidget *parent);
     // Puts a dropped text into the editor at the pixel point of its window.
     void DropTextIntoEditor(const QString &text, const QPoint &point);
     TCustomDropSource *FFieldDropSource = nullptr;
     TCustomDropTarget *FEditorDropTarget = nullptr;
-    QPoint FFieldDragPoint{-1, -1};
+    QPoint FDragPoint{-1, -1};
 };

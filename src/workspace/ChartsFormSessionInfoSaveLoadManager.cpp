@@ -3,7 +3,32 @@
 #include "BaseForm.h"
 #include "DBGrid.h"
 
+#include <QSplitter>
 #include <QWidget>
+
+namespace {
+
+// Gives control the size along orientation. A pane of a splitter of that
+// orientation is sized by the splitter, its neighbour taking or giving the
+// difference; any other control is resized.
+void ResizeControl(QWidget *control, int size, Qt::Orientation orientation)
+{
+    auto *splitter = qobject_cast<QSplitter *>(control->parentWidget());
+    const int at = splitter && splitter->orientation() == orientation ? splitter->indexOf(control) : -1;
+    if (at >= 0 && splitter->count() > 1) {
+        QList<int> sizes = splitter->sizes();
+        const int neighbour = at + 1 < sizes.size() ? at + 1 : at - 1;
+        sizes[neighbour] = qMax(0, sizes[neighbour] + sizes[at] - size);
+        sizes[at] = size;
+        splitter->setSizes(sizes);
+    } else if (orientation == Qt::Horizontal) {
+        control->resize(size, control->height());
+    } else {
+        control->resize(control->width(), size);
+    }
+}
+
+} // namespace
 
 TChartsFormSessionInfoSaveLoadManager::TChartsFormSessionInfoSaveLoadManager() = default;
 TChartsFormSessionInfoSaveLoadManager::~TChartsFormSessionInfoSaveLoadManager() = default;
@@ -98,7 +123,7 @@ void TChartsFormSessionInfoSaveLoadManager::LoadControlWidth(TBaseForm *form, co
 {
     withFormInfo(form, [&](TChartsFormSessionInfoSaveLoad &info) {
         if (const auto found = info.FControlWidths.constFind(key); control && found != info.FControlWidths.cend())
-            control->resize(form->MilliPtToPixel(*found), control->height());
+            ResizeControl(control, form->MilliPtToPixel(*found), Qt::Horizontal);
     });
 }
 
@@ -115,6 +140,6 @@ void TChartsFormSessionInfoSaveLoadManager::LoadControlHeight(TBaseForm *form, c
 {
     withFormInfo(form, [&](TChartsFormSessionInfoSaveLoad &info) {
         if (const auto found = info.FControlHeights.constFind(key); control && found != info.FControlHeights.cend())
-            control->resize(control->width(), form->MilliPtToPixel(*found));
+            ResizeControl(control, form->MilliPtToPixel(*found), Qt::Vertical);
     });
 }

@@ -46,6 +46,8 @@ public:
     void LoadRect(TBaseForm *form);
     void SaveGridColumnWidth(TBaseForm *form, const QString &key, const TColumn &column);
     void LoadGridColumnWidth(TBaseForm *form, const QString &key, TColumn &column);
+    // A control that is a pane of a splitter gets its size back through
+    // the splitter.
     void SaveControlWidth(TBaseForm *form, const QString &key, const QWidget *control);
     void LoadControlWidth(TBaseForm *form, const QString &key, QWidget *control);
     void SaveControlHeight(TBaseForm *form, const QString &key, const QWidget *control);

@@ -29,6 +29,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
+#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QLabel>
@@ -147,6 +149,44 @@ protected:
     {
         const auto items = dialog->FieldsTree()->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
         return items.isEmpty() ? QString() : items.first()->data(0, Qt::UserRole + 1).toString();
+    }
+    // Pressed on row, moved ten pixels with the button held: the drag runs
+    // until let go over `over` at local.
+    static void dragRow(TBaseForm *dialog, QTreeWidget *tree, QTreeWidgetItem *row, QWidget *over,
+                        const QPoint &local)
+    {
+        const QPoint global = over->mapToGlobal(local);
+        QTimer::singleShot(0, [over, local, global] {
+            QMouseEvent move(QEvent::MouseMove, local, global, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(over, &move);
+            QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                                Qt::NoModifier);
+            QApplication::sendEvent(over, &release);
+        });
+        QWidget *list = tree->viewport();
+        const QPoint at = tree->visualItemRect(row).center();
+        QMouseEvent press(QEvent::MouseButtonPress, at, list->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(list, &press);
+        const QPoint to = at + QPoint(dialog->ScaleValue(10), 0);
+        QMouseEvent move(QEvent::MouseMove, to, list->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(list, &move);
+        QApplication::processEvents();
+    }
+    // A splitter handle pressed and moved by offset with the button held.
+    static void dragHandle(QSplitterHandle *handle, const QPoint &offset)
+    {
+        const QPoint from = handle->rect().center(), to = from + offset;
+        QMouseEvent press(QEvent::MouseButtonPress, from, handle->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(handle, &press);
+        QMouseEvent move(QEvent::MouseMove, to, handle->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(handle, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, to, handle->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(handle, &release);
     }
     static bool commit(TBaseForm *dialog)
     {
@@ -788,28 +828,7 @@ TEST_F(CustomFieldDialogsTest, AFieldDraggedOntoTheEditorIsWrittenWhereItIsLetGo
     ASSERT_NE(editing, nullptr);
     const auto text = [editor] { return QString::fromUtf8(editor->GetTextPointer()); };
 
-    // Pressed on the field, moved ten pixels: the drag runs until let go at
-    // the point given.
-    const auto dragTo = [&](QWidget *over, const QPoint &local) {
-        const QPoint global = over->mapToGlobal(local);
-        QTimer::singleShot(0, [&, over, local, global] {
-            QMouseEvent move(QEvent::MouseMove, local, global, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(over, &move);
-            QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
-                                Qt::NoModifier);
-            QApplication::sendEvent(over, &release);
-        });
-        QWidget *list = fields->viewport();
-        const QPoint at = fields->visualItemRect(field).center();
-        QMouseEvent press(QEvent::MouseButtonPress, at, list->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(list, &press);
-        const QPoint to = at + QPoint(dialog->ScaleValue(10), 0);
-        QMouseEvent move(QEvent::MouseMove, to, list->mapToGlobal(to), Qt::NoButton, Qt::LeftButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(list, &move);
-        QApplication::processEvents();
-    };
+    const auto dragTo = [&](QWidget *over, const QPoint &local) { dragRow(dialog, fields, field, over, local); };
 
     editor->SetText("ab");
     dragTo(fields->viewport(), fields->visualItemRect(field).center());
@@ -1247,6 +1266,253 @@ TEST_F(CustomFieldDialogsTest, AMappedFieldDialogKeepsItsRuleColumnWidthsInTheWo
     EXPECT_EQ(plain->RulesGrid()->columnWidth(0), method);
     EXPECT_EQ(plain->RulesGrid()->columnWidth(1), values);
     plain->close();
+}
+
+// Custom fields belong to no table: they are listed by their own names in
+// the one "Custom Fields" group after the tables, and at the root when an
+// order puts them ahead of every table.
+TEST_F(CustomFieldDialogsTest, CustomFieldsAreListedByTheirNamesNotAsGroupsOfTheirOwn)
+{
+    openDesigner(QStringLiteral("Sales Orders"));
+    auto *dialog = calculated(dataSourceNamed(QStringLiteral("Sales Orders")));
+    dialog->FieldsTab()->click();
+    QTreeWidget *tree = dialog->FieldsTree();
+    // The sample's custom fields that a formula can use.
+    const QStringList custom{QStringLiteral("Order Year"), QStringLiteral("Ship To")};
+    // Top-level rows as "group: children" or "field".
+    const auto shape = [tree] {
+        QStringList rows;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            QTreeWidgetItem *top = tree->topLevelItem(i);
+            QStringList children;
+            for (int c = 0; c < top->childCount(); ++c)
+                children << top->child(c)->text(0);
+            rows << (top->childCount() ? top->text(0) + QStringLiteral(": ") + children.join(QLatin1Char(','))
+                                       : top->text(0));
+        }
+        return rows;
+    };
+    ASSERT_TRUE(waitUntil([&] { return tree->topLevelItemCount() > 0; }));
+    const QStringList byDefault = shape();
+    EXPECT_TRUE(byDefault.contains(QStringLiteral("Custom Fields: ") + custom.join(QLatin1Char(','))))
+        << byDefault.join(QLatin1Char('|')).toStdString();
+    for (const QString &row : byDefault)
+        for (const QString &name : custom)
+            EXPECT_FALSE(row.startsWith(name + QLatin1Char(':'))) << row.toStdString();
+    EXPECT_EQ(identifierOf(dialog, QStringLiteral("Order Year")), QStringLiteral("[Order Year]"));
+
+    // The field list's "Item Order" > "Ascending".
+    dialog->SortAction(1)->trigger();
+    ASSERT_TRUE(waitUntil([&] { return shape() != byDefault; }));
+    const QStringList ascending = shape();
+    EXPECT_EQ(ascending.mid(0, custom.size()).join(QLatin1Char('|')).toStdString(),
+              custom.join(QLatin1Char('|')).toStdString())
+        << ascending.join(QLatin1Char('|')).toStdString();
+    EXPECT_FALSE(ascending.join(QLatin1Char('|')).contains(QStringLiteral("Custom Fields")));
+    // A filter keeps a field at the root that matches and hides the others.
+    QLineEdit *filter = dialog->findChild<QLineEdit *>(QStringLiteral("beFieldFilter"));
+    QTest::keyClicks(filter, QStringLiteral("year"));
+    const auto items = tree->findItems(QStringLiteral("Order Year"), Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_FALSE(items.first()->isHidden());
+    EXPECT_TRUE(tree->findItems(QStringLiteral("Ship To"), Qt::MatchExactly).first()->isHidden());
+    dialog->SortAction(0)->trigger();
+    EXPECT_TRUE(waitUntil([&] { return shape().contains(QStringLiteral("Custom Fields: ") + custom.join(QLatin1Char(','))); }));
+}
+
+// Ctrl+F in either list puts what is typed next into that list's search box.
+TEST_F(CustomFieldDialogsTest, CtrlFInAListSendsTheTypingToItsSearchBox)
+{
+    const struct {
+        const char *tree, *box, *typed;
+        int page;
+    } cases[] = {{"vtFunctions", "beFunctionFilter", "text", 0}, {"vtFields", "beFieldFilter", "order", 1}};
+    auto *dialog = calculated(orderLines());
+    QApplication::setActiveWindow(dialog);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.tree);
+        (c.page == 0 ? dialog->findChild<QToolButton *>(QStringLiteral("imInformationFunctions")) : dialog->FieldsTab())
+            ->click();
+        auto *tree = dialog->findChild<QTreeWidget *>(QString::fromLatin1(c.tree));
+        auto *box = dialog->findChild<QLineEdit *>(QString::fromLatin1(c.box));
+        ASSERT_NE(tree, nullptr);
+        ASSERT_NE(box, nullptr);
+        tree->setFocus();
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          tree->visualItemRect(tree->topLevelItem(0)).center());
+        QTest::keyClick(tree, Qt::Key_F, Qt::ControlModifier);
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(QApplication::focusWidget(), box);
+        EXPECT_EQ(box->text(), QString::fromLatin1(c.typed));
+    }
+}
+
+// A field or a function dragged from its list onto the editor is written
+// where it is let go: the field as its identifier, the function as its
+// full name.
+TEST_F(CustomFieldDialogsTest, AFunctionOrAFieldDraggedOntoTheFormulaIsWrittenWhereItIsLetGo)
+{
+    auto *dialog = calculated(orderLines());
+    TEEAutoCompleteMemo *editor = dialog->FormulaEditor();
+    auto *editing = qobject_cast<QAbstractScrollArea *>(editor->EditingWindow());
+    ASSERT_NE(editing, nullptr);
+    QTreeWidgetItem *field = nullptr;
+    for (QTreeWidgetItemIterator it(dialog->FieldsTree()); *it && !field; ++it)
+        if (!EditorFieldIdentifier(*it).isEmpty())
+            field = *it;
+    ASSERT_NE(field, nullptr);
+    ASSERT_GT(dialog->FunctionsTree()->topLevelItemCount(), 0);
+    QTreeWidgetItem *function = dialog->FunctionsTree()->topLevelItem(0);
+    const struct {
+        const char *what;
+        QTreeWidget *tree;
+        QTreeWidgetItem *row;
+        QToolButton *tab;
+        QString written;
+    } cases[] = {
+        {"a field", dialog->FieldsTree(), field, dialog->FieldsTab(), EditorFieldIdentifier(field)},
+        {"a function", dialog->FunctionsTree(), function,
+         dialog->findChild<QToolButton *>(QStringLiteral("imInformationFunctions")),
+         dialog->Catalogue().Function(function->data(0, Qt::UserRole).toInt()).FullName},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.written.isEmpty());
+        c.tab->click();
+        c.tree->scrollToItem(c.row);
+        editor->SetText("ab");
+        const QPoint between = editor->GetPixelPosFromPos(1) + QPoint(1, editor->GetLinePixelHeight(0) / 2);
+        dragRow(dialog, c.tree, c.row, editing->viewport(), between);
+        EXPECT_EQ(GetEEMemoText(editor), QStringLiteral("a") + c.written + QStringLiteral("b"));
+        EXPECT_FALSE(TCustomDropSource::IsDragging());
+    }
+}
+
+// Where the user left the splitter between the formula and the lists and
+// the one between the functions and their description, the dialog comes
+// back in the same workspace, also after Cancel.
+TEST_F(CustomFieldDialogsTest, TheSplittersComeBackWhereTheUserLeftThem)
+{
+    void *dataSource = orderLines();
+    TChartsFormSessionInfoSaveLoadManager layouts;
+    const auto openWith = [&](TChartsFormSessionInfoSaveLoadManager *store) {
+        auto *dialog = TBaseForm::Create<TChartsDataSourceCustomCalculatedFieldForm>(nullptr);
+        dialogs.append(dialog);
+        dialog->FormSessionInfoSaveLoadManager = store;
+        dialog->PrepareShow(service, dataSource, nullptr, QString(), {});
+        dialog->show();
+        EXPECT_TRUE(waitUntil([&] { return !dialog->IsLoading(); }));
+        QApplication::processEvents();
+        return dialog;
+    };
+    const auto right = [](TBaseForm *dialog) { return dialog->findChild<QWidget *>(QStringLiteral("plRight"))->width(); };
+    const auto bottom = [](TBaseForm *dialog) {
+        return dialog->findChild<QWidget *>(QStringLiteral("plFunctionBottom"))->height();
+    };
+    auto *first = openWith(&layouts);
+    const int designedRight = right(first), designedBottom = bottom(first);
+    QTimer::singleShot(0, first, [&] {
+        dragHandle(first->findChild<QSplitter *>(QStringLiteral("Splitter1"))->handle(1), QPoint(-150, 0));
+        dragHandle(first->findChild<QSplitter *>(QStringLiteral("Splitter2"))->handle(1), QPoint(0, -120));
+        for (QPushButton *button : first->findChildren<QPushButton *>())
+            if (button->text() == QStringLiteral("Cancel"))
+                QTest::mouseClick(button, Qt::LeftButton);
+    });
+    EXPECT_EQ(first->ShowModal(), int(mrCancel));
+    const int leftRight = right(first), leftBottom = bottom(first);
+    EXPECT_NEAR(leftRight, designedRight + 150, 2);
+    EXPECT_NEAR(leftBottom, designedBottom + 120, 2);
+
+    auto *again = openWith(&layouts);
+    EXPECT_EQ(right(again), leftRight);
+    EXPECT_EQ(bottom(again), leftBottom);
+    // Without the workspace's layouts the dialog opens as designed.
+    auto *plain = openWith(nullptr);
+    EXPECT_EQ(right(plain), designedRight);
+    EXPECT_EQ(bottom(plain), designedBottom);
+}
+
+// A function row is three field rows high; its star shows only on the row
+// under the mouse and on starred functions.
+TEST_F(CustomFieldDialogsTest, FunctionRowsAreThreeRowsHighWithTheStarOnlyWhereItMeansSomething)
+{
+    auto *dialog = calculated(orderLines());
+    QTreeWidget *tree = dialog->FunctionsTree();
+    ASSERT_GE(tree->topLevelItemCount(), 4);
+    EXPECT_EQ(tree->visualItemRect(tree->topLevelItem(0)).height(), 3 * dialog->ScaleValue(20));
+    QWidget *viewport = tree->viewport();
+    const auto starCell = [tree](int row) {
+        const QRect line = tree->visualItemRect(tree->topLevelItem(row));
+        return QRect(tree->header()->sectionViewportPosition(1), line.top(), tree->header()->sectionSize(1),
+                     line.height());
+    };
+    // Whether anything is drawn in the cell beyond its ground.
+    const auto drawn = [viewport](const QRect &cell) {
+        const QImage image = viewport->grab(cell).toImage();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (image.pixel(x, y) != image.pixel(0, 0))
+                    return true;
+        return false;
+    };
+    const auto hover = [viewport](const QPoint &at) {
+        QMouseEvent move(QEvent::MouseMove, at, viewport->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &move);
+    };
+    const auto leave = [viewport] {
+        QEvent leaving(QEvent::Leave);
+        QApplication::sendEvent(viewport, &leaving);
+    };
+    // The star of the third function is clicked.
+    hover(starCell(2).center());
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, starCell(2).center());
+    ASSERT_TRUE(dialog->Catalogue().Function(tree->topLevelItem(2)->data(0, Qt::UserRole).toInt()).IsStarred);
+
+    const struct {
+        const char *what;
+        int row;
+        int hoverRow; // -1: the mouse is outside the list
+        bool shown;
+    } cases[] = {
+        {"a starred function, the mouse outside", 2, -1, true},
+        {"an unstarred function, the mouse outside", 3, -1, false},
+        {"an unstarred function under the mouse", 3, 3, true},
+        {"an unstarred function, the mouse on another row", 3, 1, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.hoverRow < 0)
+            leave();
+        else
+            hover(tree->visualItemRect(tree->topLevelItem(c.hoverRow)).center());
+        EXPECT_EQ(drawn(starCell(c.row)), c.shown);
+    }
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, starCell(2).center());
+    threads->WaitThreadsTerminate();
+}
+
+// The value stands indented under "Preview"; a reason why the formula fails
+// stands beside the error picture instead.
+TEST_F(CustomFieldDialogsTest, ThePreviewValueIsIndentedUnderItsTitleAndTheErrorBesideItsPicture)
+{
+    auto *dialog = calculated(orderLines());
+    const struct {
+        const char *formula;
+        bool error;
+        QPoint at;
+    } cases[] = {{"1 + 2", false, {32, 42}}, {"1 +", true, {44, 16}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.formula);
+        dialog->FormulaEditor()->SetText(c.formula);
+        ASSERT_TRUE(waitUntil([&] {
+            return dialog->ErrorImage()->isHidden() != c.error && !dialog->PreviewValueLabel()->text().isEmpty() &&
+                   (c.error || dialog->PreviewValueLabel()->text() == QStringLiteral("3"));
+        })) << dialog->PreviewValueLabel()->text().toStdString();
+        EXPECT_EQ(dialog->PreviewValueLabel()->pos(), QPoint(dialog->ScaleValue(c.at.x()), dialog->ScaleValue(c.at.y())));
+        EXPECT_EQ(dialog->PreviewTitle()->pos(), QPoint(dialog->ScaleValue(16), dialog->ScaleValue(16)));
+        EXPECT_EQ(dialog->PreviewTitle()->isHidden(), c.error);
+    }
 }
 
 TEST_F(CustomFieldDialogsTest, ClosingANewFieldsDialogDiscardsItsCopyOnce)
