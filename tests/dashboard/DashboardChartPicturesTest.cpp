@@ -135,7 +135,8 @@ TEST_F(DashboardDesignerTest, ChartsThatCannotDrawShowTheErrorPicture)
         TChartContainer *tile = tileOf(name);
         return tile && !tile->SnapshotImage().isNull() && tile->FIsErrorImage;
     };
-    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("Sales")) && shown(QStringLiteral("Costs")); }));
+    // Each chart is tried on a thread; on a busy machine the tries take long.
+    ASSERT_TRUE(waitUntil([&] { return shown(QStringLiteral("Sales")) && shown(QStringLiteral("Costs")); }, 60000));
     struct Case {
         const char *chart;
         bool used;

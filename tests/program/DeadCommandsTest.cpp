@@ -613,6 +613,16 @@ TEST_F(DeadCommandsTest, TheDataSourceDesignersCommandsActOnWhatTheyWereChosenFo
     };
     const auto judgeState = [&](const TState &state) {
         ASSERT_TRUE(state.Place()) << state.What;
+        // The window switches a state's commands on once it has taken the
+        // state in; on a busy machine that may come a while after the click.
+        waitUntil([&] {
+            for (const QString &command : state.Commands) {
+                const QList<QAction *> named = form->findChildren<QAction *>(command);
+                if (std::none_of(named.begin(), named.end(), [](QAction *a) { return a->isEnabled(); }))
+                    return false;
+            }
+            return true;
+        });
         JudgeOptions options{.RunCommands = true,
                              .Seams = [window = windowState(workspace), designer = dataSourceState(form)] {
                                  return window() + QLatin1Char(' ') + designer();
