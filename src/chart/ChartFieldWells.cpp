@@ -518,9 +518,14 @@ void TChartFieldWells::MoveMetricChartField(int sourceCollectionIndex, int sourc
 {
     // The pill leaves its old place first, so in its own well it lands one
     // before the index it was dropped at.
-    const int landing = sourceCollectionIndex == targetCollectionIndex && sourceItemIndex < targetItemIndex
-                            ? targetItemIndex - 1
-                            : targetItemIndex;
+    int landing = sourceCollectionIndex == targetCollectionIndex && sourceItemIndex < targetItemIndex
+                      ? targetItemIndex - 1
+                      : targetItemIndex;
+    // Past the last pill of another well there is no pill to select before
+    // the reload; the frame then selects the well's last pill, which is the
+    // one that arrives.
+    if (landing >= FMetricFrame->ObtainCollectionItems(targetCollectionIndex).size())
+        landing = -1;
     FMetricFrame->SetSelection(targetCollectionIndex, landing);
     void *const formService = FWorkspaceDesignFormHandle;
     void *const chart = FChartHandle;

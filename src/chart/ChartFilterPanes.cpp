@@ -527,9 +527,13 @@ void TChartsChartDesignForm::OnChartsSQLCriteriaChanged(QObject *, const QString
         if (!IsFormAlive(formID))
             return;
         const TChartCriteria criteria = readCriteria(chart);
-        if (subject == chart || subject == criteria.Filters || subject == criteria.HavingFilters ||
-            subject == criteria.Sorts)
-            RefreshAndValidateFilterSortFrame();
+        if (subject != chart && subject != criteria.Filters && subject != criteria.HavingFilters &&
+            subject != criteria.Sorts)
+            return;
+        RefreshAndValidateFilterSortFrame();
+        // A pill marks whether its field is filtered or sorted, so the pills
+        // follow these lists too, however they were changed.
+        RefreshMetricFrameItems();
     });
 }
 

@@ -4,6 +4,8 @@
 // follow the wells.
 #include "FieldWellTestSupport.h"
 
+#include "../collection/CollectionHost.h"
+
 #include "ChartFieldMenu.h"
 #include "ChartTypeTable.h"
 #include "CollectionStripPanel.h"
@@ -105,6 +107,67 @@ TEST_F(FieldWellTest, APillMovedFromOneToFourSendsFourAndStaysSelectedWhereItLan
     ASSERT_TRUE(settled());
     EXPECT_EQ(coreWell(0), (QStringList{"order_lines.quantity", "orders.status"}));
     EXPECT_EQ(selection(), (QList<STCollectionItemIndex>{{0, 0}}));
+}
+
+// A pill dragged with the mouse stays selected where it lands, also past the
+// last pill of another well, so the Delete key that follows deletes it and
+// not the pill that took its old place.
+TEST_F(FieldWellTest, APillDraggedElsewhereStaysSelectedAndDeleteTakesIt)
+{
+    enum Target { Placeholder, BeforeFirst };
+    const struct {
+        const char *name;
+        int sourceWell;
+        int targetWell;
+        Target target;
+        QStringList axis, value; // the wells after the drop
+        STCollectionItemIndex selected;
+    } cases[] = {
+        {"to the end of another well", 0, 1, Placeholder, {"products.category"},
+         {"order_lines.quantity", "order_lines.unit_price", "orders.status"}, {1, 2}},
+        {"before the first pill of another well", 0, 1, BeforeFirst, {"products.category"},
+         {"orders.status", "order_lines.quantity", "order_lines.unit_price"}, {1, 0}},
+        {"to the end of its own well", 1, 1, Placeholder, {"orders.status", "products.category"},
+         {"order_lines.unit_price", "order_lines.quantity"}, {1, 1}},
+    };
+    openDesigner();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int m = 0; m < 2; ++m) {
+            if (!coreWell(m).isEmpty()) {
+                ASSERT_TRUE(facade.chartsWorkspaceFormClearMetricChartFields(service, chart, m));
+            }
+        }
+        for (const char *name : {"orders.status", "products.category"})
+            drop(QString::fromLatin1(name), 0, -1);
+        for (const char *name : {"order_lines.quantity", "order_lines.unit_price"})
+            drop(QString::fromLatin1(name), 1, -1);
+
+        TZelmoraCollectionItem *pill = frame()->ObtainCollectionItem(c.sourceWell, 0);
+        const QString moved = pill->getLabel()->getText();
+        QWidget *box = frame()->ScrollBoxList()[c.targetWell]->Client();
+        const QPoint at = c.target == Placeholder
+                              ? frame()->CollectionPlaceholderList()[c.targetWell]->geometry().center()
+                              : QPoint(frame()->ObtainCollectionItem(c.targetWell, 0)->x() - 3, 13);
+        // A real press gives the pill the focus; the scripted one does not,
+        // and a focus that earlier steps left on another control would move
+        // when the controls are disabled and end the selection. No window is
+        // active here, so no such focus change reaches the wells.
+        QApplication::setActiveWindow(nullptr);
+        TCollectionHost::DragItem(pill, QPoint(20, 10), {box->mapToGlobal(at)});
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(coreWell(0), c.axis);
+        EXPECT_EQ(coreWell(1), c.value);
+        ASSERT_EQ(selection(), QList<STCollectionItemIndex>{c.selected});
+        TZelmoraCollectionItem *landed = frame()->ObtainCollectionItem(c.selected.ViewIndex, c.selected.ItemIndex);
+        EXPECT_EQ(landed->getLabel()->getText(), moved);
+
+        // The key as it reaches the pill that took the focus with the press.
+        QTest::keyClick(landed, Qt::Key_Delete);
+        ASSERT_TRUE(settled());
+        EXPECT_FALSE(coreWell(0).contains(moved) || coreWell(1).contains(moved));
+        EXPECT_EQ(coreWell(0).size() + coreWell(1).size(), 3);
+    }
 }
 
 TEST_F(FieldWellTest, AfterUndoAndRedoTheWellsShowTheChartAsItNowIs)

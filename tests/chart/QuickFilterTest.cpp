@@ -7,10 +7,13 @@
 
 #include "FilterNestedListFrame.h"
 #include "FilterValuePopupEditForm.h"
+#include "ResourcePictures.h"
 
 #include <QAction>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -22,6 +25,30 @@ using namespace libkorInterface;
 using namespace nestedlists;
 
 namespace {
+
+// Whether a picture has a pixel one can see.
+bool drawn(const QImage &picture)
+{
+    const QImage argb = picture.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y)
+        for (int x = 0; x < argb.width(); ++x)
+            if (qAlpha(argb.pixel(x, y)) > 0)
+                return true;
+    return false;
+}
+
+// The marks a pill can carry are drawn at each of the window scales.
+TEST(PillMarks, EachMarkIsAPictureAtEveryScale)
+{
+    for (const char *name : {"CHARTS_RANGE", "CHARTS_VALUE_OPERATION", "CHARTS_FILTER", "CHARTS_SORT_ASCENDING",
+                             "CHARTS_SORT_DESCENDING", "CHARTMETRIC_BUBBLE_ERROR"}) {
+        for (const double scale : {1.0, 1.5, 2.0}) {
+            const QImage picture = LoadScaledResourcePicture(QString::fromLatin1(name), scale);
+            EXPECT_EQ(picture.size(), QSize(qRound(16 * scale), qRound(16 * scale))) << name << " at " << scale;
+            EXPECT_TRUE(drawn(picture)) << name << " at " << scale;
+        }
+    }
+}
 
 TEST(QuickFilterRules, TheEditorIsANumberForAggregatedValuesElseByFieldType)
 {
@@ -144,6 +171,58 @@ protected:
 
     int popups = 0;
 };
+
+// What a pill shows right of its label after each entry of its menu, with
+// no other change of the wells in between: the marks by picture name, each
+// drawn.
+TEST_F(QuickFilterTest, APillShowsItsValueOperationFilterAndSortAsSoonAsTheyChange)
+{
+    prepareChart();
+    const Rows all = byStatus(QStringLiteral("GROUP BY o.status ORDER BY o.status"));
+    ASSERT_TRUE(rowsBecome(all));
+    const QString status = all[0].section(QLatin1Char('|'), 0, 0);
+    const auto marks = [this](int metric) {
+        QStringList names;
+        TZelmoraCollectionItem *item = frame()->ObtainCollectionItem(metric, 0);
+        for (int i = 0; item && i < item->FVisibleRightImageCount; ++i) {
+            const TZelmoraCollectionItemImage *image = item->RightImagePanels()[i]->Image();
+            names << image->objectName() + (drawn(image->pixmap().toImage()) ? QString() : QStringLiteral(" (blank)"));
+        }
+        return names;
+    };
+    const struct {
+        int metric;
+        const char *action;
+        QStringList shown;
+    } steps[] = {
+        {1, "acValueOperationCumulative", {"CHARTS_VALUE_OPERATION"}},
+        {1, "acSortDesc", {"CHARTS_VALUE_OPERATION", "CHARTS_SORT_DESCENDING"}},
+        {0, "acFilterEqual", {"CHARTS_FILTER"}},
+        {0, "acSortAsc", {"CHARTS_FILTER", "CHARTS_SORT_ASCENDING"}},
+        {0, "acFilterRemove", {"CHARTS_SORT_ASCENDING"}},
+    };
+    for (const auto &s : steps) {
+        SCOPED_TRACE(s.action);
+        // A click on the pill, its menu as a right click opens it, and the
+        // entry picked, which closes the menu first.
+        TZelmoraCollectionItem *pill = frame()->ObtainCollectionItem(s.metric, 0);
+        const QPoint at(20, pill->height() / 2);
+        QTest::mouseClick(pill, Qt::LeftButton, {}, at);
+        QContextMenuEvent request(QContextMenuEvent::Mouse, at, pill->mapToGlobal(at));
+        QApplication::sendEvent(pill, &request);
+        QMenu *menu = wells()->PopupMenuField();
+        ASSERT_TRUE(waitUntil([menu] { return menu->isVisible(); }));
+        menu->hide();
+        if (qstrcmp(s.action, "acFilterEqual") == 0)
+            filterWith(s.action, [&](TFilterValuePopupEditForm *form) {
+                EXPECT_TRUE(form->ValueEditEvent(nullptr, status, fvtString, fvcSingle));
+            });
+        else
+            wells()->FieldMenu()->Action(QString::fromLatin1(s.action))->trigger();
+        EXPECT_TRUE(waitUntil([&] { return !wells()->IsBusy() && marks(s.metric) == s.shown; }))
+            << marks(s.metric).join(QStringLiteral(", ")).toStdString();
+    }
+}
 
 TEST_F(QuickFilterTest, TwoPickedValuesFilterTheChartToThoseGroupsAndEscapeSendsNothing)
 {

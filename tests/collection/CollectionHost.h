@@ -93,11 +93,11 @@ struct TCollectionHost {
     // Presses the left button on an item at a point of the item, moves the
     // pointer far enough to start a drag and, inside the drag, over the
     // given screen points; releases at the last one (or presses Escape).
-    void DragItem(TZelmoraCollectionItem *item, QPoint press, const QList<QPoint> &moves, bool cancel = false,
-                  Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    static void DragItem(TZelmoraCollectionItem *item, QPoint press, const QList<QPoint> &moves, bool cancel = false,
+                         Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QWidget *grab = item;
-        QTimer::singleShot(0, [=, this] {
+        QTimer::singleShot(0, [=] {
             for (const QPoint &point : moves)
                 Send(grab, QEvent::MouseMove, point, Qt::NoButton, Qt::LeftButton);
             if (cancel) {
