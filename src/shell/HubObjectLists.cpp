@@ -55,12 +55,10 @@ int compareWorkspaces(TWorkspaceColumn column, TCMBase *a, TCMBase *b)
         return NaturalCompareStr(fileA ? fileA->FPath_Cache : QString(), fileB ? fileB->FPath_Cache : QString());
     case workspaceCreatedDate: return a->compareWith(b, WorkspaceCreatedTimeColumn);
     case workspaceModifiedDate: return a->compareWith(b, WorkspaceModifiedTimeColumn);
-    case workspaceCreatedUser:
-        return NaturalCompareStr(fileA ? fileA->FCloudCreatedUser_Cache : QString(),
-                                 fileB ? fileB->FCloudCreatedUser_Cache : QString());
-    case workspaceModifiedUser:
-        return NaturalCompareStr(fileA ? fileA->FCloudModifiedUser_Cache : QString(),
-                                 fileB ? fileB->FCloudModifiedUser_Cache : QString());
+    // The user columns sort by the names their cells show: a pending
+    // workspace's modifier is the signed-in user, not the server's.
+    case workspaceCreatedUser: return a->compareWith(b, loChartsCreatedUser);
+    case workspaceModifiedUser: return a->compareWith(b, loChartsModifiedUser);
     default: return 0;
     }
 }
