@@ -18,9 +18,10 @@ struct IndexedName {
 };
 
 // The images of the 16x16 collection at their fixed indexes. The "_DM"
-// images are the dark-theme twins of the image before them. A workspace
-// object has three indexes (its normal and its two marked states), which
-// show one picture here.
+// images are the dark-theme twins of the image before them. A chart object
+// of a workspace has three indexes (its normal and its two marked states),
+// which show one picture here; a workspace file's four (local, conflict,
+// pending, in step) each show their own.
 constexpr IndexedName collection16x16[] = {
     {1, "Object_Pipeline"},
     {4, "Object_Pipeline_New"},
