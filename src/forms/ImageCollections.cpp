@@ -18,9 +18,10 @@ struct IndexedName {
 };
 
 // The images of the 16x16 collection at their fixed indexes. The "_DM"
-// images are the dark-theme twins of the image before them. A workspace
-// object has three indexes (its normal and its two marked states), which
-// show one picture here.
+// images are the dark-theme twins of the image before them. A chart object
+// of a workspace has three indexes (its normal and its two marked states),
+// which show one picture here; a workspace file's four (local, conflict,
+// pending, in step) each show their own.
 constexpr IndexedName collection16x16[] = {
     {1, "Object_Pipeline"},
     {4, "Object_Pipeline_New"},
@@ -45,6 +46,7 @@ constexpr IndexedName collection16x16[] = {
     {58, "Object_Chart_Bar_Vertical_Stacked"},
     {59, "Object_Chart_Bar_Vertical_Stacked"},
     {60, "Object_Chart_Bar_Vertical_Stacked"},
+    {61, "Object_Workspace_Conflict"},
     {62, "Object_Chart_Control"},
     {63, "Object_Chart_Control"},
     {64, "Object_Chart_Control"},
@@ -69,12 +71,14 @@ constexpr IndexedName collection16x16[] = {
     {84, "Object_Chart_Stacked_Bar_And_Line"},
     {85, "Object_Chart_Line"},
     {86, "Object_Chart_Line"},
+    {87, "Object_Workspace_Pending"},
     {88, "Object_Chart_Pie"},
     {89, "Object_Chart_Pie"},
     {90, "Object_Chart_Pie"},
     {91, "Object_Chart_Pivot_Table"},
     {92, "Object_Chart_Pivot_Table"},
     {93, "Object_Chart_Pivot_Table"},
+    {94, "Object_Workspace_Cloud"},
     {95, "Object_Chart_Scatter"},
     {96, "Object_Chart_Scatter"},
     {97, "Object_Chart_Scatter"},

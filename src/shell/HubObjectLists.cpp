@@ -19,10 +19,6 @@ using namespace libkorInterface;
 
 namespace {
 
-// The list columns of a workspace's creation and modification times.
-constexpr TLvMainColumn WorkspaceModifiedTimeColumn = TLvMainColumn(574);
-constexpr TLvMainColumn WorkspaceCreatedTimeColumn = TLvMainColumn(575);
-
 constexpr std::array<const char *, 7> WorkspaceColumnKeys = {
     "None", "Name", "Path", "CreatedDate", "ModifiedDate", "CreatedUser", "ModifiedUser",
 };
@@ -53,14 +49,12 @@ int compareWorkspaces(TWorkspaceColumn column, TCMBase *a, TCMBase *b)
     switch (column) {
     case workspacePath:
         return NaturalCompareStr(fileA ? fileA->FPath_Cache : QString(), fileB ? fileB->FPath_Cache : QString());
-    case workspaceCreatedDate: return a->compareWith(b, WorkspaceCreatedTimeColumn);
-    case workspaceModifiedDate: return a->compareWith(b, WorkspaceModifiedTimeColumn);
-    case workspaceCreatedUser:
-        return NaturalCompareStr(fileA ? fileA->FCloudCreatedUser_Cache : QString(),
-                                 fileB ? fileB->FCloudCreatedUser_Cache : QString());
-    case workspaceModifiedUser:
-        return NaturalCompareStr(fileA ? fileA->FCloudModifiedUser_Cache : QString(),
-                                 fileB ? fileB->FCloudModifiedUser_Cache : QString());
+    case workspaceCreatedDate: return a->compareWith(b, loChartsCreateTime);
+    case workspaceModifiedDate: return a->compareWith(b, loChartsUpdateTime);
+    // The user columns sort by the names their cells show: a pending
+    // workspace's modifier is the signed-in user, not the server's.
+    case workspaceCreatedUser: return a->compareWith(b, loChartsCreatedUser);
+    case workspaceModifiedUser: return a->compareWith(b, loChartsModifiedUser);
     default: return 0;
     }
 }

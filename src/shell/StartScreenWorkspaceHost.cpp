@@ -136,15 +136,17 @@ void InitWorkspaceListItem(TListItemData &item, TCMBase *object, bool showPath, 
 {
     item.caption = StartScreenDisplayName(object);
     item.data = object;
-    // A folder's picture tells whether it is local or, in a cloud project,
-    // in conflict, waiting to upload or in step.
+    // A folder's or workspace's picture tells whether it is local or, in a
+    // cloud project, in conflict, waiting to upload or in step.
+    auto *workspace = dynamic_cast<TCMChartsWorkspace *>(object);
     if (auto *group = dynamic_cast<TCMVirtualGroup *>(object))
         item.imageIndex = group->GetImageIndex();
+    else if (workspace)
+        item.imageIndex = workspace->GetImageIndex();
     else
         item.imageStr = QStringLiteral("SS_WORKSPACE_16");
     // A workspace's cells are its own list texts: a cloud workspace shows
     // the server's times and users, a folder no cells.
-    auto *workspace = dynamic_cast<TCMChartsWorkspace *>(object);
     if (!workspace)
         return;
     if (showPath)

@@ -597,6 +597,42 @@ TEST_F(CloudSyncTest, WithPushSyncASavedWorkspaceGoesUpAtOnce)
     EXPECT_EQ(revisionAfterAWhile(2), 2);
 }
 
+// A save of a workspace waiting to go up changes its local copy; the
+// project's file takes the copy's new size and time at once, which the
+// lists show for a pending file.
+TEST_F(CloudSyncTest, ASavedPendingWorkspaceShowsItsCopysNewTimeAndSize)
+{
+    constexpr qint32 FileModifyTime = 6;
+    signInPlainUser();
+    void *project = newProject(QStringLiteral("Finance"));
+    void *file = uploadedFile(project, R"({"format": "Zelmora BI workspace", "formatVersion": 1, "objects": []})");
+    const QString localPath = QString::fromStdString(readString(file, FilePath));
+    const std::string uploadedTime = readString(file, FileModifyTime);
+    ASSERT_FALSE(uploadedTime.empty());
+    // The save's time is a later second than the upload's.
+    QThread::msleep(1100);
+
+    void *service = facade.createFormService(FormTypeChartsWorkspace);
+    facade.setFormServiceUsingHolder(service, project);
+    facade.openFormService(service);
+    facade.designFormPrepareExternalFileSource(service, localPath, project);
+    ASSERT_TRUE(facade.designFormFetch(service));
+    EXPECT_EQ(facade.designFormSave(service, false), 0);
+    facade.closeFormService(service);
+    facade.deleteFormService(service);
+
+    const QFileInfo saved(localPath);
+    const std::string savedTime =
+        saved.lastModified().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toStdString();
+    ASSERT_NE(savedTime, uploadedTime);
+    for (int i = 0; i < 100 && readString(file, FileModifyTime) != savedTime; ++i)
+        QThread::msleep(50);
+    EXPECT_EQ(readString(file, FileModifyTime), savedTime);
+    EXPECT_EQ(readInt64(file, FileLocalSize), saved.size());
+    qint64 revision = 0;
+    EXPECT_EQ(facade.zelmoraSyncObtainObjectSyncStatus(file, revision), CloudSyncStatusPending);
+}
+
 // File > Save to Cloud of a new workspace: the name is checked against the
 // project's workspaces, the save makes it a file of the project, and the
 // file goes up to the cloud; a later save writes the same file.

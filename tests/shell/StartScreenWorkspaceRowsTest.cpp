@@ -2,6 +2,7 @@
 #include "CMCloud.h"
 #include "CMContext.h"
 #include "CMProject.h"
+#include "ImageCollections.h"
 #include "StartScreenFrame.h"
 #include "StartScreenWorkspaceHost.h"
 #include "libkor.h"
@@ -128,6 +129,68 @@ TEST_F(StartScreenWorkspaceRows, DateColumnsSortByTheTimesTheCellsShow)
     EXPECT_EQ(names(), (QStringList{"North", "South"}));
     clickHeader(2); // Modified Date, ascending
     EXPECT_EQ(names(), (QStringList{"South", "North"}));
+}
+
+// A pending workspace's Modified User cell is the signed-in user (here none,
+// for these workspaces lie in no core cloud), not the server's last modifier
+// that its cache still holds; the column sorts by what the cells show.
+TEST_F(StartScreenWorkspaceRows, UserColumnsSortByTheNamesTheCellsShow)
+{
+    ASSERT_NE(view, nullptr);
+    workspaces[0]->FCloudSyncStatus_Cache = CloudSyncStatusPending;
+    workspaces[0]->FCloudModifiedUser_Cache = QStringLiteral("Zed");
+    frame.NavigateToObject(&project);
+    view = qobject_cast<QTreeView *>(frame.GetCurrentListControl());
+    ASSERT_EQ(names(), (QStringList{"North", "South"}));
+    ASSERT_EQ(row(0).value(4), QString());
+    ASSERT_EQ(row(1).value(4), QStringLiteral("Di"));
+    struct Click {
+        int column;
+        QStringList order;
+    };
+    const Click clicks[] = {
+        {4, {"North", "South"}}, // Modified User ascending: the empty cell first
+        {4, {"South", "North"}}, // descending
+        {3, {"South", "North"}}, // Created User ascending: "Al" before "Bo"
+        {3, {"North", "South"}}, // descending
+    };
+    for (const Click &click : clicks) {
+        clickHeader(click.column);
+        EXPECT_EQ(names(), click.order) << "column " << click.column;
+    }
+}
+
+// The row's picture tells a workspace's synchronisation state, as the
+// workspace's own picture does.
+TEST_F(StartScreenWorkspaceRows, AWorkspaceRowShowsThePictureOfItsSynchronisationState)
+{
+    ASSERT_NE(view, nullptr);
+    struct Case {
+        const char *what;
+        bool inCloud;
+        TCMCloudSyncStatus status;
+    };
+    QList<QImage> pictures;
+    for (const Case c : {Case{"a local workspace", false, CloudSyncStatusReady},
+                         Case{"in conflict", true, CloudSyncStatusConflict},
+                         Case{"waiting to upload", true, CloudSyncStatusPending},
+                         Case{"in step", true, CloudSyncStatusReady}}) {
+        SCOPED_TRACE(c.what);
+        workspaces[0]->FIsCloudObject_Cache = c.inCloud;
+        workspaces[0]->FCloudSyncStatus_Cache = c.status;
+        frame.NavigateToObject(&project);
+        view = qobject_cast<QTreeView *>(frame.GetCurrentListControl());
+        ASSERT_NE(view, nullptr);
+        const QIcon icon = view->model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>();
+        const QIcon wanted = CollectionIcon(ImageCollection16x16(), workspaces[0]->GetImageIndex());
+        ASSERT_FALSE(wanted.isNull()) << "the picture exists";
+        ASSERT_FALSE(icon.isNull());
+        EXPECT_EQ(icon.pixmap(16, 16).toImage(), wanted.pixmap(16, 16).toImage());
+        pictures << icon.pixmap(16, 16).toImage();
+    }
+    for (int i = 0; i < pictures.size(); ++i)
+        for (int j = i + 1; j < pictures.size(); ++j)
+            EXPECT_NE(pictures[i], pictures[j]) << "states " << i << " and " << j << " look alike";
 }
 
 } // namespace

@@ -30,6 +30,7 @@
 #include <mutex>
 #include <optional>
 #include <sstream>
+#include <tuple>
 
 namespace korlib::cloud {
 
@@ -689,6 +690,27 @@ bool syncFiles(const void *context, KorObject *project)
     return complete;
 }
 
+// Reads the local copies' sizes and times of a project's files again; true
+// when any of them changed.
+bool refreshLocalFacts(const void *context, KorObject *project)
+{
+    const auto facts = [](const KorObject &file) {
+        return std::make_tuple(workspace::intValue(file, FileProp::FileSize),
+                               workspace::textValue(file, FileProp::CreateTime),
+                               workspace::textValue(file, FileProp::ModifyTime));
+    };
+    const std::vector<std::shared_ptr<KorObject>> files = filesOf(project);
+    bool changed = false;
+    dbtree::commit(context, [&](ObjectElements &) {
+        for (const std::shared_ptr<KorObject> &file : files) {
+            const auto before = facts(*file);
+            recents::describeFileFacts(*file, workspace::textValue(*file, FileProp::Path));
+            changed |= facts(*file) != before;
+        }
+    });
+    return changed;
+}
+
 // The pending and conflict counts of every file under a cloud, onto the
 // cloud object, and each file's state onto the file.
 void refreshFileStates(const void *context, KorObject *cloud)
@@ -715,6 +737,10 @@ void refreshFileStates(const void *context, KorObject *cloud)
             }
             states.emplace_back(file, state);
         }
+        // A save changes the local copy's size and times, which a pending
+        // file's list cells show; they are read again here, where a save
+        // ends, as after every synchronisation.
+        changed |= refreshLocalFacts(context, project.get());
         if (changed)
             changedProjects.push_back(project.get());
     }
