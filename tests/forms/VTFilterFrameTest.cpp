@@ -191,6 +191,7 @@ TEST_F(VTFilterFrameTest, TheSearchBoxShowsTheSearchPictureOfTheThemeAndMarksATy
         EXPECT_EQ(left->icon().pixmap(16).toImage(), picture(709));
         QTest::keyClick(box, Qt::Key_Backspace);
         EXPECT_EQ(box->text(), QString());
+        ASSERT_FALSE(picture(c.empty).isNull());
         EXPECT_EQ(left->icon().pixmap(16).toImage(), picture(c.empty));
     }
     ZelmoraOptions.ZelmoraTheme = saved;
