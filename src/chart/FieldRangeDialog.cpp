@@ -92,16 +92,11 @@ double hourOf(const QString &text)
 
 // The data layer's wording for a refused value, so that the grid's refusals
 // read like those of every other table of the program.
-QString requiredText(const QString &field) { return QStringLiteral("Field '%1' must have a value").arg(field); }
-QString notValidText(const QString &text, const char *what)
-{
-    return QStringLiteral("'%1' is not a valid %2").arg(text, QLatin1String(what));
-}
+QString requiredText(const QString &field) { return Localization::rsRangeFieldNeedsAValue.arg(field); }
 QString rangeText(double value, const QString &field, double minimum, double maximum)
 {
     auto number = [](double v) { return QString::number(v, 'g', 15); };
-    return QStringLiteral("%1 is not a valid value for field '%2'. The allowed range is %3 to %4")
-        .arg(number(value), field, number(minimum), number(maximum));
+    return Localization::rsRangeValueOutsideTheAllowedRange.arg(number(value), field, number(minimum), number(maximum));
 }
 
 } // namespace
@@ -804,7 +799,7 @@ QString TChartsChartFieldRangeForm::RowError(int row) const
         bool ok = false;
         const double number = value.toDouble(&ok);
         if (!ok)
-            return notValidText(value, "floating point value");
+            return Localization::rsNotAValidFloat.arg(value);
         if (number < FGridChoice.ValueMin || number > FGridChoice.ValueMax)
             return rangeText(number, title(0), FGridChoice.ValueMin, FGridChoice.ValueMax);
         if (FGrid->columnCount() > 1) {
@@ -813,7 +808,7 @@ QString TChartsChartFieldRangeForm::RowError(int row) const
                 return requiredText(title(1));
             const int sub = subText.toInt(&ok);
             if (!ok)
-                return notValidText(subText, "integer value");
+                return Localization::rsNotAValidInteger.arg(subText);
             if (sub < 1 || sub > FGridChoice.SubMax)
                 return rangeText(sub, title(1), 1, FGridChoice.SubMax);
         }
@@ -821,7 +816,7 @@ QString TChartsChartFieldRangeForm::RowError(int row) const
     }
     case TRangeGrid::Date:
         if (!QDate::fromString(value, QStringLiteral("yyyy-MM-dd")).isValid())
-            return notValidText(value, "date");
+            return Localization::rsNotAValidDate.arg(value);
         break;
     case TRangeGrid::DateTime:
     case TRangeGrid::Time:
