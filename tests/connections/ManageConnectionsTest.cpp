@@ -497,11 +497,16 @@ TEST_F(ManageConnectionsTest, ThePickersOKWaitsForAConnectionTheUserChose)
 {
     void *sales = saveNew(FormTypeConnForm_PGSQL, Server_PGSQL, "sales");
     bool okWhenOpened = true, okWhenChosen = false, okWhenClickedAway = true;
+    int ticks = 0;
     QTimer timer;
     timer.setInterval(20);
     QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
         auto *picker = dynamic_cast<TChartsListConnectionsForm *>(QApplication::activeModalWidget());
-        if (!picker)
+        // Focus reaches the tree only in the active window, which a busy
+        // machine makes the picker a while after it is shown.
+        // After ten seconds it goes on regardless, and fails below rather
+        // than leave the picker open.
+        if (!picker || (!picker->isActiveWindow() && ++ticks < 500))
             return;
         timer.stop();
         QTreeWidget *tree = picker->vtConnections;

@@ -3,6 +3,7 @@
 // them, and following renames, a chart bound to another data source, a
 // delete and its undo.
 #include "ChartsWorkspaceTestSupport.h"
+#include "../common/SchedulerWait.h"
 
 #include <atomic>
 #include <fstream>
@@ -184,14 +185,7 @@ QByteArray largeUsesWorkspace(int count)
 
 // How long the scheduler has kept the calling thread waiting to run while
 // it could, in microseconds; 0 where the kernel keeps no such figure.
-qint64 heldFromRunningUs()
-{
-    std::ifstream statistics("/proc/thread-self/schedstat");
-    unsigned long long running = 0, waiting = 0;
-    if (!(statistics >> running >> waiting))
-        return 0;
-    return qint64(waiting / 1000);
-}
+qint64 heldFromRunningUs() { return SchedulerWaitNs() / 1000; }
 
 class LargeWorkspaceUseNamesTest : public ChartsWorkspaceTest {};
 

@@ -97,12 +97,20 @@ bool recursiveStatement(const std::string &sql)
     return false;
 }
 
-template <class Info> std::unordered_map<std::string, Info *> byName(std::vector<Info> &items)
+// Calls read(columns, row, item) for each row of a SHOW answer that names
+// one of the items listed already; rows of other names are left alone.
+template <class Info, class Read>
+void readShownRows(const resultset::ResultStore &answer, std::vector<Info> &items, const Read &read)
 {
-    std::unordered_map<std::string, Info *> made;
+    const Columns columns(answer);
+    if (!columns.has("name"))
+        return;
+    std::unordered_map<std::string, Info *> named;
     for (Info &item : items)
-        made.emplace(item.name, &item);
-    return made;
+        named.emplace(item.name, &item);
+    for (std::int32_t r = 0; r < answer.rowCount(); ++r)
+        if (const auto found = named.find(columns.text(r, "name")); found != named.end())
+            read(columns, r, *found->second);
 }
 
 } // namespace snowflakeshow
@@ -110,15 +118,7 @@ template <class Info> std::unordered_map<std::string, Info *> byName(std::vector
 void readSnowflakeTables(const resultset::ResultStore &answer, std::vector<TableInfo> &tables)
 {
     using namespace snowflakeshow;
-    const Columns columns(answer);
-    if (!columns.has("name"))
-        return;
-    const std::unordered_map<std::string, TableInfo *> named = byName(tables);
-    for (std::int32_t r = 0; r < answer.rowCount(); ++r) {
-        const auto found = named.find(columns.text(r, "name"));
-        if (found == named.end())
-            continue;
-        TableInfo &table = *found->second;
+    readShownRows(answer, tables, [](const Columns &columns, std::int32_t r, TableInfo &table) {
         SnowflakeTableFacts &facts = table.snowflake;
         facts.duration = durationOf(columns.text(r, "kind"));
         facts.clusterBy = columns.text(r, "cluster_by");
@@ -136,21 +136,13 @@ void readSnowflakeTables(const resultset::ResultStore &answer, std::vector<Table
         facts.searchOptimizationBytes = columns.number(r, "search_optimization_bytes");
         if (table.comment.empty())
             table.comment = columns.text(r, "comment");
-    }
+    });
 }
 
 void readSnowflakeViews(const resultset::ResultStore &answer, std::vector<ViewInfo> &views)
 {
     using namespace snowflakeshow;
-    const Columns columns(answer);
-    if (!columns.has("name"))
-        return;
-    const std::unordered_map<std::string, ViewInfo *> named = byName(views);
-    for (std::int32_t r = 0; r < answer.rowCount(); ++r) {
-        const auto found = named.find(columns.text(r, "name"));
-        if (found == named.end())
-            continue;
-        ViewInfo &view = *found->second;
+    readShownRows(answer, views, [](const Columns &columns, std::int32_t r, ViewInfo &view) {
         SnowflakeViewFacts &facts = view.facts.snowflake;
         facts.secure = columns.truth(r, "is_secure");
         facts.changeTracking = columns.truth(r, "change_tracking");
@@ -163,7 +155,7 @@ void readSnowflakeViews(const resultset::ResultStore &answer, std::vector<ViewIn
         if (view.sql.empty())
             view.sql = columns.text(r, "text");
         facts.recursive = recursiveStatement(view.sql);
-    }
+    });
 }
 
 Status SnowflakeConnection::listSchema(const std::string &schema, SchemaContents &contents)
