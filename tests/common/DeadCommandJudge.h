@@ -25,6 +25,7 @@
 #include "MessageDialog.h"
 #include "NotBuiltCommands.h"
 #include "PDFHelp.h"
+#include "SchedulerWait.h"
 #include "SettingsStore.h"
 
 #include <QAction>
@@ -533,6 +534,14 @@ inline std::optional<bool> actsWhenRun(QWidget *window, QAction *commandAction, 
     action->trigger();
     QElapsedTimer clock;
     clock.start();
+    // A command's short wait counts only the time this thread could run:
+    // on a busy machine the scheduler may keep it off for most of the wall
+    // time, and a window the command opens then takes that much longer.
+    const long long heldAtStart = SchedulerWaitNs();
+    const auto runnableMs = [&] {
+        const qint64 wall = clock.elapsed();
+        return wall - std::min<qint64>(wall, (SchedulerWaitNs() - heldAtStart) / 1000000);
+    };
     bool acted = false;
     for (;;) {
         QApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -543,7 +552,8 @@ inline std::optional<bool> actsWhenRun(QWidget *window, QAction *commandAction, 
             break;
         }
         const bool mayTakeLonger = slow || (options.Busy && options.Busy());
-        if (clock.elapsed() > (mayTakeLonger ? options.SlowWaitMs : options.EffectWaitMs)) {
+        if (mayTakeLonger ? clock.elapsed() > options.SlowWaitMs
+                          : runnableMs() > options.EffectWaitMs || clock.elapsed() > options.SlowWaitMs) {
             if (qEnvironmentVariableIsSet("ZELMORA_JUDGE_TRACE"))
                 std::cerr << "  no change" << (atRest ? "" : " (window never at rest: picture not looked at)")
                           << "; windows: " << now.Windows.join(QStringLiteral(" | ")).toStdString()

@@ -2,10 +2,13 @@
 // that wait on work a window hands to a background thread.
 #pragma once
 
+#include "SchedulerWait.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <algorithm>
 #include <functional>
 
 // The condition's last answer.
@@ -14,6 +17,26 @@ inline bool WaitForCondition(const std::function<bool()> &condition, int millise
     QElapsedTimer timer;
     timer.start();
     while (!condition() && timer.elapsed() < milliseconds) {
+        QCoreApplication::processEvents();
+        QThread::msleep(2);
+    }
+    return condition();
+}
+
+// The condition's last answer, after the event loop ran until it held or
+// this thread had runnableMs of time it could run: on a busy machine the
+// scheduler keeps the thread off for much of the wall time, and what the
+// test waits for comes that much later. The wall time is capped at capMs.
+inline bool WaitForConditionRunnable(const std::function<bool()> &condition, int runnableMs, int capMs = 20000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const long long heldAtStart = SchedulerWaitNs();
+    const auto runnable = [&] {
+        const qint64 wall = timer.elapsed();
+        return wall - std::min<qint64>(wall, (SchedulerWaitNs() - heldAtStart) / 1000000);
+    };
+    while (!condition() && runnable() < runnableMs && timer.elapsed() < capMs) {
         QCoreApplication::processEvents();
         QThread::msleep(2);
     }

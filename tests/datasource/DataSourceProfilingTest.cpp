@@ -6,6 +6,7 @@
 // column-statistics library loaded, the title diagrams' hints, copies and
 // layout changes reach the viewer; the strip's pictures, keys and colours.
 #include "PreviewTestFixture.h"
+#include "../common/EventLoopWait.h"
 
 #include "DataEditFrame.h"
 #include "DataProfilingNotifications.h"
@@ -283,7 +284,7 @@ TEST_F(DataSourceProfilingDiagramsTest, AHoveredTitleDiagramShowsItsHintAndLeavi
     bool shown = false;
     for (int y = 0; y < view->height() && !shown; ++y) {
         hover(view, QPoint(view->width() / 4, y));
-        shown = waitUntil([&] { return balloon->HintWindow() != nullptr; }, 50);
+        shown = WaitForConditionRunnable([&] { return balloon->HintWindow() != nullptr; }, 50);
     }
     ASSERT_TRUE(shown);
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^.+: \\d+ \\(\\d+(\\.\\d)?%\\)$")).match(balloon->Description).hasMatch())

@@ -151,6 +151,14 @@ protected:
         QTest::mouseClick(ok, Qt::LeftButton);
         return dialog.result();
     }
+    // What each prompt said above its box, a line each.
+    QString promptsText() const
+    {
+        QStringList lines;
+        for (const Prompt &prompt : prompts)
+            lines << prompt.description;
+        return lines.join(QLatin1Char('\n'));
+    }
     // The prompts that asked for a secret.
     std::vector<Prompt> secretPrompts() const
     {
@@ -359,7 +367,8 @@ TEST_P(TypedPasswordWorkspaceTest, APasswordTypedWithoutSaveServesTheWorkspaceCl
     TSourceTreeNode *connection = connectionNode(designer, ConnectionName);
     ASSERT_NE(connection, nullptr);
     EXPECT_TRUE(openConnection(designer, connection)) << boxes().join(QLatin1Char('\n')).toStdString();
-    ASSERT_EQ(prompts.size(), 2u) << "asked once, and once again after the refusal";
+    ASSERT_EQ(prompts.size(), 2u) << "asked once, and once again after the refusal; asked:\n"
+                                  << promptsText().toStdString();
     EXPECT_FALSE(prompts[0].saveTicked);
     EXPECT_TRUE(prompts[1].description.contains(QLatin1String(GetParam().refusal)))
         << "the server's answer above the prompt: " << prompts[1].description.toStdString();
