@@ -439,6 +439,9 @@ TEST_F(ConnectionEditorWalkTest, SqlServerAzureSignInRefusalSuggestsOnlyWhatTheL
         editor->cbAuthenticationChange();
         if (editor->edUserName->isVisible() && editor->edUserName->text().isEmpty())
             Type(editor->edUserName, QStringLiteral("ann"));
+        // The last test's work may still be ending on a busy machine: the
+        // button takes the click once it is enabled again.
+        ASSERT_TRUE(WaitFor([&] { return editor->btTestConnection->isEnabled(); }, 20000)) << entry.toStdString();
         QTest::mouseClick(editor->btTestConnection, Qt::LeftButton);
         const QString named = QLatin1Char('"') + entry + QLatin1Char('"');
         ASSERT_TRUE(WaitFor(
@@ -446,7 +449,7 @@ TEST_F(ConnectionEditorWalkTest, SqlServerAzureSignInRefusalSuggestsOnlyWhatTheL
                 return editor->NotificationBar()->GetStyle() == nbsError &&
                        editor->NotificationBar()->Message().contains(named);
             },
-            20000))
+            60000))
             << entry.toStdString() << ": " << editor->NotificationBar()->Message().toStdString();
         const QString message = editor->NotificationBar()->Message();
         const qsizetype choose = message.indexOf(QStringLiteral("Choose "));

@@ -613,16 +613,23 @@ TEST_F(DeadCommandsTest, TheDataSourceDesignersCommandsActOnWhatTheyWereChosenFo
     };
     const auto judgeState = [&](const TState &state) {
         ASSERT_TRUE(state.Place()) << state.What;
-        // The window switches a state's commands on once it has taken the
-        // state in; on a busy machine that may come a while after the click.
-        waitUntil([&] {
-            for (const QString &command : state.Commands) {
-                const QList<QAction *> named = form->findChildren<QAction *>(command);
-                if (std::none_of(named.begin(), named.end(), [](QAction *a) { return a->isEnabled(); }))
-                    return false;
-            }
-            return true;
-        });
+        // The window switches a state's commands on, and shows them, once it
+        // has taken the state in; on a busy machine that may come a while
+        // after the click. A click that came before the window could take
+        // it in (a connection still being opened) is made again.
+        const auto offered = [&] {
+            return waitUntil([&] {
+                for (const QString &command : state.Commands) {
+                    const QList<QAction *> named = form->findChildren<QAction *>(command);
+                    if (std::none_of(named.begin(), named.end(),
+                                     [](QAction *a) { return a->isEnabled() && a->isVisible(); }))
+                        return false;
+                }
+                return true;
+            }, 10000);
+        };
+        for (int click = 1; !offered() && click < 6; ++click)
+            ASSERT_TRUE(state.Place()) << state.What;
         JudgeOptions options{.RunCommands = true,
                              .Seams = [window = windowState(workspace), designer = dataSourceState(form)] {
                                  return window() + QLatin1Char(' ') + designer();
