@@ -79,6 +79,7 @@ TEST_F(MongoTreeTest, AViewIsListedAsAViewWithWhatItReadsItsStagesAndCollation)
 {
     zelmora_test::MongoStandIn mongo;
     ASSERT_TRUE(mongo.loadFixtureFile(ZELMORA_MONGO_FIXTURES "/mongo-shop.json"));
+    ASSERT_TRUE(mongo.setView("shop", "all_customers", R"({"viewOn": "customers", "pipeline": []})"));
     void *server = mongoConnection(mongo.port());
     ASSERT_NE(server, nullptr);
     void *database = named(list(server, ServerSchemas), "shop");
@@ -86,12 +87,17 @@ TEST_F(MongoTreeTest, AViewIsListedAsAViewWithWhatItReadsItsStagesAndCollation)
     const std::vector<void *> tables = fetchedTables(database, MongoSchemaTables);
     EXPECT_EQ(named(tables, "open_orders"), nullptr) << "a view is no collection";
     const std::vector<void *> views = list(database, MongoSchemaViews);
-    ASSERT_EQ(views.size(), 1u);
-    void *openOrders = views[0];
-    EXPECT_EQ(objectName(openOrders), "open_orders");
+    EXPECT_EQ(objectNames(views), (std::vector<std::string>{"all_customers", "open_orders"}));
+    void *openOrders = named(views, "open_orders");
+    ASSERT_NE(openOrders, nullptr);
     EXPECT_EQ(kor::objectGetType(openOrders), quint32(View_MONGODB));
 
     auto view = wrapped<TCMView_MONGODB>(openOrders);
+    // Views sort by what they read.
+    auto allCustomers = wrapped<TCMView_MONGODB>(named(views, "all_customers"));
+    EXPECT_GT(view->compareWith(allCustomers.get(), loViewViewOnMONGODB), 0);
+    EXPECT_LT(allCustomers->compareWith(view.get(), loViewViewOnMONGODB), 0);
+    EXPECT_EQ(view->compareWith(nullptr, loViewViewOnMONGODB), 0);
     EXPECT_EQ(view->ObjectTypeString(), QStringLiteral("View"));
     EXPECT_EQ(InfoLines(*view), QStringList{QStringLiteral("View On=orders")});
     EXPECT_EQ(view->getDetailViewValue(loViewViewOnMONGODB), QStringLiteral("orders"));
@@ -121,10 +127,38 @@ TEST_F(MongoTreeTest, AViewIsListedAsAViewWithWhatItReadsItsStagesAndCollation)
         TCMAccessBracket bracket(*view, TCMAccessBracket::ReadWrite);
         view->setPipelineStageAtIndex(project, 0);
     }
+    {
+        TCMAccessBracket bracket(*view, TCMAccessBracket::Read);
+        ASSERT_EQ(view->PipelineStagesCount(), 3);
+        EXPECT_EQ(view->GetPipelineStage(0), project);
+        EXPECT_EQ(view->GetPipelineStage(1), match);
+    }
+
+    // What it reads and its collation are written as they are read.
+    {
+        TCMAccessBracket bracket(*view, TCMAccessBracket::ReadWrite);
+        view->setViewOn(QStringLiteral("customers"));
+        view->setLocale(QStringLiteral("de"));
+        view->setCaseLevel(CollationCaseLevelOn_MONGODB);
+        view->setCaseFirst(QStringLiteral("upper"));
+        view->setStrength(3);
+        view->setNumericOrdering(CollationNumericOrderingOff_MONGODB);
+        view->setAlternate(QStringLiteral("shifted"));
+        view->setMaxVariable(QStringLiteral("punct"));
+        view->setBackwards(CollationBackwardsOn_MONGODB);
+        view->setNormalization(CollationNormalizationOff_MONGODB);
+    }
     TCMAccessBracket bracket(*view, TCMAccessBracket::Read);
-    ASSERT_EQ(view->PipelineStagesCount(), 3);
-    EXPECT_EQ(view->GetPipelineStage(0), project);
-    EXPECT_EQ(view->GetPipelineStage(1), match);
+    EXPECT_EQ(view->ViewOn(), QStringLiteral("customers"));
+    EXPECT_EQ(view->Locale(), QStringLiteral("de"));
+    EXPECT_EQ(view->CaseLevel(), qint32(CollationCaseLevelOn_MONGODB));
+    EXPECT_EQ(view->CaseFirst(), QStringLiteral("upper"));
+    EXPECT_EQ(view->Strength(), 3);
+    EXPECT_EQ(view->NumericOrdering(), qint32(CollationNumericOrderingOff_MONGODB));
+    EXPECT_EQ(view->Alternate(), QStringLiteral("shifted"));
+    EXPECT_EQ(view->MaxVariable(), QStringLiteral("punct"));
+    EXPECT_EQ(view->Backwards(), qint32(CollationBackwardsOn_MONGODB));
+    EXPECT_EQ(view->Normalization(), qint32(CollationNormalizationOff_MONGODB));
 }
 
 // Whatever a server says of a view, the listing stays whole and bounded: a
