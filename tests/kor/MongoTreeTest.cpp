@@ -180,6 +180,7 @@ TEST_F(MongoTreeTest, HostileViewListingsStaySafe)
         std::string viewOn;
         qint32 stageCount;
         const char *error; // the listing fails with it; nullptr when it is listed
+        int alikeViews = 0; // more views of the same options beside it
     } cases[] = {
         {"no viewOn", R"({"pipeline": [{"$match": {}}]})", zelmora_test::SpoiledReply::None, "", 1, nullptr},
         {"a number for viewOn", R"({"viewOn": 42, "pipeline": []})", zelmora_test::SpoiledReply::None, "", 0, nullptr},
@@ -193,12 +194,16 @@ TEST_F(MongoTreeTest, HostileViewListingsStaySafe)
          zelmora_test::SpoiledReply::None, "", 0, "a pipeline of more than 1000 stages"},
         {"a listing without end", R"({"viewOn": "orders", "pipeline": []})",
          zelmora_test::SpoiledReply::EndlessBatches, "", 0, "more than 100000 collections and views"},
+        {"more stages in all than can be shown", R"({"viewOn": "orders", "pipeline": )" + stages(1000) + "}",
+         zelmora_test::SpoiledReply::None, "", 0, "more than 100000 pipeline stages in all", 100},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
         zelmora_test::MongoStandIn mongo;
         ASSERT_TRUE(mongo.loadFixture(R"({"shop": {"orders": [{"_id": 1}]}})"));
         ASSERT_TRUE(mongo.setView("shop", "odd", c.options));
+        for (int i = 0; i < c.alikeViews; ++i)
+            ASSERT_TRUE(mongo.setView("shop", "odd" + std::to_string(i), c.options));
         mongo.spoilReplies(c.spoiled, "listCollections");
         void *server = mongoConnection(mongo.port());
         ASSERT_NE(server, nullptr);

@@ -207,7 +207,7 @@ Status MongoConnection::collections(const std::string &database, std::vector<Mon
     mongoc_cursor_t *cursor = mongoc_database_find_collections_with_opts(handle, nullptr);
     const bson_t *entry = nullptr;
     Status read = Status::success();
-    std::size_t bytes = 0;
+    std::size_t bytes = 0, stages = 0;
     while (read && mongoc_cursor_next(cursor, &entry)) {
         bytes += entry->len;
         if (collections.size() == MaxListedCollections || bytes > MaxListedBytes) {
@@ -219,6 +219,10 @@ Status MongoConnection::collections(const std::string &database, std::vector<Mon
         }
         collections.emplace_back();
         read = collectionOf(entry, collections.back());
+        stages += collections.back().pipeline.size();
+        if (read && stages > MaxListedStages)
+            read = Status::failure("MongoDB: the database's views have more than " + std::to_string(MaxListedStages) +
+                                   " pipeline stages in all, more than can be shown.");
     }
     bson_error_t error;
     const bool failed = read && mongoc_cursor_error(cursor, &error);

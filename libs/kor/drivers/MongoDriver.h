@@ -183,8 +183,9 @@ public:
 
     // The collections and views of database, in name order, with their
     // kinds and options. A listing of more than MaxListedCollections
-    // entries or MaxListedBytes of them, or a view of more than
-    // MaxViewStages stages, fails: no server sends one.
+    // entries or MaxListedBytes of them, a view of more than MaxViewStages
+    // stages or views of more than MaxListedStages in all fails: each stage
+    // becomes an object of the tree, and no server sends such a listing.
     Status collections(const std::string &database, std::vector<MongoCollectionInfo> &collections);
     // The storage statistics of one collection, by the $collStats stage
     // (summed over the shards of a sharded collection).
@@ -194,6 +195,7 @@ public:
     static constexpr std::size_t MaxListedCollections = 100000;
     static constexpr std::size_t MaxListedBytes = 64u << 20;
     static constexpr std::size_t MaxViewStages = 1000; // the server's own limit of a pipeline
+    static constexpr std::size_t MaxListedStages = 100000;
 
     static constexpr const char *CancelledMessage = "MongoDB: the operation was cancelled.";
     // A reply refused before the client library read it (MongoWire.h);

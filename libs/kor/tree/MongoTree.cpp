@@ -6,6 +6,7 @@
 #include "TreeObjects.h"
 #include "drivers/MongoDriver.h"
 #include "drivers/MongoSampleDocument.h"
+#include "pipeline/PipelineObjects.h"
 #include "snippets/SnippetLibrary.h"
 #include "store/ObjectStore.h"
 #include "store/ObjectTree.h"
@@ -89,21 +90,9 @@ void fillView(KorObject &view, const drivers::MongoCollectionInfo &info)
     setInt(view, ViewNormalization, info.normalization);
 }
 
-// A stage of a view's pipeline is of the pipeline designer's kinds: a match,
-// project or sort stage, or any other.
-std::uint32_t stageTypeOf(const std::string &op)
-{
-    if (op == "$match")
-        return AggregationPipelineMatchStage_MONGODB;
-    if (op == "$project")
-        return AggregationPipelineProjectStage_MONGODB;
-    if (op == "$sort")
-        return AggregationPipelineSortStage_MONGODB;
-    return AggregationPipelineStage_MONGODB;
-}
-
-// Gives each view of the database its pipeline's stages anew, each with its
-// operator and body as the designer's stages carry them.
+// Gives each view of the database its pipeline's stages anew, of the
+// pipeline designer's kinds, each with its operator and body as the
+// designer's stages carry them.
 void putViewStages(const void *context, KorObject &schema,
                    const std::map<std::string, const drivers::MongoCollectionInfo *> &views)
 {
@@ -118,14 +107,14 @@ void putViewStages(const void *context, KorObject &schema,
     std::vector<ObjectElements> stages(held.size());
     for (std::size_t i = 0; i < held.size(); ++i)
         for (const drivers::MongoCollectionInfo::Stage &stage : held[i].second->pipeline)
-            stages[i].push_back(ObjectStore::create(stageTypeOf(stage.op), held[i].first.get()));
+            stages[i].push_back(ObjectStore::create(pipeline::stageKindOf(stage.op), held[i].first.get()));
     commit(context, [&](ObjectElements &garbage) {
         for (std::size_t i = 0; i < held.size(); ++i) {
-            const std::vector<drivers::MongoCollectionInfo::Stage> &pipeline = held[i].second->pipeline;
-            for (std::size_t s = 0; s < pipeline.size(); ++s) {
-                setBool(*stages[i][s], 0, true);
-                setText(*stages[i][s], 1, pipeline[s].op);
-                setText(*stages[i][s], 2, pipeline[s].body);
+            const std::vector<drivers::MongoCollectionInfo::Stage> &given = held[i].second->pipeline;
+            for (std::size_t s = 0; s < given.size(); ++s) {
+                setBool(*stages[i][s], pipeline::StageProp::Enabled, true);
+                setText(*stages[i][s], pipeline::StageProp::Op, given[s].op);
+                setText(*stages[i][s], pipeline::StageProp::MQL, given[s].body);
             }
             if (ObjectElements *list = listOf(*held[i].first, MongoProp::ViewStages)) {
                 garbage.insert(garbage.end(), list->begin(), list->end());
