@@ -126,15 +126,25 @@ public:
     // Inserts the stage handle at index; the stages behind it move on.
     void setPipelineStageAtIndex(void *value, qint32 index) { insertObject(5, value, index); }
     void *AggregationPipeline() { return GetObjectProp(7); }
+    // The collation; the switches are Default 0, Off 1 and On 2.
     QString Locale() { return GetStringProp(8); }
+    void setLocale(const QString &value) { SetStringProp(8, value); }
     qint32 CaseLevel() { return GetIntProp(9); }
+    void setCaseLevel(qint32 value) { SetIntProp(9, value); }
     QString CaseFirst() { return GetStringProp(10); }
+    void setCaseFirst(const QString &value) { SetStringProp(10, value); }
     qint32 Strength() { return GetIntProp(11); }
+    void setStrength(qint32 value) { SetIntProp(11, value); }
     qint32 NumericOrdering() { return GetIntProp(12); }
+    void setNumericOrdering(qint32 value) { SetIntProp(12, value); }
     QString Alternate() { return GetStringProp(13); }
+    void setAlternate(const QString &value) { SetStringProp(13, value); }
     QString MaxVariable() { return GetStringProp(14); }
+    void setMaxVariable(const QString &value) { SetStringProp(14, value); }
     qint32 Backwards() { return GetIntProp(15); }
+    void setBackwards(qint32 value) { SetIntProp(15, value); }
     qint32 Normalization() { return GetIntProp(16); }
+    void setNormalization(qint32 value) { SetIntProp(16, value); }
     void fetchProperties() override;
     bool GetCanRename() override { return true; }
 

@@ -6,6 +6,7 @@
 // viewer must show the object's rows as the server sent them, and no error
 // box may come up on the way.
 #include "DataSourceDesignerFixture.h"
+#include "PreviewThroughTheMenu.h"
 #include "../common/KorFacadeTest.h"
 #include "../common/TreeClicks.h"
 
@@ -289,60 +290,8 @@ protected:
         return schema;
     }
 
-    // What the preview showed before it was closed.
-    struct Shown {
-        bool rowsShown = false;
-        QString title;
-        QStringList columns;
-        QList<QStringList> rows;
-    };
-    // Preview Data from the tree's menu on node; the preview is modal, so
-    // it is read and closed from the event loop.
-    Shown previewThroughTheMenu(TSourceTreeNode *node)
-    {
-        Shown shown;
-        designer->SourceTree()->setCurrentItem(node);
-        designer->PopupMenuVTreePopup(node);
-        QAction *preview = nullptr;
-        for (QAction *entry : designer->PopupMenuVTree()->actions())
-            if (entry->objectName() == QStringLiteral("acPreviewData") && entry->isVisible() && entry->isEnabled())
-                preview = entry;
-        EXPECT_NE(preview, nullptr) << "Preview Data is not offered";
-        if (!preview)
-            return shown;
-        QElapsedTimer waited;
-        waited.start();
-        QTimer closer;
-        QObject::connect(&closer, &QTimer::timeout, [&] {
-            auto *form = qobject_cast<TChartsDataSourcePreviewDataForm *>(QApplication::activeModalWidget());
-            if (!form)
-                return;
-            TCCDataset *rows = form->Frame()->CCDatasetForDisplay();
-            const bool read = rows && !form->ThreadOpened();
-            if (!read && waited.elapsed() < 15000)
-                return;
-            shown.title = form->windowTitle();
-            if (read) {
-                shown.rowsShown = true;
-                TZelmoraGrid *grid = form->Frame()->NGrid;
-                for (int c = 0; c < grid->ColumnCount(); ++c)
-                    if (grid->Column(c)->Visible)
-                        shown.columns << grid->Column(c)->FieldName;
-                rows->First();
-                for (int r = 0; r < rows->RecordCount(); ++r, rows->Next()) {
-                    QStringList values;
-                    for (const QString &column : std::as_const(shown.columns))
-                        values << rows->FieldByName(column)->AsString();
-                    shown.rows << values;
-                }
-            }
-            form->close();
-        });
-        closer.start(50);
-        preview->trigger();
-        closer.stop();
-        return shown;
-    }
+    using Shown = datasourcetest::PreviewShown;
+    Shown previewThroughTheMenu(TSourceTreeNode *node) { return datasourcetest::PreviewThroughTheMenu(designer, node); }
 
     static std::string errorsText() { return datasourcetest::ShownCoreErrors::Text(); }
 

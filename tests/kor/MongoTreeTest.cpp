@@ -6,6 +6,7 @@
 
 #include "CMRange.h"
 #include "CMTable_MONGODB.h"
+#include "CMViewSystems.h"
 #include "StringListTarget.h"
 #include "../common/ModelInfoLines.h"
 
@@ -14,6 +15,7 @@ namespace {
 using namespace chartstest;
 
 constexpr qint32 MongoSchemaTables = 14;
+constexpr qint32 MongoSchemaViews = 16;
 
 using MongoTreeTest = ModelWrappersTest;
 
@@ -67,6 +69,162 @@ TEST_F(MongoTreeTest, CollectionsCarryTheKindOptionsAndStatisticsOfTheServer)
     {
         TCMAccessBracket bracket(*capped, TCMAccessBracket::Read);
         EXPECT_EQ(capped->CappedSize(), QStringLiteral("65536"));
+    }
+}
+
+// A view is listed in the database's views, not with its collections, and
+// carries what it reads (its one information line), its pipeline's stages
+// and its collation; a stage handed to the view goes in at the place given.
+TEST_F(MongoTreeTest, AViewIsListedAsAViewWithWhatItReadsItsStagesAndCollation)
+{
+    zelmora_test::MongoStandIn mongo;
+    ASSERT_TRUE(mongo.loadFixtureFile(ZELMORA_MONGO_FIXTURES "/mongo-shop.json"));
+    ASSERT_TRUE(mongo.setView("shop", "all_customers", R"({"viewOn": "customers", "pipeline": []})"));
+    void *server = mongoConnection(mongo.port());
+    ASSERT_NE(server, nullptr);
+    void *database = named(list(server, ServerSchemas), "shop");
+    ASSERT_NE(database, nullptr);
+    const std::vector<void *> tables = fetchedTables(database, MongoSchemaTables);
+    EXPECT_EQ(named(tables, "open_orders"), nullptr) << "a view is no collection";
+    const std::vector<void *> views = list(database, MongoSchemaViews);
+    EXPECT_EQ(objectNames(views), (std::vector<std::string>{"all_customers", "open_orders"}));
+    void *openOrders = named(views, "open_orders");
+    ASSERT_NE(openOrders, nullptr);
+    EXPECT_EQ(kor::objectGetType(openOrders), quint32(View_MONGODB));
+
+    auto view = wrapped<TCMView_MONGODB>(openOrders);
+    // Views sort by what they read.
+    auto allCustomers = wrapped<TCMView_MONGODB>(named(views, "all_customers"));
+    EXPECT_GT(view->compareWith(allCustomers.get(), loViewViewOnMONGODB), 0);
+    EXPECT_LT(allCustomers->compareWith(view.get(), loViewViewOnMONGODB), 0);
+    EXPECT_EQ(view->compareWith(nullptr, loViewViewOnMONGODB), 0);
+    EXPECT_EQ(view->ObjectTypeString(), QStringLiteral("View"));
+    EXPECT_EQ(InfoLines(*view), QStringList{QStringLiteral("View On=orders")});
+    EXPECT_EQ(view->getDetailViewValue(loViewViewOnMONGODB), QStringLiteral("orders"));
+    {
+        TCMAccessBracket bracket(*view, TCMAccessBracket::Read);
+        ASSERT_EQ(view->PipelineStagesCount(), 2);
+        EXPECT_EQ(kor::objectGetType(view->GetPipelineStage(0)), quint32(AggregationPipelineMatchStage_MONGODB));
+        EXPECT_EQ(kor::objectGetType(view->GetPipelineStage(1)), quint32(AggregationPipelineProjectStage_MONGODB));
+        EXPECT_EQ(view->Locale(), QStringLiteral("nb"));
+        EXPECT_EQ(view->Strength(), 2);
+        EXPECT_EQ(view->NumericOrdering(), qint32(CollationNumericOrderingOn_MONGODB));
+        EXPECT_EQ(view->CaseLevel(), qint32(CollationCaseLevelDefault_MONGODB));
+        EXPECT_EQ(view->CaseFirst(), QString());
+    }
+    constexpr qint32 StageOp = 1, StageBody = 2;
+    void *match = nullptr;
+    void *project = nullptr;
+    {
+        TCMAccessBracket bracket(*view, TCMAccessBracket::Read);
+        match = view->GetPipelineStage(0);
+        project = view->GetPipelineStage(1);
+    }
+    EXPECT_EQ(readString(match, StageOp), "$match");
+    EXPECT_EQ(readString(match, StageBody), R"({ "status" : "open" })");
+    EXPECT_EQ(readString(project, StageOp), "$project");
+    {
+        TCMAccessBracket bracket(*view, TCMAccessBracket::ReadWrite);
+        view->setPipelineStageAtIndex(project, 0);
+    }
+    {
+        TCMAccessBracket bracket(*view, TCMAccessBracket::Read);
+        ASSERT_EQ(view->PipelineStagesCount(), 3);
+        EXPECT_EQ(view->GetPipelineStage(0), project);
+        EXPECT_EQ(view->GetPipelineStage(1), match);
+    }
+
+    // What it reads and its collation are written as they are read.
+    {
+        TCMAccessBracket bracket(*view, TCMAccessBracket::ReadWrite);
+        view->setViewOn(QStringLiteral("customers"));
+        view->setLocale(QStringLiteral("de"));
+        view->setCaseLevel(CollationCaseLevelOn_MONGODB);
+        view->setCaseFirst(QStringLiteral("upper"));
+        view->setStrength(3);
+        view->setNumericOrdering(CollationNumericOrderingOff_MONGODB);
+        view->setAlternate(QStringLiteral("shifted"));
+        view->setMaxVariable(QStringLiteral("punct"));
+        view->setBackwards(CollationBackwardsOn_MONGODB);
+        view->setNormalization(CollationNormalizationOff_MONGODB);
+    }
+    TCMAccessBracket bracket(*view, TCMAccessBracket::Read);
+    EXPECT_EQ(view->ViewOn(), QStringLiteral("customers"));
+    EXPECT_EQ(view->Locale(), QStringLiteral("de"));
+    EXPECT_EQ(view->CaseLevel(), qint32(CollationCaseLevelOn_MONGODB));
+    EXPECT_EQ(view->CaseFirst(), QStringLiteral("upper"));
+    EXPECT_EQ(view->Strength(), 3);
+    EXPECT_EQ(view->NumericOrdering(), qint32(CollationNumericOrderingOff_MONGODB));
+    EXPECT_EQ(view->Alternate(), QStringLiteral("shifted"));
+    EXPECT_EQ(view->MaxVariable(), QStringLiteral("punct"));
+    EXPECT_EQ(view->Backwards(), qint32(CollationBackwardsOn_MONGODB));
+    EXPECT_EQ(view->Normalization(), qint32(CollationNormalizationOff_MONGODB));
+}
+
+// Whatever a server says of a view, the listing stays whole and bounded: a
+// view without a source, with a source that is no text or a pipeline that
+// is no array is listed without them; a pipeline longer than any server
+// allows, or a listing without end, fails with its limit named.
+TEST_F(MongoTreeTest, HostileViewListingsStaySafe)
+{
+    const auto stages = [](int count) {
+        std::string json = "[";
+        for (int i = 0; i < count; ++i)
+            json += std::string(i ? "," : "") + R"({"$limit": 5})";
+        return json + "]";
+    };
+    const struct {
+        const char *what;
+        std::string options;
+        zelmora_test::SpoiledReply spoiled;
+        std::string viewOn;
+        qint32 stageCount;
+        const char *error; // the listing fails with it; nullptr when it is listed
+        int alikeViews = 0; // more views of the same options beside it
+    } cases[] = {
+        {"no viewOn", R"({"pipeline": [{"$match": {}}]})", zelmora_test::SpoiledReply::None, "", 1, nullptr},
+        {"a number for viewOn", R"({"viewOn": 42, "pipeline": []})", zelmora_test::SpoiledReply::None, "", 0, nullptr},
+        {"a pipeline that is no array", R"({"viewOn": "orders", "pipeline": {"$match": {}}})",
+         zelmora_test::SpoiledReply::None, "orders", 0, nullptr},
+        {"stages that are no documents", R"({"viewOn": "orders", "pipeline": [1, "x", {}]})",
+         zelmora_test::SpoiledReply::None, "orders", 3, nullptr},
+        {"the longest pipeline a server allows", R"({"viewOn": "orders", "pipeline": )" + stages(1000) + "}",
+         zelmora_test::SpoiledReply::None, "orders", 1000, nullptr},
+        {"a pipeline past it", R"({"viewOn": "orders", "pipeline": )" + stages(1001) + "}",
+         zelmora_test::SpoiledReply::None, "", 0, "a pipeline of more than 1000 stages"},
+        {"a listing without end", R"({"viewOn": "orders", "pipeline": []})",
+         zelmora_test::SpoiledReply::EndlessBatches, "", 0, "more than 100000 collections and views"},
+        {"more stages in all than can be shown", R"({"viewOn": "orders", "pipeline": )" + stages(1000) + "}",
+         zelmora_test::SpoiledReply::None, "", 0, "more than 100000 pipeline stages in all", 100},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        zelmora_test::MongoStandIn mongo;
+        ASSERT_TRUE(mongo.loadFixture(R"({"shop": {"orders": [{"_id": 1}]}})"));
+        ASSERT_TRUE(mongo.setView("shop", "odd", c.options));
+        for (int i = 0; i < c.alikeViews; ++i)
+            ASSERT_TRUE(mongo.setView("shop", "odd" + std::to_string(i), c.options));
+        mongo.spoilReplies(c.spoiled, "listCollections");
+        void *server = mongoConnection(mongo.port());
+        ASSERT_NE(server, nullptr);
+        void *database = named(list(server, ServerSchemas), "shop");
+        ASSERT_NE(database, nullptr);
+        forgetErrors();
+        const bool listed = fetcher.fetchTablesComplete(database, FetchScopeAtContainer);
+        if (c.error) {
+            EXPECT_FALSE(listed);
+            EXPECT_NE(errorsText().find(c.error), std::string::npos) << errorsText();
+            EXPECT_TRUE(list(database, MongoSchemaViews).empty());
+            continue;
+        }
+        ASSERT_TRUE(listed) << errorsText();
+        EXPECT_EQ(objectNames(list(database, MongoSchemaTables)), std::vector<std::string>{"orders"});
+        const std::vector<void *> views = list(database, MongoSchemaViews);
+        ASSERT_EQ(views.size(), 1u);
+        auto view = wrapped<TCMView_MONGODB>(views[0]);
+        EXPECT_EQ(view->FViewOn_Cache.toStdString(), c.viewOn);
+        TCMAccessBracket bracket(*view, TCMAccessBracket::Read);
+        EXPECT_EQ(view->PipelineStagesCount(), c.stageCount);
     }
 }
 

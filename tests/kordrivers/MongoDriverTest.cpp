@@ -265,6 +265,9 @@ TEST(MongoDriver, CollectionsAreTheTablesOfTheirDatabase)
     ASSERT_EQ(contents.tables.size(), 2u);
     EXPECT_EQ(contents.tables[0].name, "customers");
     EXPECT_EQ(contents.tables[1].name, "orders");
+    // A view is listed as one, not as a collection.
+    ASSERT_EQ(contents.views.size(), 1u);
+    EXPECT_EQ(contents.views[0].name, "open_orders");
     ASSERT_TRUE(shop.connection->listSchema("admin", contents));
     EXPECT_TRUE(contents.tables.empty());
 }
@@ -288,9 +291,16 @@ TEST(MongoDriver, CollectionsComeWithTheirKindOptionsAndStorageStatistics)
     std::vector<std::string> names;
     for (const MongoCollectionInfo &collection : collections)
         names.push_back(collection.name + ":" + collection.type);
-    EXPECT_EQ(names, (std::vector<std::string>{"customers:collection", "log:collection", "orders:collection",
-                                               "readings:timeseries"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"customers:collection", "log:collection", "open_orders:view",
+                                               "orders:collection", "readings:timeseries"}));
     const MongoCollectionInfo &log = collections[1];
+    const MongoCollectionInfo &openOrders = collections[2];
+    EXPECT_EQ(openOrders.viewOn, "orders");
+    ASSERT_EQ(openOrders.pipeline.size(), 2u);
+    EXPECT_EQ(openOrders.pipeline[0].op, "$match");
+    EXPECT_EQ(openOrders.pipeline[0].body, R"({ "status" : "open" })");
+    EXPECT_EQ(openOrders.pipeline[1].op, "$project");
+    EXPECT_EQ(openOrders.locale, "nb");
     EXPECT_TRUE(log.capped);
     EXPECT_EQ(log.cappedSize, "1048576");
     EXPECT_EQ(log.cappedMax, "500");
@@ -298,7 +308,7 @@ TEST(MongoDriver, CollectionsComeWithTheirKindOptionsAndStorageStatistics)
     EXPECT_NE(log.validator.find("\"$in\""), std::string::npos) << log.validator;
     EXPECT_EQ(log.validationAction, "warn");
     EXPECT_TRUE(log.preAndPostImages);
-    const MongoCollectionInfo &readings = collections[3];
+    const MongoCollectionInfo &readings = collections[4];
     EXPECT_EQ(readings.timeField, "at");
     EXPECT_EQ(readings.metaField, "sensor");
     EXPECT_EQ(readings.granularity, 2);
@@ -310,8 +320,8 @@ TEST(MongoDriver, CollectionsComeWithTheirKindOptionsAndStorageStatistics)
     EXPECT_EQ(readings.numericOrdering, 2);
     EXPECT_EQ(readings.backwards, 1);
     EXPECT_EQ(readings.caseLevel, 0);
-    EXPECT_FALSE(collections[2].capped);
-    EXPECT_TRUE(collections[2].validator.empty());
+    EXPECT_FALSE(collections[3].capped);
+    EXPECT_TRUE(collections[3].validator.empty());
 
     MongoCollectionStatistics orders;
     ASSERT_TRUE(shop.mongo().collectionStatistics("shop", "orders", orders));
@@ -396,6 +406,25 @@ TEST(MongoDriver, PipelinesGiveTheDocumentsOfTheirLastStage)
     EXPECT_EQ(shop.mongo().aggregate("shop", "orders", "[]").store->rowCount(), 8);
     // find takes a filter document.
     EXPECT_EQ(shop.mongo().find("shop", "orders", R"({"customer": "Dag"})").store->rowCount(), 1);
+}
+
+// A view opens as the documents its pipeline makes of what it reads; a
+// find or pipeline on it runs after the view's own stages.
+TEST(MongoDriver, AViewReadsAsItsPipelineOverWhatItReads)
+{
+    ShopServer shop;
+    ASSERT_TRUE(shop.connection);
+    QueryResult open = shop.connection->openTable({ObjectKind::Table, "shop", "open_orders", {}});
+    ASSERT_TRUE(open.status) << open.status.message;
+    EXPECT_EQ(columnsText(open), "_id,customer,city,qty");
+    EXPECT_EQ(open.store->rowCount(), 6);
+    EXPECT_EQ(rowsText(shop.mongo().find("shop", "open_orders", R"({"city": "Oslo"})")), "1,Ann,Oslo,3;3,Cleo,Oslo,7");
+    EXPECT_EQ(rowsText(shop.mongo().aggregate("shop", "open_orders", R"([{"$count": "n"}])")), "6");
+    // A view that reads a view it names itself cannot be read.
+    ASSERT_TRUE(shop.server.setView("shop", "loop", R"({"viewOn": "loop", "pipeline": []})"));
+    QueryResult loop = shop.mongo().find("shop", "loop", "{}");
+    EXPECT_FALSE(loop.status);
+    EXPECT_NE(loop.status.message.find("view cycle"), std::string::npos) << loop.status.message;
 }
 
 TEST(MongoDriver, APipelineThatIsNotAnArrayOrThatTheServerRefusesFails)

@@ -374,6 +374,7 @@ bool MongoStandIn::loadFixture(const std::string &json)
     if (!fixture)
         return false;
     std::map<std::string, std::map<std::string, Documents>> loaded;
+    std::map<std::string, std::map<std::string, std::string>> views;
     bool ok = true;
     bson_iter_t database;
     bson_iter_init(&database, fixture);
@@ -381,6 +382,14 @@ bool MongoStandIn::loadFixture(const std::string &json)
         bson_iter_t collection;
         ok = BSON_ITER_HOLDS_DOCUMENT(&database) && bson_iter_recurse(&database, &collection);
         while (ok && bson_iter_next(&collection)) {
+            if (BSON_ITER_HOLDS_DOCUMENT(&collection)) {
+                uint32_t length = 0;
+                const uint8_t *data = nullptr;
+                bson_iter_document(&collection, &length, &data);
+                views[bson_iter_key(&database)][bson_iter_key(&collection)].assign(
+                    reinterpret_cast<const char *>(data), length);
+                continue;
+            }
             bson_iter_t document;
             ok = BSON_ITER_HOLDS_ARRAY(&collection) && bson_iter_recurse(&collection, &document);
             Documents &documents = loaded[bson_iter_key(&database)][bson_iter_key(&collection)];
@@ -405,6 +414,25 @@ bool MongoStandIn::loadFixture(const std::string &json)
         for (auto &[name, documents] : collections)
             m_collections[database][name] = std::move(documents);
     }
+    for (auto &[database, declared] : views) {
+        if (std::find(m_databases.begin(), m_databases.end(), database) == m_databases.end())
+            m_databases.push_back(database);
+        for (auto &[name, options] : declared)
+            m_views[database][name] = std::move(options);
+    }
+    return true;
+}
+
+bool MongoStandIn::setView(const std::string &database, const std::string &view, const std::string &options)
+{
+    bson_error_t error;
+    bson_t *document = bson_new_from_json(reinterpret_cast<const uint8_t *>(options.data()), ssize_t(options.size()),
+                                          &error);
+    if (!document)
+        return false;
+    std::lock_guard lock(m_lock);
+    m_views[database][view] = bsonBytes(document);
+    bson_destroy(document);
     return true;
 }
 
@@ -557,6 +585,20 @@ std::string MongoStandIn::reply(const std::string &commandBytes)
                 names.push_back(bsonBytes(&entry));
                 bson_destroy(&entry);
             }
+            const auto views = m_views.find(database);
+            const std::map<std::string, std::string> noViews;
+            for (const auto &[view, options] : views == m_views.end() ? noViews : views->second) {
+                bson_t entry = BSON_INITIALIZER, declared, info;
+                BSON_APPEND_UTF8(&entry, "name", view.c_str());
+                BSON_APPEND_UTF8(&entry, "type", "view");
+                if (bson_init_static(&declared, reinterpret_cast<const uint8_t *>(options.data()), options.size()))
+                    BSON_APPEND_DOCUMENT(&entry, "options", &declared);
+                BSON_APPEND_DOCUMENT_BEGIN(&entry, "info", &info);
+                BSON_APPEND_BOOL(&info, "readOnly", true);
+                bson_append_document_end(&entry, &info);
+                names.push_back(bsonBytes(&entry));
+                bson_destroy(&entry);
+            }
         }
         return cursorReply(database, "$cmd.listCollections", std::move(names), 0);
     }
@@ -574,12 +616,13 @@ std::string MongoStandIn::reply(const std::string &commandBytes)
             return failure("the stand-in explains aggregate commands only", 2, "BadValue");
         const std::string collection = textField(&explained, "aggregate");
         Documents documents;
+        std::string error;
         {
             std::lock_guard lock(m_lock);
-            documents = storedDocuments(database, collection);
+            if (!readableDocuments(database, collection, documents, error))
+                return failure(error, 40324, "Location40324");
         }
         Documents output;
-        std::string error;
         if (!evaluatePipeline(documents, subDocument(&explained, "pipeline"), output, error))
             return failure(error, 40324, "Location40324");
         if (!waitDelay())
@@ -601,9 +644,13 @@ std::string MongoStandIn::reply(const std::string &commandBytes)
     if (name == "find" || name == "aggregate") {
         const std::string collection = textField(&command, name.c_str());
         Documents documents;
+        std::string error;
+        bool view = false;
         {
             std::lock_guard lock(m_lock);
-            documents = storedDocuments(database, collection);
+            view = isView(database, collection);
+            if (!readableDocuments(database, collection, documents, error))
+                return failure(error, 40324, "Location40324");
         }
         std::string pipeline;
         std::int64_t batchSize = 0;
@@ -619,8 +666,12 @@ std::string MongoStandIn::reply(const std::string &commandBytes)
             bson_iter_t stage, first;
             if (bson_init_static(&stages, reinterpret_cast<const uint8_t *>(pipeline.data()), pipeline.size()) &&
                 bson_iter_init_find(&stage, &stages, "0") && BSON_ITER_HOLDS_DOCUMENT(&stage) &&
-                bson_iter_recurse(&stage, &first) && bson_iter_find(&first, "$collStats"))
+                bson_iter_recurse(&stage, &first) && bson_iter_find(&first, "$collStats")) {
+                if (view)
+                    return failure("Namespace " + database + "." + collection + " is a view, not a collection", 166,
+                                   "CommandNotSupportedOnView");
                 return cursorReply(database, collection, {collectionStatistics(database, collection)}, batchSize);
+            }
         } else {
             bson_t stages = BSON_INITIALIZER;
             int index = 0;
@@ -636,7 +687,6 @@ std::string MongoStandIn::reply(const std::string &commandBytes)
             batchSize = numberField(&command, "batchSize", 0);
         }
         Documents output;
-        std::string error;
         if (!evaluatePipeline(documents, pipeline, output, error))
             return failure(error, 40324, "Location40324");
         if (!waitDelay())
@@ -851,7 +901,10 @@ std::string MongoStandIn::writeOrCount(const std::string &name, const std::strin
     if (name != "count" && !m_refusal.empty())
         return failure(m_refusal, 13, "Unauthorized");
     if (name == "count") {
-        const Documents counted = storedDocuments(database, collection);
+        Documents counted;
+        std::string error;
+        if (!readableDocuments(database, collection, counted, error))
+            return failure(error, 40324, "Location40324");
         const std::string filter = subDocument(&command, "query");
         const auto n = std::count_if(counted.begin(), counted.end(),
                                      [&](const std::string &document) { return commandMatches(document, filter); });
@@ -862,6 +915,9 @@ std::string MongoStandIn::writeOrCount(const std::string &name, const std::strin
         bson_destroy(&reply);
         return bytes;
     }
+    if (isView(database, collection))
+        return failure("Namespace " + database + "." + collection + " is a view, not a collection", 166,
+                       "CommandNotSupportedOnView");
     Documents &documents = m_collections[database][collection];
     std::vector<std::pair<int, std::string>> errors;
     std::int64_t n = 0, modified = 0;
@@ -953,6 +1009,43 @@ MongoStandIn::Documents MongoStandIn::storedDocuments(const std::string &databas
 std::string MongoStandIn::storedOptions(const std::string &database, const std::string &collection) const
 {
     return heldFor(m_options, database, collection);
+}
+
+bool MongoStandIn::isView(const std::string &database, const std::string &name) const
+{
+    const auto db = m_views.find(database);
+    return db != m_views.end() && db->second.count(name);
+}
+
+bool MongoStandIn::readableDocuments(const std::string &database, const std::string &name, Documents &documents,
+                                     std::string &error, int depth) const
+{
+    if (!isView(database, name)) {
+        documents = storedDocuments(database, name);
+        return true;
+    }
+    // The server resolves at most 20 views in a row.
+    constexpr int MaxViewDepth = 20;
+    if (depth >= MaxViewDepth) {
+        error = "View depth too deep or view cycle detected; maximum depth is " + std::to_string(MaxViewDepth);
+        return false;
+    }
+    const std::string options = heldFor(m_views, database, name);
+    bson_t declared;
+    bson_iter_t viewOn, pipeline;
+    if (!bson_init_static(&declared, reinterpret_cast<const uint8_t *>(options.data()), options.size()) ||
+        !bson_iter_init_find(&viewOn, &declared, "viewOn") || !BSON_ITER_HOLDS_UTF8(&viewOn) ||
+        !bson_iter_init_find(&pipeline, &declared, "pipeline") || !BSON_ITER_HOLDS_ARRAY(&pipeline)) {
+        error = "The view " + database + "." + name + " names no source and pipeline the stand-in can run";
+        return false;
+    }
+    Documents source;
+    if (!readableDocuments(database, bson_iter_utf8(&viewOn, nullptr), source, error, depth + 1))
+        return false;
+    uint32_t length = 0;
+    const uint8_t *data = nullptr;
+    bson_iter_array(&pipeline, &length, &data);
+    return evaluatePipeline(source, std::string(reinterpret_cast<const char *>(data), length), documents, error);
 }
 
 std::vector<std::string> MongoStandIn::documentsJson(const std::string &database, const std::string &collection) const

@@ -7,7 +7,9 @@
 // one. An insert whose _id is taken fails with the server's duplicate-key
 // write error. An aggregate that starts with $collStats answers with the
 // collection's storage statistics, as a standalone server reports them.
-// Its collections live in memory, loaded from a JSON fixture. Pipelines are
+// Its collections and views live in memory, loaded from a JSON fixture; a
+// read of a view runs the view's pipeline over what it reads, and a write
+// to one fails as the server's do. Pipelines are
 // evaluated for the stages the tests use: $match (equality and the
 // comparison operators), $project, $sort, $skip, $limit, $count and $group
 // with $sum and $count. Runs on its own thread from construction to
@@ -82,6 +84,9 @@ public:
     // Collections from extended JSON of the form
     // {"database": {"collection": [document, ...], ...}, ...}, added to
     // what is there; false (nothing added) when the text is not of that form.
+    // A collection given as a document in place of the array is a view with
+    // those options: {"viewOn": "orders", "pipeline": [...]} and perhaps a
+    // "collation".
     bool loadFixture(const std::string &json);
     bool loadFixtureFile(const std::string &path);
 
@@ -102,6 +107,10 @@ public:
     // listCollections reports; false when the text is not a document.
     bool setCollectionOptions(const std::string &database, const std::string &collection,
                               const std::string &options);
+    // Declares the view with the options listCollections reports of it, as
+    // given (so that a test may give ones no server would); false when the
+    // text is not a document.
+    bool setView(const std::string &database, const std::string &view, const std::string &options);
     // Test-only: the replies to the command named command are spoiled as
     // how says; an empty name spoils the first reply on every connection
     // (the handshake's). SpoiledReply::None ends it.
@@ -176,6 +185,13 @@ private:
     // declared options make a collection. Both expect m_lock held.
     Documents storedDocuments(const std::string &database, const std::string &collection) const;
     std::string storedOptions(const std::string &database, const std::string &collection) const;
+    // The documents a read of a collection or view starts from: a view's are
+    // its pipeline's output over what it reads. False with the server's
+    // reason when the view cannot be read. Expects m_lock held.
+    bool readableDocuments(const std::string &database, const std::string &name, Documents &documents,
+                           std::string &error, int depth = 0) const;
+    bool isView(const std::string &database, const std::string &name) const;
+    std::map<std::string, std::map<std::string, std::string>> m_views; // options (BSON bytes), by database and view
     std::int64_t m_nextCursor = 1000;
     std::map<std::string, int> m_commands;
     std::map<std::string, std::string> m_lastCommands;

@@ -99,15 +99,44 @@ int granularityOf(const bson_t *timeSeries)
     return numberOf(timeSeries, "bucketRoundingSeconds", 0) > 0 ? 4 : 0;
 }
 
-MongoCollectionInfo collectionOf(const bson_t *entry)
+// A view's source and stages. A stage that is not a document of one
+// operator keeps what it holds as its body, with no operator; a viewOn that
+// is not a text or a pipeline that is not an array reads as none.
+Status readView(const bson_t *options, MongoCollectionInfo &info)
 {
-    MongoCollectionInfo info;
+    info.viewOn = textOf(options, "viewOn");
+    bson_iter_t iter, stages;
+    if (!find(options, "pipeline", iter) || !BSON_ITER_HOLDS_ARRAY(&iter) || !bson_iter_recurse(&iter, &stages))
+        return Status::success();
+    while (bson_iter_next(&stages)) {
+        if (info.pipeline.size() == MongoConnection::MaxViewStages)
+            return Status::failure("MongoDB: the view " + info.name + " has a pipeline of more than " +
+                                   std::to_string(MongoConnection::MaxViewStages) +
+                                   " stages, more than a server allows; the database's collections were not listed.");
+        MongoCollectionInfo::Stage stage;
+        bson_iter_t body;
+        if (BSON_ITER_HOLDS_DOCUMENT(&stages) && bson_iter_recurse(&stages, &body) && bson_iter_next(&body)) {
+            stage.op = bson_iter_key(&body);
+            stage.body = valueJson(body);
+        } else {
+            stage.body = valueJson(stages);
+        }
+        info.pipeline.push_back(std::move(stage));
+    }
+    return Status::success();
+}
+
+Status collectionOf(const bson_t *entry, MongoCollectionInfo &info)
+{
     info.name = textOf(entry, "name");
     if (const std::string type = textOf(entry, "type"); !type.empty())
         info.type = type;
     bson_t options;
     if (!documentOf(entry, "options", options))
-        return info;
+        return Status::success();
+    if (info.type == "view")
+        if (Status read = readView(&options, info); !read)
+            return read;
     info.capped = flagOf(&options, "capped");
     if (info.capped) {
         info.cappedSize = numberTextOf(&options, "size");
@@ -163,7 +192,7 @@ MongoCollectionInfo collectionOf(const bson_t *entry)
     }
     bson_t images;
     info.preAndPostImages = documentOf(&options, "changeStreamPreAndPostImages", images) && flagOf(&images, "enabled");
-    return info;
+    return Status::success();
 }
 
 } // namespace
@@ -177,15 +206,31 @@ Status MongoConnection::collections(const std::string &database, std::vector<Mon
     mongoc_database_t *handle = mongoc_client_get_database(m_client, database.c_str());
     mongoc_cursor_t *cursor = mongoc_database_find_collections_with_opts(handle, nullptr);
     const bson_t *entry = nullptr;
-    while (mongoc_cursor_next(cursor, &entry))
-        collections.push_back(collectionOf(entry));
+    Status read = Status::success();
+    std::size_t bytes = 0, stages = 0;
+    while (read && mongoc_cursor_next(cursor, &entry)) {
+        bytes += entry->len;
+        if (collections.size() == MaxListedCollections || bytes > MaxListedBytes) {
+            read = Status::failure("MongoDB: the database lists more than " +
+                                   (bytes > MaxListedBytes ? std::to_string(MaxListedBytes >> 20) + " MB of"
+                                                           : std::to_string(MaxListedCollections)) +
+                                   " collections and views, more than can be shown.");
+            break;
+        }
+        collections.emplace_back();
+        read = collectionOf(entry, collections.back());
+        stages += collections.back().pipeline.size();
+        if (read && stages > MaxListedStages)
+            read = Status::failure("MongoDB: the database's views have more than " + std::to_string(MaxListedStages) +
+                                   " pipeline stages in all, more than can be shown.");
+    }
     bson_error_t error;
-    const bool failed = mongoc_cursor_error(cursor, &error);
+    const bool failed = read && mongoc_cursor_error(cursor, &error);
     mongoc_cursor_destroy(cursor);
     mongoc_database_destroy(handle);
-    if (failed) {
+    if (!read || failed) {
         collections.clear();
-        return failure(error);
+        return read ? failure(error) : read;
     }
     std::sort(collections.begin(), collections.end(),
               [](const MongoCollectionInfo &a, const MongoCollectionInfo &b) { return a.name < b.name; });

@@ -750,20 +750,17 @@ Status MongoConnection::listSchemas(std::vector<SchemaInfo> &schemas)
 Status MongoConnection::listSchema(const std::string &schema, SchemaContents &contents)
 {
     contents = SchemaContents{};
-    if (!m_client)
-        return Status::failure("MongoDB: the connection is closed.");
-    beginCall();
-    mongoc_database_t *database = mongoc_client_get_database(m_client, schema.c_str());
-    bson_error_t error;
-    char **names = mongoc_database_get_collection_names_with_opts(database, nullptr, &error);
-    mongoc_database_destroy(database);
-    if (!names)
-        return failure(error);
-    for (char **name = names; *name; ++name)
-        contents.tables.push_back(TableInfo{*name});
-    bson_strfreev(names);
-    std::sort(contents.tables.begin(), contents.tables.end(),
-              [](const TableInfo &a, const TableInfo &b) { return a.name < b.name; });
+    // The views are listed as the views of the database, apart from its
+    // collections, in name order as those.
+    std::vector<MongoCollectionInfo> listed;
+    if (Status status = collections(schema, listed); !status)
+        return status;
+    for (const MongoCollectionInfo &collection : listed) {
+        if (collection.type == "view")
+            contents.views.emplace_back().name = collection.name;
+        else
+            contents.tables.emplace_back().name = collection.name;
+    }
     return Status::success();
 }
 

@@ -73,6 +73,15 @@ struct MongoCollectionInfo {
     bool expires = false;
     std::int64_t expireAfterSeconds = 0;
     bool preAndPostImages = false;
+    // A view: what it reads (a collection or another view) and the stages of
+    // its pipeline, each its operator ("$match") and the relaxed JSON of its
+    // body; both empty where the server gives none. The collation above
+    // applies to views too.
+    std::string viewOn;
+    struct Stage {
+        std::string op, body;
+    };
+    std::vector<Stage> pipeline;
 };
 
 // A collection's storage statistics; -1 for each the server did not give
@@ -173,12 +182,20 @@ public:
                       std::vector<std::string> &paths);
 
     // The collections and views of database, in name order, with their
-    // kinds and options.
+    // kinds and options. A listing of more than MaxListedCollections
+    // entries or MaxListedBytes of them, a view of more than MaxViewStages
+    // stages or views of more than MaxListedStages in all fails: each stage
+    // becomes an object of the tree, and no server sends such a listing.
     Status collections(const std::string &database, std::vector<MongoCollectionInfo> &collections);
     // The storage statistics of one collection, by the $collStats stage
     // (summed over the shards of a sharded collection).
     Status collectionStatistics(const std::string &database, const std::string &collection,
                                 MongoCollectionStatistics &statistics);
+
+    static constexpr std::size_t MaxListedCollections = 100000;
+    static constexpr std::size_t MaxListedBytes = 64u << 20;
+    static constexpr std::size_t MaxViewStages = 1000; // the server's own limit of a pipeline
+    static constexpr std::size_t MaxListedStages = 100000;
 
     static constexpr const char *CancelledMessage = "MongoDB: the operation was cancelled.";
     // A reply refused before the client library read it (MongoWire.h);

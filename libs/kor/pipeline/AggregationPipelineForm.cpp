@@ -3,6 +3,7 @@
 #include "BuilderLists.h"
 #include "KorInterface.h"
 #include "MongoFilter.h"
+#include "PipelineObjects.h"
 #include "PipelineOptionsPanel.h"
 #include "ShellSyntax.h"
 #include "filters/FilterKinds.h"
@@ -254,18 +255,6 @@ struct AggregationPipelineForm::StageState {
 namespace {
 
 constexpr const char *NotInBuilder = "The builder cannot show this stage; edit it as text.";
-
-std::uint32_t stageKindOf(const std::string &op)
-{
-    using namespace libkorInterface;
-    if (op == "$match")
-        return AggregationPipelineMatchStage_MONGODB;
-    if (op == "$project")
-        return AggregationPipelineProjectStage_MONGODB;
-    if (op == "$sort")
-        return AggregationPipelineSortStage_MONGODB;
-    return AggregationPipelineStage_MONGODB;
-}
 
 } // namespace
 

@@ -279,4 +279,16 @@ void *pipelineObjectOfService(const void *context, void *formService)
     return slot.second.get();
 }
 
+std::uint32_t stageKindOf(const std::string &op)
+{
+    using namespace libkorInterface;
+    if (op == "$match")
+        return AggregationPipelineMatchStage_MONGODB;
+    if (op == "$project")
+        return AggregationPipelineProjectStage_MONGODB;
+    if (op == "$sort")
+        return AggregationPipelineSortStage_MONGODB;
+    return AggregationPipelineStage_MONGODB;
+}
+
 } // namespace korlib::pipeline

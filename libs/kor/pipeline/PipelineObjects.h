@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace korlib::pipeline {
 
@@ -46,6 +47,10 @@ enum : std::int32_t {
 namespace DesignFormProp {
 enum : std::int32_t { OptionScrollBox = 3, Pipeline = 4, SupportJump = 5, SupportAutoSave = 6 };
 }
+
+// The kind of a stage by its operator: a match, project or sort stage, or
+// any other stage.
+std::uint32_t stageKindOf(const std::string &op);
 
 // The pipeline object of a pipeline designer's form service, made on first
 // use and kept while the service lives; nil for nil.

@@ -14,7 +14,10 @@ using namespace libkorInterface;
 
 std::optional<drivers::ObjectRef> collectionRefOf(void *object)
 {
-    if (tree::typeOf(object) != std::optional<std::uint32_t>(Table_MONGODB))
+    // A time series and a view are read as a collection is.
+    const std::optional<std::uint32_t> type = tree::typeOf(object);
+    if (type != std::optional<std::uint32_t>(Table_MONGODB) && type != std::optional<std::uint32_t>(TableTimeSeries_MONGODB) &&
+        type != std::optional<std::uint32_t>(View_MONGODB))
         return std::nullopt;
     void *database = tree::enclosing(object, tree::Enclosing::Schema);
     std::shared_lock locker(ObjectStore::instance().lock());
@@ -23,7 +26,7 @@ std::optional<drivers::ObjectRef> collectionRefOf(void *object)
     if (!collection || !schema)
         return std::nullopt;
     drivers::ObjectRef ref;
-    ref.kind = drivers::ObjectKind::Table;
+    ref.kind = type == std::optional<std::uint32_t>(View_MONGODB) ? drivers::ObjectKind::View : drivers::ObjectKind::Table;
     ref.schema = dbtree::textOf(*schema, 0);
     ref.name = dbtree::textOf(*collection, 0);
     if (ref.schema.empty() || ref.name.empty())

@@ -14,8 +14,8 @@
 
 namespace korlib::tableview {
 
-// The collection (its database as the schema) of a collection object of
-// the object tree; nullopt for any other object.
+// The collection (its database as the schema) of a collection, time series
+// or view object of the object tree; nullopt for any other object.
 std::optional<drivers::ObjectRef> collectionRefOf(void *object);
 
 // The documents of one page (page counts from 1; limit 0 reads them all)

@@ -6,6 +6,7 @@
 #include "TreeObjects.h"
 #include "drivers/MongoDriver.h"
 #include "drivers/MongoSampleDocument.h"
+#include "pipeline/PipelineObjects.h"
 #include "snippets/SnippetLibrary.h"
 #include "store/ObjectStore.h"
 #include "store/ObjectTree.h"
@@ -70,6 +71,57 @@ void fillCollection(KorObject &table, const drivers::MongoCollectionInfo &info,
     setBool(table, 47, info.expires);
     setInt64(table, 48, info.expireAfterSeconds);
     setBool(table, 49, info.preAndPostImages);
+}
+
+// A view's source and collation, by the numbers the program's view wrapper
+// reads.
+void fillView(KorObject &view, const drivers::MongoCollectionInfo &info)
+{
+    using namespace MongoProp;
+    setText(view, ViewOn, info.viewOn);
+    setText(view, ViewLocale, info.locale);
+    setInt(view, ViewCaseLevel, info.caseLevel);
+    setText(view, ViewCaseFirst, info.caseFirst);
+    setInt(view, ViewStrength, info.strength);
+    setInt(view, ViewNumericOrdering, info.numericOrdering);
+    setText(view, ViewAlternate, info.alternate);
+    setText(view, ViewMaxVariable, info.maxVariable);
+    setInt(view, ViewBackwards, info.backwards);
+    setInt(view, ViewNormalization, info.normalization);
+}
+
+// Gives each view of the database its pipeline's stages anew, of the
+// pipeline designer's kinds, each with its operator and body as the
+// designer's stages carry them.
+void putViewStages(const void *context, KorObject &schema,
+                   const std::map<std::string, const drivers::MongoCollectionInfo *> &views)
+{
+    std::vector<std::pair<std::shared_ptr<KorObject>, const drivers::MongoCollectionInfo *>> held;
+    {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        if (ObjectElements *list = listOf(schema, MongoProp::SchemaViews))
+            for (const std::shared_ptr<KorObject> &view : *list)
+                if (const auto found = views.find(textOf(*view, 0)); found != views.end())
+                    held.emplace_back(view, found->second);
+    }
+    std::vector<ObjectElements> stages(held.size());
+    for (std::size_t i = 0; i < held.size(); ++i)
+        for (const drivers::MongoCollectionInfo::Stage &stage : held[i].second->pipeline)
+            stages[i].push_back(ObjectStore::create(pipeline::stageKindOf(stage.op), held[i].first.get()));
+    commit(context, [&](ObjectElements &garbage) {
+        for (std::size_t i = 0; i < held.size(); ++i) {
+            const std::vector<drivers::MongoCollectionInfo::Stage> &given = held[i].second->pipeline;
+            for (std::size_t s = 0; s < given.size(); ++s) {
+                setBool(*stages[i][s], pipeline::StageProp::Enabled, true);
+                setText(*stages[i][s], pipeline::StageProp::Op, given[s].op);
+                setText(*stages[i][s], pipeline::StageProp::MQL, given[s].body);
+            }
+            if (ObjectElements *list = listOf(*held[i].first, MongoProp::ViewStages)) {
+                garbage.insert(garbage.end(), list->begin(), list->end());
+                *list = std::move(stages[i]);
+            }
+        }
+    });
 }
 
 // Gives each collection of the database the placeholder ranges of its sample
@@ -142,6 +194,17 @@ std::map<std::uint32_t, ObjectKind> mongoKinds()
     kinds[Table_MONGODB] = table;
     kinds[TableTimeSeries_MONGODB] = table;
 
+    // A view: what it reads, its pipeline's stages and its collation.
+    ObjectKind view;
+    view.properties = {{0, K::Text}, {1, K::Text}, {2, K::Text}, {3, K::Handle}, {ViewOn, K::Text},
+                       {ViewStages, K::ObjectList}, {ViewPipeline, K::Handle}};
+    for (std::int32_t text : {ViewLocale, ViewCaseFirst, ViewAlternate, ViewMaxVariable})
+        view.properties.push_back({text, K::Text});
+    for (std::int32_t number : {ViewCaseLevel, ViewStrength, ViewNumericOrdering, ViewBackwards, ViewNormalization})
+        view.properties.push_back({number, K::Int32});
+    view.infoRows = {{"View On", ViewOn, -1, InfoText}};
+    kinds[View_MONGODB] = view;
+
     // A saved pipeline: a file with the collection it reads, its script,
     // and the database it reads when that is not its holder's.
     kinds[AggregationPipelineFile_MONGODB] = savedfiles::pipelineFileKind();
@@ -190,18 +253,35 @@ Status syncMongoSchema(const void *context, void *schemaHandle)
         return status;
     if (!liveObject(schemaHandle))
         return Status::failure("The database no longer exists.");
-    std::vector<std::string> names;
+    // Views are listed in the database's own view list, the rest with its
+    // collections.
+    std::vector<std::size_t> tableAt, viewAt;
+    std::vector<std::string> tableNames, viewNames;
     std::vector<std::uint32_t> types;
-    for (const drivers::MongoCollectionInfo &collection : collections) {
-        names.push_back(collection.name);
+    std::map<std::string, const drivers::MongoCollectionInfo *> views;
+    for (std::size_t i = 0; i < collections.size(); ++i) {
+        const drivers::MongoCollectionInfo &collection = collections[i];
+        if (collection.type == "view") {
+            viewAt.push_back(i);
+            viewNames.push_back(collection.name);
+            views.emplace(collection.name, &collection);
+            continue;
+        }
+        tableAt.push_back(i);
+        tableNames.push_back(collection.name);
         types.push_back(collection.type == "timeseries" ? TableTimeSeries_MONGODB : Table_MONGODB);
     }
     ChangeScope scope(schemaHandle);
-    putMatched(context, *schema, {MongoProp::SchemaTables}, types, names, [&](KorObject &table, std::size_t i) {
-        setNamesOf(table, names[i]);
-        setBool(table, MongoProp::TableIsSystem, names[i].rfind("system.", 0) == 0);
-        fillCollection(table, collections[i], statistics[i]);
+    putMatched(context, *schema, {MongoProp::SchemaTables}, types, tableNames, [&](KorObject &table, std::size_t i) {
+        setNamesOf(table, tableNames[i]);
+        setBool(table, MongoProp::TableIsSystem, tableNames[i].rfind("system.", 0) == 0);
+        fillCollection(table, collections[tableAt[i]], statistics[tableAt[i]]);
     });
+    putMatched(context, *schema, {MongoProp::SchemaViews}, View_MONGODB, viewNames, [&](KorObject &view, std::size_t i) {
+        setNamesOf(view, viewNames[i]);
+        fillView(view, collections[viewAt[i]]);
+    });
+    putViewStages(context, *schema, views);
     putSamplePlaceholders(context, *schema);
     return Status::success();
 }

@@ -1,9 +1,9 @@
 // The catalogue of a MongoDB connection in the object tree: its databases
 // (Schema_MONGODB) and their collections (Table_MONGODB, or
 // TableTimeSeries_MONGODB for a time series), by name, with their storage
-// statistics and creation options under the property numbers the program's
-// wrappers read. Views are listed with the collections, without
-// statistics; the schema's own view list stays empty.
+// statistics and creation options, and its views (View_MONGODB) in the
+// database's own view list with what they read, their pipeline's stages and
+// their collation, under the property numbers the program's wrappers read.
 #pragma once
 
 #include "drivers/Driver.h"
@@ -23,6 +23,18 @@ enum : std::int32_t {
     SchemaTables = 14,
     SchemaViews = 16,
     TableIsSystem = 4,
+    ViewOn = 4,
+    ViewStages = 5,   // the stages of the view's pipeline
+    ViewPipeline = 7, // a pipeline object of the view; none is made
+    ViewLocale = 8,
+    ViewCaseLevel = 9,
+    ViewCaseFirst = 10,
+    ViewStrength = 11,
+    ViewNumericOrdering = 12,
+    ViewAlternate = 13,
+    ViewMaxVariable = 14,
+    ViewBackwards = 15,
+    ViewNormalization = 16,
     // The placeholder ranges of the collection's sample document.
     TableSamplePlaceholders = 51,
 };
