@@ -487,10 +487,21 @@ TEST_F(ChartFilterPanesTest, TheSortPaneOffersTheChartsOwnColumnsAndTheyOrderIts
         return editor->SortNestedList()->FieldList().IndexOf(QStringLiteral("customers.segment")) >= 0;
     })) << editor->SortNestedList()->FieldList().Names.join(QLatin1Char('|')).toStdString();
     korlib::charts::ChartResult result;
-    ASSERT_TRUE(waitUntil([&] { return hooks->chartData(chart, &result) && result.ok && result.rows.size() > 1; }));
     std::set<std::string> columns;
-    for (const auto &column : result.columns)
-        columns.insert(column.name);
+    // The two changes reach the pane's list and the chart's data each by
+    // its own refresh, one after the other: both are read once each shows
+    // the second change, when the list names nothing the data lacks.
+    const auto settledTogether = [&] {
+        if (!hooks->chartData(chart, &result) || !result.ok || result.rows.size() <= 1)
+            return false;
+        columns.clear();
+        for (const auto &column : result.columns)
+            columns.insert(column.name);
+        const QStringList names = editor->SortNestedList()->FieldList().Names;
+        return std::all_of(names.begin(), names.end(),
+                           [&](const QString &name) { return columns.count(name.toStdString()) > 0; });
+    };
+    EXPECT_TRUE(waitUntil(settledTogether));
 
     const QStringList offered = editor->SortNestedList()->FieldList().Names;
     EXPECT_TRUE(offered.contains(QStringLiteral("customers.segment"))) << offered.join(QLatin1Char('|')).toStdString();
