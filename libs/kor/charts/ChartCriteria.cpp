@@ -126,22 +126,6 @@ bool isListCriterion(std::int32_t criteria)
     return criteria == FilterCriteriaInList || criteria == FilterCriteriaNotInList;
 }
 
-// A criterion that compares the field with the value it was given (not a
-// pattern, not a relative date).
-bool comparesValues(std::int32_t criteria)
-{
-    switch (criteria) {
-    case FilterCriteriaEqual:
-    case FilterCriteriaIs:
-    case FilterCriteriaNotEqual:
-    case FilterCriteriaIsNot:
-    case FilterCriteriaLessThan:
-    case FilterCriteriaLessThanOrEqual:
-    case FilterCriteriaGreaterThan:
-    case FilterCriteriaGreaterThanOrEqual: return true;
-    default: return isRangeCriterion(criteria) || isListCriterion(criteria);
-    }
-}
 
 // What a value of a field of that type must be, for a message; nullptr
 // when any text will do.
@@ -205,7 +189,7 @@ private:
             for (const std::string *value : {&c.value1, &c.value2})
                 if (!blankless(*value).empty())
                     values.push_back(blankless(*value));
-        } else if (comparesValues(c.criteria) && !blankless(c.value1).empty()) {
+        } else if (filters::comparesWithOneValue(c.criteria) && !blankless(c.value1).empty()) {
             values.push_back(blankless(c.value1));
         }
         if (field.empty()) {
