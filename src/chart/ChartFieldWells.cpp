@@ -15,6 +15,7 @@
 #include "ZelmoraCollectionFrame.h"
 #include "ZelmoraThreadCenter.h"
 #include "Localization.h"
+#include "UITextsMore.h"
 
 #include <QAction>
 #include <QEvent>
@@ -484,8 +485,57 @@ void TChartFieldWells::CopyAndInsertMetricChartField(void *itemPointer, int targ
 void TChartFieldWells::CopyAndInsertMetricChartFields(const QList<void *> &itemPointers, int targetCollectionIndex,
                                                       int targetItemIndex)
 {
-    CopyMetricChartFields(&TCCZelmora::chartsWorkspaceFormCopyAndInsertMetricChartField, itemPointers,
+    // A well takes no more fields than its limit: the fields beyond its
+    // room are not sent, and the user is told which stayed out (they stay
+    // in the fields tree, nothing is lost).
+    QList<void *> taken = itemPointers;
+    TCCZelmora *core = CoreFacade;
+    const int limit = core && targetCollectionIndex >= 0
+                          ? int(core->chartsWorkspaceFormObtainMetricChartFieldsLimit(FWorkspaceDesignFormHandle,
+                                                                                       FChartHandle,
+                                                                                       targetCollectionIndex))
+                          : -1;
+    if (limit >= 0) {
+        const int held = int(core->chartsWorkspaceFormObtainMetricChartFieldsSize(FWorkspaceDesignFormHandle,
+                                                                                  FChartHandle, targetCollectionIndex));
+        const int room = qMax(0, limit - held);
+        if (taken.size() > room) {
+            const QList<void *> left = taken.mid(room);
+            taken = taken.mid(0, room);
+            tellFieldsLeftOut(targetCollectionIndex, room, left);
+        }
+    }
+    if (taken.isEmpty())
+        return;
+    CopyMetricChartFields(&TCCZelmora::chartsWorkspaceFormCopyAndInsertMetricChartField, taken,
                           targetCollectionIndex, targetItemIndex);
+}
+
+void TChartFieldWells::tellFieldsLeftOut(int metricIndex, int room, const QList<void *> &fields)
+{
+    TCCZelmora *core = CoreFacade;
+    if (!core)
+        return;
+    void *const dataSource = core->chartsWorkspaceFormObtainChartDataSource(FWorkspaceDesignFormHandle, FChartHandle);
+    QStringList names;
+    for (void *field : fields)
+        names << QLatin1Char('"') +
+                     core->chartsWorkspaceFormObtainChartFieldFullDisplayName(FWorkspaceDesignFormHandle, dataSource,
+                                                                              field) +
+                     QLatin1Char('"');
+    const QString text = FormatUIText(Localization::rsChartWellFieldsLeftOut,
+                                      {core->chartsWorkspaceFormObtainMetricName(FWorkspaceDesignFormHandle,
+                                                                                 FChartHandle, metricIndex),
+                                       QString::number(room), names.join(QStringLiteral(", "))});
+    // Told once the drop is over: the drag's own loop is still running here.
+    QPointer<TChartFieldWells> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self, text] {
+            if (self)
+                ShowWarningMessage(text);
+        },
+        Qt::QueuedConnection);
 }
 
 void TChartFieldWells::CopyAndReplaceMetricChartField(void *itemPointer, int targetCollectionIndex,

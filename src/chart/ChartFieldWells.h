@@ -76,7 +76,8 @@ public:
     void CopyAndInsertMetricChartField(void *itemPointer, int targetCollectionIndex, int targetItemIndex);
     // Several fields dropped at once land one after the other in drop
     // order, from targetItemIndex on (at the end when it is -1), in one
-    // worker run so that their order holds.
+    // worker run so that their order holds. Those a well with a limit has
+    // no room for are not sent; a warning names them.
     void CopyAndInsertMetricChartFields(const QList<void *> &itemPointers, int targetCollectionIndex,
                                         int targetItemIndex);
     void CopyAndReplaceMetricChartField(void *itemPointer, int targetCollectionIndex, int targetItemIndex);
@@ -135,6 +136,8 @@ private:
     // The fields one after the other from targetItemIndex on, in one worker run.
     void CopyMetricChartFields(TCopyFieldCall call, const QList<void *> &itemPointers, int targetCollectionIndex,
                                int targetItemIndex);
+    // Warns, after the drop, that these fields found no room in the well.
+    void tellFieldsLeftOut(int metricIndex, int room, const QList<void *> &fields);
     void editRange(bool isAddRange);
     int scaled(int value) const;
 

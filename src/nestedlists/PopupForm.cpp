@@ -92,6 +92,12 @@ void TPopupForm::FormClose(TCloseAction &Action)
     if (FFormCloseEvent)
         FFormCloseEvent(this);
     Action = caFree;
+    // Closed by a pick or a key while it was the active window: the window
+    // it was opened from takes the activation back, so that what the pick
+    // started there (a tool of a canvas, say) hears its keys and events. A
+    // popup closed because another window became active leaves that one be.
+    if (FParentFormHooked && FParentForm && isActiveWindow())
+        FParentForm->activateWindow();
 }
 
 bool TPopupForm::event(QEvent *AEvent)

@@ -2,7 +2,9 @@
 // with a sizing frame, placed at a screen point next to the control that
 // opened it. It keeps track of the form it belongs to while open, closes
 // itself as soon as it loses activation (unless it runs modally), frees
-// itself when closed and tells its opener through one close event.
+// itself when closed and tells its opener through one close event. Closed
+// while still active (a pick, Escape), it gives the activation back to the
+// form it belongs to.
 #pragma once
 
 #include "BaseForm.h"

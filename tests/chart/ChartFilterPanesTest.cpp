@@ -4,6 +4,8 @@
 #include "ChartSampleFixture.h"
 #include "../common/CriteriaListKeys.h"
 
+#include "CMFilters.h"
+#include "CMObject.h"
 #include "ChartsDashboardPresent.h"
 #include "ChartsInfoStatus.h"
 #include "ChartsParameterTree.h"
@@ -16,6 +18,7 @@
 #include "StringListTarget.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTreeWidget>
@@ -298,6 +301,96 @@ TEST_F(ChartFilterPanesTest, ADataFilterChangesTheChartsRowsAsTheSqlWhereDoes)
     EXPECT_TRUE(waitUntil([&] { return form->InfoStatusPanel()->ToolBarStates() & tbsAppliedDataFilter; }));
 }
 
+// Conditions the user copied elsewhere and pastes into the data filter: one
+// on a field the chart's data source has keeps the plain picture, one on a
+// field it lacks or with a value that is no number for a number field turns
+// the data-filter toggle to its error picture with the strip's hint, and
+// deleting the pasted condition brings the plain picture back.
+TEST_F(ChartFilterPanesTest, APastedConditionTheDataSourceCannotRunShowsTheErrorPictureUntilItGoes)
+{
+    void *chart = chartNamed(QStringLiteral("Orders by Segment"));
+    ASSERT_NE(chart, nullptr);
+    TChartsChartDesignForm *form = openDesigner(chart);
+    ASSERT_NE(form, nullptr);
+    TFilterNestedListFrame *editor = form->DataFilterFrame();
+    TChartsInfoStatusPanel *strip = form->InfoStatusPanel();
+    QToolButton *toggle = strip->ToggleDataFilterButton();
+    ASSERT_TRUE(waitUntil([&] { return editor->isEnabled(); }));
+    QApplication::setActiveWindow(form);
+    toggle->click();
+    ASSERT_TRUE(editor->isVisible());
+
+    std::unique_ptr<StringObjectList> names = facade.chartsWorkspaceFormObtainAllFieldsForChartFilters(service, chart);
+    ASSERT_TRUE(names);
+    QString status, number;
+    for (qsizetype i = 0; i < names->Count(); ++i) {
+        if (names->Strings(i).endsWith(QStringLiteral(".status")))
+            status = names->Strings(i);
+        if (names->Strings(i) == QStringLiteral("orders.order_id"))
+            number = names->Strings(i);
+    }
+    ASSERT_FALSE(status.isEmpty());
+    ASSERT_FALSE(number.isEmpty());
+
+    // What a copy in another filter editor puts on the clipboard.
+    const auto copied = [&](const QString &field, libkorInterface::TCMDatasetFieldType type, const QString &value) {
+        void *instance = facade.createInstanceForLoadingExistingFilterSort(libkorInterface::Filters);
+        ASSERT_NE(instance, nullptr);
+        {
+            TCMFilters filters;
+            filters.FCCHandle = instance;
+            TCMAccessBracket bracket(filters, TCMAccessBracket::ReadWrite);
+            TFilterItem condition(field, type, FilterCriteria::Equal, value, libkorInterface::fvtString);
+            condition.SaveToHandle(filters.addNewFilter());
+        }
+        QGuiApplication::clipboard()->setText(facade.copyAsClipboardStringFromExistingFilterSort(instance));
+        facade.freeFilterSortInstance(instance);
+    };
+    const auto type = [&](std::initializer_list<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys) {
+        editor->FocusFilterFrame();
+        ASSERT_TRUE(waitUntil([&] { return editor->FilterViewActive(); }));
+        for (const auto &[key, modifiers] : keys) {
+            QKeyEvent down(QEvent::KeyPress, key, modifiers);
+            QApplication::sendEvent(QApplication::focusWidget(), &down);
+        }
+    };
+    const auto picture = [&] { return TChartsInfoStatusPanel::ImageName(toggle); };
+
+    struct Case {
+        const char *what;
+        QString field;
+        libkorInterface::TCMDatasetFieldType type;
+        QString value;
+        bool invalid;
+    };
+    const Case cases[] = {
+        {"a field of the data source", status, libkorInterface::DatasetFieldTypeString, "Delivered", false},
+        {"a field the data source lacks", QStringLiteral("orders.no_such_field"),
+         libkorInterface::DatasetFieldTypeString, "Delivered", true},
+        {"a word for a number field", number, libkorInterface::DatasetFieldTypeString, "plenty", true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(copied(c.field, c.type, c.value));
+        ASSERT_NO_FATAL_FAILURE(type({{Qt::Key_V, Qt::ControlModifier}}));
+        ASSERT_FALSE(editor->IsEmpty()) << "the paste reached the list";
+        if (c.invalid) {
+            EXPECT_TRUE(waitUntil([&] { return picture() == QStringLiteral("DATA_FILTER_ERROR"); }))
+                << picture().toStdString();
+            EXPECT_FALSE(form->DataFilterIsValid());
+            EXPECT_FALSE(toggle->toolTip().isEmpty());
+        } else {
+            EXPECT_TRUE(waitUntil([&] { return strip->ToolBarStates() & tbsEditedDataFilter; }));
+            EXPECT_NE(picture(), QStringLiteral("DATA_FILTER_ERROR"));
+            EXPECT_TRUE(form->DataFilterIsValid());
+        }
+        ASSERT_NO_FATAL_FAILURE(type({{Qt::Key_A, Qt::ControlModifier}, {Qt::Key_Delete, Qt::NoModifier}}));
+        ASSERT_TRUE(editor->IsEmpty());
+        EXPECT_TRUE(waitUntil([&] { return form->DataFilterIsValid() && picture() == QStringLiteral("DATA_FILTER"); }))
+            << picture().toStdString();
+    }
+}
+
 // An edit of a list waits as the chart's pending change: the toggle shows
 // it edited and the strip offers Apply and Discard while the chart keeps its
 // rows. Discard puts the list back as it was applied, Apply makes the edit
@@ -394,10 +487,21 @@ TEST_F(ChartFilterPanesTest, TheSortPaneOffersTheChartsOwnColumnsAndTheyOrderIts
         return editor->SortNestedList()->FieldList().IndexOf(QStringLiteral("customers.segment")) >= 0;
     })) << editor->SortNestedList()->FieldList().Names.join(QLatin1Char('|')).toStdString();
     korlib::charts::ChartResult result;
-    ASSERT_TRUE(waitUntil([&] { return hooks->chartData(chart, &result) && result.ok && result.rows.size() > 1; }));
     std::set<std::string> columns;
-    for (const auto &column : result.columns)
-        columns.insert(column.name);
+    // The two changes reach the pane's list and the chart's data each by
+    // its own refresh, one after the other: both are read once each shows
+    // the second change, when the list names nothing the data lacks.
+    const auto settledTogether = [&] {
+        if (!hooks->chartData(chart, &result) || !result.ok || result.rows.size() <= 1)
+            return false;
+        columns.clear();
+        for (const auto &column : result.columns)
+            columns.insert(column.name);
+        const QStringList names = editor->SortNestedList()->FieldList().Names;
+        return std::all_of(names.begin(), names.end(),
+                           [&](const QString &name) { return columns.count(name.toStdString()) > 0; });
+    };
+    EXPECT_TRUE(waitUntil(settledTogether));
 
     const QStringList offered = editor->SortNestedList()->FieldList().Names;
     EXPECT_TRUE(offered.contains(QStringLiteral("customers.segment"))) << offered.join(QLatin1Char('|')).toStdString();

@@ -13,7 +13,9 @@
 #include "SortList.h"
 
 #include <QAction>
+#include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -349,6 +351,101 @@ TEST_F(FieldWellTest, ThreeFieldsDroppedAtOnceBecomeThreePillsInDropOrder)
     frame()->OnInsertCollectionItems(fields, well, before);
     ASSERT_TRUE(settled());
     EXPECT_EQ(pills(well).mid(before), dropped);
+}
+
+// Two fields dragged together from the fields tree onto a well with room
+// for one: the first in the tree's order becomes the well's pill, the other
+// stays in the tree and a warning names it once the drop is over; a well
+// with room for both takes both without a word.
+TEST_F(FieldWellTest, FieldsDraggedOntoAWellWithoutRoomForAllAreNamedAndTheRestLand)
+{
+    openDesigner();
+    designer->resize(1200, 700);
+    designer->FetchAndRefreshFieldTreeInThread(true, true);
+    QTreeWidget *tree = designer->FieldsTree();
+    ASSERT_TRUE(waitUntil([&] { return tree->isEnabled() && tree->topLevelItemCount() > 1; }));
+    const auto node = [tree](const QString &table, const QString &field) -> QTreeWidgetItem * {
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            if (tree->topLevelItem(i)->text(0) == table)
+                for (int c = 0; c < tree->topLevelItem(i)->childCount(); ++c)
+                    if (tree->topLevelItem(i)->child(c)->text(0) == field)
+                        return tree->topLevelItem(i)->child(c);
+        return nullptr;
+    };
+    QStringList warnings;
+    const zplatform::MessageDialogHook before =
+        zplatform::SetMessageDialogHook([&](zplatform::MessageType, const QString &text, unsigned) {
+        warnings << text;
+        return 1;
+    });
+    struct Case {
+        const char *what;
+        int well;
+        QStringList landed;
+        QString warning;
+    };
+    const Case cases[] = {
+        {"the series takes one field", 2, {"products.category"},
+         "The well \"Series\" has room for 1 of the dropped fields. Not added: \"orders.status\""},
+        {"the axis takes two", 0, {"products.category", "orders.status"}, QString()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int m = 0; m < 3; ++m)
+            if (!coreWell(m).isEmpty())
+                ASSERT_TRUE(facade.chartsWorkspaceFormClearMetricChartFields(service, chart, m));
+        ASSERT_TRUE(settled());
+        warnings.clear();
+        // Both fields selected in the tree, as a click and a Ctrl+click do.
+        QTreeWidgetItem *first = node(QStringLiteral("orders"), QStringLiteral("status"));
+        QTreeWidgetItem *second = node(QStringLiteral("products"), QStringLiteral("category"));
+        ASSERT_TRUE(first && second);
+        for (QTreeWidgetItem *item : {first, second}) {
+            tree->scrollToItem(item);
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton,
+                              item == first ? Qt::NoModifier : Qt::ControlModifier,
+                              tree->visualItemRect(item).center());
+        }
+        ASSERT_TRUE(first->isSelected() && second->isSelected());
+
+        // Pressed on one of them, dragged over the well's placeholder and
+        // released there.
+        QWidget *box = frame()->ScrollBoxList()[c.well]->Client();
+        const QPoint target = box->mapToGlobal(frame()->CollectionPlaceholderList()[c.well]->geometry().center());
+        QWidget *viewport = tree->viewport();
+        const QPoint pressed = tree->visualItemRect(second).center();
+        QTimer::singleShot(0, [=] {
+            for (const QPoint &point : {target + QPoint(-4, 0), target}) {
+                QMouseEvent move(QEvent::MouseMove, viewport->mapFromGlobal(point), point, Qt::NoButton,
+                                 Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(viewport, &move);
+            }
+            QMouseEvent release(QEvent::MouseButtonRelease, viewport->mapFromGlobal(target), target, Qt::LeftButton,
+                                Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(viewport, &release);
+        });
+        QMouseEvent press(QEvent::MouseButtonPress, pressed, viewport->mapToGlobal(pressed), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &press);
+        const QPoint away = pressed + QPoint(QApplication::startDragDistance() + 4, 0);
+        QMouseEvent start(QEvent::MouseMove, away, viewport->mapToGlobal(away), Qt::NoButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(viewport, &start);
+
+        ASSERT_TRUE(waitUntil([&] { return coreWell(c.well).size() == c.landed.size(); }))
+            << coreWell(c.well).join(QLatin1Char('|')).toStdString();
+        ASSERT_TRUE(settled());
+        EXPECT_EQ(coreWell(c.well), c.landed);
+        if (c.warning.isEmpty()) {
+            QApplication::processEvents(QEventLoop::AllEvents, 200);
+            EXPECT_TRUE(warnings.isEmpty()) << warnings.join(QLatin1Char('\n')).toStdString();
+        } else {
+            EXPECT_TRUE(waitUntil([&] { return !warnings.isEmpty(); }));
+            EXPECT_EQ(warnings, QStringList{c.warning});
+        }
+        EXPECT_NE(node(QStringLiteral("orders"), QStringLiteral("status")), nullptr) << "the tree keeps it";
+    }
+    zplatform::SetMessageDialogHook(before);
 }
 
 TEST_F(FieldWellTest, SampleFieldsComeWithTheirTableIdentityAndDatasetInTheTree)

@@ -8,8 +8,10 @@
 
 #include "CCZelmora.h"
 #include "ChartsDashboardDesignForm.h"
+#include "ChartsInfoStatus.h"
 #include "ChartsWorkspaceDesignForm.h"
 #include "MessageDialog.h"
+#include "SelectItemForm.h"
 #include "VFBase.h"
 #include "VFView.h"
 #include "WorkspaceObjectColumns.h"
@@ -24,7 +26,10 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSet>
+#include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -107,6 +112,60 @@ TEST_F(DashboardInWindowTest, ALabelPlacedWithTheLabelToolIsEditedInPlace)
     designer->FinishEdit(true);
     EXPECT_FALSE(editor->isVisible());
     // The label kept its text: it is still on the page once the edit ended.
+    EXPECT_EQ(tarn::dv_getNumberOfDashboardObjectForDiagram(designer->DVDashboardHandle(), page), before + 1);
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
+}
+
+// The add-shape button, a shape picked from its picker and a click on the
+// page: the picker hands the window back as it closes, so the charts
+// library's end of the tool reaches the designer, whose add-shape button
+// comes up; the next click on the page places nothing more.
+TEST_F(DashboardInWindowTest, AShapePlacedFromThePickerReleasesTheAddShapeButton)
+{
+    TWorkspaceDesignerTabs *tabs = workspace->DesignerTabs();
+    ASSERT_EQ(tabs->TabCount(), 2);
+    auto *designer = dynamic_cast<TChartsDashboardDesignForm *>(tabs->TabDesigner(1));
+    ASSERT_NE(designer, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !designer->IsOpening(); }));
+    void *page = tarn::dv_obtainPageDiagramAtIndex(designer->DVDashboardHandle(), 0);
+    const int before = tarn::dv_getNumberOfDashboardObjectForDiagram(designer->DVDashboardHandle(), page);
+    QApplication::setActiveWindow(workspace);
+    ASSERT_EQ(workspace->GetActiveDashboardDesignForm(), static_cast<IWorkspaceDesigner *>(designer));
+
+    QToolButton *shape = designer->InfoStatusPanel()->ToggleAddShapeButton();
+    QTest::mouseClick(shape, Qt::LeftButton, {}, shape->rect().center());
+    TSelectItemForm *picker = nullptr;
+    for (TSelectItemForm *open : designer->findChildren<TSelectItemForm *>(QStringLiteral("ShapePicker")))
+        if (open->isVisible())
+            picker = open;
+    ASSERT_NE(picker, nullptr);
+    // The picker takes the activation as it opens, as a display gives it
+    // (the offscreen one leaves it with the workspace window).
+    QApplication::setActiveWindow(picker);
+    QToolButton *rectangle = nullptr;
+    for (QToolButton *button : picker->Buttons())
+        if (button->toolTip() == QStringLiteral("New Rectangle"))
+            rectangle = button;
+    ASSERT_NE(rectangle, nullptr);
+    QPointer<TSelectItemForm> shown = picker;
+    QTest::mouseClick(rectangle, Qt::LeftButton, {}, rectangle->rect().center());
+    ASSERT_TRUE(waitUntil([&] { return !shown || !shown->isVisible(); }));
+    EXPECT_TRUE(shape->isChecked());
+    EXPECT_TRUE(waitUntil([&] { return QApplication::activeWindow() == workspace; })) << "the window is not active";
+
+    TVFView *view = designer->CanvasView();
+    ASSERT_NE(view, nullptr);
+    const auto clickAt = [view](QPointF at) {
+        for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent event(type, at, view->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(view, &event);
+        }
+    };
+    clickAt(QPointF(view->width() - 60, view->height() - 60));
+    EXPECT_EQ(tarn::dv_getNumberOfDashboardObjectForDiagram(designer->DVDashboardHandle(), page), before + 1);
+    EXPECT_TRUE(waitUntil([&] { return !shape->isChecked(); })) << "the add-shape button stays down";
+    clickAt(QPointF(view->width() - 160, view->height() - 160));
     EXPECT_EQ(tarn::dv_getNumberOfDashboardObjectForDiagram(designer->DVDashboardHandle(), page), before + 1);
     EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
 }

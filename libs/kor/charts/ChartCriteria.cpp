@@ -1,15 +1,19 @@
 #include "ChartCriteria.h"
 
+#include "ChartOperations.h"
+#include "ChartRanges.h"
 #include "ChartSpecOfChart.h"
 #include "KorInterface.h"
 #include "filters/FilterKinds.h"
 #include "filters/FilterSql.h"
 #include "parameters/ParameterOperations.h"
+#include "text/Trimming.h"
 #include "workspace/WorkspaceKinds.h"
 #include "workspace/WorkspaceOperations.h"
 
 #include <algorithm>
 #include <shared_mutex>
+#include <unordered_map>
 
 namespace korlib::charts::criteria {
 
@@ -66,7 +70,7 @@ template <class Change> void changeList(Service &ws, KorObject &chart, std::int3
         if (!items || !change(*items, dropped))
             return;
     }
-    ops::recordCriteriaSave(ws, &chart, list);
+    workspace::ops::recordCriteriaSave(ws, &chart, list);
     // The designer's panes show the list as it now is.
     ws.post("ChartsSQLCriteriaChanged", list);
     chartEdited(ws, &chart);
@@ -101,7 +105,172 @@ std::int32_t datasetFieldTypeOf(std::uint32_t fieldType)
                                                                                 : std::int32_t(DatasetFieldTypeDefault);
 }
 
+// ---- Judging a list
+
+// The fields a list may name, by name, with their TCMChartsFieldType.
+using FieldTypes = std::unordered_map<std::string, std::uint32_t>;
+
+void addFields(FieldTypes &types, const std::vector<charts::ops::NamedField> &fields)
+{
+    for (const charts::ops::NamedField &field : fields)
+        types.emplace(field.name, field.fieldType);
+}
+
+bool isRangeCriterion(std::int32_t criteria)
+{
+    return criteria >= FilterCriteriaBetween && criteria <= FilterCriteriaFromExcludingTo;
+}
+
+bool isListCriterion(std::int32_t criteria)
+{
+    return criteria == FilterCriteriaInList || criteria == FilterCriteriaNotInList;
+}
+
+
+// What a value of a field of that type must be, for a message; nullptr
+// when any text will do.
+const char *valueKindOf(std::uint32_t fieldType)
+{
+    switch (classOf(fieldType)) {
+    case FieldClass::Number: return "a number";
+    case FieldClass::Date: return "a date";
+    case FieldClass::DateTime: return "a date and time";
+    case FieldClass::Time: return "a time";
+    default: return nullptr;
+    }
+}
+
+std::string blankless(const std::string &text) { return std::string(korlib::trimmed(text)); }
+
+class ListJudge {
+public:
+    ListJudge(const FieldTypes &fields, const char *listName, const char *fieldsOwner)
+        : m_fields(fields), m_listName(listName), m_fieldsOwner(fieldsOwner)
+    {
+    }
+
+    // The first fault of the conditions that take part; empty for none.
+    std::string conditions(const std::vector<filters::FilterCondition> &list) const
+    {
+        for (const filters::FilterCondition &c : list) {
+            if (!c.enable)
+                continue;
+            std::string fault = c.criteria == FilterCriteriaGroup ? conditions(c.children) : condition(c);
+            if (!fault.empty())
+                return fault;
+        }
+        return {};
+    }
+
+    std::string sortItem(const std::string &name) const
+    {
+        return m_fields.count(name) ? std::string() : unknownField(name);
+    }
+
+private:
+    std::string unknownField(const std::string &name) const
+    {
+        return "The " + std::string(m_listName) + " names \"" + name + "\", which is not a field of " + m_fieldsOwner +
+               ".";
+    }
+
+    std::string condition(const filters::FilterCondition &c) const
+    {
+        if (c.criteria == FilterCriteriaCustomExpression || c.criteria == FilterCriteriaTypeIs ||
+            c.criteria == FilterCriteriaTypeIsNot)
+            return {};
+        const std::string field = blankless(c.fieldName);
+        std::vector<std::string> values;
+        if (isListCriterion(c.criteria)) {
+            for (const std::string &item : filters::splitListValues(c.value1))
+                if (!blankless(item).empty())
+                    values.push_back(blankless(item));
+        } else if (isRangeCriterion(c.criteria)) {
+            for (const std::string *value : {&c.value1, &c.value2})
+                if (!blankless(*value).empty())
+                    values.push_back(blankless(*value));
+        } else if (filters::comparesWithOneValue(c.criteria) && !blankless(c.value1).empty()) {
+            values.push_back(blankless(c.value1));
+        }
+        if (field.empty()) {
+            if (values.empty())
+                return {}; // still being written
+            return "A condition of the " + std::string(m_listName) + " has a value but no field.";
+        }
+        const auto found = m_fields.find(field);
+        if (found == m_fields.end())
+            return unknownField(field);
+        if (isRangeCriterion(c.criteria) && values.size() == 1)
+            return "The condition on \"" + field + "\" of the " + m_listName +
+                   " gives one end of its range but not the other.";
+        const char *kind = valueKindOf(found->second);
+        for (const std::string &value : values) {
+            if (!kind || parameters::isIdentifier(value) || ranges::toRaw(found->second, value))
+                continue;
+            return "The condition on \"" + field + "\" of the " + m_listName + " compares with \"" + value +
+                   "\", which is not " + kind + ".";
+        }
+        return {};
+    }
+
+    const FieldTypes &m_fields;
+    const char *m_listName;
+    const char *m_fieldsOwner;
+};
+
 } // namespace
+
+std::optional<std::string> listReason(Service &ws, void *list)
+{
+    KorObject *chart = nullptr;
+    std::int32_t which = 0;
+    {
+        auto locker = reading();
+        KorObject *object = ObjectStore::instance().findLocked(list);
+        KorObject *owner = object ? object->parent() : nullptr;
+        if (!owner || owner->type() != ChartsChart)
+            return std::nullopt;
+        for (std::int32_t candidate : {ChartProp::Filters, ChartProp::HavingFilters, ChartProp::Sorts})
+            if (handleValue(*owner, candidate) == list)
+                which = candidate;
+        if (!which)
+            return std::nullopt;
+        chart = owner;
+    }
+    if (ws.topLevel(chart) != chart)
+        return std::nullopt;
+    FieldTypes fields;
+    if (which == ChartProp::Filters) {
+        addFields(fields, charts::ops::dataSourceFieldList(ws, charts::ops::chartDataSource(ws, chart)));
+    } else {
+        addFields(fields, charts::ops::chartKeyFieldList(ws, chart));
+        addFields(fields, charts::ops::aggregatedFieldList(ws, chart));
+    }
+    auto locker = reading();
+    KorObject *object = ObjectStore::instance().findLocked(list);
+    if (!object)
+        return std::nullopt;
+    if (which == ChartProp::Sorts) {
+        const ListJudge judge(fields, "sort", "the chart");
+        const ObjectElements *items = listValue(*object, SortsPropertySorts);
+        for (std::size_t i = 0; items && i < items->size(); ++i) {
+            const KorObject &item = *(*items)[i];
+            const std::string name = textValue(item, SortPropertyFieldName);
+            const ChartSortCategory category = sortCategoryOfSubInfo(textValue(item, SortPropertySubInfo));
+            // A total sorts by the chart's first value, whichever field asks.
+            if (!boolValue(item, SortPropertyEnable) || name.empty() || category == ChartSortCategory::RowGrandTotal ||
+                category == ChartSortCategory::ColumnGrandTotal)
+                continue;
+            std::string fault = judge.sortItem(name);
+            if (!fault.empty())
+                return fault;
+        }
+        return std::string();
+    }
+    const ListJudge judge(fields, which == ChartProp::Filters ? "data filter" : "display filter",
+                          which == ChartProp::Filters ? "the chart's data source" : "the chart");
+    return judge.conditions(filters::readFilterList(*object));
+}
 
 void save(Service &ws, void *chart, std::int32_t which)
 {

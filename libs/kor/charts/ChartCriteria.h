@@ -12,6 +12,7 @@
 #include "ChartModel.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace korlib::charts::criteria {
@@ -36,6 +37,19 @@ void removeAllSorts(Service &ws, void *chart);
 // sortType: the field's TCMTableColumnSortType; false when it is not sorted.
 bool fieldSortType(Service &ws, void *chart, void *field, std::uint32_t &sortType);
 bool isFieldFiltered(Service &ws, void *chart, void *field);
+
+// Why a criteria list of a chart of ws (its data filters, display filters
+// or sorts) cannot do what it says, fit to show; empty when it can; nullopt
+// when list is no such list. A condition or sort that takes part (enabled,
+// in an enabled group) is judged against the fields the list may name: the
+// data filters against the chart's data source, the display filters and
+// sorts against the chart's own columns. It fails when it names a field
+// that is not there, when a value it compares with does not convert to the
+// field's type (a parameter's identifier stands for its value and is not
+// judged), or when it gives one operand and lacks another: a value without
+// a field, one end of a range without the other. A condition that gives
+// none of its values yet waits for them and is no fault.
+std::optional<std::string> listReason(Service &ws, void *list);
 
 // The hint a filter editor shows for a value typed against object (a data
 // source or chart): which workspace parameter the value, or each item of a

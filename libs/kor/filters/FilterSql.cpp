@@ -342,6 +342,21 @@ std::vector<std::string> splitListValues(std::string_view text)
     return values;
 }
 
+bool comparesWithOneValue(std::int32_t criteria)
+{
+    switch (criteria) {
+    case FilterCriteriaEqual:
+    case FilterCriteriaIs:
+    case FilterCriteriaNotEqual:
+    case FilterCriteriaIsNot:
+    case FilterCriteriaLessThan:
+    case FilterCriteriaLessThanOrEqual:
+    case FilterCriteriaGreaterThan:
+    case FilterCriteriaGreaterThanOrEqual: return true;
+    default: return false;
+    }
+}
+
 bool awaitsValue(const FilterCondition &c)
 {
     const auto blank = [](const std::string &text) { return korlib::trimmed(text).empty(); };
@@ -352,15 +367,9 @@ bool awaitsValue(const FilterCondition &c)
     }
     if (c.fieldName.empty())
         return true;
+    if (comparesWithOneValue(c.criteria))
+        return c.value1.empty();
     switch (c.criteria) {
-    case FilterCriteriaEqual:
-    case FilterCriteriaIs:
-    case FilterCriteriaNotEqual:
-    case FilterCriteriaIsNot:
-    case FilterCriteriaLessThan:
-    case FilterCriteriaLessThanOrEqual:
-    case FilterCriteriaGreaterThan:
-    case FilterCriteriaGreaterThanOrEqual:
     case FilterCriteriaContains:
     case FilterCriteriaDoesNotContain:
     case FilterCriteriaBeginsWith:

@@ -89,6 +89,11 @@ WhereClause buildWhereClause(const void *filtersHandle, const sql::SqlDialect &d
 // double or single quotes taken without them (it may then hold ',').
 std::vector<std::string> splitListValues(std::string_view text);
 
+// Whether a criterion compares the field with one value of its type (=,
+// <>, <, <=, > and >=, and the text forms of = and <>), as against a
+// pattern, a range, a list or no value.
+bool comparesWithOneValue(std::int32_t criteria);
+
 // Whether a condition still waits for what it compares: its field, or a
 // value its criterion needs (both of a range, at least one of a list, the
 // text of a custom expression). Such a condition is not run: it takes no

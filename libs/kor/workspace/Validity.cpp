@@ -5,6 +5,7 @@
 #include "Relations.h"
 #include "WorkspaceKinds.h"
 #include "WorkspaceOperations.h"
+#include "charts/ChartCriteria.h"
 #include "forms/FormMessages.h"
 #include "store/WorkerThreads.h"
 
@@ -352,6 +353,10 @@ std::optional<std::string> chartFieldReason(WorkspaceService &ws, void *object)
 std::string invalidReason(WorkspaceService &ws, void *object)
 {
     KorObject *top = member(ws, object);
+    if (!top) {
+        if (std::optional<std::string> reason = charts::criteria::listReason(ws, object))
+            return *reason;
+    }
     // --- GA: field wells ---
     if (!top)
         return chartFieldReason(ws, object).value_or(std::string());
@@ -363,6 +368,10 @@ std::string invalidReason(WorkspaceService &ws, void *object)
 bool isValid(WorkspaceService &ws, void *object)
 {
     KorObject *top = member(ws, object);
+    if (!top) {
+        if (const std::optional<std::string> reason = charts::criteria::listReason(ws, object))
+            return reason->empty();
+    }
     // --- GA: field wells ---
     if (!top) {
         if (const std::optional<std::string> reason = chartFieldReason(ws, object))
@@ -370,8 +379,8 @@ bool isValid(WorkspaceService &ws, void *object)
     }
     // --- end GA: field wells ---
     if (!top) {
-        // --- GB: a criteria list (filters, display filters, sorts) of a
-        // workspace object is valid while that object is in the workspace.
+        // --- GB: any other criteria list (a data source's filters, sorts
+        // and projections) is valid while its owner is in the workspace.
         KorObject *owner = nullptr;
         {
             std::shared_lock locker(ObjectStore::instance().lock());

@@ -8,7 +8,9 @@
 // when it refers to a missing parameter. A dashboard is invalid when a chart
 // on one of its pages was deleted, or when it refers to a missing parameter.
 // An object of a kind this version does not know is invalid as well.
-// Parameters are always valid.
+// Parameters are always valid. A chart's data filters, display filters and
+// sorts are judged condition by condition (charts/ChartCriteria.h
+// listReason).
 //
 // An object is pending when it has changes that are not applied yet (the
 // filters, sorts and projections of a data source), and incompatible when a
