@@ -152,6 +152,14 @@ void View::keyPressEvent(QKeyEvent *event)
         event->ignore();
         return;
     }
+    // Escape closes what the editor has open (a list, a tip; the editor's
+    // own completion took its Escape before this); with nothing open it is
+    // the window's, so that a dialog's Cancel answers it.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && !isListActive() &&
+        !isCallTipActive()) {
+        event->ignore();
+        return;
+    }
     QsciScintilla::keyPressEvent(event);
 }
 

@@ -13,9 +13,11 @@
 #include "CustomFieldCopy.h"
 #include "CustomFieldFieldTree.h"
 #include "EditorMemoRoutines.h"
+#include "ImageCollections.h"
 #include "ImageLoadFunctions.h"
 #include "Localization.h"
 #include "ThemeColors.h"
+#include "UITextsMore.h"
 #include "ZelmoraThreadCenter.h"
 
 #include <QAction>
@@ -47,6 +49,8 @@ constexpr int FunctionRole = Qt::UserRole;
 constexpr int FunctionTypeRole = Qt::UserRole + 1;
 constexpr int DescriptionRole = Qt::UserRole + 2;
 constexpr int StarredRole = Qt::UserRole + 3;
+// The picture of every function row, of the 32-pixel collection.
+constexpr int FunctionImageIndex = 16;
 
 // A function row is three field rows high: the full name with the function
 // type after it in the first third, the description in the second. The
@@ -252,6 +256,7 @@ void TChartsDataSourceCustomCalculatedFieldForm::CreateFunctionsPage()
     vtFunctions->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     vtFunctions->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
     vtFunctions->setUniformRowHeights(true);
+    vtFunctions->setIconSize(QSize(ScaleValue(32), ScaleValue(32)));
     vtFunctions->setItemDelegate(new TFunctionRowDelegate(vtFunctions, this));
     vtFunctions->setContextMenuPolicy(Qt::CustomContextMenu);
     SearchOnCtrlF(vtFunctions, beFunctionFilter);
@@ -273,6 +278,7 @@ void TChartsDataSourceCustomCalculatedFieldForm::CreateFunctionsPage()
     auto *bottom = new QVBoxLayout(plFunctionBottom);
     bottom->setContentsMargins(0, 0, 0, 0);
     laFunctionInfo = new QLabel(plFunctionBottom);
+    laFunctionInfo->setObjectName(QStringLiteral("laFunctionInfo"));
     laFunctionInfo->setWordWrap(true);
     laFunctionInfo->setAlignment(Qt::AlignTop | Qt::AlignLeft);
     laFunctionInfo->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -500,6 +506,7 @@ void TChartsDataSourceCustomCalculatedFieldForm::FillFunctionTree()
         const TCalculatedFieldFunction &function = FCatalogue.Function(member);
         auto *item = new QTreeWidgetItem(vtFunctions);
         item->setText(0, function.FullName);
+        item->setIcon(0, CollectionIcon(ImageCollection32x32(), FunctionImageIndex));
         item->setData(0, FunctionTypeRole, function.FunctionType);
         item->setData(0, DescriptionRole, function.Description.section(QLatin1Char('\n'), 0, 0));
         item->setToolTip(0, function.Description);
@@ -522,6 +529,13 @@ void TChartsDataSourceCustomCalculatedFieldForm::ApplyFunctionFilter()
         item->setHidden(
             !TCalculatedFieldFunctionCatalogue::Matches(FCatalogue.Function(item->data(0, FunctionRole).toInt()),
                                                         filter));
+    }
+    // A function the filter hides is no longer the picked one: its
+    // description goes with it.
+    if (QTreeWidgetItem *current = vtFunctions->currentItem(); current && current->isHidden()) {
+        vtFunctions->clearSelection();
+        vtFunctions->setCurrentItem(nullptr);
+        ShowFunctionInfo();
     }
 }
 
@@ -616,6 +630,17 @@ void TChartsDataSourceCustomCalculatedFieldForm::UpdatePreview()
     void *const copy = FNewCustomFieldHandle;
     if (!copy)
         return;
+    // A function inserted a moment ago still holds its placeholders: the
+    // formula reads them as names it does not know, so the preview asks
+    // for the first of them instead of giving that reading.
+    QList<TEEPlaceholder> unfilled;
+    FEEMemo->GetPlaceholders(unfilled);
+    if (!unfilled.isEmpty()) {
+        const TEEPlaceholder &first = unfilled.first();
+        const QString name = QString::fromUtf8(text.toUtf8().mid(first.StartPos, first.Length));
+        ShowPreview(QString(), QString(rsCFFillInPlaceholder).replace(QStringLiteral("%s"), name));
+        return;
+    }
     VerifyCustomFieldCopy<TCMChartsDataSourceCustomCalculatedField>(
         formID, service, dataSource, copy,
         [text](TCMChartsDataSourceCustomCalculatedField &wrapper) { wrapper.setBody(text); },

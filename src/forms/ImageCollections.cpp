@@ -251,6 +251,7 @@ constexpr IndexedName collection16x16[] = {
 
 constexpr IndexedName collection32x32[] = {
     {0, "Object_Form"},
+    {16, "Object_Function"}, // a row of the calculated field's function list
     {57, "OV_32_Error"}, // the error picture of the overlay dialog
     // The dashboard designer's shape picker.
     {84, "Shape_Arrow"},

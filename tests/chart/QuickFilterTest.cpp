@@ -322,4 +322,51 @@ TEST_F(QuickFilterTest, ANumberAtLeastAValueKeepsItsOperatorAndTheDescendingSort
         service, chart, facade.chartsWorkspaceFormObtainMetricChartField(service, chart, 1, 0), sortType));
 }
 
+// A display filter on a field with a range keeps the ranges whose smallest
+// value meets it, each whole; without the range it keeps the values.
+TEST_F(QuickFilterTest, ADisplayFilterOnARangedFieldKeepsTheRangesThatMeetIt)
+{
+    openDesigner();
+    drop(QStringLiteral("orders.order_date"), 0, -1);
+    drop(QStringLiteral("order_lines.quantity"), 1, -1);
+    void *range = facade.chartsWorkspaceFormEditMetricChartFieldRange(service, chart, 0, 0);
+    ASSERT_NE(range, nullptr);
+    {
+        TCMObject info;
+        info.FCCHandle = range;
+        TCMAccessBracket bracket(info, TCMAccessBracket::ReadWrite);
+        info.SetBoolProp(0, true);
+        info.insertString(2, QStringLiteral("2023-06-01"), -1);
+        info.insertString(2, QStringLiteral("2024-01-01"), -1);
+    }
+    ASSERT_TRUE(facade.chartsWorkspaceFormUpdateMetricChartFieldRange(service, chart, 0, 0));
+    const QString lines = QString::fromLatin1(ByStatus);
+    const auto bucket = [&](const QString &label, const QString &where) {
+        return sampleRows((QStringLiteral("SELECT '") + label + QStringLiteral("', SUM(l.quantity) ") +
+                           lines.mid(lines.indexOf(QStringLiteral("FROM"))) + QStringLiteral("WHERE ") + where)
+                              .toUtf8()
+                              .constData());
+    };
+    const Rows first = bucket(QStringLiteral("<2023-06-01"), QStringLiteral("o.order_date < '2023-06-01'"));
+    ASSERT_EQ(first.size(), 1);
+    ASSERT_TRUE(waitUntil([&] { return !wells()->IsBusy() && chartRows().size() == 3; }))
+        << chartRows().join("\n").toStdString();
+    ASSERT_TRUE(settled());
+
+    select(0, 0);
+    filterWith("acFilterLessOrEqual", [&](TFilterValuePopupEditForm *form) {
+        EXPECT_TRUE(form->ValueEditEvent(nullptr, QStringLiteral("2023-03-01"), fvtString, fvcList));
+    });
+    EXPECT_EQ(popups, 1);
+    EXPECT_TRUE(rowsBecome(first));
+    ASSERT_TRUE(settled());
+
+    // Without the range the same filter keeps the days up to its value.
+    select(0, 0);
+    wells()->FieldMenu()->Action(QStringLiteral("acRemoveRange"))->trigger();
+    EXPECT_TRUE(rowsBecome(sampleRows("SELECT o.order_date, SUM(l.quantity) FROM order_lines l JOIN products p ON "
+                                      "p.product_id = l.product_id JOIN orders o ON o.order_id = l.order_id WHERE "
+                                      "o.order_date <= '2023-03-01' GROUP BY o.order_date ORDER BY o.order_date")));
+}
+
 } // namespace

@@ -1515,6 +1515,179 @@ TEST_F(CustomFieldDialogsTest, ThePreviewValueIsIndentedUnderItsTitleAndTheError
     }
 }
 
+// Escape in the formula first closes what the editor has open; with nothing
+// open it is the dialog's Cancel.
+TEST_F(CustomFieldDialogsTest, EscapeInTheFormulaCancelsTheDialogOnceTheEditorHasNothingOpen)
+{
+    const struct {
+        const char *what;
+        bool completion;
+    } cases[] = {{"nothing open", false}, {"the completion list open", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TChartsDataSourceCustomCalculatedFieldForm *dialog = calculated(orderLines());
+        QApplication::setActiveWindow(dialog);
+        TEEAutoCompleteMemo *memo = dialog->FormulaEditor();
+        QWidget *body = memo->EditingWindow();
+        QPushButton *cancel = nullptr;
+        for (QPushButton *button : dialog->findChildren<QPushButton *>())
+            if (button->text() == QStringLiteral("Cancel"))
+                cancel = button;
+        ASSERT_NE(cancel, nullptr);
+        bool listShown = false, openAfterTheListsEscape = false, listAfterItsEscape = true, ignored = false;
+        QTimer::singleShot(0, dialog, [&] {
+            body->setFocus();
+            memo->SetText("RO");
+            memo->SetCurrentPosition(2);
+            if (c.completion) {
+                QTest::keyClick(body, Qt::Key_Space, Qt::ControlModifier);
+                listShown = memo->IsAutoCompleteWindowShowing();
+                QTest::keyClick(body, Qt::Key_Escape);
+                QApplication::processEvents();
+                openAfterTheListsEscape = dialog->ModalResult() == mrNone;
+                listAfterItsEscape = memo->IsAutoCompleteWindowShowing();
+            }
+            QTest::keyClick(body, Qt::Key_Escape);
+            QApplication::processEvents();
+            // A dialog that let the key go by is closed by its button.
+            if (dialog->ModalResult() == mrNone) {
+                ignored = true;
+                cancel->click();
+            }
+        });
+        EXPECT_EQ(dialog->ShowModal(), int(mrCancel));
+        EXPECT_FALSE(ignored) << "Escape did not reach the dialog";
+        if (c.completion) {
+            EXPECT_TRUE(listShown);
+            EXPECT_TRUE(openAfterTheListsEscape);
+            EXPECT_FALSE(listAfterItsEscape);
+        }
+        EXPECT_EQ(dialog->FormulaText(), QStringLiteral("RO"));
+    }
+}
+
+// The row of a function by its name, null when the list has none.
+QTreeWidgetItem *functionRow(QTreeWidget *tree, const QString &name)
+{
+    for (int row = 0; row < tree->topLevelItemCount(); ++row)
+        if (tree->topLevelItem(row)->text(0).startsWith(name + QLatin1Char('(')))
+            return tree->topLevelItem(row);
+    return nullptr;
+}
+
+// A function double-clicked into the formula still holds its placeholders:
+// the preview asks for the first one left, and gives the value once all are
+// filled in.
+TEST_F(CustomFieldDialogsTest, APlaceholderLeftInTheFormulaIsAskedForInsteadOfReadAsAName)
+{
+    TChartsDataSourceCustomCalculatedFieldForm *dialog = calculated(orderLines());
+    QApplication::setActiveWindow(dialog);
+    dialog->FormulaEditor()->SetText("");
+    QTreeWidget *tree = dialog->FunctionsTree();
+    QTreeWidgetItem *round = functionRow(tree, QStringLiteral("ROUND"));
+    ASSERT_NE(round, nullptr);
+    tree->scrollToItem(round);
+    QApplication::processEvents();
+    const QPoint at = tree->visualItemRect(round).center();
+    ASSERT_TRUE(tree->viewport()->rect().contains(at));
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    ASSERT_TRUE(dialog->FormulaText().startsWith(QStringLiteral("ROUND("))) << dialog->FormulaText().toStdString();
+    QLabel *preview = dialog->PreviewValueLabel();
+    QWidget *body = dialog->FormulaEditor()->EditingWindow();
+    const struct {
+        const char *typed; // over the selected placeholder
+        bool tab;          // then on to the next placeholder
+        QString asked;     // the placeholder the preview asks for; empty: a value
+        QString value;
+    } steps[] = {
+        {"", false, QStringLiteral("\"number\""), {}},
+        {"1250", true, QStringLiteral("\"digits\""), {}},
+        {"0", false, {}, QStringLiteral("1250")},
+    };
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.typed);
+        QTest::keyClicks(body, QString::fromLatin1(step.typed));
+        if (step.tab)
+            QTest::keyClick(body, Qt::Key_Tab);
+        const int runs = dialog->PreviewRuns();
+        ASSERT_TRUE(waitUntil([&] { return dialog->PreviewRuns() > runs || !*step.typed; }));
+        ASSERT_TRUE(waitUntil([&] {
+            return step.asked.isEmpty() ? dialog->ErrorImage()->isHidden() &&
+                                              preview->text().toDouble() == step.value.toDouble()
+                                        : !dialog->ErrorImage()->isHidden() && preview->text().contains(step.asked);
+        })) << preview->text().toStdString() << "\n" << dialog->FormulaText().toStdString();
+        EXPECT_FALSE(preview->text().contains(QStringLiteral("NUMBER"))) << preview->text().toStdString();
+    }
+}
+
+// The description pane shows the picked function; one the search hides is
+// picked no more, and the pane says nothing of it.
+TEST_F(CustomFieldDialogsTest, AFunctionTheSearchHidesTakesItsDescriptionWithIt)
+{
+    TChartsDataSourceCustomCalculatedFieldForm *dialog = calculated(orderLines());
+    QTreeWidget *tree = dialog->FunctionsTree();
+    auto *info = dialog->findChild<QLabel *>(QStringLiteral("laFunctionInfo"));
+    ASSERT_NE(info, nullptr);
+    QTreeWidgetItem *first = tree->currentItem();
+    ASSERT_NE(first, nullptr);
+    const QString picked = first->text(0);
+    ASSERT_TRUE(info->text().startsWith(picked));
+    QTreeWidgetItem *round = functionRow(tree, QStringLiteral("ROUND"));
+    ASSERT_NE(round, nullptr);
+    ASSERT_NE(round, first);
+    QLineEdit *search = dialog->FunctionFilter();
+    search->setFocus();
+    QTest::keyClicks(search, QStringLiteral("ROUND"));
+    ASSERT_TRUE(first->isHidden());
+    EXPECT_FALSE(info->text().contains(picked)) << info->text().toStdString();
+    EXPECT_EQ(tree->currentItem(), nullptr);
+    EXPECT_TRUE(tree->selectedItems().isEmpty());
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualItemRect(round).center());
+    EXPECT_TRUE(info->text().startsWith(round->text(0))) << info->text().toStdString();
+}
+
+// A star is the user's: it is still there when the workspace was closed and
+// opened again. Every function row has its picture at the left.
+TEST_F(CustomFieldDialogsTest, StarsOutliveTheWorkspaceAndFunctionRowsShowTheirPicture)
+{
+    TChartsDataSourceCustomCalculatedFieldForm *dialog = calculated(orderLines());
+    QTreeWidget *tree = dialog->FunctionsTree();
+    ASSERT_GE(tree->topLevelItemCount(), 3);
+    QWidget *viewport = tree->viewport();
+    // The picture the list draws before the text: not empty, at its size.
+    for (int row = 0; row < tree->topLevelItemCount(); ++row) {
+        const QImage picture = tree->topLevelItem(row)->icon(0).pixmap(tree->iconSize()).toImage();
+        bool drawn = false;
+        for (int y = 0; y < picture.height() && !drawn; ++y)
+            for (int x = 0; x < picture.width() && !drawn; ++x)
+                drawn = qAlpha(picture.pixel(x, y)) != 0;
+        ASSERT_TRUE(drawn) << "row " << row;
+    }
+    EXPECT_EQ(tree->iconSize(), QSize(dialog->ScaleValue(32), dialog->ScaleValue(32)));
+    const QRect line = tree->visualItemRect(tree->topLevelItem(2));
+    const QPoint star(tree->header()->sectionViewportPosition(1) + tree->header()->sectionSize(1) / 2,
+                      line.center().y());
+    QMouseEvent move(QEvent::MouseMove, star, viewport->mapToGlobal(star), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, star);
+    const QString starred = tree->topLevelItem(2)->text(0);
+    ASSERT_TRUE(dialog->Catalogue().Function(tree->topLevelItem(2)->data(0, Qt::UserRole).toInt()).IsStarred);
+    threads->WaitThreadsTerminate();
+    delete dialog;
+
+    closeWorkspace();
+    openSampleWorkspace();
+    dialog = calculated(orderLines());
+    dialog->FunctionGroupCombo()->setCurrentIndex(1); // Starred
+    tree = dialog->FunctionsTree();
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), starred);
+    dialog->acUnstarAllExecute();
+    threads->WaitThreadsTerminate();
+}
+
 TEST_F(CustomFieldDialogsTest, ClosingANewFieldsDialogDiscardsItsCopyOnce)
 {
     void *dataSource = orderLines();

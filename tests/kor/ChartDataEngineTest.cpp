@@ -81,6 +81,7 @@ struct Condition {
     std::int32_t criteria;
     std::string field;
     std::string value;
+    std::optional<std::int32_t> fieldType = std::nullopt;
 };
 
 class ChartDataEngineTest : public ::testing::Test {
@@ -139,6 +140,8 @@ protected:
             kor::objectWriteInt(scope, FilterPropertyCriteria, c.criteria, -1);
             kor::objectWriteString(scope, FilterPropertyFieldName, c.field.c_str(), -1);
             kor::objectWriteString(scope, FilterPropertyValue1, c.value.c_str(), -1);
+            if (c.fieldType)
+                kor::objectWriteInt(scope, FilterPropertyFieldType, *c.fieldType, -1);
             kor::endAccess(context, scope);
         }
         return list;
@@ -367,6 +370,45 @@ TEST_F(ChartDataEngineTest, DisplayFilterComparesAggregatesAsNumbers)
     ChartQuerySpec spec = byRegion({measure("amount", ChartAggregate::Sum, "Sum")});
     spec.displayFilters = filterList({{FilterCriteriaGreaterThanOrEqual, "Sum", "20"}});
     expectSame(spec, "SELECT region, SUM(amount) FROM sales GROUP BY region HAVING SUM(amount) >= 20 ORDER BY region");
+}
+
+TEST_F(ChartDataEngineTest, DisplayFilterOnARangedFieldKeepsTheRangesWhoseSmallestValueMeetsIt)
+{
+    // A range is judged by the smallest value it holds, as a range of the
+    // axis starts there; its number or its label never meets the filter.
+    double mar2023 = 0, jan2024 = 0;
+    chartHooks->stopFromTimeRecord(std::uint32_t(ChartAggregate::Month), 2023, 3, &mar2023);
+    chartHooks->stopFromTimeRecord(std::uint32_t(ChartAggregate::Month), 2024, 1, &jan2024);
+    const std::string amountBins = "CASE WHEN amount IS NULL THEN NULL WHEN amount < 0 THEN '[-10, 0)' WHEN amount < "
+                                   "10 THEN '[0, 10)' WHEN amount < 20 THEN '[10, 20)' WHEN amount < 30 THEN '[20, "
+                                   "30)' ELSE '[30, 40)' END";
+    const struct {
+        const char *name;
+        ChartDimension d;
+        Condition condition;
+        std::string sql;
+    } cases[] = {
+        {"fixed bins of a number", dim("amount", ChartAggregate::None, fixed(10)),
+         {FilterCriteriaLessThanOrEqual, "amount", "10", DatasetFieldTypeDouble},
+         "SELECT " + amountBins + " AS b, COUNT(id) FROM sales GROUP BY b HAVING MIN(amount) <= 10 ORDER BY MIN(amount)"},
+        {"custom stops of a number", dim("amount", ChartAggregate::None, custom({5, 20})),
+         {FilterCriteriaGreaterThan, "amount", "5", DatasetFieldTypeDouble},
+         "SELECT CASE WHEN amount IS NULL THEN NULL WHEN amount < 5 THEN '<5' WHEN amount < 20 THEN '[5, 20)' ELSE "
+         "'>=20' END AS b, COUNT(id) FROM sales GROUP BY b HAVING MIN(amount) > 5 ORDER BY MIN(amount)"},
+        {"custom stops of a date", dim("d", ChartAggregate::None, custom({mar2023, jan2024}), true),
+         {FilterCriteriaLessThanOrEqual, "d", "2023-03-01", DatasetFieldTypeDate},
+         "SELECT CASE WHEN d IS NULL THEN NULL WHEN d < '2023-03' THEN '<2023-03-01' WHEN d < '2024-01' THEN "
+         "'[2023-03-01, 2024-01-01)' ELSE '>=2024-01-01' END AS b, COUNT(id) FROM sales GROUP BY b HAVING MIN(d) <= "
+         "'2023-03-01' ORDER BY MIN(d)"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ChartQuerySpec spec = countBy(c.d);
+        spec.displayFilters = filterList({c.condition});
+        expectSame(spec, c.sql);
+        // The filter keeps fewer ranges than the chart has.
+        EXPECT_LT(run(spec).rows.size(), run(countBy(c.d)).rows.size());
+    }
 }
 
 TEST_F(ChartDataEngineTest, ACustomValueOrderPutsItsGroupsFirstInThatOrder)

@@ -181,6 +181,11 @@ std::string over(const SqlDialect &sql, const std::vector<std::string> &partitio
 struct ResultColumnFacts {
     std::string alias;
     bool numeric = false;
+    // What a display filter compares, where that is not the column itself:
+    // a range's key is its number, so the filter reads the smallest value
+    // of the range instead.
+    std::string filterAlias = {};
+    bool filterNumeric = false;
 };
 
 struct Rewrite {
@@ -250,8 +255,9 @@ void rewriteCondition(forms::ObjectCopy &copy, Rewrite &rw)
                     rw.error = "The display filter names \"" + text->bytes + "\", which is not a field of the chart.";
                 continue;
             }
-            text->bytes = found->second.alias;
-            numeric = found->second.numeric;
+            const ResultColumnFacts &column = found->second;
+            text->bytes = column.filterAlias.empty() ? column.alias : column.filterAlias;
+            numeric = column.filterAlias.empty() ? column.numeric : column.filterNumeric;
         }
     }
     if (numeric) {
@@ -685,6 +691,10 @@ struct ChartLevels {
     bool ordered = false;
 };
 
+// The column that carries the smallest value of a ranged key's range, from
+// the source rows up to the display filter.
+std::string rangeLeastAlias(std::size_t key) { return "b" + std::to_string(key); }
+
 // Every column of the result, by its name.
 bool collectChartColumns(ChartLevels &levels, std::string &error)
 {
@@ -717,6 +727,11 @@ bool collectChartColumns(ChartLevels &levels, std::string &error)
         const std::string alias = "k" + std::to_string(i);
         if (!addColumn(d.name, alias, isExtract(d.aggregate) && !d.range))
             return false;
+        if (d.range) {
+            ResultColumnFacts &column = levels.columns[d.name];
+            column.filterAlias = rangeLeastAlias(i);
+            column.filterNumeric = isExtract(d.aggregate);
+        }
         (i < spec.dimensions.size() ? levels.dimensionKeys : levels.seriesKeys).push_back(alias);
         levels.allKeys.push_back(alias);
     }
@@ -748,6 +763,11 @@ bool chartSourceRows(const ChartLevels &levels, const workspace::BuiltQuery &row
     level0.text("SELECT ");
     if (!appendGroupKeys(level0, levels.keys, levels.allKeys, FieldNames{levels.sql}, error))
         return false;
+    for (std::size_t i = 0; i < levels.keys.size(); ++i) {
+        if (levels.keys[i]->range)
+            level0.text(", " + groupValue(*levels.keys[i], FieldNames{levels.sql}) + " AS " +
+                        levels.quote(rangeLeastAlias(i)));
+    }
     bool first = levels.keys.empty();
     for (std::size_t j = 0; j < spec.measures.size(); ++j) {
         level0.text(first ? "" : ", ")
@@ -812,6 +832,12 @@ SqlFragment chartGroups(const ChartLevels &levels, const SqlFragment &grouped)
     for (const std::string &key : levels.allKeys) {
         level2.text(first ? "" : ", ").text(levels.quote(key));
         first = false;
+    }
+    for (std::size_t i = 0; i < levels.keys.size(); ++i) {
+        if (levels.keys[i]->range) {
+            const std::string least = levels.quote(rangeLeastAlias(i));
+            level2.text(", MIN(" + least + ") AS " + least);
+        }
     }
     for (std::size_t j = 0; j < spec.measures.size(); ++j) {
         const std::string n = std::to_string(j);

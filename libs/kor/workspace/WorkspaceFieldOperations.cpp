@@ -4,6 +4,7 @@
 #include "Formula.h"
 #include "NodeDatasetType.h"
 #include "SourceDatabase.h"
+#include "StarredFunctions.h"
 #include "WorkspaceFile.h"
 #include "WorkspaceKinds.h"
 #include "WorkspaceOperations.h"
@@ -141,11 +142,7 @@ void fillFunctions(Service &ws, KorObject *field)
         for (std::size_t r = parameterRanges(functions[i].name, functions[i].parameters).size(); r > 0; --r)
             placeholders.back().push_back(ObjectStore::create(Range, made.back().get()));
     }
-    std::vector<std::string> starred;
-    {
-        std::lock_guard locker(ws.extras().lock);
-        starred = ws.extras().starred;
-    }
+    const std::vector<std::string> stars = starred::load();
     auto locker = writing();
     for (std::size_t i = 0; i < functions.size(); ++i) {
         KorObject &function = *made[i];
@@ -164,8 +161,8 @@ void fillFunctions(Service &ws, KorObject *field)
         if (ObjectElements *list = listValue(function, FunctionProp::Placeholders))
             *list = std::move(placeholders[i]);
         setBoolValue(function, FunctionProp::IsStarred,
-                     std::find(starred.begin(), starred.end(), std::string(row.name) + row.parameters) !=
-                         starred.end());
+                     std::find(stars.begin(), stars.end(), std::string(row.name) + row.parameters) !=
+                         stars.end());
     }
     if (ObjectElements *list = listValue(*field, CalculatedProp::AvailableFunctions))
         made = std::exchange(*list, made); // the old ones go after the lock
@@ -616,7 +613,7 @@ std::string fieldIdentifier(Service &ws, void *dataSource, void *field)
 
 void fieldSortTypeChanged(Service &ws) { ws.post("ChartsFieldSortTypeChanged", ws.charts()); }
 
-bool setFunctionStar(Service &ws, const std::string &function, bool star)
+bool setFunctionStar(Service &, const std::string &function, bool star)
 {
     const auto &functions = formulaFunctions();
     const bool known = std::any_of(functions.begin(), functions.end(), [&](const FormulaFunction &row) {
@@ -624,19 +621,20 @@ bool setFunctionStar(Service &ws, const std::string &function, bool star)
     });
     if (!known)
         return false;
-    std::lock_guard locker(ws.extras().lock);
-    auto &starred = ws.extras().starred;
-    starred.erase(std::remove(starred.begin(), starred.end(), function), starred.end());
-    if (star)
-        starred.push_back(function);
-    return true;
+    std::string error;
+    if (starred::set(function, star, error))
+        return true;
+    forms::showError(error);
+    return false;
 }
 
-bool unstarAllFunctions(Service &ws)
+bool unstarAllFunctions(Service &)
 {
-    std::lock_guard locker(ws.extras().lock);
-    ws.extras().starred.clear();
-    return true;
+    std::string error;
+    if (starred::clear(error))
+        return true;
+    forms::showError(error);
+    return false;
 }
 
 } // namespace korlib::workspace::ops

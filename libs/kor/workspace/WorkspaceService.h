@@ -236,12 +236,10 @@ public:
     std::recursive_mutex &editLock() const { return m_editLock; }
 
     // What the operations keep between calls: the criteria lists as last
-    // saved (for the undo of a save and the pending-change question), and
-    // the functions the user starred.
+    // saved (for the undo of a save and the pending-change question).
     struct Extras {
         std::mutex lock;
         std::unordered_map<const void *, forms::ObjectCopy> savedCriteria;
-        std::vector<std::string> starred;
     };
     Extras &extras() { return m_extras; }
     // Records an undoable step of the caller's own making (already done).
