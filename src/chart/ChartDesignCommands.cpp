@@ -183,7 +183,9 @@ void TChartsChartDesignForm::acShowTopPanelExecute()
     const bool shown = CommandAction("acShowTopPanel")->isChecked();
     btTopPanel->setChecked(shown);
     plChartType->setVisible(shown);
+    plChartTypeBorder->setVisible(shown);
     plSetting->setVisible(shown);
+    plSettingBorder->setVisible(shown);
     // The sort pane belongs with the wells; the filter panes stay open.
     if (!shown && FInfoStatusPanel && FInfoStatusPanel->ToggleSortButton()->isChecked())
         FInfoStatusPanel->ShowSort(false);

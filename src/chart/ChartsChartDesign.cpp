@@ -244,6 +244,13 @@ void TChartsChartDesignForm::BuildClientPanel()
     client->setSpacing(0);
     plHeaderView = designPanel(plClient, "plHeaderView");
     client->addWidget(plHeaderView);
+    auto borderPanel = [](QWidget *parent, const char *name) {
+        QWidget *line = designPanel(parent, name);
+        line->setFixedHeight(1);
+        return line;
+    };
+    plHeaderViewBorder = borderPanel(plClient, "plHeaderViewBorder");
+    client->addWidget(plHeaderViewBorder);
     // The criteria pane lies over the rest of the column; the handle under
     // it makes it taller or lower (not below 120) and continues its look.
     FFilterSplitter = new QSplitter(Qt::Vertical, plClient);
@@ -263,10 +270,14 @@ void TChartsChartDesignForm::BuildClientPanel()
     body->setSpacing(0);
     plChartType = designPanel(plClientBody, "plChartType");
     plChartType->setFixedHeight(ScaleValue(52));
+    plChartTypeBorder = borderPanel(plClientBody, "plChartTypeBorder");
     plSetting = designPanel(plClientBody, "plSetting");
+    plSettingBorder = borderPanel(plClientBody, "plSettingBorder");
     plBottom = designPanel(plClientBody, "plBottom");
     body->addWidget(plChartType);
+    body->addWidget(plChartTypeBorder);
     body->addWidget(plSetting);
+    body->addWidget(plSettingBorder);
     body->addWidget(plBottom, 1);
     auto *bottom = new QVBoxLayout(plBottom);
     bottom->setContentsMargins(0, 0, 0, 0);
@@ -615,6 +626,10 @@ void TChartsChartDesignForm::ApplyTheme()
         designPanel->setPalette(palette);
         designPanel->setAutoFillBackground(true);
     }
+    // The lines between the header strip, the chart types and the wells;
+    // in the light theme they keep a panel's face.
+    for (QWidget *border : {plHeaderViewBorder, plChartTypeBorder, plSettingBorder})
+        SetControlColor(border, dark ? TColor(0x383838) : TColor(clBtnFace));
     FChartTypePanel->SetColor(color);
     FChartTypePanel->ApplyTheme();
     if (FInfoStatusPanel)

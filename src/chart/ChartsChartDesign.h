@@ -491,6 +491,10 @@ private:
     QWidget *plClientBody = nullptr;
     QWidget *plChartType = nullptr;
     QWidget *plSetting = nullptr;
+    // 1-pixel lines under the header strip, the chart types and the wells.
+    QWidget *plHeaderViewBorder = nullptr;
+    QWidget *plChartTypeBorder = nullptr;
+    QWidget *plSettingBorder = nullptr;
     QWidget *plBottom = nullptr;
     QWidget *plDiagram = nullptr;
     QWidget *plDataSource = nullptr;

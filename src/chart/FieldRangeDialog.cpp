@@ -15,6 +15,7 @@
 #include "RangeStopCellDelegate.h"
 #include "ThemeColors.h"
 #include "UIRoutines.h"
+#include "UITextsMore.h"
 #include "ZelmoraThreadCenter.h"
 
 #include <QAction>
@@ -351,9 +352,9 @@ void TChartsChartFieldRangeForm::BuildCustomPanel()
 void TChartsChartFieldRangeForm::BuildButtonBar(QVBoxLayout *rows)
 {
     plSeparator2 = new QWidget(this);
+    plSeparator2->setObjectName(QStringLiteral("plSeparator2"));
     plSeparator2->setFixedHeight(1);
-    plSeparator2->setAutoFillBackground(true);
-    plSeparator2->setBackgroundRole(QPalette::Mid);
+    SetControlColor(plSeparator2, clBtnShadow);
     rows->addWidget(plSeparator2);
     plBottom = new QWidget(this);
     plBottom->setFixedHeight(ScaleValue(41));
@@ -522,11 +523,15 @@ void TChartsChartFieldRangeForm::PreparedStep(void *rangeInfo, TCMChartsFieldTyp
             SetRowFromStopValue(row, stop);
         }
         SortRows();
+        MergeRepeatedRows();
     }
     mePreview->clear();
     plFixed->setVisible(!custom);
     plCustom->setVisible(custom);
-    UpdatePreview(false);
+    // Stops kept under another date part (months, now read by quarter) may
+    // have become one row: the working copy then holds the merged stops, so
+    // that its preview has no empty ranges.
+    UpdatePreview(FGrid->rowCount() < stops.size());
     if (FDisableCount > 0)
         DisableDialogControls();
 }
@@ -660,7 +665,7 @@ void TChartsChartFieldRangeForm::ApplyTheme()
         widget->setAutoFillBackground(true);
     };
     paint(plBottom, 0x404040);
-    paint(plSeparator2, 0x505050);
+    SetControlColor(plSeparator2, 0x505050);
     // The preview lies flat on the panel around it.
     const QColor main = plMain->palette().color(QPalette::Window);
     QPalette palette = mePreview->palette();
@@ -745,32 +750,12 @@ int TChartsChartFieldRangeForm::SortRows(int row)
     // The rows stay ordered by the grid's key, so the stops leave the dialog
     // ascending.
     QList<QStringList> cells;
-    for (int r = 0; r < FGrid->rowCount(); ++r) {
-        QStringList line;
-        for (int c = 0; c < FGrid->columnCount(); ++c)
-            line << (FGrid->item(r, c) ? FGrid->item(r, c)->text() : QString());
-        cells << line;
-    }
+    for (int r = 0; r < FGrid->rowCount(); ++r)
+        cells << RowCells(r);
     QList<int> order(cells.size());
     std::iota(order.begin(), order.end(), 0);
-    const TRangeGrid grid = FGridChoice.Grid;
-    std::stable_sort(order.begin(), order.end(), [&](int left, int right) {
-        const QStringList &a = cells[left], &b = cells[right];
-        switch (grid) {
-        case TRangeGrid::Number: {
-            const double va = a.value(0).toDouble(), vb = b.value(0).toDouble();
-            if (va != vb)
-                return va < vb;
-            return a.value(1).toInt() < b.value(1).toInt();
-        }
-        case TRangeGrid::Time:
-            return TimeSortKeyOf(a.value(0)) < TimeSortKeyOf(b.value(0));
-        case TRangeGrid::Date:
-        case TRangeGrid::DateTime:
-            return a.value(0) < b.value(0);
-        }
-        return false;
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int left, int right) { return StopLess(cells[left], cells[right]); });
     const QSignalBlocker blocker(FGrid);
     int landed = row;
     for (int r = 0; r < order.size(); ++r) {
@@ -782,6 +767,52 @@ int TChartsChartFieldRangeForm::SortRows(int row)
                 FGrid->setItem(r, c, new QTableWidgetItem(line[c]));
     }
     return landed;
+}
+
+QStringList TChartsChartFieldRangeForm::RowCells(int row) const
+{
+    QStringList line;
+    for (int c = 0; c < FGrid->columnCount(); ++c)
+        line << (FGrid->item(row, c) ? FGrid->item(row, c)->text() : QString());
+    return line;
+}
+
+bool TChartsChartFieldRangeForm::StopLess(const QStringList &left, const QStringList &right) const
+{
+    switch (FGridChoice.Grid) {
+    case TRangeGrid::Number: {
+        double a = left.value(0).toDouble(), b = right.value(0).toDouble();
+        // A year's stop is its whole year: 2023.5 stands for 2023.
+        if (IsYearQuarterMonth()) {
+            a = std::floor(a);
+            b = std::floor(b);
+        }
+        if (a != b)
+            return a < b;
+        return left.value(1).toInt() < right.value(1).toInt();
+    }
+    case TRangeGrid::Time:
+        return TimeSortKeyOf(left.value(0)) < TimeSortKeyOf(right.value(0));
+    case TRangeGrid::Date:
+    case TRangeGrid::DateTime:
+        return left.value(0).trimmed() < right.value(0).trimmed();
+    }
+    return false;
+}
+
+bool TChartsChartFieldRangeForm::SameStop(const QStringList &left, const QStringList &right) const
+{
+    return !StopLess(left, right) && !StopLess(right, left);
+}
+
+void TChartsChartFieldRangeForm::MergeRepeatedRows()
+{
+    const QSignalBlocker blocker(FGrid);
+    for (int r = FGrid->rowCount() - 1; r > 0; --r) {
+        const QStringList line = RowCells(r);
+        if (!line.value(0).trimmed().isEmpty() && SameStop(line, RowCells(r - 1)))
+            FGrid->removeRow(r);
+    }
 }
 
 QString TChartsChartFieldRangeForm::RowError(int row) const
@@ -823,10 +854,24 @@ QString TChartsChartFieldRangeForm::RowError(int row) const
         // Read by the core library as typed.
         break;
     }
+    // The rows that are taken are in order, so a repeat of one of them is
+    // its neighbour; only the row being taken may stand anywhere.
+    const QStringList line = RowCells(row);
+    const int first = row == FPendingRow ? 0 : qMax(0, row - 1);
+    const int last = row == FPendingRow ? FGrid->rowCount() - 1 : qMin(FGrid->rowCount() - 1, row + 1);
+    for (int r = first; r <= last; ++r) {
+        if (r == row || !SameStop(line, RowCells(r)))
+            continue;
+        QString stop = line.value(0).trimmed();
+        if (FGrid->columnCount() > 1)
+            stop = title(0) + QLatin1Char(' ') + stop + QStringLiteral(", ") + title(1) + QLatin1Char(' ') +
+                   line.value(1).trimmed();
+        return Localization::rsRangeStopGivenTwice.arg(stop);
+    }
     return QString();
 }
 
-bool TChartsChartFieldRangeForm::PostPendingRow()
+bool TChartsChartFieldRangeForm::PostPendingRow(bool refuseUntouched)
 {
     const int row = FPendingRow;
     if (row < 0 || row >= FGrid->rowCount()) {
@@ -839,8 +884,9 @@ bool TChartsChartFieldRangeForm::PostPendingRow()
     for (int c = 0; c < FGrid->columnCount(); ++c)
         if (FGrid->item(row, c) && !FGrid->item(row, c)->text().trimmed().isEmpty())
             blank = false;
-    if (FPendingIsNew && blank) {
-        // A new row nothing was typed into is dropped, not refused.
+    if (FPendingIsNew && blank && !refuseUntouched) {
+        // A new row nothing was typed into is dropped when the user moves
+        // on, not refused.
         FPendingRow = -1;
         FPendingIsNew = false;
         FMovingRows = true;
@@ -1129,6 +1175,7 @@ void TChartsChartFieldRangeForm::MinMaxReady(const QString &minimum, const QStri
                     SetRowFromStopValue(row, stop);
                 }
                 SortRows();
+                MergeRepeatedRows();
             }
             UpdatePreview(true);
         }
@@ -1192,7 +1239,10 @@ void TChartsChartFieldRangeForm::btOKClick()
             emit delegate->commitData(editor);
             emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
         }
-    if (!PostPendingRow())
+    // Posting an added row that nothing was typed into refuses it like any
+    // empty stop; with fixed bins chosen the hidden grid's empty row only
+    // goes away.
+    if (!PostPendingRow(rbCustom->isChecked()))
         return;
     for (int r = 0; rbCustom->isChecked() && r < FGrid->rowCount(); ++r) {
         const QString error = RowError(r);

@@ -151,11 +151,21 @@ private:
     int SortRows(int row = -1);
     // A stop row is taken ("posted") when the user leaves it, presses Enter,
     // adds or inserts a row, or presses OK; until then it is pending. A new
-    // row left untouched is dropped instead. false, after the message, when
-    // the row is refused.
-    bool PostPendingRow();
-    // The reason a row cannot be taken; empty when it can.
+    // row left untouched is dropped when the user moves on, but refused like
+    // any empty row when refuseUntouched is set (OK). false, after the
+    // message, when the row is refused.
+    bool PostPendingRow(bool refuseUntouched = false);
+    // The reason a row cannot be taken; empty when it can. A row that holds
+    // the stop of another row is refused too: a stop given twice would make
+    // an empty range.
     QString RowError(int row) const;
+    // The row's cells, and whether two rows' cells stand for one stop.
+    QStringList RowCells(int row) const;
+    bool SameStop(const QStringList &left, const QStringList &right) const;
+    bool StopLess(const QStringList &left, const QStringList &right) const;
+    // Stops that come in (a range made under another date part, defaults)
+    // may fall onto one row of this grid: the sorted rows keep one of each.
+    void MergeRepeatedRows();
     // A new empty row at position row, pending, with the focus.
     void NewRowAt(int row);
     void EnterPressed();

@@ -653,6 +653,65 @@ TEST_F(ChartDesignFormTest, ThePanelsTheStripAndTheWellsTakeTheThemesColour)
     SetAppDarkMode(savedDark);
 }
 
+// A 1-pixel line lies under the header strip, under the chart types and
+// under the wells, in the borders' colour of the theme; the top-pane toggle
+// hides the two lines with the chart types and the wells.
+TEST_F(ChartDesignFormTest, ThinLinesSeparateTheHeaderStripTheChartTypesAndTheWells)
+{
+    struct Case {
+        bool dark;
+        TColor line;
+        TColor panels;
+    };
+    const TZelmoraTheme savedTheme = ZelmoraOptions.ZelmoraTheme;
+    const bool savedDark = AppDarkMode();
+    for (const Case c : {Case{true, 0x383838, 0x282828}, Case{false, clBtnFace, clWindow}}) {
+        SCOPED_TRACE(c.dark);
+        ZelmoraOptions.ZelmoraTheme = c.dark ? themeDark : themeWindows;
+        SetAppDarkMode(c.dark);
+        TChartsChartDesignForm *form = openReady(charts.first());
+        QApplication::processEvents();
+        QWidget *header = form->findChild<QWidget *>(QStringLiteral("plHeaderView"));
+        ASSERT_NE(header, nullptr);
+        const struct {
+            const char *line;
+            QWidget *above;
+            QWidget *below;
+        } lines[] = {{"plHeaderViewBorder", header, form->ChartTypeHost()},
+                     {"plChartTypeBorder", form->ChartTypeHost(), form->SettingHost()},
+                     {"plSettingBorder", form->SettingHost(), nullptr}};
+        const QImage shot = form->grab().toImage();
+        const QColor lineColor = ColorToQColor(c.line);
+        ASSERT_NE(lineColor.rgb(), ColorToQColor(c.panels).rgb());
+        for (const auto &l : lines) {
+            SCOPED_TRACE(l.line);
+            QWidget *line = form->findChild<QWidget *>(QString::fromLatin1(l.line));
+            ASSERT_NE(line, nullptr);
+            EXPECT_TRUE(line->isVisible());
+            EXPECT_EQ(line->height(), 1);
+            const QRect at(line->mapTo(form, QPoint(0, 0)), line->size());
+            EXPECT_EQ(at.top(), l.above->mapTo(form, QPoint(0, l.above->height())).y());
+            if (l.below)
+                EXPECT_EQ(at.bottom() + 1, l.below->mapTo(form, QPoint(0, 0)).y());
+            // Drawn across the middle column, in its own colour.
+            const QPoint middle = at.center() * form->devicePixelRatio();
+            EXPECT_EQ(shot.pixelColor(middle).rgb(), lineColor.rgb());
+        }
+        // The status-bar button hides the chart types and the wells with
+        // their lines; the header strip keeps its own.
+        QTest::mouseClick(form->TopPanelButton(), Qt::LeftButton);
+        EXPECT_TRUE(form->findChild<QWidget *>(QStringLiteral("plChartTypeBorder"))->isHidden());
+        EXPECT_TRUE(form->findChild<QWidget *>(QStringLiteral("plSettingBorder"))->isHidden());
+        EXPECT_FALSE(form->findChild<QWidget *>(QStringLiteral("plHeaderViewBorder"))->isHidden());
+        QTest::mouseClick(form->TopPanelButton(), Qt::LeftButton);
+        EXPECT_FALSE(form->findChild<QWidget *>(QStringLiteral("plChartTypeBorder"))->isHidden());
+        EXPECT_FALSE(form->findChild<QWidget *>(QStringLiteral("plSettingBorder"))->isHidden());
+        delete designer.data();
+    }
+    ZelmoraOptions.ZelmoraTheme = savedTheme;
+    SetAppDarkMode(savedDark);
+}
+
 // The menu bar waits hidden for focus mode; the status bar ends with the
 // three pane buttons, down; the commands the window does not have yet stand
 // in their places, disabled; the View menu's filter toggles are the header

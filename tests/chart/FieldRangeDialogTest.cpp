@@ -5,9 +5,12 @@
 
 #include "ChartFieldMenu.h"
 #include "ChartFieldWells.h"
+#include "DarkTheme.h"
 #include "FieldRangeDialog.h"
 #include "RangeDateTimeEditor.h"
 #include "RangeStopCellDelegate.h"
+#include "ThemeColors.h"
+#include "ZelmoraOptions.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -427,8 +430,9 @@ TEST_F(FieldRangeDialogTest, TheFieldMenusAddRangeOpensTheDialogForTheSelectedPi
 }
 
 // Enter in the cell being typed into on the last row takes that row (sorted
-// into place, in the preview) and then adds an empty row; OK leaves the
-// empty row out.
+// into place, in the preview) and then adds an empty row; OK refuses that
+// empty row like any stop without a value, and once it is deleted commits
+// the typed stops.
 TEST_F(FieldRangeDialogTest, EnterInTheTypedLastRowTakesItThenAddsAnEmptyRow)
 {
     TMessageWatch watch;
@@ -461,12 +465,250 @@ TEST_F(FieldRangeDialogTest, EnterInTheTypedLastRowTakesItThenAddsAnEmptyRow)
     EXPECT_TRUE(watch.complaints().isEmpty()) << watch.complaints().join('\n').toStdString();
 
     QTest::mouseClick(adding->OKButton(), Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(watch.shown, QStringList{QStringLiteral("Field 'Value' must have a value")});
+    EXPECT_NE(adding->ModalResult(), mrOk);
+    QTest::mouseClick(adding->DeleteButton(), Qt::LeftButton);
+    QTest::mouseClick(adding->OKButton(), Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return adding->ModalResult() == mrOk; }));
-    EXPECT_TRUE(watch.shown.isEmpty()) << watch.shown.join('\n').toStdString();
+    EXPECT_EQ(watch.shown.size(), 1) << watch.shown.join('\n').toStdString();
     delete dialog.data();
     TChartsChartFieldRangeForm *editing = openDialog(openedChart, false);
     ASSERT_TRUE(waitUntil([&] { return !editing->IsPreparing(); }));
     EXPECT_EQ(editing->StopValues(), expected);
+}
+
+// A row added with "+" and left empty is refused by OK with the message of a
+// stop without a value; the row stays for the user, nothing is committed,
+// and once the row is deleted OK commits the other stops unchanged.
+TEST_F(FieldRangeDialogTest, OKRefusesAnAddedRowThatWasLeftEmpty)
+{
+    struct Case {
+        const char *name;
+        const char *field;
+        TCMChartsAggregateType aggregate;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"number", "customers.customer_id", ChartsAggregateTypeNone, "Field 'Value' must have a value"},
+        {"year and month", "orders.order_date", ChartsAggregateTypeMonth, "Field 'Year' must have a value"},
+        {"date", "orders.order_date", ChartsAggregateTypeDay, "Field 'Value' must have a value"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TMessageWatch watch;
+        TChartsChartFieldRangeForm *adding = openCustom(c.field, c.aggregate);
+        QTableWidget *grid = adding->StopGrid();
+        const QStringList defaults = adding->StopValues();
+        ASSERT_GE(defaults.size(), 2);
+
+        QTest::mouseClick(adding->AddButton(), Qt::LeftButton);
+        const int added = grid->currentRow();
+        QTest::mouseClick(adding->OKButton(), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(watch.shown, QStringList{QString::fromLatin1(c.message)});
+        EXPECT_NE(adding->ModalResult(), mrOk);
+        EXPECT_NE(adding->RangeInfoHandle(), nullptr);
+        EXPECT_EQ(grid->rowCount(), int(defaults.size()) + 1);
+        EXPECT_EQ(grid->currentRow(), added);
+
+        QTest::mouseClick(adding->DeleteButton(), Qt::LeftButton);
+        QTest::mouseClick(adding->OKButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return adding->ModalResult() == mrOk; }));
+        EXPECT_EQ(watch.shown.size(), 1);
+        delete dialog.data();
+        threads->WaitThreadsTerminate();
+        TChartsChartFieldRangeForm *editing = openDialog(openedChart, false);
+        ASSERT_TRUE(waitUntil([&] { return !editing->IsPreparing(); }));
+        EXPECT_TRUE(editing->CustomButton()->isChecked());
+        EXPECT_EQ(editing->StopValues(), defaults);
+        delete dialog.data();
+        threads->WaitThreadsTerminate();
+        ASSERT_TRUE(facade.chartsWorkspaceFormRemoveMetricChartFieldRangeInfo(service, openedChart, 0, 0));
+    }
+}
+
+// A stop that another row already gives would make an empty range: the row
+// that repeats it is refused when it is taken, whether it was added or an
+// existing row was changed into it, and OK refuses it the same way; once it
+// is mended nothing twice reaches the core library.
+TEST_F(FieldRangeDialogTest, AStopGivenTwiceIsRefusedAndNeverCommitted)
+{
+    struct Case {
+        const char *name;
+        const char *field;
+        TCMChartsAggregateType aggregate;
+        bool retypeFirstRow; // else a new row repeats the second row
+    };
+    const Case cases[] = {
+        {"a new number", "customers.customer_id", ChartsAggregateTypeNone, false},
+        {"a number changed", "customers.customer_id", ChartsAggregateTypeNone, true},
+        {"a new month", "orders.order_date", ChartsAggregateTypeMonth, false},
+        {"a month changed", "orders.order_date", ChartsAggregateTypeMonth, true},
+        {"a new quarter", "orders.order_date", ChartsAggregateTypeQuarter, false},
+        {"a new date", "orders.order_date", ChartsAggregateTypeDay, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TMessageWatch watch;
+        TChartsChartFieldRangeForm *adding = openCustom(c.field, c.aggregate);
+        QTableWidget *grid = adding->StopGrid();
+        const QStringList defaults = adding->StopValues();
+        ASSERT_GE(defaults.size(), 2);
+        const QString preview = adding->PreviewMemo()->toPlainText();
+        QStringList repeated;
+        for (int column = 0; column < grid->columnCount(); ++column)
+            repeated << grid->item(1, column)->text();
+        const QString message =
+            (repeated.size() > 1 ? grid->horizontalHeaderItem(0)->text() + ' ' + repeated[0] + ", " +
+                                       grid->horizontalHeaderItem(1)->text() + ' ' + repeated[1]
+                                 : repeated[0]) +
+            QStringLiteral(" is already a stop value");
+
+        int row = 0;
+        if (c.retypeFirstRow) {
+            // Rows 0 and 1 differ in their last cell only.
+            const int last = grid->columnCount() - 1;
+            for (int column = 0; column < last; ++column)
+                ASSERT_EQ(grid->item(0, column)->text(), repeated[column]);
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, 0, last));
+            ASSERT_EQ(grid->currentRow(), 0);
+            if (last == 0) {
+                type(repeated[last]);
+            } else {
+                // The month is picked from its list.
+                QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(grid, 0, last));
+                QApplication::processEvents();
+                auto *box = qobject_cast<QComboBox *>(grid->indexWidget(grid->model()->index(0, last)));
+                ASSERT_NE(box, nullptr);
+                box->showPopup();
+                QAbstractItemView *list = box->view();
+                QApplication::processEvents();
+                const QModelIndex pick = list->model()->index(box->findText(repeated[last]), 0);
+                ASSERT_TRUE(pick.isValid());
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualRect(pick).center());
+                QApplication::processEvents();
+                ASSERT_EQ(grid->item(0, last)->text(), repeated[last]);
+            }
+            ASSERT_NE(grid->indexWidget(grid->currentIndex()), nullptr);
+        } else {
+            QTest::mouseClick(adding->AddButton(), Qt::LeftButton);
+            row = grid->currentRow();
+            for (int i = 0; i < repeated.size(); ++i) {
+                if (i > 0)
+                    press(Qt::Key_Tab);
+                type(repeated[i]);
+            }
+        }
+        press(Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return !watch.shown.isEmpty(); }));
+        EXPECT_EQ(watch.shown, QStringList{message});
+        QApplication::processEvents();
+        EXPECT_EQ(grid->currentRow(), row);
+        EXPECT_EQ(adding->PreviewMemo()->toPlainText(), preview);
+
+        QTest::mouseClick(adding->OKButton(), Qt::LeftButton);
+        QApplication::processEvents();
+        EXPECT_EQ(watch.shown, (QStringList{message, message}));
+        EXPECT_NE(adding->ModalResult(), mrOk);
+
+        // The repeating row goes; OK commits the stops, each once.
+        QTest::mouseClick(adding->DeleteButton(), Qt::LeftButton);
+        QTest::mouseClick(adding->OKButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return adding->ModalResult() == mrOk; }));
+        delete dialog.data();
+        threads->WaitThreadsTerminate();
+        QStringList expected = defaults;
+        if (c.retypeFirstRow)
+            expected.removeFirst();
+        TChartsChartFieldRangeForm *editing = openDialog(openedChart, false);
+        ASSERT_TRUE(waitUntil([&] { return !editing->IsPreparing(); }));
+        EXPECT_EQ(editing->StopValues(), expected);
+        delete dialog.data();
+        threads->WaitThreadsTerminate();
+        ASSERT_TRUE(facade.chartsWorkspaceFormRemoveMetricChartFieldRangeInfo(service, openedChart, 0, 0));
+    }
+}
+
+// Month stops read again after the field was switched to quarters fall onto
+// repeated quarters: the dialog keeps each quarter once, ascending, so that
+// its preview has no empty range, and OK commits the quarters.
+TEST_F(FieldRangeDialogTest, MonthStopsReadByQuarterBecomeOneRowPerQuarter)
+{
+    TMessageWatch watch;
+    TChartsChartFieldRangeForm *adding = openCustom("orders.order_date", ChartsAggregateTypeMonth);
+    QTableWidget *grid = adding->StopGrid();
+    QList<QPair<int, int>> quarters; // (year, quarter) of each month stop, once
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        const QPair<int, int> quarter(grid->item(r, 0)->text().toInt(), (grid->item(r, 1)->text().toInt() - 1) / 3 + 1);
+        if (quarters.isEmpty() || quarters.last() != quarter)
+            quarters << quarter;
+    }
+    ASSERT_LT(quarters.size(), grid->rowCount());
+    ASSERT_GE(quarters.size(), 2);
+    QTest::mouseClick(adding->OKButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return adding->ModalResult() == mrOk; }));
+    delete dialog.data();
+    threads->WaitThreadsTerminate();
+
+    ASSERT_TRUE(facade.chartsWorkspaceFormUpdateMetricChartFieldAggregateType(service, openedChart, 0, 0,
+                                                                              ChartsAggregateTypeQuarter));
+    TChartsChartFieldRangeForm *editing = openDialog(openedChart, false);
+    editing->show();
+    ASSERT_TRUE(waitUntil([&] { return !editing->IsPreparing(); }));
+    grid = editing->StopGrid();
+    ASSERT_EQ(grid->columnCount(), 2);
+    EXPECT_EQ(grid->horizontalHeaderItem(1)->text(), QStringLiteral("Quarter"));
+    QList<QPair<int, int>> rows;
+    for (int r = 0; r < grid->rowCount(); ++r)
+        rows << QPair<int, int>(grid->item(r, 0)->text().toInt(), grid->item(r, 1)->text().toInt());
+    EXPECT_EQ(rows, quarters);
+    // One range per line, none of them from a stop to itself.
+    const QStringList lines = editing->PreviewMemo()->toPlainText().split('\n');
+    EXPECT_EQ(lines.size(), rows.size() + 1);
+    for (const QString &line : lines) {
+        const QStringList ends = line.split(QStringLiteral(" to below "));
+        EXPECT_TRUE(ends.size() != 2 || ends[0] != ends[1]) << line.toStdString();
+    }
+    const QStringList merged = editing->StopValues();
+    QTest::mouseClick(editing->OKButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return editing->ModalResult() == mrOk; }));
+    delete dialog.data();
+    threads->WaitThreadsTerminate();
+    TChartsChartFieldRangeForm *again = openDialog(openedChart, false);
+    ASSERT_TRUE(waitUntil([&] { return !again->IsPreparing(); }));
+    EXPECT_EQ(again->StopValues(), merged);
+    EXPECT_EQ(again->StopValues().removeDuplicates(), 0);
+    EXPECT_TRUE(watch.shown.isEmpty()) << watch.shown.join('\n').toStdString();
+}
+
+// The line above OK and Cancel is drawn in the button-shadow colour, and in
+// grey 80 in the dark theme.
+TEST_F(FieldRangeDialogTest, TheLineAboveTheButtonsTakesTheThemesColour)
+{
+    const TZelmoraTheme savedTheme = ZelmoraOptions.ZelmoraTheme;
+    const bool savedDark = AppDarkMode();
+    for (const bool dark : {true, false}) {
+        SCOPED_TRACE(dark);
+        ZelmoraOptions.ZelmoraTheme = dark ? themeDark : themeWindows;
+        SetAppDarkMode(dark);
+        TChartsChartFieldRangeForm *adding = openCustom("customers.customer_id", ChartsAggregateTypeNone);
+        // The one line among the dialog's own panels.
+        QWidget *line = nullptr;
+        for (QWidget *panel : adding->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            if (panel->isVisible() && panel->height() == 1) {
+                EXPECT_EQ(line, nullptr);
+                line = panel;
+            }
+        ASSERT_NE(line, nullptr);
+        const QImage shot = adding->grab().toImage();
+        const QPoint middle = line->mapTo(adding, QPoint(line->width() / 2, 0)) * adding->devicePixelRatio();
+        EXPECT_EQ(shot.pixelColor(middle).rgb(), (dark ? QColor(80, 80, 80) : ColorToQColor(clBtnShadow)).rgb());
+        delete dialog.data();
+        threads->WaitThreadsTerminate();
+    }
+    ZelmoraOptions.ZelmoraTheme = savedTheme;
+    SetAppDarkMode(savedDark);
 }
 
 // A value its table would refuse is refused when its row is taken, with the
