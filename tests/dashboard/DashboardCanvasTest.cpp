@@ -203,6 +203,46 @@ TEST_F(CanvasTest, EscWithAChartSelectedReleasesTheToolAndTheNextClickPlacesNoth
     }
 }
 
+// A tool chosen on one page ends when another page is shown: its toggle is
+// released, and back on the first page a click places nothing.
+TEST_F(CanvasTest, ShowingAPageReturnsTheCanvasToPlainSelection)
+{
+    openForwarding(QStringLiteral("Empty board"));
+    window->acNewPage()->trigger();
+    ASSERT_TRUE(waitUntil([&] { return pageTiles(window) == 2 && window->CurrentPageIndex() == 1; }));
+    const auto showPage = [&](int index) {
+        TZelmoraCollectionItem *tile = window->PageListFrame()->ObtainCollectionItem(0, index);
+        if (!tile)
+            return false;
+        QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
+        return waitUntil([&] { return window->CurrentPageIndex() == index; });
+    };
+    TChartsInfoStatusPanel *strip = window->InfoStatusPanel();
+    const struct {
+        const char *tool;
+        QToolButton *button;
+        int mode;
+    } cases[] = {{"Add Text", strip->ToggleAddLabelButton(), 32},
+                 {"Add Tile Layer", strip->ToggleAddTileLayerButton(), 52}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.tool);
+        ASSERT_TRUE(showPage(1));
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        ASSERT_TRUE(c.button->isChecked());
+        ASSERT_EQ(window->LastMode(), c.mode);
+
+        ASSERT_TRUE(showPage(0));
+        EXPECT_FALSE(c.button->isChecked());
+        EXPECT_EQ(window->LastMode(), 0);
+        ASSERT_TRUE(showPage(1));
+        QTest::mouseClick(window->CanvasView(), Qt::LeftButton, {}, onView(300, 200));
+        QApplication::processEvents();
+        EXPECT_EQ(objects(1).size(), 0u);
+        EXPECT_EQ(objects(0).size(), 0u);
+        EXPECT_TRUE(window->InPlaceEditor()->isHidden());
+    }
+}
+
 // A selection on the canvas makes the first information page the objects'
 // properties and puts the "Using" page away; with nothing selected the page
 // is the dashboard's again and "Using" comes back.
