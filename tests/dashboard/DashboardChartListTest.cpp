@@ -84,7 +84,11 @@ protected:
     // A click on a filter item's part, then on the menu item with that tag.
     void chooseByMouse(const char *clicked, QMenu *menu, const QVariant &tag)
     {
+        // A part by its name, or a label of the bar by the caption it shows.
         QWidget *widget = part(clicked);
+        for (QLabel *label : window->ChartListFilterPanel()->findChildren<QLabel *>())
+            if (!widget && label->text() == QLatin1String(clicked))
+                widget = label;
         ASSERT_NE(widget, nullptr) << clicked;
         QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
         ASSERT_TRUE(waitUntil([&] { return menu->isVisible(); })) << clicked;
@@ -209,16 +213,16 @@ TEST_F(ChartListTest, TheSearchAppliesToTheListFetchedAgain)
         QStringList shown;
     };
     const Case cases[] = {
-        {"unused charts", "laChartKind", window->PopupMenuChartKind(), 2, {"Levels"}},
-        {"all charts", "laChartKind", window->PopupMenuChartKind(), 0, {"Levels", "Sales"}},
-        {"by name", "laSortType", window->PopupMenuSortType(), 1, {"Levels", "Sales"}},
-        {"pie charts", "laChartType", window->PopupMenuChartType(), 11, {"Sales"}},
+        {"unused charts", "All Charts", window->PopupMenuChartKind(), 2, {"Levels"}},
+        {"all charts", "Unused Charts", window->PopupMenuChartKind(), 0, {"Levels", "Sales"}},
+        {"by name", "Sort by Modified Date", window->PopupMenuSortType(), 1, {"Levels", "Sales"}},
+        {"pie charts", "All Chart Types", window->PopupMenuChartType(), 11, {"Sales"}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_NO_FATAL_FAILURE(chooseByMouse(c.clicked, c.menu, c.tag));
         // At once, without waiting for the search's pause.
-        EXPECT_EQ(shownNames(), c.shown);
+        EXPECT_EQ(shownNames().join(QLatin1Char(',')), c.shown.join(QLatin1Char(',')));
         EXPECT_EQ(window->SearchBox()->text(), QStringLiteral("le"));
     }
 }

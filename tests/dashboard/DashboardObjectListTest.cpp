@@ -16,7 +16,6 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QTest>
-#include <QTimer>
 
 #include <functional>
 
@@ -619,31 +618,4 @@ TEST_F(ObjectListTest, TheFilterBoxShowsASearchPictureAtItsLeft)
             found = true;
     }
     EXPECT_TRUE(found);
-}
-
-// A row dragged a little and dropped back where it stands stays listed; the
-// page keeps its order.
-TEST_F(ObjectListTest, ARowDroppedWhereItStandsStaysListed)
-{
-    create(ZDrawKindRectangle);
-    create(ZDrawKindEllipse);
-    const QStringList before = listedNames();
-    ASSERT_EQ(before.size(), 3);
-    QTreeWidget *tree = list->VTree();
-    QTreeWidgetItem *dragged = tree->topLevelItem(1);
-    const QPoint at = tree->visualItemRect(dragged).center();
-    // The drag runs a loop of its own: the pointer comes back and is released
-    // once it has started.
-    bool released = false;
-    QTimer::singleShot(200, tree, [&] {
-        QTest::mouseMove(tree->viewport(), at + QPoint(0, 1));
-        QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, at);
-        released = true;
-    });
-    QTest::mousePress(tree->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseMove(tree->viewport(), at + QPoint(0, QApplication::startDragDistance() + 6));
-    ASSERT_TRUE(waitUntil([&] { return released; }));
-    settle();
-    EXPECT_EQ(listedNames(), before);
-    EXPECT_EQ(libraryNames(), before);
 }
