@@ -324,6 +324,10 @@ void TChartsDashboardDesignForm::UpdatePageStatusAndProperties()
     UpdatePageStatus();
     if (CoreFacade && FWorkspaceDesignFormHandle)
         CoreFacade->chartsWorkspaceFormRefreshDashboardPropertyControl(FWorkspaceDesignFormHandle, FDashboardHandle);
+    // The information pages follow the selection of the page shown: a page
+    // without one shows the dashboard's properties.
+    if (void *shown = CurrentPageDiagram(); shown && tarn::dv_getNumberOfSelectedDashboardObjectForDiagram)
+        UpdateInfoPages(tarn::dv_getNumberOfSelectedDashboardObjectForDiagram(FDVDashboardHandle, shown) == 0);
     UpdateChartInfoPaneHeader();
 }
 

@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <functional>
 #include <string>
 
 using namespace dashboardtest;
@@ -279,6 +280,45 @@ TEST_F(CanvasTest, ASelectionOnTheCanvasShowsObjectPropertiesWithoutTheUsingPage
     EXPECT_EQ(pages->SectionHeaderLabel()->text().toStdString(), "Dashboard Properties");
     QTest::mouseClick(usingPage->TabImage, Qt::LeftButton);
     EXPECT_EQ(pages->ActivePage(), usingPage);
+}
+
+// The information pages follow the page shown: a new page without a
+// selection shows the dashboard's properties and "Using", the page with the
+// chart chosen shows the object's again.
+TEST_F(CanvasTest, TheInformationPagesFollowTheSelectionOfThePageShown)
+{
+    window = open(QStringLiteral("Board"));
+    void *chart = objects().at(0);
+    const ZDrawRect at = bounds(chart);
+    TInfoPage *general = window->GeneralInfoPage();
+    TInfoPage *usingPage = window->UsingInfoPage();
+    QTest::mouseClick(window->CanvasView(), Qt::LeftButton, {}, onView(int(at.x + 50), int(at.y + 50)));
+    ASSERT_TRUE(selected(chart));
+    ASSERT_TRUE(waitUntil([&] { return usingPage->TabImage->isHidden(); }));
+
+    struct Case {
+        const char *name;
+        std::function<void()> show;
+        int page;
+        const char *caption;
+    };
+    const Case cases[] = {
+        {"a new page", [&] { window->acNewPage()->trigger(); }, 1, "Dashboard Properties"},
+        {"back to the chart's page",
+         [&] {
+             TZelmoraCollectionItem *tile = window->PageListFrame()->ObtainCollectionItem(0, 0);
+             QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
+         },
+         0, "Object Properties"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.show();
+        ASSERT_TRUE(waitUntil([&] { return window->CurrentPageIndex() == c.page && pageTiles(window) == 2; }));
+        QApplication::processEvents();
+        EXPECT_EQ(general->Caption.toStdString(), c.caption);
+        EXPECT_EQ(usingPage->TabImage->isHidden(), c.page == 0);
+    }
 }
 
 TEST_F(CanvasTest, ChartsAreMovedAndResizedOnTheCanvas)
