@@ -324,7 +324,14 @@ void PageDiagram::draw(void *owner, void *painter, const TVFControlRect *, doubl
                 !self->m_presentation && !self->m_dashboard.presenting && !viewOnly);
 }
 
-void PageDiagram::drawingChanged(std::uint32_t changes) { m_dashboard.noteChange(m_diagram, changes); }
+void PageDiagram::drawingChanged(std::uint32_t changes)
+{
+    // A change made through the drawing library itself (the page object list
+    // selecting, deleting or restacking, say) shows on the page at once.
+    if (changes & (ZDrawChangeObjects | ZDrawChangeSelection | ZDrawChangeGeometry))
+        refresh();
+    m_dashboard.noteChange(m_diagram, changes);
+}
 
 void PageDiagram::dispose(void *owner)
 {

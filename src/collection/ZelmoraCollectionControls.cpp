@@ -676,6 +676,31 @@ void TZelmoraCollectionItem::mouseReleaseEvent(QMouseEvent *AEvent)
         OnMouseUp(this, button, shift, AEvent->position().toPoint().x(), AEvent->position().toPoint().y());
 }
 
+bool TZelmoraCollectionItem::event(QEvent *AEvent)
+{
+    // Tab on the last item, or Shift+Tab on the first, would take the focus
+    // out of the list before any key handler sees it: the host may keep it
+    // (OnKeyDown answers with the key cleared).
+    if (AEvent->type() == QEvent::KeyPress && OnKeyDown) {
+        auto *key = static_cast<QKeyEvent *>(AEvent);
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        if (tab && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            const bool backwards = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+            TZelmoraCollectionScrollBox *box = ScrollBoxOf(this);
+            if (box && box->EndItem(backwards) == this) {
+                QPointer<TZelmoraCollectionItem> self(this);
+                quint16 handledKey = VK_TAB;
+                OnKeyDown(this, handledKey, ShiftStateOf(key));
+                if (!self || handledKey == 0) {
+                    AEvent->accept();
+                    return true;
+                }
+            }
+        }
+    }
+    return TButton::event(AEvent);
+}
+
 void TZelmoraCollectionItem::keyPressEvent(QKeyEvent *AEvent)
 {
     const quint16 key = VirtualKeyOfQtKey(AEvent->key());
@@ -1293,16 +1318,22 @@ bool TZelmoraCollectionScrollBox::ChildKey(QWidget *AChild, quint16 AKey)
     default:
         return false;
     }
+    QWidget *end = EndItem(towardsStart);
+    return end && end == AChild && end->hasFocus();
+}
+
+QWidget *TZelmoraCollectionScrollBox::EndItem(bool ATowardsStart) const
+{
     QWidget *end = nullptr;
     const QObjectList &children = viewport()->children();
     for (QObject *child : children) {
         if (auto *item = qobject_cast<TZelmoraCollectionItem *>(child)) {
             end = item;
-            if (towardsStart)
+            if (ATowardsStart)
                 break;
         }
     }
-    return end && end == AChild && end->hasFocus();
+    return end;
 }
 
 void TZelmoraCollectionScrollBox::scrollContentsBy(int dx, int dy)

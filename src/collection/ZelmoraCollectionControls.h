@@ -257,6 +257,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *AEvent) override;
     void mouseMoveEvent(QMouseEvent *AEvent) override;
     void mouseReleaseEvent(QMouseEvent *AEvent) override;
+    bool event(QEvent *AEvent) override;
     void keyPressEvent(QKeyEvent *AEvent) override;
     void focusInEvent(QFocusEvent *AEvent) override;
     void contextMenuEvent(QContextMenuEvent *AEvent) override;
@@ -461,6 +462,8 @@ public:
     void ScrollChildIntoView(QWidget *AControl);
     // A child received a key: true when the list swallows it.
     bool ChildKey(QWidget *AChild, quint16 AKey);
+    // The first or the last item among the children, in child order.
+    QWidget *EndItem(bool ATowardsStart) const;
 
     TMouseEventHandler OnMouseDown;
     TMouseWheelHandler OnMouseWheel;

@@ -154,6 +154,12 @@ void TZelmoraCollectionFrame::CollectionItemKeyDown(QObject *Sender, quint16 &Ke
     case VK_HOME:
         pageTo([](int, int count) { return count > 0 ? 0 : -1; });
         return;
+    case VK_TAB:
+        // Only Tab leaving the list at one of its ends comes here; the host
+        // that walks the list by keys keeps it.
+        if (item && DoSelectCollectionItemByKeyAction(item, Key, Shift))
+            Key = 0;
+        return;
     case VK_DELETE:
         if (item && OnDeleteCollectionItem)
             OnDeleteCollectionItem(item);

@@ -279,15 +279,44 @@ QWidget *TChartsDashboardDesignForm::CreateChartStrip(QWidget *Parent)
     plChartListFilter->setFixedHeight(ScaleValue(30));
     auto *filter = new QHBoxLayout(plChartListFilter);
     filter->setContentsMargins(ScaleValue(16), 0, ScaleValue(8), 0);
-    laChartKind = new QLabel(plChartListFilter);
-    laDataSource = new QLabel(plChartListFilter);
-    laChartType = new QLabel(plChartListFilter);
+    // An item: its label, then its down arrow; its width, set with its
+    // caption, leaves the room after the arrow.
+    const auto filterItem = [&](const char *name, const char *labelName, const char *arrowName, QLabel *&label,
+                                QLabel *&arrow) {
+        QWidget *item = panel(plChartListFilter, name);
+        auto *row = new QHBoxLayout(item);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        label = new QLabel(item);
+        label->setObjectName(QString::fromLatin1(labelName));
+        arrow = new QLabel(item);
+        arrow->setObjectName(QString::fromLatin1(arrowName));
+        row->addWidget(label);
+        row->addWidget(arrow);
+        row->addStretch(1);
+        filter->addWidget(item);
+        return item;
+    };
+    plFilterChartKind = filterItem("plFilterChartKind", "laChartKind", "imgChartKindArrow", laChartKind, imgChartKindArrow);
+    plFilterDataSource =
+        filterItem("plFilterDataSource", "laDataSource", "imgDataSourceArrow", laDataSource, imgDataSourceArrow);
+    plFilterChartType =
+        filterItem("plFilterChartType", "laChartType", "imgChartTypeArrow", laChartType, imgChartTypeArrow);
+    // The chart type's picture, shown before its label for a real type.
+    plChartTypeImage = panel(plFilterChartType, "plChartTypeImage");
+    plChartTypeImage->setFixedWidth(ScaleValue(22));
+    auto *typeImage = new QHBoxLayout(plChartTypeImage);
+    typeImage->setContentsMargins(0, 0, 0, 0);
+    imgChartType = new QLabel(plChartTypeImage);
+    imgChartType->setObjectName(QStringLiteral("imgChartType"));
+    typeImage->addWidget(imgChartType);
+    typeImage->addStretch(1);
+    static_cast<QHBoxLayout *>(plFilterChartType->layout())->insertWidget(0, plChartTypeImage);
+    plChartTypeImage->hide();
     auto *separator = new QLabel(QStringLiteral("|"), plChartListFilter);
-    laSortType = new QLabel(plChartListFilter);
-    for (QLabel *label : {laChartKind, laDataSource, laChartType, separator, laSortType}) {
-        filter->addWidget(label);
-        filter->addSpacing(ScaleValue(16));
-    }
+    filter->addWidget(separator);
+    filter->addSpacing(ScaleValue(16));
+    plSortType = filterItem("plSortType", "laSortType", "imgSortTypeArrow", laSortType, imgSortTypeArrow);
     filter->addStretch(1);
     strip->addWidget(plChartListFilter);
     FChartListFrame = new TZelmoraCollectionFrame(plChartList, cfDefault);
@@ -402,16 +431,19 @@ void TChartsDashboardDesignForm::CreateListMenus()
     connect(FPopupMenuDataSource, &QMenu::triggered, this, [this](QAction *a) { DataSourceMenuItemClick(a); });
     connect(FPopupMenuChartType, &QMenu::triggered, this, [this](QAction *a) { ChartTypeMenuItemClick(a); });
     connect(FPopupMenuSortType, &QMenu::triggered, this, [this](QAction *a) { SortTypeMenuItemClick(a); });
-    // A click on a filter-bar label opens its menu below it.
-    const std::pair<QLabel *, std::function<void()>> opening[] = {
-        {laChartKind, [this] { FillChartKindMenu(); PopupFilterMenu(FPopupMenuChartKind, laChartKind); }},
-        {laDataSource, [this] { FillDataSourceMenu(); PopupFilterMenu(FPopupMenuDataSource, laDataSource); }},
-        {laChartType, [this] { FillChartTypeMenu(); PopupFilterMenu(FPopupMenuChartType, laChartType); }},
-        {laSortType, [this] { FillSortTypeMenu(); PopupFilterMenu(FPopupMenuSortType, laSortType); }},
+    // A click anywhere on a filter-bar item opens its menu below its label.
+    const std::pair<QWidget *, std::function<void()>> opening[] = {
+        {plFilterChartKind, [this] { FillChartKindMenu(); PopupFilterMenu(FPopupMenuChartKind, laChartKind); }},
+        {plFilterDataSource, [this] { FillDataSourceMenu(); PopupFilterMenu(FPopupMenuDataSource, laDataSource); }},
+        {plFilterChartType, [this] { FillChartTypeMenu(); PopupFilterMenu(FPopupMenuChartType, laChartType); }},
+        {plSortType, [this] { FillSortTypeMenu(); PopupFilterMenu(FPopupMenuSortType, laSortType); }},
     };
-    for (const auto &[label, open] : opening) {
-        label->setCursor(Qt::PointingHandCursor);
-        label->installEventFilter(new TLabelClickFilter(label, open));
+    for (const auto &[item, open] : opening) {
+        item->setCursor(Qt::PointingHandCursor);
+        QList<QWidget *> parts = item->findChildren<QWidget *>();
+        parts.prepend(item);
+        for (QWidget *part : parts)
+            part->installEventFilter(new TLabelClickFilter(part, open));
     }
 }
 

@@ -541,6 +541,18 @@ private:
     QLabel *laDataSource = nullptr;
     QLabel *laChartType = nullptr;
     QLabel *laSortType = nullptr;
+    // The filter bar's items, each its label with a down arrow after it;
+    // the chart type's item shows the type's picture before its label.
+    QWidget *plFilterChartKind = nullptr;
+    QWidget *plFilterDataSource = nullptr;
+    QWidget *plFilterChartType = nullptr;
+    QWidget *plSortType = nullptr;
+    QLabel *imgChartKindArrow = nullptr;
+    QLabel *imgDataSourceArrow = nullptr;
+    QLabel *imgChartTypeArrow = nullptr;
+    QLabel *imgSortTypeArrow = nullptr;
+    QWidget *plChartTypeImage = nullptr;
+    QLabel *imgChartType = nullptr;
     QLineEdit *beSearch = nullptr;
     QTimer *tiSearch = nullptr;
     QToolButton *btSearch = nullptr;

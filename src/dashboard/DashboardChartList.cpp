@@ -148,6 +148,9 @@ void TChartsDashboardDesignForm::RefreshChartList(bool RebuildFrame)
         FChartListFrame->RefreshCollectionFrame();
     else
         FChartListFrame->RefreshCollectionItemLists(true);
+    // The tiles of the new entries answer to the search typed before.
+    if (beSearch && !beSearch->text().isEmpty())
+        FChartListFrame->UpdateVisibleInCollectionItemLists(false);
 }
 
 QString TChartsDashboardDesignForm::ChartKindCaption() const { return laChartKind->text(); }
@@ -163,19 +166,41 @@ void TChartsDashboardDesignForm::UpdateChartListFilterBar()
     if (charts <= 0)
         return;
     plChartListFilter->setUpdatesEnabled(false);
+    // An item's look says whether it narrows the list: the label's colour
+    // and its arrow's picture.
+    const auto look = [this](QLabel *label, QLabel *arrow, bool selected) {
+        setSelectedLook(label, selected);
+        LoadImageFromResourceName(this, arrow,
+                                  selected ? QStringLiteral("CHARTS_DASHBOARD_CHART_LIST_ARROW_DOWN_SELECTED")
+                                           : QStringLiteral("CHARTS_DASHBOARD_CHART_LIST_ARROW_DOWN"),
+                                  false, true);
+    };
+    const auto captionWidth = [](QLabel *label) { return label->fontMetrics().horizontalAdvance(label->text()); };
     laChartKind->setText(chartKindCaption(FChartListFilterChartKind));
-    setSelectedLook(laChartKind, FChartListFilterChartKind != ChartsDashboardChartKindAll);
+    look(laChartKind, imgChartKindArrow, FChartListFilterChartKind != ChartsDashboardChartKindAll);
+    plFilterChartKind->setFixedWidth(captionWidth(laChartKind) + ScaleValue(40));
     if (FChartListFilterDataSourceHandle)
         laDataSource->setText(FChartListFilterDataSourceName);
     else
         laDataSource->setText(Localization::rsAllDataSources);
-    setSelectedLook(laDataSource, FChartListFilterDataSourceHandle != nullptr);
+    look(laDataSource, imgDataSourceArrow, FChartListFilterDataSourceHandle != nullptr);
+    plFilterDataSource->setFixedWidth(captionWidth(laDataSource) + ScaleValue(40));
     if (FChartListFilterChartType == -2)
         laChartType->setText(Localization::rsAllChartTypes);
     else
         laChartType->setText(ObtainChartTypeName(FChartListFilterChartType));
-    setSelectedLook(laChartType, FChartListFilterChartType >= 0);
+    look(laChartType, imgChartTypeArrow, FChartListFilterChartType >= 0);
+    // A real chart type shows its picture before its name.
+    const int typeImage = FChartListFilterChartType >= 0 ? ObtainChartTypeImageIndex(FChartListFilterChartType) : -1;
+    if (typeImage >= 0)
+        LoadImageFromImageList(il16x16, this, imgChartType, typeImage, true);
+    plChartTypeImage->setVisible(FChartListFilterChartType >= 0);
+    plFilterChartType->setFixedWidth((plChartTypeImage->isVisibleTo(plFilterChartType) ? ScaleValue(22) : 0) +
+                                     captionWidth(laChartType) + ScaleValue(40));
     laSortType->setText(sortTypeCaption(FChartListSortType));
+    LoadImageFromResourceName(this, imgSortTypeArrow, QStringLiteral("CHARTS_DASHBOARD_CHART_LIST_ARROW_DOWN"), false,
+                              true);
+    plSortType->setFixedWidth(captionWidth(laSortType) + ScaleValue(20));
     plChartListFilter->setUpdatesEnabled(true);
     plChartListFilter->update();
 }

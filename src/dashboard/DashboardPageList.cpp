@@ -25,6 +25,8 @@ namespace {
 // The charts library's page-switch actions.
 constexpr std::int32_t SwitchToFirstPage = 0;
 constexpr std::int32_t SwitchToLastPage = 1;
+// The canvas's plain selection, without a tool to place objects.
+constexpr qint32 PlainSelectionMode = 0;
 
 class TWaitCursor
 {
@@ -248,11 +250,17 @@ void TChartsDashboardDesignForm::SwitchToPage(void *VFDiagramHandle, bool Refres
     if (VFDiagramHandle) {
         if (FVFView && FVFView->isHidden())
             FVFView->show();
+        // A tool chosen on the page left ends with it. Each page keeps its
+        // own tool, so the page shown starts in plain selection too.
+        void *left = CurrentPageDiagram();
+        SetDiagramMode(PlainSelectionMode);
         if (FIsSettingCurrentPage) {
             if (tarn::dv_switchPageUpdateControlAndDiagram)
                 tarn::dv_switchPageUpdateControlAndDiagram(FDVDashboardHandle, ViewControlHandle(), VFDiagramHandle);
             FIsSettingCurrentPage = false;
         }
+        if (CurrentPageDiagram() != left)
+            SetDiagramMode(PlainSelectionMode);
         if (tarn::dv_indexOfDiagram)
             FCurrentPageIndex = tarn::dv_indexOfDiagram(FDVDashboardHandle, VFDiagramHandle);
         if (Refresh && tarn::dv_dashboardPageDiagramRefresh)
@@ -316,6 +324,10 @@ void TChartsDashboardDesignForm::UpdatePageStatusAndProperties()
     UpdatePageStatus();
     if (CoreFacade && FWorkspaceDesignFormHandle)
         CoreFacade->chartsWorkspaceFormRefreshDashboardPropertyControl(FWorkspaceDesignFormHandle, FDashboardHandle);
+    // The information pages follow the selection of the page shown: a page
+    // without one shows the dashboard's properties.
+    if (void *shown = CurrentPageDiagram(); shown && tarn::dv_getNumberOfSelectedDashboardObjectForDiagram)
+        UpdateInfoPages(tarn::dv_getNumberOfSelectedDashboardObjectForDiagram(FDVDashboardHandle, shown) == 0);
     UpdateChartInfoPaneHeader();
 }
 

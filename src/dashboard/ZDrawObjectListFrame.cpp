@@ -5,12 +5,14 @@
 #include "libzdrawing.h"
 
 #include <QApplication>
+#include <QDrag>
 #include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 
 #include "ZelmoraPopupMenu.h"
 #include <QMimeData>
@@ -167,6 +169,22 @@ QMimeData *TZDrawObjectListTree::mimeData(const QList<QTreeWidgetItem *> &) cons
     return data;
 }
 
+void TZDrawObjectListTree::startDrag(Qt::DropActions supportedActions)
+{
+    // The rows stay where they are after the drop: the library restacks its
+    // objects and the list is read again when it reports the move, while a
+    // drop that moves nothing leaves the list as it is.
+    QList<QTreeWidgetItem *> rows;
+    for (QTreeWidgetItem *row : selectedItems())
+        if (TZDrawObjectListFrame::NodeObject(row) && (row->flags() & Qt::ItemIsDragEnabled))
+            rows.append(row);
+    if (rows.isEmpty())
+        return;
+    auto *drag = new QDrag(this);
+    drag->setMimeData(mimeData(rows));
+    drag->exec(supportedActions, defaultDropAction());
+}
+
 // ---------------------------------------------------------------- the frame
 
 TZDrawObjectListFrame::TZDrawObjectListFrame(QWidget *AOwner) : QFrame(AOwner)
@@ -181,6 +199,8 @@ TZDrawObjectListFrame::TZDrawObjectListFrame(QWidget *AOwner) : QFrame(AOwner)
     beTextFilter = new QLineEdit(this);
     beTextFilter->setPlaceholderText(Localization::rsPopupSearch);
     beTextFilter->setClearButtonEnabled(true);
+    // The search picture at the left; it comes with the page's image list.
+    FTextFilterSearchButton = beTextFilter->addAction(QIcon(), QLineEdit::LeadingPosition);
     layout->addWidget(beTextFilter);
     FTree = new TZDrawObjectListTree(this);
     layout->addWidget(FTree, 1);
@@ -279,8 +299,10 @@ void TZDrawObjectListFrame::PrepareShow(void *ADiagram, TVirtualImageList *AImag
         SaveObjectsExpandState();
     FActiveDiagram = ADiagram;
     FImageList = AImageList;
-    if (FImageList)
+    if (FImageList) {
         FTree->setIconSize(QSize(FImageList->Width(), FImageList->Height()));
+        FTextFilterSearchButton->setIcon(FImageList->GetIcon(708));
+    }
     RefreshObjectList(false);
 }
 
@@ -886,7 +908,12 @@ bool TZDrawObjectListFrame::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == FTree->verticalScrollBar() && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
         QTimer::singleShot(0, this, [this] { UpdateVerticalScrollbar(); });
-    if (watched == FTree->viewport() && event->type() == QEvent::Leave && FHotItem) {
+    // The pointer leaving the rows, for the list's empty part or out of the
+    // list, leaves no row hot.
+    const bool offRows = event->type() == QEvent::Leave ||
+                         (event->type() == QEvent::MouseMove &&
+                          !FTree->itemAt(static_cast<QMouseEvent *>(event)->position().toPoint()));
+    if (watched == FTree->viewport() && offRows && FHotItem) {
         QTreeWidgetItem *was = FHotItem;
         FHotItem = nullptr;
         ShowNode(was);

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 
+class QAction;
 class QLineEdit;
 class QMenu;
 class QTimer;
@@ -65,6 +66,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QMimeData *mimeData(const QList<QTreeWidgetItem *> &items) const override;
+    void startDrag(Qt::DropActions supportedActions) override;
     QStringList mimeTypes() const override;
 
 private:
@@ -171,6 +173,7 @@ private:
 
     TZDrawObjectListTree *FTree = nullptr;
     QLineEdit *beTextFilter = nullptr;
+    QAction *FTextFilterSearchButton = nullptr;
     QMenu *FPopupMenu = nullptr;
     QTimer *FObjectListTreeHoveringTimer = nullptr;
     QHash<QTreeWidgetItem *, bool> FObjectListTreeHoveringNodeWithInitialExpanded;

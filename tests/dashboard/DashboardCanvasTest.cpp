@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <functional>
 #include <string>
 
 using namespace dashboardtest;
@@ -203,6 +204,46 @@ TEST_F(CanvasTest, EscWithAChartSelectedReleasesTheToolAndTheNextClickPlacesNoth
     }
 }
 
+// A tool chosen on one page ends when another page is shown: its toggle is
+// released, and back on the first page a click places nothing.
+TEST_F(CanvasTest, ShowingAPageReturnsTheCanvasToPlainSelection)
+{
+    openForwarding(QStringLiteral("Empty board"));
+    window->acNewPage()->trigger();
+    ASSERT_TRUE(waitUntil([&] { return pageTiles(window) == 2 && window->CurrentPageIndex() == 1; }));
+    const auto showPage = [&](int index) {
+        TZelmoraCollectionItem *tile = window->PageListFrame()->ObtainCollectionItem(0, index);
+        if (!tile)
+            return false;
+        QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
+        return waitUntil([&] { return window->CurrentPageIndex() == index; });
+    };
+    TChartsInfoStatusPanel *strip = window->InfoStatusPanel();
+    const struct {
+        const char *tool;
+        QToolButton *button;
+        int mode;
+    } cases[] = {{"Add Text", strip->ToggleAddLabelButton(), 32},
+                 {"Add Tile Layer", strip->ToggleAddTileLayerButton(), 52}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.tool);
+        ASSERT_TRUE(showPage(1));
+        QTest::mouseClick(c.button, Qt::LeftButton);
+        ASSERT_TRUE(c.button->isChecked());
+        ASSERT_EQ(window->LastMode(), c.mode);
+
+        ASSERT_TRUE(showPage(0));
+        EXPECT_FALSE(c.button->isChecked());
+        EXPECT_EQ(window->LastMode(), 0);
+        ASSERT_TRUE(showPage(1));
+        QTest::mouseClick(window->CanvasView(), Qt::LeftButton, {}, onView(300, 200));
+        QApplication::processEvents();
+        EXPECT_EQ(objects(1).size(), 0u);
+        EXPECT_EQ(objects(0).size(), 0u);
+        EXPECT_TRUE(window->InPlaceEditor()->isHidden());
+    }
+}
+
 // A selection on the canvas makes the first information page the objects'
 // properties and puts the "Using" page away; with nothing selected the page
 // is the dashboard's again and "Using" comes back.
@@ -239,6 +280,45 @@ TEST_F(CanvasTest, ASelectionOnTheCanvasShowsObjectPropertiesWithoutTheUsingPage
     EXPECT_EQ(pages->SectionHeaderLabel()->text().toStdString(), "Dashboard Properties");
     QTest::mouseClick(usingPage->TabImage, Qt::LeftButton);
     EXPECT_EQ(pages->ActivePage(), usingPage);
+}
+
+// The information pages follow the page shown: a new page without a
+// selection shows the dashboard's properties and "Using", the page with the
+// chart chosen shows the object's again.
+TEST_F(CanvasTest, TheInformationPagesFollowTheSelectionOfThePageShown)
+{
+    window = open(QStringLiteral("Board"));
+    void *chart = objects().at(0);
+    const ZDrawRect at = bounds(chart);
+    TInfoPage *general = window->GeneralInfoPage();
+    TInfoPage *usingPage = window->UsingInfoPage();
+    QTest::mouseClick(window->CanvasView(), Qt::LeftButton, {}, onView(int(at.x + 50), int(at.y + 50)));
+    ASSERT_TRUE(selected(chart));
+    ASSERT_TRUE(waitUntil([&] { return usingPage->TabImage->isHidden(); }));
+
+    struct Case {
+        const char *name;
+        std::function<void()> show;
+        int page;
+        const char *caption;
+    };
+    const Case cases[] = {
+        {"a new page", [&] { window->acNewPage()->trigger(); }, 1, "Dashboard Properties"},
+        {"back to the chart's page",
+         [&] {
+             TZelmoraCollectionItem *tile = window->PageListFrame()->ObtainCollectionItem(0, 0);
+             QTest::mouseClick(tile, Qt::LeftButton, {}, tile->rect().center());
+         },
+         0, "Object Properties"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.show();
+        ASSERT_TRUE(waitUntil([&] { return window->CurrentPageIndex() == c.page && pageTiles(window) == 2; }));
+        QApplication::processEvents();
+        EXPECT_EQ(general->Caption.toStdString(), c.caption);
+        EXPECT_EQ(usingPage->TabImage->isHidden(), c.page == 0);
+    }
 }
 
 TEST_F(CanvasTest, ChartsAreMovedAndResizedOnTheCanvas)

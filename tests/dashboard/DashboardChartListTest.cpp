@@ -3,10 +3,19 @@
 // that share a name, the kept sort, and charts put on the page.
 #include "DashboardDesignerFixture.h"
 
+#include "ChartsInfoStatus.h"
+#include "ImageCollections.h"
+#include "ImageLoadFunctions.h"
 #include "ZelmoraOptions.h"
 
 #include <QAction>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
+#include <QTest>
+#include <QToolButton>
+
+#include <array>
 
 using namespace dashboardtest;
 using namespace libkorInterface;
@@ -62,10 +71,161 @@ protected:
         window->DataSourceMenuItemClick(item(window->PopupMenuDataSource(), position));
     }
 
+    // The strip shown as the user shows it, with the Add Chart toggle.
+    void openStrip()
+    {
+        window = open(QStringLiteral("Board"));
+        QToolButton *addChart = window->InfoStatusPanel()->ToggleAddChartButton();
+        if (!addChart->isChecked())
+            QTest::mouseClick(addChart, Qt::LeftButton);
+        ASSERT_FALSE(window->ChartListPanel()->isHidden());
+    }
+    template <class W = QWidget> W *part(const char *name) const { return window->findChild<W *>(QLatin1String(name)); }
+    // A click on a filter item's part, then on the menu item with that tag.
+    void chooseByMouse(const char *clicked, QMenu *menu, const QVariant &tag)
+    {
+        // A part by its name, or a label of the bar by the caption it shows.
+        QWidget *widget = part(clicked);
+        for (QLabel *label : window->ChartListFilterPanel()->findChildren<QLabel *>())
+            if (!widget && label->text() == QLatin1String(clicked))
+                widget = label;
+        ASSERT_NE(widget, nullptr) << clicked;
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+        ASSERT_TRUE(waitUntil([&] { return menu->isVisible(); })) << clicked;
+        QAction *chosen = nullptr;
+        for (QAction *a : menu->actions())
+            if (a->data() == tag)
+                chosen = a;
+        ASSERT_NE(chosen, nullptr) << tag.toString().toStdString();
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
+        ASSERT_TRUE(waitUntil([&] { return !menu->isVisible(); }));
+    }
+    // The names of the tiles shown, in the strip's order.
+    QStringList shownNames() const
+    {
+        QStringList shown;
+        const auto &items = window->ChartListFrame()->CollectionItems();
+        for (int i = 0; !items.isEmpty() && i < items.first().size(); ++i)
+            if (!items.first()[i]->isHidden() && i < window->DashboardChartList().size())
+                shown << window->DashboardChartList()[i].chartName;
+        return shown;
+    }
+    // Pixels of a picture drawn in the blue of a filter that narrows the list.
+    static int bluePixels(const QLabel *label)
+    {
+        const QImage image = label->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+        int blue = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = QColor::fromRgba(image.pixel(x, y));
+                blue += c.alpha() > 100 && c.blue() > c.red() + 80 ? 1 : 0;
+            }
+        return blue;
+    }
+
     TChartsDashboardDesignForm *window = nullptr;
 };
 
 } // namespace
+
+// Every filter item ends in a down arrow, drawn blue while its filter narrows
+// the list; the sort's arrow stays plain. A click on the arrow opens the menu.
+TEST_F(ChartListTest, FilterItemsShowDownArrowsInTheLookOfTheirChoice)
+{
+    openStrip();
+    const char *const arrows[] = {"imgChartKindArrow", "imgDataSourceArrow", "imgChartTypeArrow", "imgSortTypeArrow"};
+    struct Case {
+        const char *name;
+        const char *clicked;
+        QMenu *menu;
+        QVariant tag;
+        std::array<bool, 4> blue;
+    };
+    void *orders = facade.chartsWorkspaceFormObtainDataSource(service, 0, false);
+    const Case cases[] = {
+        {"as opened", nullptr, nullptr, {}, {false, false, false, false}},
+        {"used charts", "imgChartKindArrow", window->PopupMenuChartKind(), 1, {true, false, false, false}},
+        {"pie charts", "imgChartTypeArrow", window->PopupMenuChartType(), 11, {true, false, true, false}},
+        {"a data source", "imgDataSourceArrow", window->PopupMenuDataSource(),
+         QVariant::fromValue(quintptr(orders)), {true, true, true, false}},
+        {"by name", "imgSortTypeArrow", window->PopupMenuSortType(), 1, {true, true, true, false}},
+        {"all charts again", "laChartKind", window->PopupMenuChartKind(), 0, {false, true, true, false}},
+        {"all chart types again", "laChartType", window->PopupMenuChartType(), -2, {false, true, false, false}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.clicked)
+            ASSERT_NO_FATAL_FAILURE(chooseByMouse(c.clicked, c.menu, c.tag));
+        for (int i = 0; i < 4; ++i) {
+            const auto *arrow = part<QLabel>(arrows[i]);
+            ASSERT_NE(arrow, nullptr) << arrows[i];
+            EXPECT_TRUE(arrow->isVisibleTo(window->ChartListFilterPanel())) << arrows[i];
+            ASSERT_FALSE(arrow->pixmap().isNull()) << arrows[i];
+            EXPECT_EQ(bluePixels(arrow) > 0, c.blue[std::size_t(i)]) << arrows[i];
+        }
+    }
+}
+
+// A chosen chart type shows its picture before its name, the same picture
+// the menu shows beside it; "All Chart Types" shows none.
+TEST_F(ChartListTest, AChosenChartTypeShowsItsPictureBeforeItsName)
+{
+    openStrip();
+    TVirtualImageList *images = ObtainImageList(il16x16, window);
+    ASSERT_NE(images, nullptr);
+    struct Case {
+        int type;
+        int image; // -1: no picture
+    };
+    for (const Case c : {Case{11, 88}, Case{-2, -1}}) {
+        SCOPED_TRACE(c.type);
+        ASSERT_NO_FATAL_FAILURE(chooseByMouse("laChartType", window->PopupMenuChartType(), c.type));
+        auto *panel = part("plChartTypeImage");
+        auto *picture = part<QLabel>("imgChartType");
+        auto *caption = part<QLabel>("laChartType");
+        ASSERT_TRUE(panel && picture && caption);
+        EXPECT_EQ(panel->isVisibleTo(window->ChartListFilterPanel()), c.image >= 0);
+        if (c.image < 0)
+            continue;
+        EXPECT_LE(panel->geometry().right(), caption->geometry().left());
+        const QImage shown = picture->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QImage wanted = images->GetPixmap(c.image).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_FALSE(shown.isNull());
+        EXPECT_EQ(shown, wanted);
+    }
+}
+
+// A search typed in the box still narrows the tiles after the list is
+// fetched again for another filter or sort.
+TEST_F(ChartListTest, TheSearchAppliesToTheListFetchedAgain)
+{
+    openStrip();
+    QTest::mouseClick(window->SearchButton(), Qt::LeftButton);
+    QTest::keyClicks(window->SearchBox(), QStringLiteral("le"));
+    // Modified from the newest: Levels, Sales, Margin, Costs.
+    ASSERT_TRUE(waitUntil([&] { return shownNames() == QStringList({"Levels", "Sales"}); }))
+        << shownNames().join(QLatin1Char(',')).toStdString();
+    struct Case {
+        const char *name;
+        const char *clicked;
+        QMenu *menu;
+        int tag;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {"unused charts", "All Charts", window->PopupMenuChartKind(), 2, {"Levels"}},
+        {"all charts", "Unused Charts", window->PopupMenuChartKind(), 0, {"Levels", "Sales"}},
+        {"by name", "Sort by Modified Date", window->PopupMenuSortType(), 1, {"Levels", "Sales"}},
+        {"pie charts", "All Chart Types", window->PopupMenuChartType(), 11, {"Sales"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(chooseByMouse(c.clicked, c.menu, c.tag));
+        // At once, without waiting for the search's pause.
+        EXPECT_EQ(shownNames().join(QLatin1Char(',')), c.shown.join(QLatin1Char(',')));
+        EXPECT_EQ(window->SearchBox()->text(), QStringLiteral("le"));
+    }
+}
 
 TEST_F(ChartListTest, FiltersAndSortsNarrowAndOrderTheCharts)
 {

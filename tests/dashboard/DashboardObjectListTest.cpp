@@ -6,6 +6,7 @@
 
 #include "ZelmoraOptions.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -15,6 +16,8 @@
 #include <QSplitter>
 #include <QStyle>
 #include <QTest>
+
+#include <functional>
 
 using namespace dashboardtest;
 
@@ -512,4 +515,107 @@ TEST_F(ObjectListTest, EveryKindOfObjectIsListedWithItsPictureAndALockedOneWithT
     list->LockButtonClick(lockedRow);
     ASSERT_TRUE(list->LockButtonShown(lockedRow));
     EXPECT_FALSE(lockedRow->icon(1).isNull()) << "the lock button has no picture";
+}
+
+namespace {
+
+// Counts the events of one type that reach a widget.
+class TEventCounter : public QObject
+{
+public:
+    TEventCounter(QObject *watched, QEvent::Type type) : FType(type) { watched->installEventFilter(this); }
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == FType)
+            ++Count;
+        return false;
+    }
+
+private:
+    QEvent::Type FType;
+};
+
+void settle()
+{
+    for (int i = 0; i < 10; ++i)
+        QApplication::processEvents();
+}
+
+} // namespace
+
+// What is chosen or deleted in the list shows on the canvas at once: the
+// canvas is drawn again after each change, not only after a click on it.
+TEST_F(ObjectListTest, SelectingAndDeletingInTheListRedrawTheCanvas)
+{
+    void *second = create(ZDrawKindRectangle);
+    ASSERT_EQ(objects().size(), 2u);
+    void *chart = objects()[0];
+    QTreeWidget *tree = list->VTree();
+    const auto centre = [&](void *object) { return tree->visualItemRect(row(object)).center(); };
+    struct Case {
+        const char *name;
+        void *clickedFirst;
+        std::function<void()> act;
+        std::function<bool()> done;
+    };
+    const Case cases[] = {
+        {"Ctrl+click adds a second row", chart,
+         [&] { QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::ControlModifier, centre(second)); },
+         [&] { return selected(chart) && selected(second); }},
+        {"Ctrl+A selects every row", chart, [&] { QTest::keyClick(tree, Qt::Key_A, Qt::ControlModifier); },
+         [&] { return selected(chart) && selected(second); }},
+        {"Delete deletes the selected row", second, [&] { QTest::keyClick(tree, Qt::Key_Delete); },
+         [&] { return objects().size() == 1u; }},
+    };
+    TEventCounter paints(window->CanvasView(), QEvent::Paint);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // The row alone chosen first, from a list with nothing chosen.
+        const QRect last = tree->visualItemRect(tree->topLevelItem(tree->topLevelItemCount() - 1));
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(last.center().x(), last.bottom() + 30));
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, centre(c.clickedFirst));
+        settle();
+        for (void *object : objects())
+            ASSERT_EQ(selected(object), object == c.clickedFirst);
+        paints.Count = 0;
+        c.act();
+        settle();
+        ASSERT_TRUE(c.done());
+        EXPECT_GT(paints.Count, 0) << "the canvas was not drawn again";
+    }
+}
+
+// The lock button shows on the row under the pointer only: moving on to the
+// list's empty part takes it away.
+TEST_F(ObjectListTest, TheLockButtonLeavesTheRowWhenThePointerMovesOffTheRows)
+{
+    void *second = create(ZDrawKindRectangle);
+    QTreeWidget *tree = list->VTree();
+    const QRect place = tree->visualItemRect(row(second));
+    ASSERT_LT(place.bottom() + 40, tree->viewport()->height());
+    QTest::mouseMove(tree->viewport(), place.center());
+    ASSERT_TRUE(waitUntil([&] { return list->LockButtonShown(row(second)); }));
+    EXPECT_FALSE(row(second)->icon(1).isNull());
+
+    QTest::mouseMove(tree->viewport(), QPoint(place.center().x(), place.bottom() + 30));
+    EXPECT_TRUE(waitUntil([&] { return !list->LockButtonShown(row(second)); }));
+    EXPECT_TRUE(row(second)->icon(1).isNull());
+}
+
+// The filter box shows the search picture at its left end.
+TEST_F(ObjectListTest, TheFilterBoxShowsASearchPictureAtItsLeft)
+{
+    QLineEdit *filter = list->TextFilter();
+    ASSERT_TRUE(filter->isVisible());
+    bool found = false;
+    for (QWidget *button : filter->findChildren<QWidget *>()) {
+        auto *picture = qobject_cast<QAbstractButton *>(button);
+        if (picture && picture->isVisible() && !picture->icon().isNull() &&
+            picture->geometry().right() < filter->width() / 2)
+            found = true;
+    }
+    EXPECT_TRUE(found);
 }

@@ -167,6 +167,7 @@ TEST_F(PageListTest, TheKeyboardWalksThePagesAndStopsAtTheEnds)
         {"Up on the first page", 0, Qt::Key_Up, Qt::NoModifier, 0},
         {"Page Up", 2, Qt::Key_PageUp, Qt::NoModifier, 1},
         {"Tab", 1, Qt::Key_Tab, Qt::NoModifier, 2},
+        {"Tab on the last page", 2, Qt::Key_Tab, Qt::NoModifier, 2},
         {"Shift+Tab on the first page", 0, Qt::Key_Backtab, Qt::ShiftModifier, 0},
         {"Shift+Tab", 2, Qt::Key_Backtab, Qt::ShiftModifier, 1},
         {"Home", 2, Qt::Key_Home, Qt::NoModifier, 0},
@@ -188,5 +189,10 @@ TEST_F(PageListTest, TheKeyboardWalksThePagesAndStopsAtTheEnds)
         const TCollectionItemIndexList selected = window->PageListFrame()->ObtainSelectedCollectionItemIndexList();
         ASSERT_FALSE(selected.isEmpty());
         EXPECT_EQ(selected.last().ItemIndex, c.to);
+        // The list keeps the key, and with it the focus: the next key walks
+        // the pages again.
+        QWidget *focused = QApplication::focusWidget();
+        EXPECT_TRUE(focused && window->PageListFrame()->isAncestorOf(focused))
+            << (focused ? focused->metaObject()->className() : "no focus");
     }
 }
