@@ -26,6 +26,7 @@
 #include "ZelmoraOptions.h"
 
 #include <QAbstractScrollArea>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -614,6 +615,59 @@ TEST_F(CustomFieldDialogsTest, ASearchOfTheSuggestionsSelectsItsFirstValueForThe
     EXPECT_EQ(dialog->Values().Sorted, QStringList{shown.at(1)});
 }
 
+// Each search box shows the search picture at its left, marked while it
+// holds text; its clear button is hinted "Clear" and lists every value at
+// once, without the typing pause.
+TEST_F(CustomFieldDialogsTest, TheSortedFieldsSearchBoxesShowTheSearchPictureAndClearAtOnce)
+{
+    auto *dialog = sorted(orderLines(), nullptr, QString());
+    ASSERT_TRUE(waitUntil([&] { return dialog->SuggestionFetches() > 0; }));
+    dialog->show();
+    QApplication::setActiveWindow(dialog);
+    QListWidget *list = dialog->SuggestedList();
+    const int all = list->count();
+    ASSERT_GE(all, 3);
+    const QString search = list->item(0)->text();
+    const auto picture = [](int index) { return CollectionIcon(ImageCollection16x16(), index).pixmap(16).toImage(); };
+    // The icon button of a box's action, as drawn.
+    const auto buttonOf = [](QAction *action) -> QToolButton * {
+        for (QObject *object : action->associatedObjects())
+            if (auto *button = qobject_cast<QToolButton *>(object))
+                return button;
+        return nullptr;
+    };
+    for (QLineEdit *box : {dialog->SuggestedSearch(), dialog->SortedSearch()}) {
+        ASSERT_EQ(box->actions().size(), 1);
+        QAction *image = box->actions().first();
+        QAction *clear = box->findChild<QAction *>(QStringLiteral("_q_qlineeditclearaction"));
+        ASSERT_NE(clear, nullptr);
+        QToolButton *imageButton = buttonOf(image);
+        ASSERT_NE(imageButton, nullptr);
+        EXPECT_TRUE(imageButton->isVisible());
+        EXPECT_LT(imageButton->geometry().center().x(), box->width() / 2);
+        EXPECT_EQ(imageButton->icon().pixmap(16).toImage(), picture(708));
+        EXPECT_EQ(clear->toolTip(), QStringLiteral("Clear"));
+    }
+    // The boxes sit in their lists' frames, under the lists.
+    EXPECT_TRUE(dialog->findChild<QWidget *>(QStringLiteral("plSuggestedValues"))->isAncestorOf(dialog->SuggestedSearch()));
+    EXPECT_TRUE(dialog->findChild<QWidget *>(QStringLiteral("plSortedValues"))->isAncestorOf(dialog->SortedSearch()));
+
+    QLineEdit *box = dialog->SuggestedSearch();
+    box->setFocus();
+    QTest::keyClicks(box, search);
+    ASSERT_TRUE(waitUntil([&] { return list->count() < all; }));
+    QAction *clear = box->findChild<QAction *>(QStringLiteral("_q_qlineeditclearaction"));
+    QToolButton *clearButton = buttonOf(clear);
+    ASSERT_NE(clearButton, nullptr);
+    QAction *image = box->actions().first();
+    EXPECT_EQ(buttonOf(image)->icon().pixmap(16).toImage(), picture(709));
+
+    QTest::mouseClick(clearButton, Qt::LeftButton);
+    EXPECT_EQ(box->text(), QString());
+    EXPECT_EQ(list->count(), all);
+    EXPECT_EQ(buttonOf(image)->icon().pixmap(16).toImage(), picture(708));
+}
+
 TEST_F(CustomFieldDialogsTest, ABrokenSourceIsTheLastRedEntryWithItsErrorAndNoSuggestions)
 {
     void *dataSource = orderLines();
@@ -978,6 +1032,19 @@ TEST_F(CustomFieldDialogsTest, TheDialogsDrawTheirGreysInTheDarkThemeOnly)
         {[&] { return calculated(dataSource); }, calculatedOnly},
         {[&] { return open<TChartsDataSourceCustomMappedFieldForm>(dataSource, nullptr, QString(), false); },
          {{"plBottom", nearLeft, 64}, {"plSeparator", nearLeft, 80}, {"plRules", leftEdge, 112}}},
+        {[&] {
+             TBaseForm *dialog = sorted(dataSource, nullptr, QString());
+             dialog->show();
+             return dialog;
+         },
+         {{"plBottom", nearLeft, 64},
+          {"plSeparator", nearLeft, 80},
+          {"plSuggestedValues", leftEdge, 112},
+          {"plSortedValues", leftEdge, 112},
+          {"shSeparatorSuggestedValue", nearLeft, 64},
+          {"shSeparatorSortedValue", nearLeft, 64},
+          {"plSearchSuggestedValue", [](QWidget *w) { return QPoint(1, w->height() - 2); }, 40},
+          {"plSearchSortedValue", [](QWidget *w) { return QPoint(1, w->height() - 2); }, 40}}},
     };
     const TZelmoraTheme before = ZelmoraOptions.ZelmoraTheme;
     for (const TZelmoraTheme theme : {themeDark, themeWindows}) {

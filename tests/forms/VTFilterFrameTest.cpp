@@ -4,6 +4,10 @@
 // with its parent needs its parent kept by someone else.
 #include "VTFilterFrame.h"
 
+#include "ImageCollections.h"
+#include "ZelmoraOptions.h"
+
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,6 +16,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -155,6 +160,41 @@ TEST_F(VTFilterFrameTest, TypingInTheTreeOpensTheBarButItsOwnKeysDoNot)
     EXPECT_TRUE(frame->FilterBarShown());
     EXPECT_EQ(frame->beTextFilter->text(), QStringLiteral("g"));
     EXPECT_EQ(shown(), (QStringList{"Gamma", "Fig"}));
+}
+
+// The search box shows the search picture at its left, in the theme's
+// variant while empty and marked while it holds text.
+TEST_F(VTFilterFrameTest, TheSearchBoxShowsTheSearchPictureOfTheThemeAndMarksATypedText)
+{
+    const TZelmoraTheme saved = ZelmoraOptions.ZelmoraTheme;
+    const struct {
+        TZelmoraTheme theme;
+        int empty;
+    } cases[] = {{themeWindows, 708}, {themeDark, 717}};
+    const auto picture = [](int index) { return CollectionIcon(ImageCollection16x16(), index).pixmap(16).toImage(); };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.empty);
+        ZelmoraOptions.ZelmoraTheme = c.theme;
+        frame = std::make_unique<TVTFilterFrame>();
+        frame->resize(300, 400);
+        new QTreeWidgetItem(frame->VTree, {QStringLiteral("Gamma")});
+        frame->show();
+        QKeyEvent letter(QEvent::KeyPress, Qt::Key_G, Qt::NoModifier, QStringLiteral("g"));
+        QApplication::sendEvent(frame->VTree, &letter);
+        ASSERT_TRUE(frame->FilterBarShown());
+        QLineEdit *box = frame->beTextFilter;
+        QToolButton *left = nullptr;
+        for (QToolButton *button : box->findChildren<QToolButton *>())
+            if (button->isVisible() && button->geometry().center().x() < box->width() / 2)
+                left = button;
+        ASSERT_NE(left, nullptr);
+        EXPECT_EQ(left->icon().pixmap(16).toImage(), picture(709));
+        QTest::keyClick(box, Qt::Key_Backspace);
+        EXPECT_EQ(box->text(), QString());
+        ASSERT_FALSE(picture(c.empty).isNull());
+        EXPECT_EQ(left->icon().pixmap(16).toImage(), picture(c.empty));
+    }
+    ZelmoraOptions.ZelmoraTheme = saved;
 }
 
 TEST_F(VTFilterFrameTest, WithoutATextPredicateTypingChangesNoNode)

@@ -1,0 +1,24 @@
+// The pictures of a search box (a QLineEdit used to filter a list or tree):
+// the search picture at its left, plain while the box is empty and marked
+// while it holds text, in the variant of the theme in force; and the hint
+// of its clear button.
+//
+// Main thread only.
+#pragma once
+
+class QAction;
+class QLineEdit;
+
+// The image-list indexes of the search picture.
+inline constexpr int SearchBoxImageIndex = 708;
+inline constexpr int SearchBoxDarkImageIndex = 717;
+inline constexpr int SearchBoxEditedImageIndex = 709;
+
+// Puts the search picture at the box's left and keeps it following the
+// box's text; the action is the box's child.
+QAction *AddSearchBoxImage(QLineEdit *Box);
+// The image index that the search picture of a box with that text shows.
+int SearchBoxImage(bool HasText, bool Dark);
+// The box's own clear button (QLineEdit::setClearButtonEnabled), given the
+// hint "Clear"; null when the box has none.
+QAction *SearchBoxClearButton(QLineEdit *Box);
