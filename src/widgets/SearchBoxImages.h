@@ -15,7 +15,8 @@ inline constexpr int SearchBoxDarkImageIndex = 717;
 inline constexpr int SearchBoxEditedImageIndex = 709;
 
 // Puts the search picture at the box's left and keeps it following the
-// box's text; the action is the box's child.
+// box's text; the action is the box's child and stays disabled, since a
+// picture is no command.
 QAction *AddSearchBoxImage(QLineEdit *Box);
 // The image index that the search picture of a box with that text shows.
 int SearchBoxImage(bool HasText, bool Dark);
