@@ -257,15 +257,16 @@ void TChartsDataSourceCustomSortedFieldForm::ConnectControls()
             [this] { SearchChanged(beSearchSuggestedValue, tiSearchSuggestedValue); });
     connect(beSearchSortedValue, &QLineEdit::textChanged, this,
             [this] { SearchChanged(beSearchSortedValue, tiSearchSortedValue); });
-    // The clear button lists every value at once, not after the typing
-    // pause; the box is emptied here, whichever of its handlers runs first.
+    // The clear button lists every value at once, as the end of the typing
+    // pause would, first value selected; the box is emptied here, whichever
+    // of its handlers runs first.
     connect(SearchBoxClearButton(beSearchSuggestedValue), &QAction::triggered, this, [this] {
         beSearchSuggestedValue->clear();
-        RefreshSuggestedValueList();
+        RefreshSuggestedValueList(true);
     });
     connect(SearchBoxClearButton(beSearchSortedValue), &QAction::triggered, this, [this] {
         beSearchSortedValue->clear();
-        RefreshSortedValueList();
+        RefreshSortedValueList(true);
     });
     connect(rbCustom, &QRadioButton::clicked, this, [this] { UpdateModeControls(); });
     connect(rbReferenceField, &QRadioButton::clicked, this, [this] { UpdateModeControls(); });

@@ -668,6 +668,66 @@ TEST_F(CustomFieldDialogsTest, TheSortedFieldsSearchBoxesShowTheSearchPictureAnd
     EXPECT_EQ(buttonOf(image)->icon().pixmap(16).toImage(), picture(708));
 }
 
+// The clear button refreshes its list as the typing pause would have: at
+// once, with the first value listed selected and current, and the timer
+// stopped; clearing the sorted box gives Up and Down back.
+TEST_F(CustomFieldDialogsTest, TheClearButtonListsEveryValueWithTheFirstSelectedAtOnce)
+{
+    auto *dialog = sorted(orderLines(), nullptr, QString());
+    ASSERT_TRUE(waitUntil([&] { return dialog->SuggestionFetches() > 0; }));
+    dialog->show();
+    QApplication::setActiveWindow(dialog);
+    const auto buttonOf = [](QAction *action) -> QToolButton * {
+        for (QObject *object : action->associatedObjects())
+            if (auto *button = qobject_cast<QToolButton *>(object))
+                return button;
+        return nullptr;
+    };
+    // Half of the values go to the sorted list first, so that both lists
+    // have rows to search.
+    QListWidget *suggested = dialog->SuggestedList();
+    ASSERT_GE(suggested->count(), 4);
+    for (int row = 0; row < suggested->count() / 2; ++row)
+        suggested->item(row)->setSelected(true);
+    for (auto *button : dialog->findChildren<QPushButton *>())
+        if (button->text() == QStringLiteral(">"))
+            QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_GE(dialog->SortedList()->count(), 2);
+    const struct {
+        const char *name;
+        QLineEdit *box;
+        QListWidget *list;
+    } cases[] = {{"suggested", dialog->SuggestedSearch(), dialog->SuggestedList()},
+                 {"sorted", dialog->SortedSearch(), dialog->SortedList()}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int all = c.list->count();
+        const QString first = c.list->item(0)->text();
+        // A text that hides the first value.
+        const QString search = c.list->item(all - 1)->text();
+        c.box->setFocus();
+        QTest::keyClicks(c.box, search);
+        ASSERT_TRUE(waitUntil([&] { return c.list->count() < all; }));
+        c.list->clearSelection();
+        QAction *clear = c.box->findChild<QAction *>(QStringLiteral("_q_qlineeditclearaction"));
+        ASSERT_NE(clear, nullptr);
+        QToolButton *clearButton = buttonOf(clear);
+        ASSERT_NE(clearButton, nullptr);
+        QTest::mouseClick(clearButton, Qt::LeftButton);
+        EXPECT_EQ(c.box->text(), QString());
+        ASSERT_EQ(c.list->count(), all);
+        ASSERT_EQ(c.list->selectedItems().size(), 1);
+        EXPECT_EQ(c.list->selectedItems().first()->text(), first);
+        EXPECT_EQ(c.list->currentItem(), c.list->item(0));
+        // Nothing refreshes the list again once the pause is over.
+        c.list->item(all - 1)->setSelected(true);
+        QTest::qWait(400);
+        EXPECT_EQ(c.list->selectedItems().size(), 2);
+    }
+    EXPECT_TRUE(dialog->UpButton()->isEnabled());
+    EXPECT_TRUE(dialog->DownButton()->isEnabled());
+}
+
 TEST_F(CustomFieldDialogsTest, ABrokenSourceIsTheLastRedEntryWithItsErrorAndNoSuggestions)
 {
     void *dataSource = orderLines();
