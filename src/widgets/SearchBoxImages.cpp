@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QEvent>
 #include <QLineEdit>
+#include <QToolButton>
 
 namespace {
 
@@ -55,7 +56,73 @@ private:
     QAction *FImage;
 };
 
+// The pictures of one box's clear button: plain, hot while the mouse is
+// over it, pressed while it is held down, in the variant of the theme in
+// force.
+class TSearchBoxClearPictures : public QObject {
+public:
+    TSearchBoxClearPictures(QToolButton *Button, QAction *Clear) : QObject(Clear), FButton(Button), FClear(Clear)
+    {
+        FButton->installEventFilter(this);
+        Update(false, false);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != FButton)
+            return false;
+        switch (event->type()) {
+        case QEvent::Enter: Update(true, false); break;
+        case QEvent::Leave: Update(false, false); break;
+        case QEvent::MouseButtonPress: Update(true, true); break;
+        case QEvent::MouseButtonRelease: Update(FButton->underMouse(), false); break;
+        default: break;
+        }
+        return false;
+    }
+
+private:
+    void Update(bool Hot, bool Pressed)
+    {
+        const int index = SearchBoxClearImage(Hot, Pressed, CurrentTheme() == themeDark);
+        const QIcon picture = CollectionIcon(ImageCollection16x16(), index);
+        // The button draws its active mode while it is held down.
+        QIcon shown;
+        for (const QSize &size : picture.availableSizes()) {
+            const QPixmap pixmap = picture.pixmap(size);
+            shown.addPixmap(pixmap, QIcon::Normal);
+            shown.addPixmap(pixmap, QIcon::Active);
+        }
+        FClear->setIcon(shown);
+    }
+
+    QToolButton *FButton;
+    QAction *FClear;
+};
+
 } // namespace
+
+int SearchBoxClearImage(bool Hot, bool Pressed, bool Dark)
+{
+    if (Pressed)
+        return Dark ? SearchBoxClearPressedDarkImageIndex : SearchBoxClearPressedImageIndex;
+    if (Hot)
+        return Dark ? SearchBoxClearHotDarkImageIndex : SearchBoxClearHotImageIndex;
+    return Dark ? SearchBoxClearDarkImageIndex : SearchBoxClearImageIndex;
+}
+
+void SetSearchBoxClearPictures(QAction *Clear)
+{
+    static const QString name = QStringLiteral("SearchBoxClearPictures");
+    if (!Clear || Clear->findChild<QObject *>(name, Qt::FindDirectChildrenOnly))
+        return;
+    for (QObject *owner : Clear->associatedObjects())
+        if (auto *button = qobject_cast<QToolButton *>(owner)) {
+            (new TSearchBoxClearPictures(button, Clear))->setObjectName(name);
+            return;
+        }
+}
 
 int SearchBoxImage(bool HasText, bool Dark)
 {
@@ -76,7 +143,9 @@ QAction *SearchBoxClearButton(QLineEdit *Box)
 {
     // Qt names the action behind the clear button it draws.
     QAction *clear = Box->findChild<QAction *>(QStringLiteral("_q_qlineeditclearaction"), Qt::FindDirectChildrenOnly);
-    if (clear)
+    if (clear) {
         clear->setToolTip(Localization::rsSearchBoxClear);
+        SetSearchBoxClearPictures(clear);
+    }
     return clear;
 }

@@ -117,6 +117,7 @@ TVTFilterFrame::TVTFilterFrame(QWidget *AOwner) : QFrame(AOwner)
     AddSearchBoxImage(beTextFilter);
     FClearAction = beTextFilter->addAction(style()->standardIcon(QStyle::SP_LineEditClearButton),
                                            QLineEdit::TrailingPosition);
+    SetSearchBoxClearPictures(FClearAction);
     connect(FClearAction, &QAction::triggered, this, [this] { beTextFilterRightButtonClick(); });
     auto *bar = new QHBoxLayout(plFilterControl);
     bar->setContentsMargins(6, 3, 6, 3);

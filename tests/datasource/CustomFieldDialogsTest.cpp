@@ -713,6 +713,9 @@ TEST_F(CustomFieldDialogsTest, TheClearButtonListsEveryValueWithTheFirstSelected
         ASSERT_NE(clear, nullptr);
         QToolButton *clearButton = buttonOf(clear);
         ASSERT_NE(clearButton, nullptr);
+        // The button shows its own picture, not the toolkit's cross.
+        EXPECT_EQ(clearButton->icon().pixmap(16).toImage(),
+                  CollectionIcon(ImageCollection16x16(), 711).pixmap(16).toImage());
         QTest::mouseClick(clearButton, Qt::LeftButton);
         EXPECT_EQ(c.box->text(), QString());
         ASSERT_EQ(c.list->count(), all);
