@@ -245,6 +245,7 @@ void TChartsChartDesignForm::SetupFieldsTreeExtras()
     beTextFilter->setToolTip(Localization::rsStartSearch);
     beTextFilter->setClearButtonEnabled(true);
     AddSearchBoxImage(beTextFilter);
+    SetSearchBoxClearPictures(SearchBoxOwnClearAction(beTextFilter));
     beTextFilter->hide();
     plLeft->layout()->addWidget(beTextFilter);
     connect(beTextFilter, &QLineEdit::textChanged, this, [this] { ApplyFieldsTextFilter(); });

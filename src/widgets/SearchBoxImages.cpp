@@ -139,10 +139,15 @@ QAction *AddSearchBoxImage(QLineEdit *Box)
     return image;
 }
 
-QAction *SearchBoxClearButton(QLineEdit *Box)
+QAction *SearchBoxOwnClearAction(QLineEdit *Box)
 {
     // Qt names the action behind the clear button it draws.
-    QAction *clear = Box->findChild<QAction *>(QStringLiteral("_q_qlineeditclearaction"), Qt::FindDirectChildrenOnly);
+    return Box->findChild<QAction *>(QStringLiteral("_q_qlineeditclearaction"), Qt::FindDirectChildrenOnly);
+}
+
+QAction *SearchBoxClearButton(QLineEdit *Box)
+{
+    QAction *clear = SearchBoxOwnClearAction(Box);
     if (clear) {
         clear->setToolTip(Localization::rsSearchBoxClear);
         SetSearchBoxClearPictures(clear);

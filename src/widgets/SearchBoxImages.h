@@ -30,6 +30,9 @@ int SearchBoxImage(bool HasText, bool Dark);
 // The box's own clear button (QLineEdit::setClearButtonEnabled), given the
 // hint "Clear" and the clear pictures; null when the box has none.
 QAction *SearchBoxClearButton(QLineEdit *Box);
+// The box's own clear button (QLineEdit::setClearButtonEnabled) as it is;
+// null when the box has none.
+QAction *SearchBoxOwnClearAction(QLineEdit *Box);
 // Gives a clear button already added to its box the clear pictures, plain,
 // hot under the mouse and pressed while held down.
 void SetSearchBoxClearPictures(QAction *Clear);
