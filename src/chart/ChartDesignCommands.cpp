@@ -349,6 +349,11 @@ void TChartsChartDesignForm::LoadStatusBarGlyphs(bool dark)
     palette.setColor(QPalette::Window, dark ? QColor(0x40, 0x40, 0x40) : TntStatusBar1->palette().color(QPalette::Button));
     plLayout->setAutoFillBackground(dark);
     plLayout->setPalette(palette);
+    // Down is the pane toggles' resting state: they lie on the strip's grey,
+    // not on the accent face of a latched tool-bar button.
+    if (dark)
+        for (QToolButton *button : {btLeftPanel, btTopPanel, btRightPanel})
+            button->setProperty("ColorButtonPressed", QVariant::fromValue<TColor>(0x404040));
 }
 
 void TChartsChartDesignForm::FocusModeChanged()

@@ -8,6 +8,7 @@
 #include "ChartFieldsTree.h"
 #include "ChartsFieldSortType.h"
 #include "KorInterface.h"
+#include "SearchBoxImages.h"
 #include "SettingsStore.h"
 #include "ZelmoraRoutines_LibKor.h"
 #include "ZelmoraRoutines_Strings.h"
@@ -243,6 +244,8 @@ void TChartsChartDesignForm::SetupFieldsTreeExtras()
     beTextFilter->setPlaceholderText(Localization::rsStartSearch);
     beTextFilter->setToolTip(Localization::rsStartSearch);
     beTextFilter->setClearButtonEnabled(true);
+    AddSearchBoxImage(beTextFilter);
+    SetSearchBoxClearPictures(SearchBoxOwnClearAction(beTextFilter));
     beTextFilter->hide();
     plLeft->layout()->addWidget(beTextFilter);
     connect(beTextFilter, &QLineEdit::textChanged, this, [this] { ApplyFieldsTextFilter(); });

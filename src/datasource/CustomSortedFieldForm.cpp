@@ -2,10 +2,13 @@
 
 #include "CCZelmora.h"
 #include "CMChartsDataSourceCustomBaseField.h"
+#include "DarkTheme.h"
 #include "ChartsFormSessionInfoSaveLoadManager.h"
 #include "Localization.h"
+#include "SearchBoxImages.h"
 #include "ZelmoraThreadCenter.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDropEvent>
@@ -124,14 +127,12 @@ void TChartsDataSourceCustomSortedFieldForm::BuildValueLists(QGridLayout *lists)
     };
     lvSuggestedValues = makeList(QStringLiteral("lvSuggestedValues"));
     lvSortedValues = makeList(QStringLiteral("lvSortedValues"));
-    const auto makeSearch = [this] {
-        auto *box = new QLineEdit(plMain);
-        box->setClearButtonEnabled(true);
-        box->installEventFilter(this);
-        return box;
-    };
-    beSearchSuggestedValue = makeSearch();
-    beSearchSortedValue = makeSearch();
+    beSearchSuggestedValue = MakeSearchBox();
+    beSearchSortedValue = MakeSearchBox();
+    plSuggestedValues = FrameList(QStringLiteral("SuggestedValue"), lvSuggestedValues, beSearchSuggestedValue,
+                                  plSearchSuggestedValue, shSeparatorSuggestedValue);
+    plSortedValues = FrameList(QStringLiteral("SortedValue"), lvSortedValues, beSearchSortedValue,
+                               plSearchSortedValue, shSeparatorSortedValue);
     auto *centre = new QVBoxLayout;
     const auto makeMove = [this](const char *text) {
         auto *button = new QPushButton(QString::fromLatin1(text), plMain);
@@ -163,14 +164,78 @@ void TChartsDataSourceCustomSortedFieldForm::BuildValueLists(QGridLayout *lists)
     actions->addStretch(1);
     lists->addWidget(laSuggestedValues, 0, 0);
     lists->addWidget(laSortedValues, 0, 2);
-    lists->addWidget(lvSuggestedValues, 1, 0);
+    lists->addWidget(plSuggestedValues, 1, 0);
     lists->addLayout(centre, 1, 1);
-    lists->addWidget(lvSortedValues, 1, 2);
-    lists->addWidget(beSearchSuggestedValue, 2, 0);
-    lists->addWidget(beSearchSortedValue, 2, 2);
-    lists->addLayout(actions, 3, 2);
+    lists->addWidget(plSortedValues, 1, 2);
+    lists->addLayout(actions, 2, 2);
     lists->setColumnStretch(0, 1);
     lists->setColumnStretch(2, 1);
+}
+
+QLineEdit *TChartsDataSourceCustomSortedFieldForm::MakeSearchBox()
+{
+    auto *box = new QLineEdit(plMain);
+    box->setFrame(false);
+    box->setFixedHeight(ScaleValue(20));
+    box->setClearButtonEnabled(true);
+    AddSearchBoxImage(box);
+    SearchBoxClearButton(box);
+    box->installEventFilter(this);
+    return box;
+}
+
+// A list in its frame: a 1-pixel margin of the frame's colour around the
+// list and, under it, the strip that holds the list's search box below a
+// 2-pixel line.
+QWidget *TChartsDataSourceCustomSortedFieldForm::FrameList(const QString &name, QListWidget *list, QLineEdit *box,
+                                                            QWidget *&strip, QWidget *&line)
+{
+    auto *frame = new QWidget(plMain);
+    frame->setObjectName(QStringLiteral("pl") + name + QStringLiteral("s"));
+    frame->setAutoFillBackground(true);
+    frame->setBackgroundRole(QPalette::Mid);
+    auto *inner = new QVBoxLayout(frame);
+    inner->setContentsMargins(1, 1, 1, 1);
+    inner->setSpacing(0);
+    list->setParent(frame);
+    list->setFrameShape(QFrame::NoFrame);
+    inner->addWidget(list, 1);
+    strip = new QWidget(frame);
+    strip->setObjectName(QStringLiteral("plSearch") + name);
+    strip->setAutoFillBackground(true);
+    strip->setBackgroundRole(QPalette::Base);
+    strip->setFixedHeight(ScaleValue(30));
+    auto *rows = new QVBoxLayout(strip);
+    rows->setContentsMargins(ScaleValue(3), 0, ScaleValue(3), 0);
+    rows->setSpacing(0);
+    line = new QWidget(strip);
+    line->setObjectName(QStringLiteral("shSeparator") + name);
+    line->setFixedHeight(ScaleValue(2));
+    line->setAutoFillBackground(true);
+    line->setBackgroundRole(QPalette::Button);
+    rows->addWidget(line);
+    auto *boxRow = new QHBoxLayout;
+    boxRow->setContentsMargins(ScaleValue(4), ScaleValue(4), 0, ScaleValue(4));
+    box->setParent(strip);
+    boxRow->addWidget(box);
+    rows->addLayout(boxRow);
+    inner->addWidget(strip);
+    return frame;
+}
+
+void TChartsDataSourceCustomSortedFieldForm::ApplyTheme()
+{
+    TChartsDataSourceCustomFieldForm::ApplyTheme();
+    ApplyButtonBarTheme();
+    if (!IsDarkThemeActive())
+        return;
+    const std::pair<QWidget *, int> greys[] = {{plSuggestedValues, 112},        {plSortedValues, 112},
+                                               {shSeparatorSuggestedValue, 64}, {shSeparatorSortedValue, 64},
+                                               {plSearchSuggestedValue, 40},    {plSearchSortedValue, 40}};
+    for (const auto &[panel, grey] : greys) {
+        panel->setBackgroundRole(QPalette::Window);
+        PaintWindowBackground(panel, QColor(grey, grey, grey));
+    }
 }
 
 void TChartsDataSourceCustomSortedFieldForm::CreateSearchTimers()
@@ -192,6 +257,17 @@ void TChartsDataSourceCustomSortedFieldForm::ConnectControls()
             [this] { SearchChanged(beSearchSuggestedValue, tiSearchSuggestedValue); });
     connect(beSearchSortedValue, &QLineEdit::textChanged, this,
             [this] { SearchChanged(beSearchSortedValue, tiSearchSortedValue); });
+    // The clear button lists every value at once, as the end of the typing
+    // pause would, first value selected; the box is emptied here, whichever
+    // of its handlers runs first.
+    connect(SearchBoxClearButton(beSearchSuggestedValue), &QAction::triggered, this, [this] {
+        beSearchSuggestedValue->clear();
+        RefreshSuggestedValueList(true);
+    });
+    connect(SearchBoxClearButton(beSearchSortedValue), &QAction::triggered, this, [this] {
+        beSearchSortedValue->clear();
+        RefreshSortedValueList(true);
+    });
     connect(rbCustom, &QRadioButton::clicked, this, [this] { UpdateModeControls(); });
     connect(rbReferenceField, &QRadioButton::clicked, this, [this] { UpdateModeControls(); });
     connect(btSetLeftRight, &QPushButton::clicked, this, [this] { btSetLeftRightClick(); });

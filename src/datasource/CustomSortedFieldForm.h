@@ -80,8 +80,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void EnableControls() override;
     void DisableControls() override;
+    void ApplyTheme() override;
 
 private:
+    QLineEdit *MakeSearchBox();
+    QWidget *FrameList(const QString &name, QListWidget *list, QLineEdit *box, QWidget *&strip, QWidget *&line);
     void BuildTopPanel(QVBoxLayout *rows);
     void BuildMainPanel(QVBoxLayout *rows);
     void BuildValueLists(QGridLayout *lists);
@@ -128,6 +131,12 @@ private:
     QListWidget *lvSortedValues = nullptr;
     QLineEdit *beSearchSuggestedValue = nullptr;
     QLineEdit *beSearchSortedValue = nullptr;
+    QWidget *plSuggestedValues = nullptr;
+    QWidget *plSortedValues = nullptr;
+    QWidget *plSearchSuggestedValue = nullptr;
+    QWidget *plSearchSortedValue = nullptr;
+    QWidget *shSeparatorSuggestedValue = nullptr;
+    QWidget *shSeparatorSortedValue = nullptr;
     QTimer *tiSearchSuggestedValue = nullptr;
     QTimer *tiSearchSortedValue = nullptr;
     QPushButton *btSetLeftRight = nullptr;

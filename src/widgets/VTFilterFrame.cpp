@@ -4,6 +4,7 @@
 
 #include "ImageLoadFunctions.h"
 #include "ResourcePictures.h"
+#include "SearchBoxImages.h"
 
 #include <QAction>
 #include <QApplication>
@@ -113,8 +114,10 @@ TVTFilterFrame::TVTFilterFrame(QWidget *AOwner) : QFrame(AOwner)
     beTextFilter = new QLineEdit(plFilterControl);
     beTextFilter->setObjectName(QStringLiteral("beTextFilter"));
     beTextFilter->setPlaceholderText(Localization::rsStartSearch);
+    AddSearchBoxImage(beTextFilter);
     FClearAction = beTextFilter->addAction(style()->standardIcon(QStyle::SP_LineEditClearButton),
                                            QLineEdit::TrailingPosition);
+    SetSearchBoxClearPictures(FClearAction);
     connect(FClearAction, &QAction::triggered, this, [this] { beTextFilterRightButtonClick(); });
     auto *bar = new QHBoxLayout(plFilterControl);
     bar->setContentsMargins(6, 3, 6, 3);

@@ -18,6 +18,7 @@
 #include "ChartsWorkspaceDesignForm.h"
 #include "ChartFieldWells.h"
 #include "CollectionStripPanel.h"
+#include "DarkScrollingStyle.h"
 #include "DarkTheme.h"
 #include "ThemeColors.h"
 #include "ZelmoraCollectionFrame.h"
@@ -708,6 +709,47 @@ TEST_F(ChartDesignFormTest, ThinLinesSeparateTheHeaderStripTheChartTypesAndTheWe
         EXPECT_FALSE(form->findChild<QWidget *>(QStringLiteral("plSettingBorder"))->isHidden());
         delete designer.data();
     }
+    ZelmoraOptions.ZelmoraTheme = savedTheme;
+    SetAppDarkMode(savedDark);
+}
+
+// Down at start, the status bar's three pane toggles lie on the strip's
+// grey in the dark theme: none shows the accent face of a latched button.
+TEST_F(ChartDesignFormTest, TheStatusBarsPaneTogglesStayOnTheStripsGreyInTheDarkTheme)
+{
+    const TZelmoraTheme savedTheme = ZelmoraOptions.ZelmoraTheme;
+    const bool savedDark = AppDarkMode();
+    TDarkScrollingStyle::Install();
+    ZelmoraOptions.ZelmoraTheme = themeDark;
+    SetAppDarkMode(true);
+    QPointer<TChartsChartDesignForm> form = TBaseForm::Create<TChartsChartDesignForm>(nullptr);
+    form->resize(1200, 640);
+    form->move(0, 0);
+    form->show();
+    QApplication::processEvents();
+    auto *strip = form->findChild<QWidget *>(QStringLiteral("plLayout"));
+    ASSERT_NE(strip, nullptr);
+    const QImage shot = strip->grab().toImage();
+    const QColor grey(0x40, 0x40, 0x40);
+    for (const char *name : {"btLeftPanel", "btTopPanel", "btRightPanel"}) {
+        SCOPED_TRACE(name);
+        auto *button = form->findChild<QToolButton *>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->isChecked());
+        const QRect area(button->mapTo(strip, QPoint(0, 0)) * shot.devicePixelRatio(),
+                         button->size() * shot.devicePixelRatio());
+        int accent = 0;
+        int onGrey = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QColor pixel = shot.pixelColor(x, y);
+                accent += pixel.rgb() == ColorToQColor(DarkFocusColor).rgb();
+                onGrey += pixel.rgb() == grey.rgb();
+            }
+        EXPECT_EQ(accent, 0);
+        EXPECT_GT(onGrey, area.width() * area.height() / 3);
+    }
+    delete form.data();
     ZelmoraOptions.ZelmoraTheme = savedTheme;
     SetAppDarkMode(savedDark);
 }

@@ -24,6 +24,9 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
+#include <QLineEdit>
+#include "ImageCollections.h"
 #include <QTreeWidget>
 
 namespace charttest {
@@ -384,6 +387,58 @@ TEST_F(ChartDesignerNotificationsTest, CtrlFShowsTheFieldFilterWhichNarrowsTheTr
             QTreeWidgetItem *item = tree->topLevelItem(i)->child(c);
             EXPECT_EQ(item->isHidden(), !item->text(0).contains(wanted, Qt::CaseInsensitive)) << item->text(0).toStdString();
         }
+}
+
+// The field filter shows the search picture at its left, marked once a
+// text is typed.
+TEST_F(ChartDesignerNotificationsTest, TheFieldFilterShowsTheSearchPictureAndMarksATypedText)
+{
+    zplatform::SettingsKey hints;
+    ASSERT_TRUE(hints.open(zplatform::SettingsRoot::CurrentUser,
+                           QStringLiteral("Software\\Brevandt\\ZelmoraPlotforge\\ChartsWorkspace"), true));
+    hints.writeDWord(QStringLiteral("ParameterPropertyPaneTourHint"), 1);
+    TChartsChartDesignForm *form = openReady(charts.first());
+    QTreeWidget *tree = form->FieldsTree();
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_F, Qt::ControlModifier);
+    QLineEdit *box = form->FieldsTextFilter();
+    ASSERT_FALSE(box->isHidden());
+    QToolButton *left = nullptr;
+    for (QToolButton *button : box->findChildren<QToolButton *>())
+        if (button->isVisible() && button->geometry().center().x() < box->width() / 2)
+            left = button;
+    ASSERT_NE(left, nullptr);
+    const auto picture = [](int index) { return CollectionIcon(ImageCollection16x16(), index).pixmap(16).toImage(); };
+    ASSERT_FALSE(picture(708).isNull());
+    EXPECT_EQ(left->icon().pixmap(16).toImage(), picture(708));
+    QTest::keyClicks(box, QStringLiteral("o"));
+    EXPECT_EQ(left->icon().pixmap(16).toImage(), picture(709));
+}
+
+// The field filter's clear button shows its own picture once a text is
+// typed, not the toolkit's cross (its hot and pressed pictures are the
+// search boxes' own, VTFilterFrameTest).
+TEST_F(ChartDesignerNotificationsTest, TheFieldFiltersClearButtonShowsItsOwnPicture)
+{
+    zplatform::SettingsKey hints;
+    ASSERT_TRUE(hints.open(zplatform::SettingsRoot::CurrentUser,
+                           QStringLiteral("Software\\Brevandt\\ZelmoraPlotforge\\ChartsWorkspace"), true));
+    hints.writeDWord(QStringLiteral("ParameterPropertyPaneTourHint"), 1);
+    TChartsChartDesignForm *form = openReady(charts.first());
+    QTreeWidget *tree = form->FieldsTree();
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_F, Qt::ControlModifier);
+    QLineEdit *box = form->FieldsTextFilter();
+    ASSERT_FALSE(box->isHidden());
+    QTest::keyClicks(box, QStringLiteral("o"));
+    QToolButton *right = nullptr;
+    for (QToolButton *button : box->findChildren<QToolButton *>())
+        if (button->isVisible() && button->geometry().center().x() > box->width() / 2)
+            right = button;
+    ASSERT_NE(right, nullptr);
+    const auto picture = [](int index) { return CollectionIcon(ImageCollection16x16(), index).pixmap(16).toImage(); };
+    ASSERT_FALSE(picture(711).isNull());
+    EXPECT_EQ(right->icon().pixmap(16).toImage(), picture(711));
 }
 
 // A data source added, renamed or deleted in the workspace reaches the

@@ -26,6 +26,7 @@
 #include "ZelmoraOptions.h"
 
 #include <QAbstractScrollArea>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -614,6 +615,122 @@ TEST_F(CustomFieldDialogsTest, ASearchOfTheSuggestionsSelectsItsFirstValueForThe
     EXPECT_EQ(dialog->Values().Sorted, QStringList{shown.at(1)});
 }
 
+// Each search box shows the search picture at its left, marked while it
+// holds text; its clear button is hinted "Clear" and lists every value at
+// once, without the typing pause.
+TEST_F(CustomFieldDialogsTest, TheSortedFieldsSearchBoxesShowTheSearchPictureAndClearAtOnce)
+{
+    auto *dialog = sorted(orderLines(), nullptr, QString());
+    ASSERT_TRUE(waitUntil([&] { return dialog->SuggestionFetches() > 0; }));
+    dialog->show();
+    QApplication::setActiveWindow(dialog);
+    QListWidget *list = dialog->SuggestedList();
+    const int all = list->count();
+    ASSERT_GE(all, 3);
+    const QString search = list->item(0)->text();
+    const auto picture = [](int index) { return CollectionIcon(ImageCollection16x16(), index).pixmap(16).toImage(); };
+    // The icon button of a box's action, as drawn.
+    const auto buttonOf = [](QAction *action) -> QToolButton * {
+        for (QObject *object : action->associatedObjects())
+            if (auto *button = qobject_cast<QToolButton *>(object))
+                return button;
+        return nullptr;
+    };
+    for (QLineEdit *box : {dialog->SuggestedSearch(), dialog->SortedSearch()}) {
+        ASSERT_EQ(box->actions().size(), 1);
+        QAction *image = box->actions().first();
+        QAction *clear = box->findChild<QAction *>(QStringLiteral("_q_qlineeditclearaction"));
+        ASSERT_NE(clear, nullptr);
+        QToolButton *imageButton = buttonOf(image);
+        ASSERT_NE(imageButton, nullptr);
+        EXPECT_TRUE(imageButton->isVisible());
+        EXPECT_LT(imageButton->geometry().center().x(), box->width() / 2);
+        EXPECT_EQ(imageButton->icon().pixmap(16).toImage(), picture(708));
+        EXPECT_EQ(clear->toolTip(), QStringLiteral("Clear"));
+    }
+    // The boxes sit in their lists' frames, under the lists.
+    EXPECT_TRUE(dialog->findChild<QWidget *>(QStringLiteral("plSuggestedValues"))->isAncestorOf(dialog->SuggestedSearch()));
+    EXPECT_TRUE(dialog->findChild<QWidget *>(QStringLiteral("plSortedValues"))->isAncestorOf(dialog->SortedSearch()));
+
+    QLineEdit *box = dialog->SuggestedSearch();
+    box->setFocus();
+    QTest::keyClicks(box, search);
+    ASSERT_TRUE(waitUntil([&] { return list->count() < all; }));
+    QAction *clear = box->findChild<QAction *>(QStringLiteral("_q_qlineeditclearaction"));
+    QToolButton *clearButton = buttonOf(clear);
+    ASSERT_NE(clearButton, nullptr);
+    QAction *image = box->actions().first();
+    EXPECT_EQ(buttonOf(image)->icon().pixmap(16).toImage(), picture(709));
+
+    QTest::mouseClick(clearButton, Qt::LeftButton);
+    EXPECT_EQ(box->text(), QString());
+    EXPECT_EQ(list->count(), all);
+    EXPECT_EQ(buttonOf(image)->icon().pixmap(16).toImage(), picture(708));
+}
+
+// The clear button refreshes its list as the typing pause would have: at
+// once, with the first value listed selected and current, and the timer
+// stopped; clearing the sorted box gives Up and Down back.
+TEST_F(CustomFieldDialogsTest, TheClearButtonListsEveryValueWithTheFirstSelectedAtOnce)
+{
+    auto *dialog = sorted(orderLines(), nullptr, QString());
+    ASSERT_TRUE(waitUntil([&] { return dialog->SuggestionFetches() > 0; }));
+    dialog->show();
+    QApplication::setActiveWindow(dialog);
+    const auto buttonOf = [](QAction *action) -> QToolButton * {
+        for (QObject *object : action->associatedObjects())
+            if (auto *button = qobject_cast<QToolButton *>(object))
+                return button;
+        return nullptr;
+    };
+    // Half of the values go to the sorted list first, so that both lists
+    // have rows to search.
+    QListWidget *suggested = dialog->SuggestedList();
+    ASSERT_GE(suggested->count(), 4);
+    for (int row = 0; row < suggested->count() / 2; ++row)
+        suggested->item(row)->setSelected(true);
+    for (auto *button : dialog->findChildren<QPushButton *>())
+        if (button->text() == QStringLiteral(">"))
+            QTest::mouseClick(button, Qt::LeftButton);
+    ASSERT_GE(dialog->SortedList()->count(), 2);
+    const struct {
+        const char *name;
+        QLineEdit *box;
+        QListWidget *list;
+    } cases[] = {{"suggested", dialog->SuggestedSearch(), dialog->SuggestedList()},
+                 {"sorted", dialog->SortedSearch(), dialog->SortedList()}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int all = c.list->count();
+        const QString first = c.list->item(0)->text();
+        // A text that hides the first value.
+        const QString search = c.list->item(all - 1)->text();
+        c.box->setFocus();
+        QTest::keyClicks(c.box, search);
+        ASSERT_TRUE(waitUntil([&] { return c.list->count() < all; }));
+        c.list->clearSelection();
+        QAction *clear = c.box->findChild<QAction *>(QStringLiteral("_q_qlineeditclearaction"));
+        ASSERT_NE(clear, nullptr);
+        QToolButton *clearButton = buttonOf(clear);
+        ASSERT_NE(clearButton, nullptr);
+        // The button shows its own picture, not the toolkit's cross.
+        EXPECT_EQ(clearButton->icon().pixmap(16).toImage(),
+                  CollectionIcon(ImageCollection16x16(), 711).pixmap(16).toImage());
+        QTest::mouseClick(clearButton, Qt::LeftButton);
+        EXPECT_EQ(c.box->text(), QString());
+        ASSERT_EQ(c.list->count(), all);
+        ASSERT_EQ(c.list->selectedItems().size(), 1);
+        EXPECT_EQ(c.list->selectedItems().first()->text(), first);
+        EXPECT_EQ(c.list->currentItem(), c.list->item(0));
+        // Nothing refreshes the list again once the pause is over.
+        c.list->item(all - 1)->setSelected(true);
+        QTest::qWait(400);
+        EXPECT_EQ(c.list->selectedItems().size(), 2);
+    }
+    EXPECT_TRUE(dialog->UpButton()->isEnabled());
+    EXPECT_TRUE(dialog->DownButton()->isEnabled());
+}
+
 TEST_F(CustomFieldDialogsTest, ABrokenSourceIsTheLastRedEntryWithItsErrorAndNoSuggestions)
 {
     void *dataSource = orderLines();
@@ -978,6 +1095,19 @@ TEST_F(CustomFieldDialogsTest, TheDialogsDrawTheirGreysInTheDarkThemeOnly)
         {[&] { return calculated(dataSource); }, calculatedOnly},
         {[&] { return open<TChartsDataSourceCustomMappedFieldForm>(dataSource, nullptr, QString(), false); },
          {{"plBottom", nearLeft, 64}, {"plSeparator", nearLeft, 80}, {"plRules", leftEdge, 112}}},
+        {[&] {
+             TBaseForm *dialog = sorted(dataSource, nullptr, QString());
+             dialog->show();
+             return dialog;
+         },
+         {{"plBottom", nearLeft, 64},
+          {"plSeparator", nearLeft, 80},
+          {"plSuggestedValues", leftEdge, 112},
+          {"plSortedValues", leftEdge, 112},
+          {"shSeparatorSuggestedValue", nearLeft, 64},
+          {"shSeparatorSortedValue", nearLeft, 64},
+          {"plSearchSuggestedValue", [](QWidget *w) { return QPoint(1, w->height() - 2); }, 40},
+          {"plSearchSortedValue", [](QWidget *w) { return QPoint(1, w->height() - 2); }, 40}}},
     };
     const TZelmoraTheme before = ZelmoraOptions.ZelmoraTheme;
     for (const TZelmoraTheme theme : {themeDark, themeWindows}) {

@@ -616,7 +616,7 @@ TEST_F(DataEditSearchTest, ApplyOnTheBarPostsTheTreesReplaceAll)
 // not bring it back, and the replacement itself is kept with the row.
 TEST_F(DataEditSearchTest, TheReplaceCountStaysInTheTreeView)
 {
-    TCCDataset *dataset = openTree();
+    openTree();
     TSearchBar2Frame *bar = replaceAllInTree();
     ASSERT_EQ(bar->laMessage->text(), QStringLiteral("Matched 1, Replaced 1"));
     frame->SetViewMode(vmJson);
@@ -625,7 +625,11 @@ TEST_F(DataEditSearchTest, TheReplaceCountStaysInTheTreeView)
     QTest::keyClick(bar->cbFind->lineEdit(), Qt::Key_Return);
     EXPECT_FALSE(bar->laMessage->isVisibleTo(bar) && bar->laMessage->text().startsWith(QStringLiteral("Matched")))
         << bar->laMessage->text().toStdString();
+    // Back in the grid the frame shows the rows reopened: the dataset shown
+    // before is gone.
     frame->SetViewMode(vmGrid);
+    TCCDataset *dataset = frame->CCDatasetForDisplay();
+    ASSERT_NE(dataset, nullptr);
     dataset->GotoMyBookmark(1);
     EXPECT_EQ(dataset->FieldByName("city")->AsString(), QStringLiteral("Lima"));
 }

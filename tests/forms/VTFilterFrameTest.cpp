@@ -4,6 +4,10 @@
 // with its parent needs its parent kept by someone else.
 #include "VTFilterFrame.h"
 
+#include "ImageCollections.h"
+#include "ZelmoraOptions.h"
+
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -12,6 +16,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -155,6 +160,86 @@ TEST_F(VTFilterFrameTest, TypingInTheTreeOpensTheBarButItsOwnKeysDoNot)
     EXPECT_TRUE(frame->FilterBarShown());
     EXPECT_EQ(frame->beTextFilter->text(), QStringLiteral("g"));
     EXPECT_EQ(shown(), (QStringList{"Gamma", "Fig"}));
+}
+
+// The search box shows the search picture at its left, in the theme's
+// variant while empty and marked while it holds text.
+TEST_F(VTFilterFrameTest, TheSearchBoxShowsTheSearchPictureOfTheThemeAndMarksATypedText)
+{
+    const TZelmoraTheme saved = ZelmoraOptions.ZelmoraTheme;
+    const struct {
+        TZelmoraTheme theme;
+        int empty;
+    } cases[] = {{themeWindows, 708}, {themeDark, 717}};
+    const auto picture = [](int index) { return CollectionIcon(ImageCollection16x16(), index).pixmap(16).toImage(); };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.empty);
+        ZelmoraOptions.ZelmoraTheme = c.theme;
+        frame = std::make_unique<TVTFilterFrame>();
+        frame->resize(300, 400);
+        new QTreeWidgetItem(frame->VTree, {QStringLiteral("Gamma")});
+        frame->show();
+        QKeyEvent letter(QEvent::KeyPress, Qt::Key_G, Qt::NoModifier, QStringLiteral("g"));
+        QApplication::sendEvent(frame->VTree, &letter);
+        ASSERT_TRUE(frame->FilterBarShown());
+        QLineEdit *box = frame->beTextFilter;
+        QToolButton *left = nullptr;
+        for (QToolButton *button : box->findChildren<QToolButton *>())
+            if (button->isVisible() && button->geometry().center().x() < box->width() / 2)
+                left = button;
+        ASSERT_NE(left, nullptr);
+        EXPECT_EQ(left->icon().pixmap(16).toImage(), picture(709));
+        QTest::keyClick(box, Qt::Key_Backspace);
+        EXPECT_EQ(box->text(), QString());
+        ASSERT_FALSE(picture(c.empty).isNull());
+        EXPECT_EQ(left->icon().pixmap(16).toImage(), picture(c.empty));
+    }
+    ZelmoraOptions.ZelmoraTheme = saved;
+}
+
+// The clear button shows its own pictures, in the theme's variant: plain,
+// hot under the mouse and pressed while held down.
+TEST_F(VTFilterFrameTest, TheClearButtonShowsItsPlainHotAndPressedPicturesOfTheTheme)
+{
+    const TZelmoraTheme saved = ZelmoraOptions.ZelmoraTheme;
+    const struct {
+        TZelmoraTheme theme;
+        int plain, hot, pressed;
+    } cases[] = {{themeWindows, 711, 715, 713}, {themeDark, 712, 716, 714}};
+    const auto picture = [](int index) { return CollectionIcon(ImageCollection16x16(), index).pixmap(16).toImage(); };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.plain);
+        ZelmoraOptions.ZelmoraTheme = c.theme;
+        frame = std::make_unique<TVTFilterFrame>();
+        frame->resize(300, 400);
+        new QTreeWidgetItem(frame->VTree, {QStringLiteral("Gamma")});
+        frame->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+        QKeyEvent letter(QEvent::KeyPress, Qt::Key_G, Qt::NoModifier, QStringLiteral("g"));
+        QApplication::sendEvent(frame->VTree, &letter);
+        ASSERT_TRUE(frame->FilterBarShown());
+        QLineEdit *box = frame->beTextFilter;
+        QToolButton *right = nullptr;
+        for (QToolButton *button : box->findChildren<QToolButton *>())
+            if (button->isVisible() && button->geometry().center().x() > box->width() / 2)
+                right = button;
+        ASSERT_NE(right, nullptr);
+        ASSERT_FALSE(picture(c.plain).isNull());
+        const auto shows = [right](QIcon::Mode mode) { return right->icon().pixmap(16, mode).toImage(); };
+        EXPECT_EQ(shows(QIcon::Normal), picture(c.plain));
+        QTest::mouseMove(right, right->rect().center());
+        ASSERT_TRUE(QTest::qWaitFor([right] { return right->underMouse(); }));
+        EXPECT_EQ(shows(QIcon::Normal), picture(c.hot));
+        QTest::mousePress(right, Qt::LeftButton, Qt::NoModifier, right->rect().center());
+        EXPECT_EQ(shows(QIcon::Normal), picture(c.pressed));
+        EXPECT_EQ(shows(QIcon::Active), picture(c.pressed));
+        QTest::mouseRelease(right, Qt::LeftButton, Qt::NoModifier, right->rect().center());
+        EXPECT_EQ(box->text(), QString());
+        QTest::mouseMove(frame->VTree, QPoint(5, 5));
+        ASSERT_TRUE(QTest::qWaitFor([right] { return !right->underMouse(); }));
+        EXPECT_EQ(shows(QIcon::Normal), picture(c.plain));
+    }
+    ZelmoraOptions.ZelmoraTheme = saved;
 }
 
 TEST_F(VTFilterFrameTest, WithoutATextPredicateTypingChangesNoNode)

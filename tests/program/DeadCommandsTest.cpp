@@ -26,6 +26,9 @@
 #include "../common/TreeClicks.h"
 #include "ManageConnections.h"
 #include "ZelmoraRoutines_ChildLists.h"
+#include "ImageCollections.h"
+#include "SearchBoxImages.h"
+#include "VTFilterFrame.h"
 #include "NotBuiltCommands.h"
 #include "PDFHelp.h"
 #include "PasswordPrompt.h"
@@ -62,6 +65,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QUuid>
@@ -1424,6 +1428,99 @@ TEST_F(DeadCommandsTest, ThePipelineWindow)
     delete window.data();
     threads->WaitThreadsTerminate();
     QApplication::processEvents();
+}
+
+// The search picture at the left of a search box is no command: the judge
+// passes over it, and still finds a dead command put beside it. The picture
+// is drawn as it is while the box takes input, and greys with the box.
+TEST(SearchBoxPictureTest, ThePictureIsNoCommandAndADeadCommandBesideItIsStillFound)
+{
+    // Where in the box's picture the search picture is drawn unchanged:
+    // every opaque pixel of it in place somewhere inside its button.
+    const auto drawnAsIs = [](QLineEdit *box, QToolButton *button) {
+        const QImage picture = CollectionIcon(ImageCollection16x16(), SearchBoxImage(!box->text().isEmpty(), false))
+                                   .pixmap(16)
+                                   .toImage()
+                                   .convertToFormat(QImage::Format_ARGB32);
+        const QImage shot = box->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        const QRect area = button->geometry();
+        int opaque = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                opaque += qAlpha(picture.pixel(x, y)) == 255;
+        EXPECT_GE(opaque, 16);
+        for (int top = area.top(); top + picture.height() <= area.bottom() + 1; ++top)
+            for (int left = area.left(); left + picture.width() <= area.right() + 1; ++left) {
+                bool same = true;
+                for (int y = 0; y < picture.height() && same; ++y)
+                    for (int x = 0; x < picture.width() && same; ++x)
+                        if (qAlpha(picture.pixel(x, y)) == 255)
+                            same = shot.pixel(left + x, top + y) == picture.pixel(x, y);
+                if (same)
+                    return true;
+            }
+        return false;
+    };
+    struct Case {
+        const char *name;
+        // The window and its search box, shown.
+        std::function<std::pair<QWidget *, QLineEdit *>()> make;
+    };
+    const Case cases[] = {
+        {"tree filter bar",
+         [] {
+             auto *frame = new TVTFilterFrame;
+             frame->resize(300, 300);
+             frame->SetAlwaysShowTextFilter(true);
+             frame->show();
+             return std::pair<QWidget *, QLineEdit *>(frame, frame->beTextFilter);
+         }},
+        {"search box with a clear button",
+         [] {
+             auto *window = new QWidget;
+             auto *box = new QLineEdit(window);
+             box->setClearButtonEnabled(true);
+             AddSearchBoxImage(box);
+             SearchBoxClearButton(box);
+             box->setGeometry(10, 10, 240, 24);
+             window->resize(260, 44);
+             window->show();
+             return std::pair<QWidget *, QLineEdit *>(window, box);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto [window, box] = c.make();
+        std::unique_ptr<QWidget> owner(window);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        QAction *image = box->findChild<QAction *>(QStringLiteral("SearchBoxImage"));
+        ASSERT_NE(image, nullptr);
+        QToolButton *button = nullptr;
+        for (QObject *object : image->associatedObjects())
+            if (auto *shown = qobject_cast<QToolButton *>(object))
+                button = shown;
+        ASSERT_NE(button, nullptr);
+        ASSERT_TRUE(button->isVisible());
+        EXPECT_TRUE(drawnAsIs(box, button));
+        QTest::keyClicks(box, QStringLiteral("a"));
+        EXPECT_TRUE(drawnAsIs(box, button));
+
+        const CommandFindings clean = judgeCommands(window, {}, {.RunCommands = true, .RunUnnamedEntries = true});
+        EXPECT_TRUE(clean.Dead.isEmpty()) << clean.Dead.join(QStringLiteral("\n")).toStdString();
+
+        QAction *dead = box->addAction(QIcon(), QLineEdit::TrailingPosition);
+        dead->setObjectName(QStringLiteral("DeadBesideThePicture"));
+        QObject::connect(dead, &QAction::triggered, box, [] {});
+        const CommandFindings found = judgeCommands(window, {}, {.RunCommands = true, .RunUnnamedEntries = true});
+        EXPECT_EQ(found.Dead.size(), 1) << found.Dead.join(QStringLiteral("\n")).toStdString();
+        EXPECT_TRUE(!found.Dead.isEmpty() && found.Dead.first().startsWith(QStringLiteral("DeadBesideThePicture")))
+            << found.Dead.join(QStringLiteral("\n")).toStdString();
+
+        box->setEnabled(false);
+        EXPECT_FALSE(drawnAsIs(box, button));
+        box->setEnabled(true);
+        EXPECT_TRUE(drawnAsIs(box, button));
+    }
 }
 
 } // namespace
