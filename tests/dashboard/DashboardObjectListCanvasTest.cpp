@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -131,6 +132,10 @@ TEST_F(ObjectListCanvasTest, EnterAndADoubleClickOnASelectedGroupBringTheObjectI
         }
         QApplication::processEvents();
         EXPECT_TRUE(inView(far)) << "the canvas did not come to the object";
+        // The scroll bars show where the view went.
+        const auto *down = window->CanvasView()->findChild<QScrollBar *>(QStringLiteral("vfVerticalScrollBar"));
+        ASSERT_NE(down, nullptr);
+        EXPECT_GT(down->value(), 0) << "the scroll bar stayed at the top";
     }
 }
 
