@@ -128,9 +128,7 @@ void vf_controlScrollToVisible(void *control, const TVFControlRect *diagramRect)
         delta.setY(target.bottom() - size.height());
     if (delta.isNull())
         return;
-    c->scroll += delta;
-    clampScroll(c);
-    repaint(c);
+    scrollViewBy(c, delta);
 }
 
 void vf_controlGetControlSize(void *control, TVFControlSize *size)

@@ -387,6 +387,8 @@ QPointF toControl(const Control *control, const QPointF &point)
     return point * control->deviceScale() - control->scroll;
 }
 
+void scrollViewBy(Control *view, const QPointF &delta) { scrollBy(view, delta); }
+
 void clampScroll(Control *view)
 {
     if (hasUseCase(view, UseCaseFitWholeDiagram)) {

@@ -39,6 +39,9 @@ double nextZoomStep(double ratio, bool up);
 // Keeps the scroll position inside the content; for a view fitting the
 // whole diagram, sets its zoom and position to do so.
 void clampScroll(Control *view);
+// Scrolls by a delta in control pixels, kept inside the content; the scroll
+// bars follow and the view repaints.
+void scrollViewBy(Control *view, const QPointF &delta);
 
 // Control space to diagram space and back.
 QPointF toDiagram(const Control *control, const QPointF &point);

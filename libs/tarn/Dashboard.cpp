@@ -324,13 +324,23 @@ void PageDiagram::draw(void *owner, void *painter, const TVFControlRect *, doubl
                 !self->m_presentation && !self->m_dashboard.presenting && !viewOnly);
 }
 
-void PageDiagram::drawingChanged(std::uint32_t changes)
+void PageDiagram::drawingChanged(std::uint32_t changes, void *object)
 {
-    // A change made through the drawing library itself (the page object list
-    // selecting, deleting or restacking, say) shows on the page at once.
-    if (changes & (ZDrawChangeObjects | ZDrawChangeSelection | ZDrawChangeGeometry))
-        refresh();
-    m_dashboard.noteChange(m_diagram, changes);
+    // A change made away from the canvas (the program's object list, say)
+    // shows at once, and a focus request scrolls the canvas to the object.
+    refresh();
+    const meru::Entries &vf = m_dashboard.workspace.vf;
+    if ((changes & ZDrawChangeFocus) && object && m_dashboard.canvasControl && m_dashboard.currentPage() == this &&
+        vf.controlScrollToVisible) {
+        const QRectF bounds = objectBounds(object);
+        TVFControlRect rect{};
+        rect.origin.x = int(std::floor(bounds.left()));
+        rect.origin.y = int(std::floor(bounds.top()));
+        rect.size.width = int(std::ceil(bounds.width()));
+        rect.size.height = int(std::ceil(bounds.height()));
+        vf.controlScrollToVisible(m_dashboard.canvasControl, &rect);
+    }
+    m_dashboard.noteChange(m_diagram, changes & ~std::uint32_t(ZDrawChangeFocus));
 }
 
 void PageDiagram::dispose(void *owner)
@@ -396,10 +406,10 @@ namespace {
 // A change of the page list, beside libzdrawing's bits.
 constexpr std::uint32_t PagesChanged = 0x10000;
 
-void drawingChanged(void *, void *drawingPage, std::uint32_t changes, void *)
+void drawingChanged(void *, void *drawingPage, std::uint32_t changes, void *object)
 {
     if (PageDiagram *page = pageOfDrawing(drawingPage))
-        page->drawingChanged(changes);
+        page->drawingChanged(changes, object);
 }
 
 } // namespace

@@ -86,8 +86,9 @@ public:
     const std::vector<void *> &draggingCharts() const { return m_draggingCharts; }
     std::optional<QPointF> dragPoint() const { return m_dragPoint; }
 
-    // libzdrawing changed the page: told to libkor through the dashboard.
-    void drawingChanged(std::uint32_t changes);
+    // libzdrawing changed the page (object: the one concerned, or nil): the
+    // views are repainted and the change told to libkor through the dashboard.
+    void drawingChanged(std::uint32_t changes, void *object);
 
     // The grid of the page, in page units: snapping and the arrow keys go
     // by it when snapping is on, by one unit otherwise.

@@ -34,6 +34,7 @@ bool entries(Entries &out)
     take(module, "vf_contextPrint", found.contextPrint);
     take(module, "vf_viewSetZoomRatio", found.viewSetZoomRatio);
     take(module, "vf_controlGetControlSize", found.controlGetControlSize);
+    take(module, "vf_controlScrollToVisible", found.controlScrollToVisible);
     // The reference dlopen added goes; the program's load keeps the module.
     dlclose(module);
     if (complete)

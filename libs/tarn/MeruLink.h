@@ -25,6 +25,8 @@ struct Entries {
     // Fitting a page to a view.
     void (*viewSetZoomRatio)(void *view, double ratio) = nullptr;
     void (*controlGetControlSize)(void *control, TVFControlSize *size) = nullptr;
+    // Bringing an object into a view.
+    void (*controlScrollToVisible)(void *control, const TVFControlRect *diagramRect) = nullptr;
 };
 
 // The entries, or false when libmeru is not loaded or lacks one of them.

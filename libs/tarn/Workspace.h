@@ -17,10 +17,12 @@ namespace tarnimpl {
 class ChartDiagram;
 struct Dashboard;
 
-// Grid and guide settings of the dashboard pages of a workspace.
+// Grid and guide settings of the dashboard pages of a workspace. The grid
+// is shown and snapped to until told otherwise, as a designer that has no
+// stored choice shows it and sends nothing.
 struct ViewSettings {
-    bool snapToGrid = false;
-    bool showGridLine = false;
+    bool snapToGrid = true;
+    bool showGridLine = true;
     bool showAlignmentGuide = false;
     bool showAlignmentEdges = false;
     bool showAlignmentCenter = false;

@@ -6,7 +6,6 @@
 #include "ThemeColors.h"
 #include "ZelmoraOptions.h"
 
-#include <QFrame>
 #include <QKeyEvent>
 #include <QToolButton>
 
@@ -15,10 +14,11 @@ namespace {
 constexpr TColor PickerPanelDark = 0x282828;
 constexpr TColor PickerLineDark = 0x505050;
 
-QFrame *line(QWidget *parent, TColor color)
+// A plain widget, not a panel: the theme gives panels its own panel colour
+// when the popup is made, and the lines keep theirs.
+QWidget *line(QWidget *parent, TColor color)
 {
-    auto *frame = new QFrame(parent);
-    frame->setFrameShape(QFrame::NoFrame);
+    auto *frame = new QWidget(parent);
     frame->setAutoFillBackground(true);
     SetControlColor(frame, color);
     return frame;
@@ -45,7 +45,7 @@ void TSelectItemForm::PrepareShow(TVirtualImageList *AImageList)
     SetControlColor(FShapePanel, dark ? PickerPanelDark : clWindow);
     // A one-pixel frame round the popup.
     const TColor border = dark ? PickerLineDark : GetShadowColor(clBtnFace, 25);
-    for (QFrame *&side : FBorders)
+    for (QWidget *&side : FBorders)
         side = line(FShapePanel, border);
     PlaceFrame();
     FShapePanel->show();
@@ -92,7 +92,7 @@ void TSelectItemForm::AddItemSeparator()
         return;
     ++FNumberOfItemSeparators;
     FCurrentNumberOfItems = 0;
-    QFrame *separator =
+    QWidget *separator =
         line(FShapePanel, DarkThemeChosen() ? PickerLineDark : GetShadowColor(clBtnFace, 10));
     separator->setGeometry(ScaleValue(FShapePanelLeftPadding),
                            ScaleValue(FRowSeparatorTopPadding) + FCurrentGroupEnd,

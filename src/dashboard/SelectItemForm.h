@@ -10,7 +10,6 @@
 
 #include <functional>
 
-class QFrame;
 class QToolButton;
 class TVirtualImageList;
 
@@ -30,7 +29,7 @@ public:
 
     QWidget *ShapePanel() const { return FShapePanel; }
     const QList<QToolButton *> &Buttons() const { return FButtons; }
-    const QList<QFrame *> &Separators() const { return FSeparators; }
+    const QList<QWidget *> &Separators() const { return FSeparators; }
 
 protected:
     void keyPressEvent(QKeyEvent *AEvent) override;
@@ -42,8 +41,8 @@ private:
     QWidget *FShapePanel = nullptr;
     TVirtualImageList *FImageList = nullptr;
     QList<QToolButton *> FButtons;
-    QList<QFrame *> FSeparators;
-    QFrame *FBorders[4] = {};
+    QList<QWidget *> FSeparators;
+    QWidget *FBorders[4] = {};
 
     int FShapePanelTopPadding = 8;
     int FShapePanelBottomPadding = 8;

@@ -1,28 +1,28 @@
 #include "ZDrawObjectListFrame.h"
 
+#include "DropSourceZelmora.h"
 #include "ImageCollections.h"
 #include "Localization.h"
 #include "libzdrawing.h"
 
+#include <QAction>
 #include <QApplication>
-#include <QDrag>
-#include <QDragEnterEvent>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMouseEvent>
 
 #include "ZelmoraPopupMenu.h"
-#include <QMimeData>
+#include <QMouseEvent>
+#include <QStyledItemDelegate>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTimer>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <initializer_list>
 #include <vector>
 
@@ -69,9 +69,34 @@ std::vector<QTreeWidgetItem *> allRows(QTreeWidget *tree)
     return rows;
 }
 
-} // namespace
+// Rows of one height, 20 at 100 %, and the names in one column: a row
+// without a picture keeps the picture's room.
+class TObjectRowDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
 
-const char *const TZDrawObjectListFrame::DragFormat = "application/x-zelmora-object-list";
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        const QWidget *view = option.widget;
+        size.setHeight(int(std::lround(20.0 * (view ? view->logicalDpiY() : 96) / 96)));
+        return size;
+    }
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.column() == 0 && !(option->features & QStyleOptionViewItem::HasDecoration))
+            if (const auto *view = qobject_cast<const QAbstractItemView *>(option->widget)) {
+                option->features |= QStyleOptionViewItem::HasDecoration;
+                option->decorationSize = view->iconSize();
+            }
+    }
+};
+
+} // namespace
 
 // ---------------------------------------------------------------- the tree
 
@@ -99,35 +124,6 @@ void TZDrawObjectListTree::mouseDoubleClickEvent(QMouseEvent *event)
 }
 
 void TZDrawObjectListTree::contextMenuEvent(QContextMenuEvent *event) { FFrame->TreePopup(event->globalPos()); }
-
-void TZDrawObjectListTree::dragEnterEvent(QDragEnterEvent *event)
-{
-    // The data is read at once; whether a drop is possible is the over step's.
-    event->accept();
-    if (!FFrame->TreeDragOver(event))
-        event->setDropAction(Qt::IgnoreAction);
-}
-
-void TZDrawObjectListTree::dragMoveEvent(QDragMoveEvent *event)
-{
-    if (FFrame->TreeDragOver(event))
-        event->accept();
-    else
-        event->ignore();
-    viewport()->update();
-}
-
-void TZDrawObjectListTree::dragLeaveEvent(QDragLeaveEvent *event)
-{
-    FFrame->TreeDragLeave();
-    QTreeWidget::dragLeaveEvent(event);
-}
-
-void TZDrawObjectListTree::dropEvent(QDropEvent *event)
-{
-    FFrame->TreeDrop(event);
-    viewport()->update();
-}
 
 void TZDrawObjectListTree::paintEvent(QPaintEvent *event)
 {
@@ -159,31 +155,7 @@ void TZDrawObjectListTree::drawRow(QPainter *painter, const QStyleOptionViewItem
         painter->fillRect(option.rect, SpotlightFill);
 }
 
-QStringList TZDrawObjectListTree::mimeTypes() const { return {QString::fromLatin1(TZDrawObjectListFrame::DragFormat)}; }
-
-QMimeData *TZDrawObjectListTree::mimeData(const QList<QTreeWidgetItem *> &) const
-{
-    // Only a marker: the library moves its own selection.
-    auto *data = new QMimeData;
-    data->setData(QString::fromLatin1(TZDrawObjectListFrame::DragFormat), QByteArray("objects"));
-    return data;
-}
-
-void TZDrawObjectListTree::startDrag(Qt::DropActions supportedActions)
-{
-    // The rows stay where they are after the drop: the library restacks its
-    // objects and the list is read again when it reports the move, while a
-    // drop that moves nothing leaves the list as it is.
-    QList<QTreeWidgetItem *> rows;
-    for (QTreeWidgetItem *row : selectedItems())
-        if (TZDrawObjectListFrame::NodeObject(row) && (row->flags() & Qt::ItemIsDragEnabled))
-            rows.append(row);
-    if (rows.isEmpty())
-        return;
-    auto *drag = new QDrag(this);
-    drag->setMimeData(mimeData(rows));
-    drag->exec(supportedActions, defaultDropAction());
-}
+void TZDrawObjectListTree::startDrag(Qt::DropActions) { FFrame->TreeStartDrag(); }
 
 // ---------------------------------------------------------------- the frame
 
@@ -199,8 +171,6 @@ TZDrawObjectListFrame::TZDrawObjectListFrame(QWidget *AOwner) : QFrame(AOwner)
     beTextFilter = new QLineEdit(this);
     beTextFilter->setPlaceholderText(Localization::rsPopupSearch);
     beTextFilter->setClearButtonEnabled(true);
-    // The search picture at the left; it comes with the page's image list.
-    FTextFilterSearchButton = beTextFilter->addAction(QIcon(), QLineEdit::LeadingPosition);
     layout->addWidget(beTextFilter);
     FTree = new TZDrawObjectListTree(this);
     layout->addWidget(FTree, 1);
@@ -212,6 +182,7 @@ TZDrawObjectListFrame::TZDrawObjectListFrame(QWidget *AOwner) : QFrame(AOwner)
     FTree->header()->setSectionResizeMode(LockColumn, QHeaderView::Fixed);
     FTree->header()->resizeSection(LockColumn, 22);
     FTree->setIndentation(18);
+    FTree->setItemDelegate(new TObjectRowDelegate(FTree));
     FTree->setSelectionMode(QAbstractItemView::ExtendedSelection);
     FTree->setSelectionBehavior(QAbstractItemView::SelectRows);
     FTree->setEditTriggers(QAbstractItemView::SelectedClicked);
@@ -219,10 +190,28 @@ TZDrawObjectListFrame::TZDrawObjectListFrame(QWidget *AOwner) : QFrame(AOwner)
     FTree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     FTree->setMouseTracking(true);
     FTree->setDragEnabled(true);
-    FTree->setAcceptDrops(true);
-    FTree->setDragDropMode(QAbstractItemView::DragDrop);
-    FTree->setDefaultDropAction(Qt::MoveAction);
     FTree->setDropIndicatorShown(false);
+    // Rows are dragged by the program's own drop source, the marker of the
+    // drag being the source itself; the drop target takes those and drops
+    // from other programs.
+    FObjectListTreeDropSource = new TCustomDropSource(this);
+    FObjectListTreeDropSource->Dragtypes = dtSet(dtMove);
+    FObjectListTreeDragDropTarget = new TCustomDropTarget(this);
+    FObjectListTreeDragDropTarget->GetDataOnEnter = true;
+    FObjectListTreeDragDropTarget->Register(FTree);
+    FObjectListTreeDragDropTarget->OnDragOver = [this](QObject *, TShiftState, QPoint point, qint32 &effect) {
+        effect = TreeDragOver(point);
+        FTree->viewport()->update();
+    };
+    FObjectListTreeDragDropTarget->OnEnter = FObjectListTreeDragDropTarget->OnDragOver;
+    FObjectListTreeDragDropTarget->OnLeave = [this](QObject *) {
+        TreeDragLeave();
+        FTree->viewport()->update();
+    };
+    FObjectListTreeDragDropTarget->OnDrop = [this](QObject *, TShiftState, QPoint point, qint32 &effect) {
+        TreeDrop(point, effect);
+        FTree->viewport()->update();
+    };
     FTree->viewport()->installEventFilter(this);
     FTree->verticalScrollBar()->installEventFilter(this);
 
@@ -265,6 +254,7 @@ TZDrawObjectListFrame::TZDrawObjectListFrame(QWidget *AOwner) : QFrame(AOwner)
 TZDrawObjectListFrame::~TZDrawObjectListFrame()
 {
     // No selection change of the tear-down may reach the library.
+    FObjectListTreeDragDropTarget->Unregister(nullptr);
     UnhookSelectionEvents();
     FTree->clear();
     HookSelectionEvents();
@@ -299,10 +289,12 @@ void TZDrawObjectListFrame::PrepareShow(void *ADiagram, TVirtualImageList *AImag
         SaveObjectsExpandState();
     FActiveDiagram = ADiagram;
     FImageList = AImageList;
-    if (FImageList) {
+    if (FImageList)
         FTree->setIconSize(QSize(FImageList->Width(), FImageList->Height()));
-        FTextFilterSearchButton->setIcon(FImageList->GetIcon(708));
-    }
+    // The search picture at the filter's left.
+    if (!FSearchAction)
+        FSearchAction = beTextFilter->addAction(QIcon(), QLineEdit::LeadingPosition);
+    FSearchAction->setIcon(FImageList ? FImageList->GetIcon(708) : QIcon());
     RefreshObjectList(false);
 }
 
@@ -765,38 +757,49 @@ void TZDrawObjectListFrame::DropPlace(QTreeWidgetItem *Hit, void *&Parent, int &
     Index = Hit->parent() ? Hit->parent()->indexOfChild(Hit) : FTree->indexOfTopLevelItem(Hit);
 }
 
-bool TZDrawObjectListFrame::TreeDragOver(QDropEvent *Event)
+void TZDrawObjectListFrame::TreeStartDrag()
 {
-    if (DragDropTargetDragOverCallback && !DragDropTargetDragOverCallback(FTree))
-        return false;
+    bool any = false;
+    for (QTreeWidgetItem *row : FTree->selectedItems())
+        any = any || NodeObject(row);
+    if (!any || TCustomDropSource::IsDragging())
+        return;
+    FObjectListTreeDropSource->Items = {TDragObject::FromObject(FObjectListTreeDropSource)};
+    FObjectListTreeDropSource->Execute();
+    FObjectListTreeDropSource->Items.clear();
+}
+
+qint32 TZDrawObjectListFrame::TreeDragOver(const QPoint &Point)
+{
+    if (DragDropTargetDragOverCallback && !DragDropTargetDragOverCallback(FObjectListTreeDragDropTarget))
+        return DROPEFFECT_NONE;
     if (!beTextFilter->text().isEmpty())
-        return false;
+        return DROPEFFECT_NONE;
     // A drop lands at a row's place in the stacking: rows listed by name or
     // by type do not show it.
     if (FSortBy != SortByZOrder)
-        return false;
-    const QMimeData *data = Event->mimeData();
-    const bool internal = data && data->hasFormat(QString::fromLatin1(DragFormat));
+        return DROPEFFECT_NONE;
+    const TCustomDropTarget *target = FObjectListTreeDragDropTarget;
+    const bool internal = !target->Items.isEmpty();
     bool external = false;
-    if (!internal && data) {
-        if (DragDropTargetDropFilesCallback && data->hasUrls() && !data->urls().isEmpty()) {
+    if (!internal) {
+        if (DragDropTargetDropFilesCallback && !target->Files.isEmpty()) {
             bool anyFile = false;
-            for (const QUrl &url : data->urls())
-                anyFile = anyFile || (DragDropTargetAllowDropFileCallback &&
-                                      DragDropTargetAllowDropFileCallback(url.toLocalFile()));
+            for (const QString &file : target->Files)
+                anyFile = anyFile || (DragDropTargetAllowDropFileCallback && DragDropTargetAllowDropFileCallback(file));
             if (!anyFile)
-                return false;
+                return DROPEFFECT_NONE;
             external = true;
-        } else if (DragDropTargetDropTextCallback && !data->text().trimmed().isEmpty()) {
+        } else if (DragDropTargetDropTextCallback && !target->Text.trimmed().isEmpty()) {
             external = true;
         } else {
-            return false;
+            return DROPEFFECT_NONE;
         }
     }
-    if (internal && Event->source() != FTree)
-        return false;
+    if (internal && target->Items.first().Object() != FObjectListTreeDropSource)
+        return DROPEFFECT_NONE;
 
-    QTreeWidgetItem *hit = FTree->itemAt(Event->position().toPoint());
+    QTreeWidgetItem *hit = FTree->itemAt(Point);
     void *parent = nullptr;
     int index = -1;
     DropPlace(hit, parent, index);
@@ -826,9 +829,9 @@ bool TZDrawObjectListFrame::TreeDragOver(QDropEvent *Event)
                                   : (zdraw_selectedObjectsObtainIsReorderable &&
                                      zdraw_selectedObjectsObtainIsReorderable(FActiveDiagram, parent, index) != 0);
     FDropTargetItem = allowed ? hit : nullptr;
-    if (allowed)
-        Event->setDropAction(external ? Qt::CopyAction : Qt::MoveAction);
-    return allowed;
+    if (!allowed)
+        return DROPEFFECT_NONE;
+    return external ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
 }
 
 void TZDrawObjectListFrame::HoverTimerFired()
@@ -853,43 +856,40 @@ void TZDrawObjectListFrame::TreeDragLeave()
     RestoreHoveringNodesExpandState();
 }
 
-void TZDrawObjectListFrame::TreeDrop(QDropEvent *Event)
+void TZDrawObjectListFrame::TreeDrop(const QPoint &Point, qint32 &Effect)
 {
-    if (DragDropTargetDropCallback && !DragDropTargetDropCallback(FTree)) {
-        Event->ignore();
+    if (DragDropTargetDropCallback && !DragDropTargetDropCallback(FObjectListTreeDragDropTarget)) {
+        Effect = DROPEFFECT_NONE;
         return;
     }
     void *parent = nullptr;
     int index = -1;
     DropPlace(FDropTargetItem, parent, index);
-    const QMimeData *data = Event->mimeData();
+    const TCustomDropTarget *target = FObjectListTreeDragDropTarget;
     bool handled = false;
-    const bool hasFiles = data && data->hasUrls() && !data->urls().isEmpty();
-    if (DragDropTargetDropFilesCallback && hasFiles) {
+    if (DragDropTargetDropFilesCallback && !target->Files.isEmpty()) {
         QStringList files;
-        for (const QUrl &url : data->urls())
-            if (DragDropTargetAllowDropFileCallback && DragDropTargetAllowDropFileCallback(url.toLocalFile()))
-                files << url.toLocalFile();
+        for (const QString &file : target->Files)
+            if (DragDropTargetAllowDropFileCallback && DragDropTargetAllowDropFileCallback(file))
+                files << file;
         if (!files.isEmpty()) {
             DragDropTargetDropFilesCallback(files, parent, index);
             handled = true;
         }
-    } else if (DragDropTargetDropTextCallback && data && !data->text().trimmed().isEmpty()) {
-        Event->setDropAction(Qt::CopyAction);
-        DragDropTargetDropTextCallback(data->text(), parent, index);
+    } else if (DragDropTargetDropTextCallback && !target->Text.trimmed().isEmpty()) {
+        Effect = DROPEFFECT_COPY;
+        DragDropTargetDropTextCallback(target->Text, parent, index);
         handled = true;
     }
-    const QPoint at = Event->position().toPoint();
     if (!handled) {
         if (zdraw_updateSelectedObjectsZOrder)
             zdraw_updateSelectedObjectsZOrder(FActiveDiagram, parent, index);
         if (ReorderMenuCallback) {
             ReorderMenuCallback(FPopupMenu);
             if (!FPopupMenu->isEmpty())
-                FPopupMenu->popup(FTree->viewport()->mapToGlobal(at));
+                FPopupMenu->popup(FTree->viewport()->mapToGlobal(Point));
         }
     }
-    Event->acceptProposedAction();
     FDropTargetItem = nullptr;
     RestoreHoveringNodesExpandState();
 }
@@ -908,12 +908,13 @@ bool TZDrawObjectListFrame::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == FTree->verticalScrollBar() && (event->type() == QEvent::Show || event->type() == QEvent::Hide))
         QTimer::singleShot(0, this, [this] { UpdateVerticalScrollbar(); });
-    // The pointer leaving the rows, for the list's empty part or out of the
-    // list, leaves no row hot.
-    const bool offRows = event->type() == QEvent::Leave ||
-                         (event->type() == QEvent::MouseMove &&
-                          !FTree->itemAt(static_cast<QMouseEvent *>(event)->position().toPoint()));
-    if (watched == FTree->viewport() && offRows && FHotItem) {
+    // The hot row stops being hot once the pointer leaves the rows, into the
+    // list's empty part as well as out of the list.
+    const bool offTheRows =
+        event->type() == QEvent::Leave ||
+        (event->type() == QEvent::MouseMove &&
+         !FTree->itemAt(static_cast<QMouseEvent *>(event)->position().toPoint()));
+    if (watched == FTree->viewport() && offTheRows && FHotItem) {
         QTreeWidgetItem *was = FHotItem;
         FHotItem = nullptr;
         ShowNode(was);

@@ -23,6 +23,8 @@ class QAction;
 class QLineEdit;
 class QMenu;
 class QTimer;
+class TCustomDropSource;
+class TCustomDropTarget;
 class TVirtualImageList;
 class TZDrawObjectListFrame;
 
@@ -59,15 +61,11 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
-    void dragEnterEvent(QDragEnterEvent *event) override;
-    void dragMoveEvent(QDragMoveEvent *event) override;
-    void dragLeaveEvent(QDragLeaveEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void drawRow(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-    QMimeData *mimeData(const QList<QTreeWidgetItem *> &items) const override;
+    // The frame's drop source runs the drag; the rows stay where they are
+    // and the library's restacking brings the new order back.
     void startDrag(Qt::DropActions supportedActions) override;
-    QStringList mimeTypes() const override;
 
 private:
     TZDrawObjectListFrame *FFrame;
@@ -80,9 +78,6 @@ class TZDrawObjectListFrame : public QFrame
 public:
     explicit TZDrawObjectListFrame(QWidget *AOwner);
     ~TZDrawObjectListFrame() override;
-
-    // The private format of a drag of list rows.
-    static const char *const DragFormat;
 
     // ---- callbacks (an unset one is skipped)
     std::function<void(QMenu *Menu, void *ObjectHandle)> RightClickMenuCallback;
@@ -135,6 +130,7 @@ public:
     QString LockButtonHint(const QTreeWidgetItem *Item) const;
     void LockButtonClick(QTreeWidgetItem *Item);
     QTreeWidgetItem *HotItem() const { return FHotItem; }
+    TCustomDropTarget *ObjectListTreeDragDropTarget() const { return FObjectListTreeDragDropTarget; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -164,17 +160,21 @@ private:
     bool TreeKeyUp(QKeyEvent *Event);
     void TreeDoubleClick(QTreeWidgetItem *Item);
     void TreePopup(const QPoint &GlobalPos);
-    bool TreeDragOver(QDropEvent *Event);
+    void TreeStartDrag();
+    // The effect a drop at a point of the tree's client area would have.
+    qint32 TreeDragOver(const QPoint &Point);
     void TreeDragLeave();
-    void TreeDrop(QDropEvent *Event);
+    void TreeDrop(const QPoint &Point, qint32 &Effect);
     void DropPlace(QTreeWidgetItem *Hit, void *&Parent, int &Index) const;
     void RestoreHoveringNodesExpandState();
     void HoverTimerFired();
 
     TZDrawObjectListTree *FTree = nullptr;
     QLineEdit *beTextFilter = nullptr;
-    QAction *FTextFilterSearchButton = nullptr;
+    QAction *FSearchAction = nullptr;
     QMenu *FPopupMenu = nullptr;
+    TCustomDropSource *FObjectListTreeDropSource = nullptr;
+    TCustomDropTarget *FObjectListTreeDragDropTarget = nullptr;
     QTimer *FObjectListTreeHoveringTimer = nullptr;
     QHash<QTreeWidgetItem *, bool> FObjectListTreeHoveringNodeWithInitialExpanded;
     QHash<void *, QHash<void *, bool>> FDiagramObjectsExpandStates;

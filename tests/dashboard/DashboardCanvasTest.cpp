@@ -496,3 +496,38 @@ TEST_F(CanvasTest, TheObjectListResizesOnANarrowHandleThatGoesWithIt)
     EXPECT_FALSE(handle->isVisible());
 }
 
+
+// With no choice stored the View menu shows the grid on, and the canvas draws
+// it from the first open; the menu switches it off and on again.
+TEST_F(CanvasTest, TheGridTheViewMenuShowsCheckedIsDrawnFromTheFirstOpen)
+{
+    window = open(QStringLiteral("Board"));
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    window->CanvasView()->SetZoomRatio(0.5);
+    QApplication::processEvents();
+    // An empty stretch of the page, away from the chart, across grid lines.
+    const QPoint from = onView(500, 610), to = onView(700, 610);
+    const auto gridPixels = [&] {
+        const QImage canvas = window->CanvasView()->grab().toImage();
+        const QColor paper = canvas.pixelColor(onView(510, 610));
+        int marks = 0;
+        for (int x = from.x(); x < to.x(); ++x)
+            marks += canvas.pixelColor(x, from.y()) != paper;
+        return marks;
+    };
+    QAction *grid = window->acShowGrid();
+    struct Case {
+        const char *step;
+        bool toggle, drawn;
+    };
+    for (const Case c : {Case{"first open", false, true}, Case{"switched off", true, false},
+                         Case{"switched on again", true, true}}) {
+        SCOPED_TRACE(c.step);
+        if (c.toggle)
+            grid->trigger();
+        QApplication::processEvents();
+        EXPECT_EQ(grid->isChecked(), c.drawn);
+        EXPECT_EQ(gridPixels() > 0, c.drawn);
+    }
+}

@@ -6,6 +6,7 @@
 #include "DashboardCanvasFixture.h"
 #include "ImageCollections.h"
 #include "SelectItemForm.h"
+#include "ZelmoraOptions.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -72,7 +73,7 @@ TEST_F(ShapePickerTest, TheGridListsTheShapesWithTheirPicturesInTwoGroupsUnderTh
             << hints[i].toStdString();
 
     // Line and arrow on the first row; a line; then rows of four.
-    const QFrame *line = picker->Separators()[0];
+    const QWidget *line = picker->Separators()[0];
     EXPECT_EQ(line->height(), 1);
     EXPECT_EQ(line->y(), scaled(8) + scaled(32) + scaled(8));
     const int second = line->y() + scaled(8);
@@ -152,4 +153,32 @@ TEST(SelectItemFormTest, NineItemsAfterASeparatorFillRowsOfFourAndAClickWithoutC
     EXPECT_TRUE(QTest::qWaitFor([&] { return !picker || !picker->isVisible(); }, 2000));
     delete picker.data();
     delete images;
+}
+
+// In the dark theme the picker's panel, its one-pixel frame and the line
+// between its groups have the picker's own colours on the screen.
+TEST_F(ShapePickerTest, TheDarkPickerDrawsItsFrameAndLineInTheirOwnGrey)
+{
+    const TZelmoraTheme saved = ZelmoraOptions.ZelmoraTheme;
+    ZelmoraOptions.ZelmoraTheme = themeDark;
+    QPointer<TSelectItemForm> picker = openPicker();
+    ZelmoraOptions.ZelmoraTheme = saved;
+    ASSERT_NE(picker, nullptr);
+    QApplication::processEvents();
+    const QImage shown = picker->grab().toImage();
+    const QWidget *line = picker->Separators()[0];
+    const struct {
+        const char *part;
+        QPoint at;
+        QColor color;
+    } cases[] = {
+        {"left edge", {0, shown.height() / 2}, QColor(0x50, 0x50, 0x50)},
+        {"right edge", {shown.width() - 1, shown.height() / 2}, QColor(0x50, 0x50, 0x50)},
+        {"top edge", {shown.width() / 2, 0}, QColor(0x50, 0x50, 0x50)},
+        {"line between the groups", {shown.width() / 2, line->y()}, QColor(0x50, 0x50, 0x50)},
+        {"panel", {3, line->y() + 3}, QColor(0x28, 0x28, 0x28)},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(shown.pixelColor(c.at), c.color) << c.part;
+    picker->close();
 }

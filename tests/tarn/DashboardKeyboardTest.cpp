@@ -86,6 +86,7 @@ TEST_F(DashboardKeyboard, DeleteEscapeAndSelectAllActOnTheSelection)
 
 TEST_F(DashboardKeyboard, AMoveShowsOutlinesAndChangesThePageOnceWhenTheButtonGoesUp)
 {
+    snap(false); // on by default; the pointer's own steps are followed here
     void *object = addRectangle(page(0), {100, 100, 200, 100});
     pointer(VFWM_LBUTTONDOWN, 150, 150);
     kor.told.clear();

@@ -105,6 +105,8 @@ TEST_F(DashboardObjects, PlacedChartsAreSelectedAndDrawTheirResult)
     EXPECT_EQ(call<std::int32_t>("dv_obtainChartType", object(0)), 5) << "a line chart";
     EXPECT_EQ(call<std::int32_t>("dv_obtainChartType", object(1)), -1) << "no result yet";
 
+    // The grid, shown by default, is switched off: the paper is to be blank.
+    call("dv_workspaceSetShowGridLine", workspace, ZBool(0));
     const QImage image = snapshot();
     ASSERT_FALSE(image.isNull());
     ASSERT_EQ(image.size(), QSize(480, 270));
