@@ -116,6 +116,8 @@ void TChartsChartDesignForm::UpdateDataSourceControls()
     RefreshDataFilterFieldList();
     RefreshDisplayFilterFieldList();
     RefreshSortFieldList();
+    // A list may name fields the new data source lacks, or has again.
+    UpdateSQLCriteriaValidStatusAndPendingStatus(true, true, true, {});
 }
 
 void TChartsChartDesignForm::UpdateInvalidDataSourceIndicator(void *dataSource)

@@ -804,11 +804,13 @@ void TChartsChartDesignForm::SetupFieldWells()
     FFieldWells = new TChartFieldWells(this, plSetting, vtFields);
     FFieldWells->OnDisableControls = [this] { DisableControls(); };
     // The filter and sort panes offer the chart's fields, which a metric
-    // change adds or removes.
+    // change adds or removes; a list naming a field that left the wells, or
+    // came back, is judged again.
     FFieldWells->OnMetricsRefreshed = [this] {
         RefreshDataFilterFieldList();
         RefreshDisplayFilterFieldList();
         RefreshSortFieldList();
+        UpdateSQLCriteriaValidStatusAndPendingStatus(true, true, true, {});
     };
     FFieldWells->OnEnableControls = [this] {
         EnableControls();

@@ -8,21 +8,26 @@
 #include "CMObject.h"
 #include "ChartsDashboardPresent.h"
 #include "ChartsInfoStatus.h"
+#include "ChartFieldWells.h"
 #include "ChartsParameterTree.h"
 #include "FilterItem.h"
 #include "FilterNestedListFrame.h"
 #include "HintPopoverManager.h"
 #include "Localization.h"
+#include "ZelmoraCollectionFrame.h"
 #include "SortEditorFrame.h"
 #include "SortList.h"
 #include "StringListTarget.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTreeWidget>
 #include <QPushButton>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QToolButton>
@@ -64,7 +69,37 @@ TEST(ChartToolBarMask, InvalidWinsThenEditedWhileTheChartIsPendingThenApplied)
     }
 }
 
-class ChartFilterPanesTest : public ChartSampleTest {};
+class ChartFilterPanesTest : public ChartSampleTest {
+protected:
+    // What a copy of one condition in another filter editor puts on the
+    // clipboard.
+    void copyCondition(const QString &field, libkorInterface::TCMDatasetFieldType type, qint32 criteria,
+                       const QString &value)
+    {
+        void *instance = facade.createInstanceForLoadingExistingFilterSort(libkorInterface::Filters);
+        ASSERT_NE(instance, nullptr);
+        {
+            TCMFilters filters;
+            filters.FCCHandle = instance;
+            TCMAccessBracket bracket(filters, TCMAccessBracket::ReadWrite);
+            TFilterItem condition(field, type, criteria, value, libkorInterface::fvtString);
+            condition.SaveToHandle(filters.addNewFilter());
+        }
+        QGuiApplication::clipboard()->setText(facade.copyAsClipboardStringFromExistingFilterSort(instance));
+        facade.freeFilterSortInstance(instance);
+    }
+    // Keys pressed into the editor's list, as the focused row takes them.
+    static void press(TFilterNestedListFrame *editor,
+                      std::initializer_list<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys)
+    {
+        editor->FocusFilterFrame();
+        ASSERT_TRUE(waitUntil([&] { return editor->FilterViewActive(); }));
+        for (const auto &[key, modifiers] : keys) {
+            QKeyEvent down(QEvent::KeyPress, key, modifiers);
+            QApplication::sendEvent(QApplication::focusWidget(), &down);
+        }
+    }
+};
 
 TEST_F(ChartFilterPanesTest, ATogglePutsItsEditorAloneIntoThePaneAndHidingItHidesThePane)
 {
@@ -332,28 +367,6 @@ TEST_F(ChartFilterPanesTest, APastedConditionTheDataSourceCannotRunShowsTheError
     ASSERT_FALSE(status.isEmpty());
     ASSERT_FALSE(number.isEmpty());
 
-    // What a copy in another filter editor puts on the clipboard.
-    const auto copied = [&](const QString &field, libkorInterface::TCMDatasetFieldType type, const QString &value) {
-        void *instance = facade.createInstanceForLoadingExistingFilterSort(libkorInterface::Filters);
-        ASSERT_NE(instance, nullptr);
-        {
-            TCMFilters filters;
-            filters.FCCHandle = instance;
-            TCMAccessBracket bracket(filters, TCMAccessBracket::ReadWrite);
-            TFilterItem condition(field, type, FilterCriteria::Equal, value, libkorInterface::fvtString);
-            condition.SaveToHandle(filters.addNewFilter());
-        }
-        QGuiApplication::clipboard()->setText(facade.copyAsClipboardStringFromExistingFilterSort(instance));
-        facade.freeFilterSortInstance(instance);
-    };
-    const auto type = [&](std::initializer_list<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys) {
-        editor->FocusFilterFrame();
-        ASSERT_TRUE(waitUntil([&] { return editor->FilterViewActive(); }));
-        for (const auto &[key, modifiers] : keys) {
-            QKeyEvent down(QEvent::KeyPress, key, modifiers);
-            QApplication::sendEvent(QApplication::focusWidget(), &down);
-        }
-    };
     const auto picture = [&] { return TChartsInfoStatusPanel::ImageName(toggle); };
 
     struct Case {
@@ -371,8 +384,8 @@ TEST_F(ChartFilterPanesTest, APastedConditionTheDataSourceCannotRunShowsTheError
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_NO_FATAL_FAILURE(copied(c.field, c.type, c.value));
-        ASSERT_NO_FATAL_FAILURE(type({{Qt::Key_V, Qt::ControlModifier}}));
+        ASSERT_NO_FATAL_FAILURE(copyCondition(c.field, c.type, FilterCriteria::Equal, c.value));
+        ASSERT_NO_FATAL_FAILURE(press(editor, {{Qt::Key_V, Qt::ControlModifier}}));
         ASSERT_FALSE(editor->IsEmpty()) << "the paste reached the list";
         if (c.invalid) {
             EXPECT_TRUE(waitUntil([&] { return picture() == QStringLiteral("DATA_FILTER_ERROR"); }))
@@ -384,11 +397,93 @@ TEST_F(ChartFilterPanesTest, APastedConditionTheDataSourceCannotRunShowsTheError
             EXPECT_NE(picture(), QStringLiteral("DATA_FILTER_ERROR"));
             EXPECT_TRUE(form->DataFilterIsValid());
         }
-        ASSERT_NO_FATAL_FAILURE(type({{Qt::Key_A, Qt::ControlModifier}, {Qt::Key_Delete, Qt::NoModifier}}));
+        ASSERT_NO_FATAL_FAILURE(press(editor, {{Qt::Key_A, Qt::ControlModifier}, {Qt::Key_Delete, Qt::NoModifier}}));
         ASSERT_TRUE(editor->IsEmpty());
         EXPECT_TRUE(waitUntil([&] { return form->DataFilterIsValid() && picture() == QStringLiteral("DATA_FILTER"); }))
             << picture().toStdString();
     }
+}
+
+// A list is judged again when a change outside it changes what it may name:
+// another data source chosen in the combo turns the data filter on a field
+// only the old one has to its error picture, choosing the old one back clears
+// it, and a display filter on the summed value turns to its error picture
+// when the value's pill leaves the wells.
+TEST_F(ChartFilterPanesTest, AListIsJudgedAgainWhenTheDataSourceOrTheWellsChangeWhatItMayName)
+{
+    void *chart = chartNamed(QStringLiteral("Revenue by Month"));
+    ASSERT_NE(chart, nullptr);
+    TChartsChartDesignForm *form = openDesigner(chart);
+    ASSERT_NE(form, nullptr);
+    TChartsInfoStatusPanel *strip = form->InfoStatusPanel();
+    TFilterNestedListFrame *data = form->DataFilterFrame();
+    TFilterNestedListFrame *display = form->DisplayFilterFrame();
+    ASSERT_TRUE(waitUntil([&] { return data->isEnabled() && display->isEnabled(); }));
+    QApplication::setActiveWindow(form);
+    const auto picture = [](QToolButton *toggle) { return TChartsInfoStatusPanel::ImageName(toggle); };
+
+    strip->ToggleDisplayFilterButton()->click();
+    ASSERT_NO_FATAL_FAILURE(copyCondition(QStringLiteral("Sum(Monthly Sales Query.revenue)"),
+                                          libkorInterface::DatasetFieldTypeString, libkorInterface::FilterCriteriaGreaterThan,
+                                          QStringLiteral("10")));
+    ASSERT_NO_FATAL_FAILURE(press(display, {{Qt::Key_V, Qt::ControlModifier}}));
+    strip->ToggleDataFilterButton()->click();
+    ASSERT_NO_FATAL_FAILURE(copyCondition(QStringLiteral("Monthly Sales Query.month"),
+                                          libkorInterface::DatasetFieldTypeString, FilterCriteria::Equal,
+                                          QStringLiteral("2023-03")));
+    ASSERT_NO_FATAL_FAILURE(press(data, {{Qt::Key_V, Qt::ControlModifier}}));
+    ASSERT_TRUE(waitUntil([&] {
+        return (strip->ToolBarStates() & tbsEditedDataFilter) && (strip->ToolBarStates() & tbsEditedDisplayFilter);
+    })) << strip->ToolBarStates();
+
+    // The user's choice in the combo: its list opened, an item clicked.
+    QComboBox *combo = form->DataSourceCombo();
+    const auto choose = [&](int index) {
+        combo->showPopup();
+        QAbstractItemView *view = combo->view();
+        ASSERT_TRUE(waitUntil([&] { return view->isVisible(); }));
+        const QPoint at = view->visualRect(view->model()->index(index, 0)).center();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    };
+    void *home = form->ObtainDataSourceHandle();
+    const int homeIndex = combo->findData(QVariant::fromValue(home));
+    int otherIndex = -1;
+    for (int i = 0; i < combo->count(); ++i)
+        if (combo->itemText(i).startsWith(QStringLiteral("Sales Orders")))
+            otherIndex = i;
+    ASSERT_GE(homeIndex, 0);
+    ASSERT_GE(otherIndex, 0);
+    void *other = combo->itemData(otherIndex).value<void *>();
+
+    ASSERT_NO_FATAL_FAILURE(choose(otherIndex));
+    ASSERT_TRUE(waitUntil([&] { return facade.chartsWorkspaceFormObtainChartDataSource(service, chart) == other; }));
+    EXPECT_TRUE(waitUntil([&] { return picture(strip->ToggleDataFilterButton()) == QStringLiteral("DATA_FILTER_ERROR"); }))
+        << picture(strip->ToggleDataFilterButton()).toStdString();
+    EXPECT_FALSE(form->DataFilterIsValid());
+
+    ASSERT_NO_FATAL_FAILURE(choose(combo->findData(QVariant::fromValue(home))));
+    ASSERT_TRUE(waitUntil([&] { return facade.chartsWorkspaceFormObtainChartDataSource(service, chart) == home; }));
+    EXPECT_TRUE(waitUntil([&] { return form->DataFilterIsValid() && picture(strip->ToggleDataFilterButton()) !=
+                                                                         QStringLiteral("DATA_FILTER_ERROR"); }))
+        << picture(strip->ToggleDataFilterButton()).toStdString();
+    ASSERT_TRUE(waitUntil([&] { return form->DisplayFilterIsValid(); }));
+    EXPECT_NE(picture(strip->ToggleDisplayFilterButton()), QStringLiteral("DISPLAY_FILTER_ERROR"));
+
+    // The summed revenue's pill out of the Value well: clicked, then Delete.
+    TZelmoraCollectionFrame *wells = form->FieldWells()->MetricFrame();
+    TZelmoraCollectionItem *pill = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        pill = wells->CollectionSize() > 1 && !wells->ObtainCollectionItems(1).isEmpty()
+                   ? wells->ObtainCollectionItem(1, 0)
+                   : nullptr;
+        return pill && pill->isEnabled() && pill->isVisible();
+    }));
+    QTest::mouseClick(pill, Qt::LeftButton, {}, QPoint(10, pill->height() / 2));
+    QTest::keyClick(pill, Qt::Key_Delete);
+    EXPECT_TRUE(waitUntil([&] {
+        return picture(strip->ToggleDisplayFilterButton()) == QStringLiteral("DISPLAY_FILTER_ERROR");
+    })) << picture(strip->ToggleDisplayFilterButton()).toStdString();
+    EXPECT_FALSE(form->DisplayFilterIsValid());
 }
 
 // An edit of a list waits as the chart's pending change: the toggle shows

@@ -227,4 +227,40 @@ TEST_F(ChartCriteriaValidityTest, ASortListIsInvalidForAFieldTheChartDoesNotShow
     clear(sorts, SortsPropertySorts);
 }
 
+// The value popup of a pane asks whether a typed value suits the row's
+// field: the display filter's fields are the chart's grouping columns and its
+// aggregates, whose values are of the aggregate's result type.
+TEST_F(ChartCriteriaValidityTest, AValueIsCheckedAgainstTheTypeOfTheFieldTheRowNames)
+{
+    struct ValueCase {
+        const char *field;
+        const char *value;
+        bool isList;
+        bool valid;
+        const char *raw; // what the row stores; "" for a value refused
+    };
+    const ValueCase cases[] = {
+        {"Sum(Q.qty)", "60000", false, true, "60000"},
+        {"Sum(Q.qty)", "12.5", false, true, "12.5"},
+        {"Sum(Q.qty)", "1\n2\n3", true, true, ""},
+        {"Sum(Q.qty)", "lots", false, false, ""},
+        {"Sum(Q.qty)", "1\ntwo", true, false, ""},
+        {"Q.region", "North", false, true, "North"},
+        {"Q.qty", "7", false, true, "7"},
+        {"Q.qty", "seven", false, false, ""},
+        {"Avg(Q.qty)", "7", false, false, ""},
+        {"Q.colour", "red", false, false, ""},
+    };
+    for (const ValueCase &c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.value);
+        EXPECT_EQ(facade.chartsWorkspaceFormIsValidDisplayData(service, chart, QString::fromUtf8(c.field),
+                                                              QString::fromUtf8(c.value), c.isList),
+                  c.valid);
+        if (c.valid && !c.isList)
+            EXPECT_EQ(facade.chartsWorkspaceFormConvertToRawData(service, chart, QString::fromUtf8(c.field),
+                                                                 QString::fromUtf8(c.value)),
+                      QString::fromUtf8(c.raw));
+    }
+}
+
 } // namespace criteriavalidity

@@ -397,6 +397,12 @@ std::optional<std::uint32_t> fieldTypeNamed(Service &ws, void *chart, const std:
         if (field.name == fullDisplayName)
             return field.fieldType;
     }
+    // The display filter names a measure by its aggregate, "Sum(...)": its
+    // values are of the aggregate's result type.
+    for (const ops::NamedField &field : ops::aggregatedFieldList(ws, chart)) {
+        if (field.name == fullDisplayName)
+            return field.fieldType;
+    }
     return std::nullopt;
 }
 
