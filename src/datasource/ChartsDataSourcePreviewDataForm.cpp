@@ -61,6 +61,7 @@ void TChartsDataSourcePreviewDataForm::FormCreate()
         if (FCSFormHandle)
             CoreFacade->stopTableViewForm(FCSFormHandle);
     };
+    FFrame->OnNavigatorRefresh = [this] { RefreshPage(); };
     FFrame->OnNoOfPagesEnterDone = [this](bool success, bool) { if (success) SetPagingPage(); };
     FFrame->OnNoOfRowsEnterDone = [this](bool success, bool) { if (success) SetPagingLimit(); };
     FFrame->OnNoOfRowsClickDone = [this](bool success, bool) { if (success) SetPagingUseLimit(); };
@@ -302,6 +303,22 @@ void TChartsDataSourcePreviewDataForm::PreviousPage()
     void *service = FCSFormHandle;
     threadForRefreshDatasetAction([service] { CoreFacade->previousPageTableViewForm(service); },
                                   [this] { DoPrepareShowDone(); });
+}
+
+void TChartsDataSourcePreviewDataForm::RefreshPage()
+{
+    if (!FCSFormHandle || ThreadOpened())
+        return;
+    // Reading again replaces the rows on screen: an edit not yet applied
+    // would be lost, or written, without the user's word.
+    FFrame->NGrid->CUAfterDatasetDoneEvent = [this](bool success, bool) {
+        if (!success || !FCSFormHandle)
+            return;
+        void *service = FCSFormHandle;
+        threadForRefreshDatasetAction([service] { CoreFacade->fetchTableViewForm(service, false); },
+                                      [this] { DoPrepareShowDone(); });
+    };
+    FFrame->SaveDataset(false, true);
 }
 
 void TChartsDataSourcePreviewDataForm::SetPagingPage()

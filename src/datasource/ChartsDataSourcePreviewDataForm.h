@@ -65,6 +65,9 @@ public:
     void SetPagingPage();
     void SetPagingLimit();
     void SetPagingUseLimit();
+    // The navigator's Refresh: the page is read again from the server once
+    // pending edits are applied or given up, as the user answers.
+    void RefreshPage();
 
 protected:
     void FormCreate() override;

@@ -744,6 +744,7 @@ private:
     void freeDataset(TCCDataset *dataset);
     void unbind();
     int stackIndexOf(TCCDataset *dataset) const;
+    QString treeNodePathOfCurrentCell();
     TCCDataset *rootDataset() const { return FCCDatasets.empty() ? nullptr : FCCDatasets.front(); }
     bool hostAlive() const;
     bool autoAppliesSingleChanges() const;

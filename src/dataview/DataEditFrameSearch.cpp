@@ -149,6 +149,11 @@ void TDataEditFrame::afterSearchHandler()
 {
     if (!PanelFormView->isHidden()) {
         PanelGrid->hide();
+        // The hit's record is reached without the scroll events that refill
+        // the editors: they take its values before they are coloured, or
+        // the old record's values would stand there and count as changes.
+        reloadFormEdits();
+        TovelDBNavigator1->UpdateButtons();
         ChangeFormColor();
     }
 }

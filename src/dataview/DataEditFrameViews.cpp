@@ -174,6 +174,9 @@ void TDataEditFrame::goBackToRootForWholeDocuments()
     RestoreGridPosition(true);
     if (record > 0)
         FCCDatasetForDisplay->GotoMyBookmark(record);
+    // Putting the grid position back moved the root to the array's row on
+    // the way, and the tree may have been built for that row.
+    FNeedToUpdateTreeView = true;
 }
 
 void TDataEditFrame::SwitchToTreeView()
@@ -184,12 +187,8 @@ void TDataEditFrame::SwitchToTreeView()
     if (!PanelGrid->isHidden()) {
         if (NGrid->EditorMode())
             NGrid->SetEditorMode(false);
-        const int column = NGrid->Col() - NGrid->IndicatorOffset();
-        if (FCCDatasetForDisplay && FCCDatasetForDisplay == rootDataset() && column >= 0 &&
-            column < NGrid->ColumnCount() && NGrid->Column(column)->Field) {
-            nodePath = NGrid->Column(column)->FieldName;
-            havePath = true;
-        }
+        nodePath = treeNodePathOfCurrentCell();
+        havePath = !nodePath.isEmpty();
     }
     showViewPanel(PanelTreeView);
     PanelFormViewLeft->hide();
@@ -199,6 +198,43 @@ void TDataEditFrame::SwitchToTreeView()
     RefreshTreeView();
     if (havePath)
         FTreeViewFrame->SelectDataRowByNodePath(nodePath);
+}
+
+QString TDataEditFrame::treeNodePathOfCurrentCell()
+{
+    // From the root document up through every opened array: the column the
+    // next level was opened from, the element's index, and at the top the
+    // grid's current column.
+    QString path;
+    const int top = stackIndexOf(FCCDatasetForDisplay);
+    for (int i = 0; i <= top; ++i) {
+        TCCDataset *level = FCCDatasets[std::size_t(i)];
+        if (!level->Active() || level->RecordCount() == 0 || level->RecNo() < 1)
+            break;
+        if (i > 0)
+            path += QLatin1Char('.') + QString::number(level->RecNo() - 1);
+        int column = -1;
+        QString name;
+        if (i < top) {
+            column = FCCDatasets[std::size_t(i) + 1]->ObtainColumnAtDatasetFromStackedDataset(level->CCHandle());
+            if (column >= 0)
+                name = CoreFacade->obtainFieldDisplayNameAtIndex(level->CCHandle(), column);
+        } else {
+            // An opened document's member column is named by its whole path.
+            const int gridColumn = NGrid->Col() - NGrid->IndicatorOffset();
+            if (gridColumn >= 0 && gridColumn < NGrid->ColumnCount() && NGrid->Column(gridColumn)->Field) {
+                column = NGrid->Column(gridColumn)->Field->FieldNo - 1;
+                name = NGrid->Column(gridColumn)->FieldName;
+            }
+        }
+        if (column < 0 || name.isEmpty())
+            break;
+        if (i == 0)
+            path = name;
+        else if (column > 0)
+            path += QLatin1Char('.') + name;
+    }
+    return path;
 }
 
 void TDataEditFrame::RefreshTreeView()

@@ -285,3 +285,43 @@ TEST_F(CollectionPreviewEditsTest, ARefusedWriteIsSaidAboveTheRowsAndNotInABox)
     EXPECT_FALSE(leftOpen);
     EXPECT_TRUE(errorBoxes().isEmpty()) << errorBoxes().join(u'\n').toStdString();
 }
+
+// The navigator's Refresh reads the documents again; an edit still pending
+// is first put to the user: Cancel keeps it and reads nothing, Discard drops
+// it and reads the server's documents, Apply writes it and then reads.
+TEST_F(CollectionPreviewEditsTest, RefreshAsksAboutAPendingEditBeforeReadingAgain)
+{
+    struct Case {
+        const char *press;
+        bool pendingAfter;
+        const char *stored;
+        const char *shown;
+    };
+    for (const Case &c : {Case{"Cancel", true, "Cleo", "Clara"}, Case{"Discard", false, "Cleo", "Cleo"},
+                          Case{"Apply Changes to 1 Record", false, "Clara", "Clara"}}) {
+        SCOPED_TRACE(c.press);
+        asked.clear();
+        runPreview([&] {
+            typeInto(3, "customer", QStringLiteral("Clara"));
+            ASSERT_FALSE(pendingText().isEmpty());
+            pressing = QString::fromLatin1(c.press);
+            const int finds = mongo.commandCount("find") + mongo.commandCount("aggregate");
+            QTest::mouseClick(frame()->TovelDBNavigator1->Button(nbRefresh), Qt::LeftButton);
+            EXPECT_TRUE(waitUntil([&] { return !preview->ThreadOpened() && !frame()->PostRunning(); }));
+            QApplication::processEvents();
+            ASSERT_EQ(asked.size(), 1u) << "asked before reading again";
+            EXPECT_TRUE(asked[0].text.contains(QStringLiteral("There is 1 pending record"))) << asked[0].text.toStdString();
+            EXPECT_EQ(storedCustomer(3), c.stored);
+            EXPECT_EQ(mongo.commandCount("update") > 0, c.stored == std::string("Clara"));
+            EXPECT_EQ(mongo.commandCount("find") + mongo.commandCount("aggregate") > finds, !c.pendingAfter)
+                << "read again unless cancelled";
+            EXPECT_EQ(pendingText().isEmpty(), !c.pendingAfter) << pendingText().toStdString();
+            ASSERT_NE(dataset(), nullptr);
+            dataset()->GotoMyBookmark(3);
+            EXPECT_EQ(dataset()->FieldByName("customer")->AsString(), QString::fromLatin1(c.shown));
+            pressing = QStringLiteral("Discard");
+            preview->close();
+        });
+        delete preview.data();
+    }
+}

@@ -2,6 +2,10 @@
 // opened into member columns and closed again, array cells opened as
 // stacked levels and left through the breadcrumbs, over in-memory results.
 #include "DataEditFrameFixture.h"
+#include "TreeViewVirtualNestedListFrame.h"
+#include "TreeViewVirtualNestedListRow.h"
+
+#include <QTest>
 
 namespace {
 
@@ -134,5 +138,50 @@ TEST_F(DataEditFrameTest, CellsOfAnOpenedLevelSayWhetherTheyHoldDocumentsOrArray
         TColumn *column = frame->NGrid->Column(i);
         const bool opens = column->FieldName == "ship" || column->FieldName == "tags";
         EXPECT_EQ(frame->NGrid->ColumnButtonStyle(column) == cbsEllipsis, opens) << column->FieldName.toStdString();
+    }
+}
+
+// The tree shows whole documents: opened from an element of an array it
+// shows the document that array belongs to, whichever element is current.
+TEST_F(DataEditFrameTest, TheTreeOpenedFromAnArrayElementShowsTheDocumentOfTheArray)
+{
+    const std::vector<KorFixtureColumn> columns{{"_id", DatasetFieldTypeString, 24, 0},
+                                                {"items", DatasetFieldTypeString, 0, 0}};
+    void *root = resultSet(ccMONGODB, columns,
+                           {"d1", R"([{"sku":"a"}])", "d2", R"([{"sku":"b"}])", "d3", R"([{"sku":"c"}])",
+                            "d4", R"([{"sku":"A1"},{"sku":"D4"},{"sku":"B7"}])"});
+    frame->CreateRecordControls = true;
+    frame->CreateViewControls = true;
+    frame->DrawPageRecordViewControls();
+    frame->resize(900, 500);
+    frame->show();
+    frame->Refresh(root);
+    TZelmoraGrid *grid = frame->NGrid;
+    const auto shownId = [&]() -> QString {
+        TTreeViewVirtualNestedListDataNode *top = frame->TreeViewFrame()->List()->Root();
+        if (!top)
+            return QStringLiteral("<no tree>");
+        for (int i = 0; i < top->ChildNodesCount(); ++i)
+            if (top->Child(i)->Key() == QLatin1String("_id"))
+                return top->Child(i)->Value();
+        return QStringLiteral("<no _id>");
+    };
+    for (int element : {1, 2, 3}) {
+        SCOPED_TRACE(element);
+        frame->CCDatasetForDisplay()->GotoMyBookmark(4);
+        selectColumn(grid, "items");
+        frame->ExpandArrayCellAsArrayDataset();
+        ASSERT_EQ(frame->CCDatasets().size(), 2u);
+        frame->CCDatasetForDisplay()->GotoMyBookmark(element);
+
+        QTest::mouseClick(frame->btTreeView, Qt::LeftButton);
+
+        ASSERT_EQ(frame->ViewMode(), vmTree);
+        EXPECT_EQ(shownId(), QStringLiteral("d4"));
+        EXPECT_EQ(frame->CCDatasetForDisplay()->RecNo(), 4);
+        EXPECT_TRUE(frame->TreeViewFrame()->SelectedNodePath().startsWith(QStringLiteral("items.%1").arg(element - 1)))
+            << frame->TreeViewFrame()->SelectedNodePath().toStdString();
+        QTest::mouseClick(frame->btGridView, Qt::LeftButton);
+        frame->CollapseArrayDatasetAtRoot();
     }
 }

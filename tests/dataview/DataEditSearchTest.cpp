@@ -633,3 +633,44 @@ TEST_F(DataEditSearchTest, TheReplaceCountStaysInTheTreeView)
     dataset->GotoMyBookmark(1);
     EXPECT_EQ(dataset->FieldByName("city")->AsString(), QStringLiteral("Lima"));
 }
+
+// In the record view a hit brings its record into the editors, and an
+// editor counts as changed only when the user changed it.
+TEST_F(DataEditSearchTest, AHitInTheRecordViewShowsItsRecordUnchanged)
+{
+    struct Case {
+        const char *find;
+        int record;
+        const char *name;
+    };
+    for (const bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "read-only" : "editable");
+        TCCDataset *dataset = open();
+        dataset->SetReadOnly(readOnly);
+        place(dataset, 1, "note");
+        frame->SetViewMode(vmForm);
+        ASSERT_EQ(frame->ViewMode(), vmForm);
+        TSearchBar2Frame *bar = openBarFocused();
+        ASSERT_TRUE(bar->cbFind->hasFocus());
+        for (const Case &c : {Case{"ox", 3, "fish"}, Case{"mou", 2, "bird"}}) {
+            SCOPED_TRACE(c.find);
+            bar->cbFind->lineEdit()->clear();
+            // Typing searches already; Enter looks again and finds the only hit.
+            ASSERT_TRUE(run([&] { QTest::keyClicks(bar->cbFind, QString::fromLatin1(c.find)); }));
+            ASSERT_TRUE(run([&] { QTest::keyClick(bar->cbFind, Qt::Key_Return); }));
+            EXPECT_EQ(dataset->RecNo(), c.record);
+            QStringList shown, stored, changed;
+            for (TDBControlLink *editor : frame->FFormEditors) {
+                shown << editor->EditText();
+                stored << dataset->Fields(editor->FieldIndex)->AsString();
+                if (frame->IsFormEditModified(editor))
+                    changed << editor->EditText();
+            }
+            EXPECT_EQ(shown, stored) << "every editor holds the hit's record";
+            EXPECT_TRUE(shown.contains(QString::fromLatin1(c.name))) << shown.join(',').toStdString();
+            EXPECT_TRUE(changed.isEmpty()) << changed.join(',').toStdString();
+            EXPECT_FALSE(frame->HasPendingChanges());
+        }
+        renewFrame();
+    }
+}
