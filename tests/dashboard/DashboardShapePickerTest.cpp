@@ -160,8 +160,10 @@ TEST_F(ShapePickerTest, APickedTriangleIsDrawnAsATriangleOnTheCanvas)
         QPoint at;
         bool inked;
     };
-    for (const Case c : {Case{"top left corner", shown.topLeft() + QPoint(3, 3), false},
-                         Case{"top right corner", shown.topRight() + QPoint(-3, 3), false},
+    // The top edge near either corner, where a rectangle would be drawn.
+    for (const Case c : {Case{"top left corner", QPoint(shown.left() + shown.width() / 8, shown.top() + 1), false},
+                         Case{"top right corner", QPoint(shown.right() - shown.width() / 8, shown.top() + 1), false},
+                         Case{"apex", QPoint(shown.center().x(), shown.top() + 1), true},
                          Case{"bottom edge", QPoint(shown.left() + shown.width() / 4, shown.bottom() - 1), true}}) {
         SCOPED_TRACE(c.where);
         bool inked = false;
