@@ -4,6 +4,7 @@
 #include "MeruLink.h"
 #include "PageMenus.h"
 #include "PageObjects.h"
+#include "render/ShapePainting.h"
 #include "Workspace.h"
 
 #include <QImage>
@@ -62,6 +63,18 @@ const TVFDiagramClass *pageClass(void (*attach)(void *, void *, const TVFDiagram
     return &cls;
 }
 
+// The sub-kind that picks a shape's outline: line or arrow, the triangle's
+// style, the person drawn.
+std::int32_t shapeSubKind(void *object, std::int32_t kind)
+{
+    switch (kind) {
+    case ZDrawKindConnector: return zdraw_objectConnectorObtainConnectorType(object);
+    case ZDrawKindTriangle: return zdraw_obtainTriangleStyle(object);
+    case ZDrawKindUserShape: return zdraw_obtainUserShapeStyle(object);
+    default: return 0;
+    }
+}
+
 void paintObject(const Workspace &workspace, QPainter &painter, void *page, void *object,
                  const std::map<void *, int> &firstRows)
 {
@@ -101,21 +114,12 @@ void paintObject(const Workspace &workspace, QPainter &painter, void *page, void
             painter.drawRect(rect);
         break;
     }
-    case ZDrawKindEllipse:
-        painter.setPen(ink);
-        painter.drawEllipse(rect);
-        break;
-    case ZDrawKindConnector:
-        painter.setPen(ink);
-        painter.drawLine(rect.topLeft(), rect.bottomRight());
-        break;
     case ZDrawKindContainer:
     case ZDrawKindTileLayer:
     case ZDrawKindGroup:
         break;
     default:
-        painter.setPen(ink);
-        painter.drawRect(rect);
+        tarn::paintShape(painter, rect, kind, shapeSubKind(object, kind), ink);
         break;
     }
     painter.restore();

@@ -219,6 +219,8 @@ void TChartsDashboardDesignForm::OnChartsObjectRelationFetched(QObject *, QStrin
         window->ReleaseObjectRelationUsingNode();
         window->FObjectRelationUsingNode = new STChartsObjectRelationNode(usingTree->Take());
         window->UpdateUsingTree();
+        // What the dashboard uses is what the chart list marks as used.
+        window->RefreshChartList(false);
     };
     if (ThreadCenter)
         ThreadCenter->Queue(run);

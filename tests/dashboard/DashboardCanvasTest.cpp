@@ -18,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <functional>
 #include <string>
@@ -530,4 +531,66 @@ TEST_F(CanvasTest, TheGridTheViewMenuShowsCheckedIsDrawnFromTheFirstOpen)
         EXPECT_EQ(grid->isChecked(), c.drawn);
         EXPECT_EQ(gridPixels() > 0, c.drawn);
     }
+}
+
+// What the dashboard uses is shown as it changes, without reopening: charts
+// dropped on the page or added from the chart list appear in the Using tree
+// and are ticked in the chart list, and a chart given a new name elsewhere
+// shows it there.
+TEST_F(CanvasTest, TheUsingTreeAndTheUsedTicksFollowTheChartsOnThePage)
+{
+    window = open(QStringLiteral("Empty board"));
+    QTreeWidget *tree = window->UsingTree();
+    const auto usingNames = [&] {
+        QStringList names;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            names << tree->topLevelItem(i)->text(0);
+        return names;
+    };
+    // The charts whose tiles carry the tick.
+    const auto ticked = [&] {
+        QStringList names;
+        for (const libkorInterface::STChartListResult &entry : window->DashboardChartList())
+            if (entry.used)
+                names << entry.chartName;
+        names.sort();
+        return names;
+    };
+    ASSERT_TRUE(waitUntil([&] {
+        return window->UsingInfoPage()->MessageLabel()->text() == QStringLiteral("No Using available.");
+    }));
+    EXPECT_TRUE(tree->isHidden());
+    EXPECT_TRUE(ticked().isEmpty());
+
+    dropCharts({chartNamed(QStringLiteral("Sales"))}, onView(100, 80));
+    EXPECT_TRUE(waitUntil([&] { return usingNames().contains(QStringLiteral("Sales")); }))
+        << usingNames().join(QLatin1Char(',')).toStdString();
+    EXPECT_FALSE(tree->isHidden());
+    EXPECT_TRUE(waitUntil([&] { return ticked() == QStringList{QStringLiteral("Sales")}; }))
+        << ticked().join(QLatin1Char(',')).toStdString();
+
+    // The chart list's "Add To Dashboard" on the selected tile.
+    void *costs = chartNamed(QStringLiteral("Costs"));
+    int costsIndex = -1;
+    for (int i = 0; i < window->DashboardChartList().size(); ++i)
+        if (window->DashboardChartList()[i].cmChartPtr == costs)
+            costsIndex = i;
+    ASSERT_GE(costsIndex, 0);
+    window->ChartListFrame()->SetSelections({{0, costsIndex}});
+    QAction *add = nullptr;
+    for (QAction *action : window->findChildren<QAction *>())
+        if (action->text() == QStringLiteral("Add To Dashboard"))
+            add = action;
+    ASSERT_NE(add, nullptr);
+    add->trigger();
+    EXPECT_TRUE(waitUntil([&] { return usingNames().contains(QStringLiteral("Costs")); }))
+        << usingNames().join(QLatin1Char(',')).toStdString();
+    EXPECT_TRUE(waitUntil([&] { return ticked() == QStringList({QStringLiteral("Costs"), QStringLiteral("Sales")}); }))
+        << ticked().join(QLatin1Char(',')).toStdString();
+
+    // A chart given a new name (in the workspace list, say).
+    ASSERT_TRUE(facade.chartsWorkspaceFormSetChartName(service, costs, QStringLiteral("Running costs")));
+    EXPECT_TRUE(waitUntil([&] {
+        return usingNames().contains(QStringLiteral("Running costs")) && !usingNames().contains(QStringLiteral("Costs"));
+    })) << usingNames().join(QLatin1Char(',')).toStdString();
 }

@@ -128,6 +128,53 @@ TEST_F(ShapePickerTest, APickedShapeStartsItsToolAndEscapeStartsNothing)
     }
 }
 
+TEST_F(ShapePickerTest, APickedTriangleIsDrawnAsATriangleOnTheCanvas)
+{
+    QPointer<TSelectItemForm> picker = openPicker();
+    ASSERT_NE(picker, nullptr);
+    QToolButton *button = buttonWithHint(picker, QStringLiteral("Triangle"));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !picker || !picker->isVisible(); }, 2000));
+
+    QWidget *view = window->CanvasView();
+    const std::size_t before = objects().size();
+    TVFControlPoint at{{}, 200, 150}, control{};
+    meru::vf_controlDiagramSpaceToControlSpacePoint(window->CanvasView()->VFControlHandle(), &at, &control);
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(control.x, control.y));
+    ASSERT_EQ(objects().size(), before + 1);
+    void *triangle = objects().back(); // the new one lies on top
+    ASSERT_EQ(kind(triangle), ZDrawKindTriangle);
+    // A click on the empty page unselects it, so that no selection frame is
+    // drawn round it.
+    const TVFControlPoint empty{{}, 900, 600};
+    meru::vf_controlDiagramSpaceToControlSpacePoint(window->CanvasView()->VFControlHandle(), &empty, &control);
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(control.x, control.y));
+    ASSERT_FALSE(selected(triangle));
+
+    const QRect shown = onScreen(triangle);
+    ASSERT_GT(shown.width(), 20);
+    const QImage canvas = view->grab().toImage();
+    const QRgb paper = canvas.pixel(shown.center().x(), shown.top() - 12);
+    struct Case {
+        const char *where;
+        QPoint at;
+        bool inked;
+    };
+    // The top edge near either corner, where a rectangle would be drawn.
+    for (const Case c : {Case{"top left corner", QPoint(shown.left() + shown.width() / 8, shown.top() + 1), false},
+                         Case{"top right corner", QPoint(shown.right() - shown.width() / 8, shown.top() + 1), false},
+                         Case{"apex", QPoint(shown.center().x(), shown.top() + 1), true},
+                         Case{"bottom edge", QPoint(shown.left() + shown.width() / 4, shown.bottom() - 1), true}}) {
+        SCOPED_TRACE(c.where);
+        bool inked = false;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                inked = inked || canvas.pixel(c.at + QPoint(dx, dy)) != paper;
+        EXPECT_EQ(inked, c.inked);
+    }
+}
+
 TEST(SelectItemFormTest, NineItemsAfterASeparatorFillRowsOfFourAndAClickWithoutCallbackOnlyCloses)
 {
     auto *images = new TVirtualImageList(nullptr, ImageCollection32x32(), 32, 96);

@@ -499,6 +499,46 @@ TEST_F(ChartsValidityTest, RelationsAreReadUnderTheLockOnTheNotifyingThread)
     EXPECT_TRUE(entered);
 }
 
+TEST_F(ChartsValidityTest, AnEditThatChangesWhatObjectsUsePostsTheirRelationsWithoutAFetch)
+{
+    void *service = openSample();
+    settle(service);
+    listenToRelations(service);
+    void *monthly = named(service, ValidityDataSources, "Monthly Sales");
+    void *sales = named(service, ValidityDataSources, "Sales Orders");
+    void *revenue = named(service, ValidityCharts, "Revenue by Month");
+    void *board = named(service, ValidityDashboards, "Sales Overview");
+
+    // Each edit is followed by the relations of every object whose uses (or
+    // the names of what it uses) it changed, as they now stand.
+    struct Case {
+        const char *edit;
+        std::function<void()> run;
+        void *subject;
+        std::pair<std::string, std::string> trees;
+    };
+    const Case cases[] = {
+        {"a chart given a new name: the dashboard that shows it",
+         [&] { ASSERT_TRUE(facade.chartsWorkspaceFormSetChartName(service, revenue, QStringLiteral("Revenue"))); },
+         board, {"Sales Overview(Revenue(Monthly Sales), Orders by Segment(Sales Orders))", "Sales Overview"}},
+        {"the same edit: the data source the chart is bound to", [] {}, monthly,
+         {"Monthly Sales", "Monthly Sales(Revenue(Sales Overview))"}},
+        {"a chart bound to another data source: the chart",
+         [&] { facade.chartsWorkspaceFormSetChartDataSource(service, revenue, sales); }, revenue,
+         {"Revenue(Sales Orders)", "Revenue(Sales Overview)"}},
+        {"the same edit: the data source it left", [] {}, monthly, {"Monthly Sales", "Monthly Sales"}},
+    };
+    std::size_t readings[3] = {0, 0, 0};
+    const auto slot = [&](void *subject) -> std::size_t & {
+        return readings[subject == board ? 0 : subject == monthly ? 1 : 2];
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.edit);
+        c.run();
+        EXPECT_EQ(relationsOf(c.subject, ++slot(c.subject)), c.trees);
+    }
+}
+
 TEST_F(ChartsValidityTest, SourceConnectionsOpenAndCloseWithTheWindowsRoutines)
 {
     void *service = openSample();

@@ -291,7 +291,7 @@ std::vector<NamesChange> useNameChangesLocked(const KorObject &charts)
 
 } // namespace
 
-void writeUseNames(WorkspaceService &ws)
+std::vector<void *> writeUseNames(WorkspaceService &ws)
 {
     // The texts of every object are walked under a shared hold, so that the
     // windows go on reading (and painting) meanwhile: in a large workspace
@@ -306,20 +306,26 @@ void writeUseNames(WorkspaceService &ws)
         std::shared_lock reader(store.lock());
         const KorObject *charts = store.findLocked(ws.charts());
         if (!charts)
-            return;
+            return {};
         changes = useNameChangesLocked(*charts);
         holdsSeen = store.lock().exclusiveHolds();
     }
     if (changes.empty())
-        return;
+        return {};
     std::unique_lock writer(store.lock());
     const KorObject *charts = store.findLocked(ws.charts());
     if (!charts)
-        return;
+        return {};
     if (store.lock().exclusiveHolds() != holdsSeen + 1)
         changes = useNameChangesLocked(*charts);
-    for (const NamesChange &change : changes)
+    std::vector<void *> changed;
+    for (const NamesChange &change : changes) {
         setTextListValue(*change.object, change.property, change.names);
+        // An object's two lists come one after the other.
+        if (changed.empty() || changed.back() != change.object)
+            changed.push_back(change.object);
+    }
+    return changed;
 }
 
 // ---- The graph ---------------------------------------------------------------------------------------
@@ -364,7 +370,9 @@ RelationGraph::Node *RelationGraph::nodeFor(void *object)
     return node.get();
 }
 
-void *RelationGraph::update(WorkspaceService &ws, void *object)
+void *RelationGraph::update(WorkspaceService &ws, void *object) { return update(ws, std::vector<void *>{object})[0]; }
+
+std::vector<void *> RelationGraph::update(WorkspaceService &ws, const std::vector<void *> &wanted)
 {
     const std::vector<Use> uses = usesOf(ws);
     std::vector<void *> objects;
@@ -399,9 +407,11 @@ void *RelationGraph::update(WorkspaceService &ws, void *object)
         kor_handleVectorAdd(user->usingList, used);
         kor_handleVectorAdd(used->usedByList, user);
     }
-    void *answer = nullptr;
-    if (std::find(objects.begin(), objects.end(), object) != objects.end())
-        answer = nodeFor(object);
+    const std::unordered_set<void *> present(objects.begin(), objects.end());
+    std::vector<void *> answer;
+    answer.reserve(wanted.size());
+    for (void *object : wanted)
+        answer.push_back(present.count(object) ? nodeFor(object) : nullptr);
     unlock();
     return answer;
 }
@@ -457,6 +467,25 @@ void fetchRelations(const std::shared_ptr<WorkspaceService> &ws, void *object, b
             void *subject = RelationGraph::objectOf(item);
             self->postInfo("ChartsObjectRelationFetched", subject, item);
             self->postInfo("ChartsObjectRelationFetched", self->charts(), item);
+        }
+    });
+}
+
+void fetchRelations(const std::shared_ptr<WorkspaceService> &ws, const std::vector<void *> &objects)
+{
+    if (!ws || objects.empty())
+        return;
+    const std::weak_ptr<WorkspaceService> weak = ws;
+    relationWorker().post([weak, objects] {
+        const std::shared_ptr<WorkspaceService> self = weak.lock();
+        if (!self || !self->formService())
+            return;
+        for (void *node : self->relations().update(*self, objects)) {
+            if (!node)
+                continue;
+            void *subject = RelationGraph::objectOf(node);
+            self->postInfo("ChartsObjectRelationFetched", subject, node);
+            self->postInfo("ChartsObjectRelationFetched", self->charts(), node);
         }
     });
 }

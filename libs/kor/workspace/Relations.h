@@ -45,7 +45,9 @@ std::vector<Use> usesOf(WorkspaceService &ws);
 // UsedByObjects text lists), in the order of the document. The service
 // calls it after every change of the document, so that the lists always
 // stand as the document does. The caller holds no lock of the store.
-void writeUseNames(WorkspaceService &ws);
+// Answers the objects whose lists it changed, each once, in the order of
+// the document: those whose relations the edit changed.
+std::vector<void *> writeUseNames(WorkspaceService &ws);
 
 // How texts refer to the parameter named name.
 std::string parameterReference(const std::string &name);
@@ -88,6 +90,8 @@ public:
     // Brings every node up to date with the document; the node of object,
     // nil when it is not a top-level object of ws.
     void *update(WorkspaceService &ws, void *object);
+    // The same for several objects: their nodes in their order.
+    std::vector<void *> update(WorkspaceService &ws, const std::vector<void *> &objects);
     // The nodes that node uses and that use it (read under the lock).
     std::vector<void *> neighbours(void *node);
 
@@ -116,6 +120,9 @@ private:
 // the object as subject and once for the charts container; with postRelated
 // the objects it uses and that use it are posted the same way.
 void fetchRelations(const std::shared_ptr<WorkspaceService> &ws, void *object, bool postRelated);
+// fetchRelations for each of objects (none with its related objects), the
+// graph brought up to date once for all of them.
+void fetchRelations(const std::shared_ptr<WorkspaceService> &ws, const std::vector<void *> &objects);
 
 // ---- Foreign keys between tables of one connection
 

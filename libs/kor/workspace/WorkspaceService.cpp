@@ -668,7 +668,7 @@ void WorkspaceService::announceEdit(void *object, const char *notification)
 {
     std::lock_guard locker(m_editLock); // the three go out in the order of the edits
     // Whoever hears of the edit reads the names of the uses as they now are.
-    writeUseNames(*this);
+    const std::vector<void *> related = writeUseNames(*this);
     post("ChartsChanged", m_charts);
     if (notification)
         post(notification, m_charts, contentRecord(object));
@@ -676,6 +676,10 @@ void WorkspaceService::announceEdit(void *object, const char *notification)
     // The validity changes go to the windows of the workspace and to the
     // designers of the objects whose validity changed.
     validity::announceChanges(*this);
+    // The windows that show what an object uses or what uses it (relation
+    // trees, the list's columns, the chart list's marks) hear of it as of a
+    // fetch of the objects whose uses the edit changed.
+    fetchRelations(weak_from_this().lock(), related);
 }
 
 // ---- Handles -----------------------------------------------------------------------------------------
