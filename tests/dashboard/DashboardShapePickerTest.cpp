@@ -152,6 +152,11 @@ TEST_F(ShapePickerTest, APickedTriangleIsDrawnAsATriangleOnTheCanvas)
     QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(control.x, control.y));
     ASSERT_FALSE(selected(triangle));
 
+    // The grid off, so that only the shape's own lines mark the page.
+    if (window->acShowGrid()->isChecked())
+        window->acShowGrid()->trigger();
+    QApplication::processEvents();
+    ASSERT_FALSE(window->acShowGrid()->isChecked());
     const QRect shown = onScreen(triangle);
     ASSERT_GT(shown.width(), 20);
     const QImage canvas = view->grab().toImage();
