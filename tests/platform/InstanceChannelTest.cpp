@@ -1,5 +1,6 @@
 #include "InstanceChannel.h"
 
+#include "../common/SchedulerWait.h"
 #include "../common/SilentLocalSocket.h"
 
 #include <QCoreApplication>
@@ -100,16 +101,24 @@ TEST(InstanceChannelTest, PeerIsTheSameUser)
 }
 
 // The longest gap between ticks of a 10 ms timer on this (the window's)
-// thread while work runs on another thread.
+// thread while work runs on another thread, less the time the scheduler
+// kept the thread from running though it could: a busy machine delays the
+// ticks so, while a thread that waits for a byte is not runnable and keeps
+// its whole gap.
 template <class F> qint64 longestTimerGap(F work)
 {
     QElapsedTimer clock;
     clock.start();
     qint64 last = 0, longest = 0;
+    long long heldAtLast = SchedulerWaitNs();
     QTimer ticks;
     QObject::connect(&ticks, &QTimer::timeout, [&] {
-        longest = std::max(longest, clock.elapsed() - last);
-        last = clock.elapsed();
+        const qint64 now = clock.elapsed();
+        const long long held = SchedulerWaitNs();
+        const qint64 gap = now - last;
+        longest = std::max(longest, gap - std::min<qint64>(gap, (held - heldAtLast) / 1000000));
+        last = now;
+        heldAtLast = held;
     });
     ticks.start(10);
     auto done = std::async(std::launch::async, work);
