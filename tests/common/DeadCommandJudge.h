@@ -537,11 +537,7 @@ inline std::optional<bool> actsWhenRun(QWidget *window, QAction *commandAction, 
     // A command's short wait counts only the time this thread could run:
     // on a busy machine the scheduler may keep it off for most of the wall
     // time, and a window the command opens then takes that much longer.
-    const long long heldAtStart = SchedulerWaitNs();
-    const auto runnableMs = [&] {
-        const qint64 wall = clock.elapsed();
-        return wall - std::min<qint64>(wall, (SchedulerWaitNs() - heldAtStart) / 1000000);
-    };
+    const RunnableClock runnable;
     bool acted = false;
     for (;;) {
         QApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -553,7 +549,7 @@ inline std::optional<bool> actsWhenRun(QWidget *window, QAction *commandAction, 
         }
         const bool mayTakeLonger = slow || (options.Busy && options.Busy());
         if (mayTakeLonger ? clock.elapsed() > options.SlowWaitMs
-                          : runnableMs() > options.EffectWaitMs || clock.elapsed() > options.SlowWaitMs) {
+                          : runnable.runnableMs() > options.EffectWaitMs || clock.elapsed() > options.SlowWaitMs) {
             if (qEnvironmentVariableIsSet("ZELMORA_JUDGE_TRACE"))
                 std::cerr << "  no change" << (atRest ? "" : " (window never at rest: picture not looked at)")
                           << "; windows: " << now.Windows.join(QStringLiteral(" | ")).toStdString()

@@ -8,7 +8,6 @@
 #include <QElapsedTimer>
 #include <QThread>
 
-#include <algorithm>
 #include <functional>
 
 // The condition's last answer.
@@ -29,14 +28,8 @@ inline bool WaitForCondition(const std::function<bool()> &condition, int millise
 // test waits for comes that much later. The wall time is capped at capMs.
 inline bool WaitForConditionRunnable(const std::function<bool()> &condition, int runnableMs, int capMs = 20000)
 {
-    QElapsedTimer timer;
-    timer.start();
-    const long long heldAtStart = SchedulerWaitNs();
-    const auto runnable = [&] {
-        const qint64 wall = timer.elapsed();
-        return wall - std::min<qint64>(wall, (SchedulerWaitNs() - heldAtStart) / 1000000);
-    };
-    while (!condition() && runnable() < runnableMs && timer.elapsed() < capMs) {
+    const RunnableClock clock;
+    while (!condition() && clock.runnableMs() < runnableMs && clock.wallMs() < capMs) {
         QCoreApplication::processEvents();
         QThread::msleep(2);
     }

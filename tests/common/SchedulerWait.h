@@ -4,6 +4,8 @@
 
 #include <sys/types.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <string>
 
@@ -21,3 +23,30 @@ inline long long SchedulerWaitNs(pid_t thread = 0, pid_t process = 0)
         return 0;
     return (long long)waiting;
 }
+
+// Milliseconds since start() that the calling thread could run: the wall
+// time less what the scheduler kept it waiting for a processor meanwhile.
+class RunnableClock
+{
+public:
+    RunnableClock() { start(); }
+    void start()
+    {
+        m_startedAt = std::chrono::steady_clock::now();
+        m_heldAtStart = SchedulerWaitNs();
+    }
+    long long wallMs() const
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - m_startedAt)
+            .count();
+    }
+    long long runnableMs() const
+    {
+        const long long wall = wallMs();
+        return wall - std::min(wall, (SchedulerWaitNs() - m_heldAtStart) / 1000000);
+    }
+
+private:
+    std::chrono::steady_clock::time_point m_startedAt;
+    long long m_heldAtStart = 0;
+};

@@ -109,16 +109,12 @@ template <class F> qint64 longestTimerGap(F work)
 {
     QElapsedTimer clock;
     clock.start();
-    qint64 last = 0, longest = 0;
-    long long heldAtLast = SchedulerWaitNs();
+    qint64 longest = 0;
+    RunnableClock sinceLastTick;
     QTimer ticks;
     QObject::connect(&ticks, &QTimer::timeout, [&] {
-        const qint64 now = clock.elapsed();
-        const long long held = SchedulerWaitNs();
-        const qint64 gap = now - last;
-        longest = std::max(longest, gap - std::min<qint64>(gap, (held - heldAtLast) / 1000000));
-        last = now;
-        heldAtLast = held;
+        longest = std::max<qint64>(longest, sinceLastTick.runnableMs());
+        sinceLastTick.start();
     });
     ticks.start(10);
     auto done = std::async(std::launch::async, work);
