@@ -16,6 +16,7 @@
 #include "DarkThemeControls.h"
 #include "ImageCollections.h"
 #include "Localization.h"
+#include "SearchBoxImages.h"
 #include "ZelmoraRoutines_LibKor.h"
 #include "ZelmoraComboBox.h"
 #include "ZelmoraRoutines_Strings.h"
@@ -143,12 +144,7 @@ QWidget *TConnectionForm::BuildProfilePanel()
     edProfileFilter->setPlaceholderText(Localization::rsPopupSearch);
     edProfileFilter->setClearButtonEnabled(true);
     // The search picture, which changes once a filter text is entered.
-    if (TVirtualImageList *pictures = DefaultImageList16x16()) {
-        QAction *search = edProfileFilter->addAction(pictures->GetIcon(708), QLineEdit::LeadingPosition);
-        connect(edProfileFilter, &QLineEdit::textChanged, search, [search, pictures](const QString &text) {
-            search->setIcon(pictures->GetIcon(text.isEmpty() ? 708 : 709));
-        });
-    }
+    AddSearchBoxImage(edProfileFilter);
     column->addWidget(edProfileFilter);
 
     vtProfile = new QTreeWidget(plLeft);

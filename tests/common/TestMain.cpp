@@ -12,9 +12,55 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
+
+namespace {
+
+// Repeats every failed assertion, with its test's name, after the summary:
+// where only the end of a long run's output is kept, the reason of a
+// failure is still there beside its name.
+class FailuresAgain : public ::testing::EmptyTestEventListener {
+public:
+    // The test's name is kept at its start: while a result is reported,
+    // the test framework holds the lock that asking it for the name takes.
+    void OnTestStart(const ::testing::TestInfo &test) override
+    {
+        m_current = std::string(test.test_suite_name()) + "." + test.name();
+    }
+    void OnTestEnd(const ::testing::TestInfo &) override { m_current = "(between tests)"; }
+    void OnTestPartResult(const ::testing::TestPartResult &result) override
+    {
+        if (!result.failed())
+            return;
+        std::string line = m_current;
+        line += "\n  ";
+        line += result.file_name() ? result.file_name() : "?";
+        line += ":" + std::to_string(result.line_number()) + ": ";
+        line += result.message();
+        m_failures.push_back(std::move(line));
+    }
+    void OnTestProgramEnd(const ::testing::UnitTest &) override
+    {
+        if (m_failures.empty())
+            return;
+        std::printf("\nThe failed assertions again (%zu):\n", m_failures.size());
+        for (const std::string &failure : m_failures)
+            std::printf("%s\n", failure.c_str());
+        std::fflush(stdout);
+    }
+
+private:
+    std::string m_current = "(set-up)";
+    std::vector<std::string> m_failures;
+};
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -31,6 +77,7 @@ int main(int argc, char **argv)
     }
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FailuresAgain);
     const int result = RUN_ALL_TESTS();
 #if defined(__SANITIZE_ADDRESS__)
     // Leaks are looked for once the tests are done, not at exit: there the

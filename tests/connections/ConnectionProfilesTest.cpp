@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTreeWidget>
 
 #include "ConnectionWindowFixture.h"
@@ -301,6 +302,24 @@ TEST_F(ConnectionProfilesTest, TheFilterMatchesNodeTextsWithoutCase)
         EXPECT_EQ(!Node(QStringLiteral("Main Profile"))->isHidden(), c.mainShown) << c.filter;
         EXPECT_EQ(!Node(QStringLiteral("Remote"))->isHidden(), c.remoteShown) << c.filter;
     }
+}
+
+// The filter's search picture is the one every search box shows: no
+// command (its action is disabled, so a click runs nothing), and the edited
+// picture once a filter text is typed.
+TEST_F(ConnectionProfilesTest, TheFiltersSearchPictureIsNoCommandAndShowsTheTyping)
+{
+    editor = Open(saved);
+    QAction *picture = editor->edProfileFilter->findChild<QAction *>(QStringLiteral("SearchBoxImage"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FALSE(picture->isEnabled());
+    const QImage empty = picture->icon().pixmap(16).toImage();
+    editor->edProfileFilter->setFocus();
+    QTest::keyClicks(editor->edProfileFilter, QStringLiteral("ma"));
+    EXPECT_NE(picture->icon().pixmap(16).toImage(), empty);
+    EXPECT_FALSE(picture->isEnabled());
+    editor->edProfileFilter->clear();
+    EXPECT_EQ(picture->icon().pixmap(16).toImage(), empty);
 }
 
 TEST_F(ConnectionProfilesTest, SavingAProfileThatIsNotActiveAsksWhetherToSwitch)
