@@ -15,6 +15,7 @@
 #include "ChartsDashboardPresent.h"
 #include "ChartsInfoStatus.h"
 #include "CollectionTypes.h"
+#include "DarkTheme.h"
 #include "FilterNestedListFrame.h"
 #include "SortEditorFrame.h"
 #include "DesignerWorkspaceCommands.h"
@@ -349,11 +350,13 @@ void TChartsChartDesignForm::LoadStatusBarGlyphs(bool dark)
     palette.setColor(QPalette::Window, dark ? QColor(0x40, 0x40, 0x40) : TntStatusBar1->palette().color(QPalette::Button));
     plLayout->setAutoFillBackground(dark);
     plLayout->setPalette(palette);
-    // Down is the pane toggles' resting state: they lie on the strip's grey,
-    // not on the accent face of a latched tool-bar button.
+    // Down is the pane toggles' resting state: a down one shows the theme's
+    // pressed grey, a step lighter than the strip, so that a toggle put up
+    // is told apart, and none shows the accent face of a latched tool-bar
+    // button.
     if (dark)
         for (QToolButton *button : {btLeftPanel, btTopPanel, btRightPanel})
-            button->setProperty("ColorButtonPressed", QVariant::fromValue<TColor>(0x404040));
+            button->setProperty("ColorButtonPressed", QVariant::fromValue<TColor>(DarkSeparatorColor));
 }
 
 void TChartsChartDesignForm::FocusModeChanged()

@@ -614,7 +614,15 @@ void TChartsDataSourceCustomCalculatedFieldForm::acUnstarAllExecute()
             if (!IsFormAlive(formID))
                 return;
             FCatalogue.UnstarAll();
-            FillFunctionTree();
+            // The starred list empties; any other list keeps its rows, its
+            // scroll position and its selection, and only drops the stars.
+            if (FCatalogue.Groups().value(cbFunctionGroup->currentIndex()).Kind ==
+                TCalculatedFieldFunctionCatalogue::gkStarred) {
+                FillFunctionTree();
+                return;
+            }
+            for (int row = 0; row < vtFunctions->topLevelItemCount(); ++row)
+                vtFunctions->topLevelItem(row)->setData(1, StarredRole, false);
         });
     });
 }

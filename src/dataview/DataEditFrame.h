@@ -672,6 +672,8 @@ public:
     QAction *acUndoM = nullptr, *acCutM = nullptr, *acCopyM = nullptr, *acPasteM = nullptr, *acSelectAllM = nullptr,
             *acLanguageM = nullptr, *acBeautifyM = nullptr, *acLexerAuto = nullptr, *acLexerJSON = nullptr,
             *acLexerHTML = nullptr, *acLexerXML = nullptr, *acLexerCSS = nullptr, *acLexerText = nullptr;
+    // The line between Select All and the pane's own entries (Language, Beautify).
+    QAction *N3 = nullptr;
 
     // --- Controls (created by the constructor or DrawPageRecordViewControls) ----------
     TZelmoraGrid *NGrid = nullptr;

@@ -24,6 +24,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
+
 using namespace libkorInterface;
 using dataeditframe::barButton;
 using dataeditframe::makePanel;
@@ -76,6 +78,12 @@ void TDataEditFrame::applyGridOptions()
         grid->ThousandSeparator = local ? group.front() : QLatin1Char(',');
         grid->ShowThousandsSeparator = o.ShowThousandsSeparator;
     }
+    // Both grids take the options' row height, or more where the data font
+    // needs it.
+    const int rowHeight = std::max(NavigationGrid->ScaleValue(o.DefaultRowHeight),
+                                   NavigationGrid->fontMetrics().height() + NavigationGrid->ScaleValue(4));
+    for (TZelmoraGrid *grid : {NGrid, NavigationGrid})
+        grid->SetRowHeight(rowHeight);
     NGrid->EditColor = o.GridEditColor;
     NGrid->HighlightMode = hmCell;
     NGrid->HeaderBoldTitle = true;

@@ -118,6 +118,7 @@ void TDataEditFrame::buildEditorPanel(QWidget *parent)
                     [this, editor](const QPoint &pos) {
                         acLanguageM->setVisible(editor == FMeEditor);
                         acBeautifyM->setVisible(editor == FJsonEditor);
+                        N3->setVisible(acLanguageM->isVisible() || acBeautifyM->isVisible());
                         PopupRightClick->popup(editor->EditingWindow()->mapToGlobal(pos));
                     });
         }
@@ -169,6 +170,7 @@ void TDataEditFrame::buildEditorMenu()
     acPasteM = PopupRightClick->addAction(Localization::rsDEPaste, this, [this] { acPasteMClick(); });
     PopupRightClick->addSeparator();
     acSelectAllM = PopupRightClick->addAction(Localization::rsDESelectAll, this, [this] { acSelectAllMClick(); });
+    N3 = PopupRightClick->addSeparator();
     auto *language = new QMenu(Localization::rsDELanguage, PopupRightClick);
     acLanguageM = PopupRightClick->addMenu(language);
     auto lexerItem = [this, language](const QString &text, TEECodeLanguage code) {

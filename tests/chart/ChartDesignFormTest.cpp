@@ -713,9 +713,11 @@ TEST_F(ChartDesignFormTest, ThinLinesSeparateTheHeaderStripTheChartTypesAndTheWe
     SetAppDarkMode(savedDark);
 }
 
-// Down at start, the status bar's three pane toggles lie on the strip's
-// grey in the dark theme: none shows the accent face of a latched button.
-TEST_F(ChartDesignFormTest, TheStatusBarsPaneTogglesStayOnTheStripsGreyInTheDarkTheme)
+// Down at start, the status bar's three pane toggles show the dark theme's
+// pressed grey on the strip's grey, none the accent face of a latched
+// button; a toggle put up with a click lies on the strip's grey, so up and
+// down are told apart.
+TEST_F(ChartDesignFormTest, TheStatusBarsPaneTogglesShowDownAndUpApartWithoutTheAccentInTheDarkTheme)
 {
     const TZelmoraTheme savedTheme = ZelmoraOptions.ZelmoraTheme;
     const bool savedDark = AppDarkMode();
@@ -729,26 +731,46 @@ TEST_F(ChartDesignFormTest, TheStatusBarsPaneTogglesStayOnTheStripsGreyInTheDark
     QApplication::processEvents();
     auto *strip = form->findChild<QWidget *>(QStringLiteral("plLayout"));
     ASSERT_NE(strip, nullptr);
-    const QImage shot = strip->grab().toImage();
-    const QColor grey(0x40, 0x40, 0x40);
+    // How many pixels of a button show the accent, the strip's grey and the
+    // pressed grey.
+    struct Faces {
+        int accent = 0, strip = 0, pressed = 0, all = 0;
+    };
+    const auto faces = [strip](QToolButton *button) {
+        const QImage shot = strip->grab().toImage();
+        const QRect area(button->mapTo(strip, QPoint(0, 0)) * shot.devicePixelRatio(),
+                         button->size() * shot.devicePixelRatio());
+        Faces seen;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x) {
+                const QRgb pixel = shot.pixelColor(x, y).rgb();
+                seen.accent += pixel == ColorToQColor(DarkFocusColor).rgb();
+                seen.strip += pixel == QColor(0x40, 0x40, 0x40).rgb();
+                seen.pressed += pixel == ColorToQColor(DarkSeparatorColor).rgb();
+                ++seen.all;
+            }
+        return seen;
+    };
     for (const char *name : {"btLeftPanel", "btTopPanel", "btRightPanel"}) {
         SCOPED_TRACE(name);
         auto *button = form->findChild<QToolButton *>(QString::fromLatin1(name));
         ASSERT_NE(button, nullptr);
         EXPECT_TRUE(button->isChecked());
-        const QRect area(button->mapTo(strip, QPoint(0, 0)) * shot.devicePixelRatio(),
-                         button->size() * shot.devicePixelRatio());
-        int accent = 0;
-        int onGrey = 0;
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x) {
-                const QColor pixel = shot.pixelColor(x, y);
-                accent += pixel.rgb() == ColorToQColor(DarkFocusColor).rgb();
-                onGrey += pixel.rgb() == grey.rgb();
-            }
-        EXPECT_EQ(accent, 0);
-        EXPECT_GT(onGrey, area.width() * area.height() / 3);
+        const Faces down = faces(button);
+        EXPECT_EQ(down.accent, 0);
+        EXPECT_GT(down.pressed, down.all / 3);
     }
+    // Up with a click, the pointer gone: the strip's grey, not the pressed one.
+    QToolButton *left = form->LeftPanelButton();
+    QTest::mouseClick(left, Qt::LeftButton);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(left, &leave);
+    QApplication::processEvents();
+    ASSERT_FALSE(left->isChecked());
+    const Faces up = faces(left);
+    EXPECT_EQ(up.accent, 0);
+    EXPECT_EQ(up.pressed, 0);
+    EXPECT_GT(up.strip, up.all / 3);
     delete form.data();
     ZelmoraOptions.ZelmoraTheme = savedTheme;
     SetAppDarkMode(savedDark);

@@ -46,6 +46,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QScrollBar>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 
@@ -1816,6 +1817,55 @@ TEST_F(CustomFieldDialogsTest, StarsOutliveTheWorkspaceAndFunctionRowsShowTheirP
     EXPECT_EQ(tree->topLevelItem(0)->text(0), starred);
     dialog->acUnstarAllExecute();
     threads->WaitThreadsTerminate();
+}
+
+// "Unstar All" from the functions list's menu while every function is
+// listed keeps the list as the user left it, scrolled and selected, and only
+// takes the stars away; in the starred list it leaves the list empty.
+TEST_F(CustomFieldDialogsTest, UnstarAllKeepsTheListOfEveryFunctionInPlace)
+{
+    TChartsDataSourceCustomCalculatedFieldForm *dialog = calculated(orderLines());
+    dialog->resize(900, 500);
+    dialog->show();
+    QTreeWidget *tree = dialog->FunctionsTree();
+    ASSERT_EQ(dialog->FunctionGroupCombo()->currentIndex(), 0); // All
+    const int rows = tree->topLevelItemCount();
+    ASSERT_GE(rows, 10);
+    QTreeWidgetItem *chosen = tree->topLevelItem(rows - 2);
+    tree->setCurrentItem(chosen);
+    tree->scrollToItem(chosen);
+    QApplication::processEvents();
+    const int scrolled = tree->verticalScrollBar()->value();
+    ASSERT_GT(scrolled, 0) << "the list is longer than its window";
+    dialog->ToggleStar(chosen->data(0, Qt::UserRole).toInt());
+    dialog->ToggleStar(tree->topLevelItem(0)->data(0, Qt::UserRole).toInt());
+    threads->WaitThreadsTerminate();
+    const auto unstarAll = [this, dialog] {
+        QAction *action = nullptr;
+        for (QAction *entry : dialog->findChildren<QAction *>())
+            if (entry->text() == QStringLiteral("Unstar All"))
+                action = entry;
+        ASSERT_NE(action, nullptr);
+        action->trigger();
+        threads->WaitThreadsTerminate();
+        QApplication::processEvents();
+    };
+    unstarAll();
+    EXPECT_FALSE(dialog->Catalogue().HasStarred());
+    ASSERT_EQ(tree->topLevelItemCount(), rows);
+    EXPECT_EQ(tree->currentItem(), chosen) << "the rows are the same rows";
+    EXPECT_EQ(tree->verticalScrollBar()->value(), scrolled);
+    for (int row = 0; row < rows; ++row)
+        EXPECT_FALSE(tree->topLevelItem(row)->data(1, Qt::UserRole + 3).toBool()) << row;
+
+    // In the starred list the rows go.
+    dialog->ToggleStar(0);
+    threads->WaitThreadsTerminate();
+    dialog->FunctionGroupCombo()->setCurrentIndex(1); // Starred
+    ASSERT_EQ(tree->topLevelItemCount(), 1);
+    unstarAll();
+    EXPECT_EQ(tree->topLevelItemCount(), 0);
+    delete dialog;
 }
 
 TEST_F(CustomFieldDialogsTest, ClosingANewFieldsDialogDiscardsItsCopyOnce)

@@ -940,4 +940,41 @@ TEST_F(EditorPanelTest, EveryEntryOfAPanesRightClickMenuActsOnThePane)
     }
 }
 
+// The text pane's and the JSON pane's menus as drawn: a line parts Select
+// All from the pane's own entry (Language in the text pane, Beautify in the
+// JSON pane).
+TEST_F(EditorPanelTest, APanesMenuDrawsALineBeforeItsOwnEntry)
+{
+    show(sqliteTable(valuesTable(pngOf({30, 20})), "cells"));
+    showFrame();
+    const struct {
+        const char *Field;
+        int Pane;
+        QStringList Drawn;
+    } cases[] = {
+        {"note", 2, {"Undo", "-", "Cut", "Copy", "Paste", "-", "Select All", "-", "Language"}},
+        {"doc", 3, {"Undo", "-", "Cut", "Copy", "Paste", "-", "Select All", "-", "Beautify"}},
+    };
+    for (const auto &c : cases) {
+        goToCell(1, c.Field);
+        frame->SetShowActiveEditor(c.Pane);
+        TEEMemo *memo = c.Pane == 2 ? frame->FMeEditor : frame->FJsonEditor;
+        QWidget *area = memo->EditingWindow();
+        QWidget *under = area->childAt(QPoint(5, 5)) ? area->childAt(QPoint(5, 5)) : area;
+        treeclicks::SendRightClick(under, under->mapFrom(area, QPoint(5, 5)));
+        QMenu *menu = frame->PopupRightClick;
+        QElapsedTimer clock;
+        clock.start();
+        while (!menu->isVisible() && clock.elapsed() < 2000)
+            QApplication::processEvents();
+        ASSERT_TRUE(menu->isVisible()) << c.Field;
+        QStringList drawn;
+        for (QAction *action : menu->actions())
+            if (menu->actionGeometry(action).height() > 0)
+                drawn << (action->isSeparator() ? QStringLiteral("-") : action->text());
+        menu->close();
+        EXPECT_EQ(drawn.join(QLatin1Char('|')).toStdString(), c.Drawn.join(QLatin1Char('|')).toStdString()) << c.Field;
+    }
+}
+
 } // namespace

@@ -8,8 +8,10 @@
 
 #include <QLineEdit>
 #include <QApplication>
+#include <QFontMetrics>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -773,6 +775,35 @@ TEST_F(DataEditFrameTest, ANewViewersGridFollowsTheGridOptions)
         viewer.NGrid->render(&drawn);
         EXPECT_TRUE(drawn.strings().contains(QString::fromLatin1(c.shown))) << drawn.strings().join('|').toStdString();
         EXPECT_EQ(viewer.NGrid->EditColor, TColor(0x00FF00));
+    }
+    ZelmoraOptions = saved;
+}
+
+// Both grids of a new viewer draw their rows at the options' row height, or
+// higher where the data font needs more.
+TEST_F(DataEditFrameTest, BothGridsTakeTheOptionsRowHeightOrWhatTheFontNeeds)
+{
+    const std::string path = database("CREATE TABLE t(a TEXT); INSERT INTO t VALUES ('x'), ('y');");
+    const TZelmoraOptions saved = ZelmoraOptions;
+    const struct {
+        int rowHeight;
+        int fontSize; // 0: the grid's own
+    } cases[] = {{22, 0}, {30, 0}, {22, 40}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rowHeight << " / " << c.fontSize);
+        ZelmoraOptions.DefaultRowHeight = c.rowHeight;
+        ZelmoraOptions.GridFontSize = c.fontSize;
+        TDataEditFrame viewer(nullptr, nullptr);
+        viewer.resize(600, 300);
+        viewer.SetCCDataset(sqliteQuery(path, "SELECT a FROM t"));
+        ASSERT_DOUBLE_EQ(viewer.NGrid->ZoomRatio, 1.0);
+        const int needed = QFontMetrics(viewer.NavigationGrid->font()).height() + 4;
+        const int expected = std::max(c.rowHeight, needed);
+        if (c.fontSize > 0)
+            EXPECT_GT(expected, c.rowHeight) << "the large font needs more than the option";
+        EXPECT_EQ(viewer.NGrid->RowHeights(1), expected);
+        EXPECT_EQ(viewer.NGrid->RowHeights(2), expected);
+        EXPECT_EQ(viewer.NavigationGrid->RowHeight(), expected);
     }
     ZelmoraOptions = saved;
 }
