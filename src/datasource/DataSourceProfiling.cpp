@@ -486,6 +486,9 @@ void TDataSourceProfiling::DataProfilingCompleted()
         return;
     viewer->UpdateDataProfilingDiagrams();
     viewer->SizeAllColumnsToFit(false);
+    // The widths the diagrams asked for are the columns' own from now on:
+    // the next restore of the remembered widths keeps them.
+    viewer->SaveCurrentColProps();
     viewer->ShowDataStatForCurrentColumn();
     viewer->HideFetchingOverlay();
     if (viewer->NGrid->UpdateStatusBar)

@@ -342,6 +342,35 @@ TEST_F(DataSourceProfilingDiagramsTest, CopyingFromADiagramFillsTheClipboardAndA
         [&] { return viewer->NGrid->HeaderCustomControlHeight() == int(std::ceil(small * viewer->NGrid->ZoomRatio)); }));
 }
 
+// Once the profiling has finished, a column too narrow for its title
+// diagram is widened to the width the diagram asks; a wider one keeps its
+// width.
+TEST_F(DataSourceProfilingDiagramsTest, ColumnsTooNarrowForTheirDiagramsWidenOnceTheProfilingEnds)
+{
+    TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Order Lines"));
+    form->resize(1200, 800);
+    form->show();
+    viewer = form->Preview()->DataEditFrame();
+    names = columns(form->Preview()->Dataset());
+    ASSERT_GE(viewer->NGrid->ColumnCount(), 2);
+    const int offset = viewer->NGrid->IndicatorOffset();
+    viewer->NGrid->SetColWidths(offset, 40);
+    viewer->NGrid->SetColWidths(offset + 1, 600);
+    TDataSourceProfiling *profiling = form->Profiling();
+    profiling->ToggleButton()->click();
+    profiling->StartButton()->click();
+    ASSERT_TRUE(waitUntil([&] {
+        return profiling->DataProfilingMode() && viewer->DataProfiling() && !viewer->IsShowingFetchingOverlay() &&
+               viewer->HeaderDiagramControl(names.first());
+    }));
+    settle();
+    void *job = viewer->DataProfiling();
+    const int asked = int(std::ceil(facade.obtainProposedWidthOfDataDistributionDiagram(job) * viewer->NGrid->ZoomRatio));
+    ASSERT_GT(asked, 40);
+    EXPECT_GE(viewer->NGrid->ColWidths(offset), asked);
+    EXPECT_EQ(viewer->NGrid->ColWidths(offset + 1), 600);
+}
+
 TEST_F(DataSourceProfilingDiagramsTest, AltDownAndAltUpStepThroughTheSpotlightFromTheStrip)
 {
     TChartsDataSourceDesignForm *form = profiled();
