@@ -566,6 +566,10 @@ void TChartFieldWells::CopyMetricChartFields(TCopyFieldCall call, const QList<vo
 void TChartFieldWells::MoveMetricChartField(int sourceCollectionIndex, int sourceItemIndex, int targetCollectionIndex,
                                             int targetItemIndex)
 {
+    // A pill dropped on a well beside its pills (its title, its margin)
+    // goes to the end of that well.
+    if (targetItemIndex < 0)
+        targetItemIndex = int(FMetricFrame->ObtainCollectionItems(targetCollectionIndex).size());
     // The pill leaves its old place first, so in its own well it lands one
     // before the index it was dropped at.
     int landing = sourceCollectionIndex == targetCollectionIndex && sourceItemIndex < targetItemIndex

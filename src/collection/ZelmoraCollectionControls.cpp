@@ -41,6 +41,20 @@ void PrintControl(QPainter &ACanvas, QWidget *AControl)
 void SetAnchors(QWidget *AControl, int AAnchors)
 {
     AControl->setProperty("zAnchors", AAnchors);
+    // The control is placed for its panel's size as it is now.
+    if (auto *panel = qobject_cast<TZelmoraCollectionView *>(AControl->parentWidget()))
+        panel->NoteChildrenPlaced();
+}
+
+void PopupMenuFor(QMenu *AMenu, QWidget *AComponent, QPoint AGlobalPos)
+{
+    AMenu->setProperty("zPopupComponent", QVariant::fromValue(QPointer<QWidget>(AComponent)));
+    AMenu->popup(AGlobalPos);
+}
+
+QWidget *PopupComponent(const QMenu *AMenu)
+{
+    return AMenu ? AMenu->property("zPopupComponent").value<QPointer<QWidget>>().data() : nullptr;
 }
 
 int Anchors(const QWidget *AControl)
@@ -186,8 +200,6 @@ QString TZelmoraCollectionItemLabel::DisplayText() const
     switch (FEllipsisPosition) {
     case epEndEllipsis:
         return QFontMetrics(canvasFont).elidedText(FText, Qt::ElideRight, width());
-    case epPathEllipsis:
-        return QFontMetrics(canvasFont).elidedText(FText, Qt::ElideMiddle, width());
     default:
         return FText;
     }
@@ -752,7 +764,7 @@ void TZelmoraCollectionItem::contextMenuEvent(QContextMenuEvent *AEvent)
         return;
     }
     if (PopupMenu)
-        PopupMenu->popup(AEvent->globalPos());
+        PopupMenuFor(PopupMenu, this, AEvent->globalPos());
     AEvent->accept();
 }
 
@@ -1122,7 +1134,18 @@ void TZelmoraCollectionView::paintEvent(QPaintEvent *)
 void TZelmoraCollectionView::resizeEvent(QResizeEvent *AEvent)
 {
     QWidget::resizeEvent(AEvent);
-    const QSize old = AEvent->oldSize();
+    if (!FArrangedSize.isValid())
+        FArrangedSize = AEvent->oldSize();
+    ArrangeChildren();
+}
+
+void TZelmoraCollectionView::ArrangeChildren()
+{
+    // The children follow the size they were last arranged for. A view
+    // resized while hidden gets a single event when it shows, whose old
+    // size is unknown; its children still have to make up the whole change.
+    const QSize old = FArrangedSize;
+    FArrangedSize = size();
     if (!old.isValid())
         return;
     const int dw = width() - old.width();
@@ -1360,7 +1383,7 @@ bool TZelmoraCollectionScrollBox::viewportEvent(QEvent *AEvent)
     }
     case QEvent::ContextMenu:
         if (PopupMenu)
-            PopupMenu->popup(static_cast<QContextMenuEvent *>(AEvent)->globalPos());
+            PopupMenuFor(PopupMenu, this, static_cast<QContextMenuEvent *>(AEvent)->globalPos());
         return true;
     case QEvent::Wheel: {
         auto *wheel = static_cast<QWheelEvent *>(AEvent);

@@ -50,6 +50,12 @@ enum TAnchor : int { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
 void SetAnchors(QWidget *AControl, int AAnchors);
 int Anchors(const QWidget *AControl);
 
+// Pops a menu up for the control it belongs to; while it shows, its
+// handlers (aboutToShow among them) read that control back with
+// PopupComponent, whatever the mouse pointer is over.
+void PopupMenuFor(QMenu *AMenu, QWidget *AComponent, QPoint AGlobalPos);
+QWidget *PopupComponent(const QMenu *AMenu);
+
 // n scaled to a control's scale (100 % in Qt's device-independent pixels).
 int CollectionScale(int AValue);
 
@@ -417,8 +423,23 @@ protected:
     void mousePressEvent(QMouseEvent *AEvent) override;
     void resizeEvent(QResizeEvent *AEvent) override;
 
+public:
+    // The anchored children are placed for the panel's present size: every
+    // one of them (ChildrenPlacedForCurrentSize), or those placed so far
+    // when the panel has not yet arranged any (NoteChildrenPlaced).
+    void ChildrenPlacedForCurrentSize() { FArrangedSize = size(); }
+    void NoteChildrenPlaced()
+    {
+        if (!FArrangedSize.isValid())
+            FArrangedSize = size();
+    }
+    // Moves the anchored children for the change since they were last
+    // arranged; the resize event does it too, but not before the panel shows.
+    void ArrangeChildren();
+
 private:
     TColor FColor = clWindow;
+    QSize FArrangedSize; // the size the anchored children are placed for
 };
 
 // The scroll box of one list. Its children live in the viewport.

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QWheelEvent>
 
 TZelmoraCollectionFrame::TZelmoraCollectionFrame(QWidget *AOwner, TZelmoraCollectionFrameStyle AFrameStyle)
@@ -214,6 +215,16 @@ void TZelmoraCollectionFrame::resizeEvent(QResizeEvent *AEvent)
 {
     TZelmoraCollectionView::resizeEvent(AEvent);
     if (OnResize)
+        OnResize(this);
+}
+
+void TZelmoraCollectionFrame::showEvent(QShowEvent *AEvent)
+{
+    TZelmoraCollectionView::showEvent(AEvent);
+    // A layout run while the frame was hidden read sizes its hidden children
+    // had not taken yet (a scroll box's client area follows the box only
+    // once it shows); now that every child is shown it runs again.
+    if (!AEvent->spontaneous() && OnResize)
         OnResize(this);
 }
 

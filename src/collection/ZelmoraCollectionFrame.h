@@ -354,6 +354,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *AEvent) override;
+    void showEvent(QShowEvent *AEvent) override;
     void wheelEvent(QWheelEvent *AEvent) override;
     void changeEvent(QEvent *AEvent) override;
 

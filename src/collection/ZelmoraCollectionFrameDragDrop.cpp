@@ -403,7 +403,9 @@ void TZelmoraCollectionFrame::CollectionViewDragOver(QObject *, TShiftState, QPo
     lead.CurrentListIndex = i;
     lead.CurrentIndex = -1;
     lead.IsInsert = true;
-    Effect = DROPEFFECT_COPY;
+    // The frame's own items move (their drag offers nothing else), so that
+    // the drop reaches the view and the item goes to the end of its list.
+    Effect = lead.OldListIndex >= 0 ? DROPEFFECT_MOVE : DROPEFFECT_COPY;
 }
 
 void TZelmoraCollectionFrame::CollectionViewDragLeave(QObject *)

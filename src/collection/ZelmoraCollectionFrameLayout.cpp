@@ -15,6 +15,15 @@ bool Shown(const QWidget *AControl)
     return !AControl->isHidden();
 }
 
+// A panel resized here moves its anchored children at once: while it is
+// hidden its resize event comes only when it shows, after the layout has
+// placed some of those children itself.
+void ArrangeAnchored(QWidget *APanel)
+{
+    if (auto *panel = qobject_cast<TZelmoraCollectionView *>(APanel))
+        panel->ArrangeChildren();
+}
+
 } // namespace
 
 void TZelmoraCollectionFrame::PositionCollectionItemList(int viewIndex)
@@ -262,9 +271,11 @@ void TZelmoraCollectionFrame::LayoutAcrossBand(const ItemListLayout &layout)
     if (FAutoSizeCollectionFrame) {
         const int bandHeight = N < 2 ? height() - 2 * b : (height() - 2 * b + p) / N;
         view->setGeometry(view->x(), b + viewIndex * bandHeight, view->width(), bandHeight);
+        ArrangeAnchored(view);
         const int inner = bandHeight - 2 * b - (last ? 0 : p);
         if (!FUseScrollbar && restrictor) {
             restrictor->resize(restrictor->width(), inner);
+            ArrangeAnchored(restrictor);
             box->resize(box->width(), inner + ScrollBarExtent());
         } else {
             box->resize(box->width(), inner);
@@ -462,6 +473,7 @@ void TZelmoraCollectionFrame::LayoutAcrossScrolling(const ItemListLayout &layout
                 overflow = true;
             restrictor->resize(overflow ? available - S(50) : available, restrictor->height());
         }
+        ArrangeAnchored(restrictor);
         box->resize(restrictor->width(), box->height());
         if (splitters.size() > 1)
             splitters[1]->setVisible(overflow);
@@ -577,10 +589,14 @@ void TZelmoraCollectionFrame::LayoutCollectionItemList(int viewIndex)
     TLabel *noItems = FNoItemLabelList[viewIndex];
     const int N = FCollectionSize;
 
+    // The views follow the frame's size first, also when the frame was
+    // resized while hidden and has not been told yet.
+    ArrangeChildren();
     if (horizontal)
         view->resize(width() - view->x() - b, view->height());
     else
         view->resize(view->width(), height() - view->y() - b);
+    ArrangeAnchored(view);
 
     int firstVisible = -1;
     int visibleCount = 0;
@@ -627,6 +643,7 @@ void TZelmoraCollectionFrame::LayoutCollectionItemList(int viewIndex)
     if (FAutoSizeCollectionFrame) {
         const int bandWidth = (width() - 2 * b) / N;
         view->setGeometry(b + viewIndex * bandWidth, view->y(), bandWidth, view->height());
+        ArrangeAnchored(view);
         box->resize(bandWidth - 2 * b, box->height());
         if (!splitters.isEmpty())
             splitters[0]->move(bandWidth - p - b, splitters[0]->y());

@@ -711,6 +711,9 @@ void TZelmoraCollectionFrame::RefreshCollectionFrame()
         OnCollectionFrameSizeChanged(this, h);
     }
 
+    // The new views take the frame's size as it is now, also when the frame
+    // is hidden and has not yet been told of that size.
+    ChildrenPlacedForCurrentSize();
     CollectionViewParts parts;
     parts.count = N;
     parts.border = b;
@@ -913,10 +916,7 @@ void TZelmoraCollectionFrame::RefreshCollectionItemList(int index, bool needRefo
             if (horizontal) {
                 item->FLabelPosition = cpBottom;
                 label->FAlignment = Qt::AlignHCenter;
-                // A name too long for its tile loses its middle: names that
-                // begin alike ("Revenue by Genre", "Revenue by Month") still
-                // differ where they end.
-                label->FEllipsisPosition = epPathEllipsis;
+                label->FEllipsisPosition = epEndEllipsis;
             } else {
                 item->FLabelPosition = cpLeft;
                 label->FAlignment = Qt::AlignLeft;

@@ -183,7 +183,7 @@ void TZelmoraCollectionFrame::CollectionItemKeyDown(QObject *Sender, quint16 &Ke
         return;
     case VK_APPS:
         if (item && item->DropDownMenu)
-            item->DropDownMenu->popup(item->mapToGlobal(QPoint(0, item->height())));
+            PopupMenuFor(item->DropDownMenu, item, item->mapToGlobal(QPoint(0, item->height())));
         return;
     default:
         if (OnKeyDown)
@@ -541,7 +541,8 @@ QList<TZelmoraCollectionItem *> TZelmoraCollectionFrame::ObtainCollectionItems(i
 void TZelmoraCollectionFrame::PopupDropDown(TZelmoraCollectionItem *item)
 {
     if (item->DropDownMenu && item->parentWidget())
-        item->DropDownMenu->popup(item->parentWidget()->mapToGlobal(QPoint(item->x(), item->y() + item->height())));
+        PopupMenuFor(item->DropDownMenu, item,
+                     item->parentWidget()->mapToGlobal(QPoint(item->x(), item->y() + item->height())));
 }
 
 void TZelmoraCollectionFrame::CollectionItemMouseDown(QObject *Sender, TMouseButton Button, TShiftState Shift, int X,

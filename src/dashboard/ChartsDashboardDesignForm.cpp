@@ -29,7 +29,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCursor>
 #include <cstring>
 #include <optional>
 #include <QHBoxLayout>
@@ -412,12 +411,8 @@ void TChartsDashboardDesignForm::CreateListMenus()
     FPageListFrame->SetPopupMenu(FPopupMenuPageList);
     FPageListFrame->SetBlankAreaPopupMenu(FPopupMenuPageList);
     connect(FPopupMenuPageList, &QMenu::aboutToShow, this, [this] {
-        // A tile under the mouse means the menu opened on a tile.
-        QWidget *under = QApplication::widgetAt(QCursor::pos());
-        bool onTile = false;
-        for (QWidget *w = under; w && !onTile; w = w->parentWidget())
-            onTile = qobject_cast<TZelmoraCollectionItem *>(w) != nullptr;
-        PopupMenuPageListPopup(onTile);
+        // The tile or blank area the menu opened for, by mouse or by key.
+        PopupMenuPageListPopup(qobject_cast<TZelmoraCollectionItem *>(PopupComponent(FPopupMenuPageList)) != nullptr);
     });
     FPopupMenuChartList = new QMenu(this);
     FPopupMenuChartList->addAction(FacAddChartToDashboard);

@@ -7,6 +7,7 @@
 #include "../collection/CollectionHost.h"
 
 #include "ChartFieldMenu.h"
+#include "ChartFieldsTree.h"
 #include "ChartTypeTable.h"
 #include "CollectionStripPanel.h"
 #include "SortEditorFrame.h"
@@ -116,7 +117,7 @@ TEST_F(FieldWellTest, APillMovedFromOneToFourSendsFourAndStaysSelectedWhereItLan
 // not the pill that took its old place.
 TEST_F(FieldWellTest, APillDraggedElsewhereStaysSelectedAndDeleteTakesIt)
 {
-    enum Target { Placeholder, BeforeFirst };
+    enum Target { Placeholder, BeforeFirst, Title };
     const struct {
         const char *name;
         int sourceWell;
@@ -130,6 +131,12 @@ TEST_F(FieldWellTest, APillDraggedElsewhereStaysSelectedAndDeleteTakesIt)
         {"before the first pill of another well", 0, 1, BeforeFirst, {"products.category"},
          {"orders.status", "order_lines.quantity", "order_lines.unit_price"}, {1, 0}},
         {"to the end of its own well", 1, 1, Placeholder, {"orders.status", "products.category"},
+         {"order_lines.unit_price", "order_lines.quantity"}, {1, 1}},
+        // Dropped on a well's title, beside its pills, a pill goes to the
+        // end of that well.
+        {"onto the title of another well", 0, 1, Title, {"products.category"},
+         {"order_lines.quantity", "order_lines.unit_price", "orders.status"}, {1, 2}},
+        {"onto the title of its own well", 1, 1, Title, {"orders.status", "products.category"},
          {"order_lines.unit_price", "order_lines.quantity"}, {1, 1}},
     };
     openDesigner();
@@ -148,7 +155,9 @@ TEST_F(FieldWellTest, APillDraggedElsewhereStaysSelectedAndDeleteTakesIt)
         TZelmoraCollectionItem *pill = frame()->ObtainCollectionItem(c.sourceWell, 0);
         const QString moved = pill->getLabel()->getText();
         QWidget *box = frame()->ScrollBoxList()[c.targetWell]->Client();
-        const QPoint at = c.target == Placeholder
+        const QWidget *title = frame()->CollectionLabelList()[c.targetWell];
+        const QPoint at = c.target == Title ? box->mapFromGlobal(title->mapToGlobal(title->rect().center()))
+                          : c.target == Placeholder
                               ? frame()->CollectionPlaceholderList()[c.targetWell]->geometry().center()
                               : QPoint(frame()->ObtainCollectionItem(c.targetWell, 0)->x() - 3, 13);
         // A real press gives the pill the focus; the scripted one does not,
@@ -507,3 +516,41 @@ TEST(FieldHint, LinesFollowTheDatasetAggregateAliasAndValidity)
 }
 
 } // namespace
+
+// Pressing on a field of the tree that is not selected and dragging it
+// carries that field, not the one that was selected before the press.
+TEST_F(FieldWellTest, AFieldPressedInTheTreeAndDraggedIsTheOneThatLands)
+{
+    openDesigner();
+    auto *tree = designer->findChild<QTreeWidget *>(QStringLiteral("vtFields"));
+    ASSERT_NE(tree, nullptr);
+    const auto itemOf = [&](const char *fullName) -> QTreeWidgetItem * {
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            const TChartsFieldNode *node = FieldNodeOf(*it);
+            if (node && !node->FieldUUID.isEmpty() && node->TableName + '.' + node->Name == QLatin1String(fullName))
+                return *it;
+        }
+        return nullptr;
+    };
+    ASSERT_TRUE(waitUntil([&] { return itemOf("orders.status") && itemOf("order_lines.quantity"); }));
+    QTreeWidgetItem *selected = itemOf("orders.status");
+    QTreeWidgetItem *pressed = itemOf("order_lines.quantity");
+    tree->scrollToItem(pressed);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      tree->visualItemRect(selected).center());
+    ASSERT_EQ(tree->selectedItems(), QList<QTreeWidgetItem *>{selected});
+
+    QWidget *viewport = tree->viewport();
+    const QPoint press = viewport->mapToGlobal(tree->visualItemRect(pressed).center());
+    QWidget *box = frame()->ScrollBoxList()[0]->Client();
+    const QPoint target = box->mapToGlobal(frame()->CollectionPlaceholderList()[0]->geometry().center());
+    QApplication::setActiveWindow(nullptr);
+    QTimer::singleShot(0, [=] {
+        TCollectionHost::Send(viewport, QEvent::MouseMove, target, Qt::NoButton, Qt::LeftButton);
+        TCollectionHost::Send(viewport, QEvent::MouseButtonRelease, target, Qt::LeftButton, Qt::NoButton);
+    });
+    TCollectionHost::Send(viewport, QEvent::MouseButtonPress, press, Qt::LeftButton, Qt::LeftButton);
+    TCollectionHost::Send(viewport, QEvent::MouseMove, press + QPoint(12, 0), Qt::NoButton, Qt::LeftButton);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(coreWell(0), QStringList{QStringLiteral("order_lines.quantity")});
+}

@@ -2,6 +2,7 @@
 #include "CollectionHost.h"
 
 #include <QTest>
+#include <QScrollBar>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -96,4 +97,74 @@ TEST(CollectionFrameLayout, HeldArrowScrollsAtOnceThenRepeats)
     EXPECT_EQ(host.Frame->ScrollTimer()->interval(), 50);
     QTest::mouseRelease(right, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
     EXPECT_FALSE(host.Frame->ScrollTimer()->isActive());
+}
+
+// A frame on a page that is not shown (another tab in front) is resized
+// with its page; when the page shows again the frame is laid out for the
+// size it has then: arrows and separator beside the right edge when the
+// items no longer fit, a vertical bar that reaches the last item.
+TEST(CollectionFrameLayout, FrameResizedWhileHiddenIsLaidOutForItsNewSize)
+{
+    struct Case {
+        const char *Name;
+        TZelmoraCollectionFrameStyle Style;
+        TZelmoraCollectionFrameOrientation Orientation;
+        int Items;
+        bool BuiltHidden; // the list is first built while its page is hidden
+        QSize Before, After;
+        bool Overflow;
+    };
+    const Case cases[] = {
+        {"wells shrunk", cfMetric, cfHorizontal, 2, false, QSize(680, 118), QSize(420, 118), true},
+        {"wells widened", cfMetric, cfHorizontal, 2, false, QSize(420, 118), QSize(680, 118), false},
+        {"tiles built small", cfDefault, cfHorizontal, 9, true, QSize(200, 120), QSize(680, 120), true},
+        {"pages shortened", cfDefault, cfVertical, 5, false, QSize(160, 600), QSize(160, 250), true},
+    };
+    for (const Case &c : cases) {
+        TCollectionHost host(c.Style, {QStringList(c.Items, QStringLiteral("Field"))}, false);
+        auto *page = new QWidget(host.Window.get());
+        page->setGeometry(0, 0, 700, 700);
+        host.Frame->setParent(page);
+        host.Frame->SetOrientation(c.Orientation);
+        if (c.Style == cfDefault) {
+            host.Frame->SetShowCollectionItemLabel(true);
+            host.Frame->SetCollectionItemWidth(c.Orientation == cfVertical ? 1920 : 150);
+            host.Frame->SetCollectionItemHeight(c.Orientation == cfVertical ? 1080 : 150);
+            host.Frame->OnCollectionFrameSizeChanged = nullptr;
+        }
+        host.Frame->setGeometry(QRect(QPoint(10, 10), c.Before));
+        host.Frame->show();
+        if (c.BuiltHidden)
+            page->hide();
+        host.Window->show();
+        host.Frame->RefreshCollectionFrame();
+        page->hide();
+        host.Frame->resize(c.After);
+        page->show();
+
+        TZelmoraCollectionView *view = host.Frame->CollectionViewList()[0];
+        TZelmoraCollectionScrollBox *box = host.Box(0);
+        if (c.Orientation == cfHorizontal) {
+            const auto &arrows = host.Frame->CollectionScrollButtons()[0];
+            ASSERT_EQ(arrows.size(), 2) << c.Name;
+            EXPECT_EQ(arrows[0]->isVisible(), c.Overflow) << c.Name;
+            EXPECT_EQ(arrows[1]->isVisible(), c.Overflow) << c.Name;
+            EXPECT_EQ(host.Frame->CollectionSplitterPanelList()[0][1]->isVisible(), c.Overflow) << c.Name;
+            QWidget *restrictor = host.Frame->ScrollBoxRestrictorList()[0];
+            const int available = host.Frame->width() - view->x() - restrictor->x();
+            EXPECT_EQ(restrictor->width(), c.Overflow ? available - 50 : available) << c.Name;
+            // The arrows sit in the room the restrictor leaves at the right end.
+            if (c.Overflow) {
+                EXPECT_GE(arrows[0]->x(), restrictor->x() + restrictor->width()) << c.Name;
+                EXPECT_LE(arrows[1]->geometry().right(), view->width()) << c.Name;
+            }
+        } else {
+            EXPECT_EQ(box->verticalScrollBar()->isVisible(), c.Overflow) << c.Name;
+            const TZelmoraCollectionItem *last = host.Item(0, c.Items - 1);
+            EXPECT_GE(box->verticalScrollBar()->maximum() + box->viewport()->height(),
+                      last->y() + last->height() + box->Position(false))
+                << c.Name << ": the wheel reaches the last item";
+            EXPECT_LE(last->x() + last->width(), box->viewport()->width()) << c.Name;
+        }
+    }
 }

@@ -139,3 +139,21 @@ TEST(CollectionFrameRefresh, NoItemsMessageShowsOnlyForAnEmptyView)
     EXPECT_FALSE(host.Box(0)->isVisibleTo(host.Frame));
     EXPECT_TRUE(host.Frame->NoItemLabelList()[1]->isHidden());
 }
+
+// Tile captions across are cut at their end, so that a long name keeps its
+// beginning; a name that fits is shown whole.
+TEST(CollectionFrameRefresh, TileCaptionsTooLongAreCutAtTheirEnd)
+{
+    const QString longName = QStringLiteral("Revenue by Month and by Customer Segment");
+    TCollectionHost host(cfDefault, {{longName, QStringLiteral("Chart 3")}});
+    host.Frame->SetShowCollectionItemLabel(true);
+    host.Frame->SetCollectionItemWidth(150);
+    host.Frame->SetCollectionItemHeight(150);
+    host.Frame->resize(680, 160);
+    host.Frame->RefreshCollectionFrame();
+    const QString cut = host.Item(0, 0)->getLabel()->DisplayText();
+    ASSERT_LT(cut.size(), longName.size());
+    EXPECT_TRUE(cut.endsWith(QChar(0x2026))) << cut.toStdString();
+    EXPECT_TRUE(longName.startsWith(cut.chopped(1))) << cut.toStdString();
+    EXPECT_EQ(host.Item(0, 1)->getLabel()->DisplayText(), QStringLiteral("Chart 3"));
+}

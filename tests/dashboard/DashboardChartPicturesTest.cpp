@@ -195,10 +195,10 @@ TEST_F(ChartPicturesTest, TheObjectListShowsEachChartWithThePictureOfItsTypeOnce
         << "the row kept the picture of the chart's old type";
 }
 
-// The chart list opened with the tool strip's add-chart button: charts
-// whose names begin alike and are too long for their tiles are still told
-// apart by the names the tiles show.
-TEST_F(ChartPicturesTest, TilesOfNamesThatBeginAlikeShowDifferentNames)
+// The chart list opened with the tool strip's add-chart button: names too
+// long for their tiles are cut at their end and keep their beginning, also
+// for charts whose names begin alike.
+TEST_F(ChartPicturesTest, TileNamesTooLongForTheirTilesAreCutAtTheirEnd)
 {
     // Two more charts beside the sample's "Revenue by Month".
     void *dataSource = facade.chartsWorkspaceFormObtainDataSource(service, 0, false);
@@ -224,12 +224,15 @@ TEST_F(ChartPicturesTest, TilesOfNamesThatBeginAlikeShowDifferentNames)
         return true;
     })) << "the sample's charts have tiles";
     QApplication::processEvents();
-    QStringList shown;
+    int cut = 0;
     for (const QString &name : alike) {
         TZelmoraCollectionItemLabel *label = item(name)->getLabel();
         const QString text = label->DisplayText();
-        EXPECT_FALSE(shown.contains(text)) << text.toStdString() << " is shown for two charts";
-        shown << text;
-        EXPECT_TRUE(text == name || text.endsWith(name.right(3))) << text.toStdString() << " for " << name.toStdString();
+        if (text == name)
+            continue;
+        ++cut;
+        EXPECT_TRUE(text.endsWith(QChar(0x2026)) && name.startsWith(text.chopped(1)))
+            << text.toStdString() << " for " << name.toStdString();
     }
+    EXPECT_GT(cut, 0) << "some names are too long for their tiles";
 }

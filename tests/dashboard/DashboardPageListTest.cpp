@@ -4,6 +4,8 @@
 #include "DashboardDesignerFixture.h"
 
 #include <QAction>
+#include <QContextMenuEvent>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QTest>
 
@@ -146,6 +148,51 @@ TEST_F(PageListTest, TheLastPageStaysThroughTheMenuAndTheDeleteKey)
         QApplication::processEvents();
         EXPECT_EQ(pageCount(window), 1);
         EXPECT_EQ(window->PageStatusText(), status(1, 1));
+    }
+}
+
+// The page list's menu offers the tile commands when it opens for a tile,
+// by the Menu key or a right click, wherever the mouse pointer rests; on
+// the blank area it offers only "New Page".
+TEST_F(PageListTest, TheMenuOffersTheTileCommandsForTheTileItOpensFor)
+{
+    window = open(QStringLiteral("Board"));
+    grow(2);
+    QApplication::setActiveWindow(window);
+    TZelmoraCollectionFrame *frame = window->PageListFrame();
+    TZelmoraCollectionItem *tile = frame->ObtainCollectionItem(0, 1);
+    ASSERT_NE(tile, nullptr);
+    QWidget *blank = frame->ScrollBoxList()[0]->Client();
+    const QPoint blankPoint(blank->width() / 2, blank->height() - 3);
+    ASSERT_EQ(blank->childAt(blankPoint), nullptr);
+    struct Case {
+        const char *name;
+        QPoint pointer; // where the mouse pointer rests, on screen
+        bool byKey;     // the Menu key on the tile, else a right click on the blank area
+        bool tileCommands;
+    };
+    const Case cases[] = {
+        {"Menu key, pointer off the list", window->mapToGlobal(QPoint(window->width() - 4, window->height() - 4)),
+         true, true},
+        {"right click on the blank area, pointer over a tile", tile->mapToGlobal(tile->rect().center()), false,
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QCursor::setPos(c.pointer);
+        if (c.byKey) {
+            tile->setFocus();
+            ASSERT_TRUE(waitUntil([&] { return tile->hasFocus(); }));
+            QTest::keyClick(tile, Qt::Key_Menu);
+        } else {
+            QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, blankPoint, blank->mapToGlobal(blankPoint));
+            QApplication::sendEvent(blank, &menuEvent);
+        }
+        ASSERT_TRUE(waitUntil([] { return QApplication::activePopupWidget() != nullptr; }));
+        EXPECT_EQ(window->acDuplicatePage()->isVisible(), c.tileCommands);
+        EXPECT_EQ(window->acDeletePage()->isVisible(), c.tileCommands);
+        EXPECT_TRUE(window->acNewPage()->isVisible());
+        QApplication::activePopupWidget()->close();
     }
 }
 
