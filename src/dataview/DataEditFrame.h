@@ -876,6 +876,10 @@ private:
     // Both grids and the record view show the fields in one order: a column
     // moved in one grid moves in the other, and the record view follows.
     void followColumnMoves();
+    // The statistics diagram's menu: "Go to Column" (action type 2) shows
+    // the column its item names and goes to it; any other action is the
+    // profiling library's own.
+    bool DataStatControlCustomRightClickMenu(qint32 actionType, void *actionPtr);
     void followColumnOrder(TZelmoraGrid *leader, TZelmoraGrid *follower);
     void gridColumnMoved(TZelmoraGrid *grid);
     int FColumnOrderLock = 0;
