@@ -25,6 +25,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
@@ -75,6 +76,7 @@ void TDataEditFrame::RestoreColProps(TZelmoraGrid *grid, TColPropList *colProps,
     // The moves below are one change of order, which the other grid
     // follows once at the end.
     ++FColumnOrderLock;
+    const auto unlock = qScopeGuard([this] { --FColumnOrderLock; });
     for (int i = 0; i < colProps->Count(); ++i)
         colProps->Prop(i)->Field = nullptr;
     const int offset = grid->IndicatorOffset();
@@ -148,7 +150,6 @@ void TDataEditFrame::RestoreColProps(TZelmoraGrid *grid, TColPropList *colProps,
         }
         colProps->SetSorted(true);
     }
-    --FColumnOrderLock;
     followColumnOrder(NGrid, NavigationGrid);
     grid->EndUpdate();
     grid->viewport()->update();
@@ -293,6 +294,7 @@ void TDataEditFrame::followColumnOrder(TZelmoraGrid *leader, TZelmoraGrid *follo
     if (!leader->DataSet() || follower->DataSet() != leader->DataSet())
         return;
     ++FColumnOrderLock;
+    const auto unlock = qScopeGuard([this] { --FColumnOrderLock; });
     int at = 0;
     for (int i = 0; i < leader->ColumnCount(); ++i) {
         const QString &name = leader->Column(i)->FieldName;
@@ -305,7 +307,6 @@ void TDataEditFrame::followColumnOrder(TZelmoraGrid *leader, TZelmoraGrid *follo
             break;
         }
     }
-    --FColumnOrderLock;
     follower->viewport()->update();
 }
 
