@@ -14,6 +14,7 @@
 #include "Localization.h"
 #include "ZelmoraOptions.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -30,6 +31,14 @@ using namespace libkorInterface;
 using dataeditframe::barButton;
 using dataeditframe::makePanel;
 
+namespace {
+
+constexpr TDBGridOptions MainGridOptions = dgEditing | dgTitles | dgIndicator | dgColumnResize | dgColLines |
+                                          dgRowLines | dgTabs | dgConfirmDelete | dgMultiSelect | dgTitleClick |
+                                          dgTitleHotTrack;
+
+} // namespace
+
 // The record view's navigation: its column chooser and its grid.
 void TDataEditFrame::buildRecordNavigation()
 {
@@ -43,7 +52,15 @@ void TDataEditFrame::buildRecordNavigation()
     NavigationGrid = new TZelmoraGrid(PanelFormViewLeft);
     // The record view's grid takes the same keys as the main grid.
     NavigationGrid->installEventFilter(this);
-    NavigationGrid->SetOptions(dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines);
+    // The main grid's options without editing, the indicator, multi-select
+    // and title clicks: the record view's grid picks whole records.
+    NavigationGrid->SetOptions((MainGridOptions & ~(dgEditing | dgIndicator | dgMultiSelect | dgTitleClick)) |
+                               dgRowSelect);
+    // Its record stays marked while a value of the record has the focus.
+    NavigationGrid->OnObtainLogicallyFocused = [this](TZelmoraGrid *) {
+        QWidget *focused = QApplication::focusWidget();
+        return focused && isAncestorOf(focused);
+    };
     NavigationGrid->ShowMemo = true;
     NavigationGrid->ShowImage = true;
     PanelFormViewLeft->layout()->addWidget(NavigationGrid);
@@ -183,8 +200,7 @@ void TDataEditFrame::buildMainGrid()
     PanelGrid = makePanel(PanelMainClient);
     buildBreadCrumbView();
     NGrid = new TZelmoraGrid(PanelGrid);
-    NGrid->SetOptions(dgEditing | dgTitles | dgIndicator | dgColumnResize | dgColLines | dgRowLines | dgTabs |
-                      dgConfirmDelete | dgMultiSelect | dgTitleClick | dgTitleHotTrack);
+    NGrid->SetOptions(MainGridOptions);
     NGrid->EnableZoom = true;
     // Long text and pictures are shown in their cells: SQLite hands every
     // text column over as a memo, and a grid of "(WIDEMEMO)" shows nothing.

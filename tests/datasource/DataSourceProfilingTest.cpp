@@ -348,8 +348,11 @@ TEST_F(DataSourceProfilingDiagramsTest, CopyingFromADiagramFillsTheClipboardAndA
     void *job = viewer->DataProfiling();
 
     QApplication::clipboard()->setText(QStringLiteral("before"));
+    // The view hands the click to the library, which answers with the menu
+    // through the event loop.
     rightClick(control->VFView());
-    QAction *copy = menuItem(control->RightClickMenu(), QStringLiteral("Copy Figures"));
+    QAction *copy = nullptr;
+    EXPECT_TRUE(waitUntil([&] { return (copy = menuItem(control->RightClickMenu(), QStringLiteral("Copy Figures"))); }));
     ASSERT_NE(copy, nullptr);
     copy->trigger();
     EXPECT_TRUE(waitUntil([&] { return QApplication::clipboard()->text() != QStringLiteral("before"); }));
@@ -361,8 +364,11 @@ TEST_F(DataSourceProfilingDiagramsTest, CopyingFromADiagramFillsTheClipboardAndA
     const int full = viewer->NGrid->ScaleValue(80) + viewer->NGrid->ScaleValue(20) + viewer->NGrid->ScaleValue(15) +
                      viewer->NGrid->ScaleValue(40);
     EXPECT_EQ(viewer->NGrid->HeaderCustomControlHeight(), int(std::ceil(full * viewer->NGrid->ZoomRatio)));
+    control->RightClickMenu()->clear();
     rightClick(control->VFView());
-    QAction *compact = menuItem(control->RightClickMenu(), QStringLiteral("Compact Layout"));
+    QAction *compact = nullptr;
+    EXPECT_TRUE(
+        waitUntil([&] { return (compact = menuItem(control->RightClickMenu(), QStringLiteral("Compact Layout"))); }));
     ASSERT_NE(compact, nullptr);
     compact->trigger();
     EXPECT_TRUE(facade.obtainColumnQualityAndDistributionDiagramIsCompact(job));

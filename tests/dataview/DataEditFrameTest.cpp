@@ -808,6 +808,47 @@ TEST_F(DataEditFrameTest, BothGridsTakeTheOptionsRowHeightOrWhatTheFontNeeds)
     ZelmoraOptions = saved;
 }
 
+// The record view's grid picks whole records by a click, without an
+// indicator, and keeps its record marked while a value of the record has
+// the focus; a control outside the viewer takes the mark away.
+TEST_F(DataEditFrameTest, TheRecordViewsGridPicksWholeRecordsAndKeepsTheirMarkWhileAValueHasTheFocus)
+{
+    const std::string path = database("CREATE TABLE t(a TEXT, b TEXT); INSERT INTO t VALUES ('x', '1'), ('y', '2'), ('z', '3');");
+    show(sqliteQuery(path, "SELECT a, b FROM t"));
+    frame->show();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+    frame->SetViewMode(vmForm);
+    QApplication::processEvents();
+    TZelmoraGrid *grid = frame->NavigationGrid;
+    ASSERT_TRUE(grid->isVisible());
+    EXPECT_EQ(grid->IndicatorOffset(), 0);
+    const QRect cell = grid->CellRect(1, 2);
+    ASSERT_FALSE(cell.isEmpty());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, cell.center());
+    EXPECT_EQ(frame->CCDatasetForDisplay()->RecNo(), 2);
+    EXPECT_TRUE(grid->Options() & dgRowSelect);
+    EXPECT_FALSE(grid->Options() & dgEditing);
+
+    QWidget *value = nullptr;
+    for (QWidget *editor : frame->PanelFormView->widget()->findChildren<QWidget *>())
+        if (!value && editor->isVisible() && editor->focusPolicy() != Qt::NoFocus)
+            value = editor;
+    ASSERT_NE(value, nullptr) << "a value of the record";
+    value->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), value);
+    EXPECT_TRUE(grid->LogicallyFocused());
+
+    QLineEdit outside;
+    outside.show();
+    outside.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&outside));
+    outside.setFocus();
+    QApplication::processEvents();
+    EXPECT_FALSE(grid->LogicallyFocused());
+}
+
 // The grid paints its cells from its row colours: the theme step must set
 // them, or a dark window shows light text on white cells.
 TEST(DataGridTheme, TheThemeStepSetsTheRowColoursBothWays)

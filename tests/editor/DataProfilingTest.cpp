@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QMouseEvent>
 
@@ -122,15 +123,22 @@ protected:
                     return true;
         return false;
     }
+    // The view hands the click to the library, whose menu comes back
+    // through the event loop: the menu is waited for.
     void rightClick()
     {
         QWidget *view = control->VFView();
+        control->RightClickMenu()->clear();
         for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
             QMouseEvent event(type, QPointF(20, 20), view->mapToGlobal(QPointF(20, 20)), Qt::RightButton,
                               type == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton, {});
             QCoreApplication::sendEvent(view, &event);
         }
-        QCoreApplication::processEvents();
+        QElapsedTimer clock;
+        clock.start();
+        do
+            QCoreApplication::processEvents();
+        while (control->RightClickMenu()->actions().isEmpty() && clock.elapsed() < 20000);
     }
 
     // What the library told, in order.
