@@ -331,7 +331,8 @@ TEST_F(DataSourceProfilingDiagramsTest, GoToColumnOfTheStatisticsShowsAndFocuses
     ASSERT_FALSE(grid->Column(1)->Visible);
 
     rightClick(stat->VFView());
-    QAction *go = menuItem(stat->RightClickMenu(), QStringLiteral("Go to Column"));
+    QAction *go = nullptr;
+    EXPECT_TRUE(waitUntil([&] { return (go = menuItem(stat->RightClickMenu(), QStringLiteral("Go to Column"))); }));
     ASSERT_NE(go, nullptr);
     go->trigger();
     EXPECT_TRUE(grid->Column(1)->Visible);
