@@ -49,10 +49,11 @@ enum : std::int32_t {
 enum : std::int32_t {
     ZDPActionNone = 0,         // a submenu's parent
     ZDPActionShowPercent = 1,  // figures as percentages or as counts
-    ZDPActionTopFive = 2,      // the distribution shows 5 values
-    ZDPActionTopTen = 3,       // ... or 10
+    ZDPActionShowColumn = 2,   // the host shows the column the item's identifier names and goes to it
+    ZDPActionTopTen = 3,       // the distribution shows 10 values
     ZDPActionCopyFigures = 4,  // the column's figures to the clipboard
     ZDPActionCompact = 5,      // the column diagrams drawn compact or in full
+    ZDPActionTopFive = 6,      // ... or 5
 };
 
 // What a user's action on a diagram tells the one who made its context

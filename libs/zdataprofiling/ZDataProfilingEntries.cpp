@@ -397,6 +397,10 @@ void rebuildMenu(Diagram &d)
     add("show.top.10", "10 Values", 2, c.topCount == 10, ZDPActionTopTen);
     add("show.compact", "Compact Layout", 1, c.compact, ZDPActionCompact);
     add("copy", "Copy Figures", 0, false, ZDPActionCopyFigures);
+    // The statistics of one column: its host can bring that column into
+    // view, shown again when it was hidden. The identifier is its name.
+    if (!d.quality)
+        add(d.figures.name.c_str(), "Go to Column", 0, false, ZDPActionShowColumn);
 }
 
 QString figuresText(const zdp::Figures &f)

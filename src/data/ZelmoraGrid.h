@@ -234,6 +234,8 @@ public:
     bool EnableAddRow = true;
     TDBGridClickEvent OnColSelect;
     TNotifyEvent OnColResize;
+    // A column was moved (by a title drag or in code), in data indexes.
+    std::function<void(int fromIndex, int toIndex)> OnColumnMoved;
     TNotifyEvent OnHScroll;
     TGridHeaderInfos HeaderInfos() const { return FHeaderInfos; }
     void SetHeaderInfos(TGridHeaderInfos value);

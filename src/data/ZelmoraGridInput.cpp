@@ -782,6 +782,8 @@ void TZelmoraGrid::ColumnMoved(int fromIndex, int toIndex)
     FSelectedColIndexes.clear();
     for (TColumn *column : std::as_const(FSelectedCols))
         FSelectedColIndexes.insert(column->Index(), column);
+    if (OnColumnMoved)
+        OnColumnMoved(fromIndex, toIndex);
 }
 
 void TZelmoraGrid::LinkActive(bool value)

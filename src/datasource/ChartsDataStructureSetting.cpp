@@ -507,14 +507,11 @@ void TChartsDataStructureSettingForm::vtFieldsVTreeDblClick(QTreeWidgetItem *nod
 
 void TChartsDataStructureSettingForm::ShowHideColumn(const QString &fieldName, bool show)
 {
-    TZelmoraGrid *grid = FFrame->NGrid;
-    for (int i = 0; i < grid->ColumnCount(); ++i) {
-        if (grid->Column(i)->FieldName != fieldName || grid->Column(i)->Visible == show)
-            continue;
-        grid->Column(i)->Visible = show;
-        // A hidden column keeps its width in the layout until it is rebuilt.
-        grid->SetColWidths(i + grid->IndicatorOffset(), show ? FFrame->DefaultColumnWidth() : 0);
-    }
+    // The viewer's own rule: a column shown again comes back at the width
+    // it had when it was hidden. A column that already shows as asked is
+    // left alone, so that the fitted widths stay.
+    if (IsColumnShown(fieldName) != show)
+        FFrame->ShowHideColumn(fieldName, show);
 }
 
 bool TChartsDataStructureSettingForm::IsColumnShown(const QString &fieldName) const

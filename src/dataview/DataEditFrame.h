@@ -263,6 +263,12 @@ public:
     QList<int> SelectedTargetColumns() const;
     void FreezeSelectedColumn();
     void UnFreezeColumns();
+    // Every shown column of the navigation grid gets its fitted width and
+    // an equal part of the room left over.
+    void NavigationColumnsSizeToFill();
+    // The dataset's fields in the order of the main grid's columns (fields
+    // without a column after them), as indexes into the field list.
+    QList<int> FieldIndexesInColumnOrder() const;
     int DefaultColumnWidth() const;
     TColPropList &ColProps() { return FColProps; }
     // The user's column settings of the shown object (DataEditFrameColumnSettings.cpp):
@@ -864,6 +870,19 @@ private:
     void setColumnListItemChecked(const QString &name, bool checked);
     // Rebuilds the record view over the new columns and repaints the grid.
     void afterColumnVisibilityChange();
+    // The same after a change of the navigation grid's columns, whose shown
+    // columns then share its width.
+    void afterNavigationColumnsChange();
+    // Both grids and the record view show the fields in one order: a column
+    // moved in one grid moves in the other, and the record view follows.
+    void followColumnMoves();
+    // The statistics diagram's menu: "Go to Column" (action type 2) shows
+    // the column its item names and goes to it; any other action is the
+    // profiling library's own.
+    bool DataStatControlCustomRightClickMenu(qint32 actionType, void *actionPtr);
+    void followColumnOrder(TZelmoraGrid *leader, TZelmoraGrid *follower);
+    void gridColumnMoved(TZelmoraGrid *grid);
+    int FColumnOrderLock = 0;
     bool columnListKeyPress(QKeyEvent *key);
     bool columnFilterKeyPress(QKeyEvent *key);
     bool rowIdHiddenForConnection() const;

@@ -224,6 +224,7 @@ void TDataEditFrame::buildMainGrid()
         return CoreFacade->obtainInsertStatementInBatch(FCCDatasetForDisplay->CCHandle(),
                                                         CMForm ? CMForm->FCCHandle : nullptr, rows, rows.size());
     };
+    followColumnMoves();
 }
 
 // The record, tree and text views, hidden until chosen.

@@ -56,7 +56,7 @@ void TDataEditFrame::ShowHideFormViewGridColumn(const QString &columnName, bool 
         TColumn *column = NavigationGrid->Column(i);
         if (column->FieldName == columnName) {
             showHideGridColumn(NavigationGrid, &FColPropsFormView, column, show);
-            NavigationGrid->viewport()->update();
+            afterNavigationColumnsChange();
             return;
         }
     }
@@ -66,5 +66,16 @@ void TDataEditFrame::ShowHideAllFormViewGridColumn(bool show)
 {
     for (int i = 0; i < NavigationGrid->ColumnCount(); ++i)
         showHideGridColumn(NavigationGrid, &FColPropsFormView, NavigationGrid->Column(i), show);
+    afterNavigationColumnsChange();
+}
+
+void TDataEditFrame::afterNavigationColumnsChange()
+{
+    // The shown columns share the grid's width again, and the record view
+    // is built anew.
+    NavigationColumnsSizeToFill();
+    DestroyPanelFormView();
+    if (PanelFormView->isVisibleTo(this))
+        InitializePanelFormView(false);
     NavigationGrid->viewport()->update();
 }

@@ -11,6 +11,7 @@
 #include "CCDataset.h"
 #include "Localization.h"
 #include "ZDPControls.h"
+#include "libzdataprofiling.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -387,6 +388,20 @@ void TDataEditFrame::PopupColumnsPopup()
                                          : QString(Localization::rsDESelectNItems).replace("%s", count));
     acUnselectItems->setText(selected == 1 ? Localization::rsDEUnselectItem
                                            : QString(Localization::rsDEUnselectNItems).replace("%s", count));
+}
+
+bool TDataEditFrame::DataStatControlCustomRightClickMenu(qint32 actionType, void *actionPtr)
+{
+    constexpr qint32 ShowColumnAction = 2;
+    if (actionType != ShowColumnAction || !actionPtr || !zdataprofiling::zdp_obtainRightClickMenuItemInfo)
+        return false;
+    const char *identifier = nullptr;
+    zdataprofiling::zdp_obtainRightClickMenuItemInfo(actionPtr, &identifier, nullptr, nullptr, nullptr, nullptr);
+    const QString name = identifier ? QString::fromUtf8(identifier) : QString();
+    ShowHideColumn(name, true);
+    setColumnListItemChecked(name, true);
+    GoToColumn(name);
+    return true;
 }
 
 // --- Going to a column ------------------------------------------------------------------------

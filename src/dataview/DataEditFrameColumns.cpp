@@ -18,16 +18,21 @@
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QStyle>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <QHash>
+#include <vector>
 
 using namespace libkorInterface;
 
@@ -68,6 +73,10 @@ void TDataEditFrame::RestoreColProps(TZelmoraGrid *grid, TColPropList *colProps,
     const bool tableRows = displaysTable() || HideRowIdColumn;
     const bool rowIdRule = tableRows && (CCConnType() == ccORA || CCConnType() == ccSQLITE);
     grid->BeginUpdate();
+    // The moves below are one change of order, which the other grid
+    // follows once at the end.
+    ++FColumnOrderLock;
+    const auto unlock = qScopeGuard([this] { --FColumnOrderLock; });
     for (int i = 0; i < colProps->Count(); ++i)
         colProps->Prop(i)->Field = nullptr;
     const int offset = grid->IndicatorOffset();
@@ -141,6 +150,7 @@ void TDataEditFrame::RestoreColProps(TZelmoraGrid *grid, TColPropList *colProps,
         }
         colProps->SetSorted(true);
     }
+    followColumnOrder(NGrid, NavigationGrid);
     grid->EndUpdate();
     grid->viewport()->update();
 }
@@ -229,6 +239,98 @@ void TDataEditFrame::SizeAllColumnsToFit(bool shrinkColumnsWidth)
     }
 }
 
+void TDataEditFrame::NavigationColumnsSizeToFill()
+{
+    if (!FCCDatasetForDisplay)
+        return;
+    // The entries must name the columns where they stand now.
+    SaveColProps(NavigationGrid, &FColPropsFormView);
+    int available = NavigationGrid->width() - style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, NavigationGrid) -
+                    NavigationGrid->ScaleValue(10);
+    QList<TColProp *> shown;
+    for (int i = 0; i < FColPropsFormView.Count(); ++i) {
+        TColProp *prop = FColPropsFormView.Prop(i);
+        if (!prop->Visible || prop->ColIndex < 0 || prop->ColIndex >= NavigationGrid->ColumnCount())
+            continue;
+        prop->Width = NavigationGrid->CalcColWidth(prop->ColIndex);
+        available -= prop->Width;
+        shown << prop;
+    }
+    // The spare room goes to the shown columns in equal parts; what does
+    // not divide evenly stays empty.
+    if (available > 0 && !shown.isEmpty())
+        for (TColProp *prop : std::as_const(shown))
+            prop->Width += available / int(shown.size());
+    if (ViewMode() == vmForm)
+        RestoreCurrentColProps();
+}
+
 void TDataEditFrame::FreezeSelectedColumn() { NGrid->FreezeSelectedCol(); }
+
+// --- One field order for both grids ------------------------------------------------------
+
+void TDataEditFrame::followColumnMoves()
+{
+    NGrid->OnColumnMoved = [this](int, int) { gridColumnMoved(NGrid); };
+    NavigationGrid->OnColumnMoved = [this](int, int) { gridColumnMoved(NavigationGrid); };
+}
+
+void TDataEditFrame::gridColumnMoved(TZelmoraGrid *grid)
+{
+    if (FColumnOrderLock > 0)
+        return;
+    followColumnOrder(grid, grid == NGrid ? NavigationGrid : NGrid);
+    if (FFormViewInitialized) {
+        DestroyPanelFormView();
+        if (PanelFormView->isVisibleTo(this))
+            InitializePanelFormView(false);
+    }
+    if (grid == NavigationGrid)
+        NotifyColumnsCheckedChange();
+}
+
+void TDataEditFrame::followColumnOrder(TZelmoraGrid *leader, TZelmoraGrid *follower)
+{
+    if (!leader->DataSet() || follower->DataSet() != leader->DataSet())
+        return;
+    ++FColumnOrderLock;
+    const auto unlock = qScopeGuard([this] { --FColumnOrderLock; });
+    int at = 0;
+    for (int i = 0; i < leader->ColumnCount(); ++i) {
+        const QString &name = leader->Column(i)->FieldName;
+        for (int c = at; c < follower->ColumnCount(); ++c) {
+            if (follower->Column(c)->FieldName != name)
+                continue;
+            if (c != at)
+                follower->MoveColumn(c, at);
+            ++at;
+            break;
+        }
+    }
+    follower->viewport()->update();
+}
+
+QList<int> TDataEditFrame::FieldIndexesInColumnOrder() const
+{
+    QList<int> order;
+    TCCDataset *dataset = FCCDatasetForDisplay;
+    if (!dataset)
+        return order;
+    QHash<const TField *, int> indexes;
+    for (int i = 0; i < dataset->FieldCount(); ++i)
+        indexes.insert(dataset->Fields(i), i);
+    std::vector<bool> taken(std::size_t(dataset->FieldCount()), false);
+    for (int c = 0; c < NGrid->ColumnCount(); ++c) {
+        const int index = indexes.value(NGrid->Column(c)->Field, -1);
+        if (index >= 0 && !taken[std::size_t(index)]) {
+            taken[std::size_t(index)] = true;
+            order << index;
+        }
+    }
+    for (int i = 0; i < dataset->FieldCount(); ++i)
+        if (!taken[std::size_t(i)])
+            order << i;
+    return order;
+}
 
 void TDataEditFrame::UnFreezeColumns() { NGrid->UnFreezeCol(); }

@@ -90,6 +90,9 @@ void TDataEditFrame::UpdateDataProfilingDiagrams()
     }
     if (!FDataStatControl) {
         FDataStatControl = new TZDPDiagramControl(PanelColumnStat);
+        FDataStatControl->OnCustomRightClickMenu = [this](qint32 actionType, void *actionPtr) {
+            return DataStatControlCustomRightClickMenu(actionType, actionPtr);
+        };
         PanelColumnStat->layout()->addWidget(FDataStatControl);
         FDataStatControl->SetupControl(FZDPContext, CoreFacade->obtainDataStatisticsDiagram(FCSDataProfiling));
     }

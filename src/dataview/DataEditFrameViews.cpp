@@ -397,7 +397,8 @@ void TDataEditFrame::InitializePanelFormView(bool needToSetFocus)
     const int editorHeight = QLineEdit().sizeHint().height();
     const auto &infos = dataset->FieldInfos();
     int row = 0;
-    for (int i = 0; i < dataset->FieldCount(); ++i) {
+    // The record shows its fields in the grids' column order.
+    for (const int i : FieldIndexesInColumnOrder()) {
         TField *field = dataset->Fields(i);
         TColumn *column = nullptr;
         for (int c = 0; c < NGrid->ColumnCount(); ++c)

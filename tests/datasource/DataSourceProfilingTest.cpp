@@ -311,6 +311,36 @@ TEST_F(DataSourceProfilingDiagramsTest, AHoveredTitleDiagramShowsItsHintAndLeavi
     EXPECT_EQ(balloon->HintWindow(), nullptr);
 }
 
+// The statistics pane's "Go to Column": the column whose statistics it
+// shows, hidden meanwhile, shows again at its width and becomes current.
+TEST_F(DataSourceProfilingDiagramsTest, GoToColumnOfTheStatisticsShowsAndFocusesItsColumn)
+{
+    TChartsDataSourceDesignForm *form = profiled();
+    form->Profiling()->btToggleStatisticClick();
+    ASSERT_TRUE(viewer->IsShowingDataProfilerBottom());
+    TZDPDiagramControl *stat = viewer->DataStatControl();
+    ASSERT_NE(stat, nullptr);
+    TZelmoraGrid *grid = viewer->NGrid;
+    ASSERT_GE(grid->ColumnCount(), 3);
+    const int offset = grid->IndicatorOffset();
+    const QString name = grid->Column(1)->FieldName;
+    grid->SetColWidths(offset + 1, 133);
+    grid->SetCol(offset + 1);
+    QApplication::processEvents();
+    viewer->ShowHideColumn(name, false);
+    ASSERT_FALSE(grid->Column(1)->Visible);
+
+    rightClick(stat->VFView());
+    QAction *go = nullptr;
+    EXPECT_TRUE(waitUntil([&] { return (go = menuItem(stat->RightClickMenu(), QStringLiteral("Go to Column"))); }));
+    ASSERT_NE(go, nullptr);
+    go->trigger();
+    EXPECT_TRUE(grid->Column(1)->Visible);
+    EXPECT_EQ(grid->ColWidths(offset + 1), 133);
+    EXPECT_EQ(grid->Col(), offset + 1);
+    EXPECT_EQ(grid->Column(1)->FieldName, name);
+}
+
 TEST_F(DataSourceProfilingDiagramsTest, CopyingFromADiagramFillsTheClipboardAndACompactLayoutShrinksTheTitles)
 {
     profiled();

@@ -440,3 +440,28 @@ TEST_F(DataStructureSettingTest, ShowParametersOnlyKeepsParametersAndHintsOnce)
     list->ValuePickerCustomValueFilterCustomSetupEvent(&popup, check);
     EXPECT_FALSE(hints.CheckHintExistByOwnerControl(check)) << "shown once only";
 }
+
+// Unticking a field in the tree and ticking it again, with the keyboard:
+// the preview's column hides and comes back at the width it had, as the
+// viewer's own column list brings it back.
+TEST_F(DataStructureSettingTest, AFieldTickedAgainBringsItsColumnBackAtItsWidth)
+{
+    openEditor();
+    TZelmoraGrid *grid = editor->Frame()->NGrid;
+    int col = -1;
+    for (int i = 0; i < grid->ColumnCount(); ++i)
+        if (grid->Column(i)->FieldName == QLatin1String("paid"))
+            col = i + grid->IndicatorOffset();
+    ASSERT_GE(col, 0);
+    grid->SetColWidths(col, 204);
+    QTreeWidget *tree = editor->FieldTree()->VTree;
+    tree->setCurrentItem(editor->FieldNode(QStringLiteral("paid")));
+    QTest::keyClick(tree, Qt::Key_Space);
+    EXPECT_FALSE(enabledInSetting(QStringLiteral("paid")));
+    EXPECT_FALSE(editor->IsColumnShown(QStringLiteral("paid")));
+    EXPECT_EQ(grid->ColWidths(col), 0);
+    QTest::keyClick(tree, Qt::Key_Space);
+    EXPECT_TRUE(enabledInSetting(QStringLiteral("paid")));
+    EXPECT_TRUE(editor->IsColumnShown(QStringLiteral("paid")));
+    EXPECT_EQ(grid->ColWidths(col), 204);
+}

@@ -272,11 +272,12 @@ TEST_F(DataProfilingTest, TheMenuNestsByIndentAndRunsItsActions)
     rightClick();
     QMenu *menu = control->RightClickMenu();
     // Show > (Percentages, Top Values > (5 Values, 10 Values), Compact
-    // Layout), Copy Figures.
+    // Layout), Copy Figures, and for the statistics of a column Go to Column.
     const QList<QAction *> top = menu->actions();
-    ASSERT_EQ(top.size(), 2);
+    ASSERT_EQ(top.size(), 3);
     EXPECT_EQ(top[0]->text(), QStringLiteral("Show"));
     EXPECT_EQ(top[1]->text(), QStringLiteral("Copy Figures"));
+    EXPECT_EQ(top[2]->text(), QStringLiteral("Go to Column"));
     ASSERT_NE(top[0]->menu(), nullptr);
     const QList<QAction *> show = top[0]->menu()->actions();
     ASSERT_EQ(show.size(), 3);
