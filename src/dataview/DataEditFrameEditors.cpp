@@ -24,6 +24,7 @@
 #include "ZelmoraOptions.h"
 
 #include <QAction>
+#include <cmath>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
@@ -315,7 +316,8 @@ void TDataEditFrame::SetEditorRatio(double value)
     if (!PanelEditor->isVisibleTo(this))
         return;
     const int total = spEditor->height() - spEditor->handleWidth();
-    const int editor = int(std::lround(spEditor->height() * value));
+    // Never a rounded pixel above the ratio: 0.4 must count as collapsed.
+    const int editor = int(std::floor(spEditor->height() * value));
     spEditor->setSizes({std::max(0, total - editor), editor});
     ClampEditorPanelHeight();
 }
@@ -355,6 +357,14 @@ void TDataEditFrame::ToggleEditorPanelExpanded()
     if (sizes.size() > 1 ? editorPanelExpanded(sizes[1], spEditor->height()) : current > 0.4) {
         FEditorLastExpandedRatio = current;
         SetEditorRatio(std::min(FEditorLastCollapsedRatio, 0.4));
+        // A rounded pixel may leave it just above the mark; a collapse ends
+        // collapsed.
+        const QList<int> now = spEditor->sizes();
+        if (now.size() > 1 && editorPanelExpanded(now[1], spEditor->height())) {
+            const int height = int(std::floor(0.4 * spEditor->height()));
+            spEditor->setSizes({spEditor->height() - spEditor->handleWidth() - height, height});
+            ClampEditorPanelHeight();
+        }
     } else {
         FEditorLastCollapsedRatio = current;
         SetEditorRatio(FEditorLastExpandedRatio);

@@ -445,7 +445,8 @@ TEST_F(EditorPanelTest, ExpandCollapseAndEscape)
 TEST_F(EditorPanelTest, TheExpandCollapseButtonMovesThePanelAtEveryHeight)
 {
     show(sqliteTable(valuesTable("x"), "cells"));
-    for (int height : {600, 420, 330}) {
+    // Heights of every remainder: 0.4 of some is no whole pixel.
+    for (int height : {600, 601, 602, 603, 604, 420}) {
         SCOPED_TRACE(height);
         frame->resize(900, height);
         frame->show();
@@ -454,7 +455,8 @@ TEST_F(EditorPanelTest, TheExpandCollapseButtonMovesThePanelAtEveryHeight)
         frame->SetShowActiveEditor(2);
         QCoreApplication::processEvents();
         QToolButton *button = frame->FEditorPaneExpandCollapseButton;
-        for (int click = 0; click < 3; ++click) {
+        EXPECT_EQ(button->toolTip(), QStringLiteral("Expand")) << "the panel opens at its collapsed height";
+        for (int click = 0; click < 4; ++click) {
             SCOPED_TRACE(click);
             const int before = frame->spEditor->sizes().at(1);
             const bool expanding = button->toolTip() == QStringLiteral("Expand");
