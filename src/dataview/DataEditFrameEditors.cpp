@@ -62,6 +62,22 @@ QString askFileName(QWidget *parent, bool save, const QString &proposed = QStrin
     return dialog.selectedFiles().constFirst();
 }
 
+// The bytes of the file the user picks for the picture pane; false when
+// the user cancels or the file cannot be read (which is said).
+bool readPictureFile(QWidget *parent, QByteArray &bytes)
+{
+    const QString path = askFileName(parent, false);
+    if (path.isEmpty())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ShowErrorMessage(file.errorString());
+        return false;
+    }
+    bytes = file.readAll();
+    return true;
+}
+
 } // namespace
 
 // --- Construction ------------------------------------------------------------------------
@@ -797,15 +813,8 @@ void TDataEditFrame::btImageLoadClick()
             ShowWarningMessage(Localization::rsDEOnlyBinary);
             return;
         }
-        const QString path = askFileName(window(), false);
-        if (path.isEmpty())
+        if (!readPictureFile(window(), FMS))
             return;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            ShowErrorMessage(file.errorString());
-            return;
-        }
-        FMS = file.readAll();
         const auto handler = hexEditor->OnChange;
         hexEditor->OnChange = nullptr;
         hexEditor->LoadFromStream(FMS);
@@ -822,15 +831,8 @@ void TDataEditFrame::btImageLoadClick()
         ShowWarningMessage(Localization::rsDEOnlyOneBlob);
         return;
     }
-    const QString path = askFileName(window(), false);
-    if (path.isEmpty())
+    if (!readPictureFile(window(), FMS))
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ShowErrorMessage(file.errorString());
-        return;
-    }
-    FMS = file.readAll();
     FEditorMemoSeted = FEditorHexSeted = FEditorJsonSeted = false;
     PanelEditorImage->LoadFMSImage(FMS);
     writeEditorBytes(FMS);
