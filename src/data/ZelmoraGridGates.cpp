@@ -226,8 +226,12 @@ TInplaceEdit *TZelmoraGrid::CreateEditor()
     editor->OnKillFocus = [this](TZelmoraInplaceEdit *sender) { InplaceEditKillFocus(sender); };
     editor->SetSearchListbox(FSearchListbox);
     // The cell's text reaches its field only when the cell is left; what the
-    // user types shows as an edit from the first key on.
-    connect(editor, &QLineEdit::textEdited, this, [this, editor] { ShowEditedColourInEditor(editor); });
+    // user types shows as an edit from the first key on, and each change is
+    // reported, so that the host's panes can follow it.
+    connect(editor, &QLineEdit::textEdited, this, [this, editor] {
+        ShowEditedColourInEditor(editor);
+        NotifyEditingChanged();
+    });
     return editor;
 }
 

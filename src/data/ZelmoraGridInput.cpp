@@ -856,7 +856,11 @@ void TZelmoraGrid::keyPressEvent(QKeyEvent *event)
         }
     }
 
+    const bool wasEditing = EditorMode();
     TCustomDBGrid::keyPressEvent(event);
+    // A key that opened the editor with itself as the text is the first change.
+    if (!wasEditing && EditorMode() && InplaceEditor() && InplaceEditor()->isModified())
+        NotifyEditingChanged();
     if (escapeUsed)
         event->accept();
 

@@ -306,6 +306,11 @@ void TZelmoraInplaceEdit::keyPressEvent(QKeyEvent *event)
         QApplication::sendEvent(FGrid, event);
         return;
     }
+    // Ctrl+Delete deletes the record, also from a cell being edited.
+    if (event->key() == Qt::Key_Delete && (event->modifiers() & Qt::ControlModifier)) {
+        QApplication::sendEvent(FGrid, event);
+        return;
+    }
     if (event->matches(QKeySequence::Paste)) {
         if (pasteAllowed())
             paste();

@@ -866,7 +866,22 @@ void TDataEditFrame::UpdateSelectedCellsTimerTimer(QObject *sender)
     QObject *source = sender == FUpdateSelectedCellsTimer ? FUpdateSelectedCellsSource.data() : sender;
     FUpdateSelectedCellsTimer->stop();
     QString text;
-    if (auto *edit = qobject_cast<QLineEdit *>(source))
+    if (source && source == NGrid) {
+        // What the user types into one cell goes into every selected cell;
+        // the cell being typed into takes it from its own editor.
+        TInplaceEdit *editor = NGrid->InplaceEditor();
+        if (editor && FCCDatasetForDisplay && !FCCDatasetForDisplay->ReadOnly()) {
+            try {
+                if (FCCDatasetForDisplay->State() != dsEdit && FCCDatasetForDisplay->State() != dsInsert)
+                    FCCDatasetForDisplay->Edit();
+                NGrid->UpdateSelectedCellsForCUMultiEdit(editor->text(), false, true);
+            } catch (const EAbort &) {
+            } catch (const std::exception &error) {
+                DatasetErrorHandler(FCCDatasetForDisplay, error);
+            }
+        }
+        source = nullptr;
+    } else if (auto *edit = qobject_cast<QLineEdit *>(source))
         text = edit->text();
     else if (auto *memo = qobject_cast<QPlainTextEdit *>(source))
         text = memo->toPlainText();

@@ -43,6 +43,7 @@ class QSplitter;
 class TUnderlineTabControl;
 class TBreadCrumbScroller;
 class TDataEditHistoryPane;
+class TTreeViewVirtualNestedListDataNode;
 class TDataEditImageView;
 class TDataEditWebView;
 class TColumnsPopupEditForm;
@@ -87,6 +88,8 @@ using THasForeignKey = std::function<bool(int columnIndex)>;
 struct TDataEditCellValue {
     QByteArray Text;
     QByteArray Bytes;
+    // What the web view shows when it is not Bytes (a UUID shows its text).
+    std::optional<QByteArray> WebBytes;
     bool ReadOnly = true;
 };
 // The JSON text of one row of a dataset handle (UTF-8).
@@ -350,6 +353,9 @@ public:
     void OnCSDatasetPosterExecuted(qint32 finishedNumber, qint32 totalNumber, const QByteArray &query);
     void OnCSDatasetPosterError(qint32 rowNumber, const QByteArray &query);
     void ShowHidePostAllPanel(bool focus);
+    // A change of the cell being edited: typed text waits for every selected
+    // cell on the update timer, and the pane on show follows the cell.
+    void NGridChange(QObject *sender);
     bool IsWaitingForApplyCancel() const;
     // Whether the displayed dataset holds changes not yet written: cached
     // ones, a cell or a new record being typed, or changes waiting on the
@@ -723,6 +729,15 @@ protected:
     // Reads the current cell for the panes; false with a message when the
     // value cannot be read.
     virtual bool ReadEditorValue(TDataEditCellValue &value, QString &error);
+    // Whether the editor panel, height pixels of its parent's parentHeight,
+    // counts as expanded for the expand/collapse button.
+    bool editorPanelExpanded(int height, int parentHeight) const;
+    // The document tree's selected node in the panes, and the panes' text
+    // or bytes back into it.
+    static bool treeNodeIsBinary(TTreeViewVirtualNestedListDataNode *node);
+    void readTreeNodeValue(TDataEditCellValue &value);
+    void writeTreeNodeValue(const QByteArray &bytes);
+    bool FWritingTreeValue = false;
 
 private:
     // A post starts: the poster's notifications are watched, the grid

@@ -216,7 +216,7 @@ void TDataEditFrame::buildMainGrid()
     NGrid->OnEditButtonClick = [this](QObject *) { NGridEditButtonClick(); };
     // A cell typed into changes the record at once, before the record is
     // left: the pending count follows every such change, not only a post.
-    NGrid->OnEditingChanged = [this](QObject *) { ShowHidePostAllPanel(false); };
+    NGrid->OnEditingChanged = [this](QObject *sender) { NGridChange(sender); };
     // The grid's statement copies take their text from the core library.
     NGrid->OnObtainInsertStatment = [this](int row) { return statementsPerRow({row}, false); };
     NGrid->OnObtainUpdateStatment = [this](int row) { return statementsPerRow({row}, true); };

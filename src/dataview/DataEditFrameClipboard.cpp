@@ -288,8 +288,11 @@ void TDataEditFrame::Paste()
         }
         return;
     case vmTree:
+        FTreeViewFrame->Paste();
+        SetEditor(true);
+        return;
     case vmJson:
-        // Both show their documents read-only.
+        // The JSON view shows its documents read-only.
         return;
     case vmGrid:
         break;

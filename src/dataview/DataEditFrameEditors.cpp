@@ -24,6 +24,7 @@
 #include "ZelmoraOptions.h"
 
 #include <QAction>
+#include <cmath>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
@@ -59,6 +60,22 @@ QString askFileName(QWidget *parent, bool save, const QString &proposed = QStrin
     if (ExecModalDialog(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
+}
+
+// The bytes of the file the user picks for the picture pane; false when
+// the user cancels or the file cannot be read (which is said).
+bool readPictureFile(QWidget *parent, QByteArray &bytes)
+{
+    const QString path = askFileName(parent, false);
+    if (path.isEmpty())
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        ShowErrorMessage(file.errorString());
+        return false;
+    }
+    bytes = file.readAll();
+    return true;
 }
 
 } // namespace
@@ -315,7 +332,8 @@ void TDataEditFrame::SetEditorRatio(double value)
     if (!PanelEditor->isVisibleTo(this))
         return;
     const int total = spEditor->height() - spEditor->handleWidth();
-    const int editor = int(std::lround(spEditor->height() * value));
+    // Never a rounded pixel above the ratio: 0.4 must count as collapsed.
+    const int editor = int(std::floor(spEditor->height() * value));
     spEditor->setSizes({std::max(0, total - editor), editor});
     ClampEditorPanelHeight();
 }
@@ -331,7 +349,7 @@ void TDataEditFrame::ClampEditorPanelHeight()
     const int height = dataeditrules::ClampEditorHeight(sizes[1], parentHeight, SplitterMinimum, spEditor->handleWidth());
     if (height != sizes[1])
         spEditor->setSizes({parentHeight - spEditor->handleWidth() - height, height});
-    const bool expanded = height > 0.4 * parentHeight;
+    const bool expanded = editorPanelExpanded(height, parentHeight);
     const QString hint = expanded ? Localization::rsDECollapse : Localization::rsDEExpand;
     if (FEditorPaneExpandCollapseButton->toolTip() != hint) {
         FEditorPaneExpandCollapseButton->setToolTip(hint);
@@ -339,13 +357,30 @@ void TDataEditFrame::ClampEditorPanelHeight()
     }
 }
 
+bool TDataEditFrame::editorPanelExpanded(int height, int parentHeight) const
+{
+    // A panel that its own content keeps above 0.4 of a low view is as
+    // collapsed as it gets: counted expanded, the button would collapse it
+    // to where it already is, click after click.
+    const int smallest = std::max({SplitterMinimum, PanelEditor->minimumSizeHint().height(), PanelEditor->minimumHeight()});
+    return height > 0.4 * parentHeight && height > smallest;
+}
+
 void TDataEditFrame::ToggleEditorPanelExpanded()
 {
     const QList<int> sizes = spEditor->sizes();
     const double current = spEditor->height() > 0 && sizes.size() > 1 ? double(sizes[1]) / spEditor->height() : FEditorRatio;
-    if (current > 0.4) {
+    if (sizes.size() > 1 ? editorPanelExpanded(sizes[1], spEditor->height()) : current > 0.4) {
         FEditorLastExpandedRatio = current;
-        SetEditorRatio(FEditorLastCollapsedRatio);
+        SetEditorRatio(std::min(FEditorLastCollapsedRatio, 0.4));
+        // A rounded pixel may leave it just above the mark; a collapse ends
+        // collapsed.
+        const QList<int> now = spEditor->sizes();
+        if (now.size() > 1 && editorPanelExpanded(now[1], spEditor->height())) {
+            const int height = int(std::floor(0.4 * spEditor->height()));
+            spEditor->setSizes({spEditor->height() - spEditor->handleWidth() - height, height});
+            ClampEditorPanelHeight();
+        }
     } else {
         FEditorLastCollapsedRatio = current;
         SetEditorRatio(FEditorLastExpandedRatio);
@@ -381,7 +416,7 @@ bool TDataEditFrame::ReadEditorValue(TDataEditCellValue &value, QString &error)
     const int rowIndex = recNo - 1;
     try {
         const bool mongo = CCConnType() == ccMONGODB;
-        const TCMDatasetValueType type = mongo ? dataset->GetCellValueType(columnIndex, rowIndex) : DatasetValueTypeDefault;
+        const TCMDatasetValueType type = mongo ? dataset->GetCellValueType(field->FieldNo, recNo) : DatasetValueTypeDefault;
         auto raw = [&] {
             const char *data = nullptr;
             qint64 size = 0;
@@ -408,6 +443,8 @@ bool TDataEditFrame::ReadEditorValue(TDataEditCellValue &value, QString &error)
             if (mongo && type != DatasetValueTypeString && type != DatasetValueTypeCode &&
                 type != DatasetValueTypeSymbol && type != DatasetValueTypeCodeWScope && type != DatasetValueTypeUUID)
                 value.Bytes = text;
+            if (mongo && type == DatasetValueTypeUUID)
+                value.WebBytes = text;
             break;
         }
         value.ReadOnly = dataset->ReadOnly() || field->ReadOnly ||
@@ -476,10 +513,9 @@ void TDataEditFrame::SetEditor(bool compulsory)
     TDataEditCellValue value;
     QString error;
     if (ViewMode() == vmTree) {
-        if (FTreeViewFrame->SelectedDataNode())
-            value.Text = FTreeViewFrame->SelectedDataNode()->Value().toUtf8();
-        value.Bytes = value.Text;
-        value.ReadOnly = true;
+        if (FWritingTreeValue)
+            return; // the node took the panes' own text
+        readTreeNodeValue(value);
     } else if (!hasCell) {
         return;
     } else if (!ReadEditorValue(value, error)) {
@@ -518,9 +554,93 @@ void TDataEditFrame::SetEditor(bool compulsory)
         FEditorImageSeted = true;
     }
     if (web) {
-        WebBrowser1->ShowDocument(FMS);
+        WebBrowser1->ShowDocument(value.WebBytes.value_or(FMS));
         FEditorWebSeted = true;
     }
+}
+
+bool TDataEditFrame::treeNodeIsBinary(TTreeViewVirtualNestedListDataNode *node)
+{
+    return node && node->IsBinaryType() && node->ValueType() != DatasetValueTypeUUID;
+}
+
+void TDataEditFrame::readTreeNodeValue(TDataEditCellValue &value)
+{
+    TTreeViewVirtualNestedListDataNode *node = FTreeViewFrame->SelectedDataNode();
+    TCCDataset *dataset = FCCDatasetForDisplay;
+    if (!node || CCConnType() != ccMONGODB)
+        return; // empty and read-only
+    if (treeNodeIsBinary(node)) {
+        const char *data = nullptr;
+        qint64 size = 0;
+        node->ObtainRawValue(data, size);
+        value.Bytes = data && size > 0 ? QByteArray(data, size) : QByteArray();
+        value.Text = value.Bytes;
+    } else {
+        value.Text = node->Value().toUtf8();
+        value.Bytes = value.Text;
+    }
+    value.ReadOnly = !dataset || dataset->ReadOnly() || !dataset->CanModify() ||
+                     !(node->CanEditValue() || node->IsBinaryType());
+}
+
+void TDataEditFrame::writeTreeNodeValue(const QByteArray &bytes)
+{
+    // The node takes the text at once: the tree's selection may move on
+    // before a timer would run, and the text belongs to this node only.
+    FWritingTreeValue = true;
+    FTreeViewFrame->SetBackTreeViewValueData(bytes.constData(), bytes.size());
+    FWritingTreeValue = false;
+}
+
+void TDataEditFrame::NGridChange(QObject *)
+{
+    TInplaceEdit *editor = NGrid->InplaceEditor();
+    const bool typing = editor && NGrid->EditorMode() && editor->isModified();
+    if (typing)
+        ArmSelectedCellsUpdate(NGrid);
+    TField *field = gridSelectedField();
+    if (field && PanelEditor->isVisibleTo(this) && ViewMode() != vmTree && !FEditorReadFailed) {
+        if (typing) {
+            // The pane on show follows each change of the typed text.
+            const QByteArray text = editor->text().toUtf8();
+            if (IsShowingEditorMemo() && FMeEditor->EEMemoText().toUtf8() != text) {
+                fillTextEditor(FMeEditor, text, FMeEditor->GetReadOnly());
+            } else if (IsShowingEditorJson()) {
+                QString beautified;
+                const QByteArray shown = CoreFacade && !text.isEmpty() &&
+                                                 CoreFacade->jsonBeautify(text.constData(), text.size(), beautified)
+                                             ? beautified.toUtf8()
+                                             : text;
+                if (FJsonEditor->EEMemoText().toUtf8() != shown)
+                    fillTextEditor(FJsonEditor, shown, FJsonEditor->GetReadOnly());
+            } else if (IsShowingEditorHex()) {
+                FMS = text;
+                const auto handler = hexEditor->OnChange;
+                hexEditor->OnChange = nullptr;
+                hexEditor->LoadFromStream(FMS);
+                hexEditor->OnChange = handler;
+            } else if (IsShowingEditorImage()) {
+                FMS = text;
+                PanelEditorImage->LoadFMSImage(FMS);
+            }
+            FEditorMemoSeted = IsShowingEditorMemo();
+            FEditorJsonSeted = IsShowingEditorJson();
+            FEditorHexSeted = IsShowingEditorHex();
+            FEditorImageSeted = IsShowingEditorImage();
+            FEditorWebSeted = false;
+        } else {
+            // A value written by a popup editor or a cancel: the pane reads
+            // the cell again, unless its text differs only in letter case.
+            TDataEditCellValue value;
+            QString error;
+            const bool sameText = IsShowingEditorMemo() && ReadEditorValue(value, error) &&
+                                  FMeEditor->EEMemoText().compare(QString::fromUtf8(value.Text), Qt::CaseInsensitive) == 0;
+            if (!sameText)
+                SetEditor(true);
+        }
+    }
+    ShowHidePostAllPanel(false);
 }
 
 void TDataEditFrame::SetLexer(TEECodeLanguage value)
@@ -561,7 +681,18 @@ void TDataEditFrame::meEditorChange(TEEMemo *editor)
 {
     if (FFillingEditor || FEditorReadFailed || !editor->Modified())
         return;
-    if (ViewMode() == vmJson || ViewMode() == vmTree)
+    if (ViewMode() == vmTree) {
+        if (editor->GetReadOnly())
+            return;
+        writeTreeNodeValue(editor->EEMemoText().toUtf8());
+        FEditorHexSeted = FEditorImageSeted = FEditorWebSeted = false;
+        if (editor == FMeEditor)
+            FEditorJsonSeted = false;
+        else
+            FEditorMemoSeted = false;
+        return;
+    }
+    if (ViewMode() == vmJson)
         return;
     TCCDataset *dataset = FCCDatasetForDisplay;
     int recNo = 0, column = 0;
@@ -648,7 +779,16 @@ void TDataEditFrame::hexEditorChange()
 {
     if (FEditorReadFailed || (!hexEditor->Modified() && hexEditor->DataSize() > 0))
         return;
-    if (ViewMode() == vmJson || ViewMode() == vmTree)
+    if (ViewMode() == vmTree) {
+        if (hexEditor->ReadOnlyView())
+            return;
+        FMS = hexEditor->Data();
+        writeTreeNodeValue(FMS);
+        hexEditor->SetModified(false);
+        FEditorMemoSeted = FEditorJsonSeted = FEditorImageSeted = FEditorWebSeted = false;
+        return;
+    }
+    if (ViewMode() == vmJson)
         return;
     if (!NGrid->AllowSetValueForCUMultiEditFields(QString::fromUtf8(hexEditor->Data()), false)) {
         QApplication::beep();
@@ -666,22 +806,33 @@ void TDataEditFrame::btImageLoadClick()
 {
     TCCDataset *dataset = FCCDatasetForDisplay;
     int recNo = 0, column = 0;
-    if (!dataset || dataset->ReadOnly() || FEditorReadFailed || ViewMode() == vmTree)
+    if (!dataset || dataset->ReadOnly() || !dataset->CanModify() || FEditorReadFailed)
         return;
+    if (ViewMode() == vmTree) {
+        if (!treeNodeIsBinary(FTreeViewFrame->SelectedDataNode())) {
+            ShowWarningMessage(Localization::rsDEOnlyBinary);
+            return;
+        }
+        if (!readPictureFile(window(), FMS))
+            return;
+        const auto handler = hexEditor->OnChange;
+        hexEditor->OnChange = nullptr;
+        hexEditor->LoadFromStream(FMS);
+        hexEditor->SetModified(false);
+        hexEditor->OnChange = handler;
+        writeTreeNodeValue(FMS);
+        FEditorMemoSeted = FEditorJsonSeted = FEditorWebSeted = false;
+        FEditorHexSeted = FEditorImageSeted = true;
+        PanelEditorImage->LoadFMSImage(FMS);
+        return;
+    }
     if (!currentCellPosition(recNo, column) || NGrid->Column(column)->Field->ReadOnly ||
         !NGrid->AllowSetBlobForCUMultiEditFields()) {
         ShowWarningMessage(Localization::rsDEOnlyOneBlob);
         return;
     }
-    const QString path = askFileName(window(), false);
-    if (path.isEmpty())
+    if (!readPictureFile(window(), FMS))
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        ShowErrorMessage(file.errorString());
-        return;
-    }
-    FMS = file.readAll();
     FEditorMemoSeted = FEditorHexSeted = FEditorJsonSeted = false;
     PanelEditorImage->LoadFMSImage(FMS);
     writeEditorBytes(FMS);
@@ -717,7 +868,18 @@ void TDataEditFrame::btImageSaveClick()
 void TDataEditFrame::btImageClearClick()
 {
     TCCDataset *dataset = FCCDatasetForDisplay;
-    TField *field = ViewMode() == vmTree ? nullptr : editableCurrentField();
+    if (ViewMode() == vmTree) {
+        TTreeViewVirtualNestedListDataNode *node = FTreeViewFrame->SelectedDataNode();
+        if (!dataset || dataset->ReadOnly() || !dataset->CanModify() || !node ||
+            !(node->CanEditValue() || node->IsBinaryType()))
+            return;
+        writeTreeNodeValue({});
+        FEditorMemoSeted = FEditorHexSeted = FEditorJsonSeted = FEditorWebSeted = false;
+        FMS.clear();
+        PanelEditorImage->ClearPicture();
+        return;
+    }
+    TField *field = editableCurrentField();
     if (!field)
         return;
     try {

@@ -130,8 +130,9 @@ bool TDataEditFrame::CanPaste() const
     }
     case vmForm:
         return true;
+    case vmTree:
+        return treeNodesCan(isMongo(FCCDatasetForDisplay, CCConnType()), &TDatasetTreeViewFrame::CanUpdateSelectedNodes);
     default:
-        // The document tree is shown read-only.
         return false;
     }
 }

@@ -63,9 +63,37 @@ std::optional<TExEditorType> exEditorTypeOf(TCCDataset *dataset, TField *field, 
 
 } // namespace
 
+// A MongoDB cell has a popup only for a date, whatever its column holds.
+std::optional<TExEditorType> mongoExEditorTypeOf(TCCDataset *dataset, TField *field)
+{
+    if (!field || dataset->RecNo() < 1)
+        return std::nullopt;
+    if (dataset->GetCellValueType(field->FieldNo, dataset->RecNo()) != DatasetValueTypeDateTime)
+        return std::nullopt;
+    return eeDateTime;
+}
+
+// The fraction of a MongoDB date text in milliseconds: "5" is "500".
+QString mongoFractionOf(const QString &text)
+{
+    const qsizetype dot = text.indexOf(QLatin1Char('.'));
+    if (dot < 0 || dot >= text.size() - 1)
+        return {};
+    QString fraction = text.mid(dot + 1);
+    if (fraction.size() == 1)
+        fraction += QStringLiteral("00");
+    else if (fraction.size() == 2)
+        fraction += QLatin1Char('0');
+    return fraction;
+}
+
 bool TDataEditFrame::hasExEditor(TField *field, int fieldIndex) const
 {
-    return FCCDatasetForDisplay && field && exEditorTypeOf(FCCDatasetForDisplay, field, fieldIndex).has_value();
+    if (!FCCDatasetForDisplay || !field)
+        return false;
+    if (FCCDatasetForDisplay->ConnType() == ccMONGODB)
+        return mongoExEditorTypeOf(FCCDatasetForDisplay, field).has_value();
+    return exEditorTypeOf(FCCDatasetForDisplay, field, fieldIndex).has_value();
 }
 
 TExEditorForm *TDataEditFrame::ExEditor() const { return static_cast<TExEditorForm *>(FExEditor.data()); }
@@ -126,7 +154,9 @@ void TDataEditFrame::openExEditor(TField *field, int fieldIndex, const QRect &ce
     TCCDataset *dataset = FCCDatasetForDisplay;
     if (!dataset || !dataset->Active() || dataset->ReadOnly() || !field || field->ReadOnly)
         return;
-    const std::optional<TExEditorType> found = exEditorTypeOf(dataset, field, fieldIndex);
+    const bool mongo = dataset->ConnType() == ccMONGODB;
+    const std::optional<TExEditorType> found =
+        mongo ? mongoExEditorTypeOf(dataset, field) : exEditorTypeOf(dataset, field, fieldIndex);
     if (!found)
         return;
     const TExEditorType editorType = *found;
@@ -160,6 +190,10 @@ void TDataEditFrame::openExEditor(TField *field, int fieldIndex, const QRect &ce
                 CoreFacade->updateBFileDirectoryAndFileName(shown->CCHandle(), fieldIndex, rowIndex, dir.toUtf8(),
                                                             file.toUtf8());
         };
+    } else if (mongo) {
+        // Dates keep milliseconds: a fraction of the text fills three digits.
+        editor->FractionalSeconds = mongoFractionOf(current);
+        editor->FSPrecision = current.isEmpty() ? 0 : 3;
     } else {
         if (dateTime)
             editor->FSPrecision = dateTime->FSPrecision;

@@ -3,6 +3,7 @@
 #include "DataEditEditorRules.h"
 #include "ImageCollections.h"
 #include "Localization.h"
+#include "ZelmoraRoutines_Images.h"
 
 #include <QAction>
 #include <QBuffer>
@@ -21,6 +22,8 @@
 namespace {
 constexpr int Margin = 10;
 constexpr int StripWidth = 30;
+// The program's custom cursors (RegisterCustomCursors).
+constexpr int ZoomInCursor = 1, ZoomOutCursor = 2, ClosedHandCursor = 4;
 } // namespace
 
 TDataEditImageView::TDataEditImageView(QWidget *parent) : QWidget(parent)
@@ -65,6 +68,10 @@ TDataEditImageView::TDataEditImageView(QWidget *parent) : QWidget(parent)
     acActualSizeM->setCheckable(true);
     acScaleToFitM->setCheckable(true);
     sbImageView->viewport()->installEventFilter(this);
+    // However the box scrolls (wheel, bars, keys, a pan), the size label
+    // stays in its top-left corner.
+    connect(sbImageView->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeSizeLabel(); });
+    connect(sbImageView->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { placeSizeLabel(); });
     SetLocalization();
     ClearPicture();
 }
@@ -215,7 +222,7 @@ void TDataEditImageView::rawImageMouseMove(const QPoint &globalPos)
         return;
     const QSize view = sbImageView->viewport()->size();
     if (sbImageView->isVisible() && (FPicture.width() >= view.width() || FPicture.height() >= view.height())) {
-        RawImage->setCursor(Qt::ClosedHandCursor);
+        RawImage->setCursor(CustomCursor(ClosedHandCursor));
         FEditorImagePanning = true;
         const QPoint delta = FEditorImageMouseDownPoint - globalPos;
         sbImageView->horizontalScrollBar()->setValue(sbImageView->horizontalScrollBar()->value() + delta.x());
@@ -237,13 +244,35 @@ void TDataEditImageView::rawImageMouseUp(Qt::MouseButton button, const QPoint &g
     }
     FButtonDown = false;
     FEditorImagePanning = false;
-    RawImage->setCursor(FActualSize ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    setHoverCursor();
+}
+
+void TDataEditImageView::setHoverCursor()
+{
+    // The cursor tells what a click does: zoom in when the picture would
+    // grow, zoom out when it would shrink.
+    bool zoomIn = false;
+    if (FActualSize) {
+        const QWidget *content = sbImageView->widget();
+        zoomIn = content && FPicture.width() < content->width() && FPicture.height() < content->height();
+    } else {
+        zoomIn = !(FPicture.width() < RawImage->width() && FPicture.height() < RawImage->height());
+    }
+    RawImage->setCursor(CustomCursor(zoomIn ? ZoomInCursor : ZoomOutCursor));
 }
 
 bool TDataEditImageView::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == RawImage || watched == sbImageView->viewport()) {
         switch (event->type()) {
+        case QEvent::Enter:
+            if (watched == RawImage)
+                setHoverCursor();
+            break;
+        case QEvent::Leave:
+            if (watched == RawImage)
+                RawImage->unsetCursor();
+            break;
         case QEvent::MouseButtonPress:
             if (watched == RawImage)
                 rawImageMouseDown(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());

@@ -62,6 +62,7 @@ private:
     void rawImageMouseMove(const QPoint &globalPos);
     void rawImageMouseUp(Qt::MouseButton button, const QPoint &globalPos);
     void placeSizeLabel();
+    void setHoverCursor();
 
     QImage FPicture;
     bool FActualSize = false;

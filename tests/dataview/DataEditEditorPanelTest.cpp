@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QCalendarWidget>
 #include <QFile>
 #include <QFileDialog>
@@ -32,6 +33,7 @@
 #include <QListWidget>
 #include <QSplitter>
 #include "ZelmoraControls.h"
+#include "ZelmoraRoutines_Images.h"
 #include <QTimeEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -436,6 +438,91 @@ TEST_F(EditorPanelTest, ExpandCollapseAndEscape)
     EXPECT_FALSE(frame->PanelEditor->isVisible());
     EXPECT_EQ(frame->ActiveEditorType(), 2);
     EXPECT_FALSE(frame->btShowEditorPanel->isChecked());
+}
+
+// However low the view, each click of the expand/collapse button moves the
+// panel, and its hint names what the next click does.
+TEST_F(EditorPanelTest, TheExpandCollapseButtonMovesThePanelAtEveryHeight)
+{
+    show(sqliteTable(valuesTable("x"), "cells"));
+    // Heights of every remainder: 0.4 of some is no whole pixel.
+    for (int height : {600, 601, 602, 603, 604, 420}) {
+        SCOPED_TRACE(height);
+        frame->resize(900, height);
+        frame->show();
+        QCoreApplication::processEvents();
+        goToCell(1, "note");
+        frame->SetShowActiveEditor(2);
+        QCoreApplication::processEvents();
+        QToolButton *button = frame->FEditorPaneExpandCollapseButton;
+        EXPECT_EQ(button->toolTip(), QStringLiteral("Expand")) << "the panel opens at its collapsed height";
+        for (int click = 0; click < 4; ++click) {
+            SCOPED_TRACE(click);
+            const int before = frame->spEditor->sizes().at(1);
+            const bool expanding = button->toolTip() == QStringLiteral("Expand");
+            QTest::mouseClick(button, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            const int after = frame->spEditor->sizes().at(1);
+            if (expanding)
+                EXPECT_GT(after, before);
+            else
+                EXPECT_LT(after, before);
+            EXPECT_EQ(button->toolTip(), expanding ? QStringLiteral("Collapse") : QStringLiteral("Expand"));
+        }
+        frame->SetShowActiveEditor(255);
+    }
+}
+
+// The cursor over a picture says what a click does; a pan shows the closed
+// hand; leaving the picture gives the default back. However the box scrolls,
+// the size label stays in its top-left corner.
+TEST_F(EditorPanelTest, ThePicturesCursorsAndItsSizeLabelFollowTheMouse)
+{
+    RegisterCustomCursors();
+    const auto is = [](const QWidget *widget, int custom) {
+        const QCursor wanted = CustomCursor(custom);
+        const QCursor shown = widget->cursor();
+        return widget->testAttribute(Qt::WA_SetCursor) && shown.shape() == wanted.shape() &&
+               (shown.shape() != Qt::BitmapCursor || shown.pixmap().cacheKey() == wanted.pixmap().cacheKey());
+    };
+    show(sqliteTable(valuesTable(pngOf({1500, 1100})), "cells"));
+    showFrame();
+    goToCell(1, "data");
+    frame->SetShowActiveEditor(5);
+    TDataEditImageView *view = frame->PanelEditorImage;
+    ASSERT_TRUE(view->HasPicture());
+    ASSERT_FALSE(view->IsActualSize()) << "a large picture is scaled to fit";
+    QLabel *picture = view->RawImage;
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(picture, &enter);
+    EXPECT_TRUE(is(picture, 1)) << "a click would show it larger";
+
+    const QPoint middle = picture->rect().center();
+    QTest::mouseClick(picture, Qt::LeftButton, {}, middle);
+    ASSERT_TRUE(view->IsActualSize());
+    EXPECT_TRUE(is(picture, 2)) << "a click would show it smaller";
+
+    QTest::mousePress(picture, Qt::LeftButton, {}, middle);
+    QMouseEvent move(QEvent::MouseMove, QPointF(middle - QPoint(30, 20)), picture->mapToGlobal(QPointF(middle - QPoint(30, 20))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(picture, &move);
+    EXPECT_TRUE(is(picture, 4)) << "panning";
+    QTest::mouseRelease(picture, Qt::LeftButton, {}, middle - QPoint(30, 20));
+    EXPECT_TRUE(view->IsActualSize()) << "a pan is no click";
+    EXPECT_TRUE(is(picture, 2));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(picture, &leave);
+    EXPECT_FALSE(picture->testAttribute(Qt::WA_SetCursor));
+
+    QScrollBar *vertical = view->sbImageView->verticalScrollBar();
+    QScrollBar *horizontal = view->sbImageView->horizontalScrollBar();
+    const int before = vertical->value();
+    QWidget *viewport = view->sbImageView->viewport();
+    QWheelEvent wheel(QPointF(20, 20), viewport->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(0, -360),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(viewport, &wheel);
+    ASSERT_GT(vertical->value(), before) << "the wheel scrolls down";
+    EXPECT_EQ(view->laImageSize->pos(), QPoint(horizontal->value() + 4, vertical->value() + 4));
 }
 
 // --- The record view ------------------------------------------------------------------------

@@ -14,8 +14,10 @@
 #include <charconv>
 #include <cinttypes>
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <mutex>
+#include <optional>
 #include <string_view>
 #include <system_error>
 #include <tuple>
@@ -119,7 +121,8 @@ bool setUriOption(mongoc_uri_t *uri, const ExtraParameter &parameter)
 }
 
 // The text of one value as a grid shows it: texts as they are, numbers,
-// Booleans, object ids in hex, dates as UTC "yyyy-mm-dd hh:mm:ss", and
+// Booleans, object ids in hex, dates as UTC "yyyy-mm-dd hh:mm:ss" (".mmm"
+// after it when the milliseconds are not 0), and
 // documents and arrays as relaxed JSON.
 std::string valueText(const bson_iter_t &value)
 {
@@ -149,7 +152,13 @@ std::string valueText(const bson_iter_t &value)
         gmtime_r(&seconds, &utc);
         char text[32];
         std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &utc);
-        return text;
+        // Milliseconds only where there are any.
+        const int millis = int(((ms % 1000) + 1000) % 1000);
+        if (millis == 0)
+            return text;
+        char fraction[8];
+        std::snprintf(fraction, sizeof fraction, ".%03d", millis);
+        return std::string(text) + fraction;
     }
     default: return valueJson(value);
     }
@@ -184,6 +193,48 @@ TCMDatasetValueType keptKindOf(bson_type_t type)
     case BSON_TYPE_BOOL: return DatasetValueTypeBool;
     case BSON_TYPE_DATE_TIME: return DatasetValueTypeDateTime;
     default: return resultset::ValueType::Default;
+    }
+}
+
+// The bytes of a binary value (none past the cap, which stays JSON text).
+std::optional<std::string_view> binaryBytes(const bson_iter_t &value)
+{
+    if (!BSON_ITER_HOLDS_BINARY(&value))
+        return std::nullopt;
+    bson_subtype_t subtype = BSON_SUBTYPE_BINARY;
+    uint32_t length = 0;
+    const uint8_t *data = nullptr;
+    bson_iter_binary(&value, &subtype, &length, &data);
+    if (length > MaxValueBytes)
+        return std::nullopt;
+    return std::string_view(reinterpret_cast<const char *>(data), length);
+}
+
+// The kind of a value that no edit of its text may change (key bounds,
+// undefined) or whose bytes say what they are (the binary subtypes);
+// Default for the rest.
+TCMDatasetValueType ownKindOf(const bson_iter_t &value)
+{
+    switch (bson_iter_type(&value)) {
+    case BSON_TYPE_MINKEY: return DatasetValueTypeMinKey;
+    case BSON_TYPE_MAXKEY: return DatasetValueTypeMaxKey;
+    case BSON_TYPE_UNDEFINED: return DatasetValueTypeUndefined;
+    case BSON_TYPE_BINARY: {
+        if (!binaryBytes(value))
+            return DatasetValueTypeDefault;
+        bson_subtype_t subtype = BSON_SUBTYPE_BINARY;
+        uint32_t length = 0;
+        const uint8_t *data = nullptr;
+        bson_iter_binary(&value, &subtype, &length, &data);
+        switch (subtype) {
+        case BSON_SUBTYPE_FUNCTION: return DatasetValueTypeFunction;
+        case BSON_SUBTYPE_UUID_DEPRECATED:
+        case BSON_SUBTYPE_UUID: return DatasetValueTypeUUID;
+        case BSON_SUBTYPE_MD5: return DatasetValueTypeMD5;
+        default: return subtype >= BSON_SUBTYPE_USER ? DatasetValueTypeUser : DatasetValueTypeBinary;
+        }
+    }
+    default: return DatasetValueTypeDefault;
     }
 }
 
@@ -281,6 +332,10 @@ std::unique_ptr<resultset::ResultStore> documentsStore(const std::vector<Bson> &
                     cutValue(texts[column]);
                     cells[column] = CellView::ofText(texts[column]);
                 }
+            } else if (const std::optional<std::string_view> bytes = binaryBytes(field)) {
+                // Binary values are their bytes, so that the panes show the
+                // picture or the 16 bytes of a UUID, not a JSON spelling.
+                cells[column] = CellView::ofBlob(*bytes);
             } else {
                 texts[column] = valueText(field);
                 cutValue(texts[column]);
@@ -297,12 +352,15 @@ std::unique_ptr<resultset::ResultStore> documentsStore(const std::vector<Bson> &
                 store->setValueType(row, int(columnOf(bson_iter_key(&field))), ValueType::Document);
             else if (BSON_ITER_HOLDS_ARRAY(&field))
                 store->setValueType(row, int(columnOf(bson_iter_key(&field))), ValueType::Array);
+            else if (const TCMDatasetValueType own = ownKindOf(field); own != ValueType::Default)
+                store->setValueType(row, int(columnOf(bson_iter_key(&field))), own);
             else if (const TCMDatasetValueType kept = keptKindOf(bson_iter_type(&field));
-                     kept != ValueType::Default && (kept == DatasetValueTypeOID ||
+                     kept != ValueType::Default && (kept == DatasetValueTypeOID || kept == DatasetValueTypeDateTime ||
                                                     store->column(int(columnOf(bson_iter_key(&field)))).fieldType ==
                                                         FieldType::String))
                 // A value read as text keeps its kind, so that a write gives
-                // the server the same kind back (an id finds its document).
+                // the server the same kind back (an id finds its document)
+                // and a date opens its date picker.
                 store->setValueType(row, int(columnOf(bson_iter_key(&field))), kept);
         }
     }

@@ -28,16 +28,30 @@ namespace FieldType = resultset::FieldType;
 
 namespace {
 
-// "yyyy-mm-dd hh:mm:ss" (or with a "T"), UTC, as milliseconds since 1970.
+// "yyyy-mm-dd hh:mm:ss" (or with a "T"), with ".mmm" or fewer digits of
+// milliseconds after it, UTC, as milliseconds since 1970.
 bool dateTimeOf(std::string_view text, std::int64_t &ms)
 {
     std::tm parts{};
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
     char separator = ' ';
-    const std::string copy(text);
+    std::string copy(text);
+    if (copy.size() > 64)
+        return false;
+    // The fraction: up to three digits after a dot at the end.
+    int millis = 0;
+    if (const std::size_t dot = copy.find('.'); dot != std::string::npos) {
+        const std::string digits = copy.substr(dot + 1);
+        if (digits.empty() || digits.size() > 3 || digits.find_first_not_of("0123456789") != std::string::npos)
+            return false;
+        millis = std::stoi(digits) * (digits.size() == 1 ? 100 : digits.size() == 2 ? 10 : 1);
+        copy.resize(dot);
+    }
     const int read = std::sscanf(copy.c_str(), "%4d-%2d-%2d%c%2d:%2d:%2d", &year, &month, &day, &separator, &hour,
                                  &minute, &second);
     if (read != 3 && read != 7)
+        return false;
+    if (read == 3 && millis != 0)
         return false;
     if (read == 7 && separator != ' ' && separator != 'T')
         return false;
@@ -49,8 +63,20 @@ bool dateTimeOf(std::string_view text, std::int64_t &ms)
     parts.tm_sec = second;
     if (month < 1 || month > 12 || day < 1 || day > 31 || hour > 23 || minute > 59 || second > 60)
         return false;
-    ms = std::int64_t(timegm(&parts)) * 1000;
+    ms = std::int64_t(timegm(&parts)) * 1000 + millis;
     return true;
+}
+
+// The subtype bytes are written back with: the one they were read with.
+bson_subtype_t binarySubtypeOf(TCMDatasetValueType valueType)
+{
+    switch (valueType) {
+    case DatasetValueTypeFunction: return BSON_SUBTYPE_FUNCTION;
+    case DatasetValueTypeUUID: return BSON_SUBTYPE_UUID;
+    case DatasetValueTypeMD5: return BSON_SUBTYPE_MD5;
+    case DatasetValueTypeUser: return BSON_SUBTYPE_USER;
+    default: return BSON_SUBTYPE_BINARY;
+    }
 }
 
 // Appends the cell as the value of key to document; false with why in error.
@@ -74,7 +100,7 @@ bool appendCell(bson_t *document, const std::string &key, const CellView &cell, 
         return BSON_APPEND_INT64(document, name, cell.integer);
     case CellKind::Float: return BSON_APPEND_DOUBLE(document, name, cell.real);
     case CellKind::Blob:
-        return bson_append_binary(document, name, -1, BSON_SUBTYPE_BINARY,
+        return bson_append_binary(document, name, -1, binarySubtypeOf(valueType),
                                   reinterpret_cast<const uint8_t *>(cell.bytes.data()), std::uint32_t(cell.bytes.size()));
     case CellKind::Text: break;
     }

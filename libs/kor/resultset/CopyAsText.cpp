@@ -1,10 +1,13 @@
 #include "CopyAsText.h"
 
+#include "FieldTypes.h"
 #include "KorInterface.h"
+#include "cloud/CloudHttp.h"
 #include "sqldialect/SqlDialect.h"
 #include "text/Escaping.h"
 
 #include <algorithm>
+#include <charconv>
 #include <set>
 
 namespace korlib::resultset {
@@ -143,16 +146,152 @@ std::string jsonValue(const ResultStore &store, std::int32_t row, int column)
     return "null";
 }
 
+// --- MongoDB: the shell's statements for the collection the rows come from ---
+
+bool isNumberText(std::string_view text)
+{
+    double number = 0;
+    const auto [end, failed] = std::from_chars(text.data(), text.data() + text.size(), number);
+    return !text.empty() && failed == std::errc() && end == text.data() + text.size();
+}
+
+// A value in the shell's spelling, which keeps its kind: ObjectId, ISODate,
+// BinData, UUID, MinKey and MaxKey for what JSON has no literal for.
+std::string shellValue(const ResultStore &store, std::int32_t row, int column)
+{
+    const CellView cell = store.cell(row, column);
+    const TCMDatasetValueType type = store.valueType(row, column);
+    const std::string text(cell.bytes);
+    switch (cell.kind) {
+    case CellKind::Null:
+    case CellKind::Absent: return "null";
+    case CellKind::Integer:
+        if (store.column(column).fieldType == FieldType::Bool)
+            return cell.integer != 0 ? "true" : "false";
+        if (cell.integer < INT32_MIN || cell.integer > INT32_MAX)
+            return "NumberLong(\"" + std::to_string(cell.integer) + "\")";
+        return std::to_string(cell.integer);
+    case CellKind::Float: {
+        const std::string number = cellText(cell, TextForm::Full);
+        return isNumberText(number) ? number : (number == "-Inf" ? "-Infinity" : number == "Inf" ? "Infinity" : "NaN");
+    }
+    case CellKind::Blob: {
+        if (type == libkorInterface::DatasetValueTypeUUID && text.size() == 16) {
+            static const char *hex = "0123456789abcdef";
+            std::string uuid;
+            for (std::size_t i = 0; i < text.size(); ++i) {
+                if (i == 4 || i == 6 || i == 8 || i == 10)
+                    uuid += '-';
+                uuid += hex[std::uint8_t(text[i]) >> 4];
+                uuid += hex[std::uint8_t(text[i]) & 15];
+            }
+            return "UUID(\"" + uuid + "\")";
+        }
+        const int subtype = type == libkorInterface::DatasetValueTypeFunction ? 1
+                            : type == libkorInterface::DatasetValueTypeUUID   ? 4
+                            : type == libkorInterface::DatasetValueTypeMD5    ? 5
+                            : type == libkorInterface::DatasetValueTypeUser   ? 128
+                                                                              : 0;
+        return "BinData(" + std::to_string(subtype) + ", \"" + cloud::toBase64(text) + "\")";
+    }
+    case CellKind::Text: break;
+    }
+    switch (type) {
+    case libkorInterface::DatasetValueTypeDocument:
+    case libkorInterface::DatasetValueTypeArray: return text; // JSON already
+    case libkorInterface::DatasetValueTypeOID: return "ObjectId(" + jsonString(text) + ")";
+    case libkorInterface::DatasetValueTypeMinKey: return "MinKey()";
+    case libkorInterface::DatasetValueTypeMaxKey: return "MaxKey()";
+    case libkorInterface::DatasetValueTypeBool:
+        if (text == "true" || text == "false")
+            return text;
+        break;
+    case libkorInterface::DatasetValueTypeInt32:
+    case libkorInterface::DatasetValueTypeInt64:
+    case libkorInterface::DatasetValueTypeDouble:
+        if (isNumberText(text))
+            return text;
+        break;
+    default: break;
+    }
+    if (type == libkorInterface::DatasetValueTypeDateTime ||
+        (store.column(column).fieldType == FieldType::DateTime && store.keptValueType(row, column) != libkorInterface::DatasetValueTypeString)) {
+        std::string iso = text;
+        if (iso.size() > 10 && iso[10] == ' ')
+            iso[10] = 'T';
+        return "ISODate(" + jsonString(iso + (iso.size() > 10 && iso.back() != 'Z' ? "Z" : "")) + ")";
+    }
+    return jsonString(text);
+}
+
+// The document of a row: its fields but the ones it lacks; the key field
+// left out with withoutKey.
+std::string shellDocument(const ResultStore &store, std::int32_t row, int withoutKey)
+{
+    std::string out;
+    for (int column = 0; column < store.columnCount(); ++column) {
+        if (column == withoutKey || store.cell(row, column).kind == CellKind::Absent)
+            continue;
+        out += (out.empty() ? "" : ", ") + jsonString(store.column(column).name) + ": " + shellValue(store, row, column);
+    }
+    return out.empty() ? "{}" : "{ " + out + " }";
+}
+
+std::optional<std::string> collectionOf(const ResultStore &store)
+{
+    const std::optional<EditTarget> target = store.editTarget();
+    if (!target || target->table.empty())
+        return std::nullopt;
+    return "db.getCollection(" + jsonString(target->table) + ")";
+}
+
+int keyColumnOf(const ResultStore &store)
+{
+    const std::optional<EditTarget> target = store.editTarget();
+    return target && !target->keyColumns.empty() ? target->keyColumns.front() : -1;
+}
+
+std::optional<std::string> mongoInserts(const ResultStore &store, const std::vector<std::int32_t> &rows, bool many)
+{
+    const std::optional<std::string> collection = collectionOf(store);
+    if (!collection)
+        return std::nullopt;
+    std::vector<std::string> documents;
+    for (std::int32_t row : rows)
+        if (rowInRange(store, row))
+            documents.push_back(shellDocument(store, row, -1));
+    if (!many)
+        return documents.empty() ? std::string() : *collection + ".insertOne(" + documents.front() + ");";
+    std::string out = *collection + ".insertMany([";
+    for (std::size_t i = 0; i < documents.size(); ++i)
+        out += (i ? ", " : "") + documents[i];
+    return out + "]);";
+}
+
+std::optional<std::string> mongoUpdate(const ResultStore &store, std::int32_t row)
+{
+    const std::optional<std::string> collection = collectionOf(store);
+    const int key = keyColumnOf(store);
+    if (!collection || key < 0 || !rowInRange(store, row))
+        return std::nullopt;
+    const std::string filter = "{ " + jsonString(store.column(key).name) + ": " + shellValue(store, row, key) + " }";
+    return *collection + ".updateOne(" + filter + ", { $set: " + shellDocument(store, row, key) + " });";
+}
+
 } // namespace
 
 std::optional<std::string> insertStatement(const ResultStore &store, std::int32_t row)
 {
+    if (store.connType() == libkorInterface::ccMONGODB)
+        return mongoInserts(store, {row}, false);
     return insertStatements(store, {row}, 1);
 }
 
 std::optional<std::string> insertStatements(const ResultStore &store, const std::vector<std::int32_t> &rows,
                                             std::int64_t batchSize)
 {
+    if (store.connType() == libkorInterface::ccMONGODB)
+        return mongoInserts(store, rows, true);
     const sql::SqlDialect *dialect = sql::dialectFor(store.connType());
     const std::optional<TableShape> shape = shapeOf(store);
     if (!dialect || !shape)
@@ -182,6 +321,8 @@ std::optional<std::string> insertStatements(const ResultStore &store, const std:
 
 std::optional<std::string> updateStatement(const ResultStore &store, std::int32_t row)
 {
+    if (store.connType() == libkorInterface::ccMONGODB)
+        return mongoUpdate(store, row);
     const sql::SqlDialect *dialect = sql::dialectFor(store.connType());
     const std::optional<TableShape> shape = shapeOf(store);
     if (!dialect || !shape || !rowInRange(store, row))

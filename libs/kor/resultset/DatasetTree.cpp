@@ -32,6 +32,7 @@ struct Node {
     Node *parent = nullptr;
     bool changed = false;
     int column = -1;          // a top-level node: the column it was read from
+    std::uint8_t subtype = 0; // binary: the BSON subtype its bytes were read with
     std::vector<int> dropped; // the root: columns whose nodes were deleted
 };
 
@@ -168,6 +169,13 @@ std::unique_ptr<Node> fromCell(const ResultStore &store, std::int32_t row, int c
     case CellKind::Blob:
         node->type = DatasetValueTypeBinary;
         node->value = std::string(cell.bytes);
+        switch (store.valueType(row, column)) {
+        case DatasetValueTypeFunction: node->subtype = 0x01; break;
+        case DatasetValueTypeUUID: node->subtype = 0x04; break;
+        case DatasetValueTypeMD5: node->subtype = 0x05; break;
+        case DatasetValueTypeUser: node->subtype = 0x80; break;
+        default: break;
+        }
         return node;
     case CellKind::Text: {
         const std::string_view text = cell.bytes;
@@ -200,9 +208,21 @@ std::unique_ptr<Node> fromCell(const ResultStore &store, std::int32_t row, int c
     return node;
 }
 
+std::string base64(std::string_view bytes);
+
 json::Value toJson(const Node &node)
 {
     switch (node.type) {
+    case DatasetValueTypeBinary: {
+        // Extended JSON, which reads back as the same bytes and subtype.
+        static const char *hex = "0123456789abcdef";
+        json::Value inner = json::Value::object();
+        inner.add("base64", json::Value::string(base64(node.value)));
+        inner.add("subType", json::Value::string(std::string{hex[node.subtype >> 4], hex[node.subtype & 15]}));
+        json::Value out = json::Value::object();
+        out.add("$binary", std::move(inner));
+        return out;
+    }
     case DatasetValueTypeNull: return json::Value::null();
     case DatasetValueTypeBool: return json::Value::of(node.value == "true");
     case DatasetValueTypeInt32:

@@ -444,6 +444,19 @@ TCMDatasetValueType ResultStore::valueType(std::int32_t row, int column) const
         if (const TCMDatasetValueType kept = keptTypeLocked(row, column); kept != ValueType::Default)
             return kept;
     }
+    // Bytes keep what they were read as (a UUID, a function's code), and a
+    // missing value that it was undefined.
+    if (value.kind == CellKind::Blob) {
+        switch (const TCMDatasetValueType kept = keptTypeLocked(row, column)) {
+        case libkorInterface::DatasetValueTypeFunction:
+        case libkorInterface::DatasetValueTypeUUID:
+        case libkorInterface::DatasetValueTypeMD5:
+        case libkorInterface::DatasetValueTypeUser: return kept;
+        default: break;
+        }
+    }
+    if (value.kind == CellKind::Null && keptTypeLocked(row, column) == libkorInterface::DatasetValueTypeUndefined)
+        return libkorInterface::DatasetValueTypeUndefined;
     // A column of Booleans holds them as the numbers 0 and 1.
     if (value.kind == CellKind::Integer && m_columns[std::size_t(column)].fieldType == FieldType::Bool)
         return libkorInterface::DatasetValueTypeBool;
