@@ -21,6 +21,8 @@
 #include "EEMemo.h"
 #include "MessageDialogs.h"
 #include "DataEditOptions.h"
+#include "DarkTheme.h"
+#include "DataEditImageView.h"
 #include "DataViewPictures.h"
 #include "ZelmoraThreadCenter.h"
 
@@ -59,8 +61,8 @@ TDataEditFrame::TDataEditFrame(QWidget *owner, QWidget *parent)
 
     buildRecordNavigation();
     QWidget *panelMain = buildMainSplitters();
-    buildPostAllPanel(panelMain);
     buildMainGrid();
+    buildPostAllPanel(panelMain);
     applyGridOptions();
     buildOtherViews();
     buildSearchBar();
@@ -152,6 +154,25 @@ void TDataEditFrame::ApplyTheme()
         memo->SetWordWrap(true);
     }
     hexEditor->SetFontColor(dark ? QColor(0xF0, 0xF0, 0xF0) : palette().color(QPalette::WindowText));
+    FTabControl->InactiveFontColor = dark ? DarkInactiveTabTextColor : clGrayText;
+    // The JSON view reads as a MongoDB editor of the theme, but stays a
+    // plain, read-only page.
+    ApplyEditorOptionsToMemo(FJsonViewMemo, ccMONGODB);
+    FJsonViewMemo->SetShowLineNumber(false);
+    FJsonViewMemo->SetUseFolding(false);
+    FJsonViewMemo->SetWordWrap(false);
+    FJsonViewMemo->SetReadOnly(true);
+    if (dark) {
+        for (QWidget *panel : {PanelColumns, PanelFormViewGridTop, static_cast<QWidget *>(PanelEditorImage),
+                               PanelEditorImage->sbImageView->viewport()})
+            if (panel)
+                SetControlColor(panel, DarkEditColor);
+        SetControlColor(PanelEditorImage->PanelEditorImageLeft, 0x383838);
+        SetControlColor(PanelPostAll, DarkPanelColor);
+        SetControlFontColor(FPostAllMsgLabel, DarkTextColor);
+    }
+    // The picture's size reads in aqua on either theme's pane.
+    SetControlFontColor(PanelEditorImage->laImageSize, 0xFFFF00);
 }
 
 void TDataEditFrame::showViewPictures()
