@@ -171,8 +171,6 @@ void TDataEditFrame::ApplyTheme()
         SetControlColor(PanelPostAll, DarkPanelColor);
         SetControlFontColor(FPostAllMsgLabel, DarkTextColor);
     }
-    // The picture's size reads in aqua on either theme's pane.
-    SetControlFontColor(PanelEditorImage->laImageSize, 0xFFFF00);
 }
 
 void TDataEditFrame::showViewPictures()
@@ -229,7 +227,13 @@ TCCDataset *TDataEditFrame::CreateCCDataset(void *hDataset)
                 RefreshTreeView();
         }
     };
-    dataset->AfterPost = [this](TDataSet *) { ShowHidePostAllPanel(false); };
+    dataset->AfterPost = [this](TDataSet *) {
+        // A record written in the grid or the record view changes what the
+        // tree and the JSON view show of it.
+        if (ViewMode() == vmGrid || ViewMode() == vmForm)
+            FNeedToUpdateTreeView = FNeedToUpdateJsonView = true;
+        ShowHidePostAllPanel(false);
+    };
     dataset->OnPostAll = [this] { OnDatasetPostAll(); };
     dataset->OnInsert = [this] { OnDatasetInsert(); };
     return dataset;

@@ -596,9 +596,14 @@ TEST_F(DataEditFrameTest, TheDarkThemeDarkensEveryPaneAndThePictureSizeIsAqua)
         ZelmoraOptions.ZelmoraTheme = theme;
         TDataEditFrame viewer(nullptr, nullptr);
         viewer.resize(900, 600);
+        // A host's window gives its controls the theme's colours too.
+        if (dark)
+            ApplyDarkThemeToControl(&viewer);
         viewer.show();
         QLabel *size = viewer.PanelEditorImage->laImageSize;
-        EXPECT_EQ(size->palette().color(QPalette::WindowText), QColor(0, 255, 255)) << "aqua";
+        TextRecorder label(size->size());
+        size->render(&label);
+        EXPECT_EQ(label.colorOf(size->text()), QColor(0, 255, 255)) << "aqua";
         if (!dark)
             continue;
         TextRecorder strip(viewer.FTabControl->size());

@@ -505,6 +505,14 @@ TEST_F(DataEditMenusTest, TheBarHasItsSizeAndColourAndLeavesWithTheJsonView)
     QTest::mouseClick(frame->btGridView, Qt::LeftButton);
     ASSERT_EQ(frame->ViewMode(), vmGrid);
     EXPECT_TRUE(bar->isVisible()) << "the change still waits";
+
+    // A second edit in the grid reaches the JSON view shown before it.
+    editCell(dataset, 1, "v", "second");
+    QTest::mouseClick(frame->btJsonView, Qt::LeftButton);
+    TEEMemo *memo = frame->JsonViewMemo();
+    const QByteArray json(memo->GetTextPointer(), memo->GetTextLength());
+    EXPECT_TRUE(json.contains("\"second\"")) << json.toStdString();
+    EXPECT_TRUE(json.contains("\"zz\"")) << json.toStdString();
 }
 
 // --- Grid keys -------------------------------------------------------------------------------------
