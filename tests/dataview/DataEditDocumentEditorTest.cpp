@@ -372,11 +372,8 @@ TEST_F(DocumentEditorOverServerTest, APostedDocumentShowsAsTheServerHoldsItInEve
 TEST_F(DocumentEditorOverServerTest, AppendOnAnEmptyCollectionOpensTheDocumentEditor)
 {
     ASSERT_TRUE(server.loadFixture(R"({"k": {"things": []}})"));
-    char *error = nullptr;
-    void *handle = fixtures->openMongoCollection("127.0.0.1", server.port(), "k", "things", &error);
-    ASSERT_NE(handle, nullptr) << (error ? error : "");
-    kor::stringFree(error);
-    made.push_back(handle);
+    void *handle = collection();
+    ASSERT_NE(handle, nullptr);
     dataset = show(handle);
     postThroughLibkor();
     frame->SetViewMode(vmGrid);
