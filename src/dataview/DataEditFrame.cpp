@@ -21,6 +21,8 @@
 #include "EEMemo.h"
 #include "MessageDialogs.h"
 #include "DataEditOptions.h"
+#include "DarkTheme.h"
+#include "DataEditImageView.h"
 #include "DataViewPictures.h"
 #include "ZelmoraThreadCenter.h"
 
@@ -59,8 +61,8 @@ TDataEditFrame::TDataEditFrame(QWidget *owner, QWidget *parent)
 
     buildRecordNavigation();
     QWidget *panelMain = buildMainSplitters();
-    buildPostAllPanel(panelMain);
     buildMainGrid();
+    buildPostAllPanel(panelMain);
     applyGridOptions();
     buildOtherViews();
     buildSearchBar();
@@ -152,6 +154,23 @@ void TDataEditFrame::ApplyTheme()
         memo->SetWordWrap(true);
     }
     hexEditor->SetFontColor(dark ? QColor(0xF0, 0xF0, 0xF0) : palette().color(QPalette::WindowText));
+    FTabControl->InactiveFontColor = dark ? DarkInactiveTabTextColor : clGrayText;
+    // The JSON view reads as a MongoDB editor of the theme, but stays a
+    // plain, read-only page.
+    ApplyEditorOptionsToMemo(FJsonViewMemo, ccMONGODB);
+    FJsonViewMemo->SetShowLineNumber(false);
+    FJsonViewMemo->SetUseFolding(false);
+    FJsonViewMemo->SetWordWrap(false);
+    FJsonViewMemo->SetReadOnly(true);
+    if (dark) {
+        for (QWidget *panel : {PanelColumns, PanelFormViewGridTop, static_cast<QWidget *>(PanelEditorImage),
+                               PanelEditorImage->sbImageView->viewport()})
+            if (panel)
+                SetControlColor(panel, DarkEditColor);
+        SetControlColor(PanelEditorImage->PanelEditorImageLeft, 0x383838);
+        SetControlColor(PanelPostAll, DarkPanelColor);
+        SetControlFontColor(FPostAllMsgLabel, DarkTextColor);
+    }
 }
 
 void TDataEditFrame::showViewPictures()
@@ -208,7 +227,13 @@ TCCDataset *TDataEditFrame::CreateCCDataset(void *hDataset)
                 RefreshTreeView();
         }
     };
-    dataset->AfterPost = [this](TDataSet *) { ShowHidePostAllPanel(false); };
+    dataset->AfterPost = [this](TDataSet *) {
+        // A record written in the grid or the record view changes what the
+        // tree and the JSON view show of it.
+        if (ViewMode() == vmGrid || ViewMode() == vmForm)
+            FNeedToUpdateTreeView = FNeedToUpdateJsonView = true;
+        ShowHidePostAllPanel(false);
+    };
     dataset->OnPostAll = [this] { OnDatasetPostAll(); };
     dataset->OnInsert = [this] { OnDatasetInsert(); };
     return dataset;

@@ -57,6 +57,7 @@ class QListWidget;
 class QListWidgetItem;
 class QScrollArea;
 class QToolButton;
+class QWheelEvent;
 class QTimer;
 class TCMBase;
 class TCMForm;
@@ -691,6 +692,7 @@ public:
     TZelmoraGrid *NGrid = nullptr;
     TZelmoraGrid *NavigationGrid = nullptr;
     QWidget *Panel1 = nullptr, *PanelMainClient = nullptr, *PanelGrid = nullptr, *PanelFormViewLeft = nullptr,
+            *PanelFormViewGridTop = nullptr,
             *PanelJsonView = nullptr, *PanelTreeView = nullptr, *PanelBottom2 = nullptr,
             *PanelPageControls = nullptr, *PanelPage = nullptr, *PanelRecordControls = nullptr,
             *PanelNoOfRows = nullptr, *plViewer = nullptr, *PanelPostAll = nullptr;
@@ -948,6 +950,7 @@ private:
     bool currentCellPosition(int &recNo, int &column) const;
     void formEditorEvent(TDBControlLink *editor, QEvent *event);
     bool formEditorKeyDown(TDBControlLink *editor, QKeyEvent *key);
+    bool formViewWheel(QWheelEvent *event);
     void mirrorFormEditIntoPanes(TDBControlLink *editor);
     // The field of the current cell when an edit may go into it; nil otherwise.
     TField *editableCurrentField() const;

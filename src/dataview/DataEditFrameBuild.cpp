@@ -43,11 +43,15 @@ constexpr TDBGridOptions MainGridOptions = dgEditing | dgTitles | dgIndicator | 
 void TDataEditFrame::buildRecordNavigation()
 {
     PanelFormViewLeft = makePanel(Panel1);
-    btNavigationColumns = new QToolButton(PanelFormViewLeft);
+    // The chooser's bar above the navigation grid, in a colour of its own.
+    PanelFormViewGridTop = makePanel(PanelFormViewLeft, QBoxLayout::LeftToRight);
+    btNavigationColumns = new QToolButton(PanelFormViewGridTop);
     btNavigationColumns->setObjectName(QStringLiteral("btNavigationColumns"));
     btNavigationColumns->setText(Localization::rsDEChooseColumns);
     btNavigationColumns->setAutoRaise(true);
-    PanelFormViewLeft->layout()->addWidget(btNavigationColumns);
+    PanelFormViewGridTop->layout()->addWidget(btNavigationColumns);
+    static_cast<QBoxLayout *>(PanelFormViewGridTop->layout())->addStretch();
+    PanelFormViewLeft->layout()->addWidget(PanelFormViewGridTop);
     connect(btNavigationColumns, &QToolButton::clicked, this, [this] { NavigationColumnsClick(); });
     NavigationGrid = new TZelmoraGrid(PanelFormViewLeft);
     // The record view's grid takes the same keys as the main grid.
@@ -147,13 +151,21 @@ QWidget *TDataEditFrame::buildMainSplitters()
 void TDataEditFrame::buildPostAllPanel(QWidget *panelMain)
 {
     PanelPostAll = makePanel(panelMain, QBoxLayout::LeftToRight);
+    // A bar of its own colour, 40 high: the message 8 from its left edge,
+    // Discard 8 from its right edge and Apply 8 left of it, all centred.
+    PanelPostAll->setAutoFillBackground(true);
+    PanelPostAll->setFixedHeight(NGrid->ScaleValue(40));
+    auto *bar = static_cast<QBoxLayout *>(PanelPostAll->layout());
+    const int margin = NGrid->ScaleValue(8);
+    bar->setContentsMargins(margin, 0, margin, 0);
     FPostAllMsgLabel = new QLabel(PanelPostAll);
     FPostAllApplyButton = new QPushButton(Localization::rsDEApply, PanelPostAll);
     FPostAllCancelButton = new QPushButton(Localization::rsDEDiscard, PanelPostAll);
-    PanelPostAll->layout()->addWidget(FPostAllMsgLabel);
-    static_cast<QBoxLayout *>(PanelPostAll->layout())->addStretch();
-    PanelPostAll->layout()->addWidget(FPostAllApplyButton);
-    PanelPostAll->layout()->addWidget(FPostAllCancelButton);
+    bar->addWidget(FPostAllMsgLabel, 0, Qt::AlignVCenter);
+    bar->addStretch();
+    bar->addWidget(FPostAllApplyButton, 0, Qt::AlignVCenter);
+    bar->addSpacing(margin);
+    bar->addWidget(FPostAllCancelButton, 0, Qt::AlignVCenter);
     connect(FPostAllApplyButton, &QPushButton::clicked, this, [this] { postAllApply(); });
     connect(FPostAllCancelButton, &QPushButton::clicked, this, [this] { postAllCancel(); });
     PanelPostAll->hide();
@@ -234,6 +246,8 @@ void TDataEditFrame::buildOtherViews()
     PanelFormView->setWidgetResizable(true);
     PanelFormViewContainer = new QWidget;
     PanelFormView->setWidget(PanelFormViewContainer);
+    // The wheel over the record moves it by its own rule (formViewWheel).
+    PanelFormView->viewport()->installEventFilter(this);
     PanelFormView->hide();
     PanelMainClient->layout()->addWidget(PanelFormView);
 

@@ -66,6 +66,8 @@ void TDataEditFrame::walkSelectedCells(const std::function<void(TField *field, i
             restoreVisualRow(bookmark, savedRow, savedRowCount);
         dataset->EnableControls();
         dataset->SetDisablePostAll(false);
+        // The core library's writes tell the grid nothing: it shows them now.
+        NGrid->viewport()->update();
         QApplication::restoreOverrideCursor();
         ShowHidePostAllPanel(false);
         if (NGrid->isVisible() && NGrid->isEnabled())

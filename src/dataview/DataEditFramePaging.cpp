@@ -18,9 +18,11 @@
 #include "DataEditOptions.h"
 #include "DataViewPictures.h"
 #include "ZelmoraThreadCenter.h"
+#include "UIRoutines.h"
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -62,21 +64,26 @@ void TDataEditFrame::DrawPageRecordViewControls()
         bottom->addWidget(plViewer);
     }
     if (CreatePageControls && !PanelPage) {
-        PanelNoOfRows = makePanel(PanelPageControls, QBoxLayout::LeftToRight);
+        // Read from the right: the caption against the page buttons, the
+        // rows edit just left of it, the limit box left of the edit.
+        PanelNoOfRows = makePanel(PanelPageControls, QBoxLayout::RightToLeft);
+        auto *rows = static_cast<QBoxLayout *>(PanelNoOfRows->layout());
+        auto *caption = new QLabel(Localization::rsDERecordsPerPage + QStringLiteral("  "), PanelNoOfRows);
+        caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        rows->addWidget(caption);
         edNoOfRows = new QLineEdit(PanelNoOfRows);
         edNoOfRows->setMaxLength(8);
         edNoOfRows->setFixedWidth(64);
         edNoOfRows->setAlignment(Qt::AlignCenter);
         edNoOfRows->installEventFilter(this);
-        PanelNoOfRows->layout()->addWidget(edNoOfRows);
-        PanelNoOfRows->layout()->addWidget(
-            new QLabel(Localization::rsDERecordsPerPage + QStringLiteral("  "), PanelNoOfRows));
+        rows->addWidget(edNoOfRows);
         if (CreatePageUseLimitControls) {
             cbNoOfRows = new QCheckBox(Localization::rsDELimitRecords, PanelNoOfRows);
             cbNoOfRows->setChecked(DataEditOptionLimitRecord());
             connect(cbNoOfRows, &QCheckBox::clicked, this, [this] { cbNoOfRowsClick(); });
-            PanelNoOfRows->layout()->addWidget(cbNoOfRows);
+            rows->addWidget(cbNoOfRows);
         }
+        rows->addStretch();
         PanelNoOfRows->hide();
         PanelPageControls->layout()->addWidget(PanelNoOfRows);
         PanelPage = makePanel(PanelPageControls, QBoxLayout::LeftToRight);
@@ -271,6 +278,9 @@ bool TDataEditFrame::eventFilter(QObject *watched, QEvent *event)
             formEditorEvent(FFormEditors[std::size_t(i)], event);
         }
     }
+    if (event->type() == QEvent::Wheel && PanelFormView && PanelFormView->isVisible() &&
+        (watched == PanelFormView->viewport() || (watched->parent() && dynamic_cast<TDBMemo *>(watched->parent()))))
+        return formViewWheel(static_cast<QWheelEvent *>(event));
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if ((FMeEditor && watched == FMeEditor->EditingWindow()) || (FJsonEditor && watched == FJsonEditor->EditingWindow()))
@@ -446,6 +456,10 @@ void TDataEditFrame::ShowHidePostAllPanel(bool forceToShow)
         }
         PanelPostAll->setVisible(visible);
         if (visible) {
+            // The bar takes the colour of the changed cells it speaks of.
+            QPalette colours = PanelPostAll->palette();
+            colours.setColor(QPalette::Window, ColorToQColor(BlendColors(NGrid->Color1, NGrid->EditColor, 0.4)));
+            PanelPostAll->setPalette(colours);
             FPostAllMsgLabel->setText(counted ? PostAllMessage(updated, inserted, deleted) : QString());
             FPostAllApplyButton->setText(commitMode ? Localization::rsDECommit : Localization::rsDEApply);
             FPostAllCancelButton->setText(commitMode ? Localization::rsDERollback : Localization::rsDEDiscard);

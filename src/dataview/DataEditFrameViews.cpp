@@ -24,6 +24,7 @@
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QWheelEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -79,6 +80,9 @@ void TDataEditFrame::SetViewMode(TViewMode value)
         SetShowActiveEditor(FActiveEditorType);
     else
         SetEditor(true);
+    // The bar is no part of the JSON view; the other views show it again
+    // while changes wait.
+    ShowHidePostAllPanel(false);
 }
 
 void TDataEditFrame::showViewPanel(QWidget *panel)
@@ -346,6 +350,7 @@ QWidget *TDataEditFrame::createFormEditor(TField *field, int fieldIndex, int edi
         auto *memo = new TDBMemo(PanelFormViewContainer);
         memo->setFixedHeight(4 * editorHeight);
         memo->FDarkTheme = dark;
+        memo->viewport()->installEventFilter(this);
         link = memo;
         return memo;
     }
@@ -369,6 +374,33 @@ QWidget *TDataEditFrame::createFormEditor(TField *field, int fieldIndex, int edi
     edit->FDarkTheme = dark;
     link = edit;
     return edit;
+}
+
+// The wheel in the record view: over a memo that can scroll, one line per
+// turn of the wheel; anywhere else the record moves by the wheel's own
+// distance. The wheel goes no further either way.
+bool TDataEditFrame::formViewWheel(QWheelEvent *event)
+{
+    const int delta = event->angleDelta().y();
+    if (delta == 0)
+        return false;
+    const QPoint at = PanelFormViewContainer->mapFromGlobal(event->globalPosition().toPoint());
+    for (QWidget *under = PanelFormViewContainer->childAt(at); under && under != PanelFormViewContainer;
+         under = under->parentWidget()) {
+        auto *memo = dynamic_cast<TDBMemo *>(under);
+        if (!memo)
+            continue;
+        QScrollBar *bar = memo->verticalScrollBar();
+        if (bar->minimum() != 0 || bar->maximum() != 0 || bar->value() != 0 || bar->sliderPosition() != 0) {
+            bar->triggerAction(delta <= 0 ? QAbstractSlider::SliderSingleStepAdd : QAbstractSlider::SliderSingleStepSub);
+            return true;
+        }
+        break;
+    }
+    QScrollBar *box = PanelFormView->verticalScrollBar();
+    box->setValue(box->value() - delta);
+    PanelFormView->viewport()->update();
+    return true;
 }
 
 namespace {

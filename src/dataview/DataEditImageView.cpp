@@ -61,6 +61,8 @@ TDataEditImageView::TDataEditImageView(QWidget *parent) : QWidget(parent)
     RawImage->installEventFilter(this);
     RawImage->hide();
     laImageSize = new QLabel(this);
+    // Aqua on either theme's pane, whatever colours a theme gives labels.
+    laImageSize->setStyleSheet(QStringLiteral("color: #00FFFF;"));
 
     PopupImageView = new QMenu(this);
     acActualSizeM = PopupImageView->addAction(QString(), this, [this] { acActualSizeMClick(); });

@@ -40,6 +40,9 @@ void TManipulateDocumentMONGODBForm::FormCreate()
     FEEMemo->setParent(PanelContent);
     content->addWidget(FEEMemo);
     ApplyEditorOptionsToMemo(FEEMemo, ccMONGODB);
+    // A document is edited as one plain block of text.
+    FEEMemo->SetUseFolding(false);
+    FEEMemo->SetWordWrap(false);
     FEEMemo->OnTextModified = [this](qint64, qint64) { FQuitConfirm = true; };
     // The window sees Escape before the editor keeps it: it closes, asking
     // first when the text changed.

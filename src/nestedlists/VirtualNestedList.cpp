@@ -134,6 +134,9 @@ TVirtualNestedList::TVirtualNestedList(QWidget *parent)
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFocusPolicy(Qt::StrongFocus);
+    // The list's own colour is the one its ground is painted in (a scroll
+    // area's viewport would otherwise paint the palette's base colour).
+    viewport()->setBackgroundRole(QPalette::Window);
     viewport()->setAutoFillBackground(true);
     SetControlColor(viewport(), FBackgroundColor);
 }

@@ -17,7 +17,6 @@ bool DarkHintsEnabled = false;
 
 namespace {
 
-constexpr TColor GrayTextColor = 0xFF000011;
 const QString SeparatorCaption = QStringLiteral("-");
 
 int roundHalfEven(double AValue)
@@ -168,7 +167,7 @@ void TUnderlineTabControl::paintEvent(QPaintEvent *)
         }
         const QRect textRect(x, top, w, th);
         painter.fillRect(textRect, hovered ? ColorToQColor(HoverColor) : background);
-        painter.setPen(ColorToQColor(i == FTabIndex ? FontColor : GrayTextColor));
+        painter.setPen(ColorToQColor(i == FTabIndex ? FontColor : InactiveFontColor));
         painter.drawText(textRect, Qt::TextSingleLine | Qt::AlignLeft | Qt::AlignTop, caption);
         if (i == FTabIndex) {
             const QColor underline = ColorToQColor(UnderlineColor);

@@ -62,6 +62,9 @@ public:
 
     TColor Color = 0xF9F9F9;
     TColor FontColor = clWindowText;
+    // The captions of the tabs that are not active: grey text, which a dark
+    // strip needs lighter than the system's.
+    TColor InactiveFontColor = clGrayText;
     TColor UnderlineColor = 0xE8A200;
     TColor HoverColor = 0xF4F4F4;
     TColor SeparatorColor = 0xD4D4D4;

@@ -1,5 +1,5 @@
 // The MongoDB document editor run by the data viewer over editable
-// in-memory results: saving writes the document, the host's post decides
+// in-memory results and a collection of the loopback stand-in: saving writes the document, the host's post decides
 // whether it stays, and the JSON view follows in place. The modal editor
 // runs for real; a script steps it from inside its loop.
 #include "DataEditFrameFixture.h"
@@ -9,7 +9,10 @@
 #include "EEMemo.h"
 #include "JsonViewText.h"
 #include "ManipulateDocumentMONGODB.h"
+#include "MongoStandIn.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -249,4 +252,180 @@ TEST_F(DocumentEditorTest, EditingWithoutADocumentIsAnError)
     ASSERT_EQ(questions.size(), 1u);
     EXPECT_TRUE(questions[0].texts.contains("There is no document to edit"));
     EXPECT_EQ(editor(), nullptr);
+}
+
+// Over a collection read from the loopback stand-in: once the editor's
+// document is posted, the viewer shows it as the server holds it, as the
+// same collection read again shows it: a field the document lacks is no
+// field (not null), and its numbers and Booleans keep their kinds.
+class DocumentEditorOverServerTest : public DataEditFrameTest {
+protected:
+    static constexpr const char *Things = R"({"k": {"things": [
+  {"_id": 1, "name": "one", "n": 1, "flag": true, "code": "c1"},
+  {"_id": 2, "name": "two", "n": 2, "flag": false, "code": "c2"}
+]}})";
+
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(DataEditFrameTest::SetUp());
+        ASSERT_NE(server.port(), 0);
+        ASSERT_TRUE(server.loadFixture(Things));
+        dataset = show(collection());
+        postThroughLibkor();
+        frame->resize(900, 500);
+    }
+    void *collection()
+    {
+        char *error = nullptr;
+        void *handle = fixtures->openMongoCollection("127.0.0.1", server.port(), "k", "things", &error);
+        EXPECT_NE(handle, nullptr) << (error ? error : "");
+        kor::stringFree(error);
+        if (handle)
+            made.push_back(handle);
+        return handle;
+    }
+    TManipulateDocumentMONGODBForm *editor() const { return frame->ManipulateDocumentForm(); }
+    // The cell menu's entry, chosen as the user does; the script types the
+    // document into the prepared editor and presses its Save button.
+    void saveThroughTheMenu(const QString &entry, const QByteArray &text)
+    {
+        QMenu menu;
+        frame->ObtainCellActions(&menu, false);
+        QAction *chosen = nullptr;
+        for (QAction *action : menu.actions())
+            if (action->text() == entry)
+                chosen = action;
+        ASSERT_NE(chosen, nullptr) << entry.toStdString();
+        ASSERT_TRUE(chosen->isEnabled());
+        runScript({[this] { return editor() && !editor()->FPreparing; },
+                   [this, text] {
+                       editor()->FEEMemo->SetText(text);
+                       editor()->btSave->click();
+                       return true;
+                   }});
+        chosen->trigger();
+        for (int i = 0; i < 500 && editor(); ++i)
+            QTest::qWait(10);
+        ASSERT_EQ(editor(), nullptr) << "the save closes the editor";
+    }
+    static TJsonViewText jsonOf(void *handle)
+    {
+        return BuildJsonViewText(CoreFacade->obtainNumberOfRows(handle), [handle](int row) {
+            return CoreFacade->obtainJsonStringFromDatasetRow_Ansi(handle, row);
+        });
+    }
+    QByteArray jsonViewText() const
+    {
+        TEEMemo *memo = frame->JsonViewMemo();
+        QByteArray text(memo->GetTextLength(), '\0');
+        memo->GetTextCopy(text.data());
+        return text;
+    }
+    QStringList paintedGrid() const
+    {
+        TextRecorder drawn(frame->NGrid->size());
+        frame->NGrid->render(&drawn);
+        return drawn.strings();
+    }
+
+    zelmora_test::MongoStandIn server;
+    TCCDataset *dataset = nullptr;
+};
+
+TEST_F(DocumentEditorOverServerTest, APostedDocumentShowsAsTheServerHoldsItInEveryView)
+{
+    struct Case {
+        const char *name;
+        TViewMode view;
+        int record; // the current record when the entry is chosen
+        const char *entry;
+        const char *text;
+    } const cases[] = {
+        {"a new document in the grid", vmGrid, 1, "Add Document...", R"({"_id": 3, "name": "three", "n": 12})"},
+        {"a new document in the JSON view", vmJson, 1, "Add Document...",
+         R"({"_id": 4, "name": "four", "n": 2.5, "flag": false})"},
+        {"an edited document in the JSON view", vmJson, 1, "Edit Document...",
+         R"({"_id": 1, "name": "uno", "n": 1, "flag": true, "code": "c1"})"},
+        {"an edited document that loses fields", vmGrid, 2, "Edit Document...", R"({"_id": 2, "n": 7})"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        frame->SetViewMode(c.view);
+        frame->CCDatasetForDisplay()->GotoMyBookmark(c.record);
+        ASSERT_NO_FATAL_FAILURE(saveThroughTheMenu(c.entry, c.text));
+
+        void *viewer = frame->CCDatasetForDisplay()->CCHandle();
+        const TJsonViewText shown = jsonOf(viewer);
+        const TJsonViewText reread = jsonOf(collection());
+        EXPECT_EQ(shown.Text.toStdString(), reread.Text.toStdString()) << "the dataset holds what the server holds";
+        frame->SetViewMode(vmJson);
+        EXPECT_EQ(jsonViewText().toStdString(), reread.Text.toStdString());
+        EXPECT_FALSE(jsonViewText().contains("null"));
+        frame->SetViewMode(vmGrid);
+        EXPECT_FALSE(paintedGrid().contains(QStringLiteral("(NULL)"))) << paintedGrid().join('|').toStdString();
+    }
+}
+
+// An empty collection takes its first document: the navigator's Append
+// button opens the document editor (there is no row to start from), and
+// the saved document reaches the server and the grid.
+TEST_F(DocumentEditorOverServerTest, AppendOnAnEmptyCollectionOpensTheDocumentEditor)
+{
+    ASSERT_TRUE(server.loadFixture(R"({"k": {"things": []}})"));
+    void *handle = collection();
+    ASSERT_NE(handle, nullptr);
+    dataset = show(handle);
+    postThroughLibkor();
+    frame->SetViewMode(vmGrid);
+    frame->show();
+    ASSERT_EQ(dataset->RecordCount(), 0);
+    QWidget *append = frame->TovelDBNavigator1->Button(nbAppend);
+    ASSERT_TRUE(append->isEnabled()) << "an empty collection takes documents";
+
+    bool opened = false;
+    runScript({[this, &opened] {
+                   if (!editor() || editor()->FPreparing)
+                       return false;
+                   opened = true;
+                   editor()->FEEMemo->SetText(R"({"_id": 1, "name": "first"})");
+                   editor()->btSave->click();
+                   return true;
+               }});
+    QTest::mouseClick(append, Qt::LeftButton);
+    for (int i = 0; i < 500 && (editor() || !opened); ++i)
+        QTest::qWait(10);
+    EXPECT_TRUE(opened) << "the document editor came instead of a row";
+    EXPECT_EQ(editor(), nullptr);
+    ASSERT_EQ(frame->CCDatasetForDisplay()->RecordCount(), 1);
+    EXPECT_EQ(server.documentsJson("k", "things"), std::vector<std::string>{R"({ "_id" : 1, "name" : "first" })"});
+}
+
+// The editor shows the document as one plain block: no fold markers, no
+// wrapped lines, whatever the editor options say.
+TEST_F(DocumentEditorTest, TheEditorFoldsNothingAndWrapsNothing)
+{
+    const TZelmoraOptions saved = ZelmoraOptions;
+    ZelmoraOptions.EditorUseCodeFolding = true;
+    ZelmoraOptions.EditorUseWordWrap = true;
+    open({"a1", "Ann"});
+    QMenu menu;
+    frame->ObtainCellActions(&menu, false);
+    QAction *edit = nullptr;
+    for (QAction *action : menu.actions())
+        if (action->text() == "Edit Document...")
+            edit = action;
+    ASSERT_NE(edit, nullptr);
+    bool folding = true, wrapping = true;
+    runScript({[this] { return prepared(); },
+               [this, &folding, &wrapping] {
+                   folding = editor()->FEEMemo->GetUseFolding();
+                   wrapping = editor()->FEEMemo->GetWordWrap();
+                   return true;
+               },
+               cancelWhenIdle()});
+    edit->trigger();
+    ZelmoraOptions = saved;
+    EXPECT_EQ(editor(), nullptr);
+    EXPECT_FALSE(folding);
+    EXPECT_FALSE(wrapping);
 }

@@ -5,11 +5,16 @@
 #include "../common/PseudoTranslation.h"
 #include "TreeViewVirtualNestedListFrame.h"
 #include "TreeViewVirtualNestedListRow.h"
+#include "DataEditImageView.h"
+#include "ZelmoraControls.h"
 
 #include <QLineEdit>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QTest>
+#include <QWheelEvent>
+#include <QScrollArea>
+#include <QScrollBar>
 
 #include <algorithm>
 #include <functional>
@@ -549,6 +554,146 @@ TEST_F(DataEditFrameTest, AnEmptyResultReadsNoDocument)
     frame->SetViewMode(vmJson);
     TEEMemo *memo = frame->JsonViewMemo();
     EXPECT_EQ(QByteArray(memo->GetTextPointer(), memo->GetTextLength()), QByteArray("// No Document"));
+}
+
+// The rows-per-page panel, opened with its button: read from the right,
+// the caption against the page buttons, the edit just left of it, the
+// "Limit records" box just left of the edit.
+TEST_F(DataEditFrameTest, TheRowsPerPagePanelReadsBoxEditCaption)
+{
+    frame->CreatePageControls = true;
+    frame->CreatePageUseLimitControls = true;
+    frame->DrawPageRecordViewControls();
+    frame->SetCCDataset(sqliteTable(database(PeopleTable), "people"));
+    frame->UpdatePageRecordViewControls();
+    frame->show();
+    QTest::mouseClick(frame->btPageSetting, Qt::LeftButton);
+    QWidget *panel = frame->PanelNoOfRows;
+    ASSERT_TRUE(panel->isVisible());
+    QLabel *caption = nullptr;
+    for (QLabel *label : panel->findChildren<QLabel *>())
+        if (label->text().startsWith(QStringLiteral("records per page")))
+            caption = label;
+    ASSERT_NE(caption, nullptr);
+    const QRect box = frame->cbNoOfRows->geometry(), edit = frame->edNoOfRows->geometry(),
+                text = caption->geometry();
+    EXPECT_EQ(text.right(), panel->width() - 1) << "the caption ends at the panel's right edge";
+    EXPECT_TRUE(caption->alignment() & Qt::AlignRight);
+    EXPECT_EQ(edit.right() + 1, text.left()) << "the edit just left of the caption";
+    EXPECT_EQ(box.right() + 1, edit.left()) << "the box just left of the edit";
+}
+
+// The dark theme as the user sees the panes: the side panes' tab captions
+// readable on their strip, the record view's chooser bar, the picture pane
+// and its button strip, the tree view and the JSON view all dark; the
+// picture's size in aqua in either theme.
+TEST_F(DataEditFrameTest, TheDarkThemeDarkensEveryPaneAndThePictureSizeIsAqua)
+{
+    const TZelmoraOptions saved = ZelmoraOptions;
+    for (const TZelmoraTheme theme : {themeWindows, themeDark}) {
+        const bool dark = theme == themeDark;
+        SCOPED_TRACE(dark ? "dark" : "light");
+        ZelmoraOptions.ZelmoraTheme = theme;
+        TDataEditFrame viewer(nullptr, nullptr);
+        viewer.resize(900, 600);
+        // A host's window gives its controls the theme's colours too.
+        if (dark)
+            ApplyDarkThemeToControl(&viewer);
+        viewer.show();
+        QLabel *size = viewer.PanelEditorImage->laImageSize;
+        TextRecorder label(size->size());
+        size->render(&label);
+        EXPECT_EQ(label.colorOf(size->text()), QColor(0, 255, 255)) << "aqua";
+        if (!dark)
+            continue;
+        TextRecorder strip(viewer.FTabControl->size());
+        viewer.FTabControl->render(&strip);
+        const QColor caption = strip.colorOf(QStringLiteral("JSON"));
+        EXPECT_GE(caption.lightness(), 0xA0) << "an inactive tab reads on the dark strip: " << caption.name().toStdString();
+
+        viewer.SetShowActiveEditor(5);
+        QApplication::processEvents();
+        const QImage picture = viewer.PanelEditorImage->grab().toImage();
+        const QWidget *left = viewer.PanelEditorImage->PanelEditorImageLeft;
+        EXPECT_EQ(picture.pixelColor(left->width() / 2, picture.height() - 3), QColor(0x38, 0x38, 0x38));
+        EXPECT_EQ(picture.pixelColor(picture.width() - 3, picture.height() - 3), QColor(0x28, 0x28, 0x28));
+
+        viewer.SetCCDataset(sqliteTable(database(PeopleTable), "people"));
+        viewer.SetViewMode(vmForm);
+        QApplication::processEvents();
+        QWidget *top = viewer.PanelFormViewGridTop;
+        const QImage bar = top->grab().toImage();
+        EXPECT_EQ(bar.pixelColor(bar.width() - 3, bar.height() / 2), QColor(0x28, 0x28, 0x28)) << "the chooser's bar";
+
+        viewer.SetCCDataset(resultSet(ccMONGODB, {{"_id", DatasetFieldTypeString, 24, 1}, {"v", DatasetFieldTypeString, 8, 1}},
+                                      {"1", "x"}));
+        for (const TViewMode view : {vmTree, vmJson}) {
+            SCOPED_TRACE(int(view));
+            viewer.SetViewMode(view);
+            QApplication::processEvents();
+            QWidget *pane = view == vmTree ? viewer.PanelTreeView : viewer.PanelJsonView;
+            const QImage shown = pane->grab().toImage();
+            const QColor ground = shown.pixelColor(shown.width() / 2, shown.height() / 2);
+            EXPECT_LT(ground.lightness(), 0x50) << ground.name().toStdString();
+        }
+    }
+    ZelmoraOptions = saved;
+}
+
+// The wheel over a memo of the record view scrolls it by one line a turn,
+// down or up with the wheel, and the record around it stays put; over a
+// memo with nothing to scroll the record moves by the wheel's distance.
+TEST_F(DataEditFrameTest, TheWheelOverARecordMemoScrollsItOneLineATurn)
+{
+    QString lines;
+    for (int i = 0; i < 60; ++i)
+        lines += QStringLiteral("line %1\n").arg(i);
+    const std::string path = database("CREATE TABLE notes(id INTEGER PRIMARY KEY, body TEXT, a TEXT, b TEXT, c TEXT, "
+                                      "d TEXT, e TEXT, f TEXT, g TEXT, h TEXT);"
+                                      "INSERT INTO notes(id, body, a) VALUES (1, '" + lines.toStdString() + "', 'x');");
+    frame->resize(700, 300);
+    frame->show();
+    frame->SetCCDataset(sqliteTable(path, "notes"));
+    frame->SetViewMode(vmForm);
+    QTest::qWait(50);
+    std::vector<TDBMemo *> memos;
+    for (QWidget *editor : frame->EditArray)
+        if (auto *memo = dynamic_cast<TDBMemo *>(editor))
+            memos.push_back(memo);
+    ASSERT_GE(memos.size(), 2u) << "text fields are memos";
+    TDBMemo *long_ = nullptr, *empty = nullptr;
+    for (TDBMemo *memo : memos)
+        (memo->toPlainText().startsWith("line 0") ? long_ : empty) = memo;
+    ASSERT_NE(long_, nullptr);
+    ASSERT_NE(empty, nullptr);
+    QScrollBar *box = frame->PanelFormView->verticalScrollBar();
+    ASSERT_GT(box->maximum(), 0) << "the record is taller than its view";
+    const auto turn = [](QWidget *target, int delta) {
+        QWidget *at = target;
+        if (auto *area = qobject_cast<QAbstractScrollArea *>(target))
+            at = area->viewport();
+        const QPointF local(at->width() / 2.0, at->height() / 2.0);
+        QWheelEvent wheel(local, at->mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(at, &wheel);
+    };
+    frame->PanelFormView->ensureWidgetVisible(long_);
+    const int boxAt = box->value();
+    QScrollBar *memoBar = long_->verticalScrollBar();
+    ASSERT_GT(memoBar->maximum(), 0);
+    turn(long_, -120);
+    EXPECT_EQ(memoBar->value(), 1) << "one line down";
+    turn(long_, -120);
+    turn(long_, 120);
+    EXPECT_EQ(memoBar->value(), 1) << "one line down twice, one up";
+    EXPECT_EQ(box->value(), boxAt) << "the record stays put";
+
+    box->setValue(0);
+    frame->PanelFormView->ensureWidgetVisible(empty);
+    const int before = box->value();
+    ASSERT_LT(before, box->maximum());
+    turn(empty, -120);
+    EXPECT_EQ(box->value(), std::min(box->maximum(), before + 120)) << "the record moves by the wheel's distance";
 }
 
 TEST_F(DataEditFrameTest, ViewModesSwitchPanelsAndBars)

@@ -3,6 +3,7 @@
 // of the pending-changes bar, over real SQLite tables and in-memory
 // MongoDB results.
 #include "DataEditFrameFixture.h"
+#include "UIRoutines.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>
@@ -467,6 +468,53 @@ TEST_F(DataEditMenusTest, TheBarWaitsForTheUserFromTheSecondRecordOrInATransacti
     EXPECT_TRUE(frame->IsWaitingForApplyCancel());
 }
 
+// The bar as the user meets it over a MongoDB collection: 40 high, its
+// message and buttons 8 from its edges and each other, centred, in the
+// colour of the changed cells; the JSON view's button takes it away and
+// the grid view's brings it back.
+TEST_F(DataEditMenusTest, TheBarHasItsSizeAndColourAndLeavesWithTheJsonView)
+{
+    ZelmoraOptions.AutoApplyChanges = false;
+    frame->CreateViewControls = true;
+    frame->DrawPageRecordViewControls();
+    TCCDataset *dataset = show(resultSet(ccMONGODB, {{"_id", DatasetFieldTypeString, 24, 1}, {"v", DatasetFieldTypeString, 8, 1}},
+                                         {"1", "x", "2", "y"}));
+    frame->UpdatePageRecordViewControls();
+    frame->show();
+    editCell(dataset, 2, "v", "zz");
+    QApplication::processEvents();
+    ASSERT_TRUE(frame->PanelPostAll->isVisible());
+    QWidget *bar = frame->PanelPostAll;
+    const int eight = frame->NGrid->ScaleValue(8);
+    EXPECT_EQ(bar->height(), frame->NGrid->ScaleValue(40));
+    const QRect label = frame->FPostAllMsgLabel->geometry();
+    const QRect apply = frame->FPostAllApplyButton->geometry();
+    const QRect discard = frame->FPostAllCancelButton->geometry();
+    EXPECT_EQ(label.left(), eight);
+    EXPECT_EQ(bar->width() - 1 - discard.right(), eight);
+    EXPECT_EQ(discard.left() - 1 - apply.right(), eight);
+    for (const QRect &part : {label, apply, discard})
+        EXPECT_LE(std::abs(part.center().y() - bar->height() / 2), 1) << "centred";
+    EXPECT_EQ(bar->palette().color(QPalette::Window),
+              ColorToQColor(BlendColors(frame->NGrid->Color1, frame->NGrid->EditColor, 0.4)));
+    EXPECT_TRUE(bar->autoFillBackground());
+
+    QTest::mouseClick(frame->btJsonView, Qt::LeftButton);
+    ASSERT_EQ(frame->ViewMode(), vmJson);
+    EXPECT_FALSE(bar->isVisible()) << "the JSON view has no bar";
+    QTest::mouseClick(frame->btGridView, Qt::LeftButton);
+    ASSERT_EQ(frame->ViewMode(), vmGrid);
+    EXPECT_TRUE(bar->isVisible()) << "the change still waits";
+
+    // A second edit in the grid reaches the JSON view shown before it.
+    editCell(dataset, 1, "v", "second");
+    QTest::mouseClick(frame->btJsonView, Qt::LeftButton);
+    TEEMemo *memo = frame->JsonViewMemo();
+    const QByteArray json(memo->GetTextPointer(), memo->GetTextLength());
+    EXPECT_TRUE(json.contains("\"second\"")) << json.toStdString();
+    EXPECT_TRUE(json.contains("\"zz\"")) << json.toStdString();
+}
+
 // --- Grid keys -------------------------------------------------------------------------------------
 
 TEST_F(DataEditMenusTest, GridKeysReachTheCommands)
@@ -508,6 +556,41 @@ TEST_F(DataEditMenusTest, GridKeysReachTheCommands)
     };
     press(Qt::Key_Insert, Qt::NoModifier);
     EXPECT_EQ(dataset->State(), dsInsert) << "Insert appends a new record";
+}
+
+// The Delete key on one MongoDB cell deletes its value, and the grid shows
+// that at once, without waiting for anything else to repaint it.
+TEST_F(DataEditMenusTest, TheDeleteKeyShowsTheDeletedValueAtOnce)
+{
+    ZelmoraOptions.AutoApplyChanges = false;
+    show(resultSet(ccMONGODB, {{"_id", DatasetFieldTypeString, 24, 1}, {"code", DatasetFieldTypeString, 8, 1}},
+                   {"1", "c1", "2", "c2", "3", "c3"}));
+    frame->show();
+    // The bar already shows: its coming adds no repaint of its own.
+    editCell(frame->CCDatasetForDisplay(), 1, "code", "first");
+    at(2, "code");
+    frame->NGrid->setFocus();
+    QTest::qWait(100);
+    struct PaintWatch : QObject {
+        QRegion painted;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint)
+                painted += static_cast<QPaintEvent *>(event)->region();
+            return false;
+        }
+    } watch;
+    frame->NGrid->viewport()->installEventFilter(&watch);
+    const QRect cell = frame->NGrid->CellRect(frame->NGrid->Col(), frame->NGrid->Row());
+    QTest::keyClick(frame->NGrid, Qt::Key_Delete);
+    QTest::qWait(100);
+    frame->NGrid->viewport()->removeEventFilter(&watch);
+
+    EXPECT_FALSE(frame->CCDatasetForDisplay()->GetCellDataIsExist(2, 2)) << "the value is gone";
+    EXPECT_TRUE(watch.painted.contains(cell)) << "the cell was drawn again";
+    TextRecorder drawn(frame->NGrid->size());
+    frame->NGrid->render(&drawn);
+    EXPECT_FALSE(drawn.strings().contains(QStringLiteral("c2"))) << drawn.strings().join('|').toStdString();
 }
 
 // --- Tree view and header ---------------------------------------------------------------------------

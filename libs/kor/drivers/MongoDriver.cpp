@@ -265,6 +265,11 @@ std::unique_ptr<resultset::ResultStore> documentsStore(const std::vector<Bson> &
         }
         return found->second;
     };
+    // Every document of a collection has an _id: a page of one that can
+    // take changes has its column also when it holds no document yet, so
+    // that the first document can be added.
+    if (editable)
+        columnOf("_id");
     for (const Bson &document : documents) {
         bson_iter_t id;
         if (bson_iter_init_find(&id, document.get(), "_id")) {

@@ -565,6 +565,87 @@ bool save(const void *dataset, std::int32_t row, void *tree, void **errorNode)
     return true;
 }
 
+namespace {
+
+// A member of a written document as its cell: in a document the way the
+// server's answer would be read, so that the grid, the tree and the JSON
+// view show what the server will hold. A number or a Boolean in a column
+// of its kind is that number; anywhere else it is its text, which keeps
+// the kind it spells. A string follows its column, as a typed value does.
+void memberCell(const json::Value &member, TCMDatasetFieldType columnType, bool documents, CellValue &value,
+                TCMDatasetValueType &kind)
+{
+    kind = ValueType::Default;
+    switch (member.type) {
+    case json::Value::Type::Null: return;
+    case json::Value::Type::Bool:
+        if (documents && columnType == FieldType::Bool) {
+            value.kind = CellKind::Integer;
+            value.integer = member.boolean ? 1 : 0;
+            return;
+        }
+        value.kind = CellKind::Text;
+        value.bytes = member.boolean ? "true" : "false";
+        if (documents)
+            kind = DatasetValueTypeBool;
+        return;
+    case json::Value::Type::Number: {
+        value.kind = CellKind::Text;
+        value.bytes = member.text;
+        if (!documents)
+            return;
+        const std::string &literal = member.text;
+        std::int64_t whole = 0;
+        const bool integral = literal.find_first_of(".eE") == std::string::npos &&
+                              std::from_chars(literal.data(), literal.data() + literal.size(), whole).ec == std::errc();
+        if (integral && columnType == FieldType::Int64) {
+            value = CellValue(CellView::ofInteger(whole));
+        } else if (columnType == FieldType::Double) {
+            value = CellValue(CellView::ofFloat(integral ? double(whole) : std::strtod(literal.c_str(), nullptr)));
+        } else if (integral) {
+            kind = whole >= std::numeric_limits<std::int32_t>::min() && whole <= std::numeric_limits<std::int32_t>::max()
+                       ? DatasetValueTypeInt32
+                       : DatasetValueTypeInt64;
+        } else {
+            kind = DatasetValueTypeDouble;
+        }
+        return;
+    }
+    case json::Value::Type::String:
+    case json::Value::Type::Raw:
+        value.kind = CellKind::Text;
+        value.bytes = member.text;
+        return;
+    case json::Value::Type::Array:
+    case json::Value::Type::Object:
+        value.kind = CellKind::Text;
+        value.bytes = json::write(member);
+        kind = member.type == json::Value::Type::Object ? ValueType::Document : ValueType::Array;
+        return;
+    }
+}
+
+TCMDatasetValueType keptKindOf(const std::vector<std::pair<int, TCMDatasetValueType>> &types, int column)
+{
+    for (const auto &[at, kind] : types)
+        if (at == column)
+            return kind;
+    return ValueType::Default;
+}
+
+// Whether a cell's kept kind and a member's say the same: the width of a
+// whole number is no change, and a member whose kind follows its column
+// leaves the kept kind alone (an object id stays one).
+bool sameKind(TCMDatasetValueType kept, TCMDatasetValueType member)
+{
+    const auto whole = [](TCMDatasetValueType type) {
+        return type == DatasetValueTypeInt32 || type == DatasetValueTypeInt64;
+    };
+    return member == ValueType::Default || kept == member || (whole(kept) && whole(member));
+}
+
+} // namespace
+
 bool writeDocument(const void *dataset, std::int32_t row, std::string_view text, std::string &error)
 {
     const std::shared_ptr<DatasetObject> found = findDataset(dataset);
@@ -590,30 +671,11 @@ bool writeDocument(const void *dataset, std::int32_t row, std::string_view text,
             error = "The data has no field \"" + document->keys[i] + "\" to hold that member.";
             return false;
         }
-        const json::Value &member = document->items[i];
         CellValue value;
-        switch (member.type) {
-        case json::Value::Type::Null: break;
-        case json::Value::Type::Bool:
-            value.kind = CellKind::Text;
-            value.bytes = member.boolean ? "true" : "false";
-            break;
-        case json::Value::Type::Number:
-        case json::Value::Type::String:
-        case json::Value::Type::Raw:
-            value.kind = CellKind::Text;
-            value.bytes = member.text;
-            break;
-        case json::Value::Type::Array:
-        case json::Value::Type::Object:
-            value.kind = CellKind::Text;
-            value.bytes = json::write(member);
-            break;
-        }
+        TCMDatasetValueType kind = ValueType::Default;
+        memberCell(document->items[i], found->store().column(column).fieldType, documents, value, kind);
         cells.emplace_back(column, std::move(value));
-        types.emplace_back(column, member.type == json::Value::Type::Object  ? ValueType::Document
-                                   : member.type == json::Value::Type::Array ? ValueType::Array
-                                                                             : ValueType::Default);
+        types.emplace_back(column, kind);
     }
     ResultStore &store = found->store();
     const bool adding = row < 0;
@@ -636,14 +698,20 @@ bool writeDocument(const void *dataset, std::int32_t row, std::string_view text,
     std::vector<int> changed;
     for (int c = 0; c < store.columnCount(); ++c) {
         const auto named = std::find_if(cells.begin(), cells.end(), [&](const auto &cell) { return cell.first == c; });
-        if (adding && named == cells.end())
+        if (adding && named == cells.end()) {
+            // A new document has none of the fields it does not name, as a
+            // document read from the server would not.
+            if (documents)
+                store.updateCell(row, c, gone);
             continue;
+        }
         const CellView next = named == cells.end() ? gone : named->second.view();
         const CellView now = store.cell(row, c);
         const bool nowEmpty = now.kind == CellKind::Null || now.kind == CellKind::Absent;
         const bool nextEmpty = next.kind == CellKind::Null || next.kind == CellKind::Absent;
         if (!adding && (nowEmpty || nextEmpty ? nowEmpty == nextEmpty
-                                              : store.text(row, c, TextForm::Full) == next.bytes))
+                                              : store.text(row, c, TextForm::Full) == cellText(next, TextForm::Full) &&
+                                                    sameKind(store.valueType(row, c), keptKindOf(types, c))))
             continue;
         if (!store.updateCell(row, c, next)) {
             error = "The field \"" + store.column(c).displayName + "\" cannot be changed.";
