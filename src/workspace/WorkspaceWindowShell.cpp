@@ -82,10 +82,11 @@ protected:
             return false;
         const auto *key = static_cast<QKeyEvent *>(event);
         // A press its control leaves alone (a list's, say) may be handed to
-        // the window once more before the key is let go; it is one press of
-        // the user's, and runs its command once (one Ctrl+Z, one step undone).
+        // the window once more before the key is let go, with the same time;
+        // it is one press of the user's, and runs its command once (one
+        // Ctrl+Z, one step undone). A press made up by the program has no time.
         const Press press{key->timestamp(), key->key(), key->modifiers()};
-        if (press == FLastPress)
+        if (press.timestamp != 0 && press == FLastPress)
             return false;
         FLastPress = press;
         if (actOnSwitchKeys(key))
