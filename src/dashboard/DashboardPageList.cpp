@@ -9,6 +9,7 @@
 #include "DashboardDesignSupport.h"
 #include "MeruAbi.h"
 #include "VFView.h"
+#include "ZDrawObjectListFrame.h"
 #include "ZelmoraCollectionFrame.h"
 #include "libmeru.h"
 #include "libtarn.h"

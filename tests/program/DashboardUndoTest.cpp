@@ -162,6 +162,14 @@ TEST_F(DashboardUndoTest, TheObjectListFollowsUndoAndRedo)
     ASSERT_EQ(libraryNames(), placed);
     EXPECT_TRUE(waitUntil([&] { return listedNames() == placed; }))
         << "after Ctrl+Y the list shows " << listedNames().join(", ").toStdString();
+    // The rows read while the step ran are drawn as shown objects, not grey.
+    QTreeWidget *tree = list->VTree();
+    const QColor text = tree->palette().color(QPalette::Active, QPalette::Text);
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *row = tree->topLevelItem(i);
+        EXPECT_TRUE(!row->data(0, Qt::ForegroundRole).isValid() || row->foreground(0).color() == text)
+            << row->text(0).toStdString() << " is drawn in " << row->foreground(0).color().name().toStdString();
+    }
     EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QLatin1Char('\n')).toStdString();
 }
 
