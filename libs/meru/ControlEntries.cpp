@@ -116,7 +116,8 @@ void vf_controlScrollToVisible(void *control, const TVFControlRect *diagramRect)
         return;
     const QRectF target(toControl(c, toPointF(diagramRect->origin)),
                         QSizeF(diagramRect->size.width, diagramRect->size.height) * c->deviceScale());
-    const QSize size = c->viewSize();
+    // What the scroll bars cover is not in view.
+    const QSize size = visibleViewSize(c);
     QPointF delta;
     if (target.left() < 0 || target.width() > size.width())
         delta.setX(target.left());

@@ -389,6 +389,8 @@ QPointF toControl(const Control *control, const QPointF &point)
 
 void scrollViewBy(Control *view, const QPointF &delta) { scrollBy(view, delta); }
 
+QSize visibleViewSize(const Control *view) { return barLayout(view).visible; }
+
 void clampScroll(Control *view)
 {
     if (hasUseCase(view, UseCaseFitWholeDiagram)) {

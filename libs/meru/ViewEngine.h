@@ -42,6 +42,9 @@ void clampScroll(Control *view);
 // Scrolls by a delta in control pixels, kept inside the content; the scroll
 // bars follow and the view repaints.
 void scrollViewBy(Control *view, const QPointF &delta);
+// The part of the view's window the diagram shows in: its size less the
+// scroll bars that show.
+QSize visibleViewSize(const Control *view);
 
 // Control space to diagram space and back.
 QPointF toDiagram(const Control *control, const QPointF &point);

@@ -350,13 +350,8 @@ void TChartsChartDesignForm::LoadStatusBarGlyphs(bool dark)
     palette.setColor(QPalette::Window, dark ? QColor(0x40, 0x40, 0x40) : TntStatusBar1->palette().color(QPalette::Button));
     plLayout->setAutoFillBackground(dark);
     plLayout->setPalette(palette);
-    // Down is the pane toggles' resting state: a down one shows the theme's
-    // pressed grey, a step lighter than the strip, so that a toggle put up
-    // is told apart, and none shows the accent face of a latched tool-bar
-    // button.
-    if (dark)
-        for (QToolButton *button : {btLeftPanel, btTopPanel, btRightPanel})
-            button->setProperty("ColorButtonPressed", QVariant::fromValue<TColor>(DarkSeparatorColor));
+    for (QToolButton *button : {btLeftPanel, btTopPanel, btRightPanel})
+        ApplyThemeToPaneToggle(button, dark);
 }
 
 void TChartsChartDesignForm::FocusModeChanged()

@@ -9,6 +9,7 @@
 #include "DashboardDesignSupport.h"
 #include "MeruAbi.h"
 #include "VFView.h"
+#include "ZDrawObjectListFrame.h"
 #include "ZelmoraCollectionFrame.h"
 #include "libmeru.h"
 #include "libtarn.h"
@@ -281,6 +282,11 @@ void TChartsDashboardDesignForm::PageListChanged(void *Page)
         FPageListFrame->SetSelection(0, tarn::dv_indexOfDiagram(FDVDashboardHandle, Page));
     FIsSettingCurrentPage = Page != nullptr;
     SwitchToPage(Page, true);
+    // The pages keep their diagrams when their content is given back (an
+    // undo, a redo): the rows of the page shown are read anew, since the
+    // objects they stood for are gone.
+    if (FZDrawObjectListFrame)
+        FZDrawObjectListFrame->RefreshObjectList(true);
     FPageListFrame->setUpdatesEnabled(true);
     if (FOnControlChange)
         FOnControlChange(this);

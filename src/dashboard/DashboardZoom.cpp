@@ -4,6 +4,7 @@
 // choice for the next designer. The pane buttons sit beside the zoom button.
 #include "ChartsDashboardDesignForm.h"
 
+#include "DarkTheme.h"
 #include "DashboardDesignSupport.h"
 #include "ImageLoadFunctions.h"
 #include "ResourcePictures.h"
@@ -174,4 +175,6 @@ void TChartsDashboardDesignForm::LoadLayoutGlyphs(bool Dark)
                      Dark ? QColor(0x40, 0x40, 0x40) : TntStatusBar1->palette().color(QPalette::Button));
     plLayout->setAutoFillBackground(Dark);
     plLayout->setPalette(palette);
+    for (QToolButton *button : {btLeftPanel, btRightPanel})
+        ApplyThemeToPaneToggle(button, Dark);
 }

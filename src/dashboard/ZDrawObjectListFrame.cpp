@@ -416,7 +416,12 @@ void TZDrawObjectListFrame::ShowNode(QTreeWidgetItem *Item)
     const bool visible = flag(zdraw_objectObtainIsVisible, object);
     Item->setText(0, data->displayName);
     Item->setToolTip(0, data->displayName);
-    Item->setForeground(0, visible ? FTree->palette().color(QPalette::Text) : GreyText);
+    // A shown object's row takes the tree's text colour as it draws: a row
+    // read while the window was held (an undo running) is not left grey.
+    if (visible)
+        Item->setData(0, Qt::ForegroundRole, QVariant());
+    else
+        Item->setForeground(0, GreyText);
     QIcon icon;
     if (FImageList && data->ImageIndex >= 0) {
         const QPixmap picture = FImageList->GetPixmap(data->ImageIndex);

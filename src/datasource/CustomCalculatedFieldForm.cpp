@@ -16,6 +16,7 @@
 #include "ImageCollections.h"
 #include "ImageLoadFunctions.h"
 #include "Localization.h"
+#include "SearchBoxImages.h"
 #include "ThemeColors.h"
 #include "UITextsMore.h"
 #include "ZelmoraThreadCenter.h"
@@ -245,6 +246,8 @@ void TChartsDataSourceCustomCalculatedFieldForm::CreateFunctionsPage()
     beFunctionFilter = new QLineEdit(plFunctions);
     beFunctionFilter->setObjectName(QStringLiteral("beFunctionFilter"));
     beFunctionFilter->setClearButtonEnabled(true);
+    AddSearchBoxImage(beFunctionFilter);
+    SearchBoxClearButton(beFunctionFilter);
     ClearSearchOnEscape(beFunctionFilter);
     vtFunctions = new QTreeWidget(plFunctions);
     vtFunctions->setObjectName(QStringLiteral("vtFunctions"));

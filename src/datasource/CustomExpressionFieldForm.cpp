@@ -13,6 +13,7 @@
 #include "EditorMemoRoutines.h"
 #include "HintPopoverManager.h"
 #include "Localization.h"
+#include "SearchBoxImages.h"
 #include "ZelmoraThreadCenter.h"
 
 #include <QHBoxLayout>
@@ -194,6 +195,8 @@ void TChartsDataSourceCustomExpressionFieldForm::CreateFieldsPage()
     beFieldFilter = new QLineEdit(plFields);
     beFieldFilter->setObjectName(QStringLiteral("beFieldFilter"));
     beFieldFilter->setClearButtonEnabled(true);
+    AddSearchBoxImage(beFieldFilter);
+    SearchBoxClearButton(beFieldFilter);
     ClearSearchOnEscape(beFieldFilter);
     vtFields = new QTreeWidget(plFields);
     vtFields->setObjectName(QStringLiteral("vtFields"));

@@ -17,6 +17,7 @@
 #include "DataSourceColumnsPane.h"
 #include "DataSourceCriteria.h"
 #include "DataSourceProfiling.h"
+#include "DataSourceStatusBar.h"
 #include "Localization.h"
 #include "PropertyPaneTheme.h"
 #include "ThemeColors.h"
@@ -108,6 +109,8 @@ void TChartsDataSourceDesignForm::ApplyTheme()
         ApplyThemeToSpeedButton(columns, dark, true);
     if (plInfoPageControl)
         plInfoPageControl->applyTheme();
+    if (FStatusBarPanels)
+        FStatusBarPanels->ApplyTheme(dark);
     if (FVTUsedBy)
         ApplyThemeToControl(FVTUsedBy, dark);
     if (FVTUsedByInfoPane)

@@ -6,12 +6,14 @@
 #include "CCZelmora.h"
 #include "CMChartsDataSource.h"
 #include "ChartsDataSourceDesignForm.h"
+#include "DarkTheme.h"
 #include "DataEditFrame.h"
 #include "DataSourcePreview.h"
 #include "DataSourceProfiling.h"
 #include "ImageCollections.h"
 #include "ImageLoadFunctions.h"
 #include "ResourcePictures.h"
+#include "UIRoutines.h"
 #include "ZelmoraGrid.h"
 #include "ZelmoraRoutines_LibKor.h"
 
@@ -274,13 +276,23 @@ void TDataSourceStatusBar::SetRightPanelAction(QAction *action)
         return;
     // The button shows the action's picture, not its caption; the button
     // takes the picture from the action again whenever the action changes.
-    if (action->icon().isNull()) {
-        const QPixmap pixmap =
-            LoadScaledResourcePixmap(QStringLiteral("GLYPH_RIGHTPANEL"), ControlScaleFactor(btRightPanel));
+    btRightPanel->setDefaultAction(action);
+    ApplyTheme(FForm->IsDarkThemeActive());
+}
+
+void TDataSourceStatusBar::ApplyTheme(bool dark)
+{
+    if (QAction *action = btRightPanel->defaultAction()) {
+        const QPixmap pixmap = LoadScaledResourcePixmap(ObtainThemedResourceName(QStringLiteral("GLYPH_RIGHTPANEL"), dark),
+                                                        ControlScaleFactor(btRightPanel));
         if (!pixmap.isNull())
             action->setIcon(QIcon(pixmap));
     }
-    btRightPanel->setDefaultAction(action);
+    QPalette palette = plLayout->palette();
+    palette.setColor(QPalette::Window, QColor(0x40, 0x40, 0x40));
+    plLayout->setAutoFillBackground(dark);
+    plLayout->setPalette(palette);
+    ApplyThemeToPaneToggle(btRightPanel, dark);
 }
 
 QLabel *TDataSourceStatusBar::Panel(int index) const

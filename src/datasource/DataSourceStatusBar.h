@@ -78,6 +78,9 @@ public:
     QToolButton *RightPanelButton() const { return btRightPanel; }
     // btRightPanel shows and toggles the window's right-panel command.
     void SetRightPanelAction(QAction *action);
+    // The right-panel button's picture in the theme's variant, on the dark
+    // grey strip in the dark theme.
+    void ApplyTheme(bool dark);
     QTimer *ProgressTimer() const { return FProgressTimer; }
 
 protected:

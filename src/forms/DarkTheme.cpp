@@ -659,6 +659,12 @@ QList<QPair<quint32, quint32>> RecordedCaptionAttributes(const QWidget *Window)
     return attributes;
 }
 
+void ApplyThemeToPaneToggle(QWidget *Button, bool Dark)
+{
+    if (Button && Dark)
+        Button->setProperty("ColorButtonPressed", QVariant::fromValue<TColor>(DarkSeparatorColor));
+}
+
 void ApplyThemeToSpeedButton(QWidget *Button, bool Dark, bool ToolBar)
 {
     if (!Button)

@@ -78,6 +78,11 @@ QList<QPair<quint32, quint32>> RecordedCaptionAttributes(const QWidget *Window);
 // ToolBar is true for buttons on tool bars.
 void ApplyThemeToSpeedButton(QWidget *Button, bool Dark, bool ToolBar);
 void ApplyThemeToSpeedButtons(QWidget *Control, bool Dark, bool ToolBar);
+// A status bar's pane toggle, down while its pane shows: in the dark theme a
+// down toggle shows the theme's pressed grey, a step lighter than the strip
+// it lies on, and never the accent face of a latched tool-bar button, so
+// that a toggle put up is told apart.
+void ApplyThemeToPaneToggle(QWidget *Button, bool Dark);
 // The colours of a menu bar or tool bar.
 void ApplyThemeToActionBarColorMap(QWidget *Bar, bool Dark);
 

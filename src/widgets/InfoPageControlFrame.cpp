@@ -417,8 +417,11 @@ void TInfoPageControlFrame::UpdateTabInfo(TInfoPage *AInfoPage, const QString &A
     AInfoPage->TabAction->setText(ATabHint);
     AInfoPage->DefaultTabImageResouceName = ADefaultTabImageResouceName;
     AInfoPage->SelectedTabImageResouceName = ASelectedTabImageResouceName;
-    if (AInfoPage == FActivePage)
+    if (AInfoPage == FActivePage) {
+        // The caption is as wide as its text, whichever caption it had.
         laSectionHeader->setText(ATabHint);
+        laSectionHeader->adjustSize();
+    }
     RefreshTabImages();
 }
 

@@ -68,6 +68,9 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
+        // A key let go ends its press: the next press is a new one.
+        if (event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent *>(event)->isAutoRepeat())
+            FLastPress = {};
         if (event->type() != QEvent::KeyPress)
             return false;
         auto *widget = qobject_cast<QWidget *>(watched);
@@ -78,6 +81,14 @@ protected:
         if (focused ? widget != focused : !widget->isWindow())
             return false;
         const auto *key = static_cast<QKeyEvent *>(event);
+        // A press its control leaves alone (a list's, say) may be handed to
+        // the window once more before the key is let go, with the same time;
+        // it is one press of the user's, and runs its command once (one
+        // Ctrl+Z, one step undone). A press made up by the program has no time.
+        const Press press{key->timestamp(), key->key(), key->modifiers()};
+        if (press.timestamp != 0 && press == FLastPress)
+            return false;
+        FLastPress = press;
         if (actOnSwitchKeys(key))
             return true;
         if (auto *window = qobject_cast<TChartsWorkspaceDesignForm *>(widget->window()))
@@ -86,6 +97,14 @@ protected:
     }
 
 private:
+    struct Press {
+        quint64 timestamp = 0;
+        int key = 0;
+        Qt::KeyboardModifiers modifiers;
+        bool operator==(const Press &other) const = default;
+    };
+    Press FLastPress;
+
     bool actOnSwitchKeys(const QKeyEvent *key)
     {
         TChartsWorkspaceDesignForm *window = Window;

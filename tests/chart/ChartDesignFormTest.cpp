@@ -2,6 +2,7 @@
 // opening a chart (caption, strip, diagram), changing the chart type from
 // the strip, and the pane widths kept in the settings.
 #include "../common/NarrowSplitterProbe.h"
+#include "../common/PaneToggleFaces.h"
 #include "ChartsChartDesign.h"
 
 #include "../common/DesignerSampleFixture.h"
@@ -731,26 +732,8 @@ TEST_F(ChartDesignFormTest, TheStatusBarsPaneTogglesShowDownAndUpApartWithoutThe
     QApplication::processEvents();
     auto *strip = form->findChild<QWidget *>(QStringLiteral("plLayout"));
     ASSERT_NE(strip, nullptr);
-    // How many pixels of a button show the accent, the strip's grey and the
-    // pressed grey.
-    struct Faces {
-        int accent = 0, strip = 0, pressed = 0, all = 0;
-    };
-    const auto faces = [strip](QToolButton *button) {
-        const QImage shot = strip->grab().toImage();
-        const QRect area(button->mapTo(strip, QPoint(0, 0)) * shot.devicePixelRatio(),
-                         button->size() * shot.devicePixelRatio());
-        Faces seen;
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x) {
-                const QRgb pixel = shot.pixelColor(x, y).rgb();
-                seen.accent += pixel == ColorToQColor(DarkFocusColor).rgb();
-                seen.strip += pixel == QColor(0x40, 0x40, 0x40).rgb();
-                seen.pressed += pixel == ColorToQColor(DarkSeparatorColor).rgb();
-                ++seen.all;
-            }
-        return seen;
-    };
+    using panetoggletest::Faces;
+    const auto faces = [strip](QToolButton *button) { return panetoggletest::FacesOf(strip, button); };
     for (const char *name : {"btLeftPanel", "btTopPanel", "btRightPanel"}) {
         SCOPED_TRACE(name);
         auto *button = form->findChild<QToolButton *>(QString::fromLatin1(name));

@@ -14,6 +14,7 @@
 
 #include <QAction>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -279,6 +280,9 @@ TEST_F(CanvasTest, ASelectionOnTheCanvasShowsObjectPropertiesWithoutTheUsingPage
     EXPECT_TRUE(waitUntil([&] { return !usingPage->TabImage->isHidden(); }));
     shows(QStringLiteral("Dashboard Properties"), QStringLiteral("INFO_DASHBOARD_PROPERTIES"));
     EXPECT_EQ(pages->SectionHeaderLabel()->text().toStdString(), "Dashboard Properties");
+    // The caption is read whole, not cut at the width of the one before.
+    const QLabel *caption = pages->SectionHeaderLabel();
+    EXPECT_GE(caption->width(), caption->fontMetrics().horizontalAdvance(caption->text()));
     QTest::mouseClick(usingPage->TabImage, Qt::LeftButton);
     EXPECT_EQ(pages->ActivePage(), usingPage);
 }

@@ -139,6 +139,37 @@ TEST_F(ObjectListCanvasTest, EnterAndADoubleClickOnASelectedGroupBringTheObjectI
     }
 }
 
+// The object comes out whole: its right and bottom edges are not left under
+// the canvas's scroll bars.
+TEST_F(ObjectListCanvasTest, EnterAndADoubleClickBringTheWholeObjectOutFromUnderTheScrollBars)
+{
+    void *far = create(ZDrawKindRectangle, {1700, 950, 150, 100});
+    QWidget *view = window->CanvasView();
+    for (const bool byEnter : {true, false}) {
+        SCOPED_TRACE(byEnter ? "Enter" : "double click");
+        window->CanvasView()->SetZoomRatio(2.0);
+        QApplication::processEvents();
+        TVFControlRect origin{};
+        meru::vf_controlScrollToVisible(window->CanvasView()->VFControlHandle(), &origin);
+        QApplication::processEvents();
+        ASSERT_FALSE(inView(far));
+        if (byEnter) {
+            click(far);
+            QTest::keyClick(tree, Qt::Key_Return);
+        } else {
+            treeclicks::DoubleClickItem(row(far));
+        }
+        QApplication::processEvents();
+        const auto *down = view->findChild<QScrollBar *>(QStringLiteral("vfVerticalScrollBar"));
+        const auto *across = view->findChild<QScrollBar *>(QStringLiteral("vfHorizontalScrollBar"));
+        ASSERT_TRUE(down && down->isVisible() && across && across->isVisible());
+        const QRect uncovered(0, 0, view->width() - down->width(), view->height() - across->height());
+        EXPECT_TRUE(uncovered.contains(onScreen(far)))
+            << "object at " << onScreen(far).right() << "," << onScreen(far).bottom() << ", bars from "
+            << uncovered.right() << "," << uncovered.bottom();
+    }
+}
+
 TEST_F(ObjectListCanvasTest, ARowDroppedWhereItStandsStaysAndOneDroppedElsewhereMoves)
 {
     create(ZDrawKindRectangle, {100, 100, 100, 100});

@@ -3,11 +3,16 @@
 // show the theme's colours on screen.
 #include "DashboardDesignerFixture.h"
 
+#include "../common/PaneToggleFaces.h"
+
+#include "DarkScrollingStyle.h"
 #include "DarkTheme.h"
 #include "VFView.h"
 
 #include <QImage>
 #include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
 
 using namespace dashboardtest;
 
@@ -90,4 +95,35 @@ TEST_F(ThemeTest, PanesListsCanvasAndPropertiesShowTheThemesColours)
         window->Free();
         QApplication::processEvents();
     }
+}
+
+// Down at start, the status bar's two pane toggles show the dark theme's
+// pressed grey on the strip's grey, neither the accent face of a latched
+// button; a toggle put up with a click lies on the strip's grey, so up and
+// down are told apart.
+TEST_F(ThemeTest, TheStatusBarsPaneTogglesShowDownAndUpApartWithoutTheAccentInTheDarkTheme)
+{
+    TDarkScrollingStyle::Install();
+    useTheme(true);
+    TChartsDashboardDesignForm *window = open(QStringLiteral("Board"));
+    QApplication::processEvents();
+    auto *strip = window->findChild<QWidget *>(QStringLiteral("plLayout"));
+    ASSERT_NE(strip, nullptr);
+    for (QToolButton *button : {window->LeftPanelButton(), window->RightPanelButton()}) {
+        SCOPED_TRACE(button->objectName().toStdString());
+        ASSERT_TRUE(button->isChecked());
+        const panetoggletest::Faces down = panetoggletest::FacesOf(strip, button);
+        EXPECT_EQ(down.accent, 0);
+        EXPECT_GT(down.pressed, down.all / 3);
+    }
+    QToolButton *left = window->LeftPanelButton();
+    QTest::mouseClick(left, Qt::LeftButton);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(left, &leave);
+    QApplication::processEvents();
+    ASSERT_FALSE(left->isChecked());
+    const panetoggletest::Faces up = panetoggletest::FacesOf(strip, left);
+    EXPECT_EQ(up.accent, 0);
+    EXPECT_EQ(up.pressed, 0);
+    EXPECT_GT(up.strip, up.all / 3);
 }

@@ -669,6 +669,56 @@ TEST_F(CustomFieldDialogsTest, TheSortedFieldsSearchBoxesShowTheSearchPictureAnd
     EXPECT_EQ(buttonOf(image)->icon().pixmap(16).toImage(), picture(708));
 }
 
+// Both search boxes of the calculated field dialog, functions and fields,
+// show the search picture at their left, marked while they hold text, and
+// their clear buttons the clear pictures under the hint "Clear".
+TEST_F(CustomFieldDialogsTest, TheCalculatedFieldsSearchBoxesShowTheSearchAndClearPictures)
+{
+    auto *dialog = calculated(orderLines());
+    dialog->show();
+    QApplication::setActiveWindow(dialog);
+    const auto picture = [](int index) { return CollectionIcon(ImageCollection16x16(), index).pixmap(16).toImage(); };
+    const auto buttonOf = [](QAction *action) -> QToolButton * {
+        for (QObject *object : action->associatedObjects())
+            if (auto *button = qobject_cast<QToolButton *>(object))
+                return button;
+        return nullptr;
+    };
+    const struct {
+        const char *box;
+        QToolButton *tab;
+    } cases[] = {{"beFunctionFilter", nullptr}, {"beFieldFilter", dialog->FieldsTab()}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.box);
+        if (c.tab)
+            QTest::mouseClick(c.tab, Qt::LeftButton);
+        auto *box = dialog->findChild<QLineEdit *>(QString::fromLatin1(c.box));
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(box->isVisible());
+        QAction *image = box->findChild<QAction *>(QStringLiteral("SearchBoxImage"));
+        ASSERT_NE(image, nullptr);
+        EXPECT_FALSE(image->isEnabled()) << "a picture is no command";
+        QToolButton *imageButton = buttonOf(image);
+        ASSERT_NE(imageButton, nullptr);
+        EXPECT_TRUE(imageButton->isVisible());
+        EXPECT_LT(imageButton->geometry().center().x(), box->width() / 2);
+        EXPECT_EQ(imageButton->icon().pixmap(16).toImage(), picture(708));
+
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("a"));
+        EXPECT_EQ(imageButton->icon().pixmap(16).toImage(), picture(709));
+        QAction *clear = box->findChild<QAction *>(QStringLiteral("_q_qlineeditclearaction"));
+        ASSERT_NE(clear, nullptr);
+        EXPECT_EQ(clear->toolTip(), QStringLiteral("Clear"));
+        QToolButton *clearButton = buttonOf(clear);
+        ASSERT_NE(clearButton, nullptr);
+        EXPECT_EQ(clearButton->icon().pixmap(16).toImage(), picture(711));
+        QTest::mouseClick(clearButton, Qt::LeftButton);
+        EXPECT_EQ(box->text(), QString());
+        EXPECT_EQ(imageButton->icon().pixmap(16).toImage(), picture(708));
+    }
+}
+
 // The clear button refreshes its list as the typing pause would have: at
 // once, with the first value listed selected and current, and the timer
 // stopped; clearing the sorted box gives Up and Down back.

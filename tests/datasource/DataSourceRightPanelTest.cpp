@@ -3,21 +3,28 @@
 // Sales Overview uses), its popup and design events, the property panel,
 // hiding and showing the pane, and its colours in both themes.
 #include "DataSourceDesignerFixture.h"
+#include "../common/PaneToggleFaces.h"
 #include "../common/TreeClicks.h"
 
 #include "ControlFrame.h"
 #include "DarkTheme.h"
+#include "DarkScrollingStyle.h"
 #include "DataSourceDesignActions.h"
+#include "DataSourceStatusBar.h"
+#include "ImageLoadFunctions.h"
 #include "InfoPageControlFrame.h"
 #include "Localization.h"
+#include "ResourcePictures.h"
 #include "ThemeColors.h"
 #include "WorkspaceInfoPane.h"
+#include "ZelmoraOptions.h"
 #include "ZelmoraRoutines_LibKor.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
+#include <QToolButton>
 
 using namespace datasourcetest;
 using designertest::waitUntil;
@@ -251,4 +258,48 @@ TEST_F(DataSourceRightPanelTest, ThePaneTakesTheThemesColours)
         EXPECT_EQ(form->UsedByInfoPane()->MessageLabel()->font().pointSize(), 10);
     }
     SetAppDarkMode(wasDark);
+}
+
+// In the dark theme the status bar's right-panel toggle shows its dark
+// picture on the strip's dark grey; down at start it shows the theme's
+// pressed grey, not the accent face of a latched button, and put up with a
+// click it lies on the strip's grey, so up and down are told apart.
+TEST_F(DataSourceRightPanelTest, TheRightPanelToggleTakesTheDarkThemeAndShowsDownAndUpApart)
+{
+    struct ThemeBack {
+        TZelmoraTheme theme = ZelmoraOptions.ZelmoraTheme;
+        bool dark = AppDarkMode();
+        ~ThemeBack()
+        {
+            ZelmoraOptions.ZelmoraTheme = theme;
+            SetAppDarkMode(dark);
+        }
+    } back;
+    TDarkScrollingStyle::Install();
+    ZelmoraOptions.ZelmoraTheme = themeDark;
+    SetAppDarkMode(true);
+    TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Monthly Sales"));
+    static_cast<TBaseForm *>(form)->ApplyTheme();
+    QApplication::processEvents();
+    auto *strip = form->findChild<QWidget *>(QStringLiteral("plLayout"));
+    ASSERT_NE(strip, nullptr);
+    QToolButton *toggle = form->StatusBarPanels()->RightPanelButton();
+    const QImage dark =
+        LoadScaledResourcePixmap(QStringLiteral("GLYPH_RIGHTPANEL_DARK"), ControlScaleFactor(toggle)).toImage();
+    ASSERT_FALSE(dark.isNull());
+    EXPECT_EQ(toggle->icon().pixmap(dark.size()).toImage().convertToFormat(dark.format()), dark);
+    ASSERT_TRUE(toggle->isChecked());
+    const panetoggletest::Faces down = panetoggletest::FacesOf(strip, toggle);
+    EXPECT_EQ(down.accent, 0);
+    EXPECT_GT(down.pressed, down.all / 3);
+
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(toggle, &leave);
+    QApplication::processEvents();
+    ASSERT_FALSE(toggle->isChecked());
+    const panetoggletest::Faces up = panetoggletest::FacesOf(strip, toggle);
+    EXPECT_EQ(up.accent, 0);
+    EXPECT_EQ(up.pressed, 0);
+    EXPECT_GT(up.strip, up.all / 3);
 }

@@ -5,12 +5,17 @@
 #include "BaseForm.h"
 #include "FilterTestSupport.h"
 #include "FilterValuePopupEditForm.h"
+#include "ImageCollections.h"
+#include "SearchBoxImages.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
+#include <QTest>
+#include <QToolButton>
 #include <QTreeWidget>
 
 namespace filtertest {
@@ -189,6 +194,46 @@ TEST_F(ValuePickerTest, SearchBoxAndExtraFilterTogetherDecideWhichSuggestionsSho
     form->SelectAllValuePickerNodes(true);
     EXPECT_EQ(form->CheckedValuesText(), QStringLiteral("banana"));
     EXPECT_EQ(form->meValue->toPlainText(), QStringLiteral("banana"));
+}
+
+// The search box over the suggestions is a search box like every other:
+// the search picture at its left, marked while it holds text, and the clear
+// button's pictures under the hint "Clear".
+TEST_F(ValuePickerTest, TheSuggestionsSearchBoxShowsTheSearchAndClearPictures)
+{
+    PrepareSamples({QStringLiteral("Apple"), QStringLiteral("banana")}, true);
+    form->show();
+    QLineEdit *box = form->edValuePickerFilter;
+    ASSERT_TRUE(box->isVisible());
+    const auto picture = [](int index) { return CollectionIcon(ImageCollection16x16(), index).pixmap(16).toImage(); };
+    const auto buttonOf = [](QAction *action) -> QToolButton * {
+        for (QObject *object : action->associatedObjects())
+            if (auto *button = qobject_cast<QToolButton *>(object))
+                return button;
+        return nullptr;
+    };
+    QAction *image = box->findChild<QAction *>(QStringLiteral("SearchBoxImage"));
+    ASSERT_NE(image, nullptr);
+    EXPECT_FALSE(image->isEnabled()) << "a picture is no command";
+    QToolButton *imageButton = buttonOf(image);
+    ASSERT_NE(imageButton, nullptr);
+    EXPECT_TRUE(imageButton->isVisible());
+    EXPECT_LT(imageButton->geometry().center().x(), box->width() / 2);
+    EXPECT_EQ(imageButton->icon().pixmap(16).toImage(), picture(SearchBoxImageIndex));
+
+    QTest::keyClicks(box, QStringLiteral("ban"));
+    EXPECT_EQ(Visible(), QStringList{QStringLiteral("banana")});
+    EXPECT_EQ(imageButton->icon().pixmap(16).toImage(), picture(SearchBoxEditedImageIndex));
+    QAction *clear = box->findChild<QAction *>(QStringLiteral("_q_qlineeditclearaction"));
+    ASSERT_NE(clear, nullptr);
+    EXPECT_EQ(clear->toolTip(), QStringLiteral("Clear"));
+    QToolButton *clearButton = buttonOf(clear);
+    ASSERT_NE(clearButton, nullptr);
+    EXPECT_EQ(clearButton->icon().pixmap(16).toImage(), picture(SearchBoxClearImageIndex));
+    QTest::mouseClick(clearButton, Qt::LeftButton);
+    EXPECT_EQ(box->text(), QString());
+    EXPECT_EQ(Visible().size(), 2);
+    EXPECT_EQ(imageButton->icon().pixmap(16).toImage(), picture(SearchBoxImageIndex));
 }
 
 TEST_F(ValuePickerTest, MenuCommandsAndSpaceCheckTheSelectedSuggestions)

@@ -5,6 +5,7 @@
 #include "ZelmoraRoutines_Strings.h"
 #include "ZelmoraThreadCenter.h"
 #include "Localization.h"
+#include "SearchBoxImages.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -83,6 +84,8 @@ TFilterValuePopupEditForm::TFilterValuePopupEditForm(QWidget *AOwner) : TPopupEd
     edValuePickerFilter = new TEdit(this);
     edValuePickerFilter->setPlaceholderText(Localization::rsStartSearch);
     edValuePickerFilter->setClearButtonEnabled(true);
+    AddSearchBoxImage(edValuePickerFilter);
+    SearchBoxClearButton(edValuePickerFilter);
     edValuePickerFilter->hide();
     AddEditor(edValuePickerFilter, false);
     connect(edValuePickerFilter, &QLineEdit::textChanged, this, [this] { ApplyValuePickerFilter(); });
