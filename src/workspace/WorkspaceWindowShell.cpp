@@ -34,12 +34,15 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
 #include <QHBoxLayout>
@@ -91,12 +94,32 @@ protected:
         FLastPress = press;
         if (actOnSwitchKeys(key))
             return true;
+        // A text being typed (a name being edited, a search) takes its own
+        // undo and redo: Ctrl+Z there undoes the typing, not a step of the
+        // workspace.
+        if (isTextUndo(key, focused))
+            return false;
         if (auto *window = qobject_cast<TChartsWorkspaceDesignForm *>(widget->window()))
             window->FormKeyDown(key->key(), key->modifiers());
         return false;
     }
 
 private:
+    static bool isTextUndo(const QKeyEvent *key, const QWidget *focused)
+    {
+        const Qt::KeyboardModifiers exact = key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+        if (exact != Qt::ControlModifier || (key->key() != Qt::Key_Z && key->key() != Qt::Key_Y))
+            return false;
+        const auto *line = qobject_cast<const QLineEdit *>(focused);
+        if (line)
+            return !line->isReadOnly();
+        const auto *text = qobject_cast<const QTextEdit *>(focused);
+        if (text)
+            return !text->isReadOnly();
+        const auto *plain = qobject_cast<const QPlainTextEdit *>(focused);
+        return plain && !plain->isReadOnly();
+    }
+
     struct Press {
         quint64 timestamp = 0;
         int key = 0;

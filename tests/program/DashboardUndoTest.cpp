@@ -202,4 +202,41 @@ TEST_F(DashboardUndoTest, OneCtrlZWithTheObjectListFocusedUndoesOneStep)
         << "one Ctrl+Z undid more than one step: " << libraryNames().join(", ").toStdString();
 }
 
+// Ctrl+Z while a name is being typed in the object list takes back the
+// typing, not a step of the dashboard.
+TEST_F(DashboardUndoTest, CtrlZWhileANameIsTypedUndoesTheTypingNotAStep)
+{
+    TVFView *view = designer->CanvasView();
+    placeRectangle(QPointF(view->width() - 60, view->height() - 60));
+    const QStringList placed = libraryNames();
+    ASSERT_TRUE(placed.contains(QStringLiteral("Rectangle 1"))) << placed.join(", ").toStdString();
+    ASSERT_TRUE(waitUntil([&] { return listedNames() == placed; }));
+
+    QTreeWidget *tree = list->VTree();
+    QTreeWidgetItem *row = nullptr;
+    for (int i = 0; i < tree->topLevelItemCount() && !row; ++i)
+        if (tree->topLevelItem(i)->text(0) == QStringLiteral("Rectangle 1"))
+            row = tree->topLevelItem(i);
+    ASSERT_NE(row, nullptr);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(row).center());
+    tree->editItem(row, 0);
+    QLineEdit *editor = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QLineEdit *open : tree->findChildren<QLineEdit *>())
+            if (open->isVisible())
+                editor = open;
+        return editor != nullptr;
+    }));
+    editor->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == editor; }));
+    QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(editor, QStringLiteral("Box"));
+    ASSERT_EQ(editor->text(), QStringLiteral("Box"));
+    QTest::keyClick(editor, Qt::Key_Z, Qt::ControlModifier);
+    waitUntil([] { return false; }, 500);
+    ASSERT_TRUE(waitUntil([&] { return settled(); }));
+    EXPECT_EQ(libraryNames(), placed) << "a step of the dashboard was undone";
+    EXPECT_NE(editor->text(), QStringLiteral("Box")) << "the typing stays";
+}
+
 } // namespace
