@@ -23,6 +23,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFrame>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QRegularExpression>
@@ -251,6 +252,29 @@ protected:
         }
         QCoreApplication::processEvents();
     }
+    // The entry of the first title diagram's right-click menu with this
+    // text, the menu opened with a right click. The view hands the click to
+    // the library, which answers with the menu through the event loop; the
+    // title's control is asked for again each time, since a profiling that
+    // ends after the first diagrams showed gives the titles new ones.
+    QAction *menuEntry(const QString &text)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 20000) {
+            TZDPDiagramControl *control = firstTitle();
+            if (control && control->isVisible()) {
+                control->RightClickMenu()->clear();
+                rightClick(control->VFView());
+                QAction *entry = nullptr;
+                if (waitUntil([&] { return (entry = menuItem(control->RightClickMenu(), text)) != nullptr; }, 500))
+                    return entry;
+            } else {
+                settle(100);
+            }
+        }
+        return nullptr;
+    }
     // The item of a diagram's right-click menu with this text, submenus
     // included.
     static QAction *menuItem(QMenu *menu, const QString &text)
@@ -349,11 +373,7 @@ TEST_F(DataSourceProfilingDiagramsTest, CopyingFromADiagramFillsTheClipboardAndA
     void *job = viewer->DataProfiling();
 
     QApplication::clipboard()->setText(QStringLiteral("before"));
-    // The view hands the click to the library, which answers with the menu
-    // through the event loop.
-    rightClick(control->VFView());
-    QAction *copy = nullptr;
-    EXPECT_TRUE(waitUntil([&] { return (copy = menuItem(control->RightClickMenu(), QStringLiteral("Copy Figures"))); }));
+    QAction *copy = menuEntry(QStringLiteral("Copy Figures"));
     ASSERT_NE(copy, nullptr);
     copy->trigger();
     EXPECT_TRUE(waitUntil([&] { return QApplication::clipboard()->text() != QStringLiteral("before"); }));
@@ -365,11 +385,7 @@ TEST_F(DataSourceProfilingDiagramsTest, CopyingFromADiagramFillsTheClipboardAndA
     const int full = viewer->NGrid->ScaleValue(80) + viewer->NGrid->ScaleValue(20) + viewer->NGrid->ScaleValue(15) +
                      viewer->NGrid->ScaleValue(40);
     EXPECT_EQ(viewer->NGrid->HeaderCustomControlHeight(), int(std::ceil(full * viewer->NGrid->ZoomRatio)));
-    control->RightClickMenu()->clear();
-    rightClick(control->VFView());
-    QAction *compact = nullptr;
-    EXPECT_TRUE(
-        waitUntil([&] { return (compact = menuItem(control->RightClickMenu(), QStringLiteral("Compact Layout"))); }));
+    QAction *compact = menuEntry(QStringLiteral("Compact Layout"));
     ASSERT_NE(compact, nullptr);
     compact->trigger();
     EXPECT_TRUE(facade.obtainColumnQualityAndDistributionDiagramIsCompact(job));
