@@ -7,6 +7,8 @@
 #include "CCZelmoraPipelineStages.h"
 #include "MongoStandIn.h"
 
+#include <algorithm>
+
 namespace {
 
 using namespace chartstest;
@@ -544,4 +546,48 @@ TEST_F(AggregationPipelineFormTest, AReopenedWorkspaceGivesItsPipelineNodeItsDat
     ASSERT_NE(holder, nullptr);
     EXPECT_EQ(objectName(holder), "shop");
     EXPECT_NE(holder, shop) << "the reopened workspace's own connection";
+}
+
+// A pipeline window opened after another closed starts with no stages, and
+// the pipeline object it reads is its own, also where its service takes the
+// memory of the closed one's (which a freed block's next same-sized
+// allocation usually does).
+TEST_F(AggregationPipelineFormTest, ANewServiceAtAClosedOnesAddressStartsWithNoStages)
+{
+    ASSERT_EQ(facade.aggregationPipelineFormAssignAggregateBuilderInfo(service, QString::fromUtf8(ThreeStages)),
+              AggregateBuilderAssignStatusSuccess);
+    const auto objectStages = [&](void *of) {
+        void *formAccess = facade.beginReadAccess(facade.obtainFormServiceCMFormRef(of));
+        void *pipeline = kor::objectReadObject(formAccess, 4, -1);
+        facade.endAccess(formAccess);
+        return pipeline ? qint64(list(pipeline, 7).size()) : -1;
+    };
+    ASSERT_EQ(objectStages(service), 3);
+
+    void *const closed = service;
+    facade.closeFormService(closed);
+    facade.deleteFormService(closed);
+    services.erase(std::find(services.begin(), services.end(), closed));
+    void *again = nullptr;
+    for (int attempt = 0; attempt < 20 && !again; ++attempt) {
+        void *made = facade.createFormService(FormTypeAggregationPipelineForm_MONGODB);
+        ASSERT_NE(made, nullptr);
+        services.push_back(made); // kept, so that the next one cannot take its memory
+        if (made == closed)
+            again = made;
+        else
+            facade.aggregationPipelineFormGetStagesCount(made); // as a window asks at once
+    }
+    if (!again)
+        GTEST_SKIP() << "no new service took the closed one's memory here";
+    facade.setFormServiceUsingHolder(again, database);
+    facade.openFormService(again);
+    EXPECT_EQ(facade.aggregationPipelineFormGetStagesCount(again), 0);
+    EXPECT_EQ(objectStages(again), 0);
+
+    ASSERT_EQ(facade.aggregationPipelineFormAssignAggregateBuilderInfo(
+                  again, QStringLiteral("db.orders.aggregate([{$match: {status: 'open'}}])")),
+              AggregateBuilderAssignStatusSuccess);
+    EXPECT_EQ(facade.aggregationPipelineFormGetStagesCount(again), 1);
+    EXPECT_EQ(objectStages(again), 1);
 }

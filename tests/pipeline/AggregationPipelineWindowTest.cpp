@@ -123,7 +123,9 @@ TEST_F(AggregationPipelineWindowTest, AStageShowsItsInputEditorAndOutputFilledBy
     const QByteArray utf16 = QByteArray("\xFF\xFE") + QByteArray(QStringEncoder(QStringEncoder::Utf16LE)(
                                                            QString::fromUtf8(TwoStages)));
     window->ImportScriptFile(writeScript(QStringLiteral("two.js"), utf16));
-    ASSERT_TRUE(waitUntil([&] { return frame->StageStates().Count() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return frame->StageStates().Count() == 2; }))
+        << "the window shows " << frame->StageStates().Count() << " stages, the core holds "
+        << facade.aggregationPipelineFormGetStagesCount(window->FCSFormHandle) << "; asked " << importAsked;
     EXPECT_EQ(importAsked, 2);
     EXPECT_EQ(facade.aggregationPipelineFormGetStagesCount(window->FCSFormHandle), 2);
     shoot("pipeline-imported.png");

@@ -17,6 +17,7 @@
 #include "tree/Sessions.h"
 
 #include <map>
+#include <memory>
 #include <mutex>
 
 using korlib::pipeline::AggregationPipelineForm;
@@ -66,9 +67,19 @@ korlib::pipeline::Source sourceOf(const std::shared_ptr<korlib::forms::FormServi
     return source;
 }
 
+// A pipeline belongs to the service it was made for, not to its address:
+// a later service may take the memory of one that has gone.
+struct Entry {
+    const void *context = nullptr;
+    std::uint64_t serial = 0;
+    std::shared_ptr<AggregationPipelineForm> pipeline;
+
+    bool live(const void *address) const { return korlib::forms::services::serialOf(context, address) == serial; }
+};
+
 struct Registry {
     std::mutex lock;
-    std::map<const void *, std::pair<const void *, std::shared_ptr<AggregationPipelineForm>>> forms; // by service
+    std::map<const void *, Entry> forms; // by service
 };
 
 Registry &registry()
@@ -86,8 +97,8 @@ std::shared_ptr<AggregationPipelineForm> pipelineOf(void *context, void *formSer
     std::lock_guard guard(registry().lock);
     auto &forms = registry().forms;
     for (auto it = forms.begin(); it != forms.end();) {
-        if (!korlib::forms::services::find(it->second.first, it->first)) {
-            gone.push_back(std::move(it->second.second));
+        if (!it->second.live(it->first)) {
+            gone.push_back(std::move(it->second.pipeline));
             it = forms.erase(it);
         } else {
             ++it;
@@ -96,7 +107,7 @@ std::shared_ptr<AggregationPipelineForm> pipelineOf(void *context, void *formSer
     if (!service || service->formType() != FormTypeAggregationPipelineForm_MONGODB)
         return nullptr;
     if (const auto found = forms.find(formService); found != forms.end())
-        return found->second.second;
+        return found->second.pipeline;
     auto made = std::make_shared<AggregationPipelineForm>([context, formService](const char *name, void *info) {
         korlib::NotificationHub::post(context, name, formService, info);
     });
@@ -108,7 +119,7 @@ std::shared_ptr<AggregationPipelineForm> pipelineOf(void *context, void *formSer
         if (korlib::StoredValue *value = form->properties().change(OptionScrollBoxProperty))
             *value = korlib::HandleRef{root};
     }
-    forms[formService] = {context, made};
+    forms[formService] = Entry{context, service->serial(), made};
     return made;
 }
 
@@ -179,7 +190,7 @@ void korlib::pipeline::closePipelineOfService(const void *formService)
         std::lock_guard guard(registry().lock);
         const auto found = registry().forms.find(formService);
         if (found != registry().forms.end())
-            pipeline = found->second.second;
+            pipeline = found->second.pipeline;
     }
     if (pipeline)
         pipeline->close();

@@ -299,9 +299,15 @@ namespace {
 
 // The script each find builder's service holds, by service; a service that
 // has gone takes its script along on the next call.
+struct HeldScript {
+    const void *context;
+    std::uint64_t serial; // of the service: a later one may take its address
+    korlib::pipeline::FindScript script;
+};
+
 struct FindBuilders {
     std::mutex lock;
-    std::map<const void *, std::pair<const void *, korlib::pipeline::FindScript>> scripts;
+    std::map<const void *, HeldScript> scripts;
 };
 
 FindBuilders &findBuilders()
@@ -316,7 +322,8 @@ bool isFindBuilder(void *context, void *formService)
     std::lock_guard guard(findBuilders().lock);
     auto &scripts = findBuilders().scripts;
     for (auto it = scripts.begin(); it != scripts.end();)
-        it = korlib::forms::services::find(it->second.first, it->first) ? std::next(it) : scripts.erase(it);
+        it = korlib::forms::services::serialOf(it->second.context, it->first) == it->second.serial ? std::next(it)
+                                                                                                   : scripts.erase(it);
     return service && service->formType() == FormTypeFindBuilderForm_MONGODB;
 }
 
@@ -331,7 +338,8 @@ std::int32_t assignFind(void *context, void *formService, const char *script)
             if (korlib::KorObject *builder = korlib::pipeline::findbuilder::builderOf(service->formObject()))
                 korlib::pipeline::findbuilder::fill(*builder, read.script);
         std::lock_guard guard(findBuilders().lock);
-        findBuilders().scripts[formService] = {context, std::move(read.script)};
+        findBuilders().scripts[formService] = {context, korlib::forms::services::serialOf(context, formService),
+                                               std::move(read.script)};
         return FindBuilderAssignStatusSuccess;
     }
     case korlib::pipeline::FindReading::AggregateDetected: return FindBuilderAssignStatusAggregateDetected;
@@ -355,14 +363,16 @@ extern "C" void kor_findBuilderFormObtainFindScript(void *context, void *formSer
     std::lock_guard guard(findBuilders().lock);
     auto found = findBuilders().scripts.find(formService);
     if (found == findBuilders().scripts.end() && builder)
-        found = findBuilders().scripts.emplace(formService, std::pair{context, korlib::pipeline::FindScript{}}).first;
+        found = findBuilders()
+                    .scripts.emplace(formService, HeldScript{context, service ? service->serial() : 0, {}})
+                    .first;
     if (found == findBuilders().scripts.end())
         return;
     // The script as the window left the builder's parts.
     std::string error;
     const std::optional<korlib::pipeline::FindScript> composed =
-        builder ? korlib::pipeline::findbuilder::composed(*builder, found->second.second, error)
-                : std::optional(found->second.second);
+        builder ? korlib::pipeline::findbuilder::composed(*builder, found->second.script, error)
+                : std::optional(found->second.script);
     if (!composed) {
         answer(Status::failure(error));
         return;

@@ -36,9 +36,15 @@ constexpr std::uint64_t SampleSize = 1000;
 
 // The visualizer (a root variant map) of each analysis window, by service;
 // a window that has gone takes its visualizer along on the next call.
+struct Visualizer {
+    const void *context;
+    std::uint64_t serial; // of the service: a later one may take its address
+    void *map;
+};
+
 struct Visualizers {
     std::mutex lock;
-    std::map<const void *, std::pair<const void *, void *>> maps;
+    std::map<const void *, Visualizer> maps;
 };
 
 Visualizers &visualizers()
@@ -51,10 +57,10 @@ void dropGoneWindows()
 {
     auto &maps = visualizers().maps;
     for (auto it = maps.begin(); it != maps.end();) {
-        if (korlib::forms::services::find(it->second.first, it->first)) {
+        if (korlib::forms::services::serialOf(it->second.context, it->first) == it->second.serial) {
             ++it;
         } else {
-            variants::mapDelete(it->second.second);
+            variants::mapDelete(it->second.map);
             it = maps.erase(it);
         }
     }
@@ -85,11 +91,11 @@ void *visualizerOf(void *context, void *formService, bool make)
     auto &maps = visualizers().maps;
     const auto found = maps.find(formService);
     if (found != maps.end())
-        return found->second.second;
+        return found->second.map;
     if (!make)
         return nullptr;
     void *map = variants::mapCreate();
-    maps.emplace(formService, std::pair<const void *, void *>{context, map});
+    maps.emplace(formService, Visualizer{context, korlib::forms::services::serialOf(context, formService), map});
     return map;
 }
 

@@ -10,6 +10,7 @@
 #include "variants/VariantStore.h"
 
 #include <algorithm>
+#include <atomic>
 #include <shared_mutex>
 #include <unordered_map>
 #include <utility>
@@ -105,6 +106,12 @@ std::int32_t placeFor(const void *parent, std::uint32_t type, const void *member
     return listHoldingType(parent, type);
 }
 
+std::uint64_t nextServiceSerial()
+{
+    static std::atomic<std::uint64_t> last{0};
+    return ++last;
+}
+
 } // namespace
 
 struct FormService::State {
@@ -134,7 +141,7 @@ struct FormService::State {
 FormService::FormService(const void *context, std::uint32_t formType, FormTypeDefinition definition,
                          KorObject *root)
     : KorObject(libkorInterface::FormServices, root), m_context(context), m_formType(formType),
-      m_definition(std::move(definition)), m_state(std::make_unique<State>())
+      m_serial(nextServiceSerial()), m_definition(std::move(definition)), m_state(std::make_unique<State>())
 {
     m_formObject = ObjectStore::create(m_definition.formObjectType, this);
 }
@@ -896,6 +903,12 @@ std::shared_ptr<FormService> find(const void *context, const void *handle)
     std::lock_guard locker(servicesLock);
     const auto found = live.find(handle);
     return found != live.end() && found->second->context() == context ? found->second : nullptr;
+}
+
+std::uint64_t serialOf(const void *context, const void *handle)
+{
+    const std::shared_ptr<FormService> service = find(context, handle);
+    return service ? service->serial() : 0;
 }
 
 void remove(const void *context, const void *handle)

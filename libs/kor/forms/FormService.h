@@ -63,6 +63,9 @@ public:
 
     const void *context() const { return m_context; }
     std::uint32_t formType() const { return m_formType; }
+    // A number no other service of this run has: a service made later may
+    // take the memory, and so the address, of one that has gone.
+    std::uint64_t serial() const { return m_serial; }
     KorObject *formObject() const { return m_formObject.get(); }
     // The object a profile keeps: the working copy, or the settings object
     // the form type names under its form object.
@@ -154,6 +157,7 @@ private:
 
     const void *const m_context;
     const std::uint32_t m_formType;
+    const std::uint64_t m_serial;
     const FormTypeDefinition m_definition;
     std::shared_ptr<KorObject> m_formObject;
 
@@ -167,6 +171,10 @@ namespace services {
 std::shared_ptr<FormService> create(const void *context, std::uint32_t formType);
 // The live service behind handle, made for context; nullptr otherwise.
 std::shared_ptr<FormService> find(const void *context, const void *handle);
+// The serial of that service; 0, which no service has, when there is none.
+// What is kept beside a service by its handle keeps the serial too, and
+// belongs to the service only while the two agree.
+std::uint64_t serialOf(const void *context, const void *handle);
 // Deletes the service; its handle dies as soon as nobody works with it.
 void remove(const void *context, const void *handle);
 

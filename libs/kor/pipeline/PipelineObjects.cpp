@@ -6,7 +6,9 @@
 #include "store/ObjectKinds.h"
 #include "store/ObjectStore.h"
 
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -61,13 +63,18 @@ std::string storedTextOf(const KorObject &object, std::int32_t property)
     return stored ? stored->bytes : std::string();
 }
 
-// Where the pipeline of a service is found again.
+// Where the pipeline of a service is found again. The service itself is
+// remembered too: a later service may take the memory of one that has gone,
+// and must not be taken for it.
 struct ServiceRef {
     const void *context;
     void *formService;
+    std::uint64_t serial;
+
+    bool live() const { return forms::services::serialOf(context, formService) == serial; }
     std::shared_ptr<AggregationPipelineForm> pipeline() const
     {
-        return pipelineOfService(const_cast<void *>(context), formService);
+        return live() ? pipelineOfService(const_cast<void *>(context), formService) : nullptr;
     }
 };
 
@@ -148,6 +155,7 @@ public:
         : KorObject(libkorInterface::AggregationPipeline_MONGODB, nullptr), m_service(service)
     {
     }
+    const ServiceRef &service() const { return m_service; }
 
     void accessOpening() override
     {
@@ -239,7 +247,7 @@ private:
 
 struct PipelineObjects {
     std::mutex lock;
-    std::map<void *, std::pair<const void *, std::shared_ptr<PipelineObject>>> byService;
+    std::map<void *, std::shared_ptr<PipelineObject>> byService;
 };
 
 PipelineObjects &pipelineObjects()
@@ -252,31 +260,31 @@ PipelineObjects &pipelineObjects()
 
 void *pipelineObjectOfService(const void *context, void *formService)
 {
-    if (!formService)
+    const std::shared_ptr<forms::FormService> service = forms::services::find(context, formService);
+    if (!service)
         return nullptr;
     std::vector<std::shared_ptr<PipelineObject>> gone; // released after the lock
-    std::shared_ptr<PipelineObject> made;
     {
         PipelineObjects &objects = pipelineObjects();
         std::lock_guard guard(objects.lock);
         for (auto it = objects.byService.begin(); it != objects.byService.end();) {
-            if (it->first != formService && !forms::services::find(it->second.first, it->first)) {
-                gone.push_back(std::move(it->second.second));
+            if (!it->second->service().live()) {
+                gone.push_back(std::move(it->second));
                 it = objects.byService.erase(it);
             } else {
                 ++it;
             }
         }
         if (const auto found = objects.byService.find(formService); found != objects.byService.end())
-            return found->second.second.get();
+            return found->second.get();
     }
-    made = std::make_shared<PipelineObject>(ServiceRef{context, formService});
+    auto made = std::make_shared<PipelineObject>(ServiceRef{context, formService, service->serial()});
     PipelineObjects &objects = pipelineObjects();
     std::lock_guard guard(objects.lock);
     auto &slot = objects.byService[formService];
-    if (!slot.second)
-        slot = {context, made};
-    return slot.second.get();
+    if (!slot)
+        slot = made;
+    return slot.get();
 }
 
 std::uint32_t stageKindOf(const std::string &op)

@@ -46,6 +46,7 @@ Waiters &waiters()
 struct Entry {
     const void *context;
     const void *formService;
+    std::uint64_t serial; // of the service: a later one may take its address
     std::shared_ptr<DataProfiling> current;
     std::vector<std::shared_ptr<DataProfiling>> replaced;
 };
@@ -66,7 +67,7 @@ Registry &registry()
 void prune(Registry &r, std::vector<std::shared_ptr<DataProfiling>> &gone)
 {
     for (auto it = r.entries.begin(); it != r.entries.end();) {
-        if (!forms::services::find(it->second.context, it->second.formService)) {
+        if (forms::services::serialOf(it->second.context, it->second.formService) != it->second.serial) {
             gone.push_back(std::move(it->second.current));
             for (auto &old : it->second.replaced)
                 gone.push_back(std::move(old));
@@ -126,14 +127,15 @@ std::shared_ptr<DataProfiling> profilingOf(const void *context, const void *form
     Registry &r = registry();
     std::lock_guard lock(r.lock);
     prune(r, gone);
-    if (!target || !forms::services::find(context, formService))
+    const std::uint64_t serial = forms::services::serialOf(context, formService);
+    if (!target || !serial)
         return nullptr;
     const auto key = std::make_pair(formService, static_cast<const void *>(target));
     auto found = r.entries.find(key);
     if (found == r.entries.end()) {
         if (!make)
             return nullptr;
-        found = r.entries.emplace(key, Entry{context, formService, nullptr, {}}).first;
+        found = r.entries.emplace(key, Entry{context, formService, serial, nullptr, {}}).first;
     }
     Entry &entry = found->second;
     if (make && (!entry.current || entry.current->hasExited())) {
