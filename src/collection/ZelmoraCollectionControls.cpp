@@ -1361,6 +1361,16 @@ QWidget *TZelmoraCollectionScrollBox::EndItem(bool ATowardsStart) const
 
 void TZelmoraCollectionScrollBox::scrollContentsBy(int dx, int dy)
 {
+    // A list off screen (its page behind another tab) still changes its
+    // position, when a resize that waited for the show cuts the range back;
+    // scroll() leaves the children of a hidden widget where they are, and the
+    // list would then stay shifted with a position that no longer says so.
+    if (!viewport()->isVisible()) {
+        for (QObject *object : viewport()->children())
+            if (auto *child = qobject_cast<QWidget *>(object); child && !child->isWindow())
+                child->move(child->pos() + QPoint(dx, dy));
+        return;
+    }
     viewport()->scroll(dx, dy);
 }
 
