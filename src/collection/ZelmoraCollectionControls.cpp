@@ -5,6 +5,7 @@
 #include "UIRoutines.h"
 
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QEnterEvent>
 #include <QFontMetrics>
 #include <QMenu>
@@ -49,6 +50,11 @@ void SetAnchors(QWidget *AControl, int AAnchors)
 void PopupMenuFor(QMenu *AMenu, QWidget *AComponent, QPoint AGlobalPos)
 {
     AMenu->setProperty("zPopupComponent", QVariant::fromValue(QPointer<QWidget>(AComponent)));
+    // The open menu holds the pointer, and an item it opened over is told
+    // nothing when a click elsewhere closes it: the item would stay lit.
+    if (auto *item = qobject_cast<TZelmoraCollectionItem *>(AComponent))
+        QObject::connect(
+            AMenu, &QMenu::aboutToHide, item, [item] { item->LeaveUnlessUnderPointer(); }, Qt::SingleShotConnection);
     AMenu->popup(AGlobalPos);
 }
 
@@ -374,6 +380,14 @@ void TZelmoraCollectionItem::ItemMouseEnter()
 {
     FIsEntered = true;
     update();
+}
+
+void TZelmoraCollectionItem::LeaveUnlessUnderPointer()
+{
+    if (!FIsEntered || rect().contains(mapFromGlobal(QCursor::pos())))
+        return;
+    setAttribute(Qt::WA_UnderMouse, false);
+    ItemMouseLeave();
 }
 
 void TZelmoraCollectionItem::ItemMouseLeave()

@@ -198,6 +198,9 @@ public:
 
     void ItemMouseEnter();
     void ItemMouseLeave();
+    // Leaves when the pointer is no longer over the item (after a menu that
+    // held the pointer has closed).
+    void LeaveUnlessUnderPointer();
     // Scales the spacings and paddings by M / D.
     virtual void ChangeScale(int M, int D);
 
