@@ -51,10 +51,10 @@ void PopupMenuFor(QMenu *AMenu, QWidget *AComponent, QPoint AGlobalPos)
 {
     AMenu->setProperty("zPopupComponent", QVariant::fromValue(QPointer<QWidget>(AComponent)));
     // The open menu holds the pointer, and an item it opened over is told
-    // nothing when a click elsewhere closes it: the item would stay lit.
+    // nothing when a click elsewhere closes it: the item would stay lit, or
+    // pressed when the press on its arrow opened the menu.
     if (auto *item = qobject_cast<TZelmoraCollectionItem *>(AComponent))
-        QObject::connect(
-            AMenu, &QMenu::aboutToHide, item, [item] { item->LeaveUnlessUnderPointer(); }, Qt::SingleShotConnection);
+        QObject::connect(AMenu, &QMenu::aboutToHide, item, [item] { item->MenuClosed(); }, Qt::SingleShotConnection);
     AMenu->popup(AGlobalPos);
 }
 
@@ -382,8 +382,11 @@ void TZelmoraCollectionItem::ItemMouseEnter()
     update();
 }
 
-void TZelmoraCollectionItem::LeaveUnlessUnderPointer()
+void TZelmoraCollectionItem::MenuClosed()
 {
+    // The release of the press that opened the menu went to the menu.
+    if (isDown())
+        setDown(false);
     if (!FIsEntered || rect().contains(mapFromGlobal(QCursor::pos())))
         return;
     setAttribute(Qt::WA_UnderMouse, false);

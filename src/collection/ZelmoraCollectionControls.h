@@ -198,9 +198,9 @@ public:
 
     void ItemMouseEnter();
     void ItemMouseLeave();
-    // Leaves when the pointer is no longer over the item (after a menu that
-    // held the pointer has closed).
-    void LeaveUnlessUnderPointer();
+    // After a menu of the item that held the pointer has closed: the item is
+    // no longer pressed, and it leaves unless the pointer is over it.
+    void MenuClosed();
     // Scales the spacings and paddings by M / D.
     virtual void ChangeScale(int M, int D);
 

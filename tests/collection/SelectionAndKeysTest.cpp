@@ -248,17 +248,26 @@ TEST(CollectionFrameDrag, HostMayRebuildTheWholeFrameInsideADrop)
     EXPECT_TRUE(host.Frame->DragCollectionItemInfos().isEmpty());
 }
 
-// An item lit under the pointer opens its menu with the right button. When
-// the menu closes, the item is lit exactly when the pointer is still over
-// it: not after a click elsewhere closed the menu, still after Escape.
+// An item lit under the pointer opens its menu: with the right button, or
+// with the left button on its drop-down arrow. When the menu closes, the
+// item is lit exactly when the pointer is still over it (not after a click
+// elsewhere closed the menu, still after Escape), and it is no longer drawn
+// pressed.
 TEST(CollectionFrameMouse, ItemIsLitAfterItsMenuClosesOnlyWhenThePointerIsOverIt)
 {
     struct Case {
         const char *Name;
+        bool DropDown; // else the right button
         bool ClickElsewhere; // else Escape
         bool Lit;
     };
-    for (const Case &c : {Case{"click elsewhere", true, false}, Case{"escape", false, true}}) {
+    const Case cases[] = {
+        {"menu, click elsewhere", false, true, false},
+        {"menu, escape", false, false, true},
+        {"drop-down, click elsewhere", true, true, false},
+        {"drop-down, escape", true, false, true},
+    };
+    for (const Case &c : cases) {
         TCollectionHost host(cfMetric, {{"A", "B"}});
         QMenu menu;
         menu.addAction(QStringLiteral("Delete"));
@@ -272,14 +281,15 @@ TEST(CollectionFrameMouse, ItemIsLitAfterItsMenuClosesOnlyWhenThePointerIsOverIt
             QCoreApplication::processEvents();
         };
         TZelmoraCollectionItem *item = host.Item(0, 1);
-        const QPoint over = item->mapToGlobal(QPoint(20, 10));
+        const QPoint over = item->mapToGlobal(c.DropDown ? QPoint(item->width() - 8, 10) : QPoint(20, 10));
         const QPoint away = host.Window->mapToGlobal(QPoint(host.Window->width() - 4, host.Window->height() - 4));
+        const Qt::MouseButton button = c.DropDown ? Qt::LeftButton : Qt::RightButton;
         point(away);
         point(over);
         ASSERT_TRUE(item->FIsEntered) << c.Name;
-        QTest::mousePress(window, Qt::RightButton, Qt::NoModifier, host.Window->mapFromGlobal(over));
-        QTest::mouseRelease(window, Qt::RightButton, Qt::NoModifier, host.Window->mapFromGlobal(over));
+        QTest::mousePress(window, button, Qt::NoModifier, host.Window->mapFromGlobal(over));
         ASSERT_TRUE(QTest::qWaitFor([&] { return menu.isVisible(); })) << c.Name;
+        QTest::mouseRelease(window, button, Qt::NoModifier, host.Window->mapFromGlobal(over));
         // The X11 platform drops the crossing events of the menu's pointer
         // grab: there the item is told nothing and stays lit while its menu
         // is open. This platform reports a leave when the menu opens; the
@@ -295,10 +305,11 @@ TEST(CollectionFrameMouse, ItemIsLitAfterItsMenuClosesOnlyWhenThePointerIsOverIt
             point(away + QPoint(-2, 0));
         } else {
             QTest::keyClick(&menu, Qt::Key_Escape);
-            point(over + QPoint(2, 0));
+            point(over + QPoint(-2, 0));
         }
         ASSERT_TRUE(QTest::qWaitFor([&] { return !menu.isVisible(); })) << c.Name;
         EXPECT_EQ(item->FIsEntered, c.Lit) << c.Name;
         EXPECT_EQ(item->underMouse(), c.Lit) << c.Name;
+        EXPECT_FALSE(item->isDown()) << c.Name << ": the item is drawn pressed";
     }
 }
