@@ -363,14 +363,16 @@ bool TCustomDropSource::eventFilter(QObject *AWatched, QEvent *AEvent)
         const QPoint pos = mouse->globalPosition().toPoint();
         if (pos != FLastPos)
             MoveTo(pos, ShiftStateOf(mouse) | (mouse->button() == Qt::RightButton ? ssRight : ssLeft));
+        const bool window = AWatched->isWindowType();
+        const QPointer<QObject> watched(AWatched);
         FReleaseHandled = true;
         Finish(true);
-        // The window itself still sees the release: that is where the
-        // toolkit lets go of the widget the press went to and tells the
-        // widgets under the pointer that it entered or left them. Without
-        // it every later move went to that widget and none of them heard
-        // of the pointer again until the next click.
-        return !AWatched->isWindowType();
+        // The window itself still sees the release (unless the drop closed
+        // it): that is where the toolkit lets go of the widget the press
+        // went to and tells the widgets under the pointer that it entered or
+        // left them. Without it every later move went to that widget and
+        // none of them heard of the pointer again until the next click.
+        return !window || !watched;
     }
     case QEvent::ContextMenu:
         // Nor does the released button open a menu.
