@@ -232,3 +232,40 @@ TEST(CollectionFrameLayout, ScrolledListResizedWhileHiddenCanReachItsFirstItem)
             EXPECT_LE(last->x() + last->width(), box->viewport()->width()) << c.Name << ": every item in sight";
     }
 }
+
+// The same for a page list scrolled down with the wheel and made tall
+// enough for all its pages while hidden: it is back at its first page.
+TEST(CollectionFrameLayout, ScrolledPageListGrownWhileHiddenShowsItsFirstPage)
+{
+    TCollectionHost host(cfDefault, {QStringList(6, QStringLiteral("Page"))}, false);
+    auto *page = new QWidget(host.Window.get());
+    page->setGeometry(0, 0, 700, 700);
+    host.Window->resize(700, 700);
+    host.Frame->setParent(page);
+    host.Frame->SetOrientation(cfVertical);
+    host.Frame->SetShowCollectionItemLabel(true);
+    host.Frame->SetCollectionItemWidth(1920);
+    host.Frame->SetCollectionItemHeight(1080);
+    host.Frame->OnCollectionFrameSizeChanged = nullptr;
+    host.Frame->setGeometry(10, 10, 160, 250);
+    host.Window->show();
+    host.Frame->RefreshCollectionFrame();
+    TZelmoraCollectionScrollBox *box = host.Box(0);
+    const int start = host.Item(0, 0)->y();
+    for (int notch = 0; notch < 10; ++notch) {
+        const QPointF at(5, 5);
+        QWheelEvent wheel(at, box->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box->viewport(), &wheel);
+    }
+    ASSERT_GT(box->Position(false), 0);
+
+    page->hide();
+    host.Frame->resize(160, 690);
+    page->show();
+
+    EXPECT_EQ(box->Position(false), 0);
+    EXPECT_EQ(host.Item(0, 0)->y(), start);
+    const TZelmoraCollectionItem *last = host.Item(0, 5);
+    EXPECT_LE(last->y() + last->height(), box->viewport()->height());
+}
