@@ -246,6 +246,7 @@ TDragResult TCustomDropSource::Execute()
     FResult = drCancel;
     FLastPos = QCursor::pos();
     FLastShift = 0;
+    FReleaseHandled = false;
 
     RunningSource = this;
     qApp->installEventFilter(this);
@@ -354,13 +355,28 @@ bool TCustomDropSource::eventFilter(QObject *AWatched, QEvent *AEvent)
         return true;
     }
     case QEvent::MouseButtonRelease: {
+        // The window hands the release on to the pressed widget; that copy
+        // ends no second drag and reaches no widget.
+        if (FReleaseHandled)
+            return true;
         auto *mouse = static_cast<QMouseEvent *>(AEvent);
         const QPoint pos = mouse->globalPosition().toPoint();
         if (pos != FLastPos)
             MoveTo(pos, ShiftStateOf(mouse) | (mouse->button() == Qt::RightButton ? ssRight : ssLeft));
+        const bool window = AWatched->isWindowType();
+        const QPointer<QObject> watched(AWatched);
+        FReleaseHandled = true;
         Finish(true);
-        return true;
+        // The window itself still sees the release (unless the drop closed
+        // it): that is where the toolkit lets go of the widget the press
+        // went to and tells the widgets under the pointer that it entered or
+        // left them. Without it every later move went to that widget and
+        // none of them heard of the pointer again until the next click.
+        return !window || !watched;
     }
+    case QEvent::ContextMenu:
+        // Nor does the released button open a menu.
+        return FReleaseHandled;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::Wheel:

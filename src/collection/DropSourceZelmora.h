@@ -127,6 +127,7 @@ private:
     TDragResult ExecuteDesktopDrag();
 
     bool FLeftProgram = false;
+    bool FReleaseHandled = false;
     QList<TDragObjectId> FIds;
     QByteArray FData;
     QPointer<TCustomDropTarget> FCurrentTarget;

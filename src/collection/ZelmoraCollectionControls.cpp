@@ -5,6 +5,7 @@
 #include "UIRoutines.h"
 
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QEnterEvent>
 #include <QFontMetrics>
 #include <QMenu>
@@ -49,6 +50,11 @@ void SetAnchors(QWidget *AControl, int AAnchors)
 void PopupMenuFor(QMenu *AMenu, QWidget *AComponent, QPoint AGlobalPos)
 {
     AMenu->setProperty("zPopupComponent", QVariant::fromValue(QPointer<QWidget>(AComponent)));
+    // The open menu holds the pointer, and an item it opened over is told
+    // nothing when a click elsewhere closes it: the item would stay lit, or
+    // pressed when the press on its arrow opened the menu.
+    if (auto *item = qobject_cast<TZelmoraCollectionItem *>(AComponent))
+        QObject::connect(AMenu, &QMenu::aboutToHide, item, [item] { item->MenuClosed(); }, Qt::SingleShotConnection);
     AMenu->popup(AGlobalPos);
 }
 
@@ -374,6 +380,17 @@ void TZelmoraCollectionItem::ItemMouseEnter()
 {
     FIsEntered = true;
     update();
+}
+
+void TZelmoraCollectionItem::MenuClosed()
+{
+    // The release of the press that opened the menu went to the menu.
+    if (isDown())
+        setDown(false);
+    if (!FIsEntered || rect().contains(mapFromGlobal(QCursor::pos())))
+        return;
+    setAttribute(Qt::WA_UnderMouse, false);
+    ItemMouseLeave();
 }
 
 void TZelmoraCollectionItem::ItemMouseLeave()
@@ -1361,6 +1378,16 @@ QWidget *TZelmoraCollectionScrollBox::EndItem(bool ATowardsStart) const
 
 void TZelmoraCollectionScrollBox::scrollContentsBy(int dx, int dy)
 {
+    // A list off screen (its page behind another tab) still changes its
+    // position, when a resize that waited for the show cuts the range back;
+    // scroll() leaves the children of a hidden widget where they are, and the
+    // list would then stay shifted with a position that no longer says so.
+    if (!viewport()->isVisible()) {
+        for (QObject *object : viewport()->children())
+            if (auto *child = qobject_cast<QWidget *>(object); child && !child->isWindow())
+                child->move(child->pos() + QPoint(dx, dy));
+        return;
+    }
     viewport()->scroll(dx, dy);
 }
 

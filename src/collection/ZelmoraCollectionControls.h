@@ -198,6 +198,9 @@ public:
 
     void ItemMouseEnter();
     void ItemMouseLeave();
+    // After a menu of the item that held the pointer has closed: the item is
+    // no longer pressed, and it leaves unless the pointer is over it.
+    void MenuClosed();
     // Scales the spacings and paddings by M / D.
     virtual void ChangeScale(int M, int D);
 

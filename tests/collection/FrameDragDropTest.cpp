@@ -3,6 +3,9 @@
 #include "CollectionHost.h"
 #include "ScreenCursor.h"
 
+#include <QTest>
+#include <QWindow>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -18,6 +21,31 @@ std::unique_ptr<TCollectionHost> Wells(TCFDragDropOptions options = WellOptions)
     host->Frame->RefreshCollectionFrame();
     return host;
 }
+
+// The pointer as the window system reports it: to the window, which finds
+// the widget under it, keeps the pressed widget while a button is down and
+// tells widgets when the pointer enters and leaves them.
+struct TWindowPointer {
+    QWidget *Top;
+    QWindow *Window() const { return Top->windowHandle(); }
+    QPoint At(QPoint global) const { return Top->mapFromGlobal(global); }
+    void Move(QPoint global) const { QTest::mouseMove(Window(), At(global)); }
+    void Press(QPoint global) const { QTest::mousePress(Window(), Qt::LeftButton, Qt::NoModifier, At(global)); }
+    void Release(QPoint global) const { QTest::mouseRelease(Window(), Qt::LeftButton, Qt::NoModifier, At(global)); }
+    // Presses on a point, moves past the drag distance and, inside the drag
+    // loop, over the points; releases at the last one.
+    void Drag(QPoint press, const QList<QPoint> &moves) const
+    {
+        Move(press);
+        Press(press);
+        QTimer::singleShot(0, [=, this] {
+            for (const QPoint &point : moves)
+                Move(point);
+            Release(moves.last());
+        });
+        Move(press + QPoint(8, 0));
+    }
+};
 
 } // namespace
 
@@ -265,5 +293,44 @@ TEST(CollectionFrameDrag, SeveralHostObjectsDropTogetherInDragOrder)
         }
         if (!host->Frame->DragCollectionItemInfos().isEmpty())
             host->Frame->EndDrag();
+    }
+}
+
+// After a drag, whether its drop was taken or refused, the items follow the
+// pointer again: the dragged item is no longer lit once the pointer has
+// left it, and another item lights up while the pointer is over it.
+TEST(CollectionFrameDrag, ItemsTrackThePointerAgainAfterADrag)
+{
+    struct Case {
+        const char *Name;
+        bool Full; // the target list is at its limit and refuses the item
+        QStringList Outcomes;
+    };
+    const Case cases[] = {
+        {"refused", true, {"Changed"}},
+        {"taken", false, {"Move 0 0 > 1 1", "Changed"}},
+    };
+    for (const Case &c : cases) {
+        auto host = Wells();
+        if (c.Full) {
+            host->Limits[1] = 3;
+            host->Frame->RefreshCollectionItemLists(false);
+        }
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(host->Window.get()));
+        const TWindowPointer pointer{host->Window.get()};
+        TZelmoraCollectionItem *dragged = host->Item(0, 0);
+        const TZelmoraCollectionItem *target = host->Item(1, 1);
+        const QPoint drop = host->ListPoint(1, QPoint(target->x() - host->Frame->CollectionItemSpacing() / 2, 10));
+        pointer.Drag(dragged->mapToGlobal(QPoint(20, 10)), {drop});
+        EXPECT_EQ(host->Outcomes, c.Outcomes) << c.Name;
+
+        const QPoint away = host->Window->mapToGlobal(QPoint(host->Window->width() - 3, host->Window->height() - 3));
+        pointer.Move(away);
+        EXPECT_FALSE(dragged->FIsEntered) << c.Name << ": the dragged item is lit after the pointer left it";
+        TZelmoraCollectionItem *other = host->Item(0, 2);
+        pointer.Move(other->mapToGlobal(QPoint(20, 10)));
+        EXPECT_TRUE(other->FIsEntered) << c.Name << ": an item under the pointer is not lit";
+        pointer.Move(away);
+        EXPECT_FALSE(other->FIsEntered) << c.Name;
     }
 }

@@ -147,7 +147,7 @@ TEST(CollectionFrameLayout, FrameResizedWhileHiddenIsLaidOutForItsNewSize)
         if (c.Orientation == cfHorizontal) {
             const auto &arrows = host.Frame->CollectionScrollButtons()[0];
             ASSERT_EQ(arrows.size(), 2) << c.Name;
-            EXPECT_EQ(arrows[0]->isVisible(), c.Overflow) << c.Name;
+        EXPECT_EQ(arrows[0]->isVisible(), c.Overflow) << c.Name;
             EXPECT_EQ(arrows[1]->isVisible(), c.Overflow) << c.Name;
             EXPECT_EQ(host.Frame->CollectionSplitterPanelList()[0][1]->isVisible(), c.Overflow) << c.Name;
             QWidget *restrictor = host.Frame->ScrollBoxRestrictorList()[0];
@@ -167,4 +167,105 @@ TEST(CollectionFrameLayout, FrameResizedWhileHiddenIsLaidOutForItsNewSize)
             EXPECT_LE(last->x() + last->width(), box->viewport()->width()) << c.Name;
         }
     }
+}
+
+// A list scrolled with its forward arrow, then resized while its page is
+// hidden: when the page shows again the scroll and the items agree. A list
+// that now fits is back at its start with every item in sight and no
+// arrows; one that still overflows shows its arrows, and the back arrow
+// brings its first item back to the start.
+TEST(CollectionFrameLayout, ScrolledListResizedWhileHiddenCanReachItsFirstItem)
+{
+    struct Case {
+        const char *Name;
+        TZelmoraCollectionFrameStyle Style;
+        int Items;
+        int Before, After; // frame widths
+        bool Overflow;
+    };
+    const Case cases[] = {
+        {"wells widened", cfMetric, 2, 420, 680, false},
+        {"wells narrowed", cfMetric, 4, 520, 420, true},
+        {"tiles widened", cfDefault, 5, 560, 690, false},
+        {"tiles narrowed", cfDefault, 8, 560, 420, true},
+    };
+    for (const Case &c : cases) {
+        TCollectionHost host(c.Style, {QStringList(c.Items, QStringLiteral("Field"))}, false);
+        auto *page = new QWidget(host.Window.get());
+        page->setGeometry(0, 0, 700, 320);
+        host.Frame->setParent(page);
+        if (c.Style == cfDefault) {
+            host.Frame->SetShowCollectionItemLabel(true);
+            host.Frame->SetCollectionItemWidth(150);
+            host.Frame->SetCollectionItemHeight(150);
+            host.Frame->OnCollectionFrameSizeChanged = nullptr;
+        }
+        host.Frame->setGeometry(10, 10, c.Before, 118);
+        host.Window->show();
+        host.Frame->RefreshCollectionFrame();
+        const auto &arrows = host.Frame->CollectionScrollButtons()[0];
+        ASSERT_EQ(arrows.size(), 2) << c.Name;
+        ASSERT_TRUE(arrows[1]->isVisible()) << c.Name << ": the list overflows before the resize";
+        TZelmoraCollectionScrollBox *box = host.Box(0);
+        const int start = host.Item(0, 0)->x();
+        for (int click = 0; click < 3; ++click)
+            QTest::mouseClick(arrows[1], Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+        ASSERT_GT(box->Position(true), 0) << c.Name;
+        ASSERT_EQ(host.Item(0, 0)->x(), start - box->Position(true)) << c.Name;
+
+        page->hide();
+        host.Frame->resize(c.After, host.Frame->height());
+        page->show();
+
+        EXPECT_EQ(arrows[0]->isVisible(), c.Overflow) << c.Name;
+        EXPECT_EQ(arrows[1]->isVisible(), c.Overflow) << c.Name;
+        // The items sit where the scroll position says.
+        EXPECT_EQ(host.Item(0, 0)->x(), start - box->Position(true)) << c.Name;
+        if (c.Overflow) {
+            for (int click = 0; click < 12; ++click)
+                QTest::mouseClick(arrows[0], Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+        }
+        EXPECT_EQ(box->Position(true), 0) << c.Name;
+        EXPECT_EQ(host.Item(0, 0)->x(), start) << c.Name;
+        const TZelmoraCollectionItem *last = host.Item(0, c.Items - 1);
+        if (!c.Overflow)
+            EXPECT_LE(last->x() + last->width(), box->viewport()->width()) << c.Name << ": every item in sight";
+    }
+}
+
+// The same for a page list scrolled down with the wheel and made tall
+// enough for all its pages while hidden: it is back at its first page.
+TEST(CollectionFrameLayout, ScrolledPageListGrownWhileHiddenShowsItsFirstPage)
+{
+    TCollectionHost host(cfDefault, {QStringList(6, QStringLiteral("Page"))}, false);
+    auto *page = new QWidget(host.Window.get());
+    page->setGeometry(0, 0, 700, 700);
+    host.Window->resize(700, 700);
+    host.Frame->setParent(page);
+    host.Frame->SetOrientation(cfVertical);
+    host.Frame->SetShowCollectionItemLabel(true);
+    host.Frame->SetCollectionItemWidth(1920);
+    host.Frame->SetCollectionItemHeight(1080);
+    host.Frame->OnCollectionFrameSizeChanged = nullptr;
+    host.Frame->setGeometry(10, 10, 160, 250);
+    host.Window->show();
+    host.Frame->RefreshCollectionFrame();
+    TZelmoraCollectionScrollBox *box = host.Box(0);
+    const int start = host.Item(0, 0)->y();
+    for (int notch = 0; notch < 10; ++notch) {
+        const QPointF at(5, 5);
+        QWheelEvent wheel(at, box->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(box->viewport(), &wheel);
+    }
+    ASSERT_GT(box->Position(false), 0);
+
+    page->hide();
+    host.Frame->resize(160, 690);
+    page->show();
+
+    EXPECT_EQ(box->Position(false), 0);
+    EXPECT_EQ(host.Item(0, 0)->y(), start);
+    const TZelmoraCollectionItem *last = host.Item(0, 5);
+    EXPECT_LE(last->y() + last->height(), box->viewport()->height());
 }

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -245,4 +246,70 @@ TEST(CollectionFrameDrag, HostMayRebuildTheWholeFrameInsideADrop)
     EXPECT_EQ(host.Model[0], (QStringList{"C", "A", "B"}));
     EXPECT_EQ(host.Item(0, 0)->getLabel()->getText(), "C");
     EXPECT_TRUE(host.Frame->DragCollectionItemInfos().isEmpty());
+}
+
+// An item lit under the pointer opens its menu: with the right button, or
+// with the left button on its drop-down arrow. When the menu closes, the
+// item is lit exactly when the pointer is still over it (not after a click
+// elsewhere closed the menu, still after Escape), and it is no longer drawn
+// pressed.
+TEST(CollectionFrameMouse, ItemIsLitAfterItsMenuClosesOnlyWhenThePointerIsOverIt)
+{
+    struct Case {
+        const char *Name;
+        bool DropDown; // else the right button
+        bool ClickElsewhere; // else Escape
+        bool Lit;
+    };
+    const Case cases[] = {
+        {"menu, click elsewhere", false, true, false},
+        {"menu, escape", false, false, true},
+        {"drop-down, click elsewhere", true, true, false},
+        {"drop-down, escape", true, false, true},
+    };
+    for (const Case &c : cases) {
+        TCollectionHost host(cfMetric, {{"A", "B"}});
+        QMenu menu;
+        menu.addAction(QStringLiteral("Delete"));
+        host.Frame->SetPopupMenu(&menu);
+        host.Frame->RefreshCollectionFrame();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(host.Window.get()));
+        QWindow *window = host.Window->windowHandle();
+        // The pointer moved by the window system, as a user moves it.
+        const auto point = [](QPoint global) {
+            QCursor::setPos(global);
+            QCoreApplication::processEvents();
+        };
+        TZelmoraCollectionItem *item = host.Item(0, 1);
+        const QPoint over = item->mapToGlobal(c.DropDown ? QPoint(item->width() - 8, 10) : QPoint(20, 10));
+        const QPoint away = host.Window->mapToGlobal(QPoint(host.Window->width() - 4, host.Window->height() - 4));
+        const Qt::MouseButton button = c.DropDown ? Qt::LeftButton : Qt::RightButton;
+        point(away);
+        point(over);
+        ASSERT_TRUE(item->FIsEntered) << c.Name;
+        QTest::mousePress(window, button, Qt::NoModifier, host.Window->mapFromGlobal(over));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menu.isVisible(); })) << c.Name;
+        QTest::mouseRelease(window, button, Qt::NoModifier, host.Window->mapFromGlobal(over));
+        // The X11 platform drops the crossing events of the menu's pointer
+        // grab: there the item is told nothing and stays lit while its menu
+        // is open. This platform reports a leave when the menu opens; the
+        // item is put back in the state X11 leaves it in.
+        if (!item->FIsEntered) {
+            QEnterEvent enter(QPointF(20, 10), QPointF(20, 10), QPointF(over));
+            QApplication::sendEvent(item, &enter);
+            item->setAttribute(Qt::WA_UnderMouse, true);
+        }
+        if (c.ClickElsewhere) {
+            point(away);
+            QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, host.Window->mapFromGlobal(away));
+            point(away + QPoint(-2, 0));
+        } else {
+            QTest::keyClick(&menu, Qt::Key_Escape);
+            point(over + QPoint(-2, 0));
+        }
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !menu.isVisible(); })) << c.Name;
+        EXPECT_EQ(item->FIsEntered, c.Lit) << c.Name;
+        EXPECT_EQ(item->underMouse(), c.Lit) << c.Name;
+        EXPECT_FALSE(item->isDown()) << c.Name << ": the item is drawn pressed";
+    }
 }
