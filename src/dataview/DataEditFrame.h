@@ -615,7 +615,8 @@ public:
     void SetEditorLexer();
     bool AutoLexer = true;
     double EditorRatio() const { return FEditorRatio; }
-    void SetEditorRatio(double value);
+    // A collapse takes the next lower pixel, an expansion the next higher.
+    void SetEditorRatio(double value, bool roundUp = false);
     void ToggleEditorPanelExpanded();
     // --- Show options (DataEditFrameShowOptions.cpp) ------------------------------------
     // The record view's navigation grid; a change outside the record view is
@@ -733,7 +734,7 @@ protected:
     virtual bool ReadEditorValue(TDataEditCellValue &value, QString &error);
     // Whether the editor panel, height pixels of its parent's parentHeight,
     // counts as expanded for the expand/collapse button.
-    bool editorPanelExpanded(int height, int parentHeight) const;
+    void showEditorPanelExpanded(bool expanded);
     // The document tree's selected node in the panes, and the panes' text
     // or bytes back into it.
     static bool treeNodeIsBinary(TTreeViewVirtualNestedListDataNode *node);
@@ -963,6 +964,9 @@ private:
     double FEditorRatio = 0.4;
     double FEditorLastExpandedRatio = 0.8;
     double FEditorLastCollapsedRatio = 0.4;
+    // What the button or a drag of the splitter last made of the panel; the
+    // height alone cannot tell where the panel's content keeps it high.
+    bool FEditorExpanded = false;
     int FOldRow = -1, FOldCol = -1;
     bool FEditorMemoSeted = false, FEditorHexSeted = false, FEditorImageSeted = false, FEditorWebSeted = false,
          FEditorJsonSeted = false;

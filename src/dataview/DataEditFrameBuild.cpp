@@ -139,8 +139,12 @@ QWidget *TDataEditFrame::buildMainSplitters()
     spEditor->setStretchFactor(0, 1);
     connect(spEditor, &QSplitter::splitterMoved, this, [this] {
         const QList<int> sizes = spEditor->sizes();
-        if (spEditor->height() > 0 && sizes.size() > 1)
+        if (spEditor->height() > 0 && sizes.size() > 1) {
             FEditorRatio = double(sizes[1]) / spEditor->height();
+            // A drag sets the panel where the user wants it: above 0.4 it is
+            // expanded, and the next click collapses it.
+            showEditorPanelExpanded(FEditorRatio > 0.4);
+        }
         ClampEditorPanelHeight();
     });
     panelMain->layout()->addWidget(spEditor);
