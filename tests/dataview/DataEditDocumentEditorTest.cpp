@@ -10,6 +10,8 @@
 #include "JsonViewText.h"
 #include "ManipulateDocumentMONGODB.h"
 #include "MongoStandIn.h"
+#include "DatasetTreeView.h"
+#include "TreeViewVirtualNestedListFrame.h"
 
 #include <QAction>
 #include <QMenu>
@@ -364,6 +366,92 @@ TEST_F(DocumentEditorOverServerTest, APostedDocumentShowsAsTheServerHoldsItInEve
         frame->SetViewMode(vmGrid);
         EXPECT_FALSE(paintedGrid().contains(QStringLiteral("(NULL)"))) << paintedGrid().join('|').toStdString();
     }
+}
+
+// A document edited in the editor and posted reads back into the viewer as
+// a fresh read of the server gives it: each kind the server keeps stays a
+// cell of its kind (a binary its bytes, a key bound its kind, code its
+// text), not a document spelled in extended JSON.
+TEST_F(DocumentEditorOverServerTest, AnEditedDocumentKeepsTheKindsOfItsMembers)
+{
+    struct Kind {
+        const char *field;
+        const char *value; // extended JSON of the fixture
+    } const kinds[] = {
+        {"bin", R"({"$binary": {"base64": "AAECAwQFBgcICQoLDA0ODw==", "subType": "00"}})"},
+        {"uid", R"({"$binary": {"base64": "AAAAAAAAAAAAAAAAAAAAAA==", "subType": "04"}})"},
+        {"md5", R"({"$binary": {"base64": "AAECAwQFBgcICQoLDA0ODw==", "subType": "05"}})"},
+        {"when", R"({"$date": {"$numberLong": "1700000000000"}})"},
+        {"lo", R"({"$minKey": 1})"},
+        {"hi", R"({"$maxKey": 1})"},
+        {"fn", R"({"$code": "function() { return 1; }"})"},
+        {"re", R"({"$regularExpression": {"pattern": "^a", "options": "i"}})"},
+        {"ts", R"({"$timestamp": {"t": 5, "i": 1}})"},
+        {"dec", R"({"$numberDecimal": "1.5"})"},
+        {"big", R"({"$numberLong": "5000000000"})"},
+        {"oid", R"({"$oid": "5f0000000000000000000001"})"},
+    };
+    std::string document = R"({"_id": 1, "name": "name1")";
+    for (const Kind &kind : kinds)
+        document += std::string(", \"") + kind.field + "\": " + kind.value;
+    ASSERT_TRUE(server.loadFixture(std::string(R"({"k": {"things": [)") + document + "}]}}"));
+    dataset = show(collection());
+    postThroughLibkor();
+    frame->SetViewMode(vmGrid);
+    frame->show();
+    ASSERT_EQ(dataset->RecordCount(), 1);
+    dataset->GotoMyBookmark(1);
+
+    // The user changes only the name in the text the editor shows.
+    QMenu menu;
+    frame->ObtainCellActions(&menu, false);
+    QAction *edit = nullptr;
+    for (QAction *action : menu.actions())
+        if (action->text() == QStringLiteral("Edit Document..."))
+            edit = action;
+    ASSERT_NE(edit, nullptr);
+    runScript({[this] { return editor() && !editor()->FPreparing; },
+               [this] {
+                   QByteArray text = editor()->FEEMemo->EEMemoText().toUtf8();
+                   text.replace("\"name1\"", "\"edit1\"");
+                   editor()->FEEMemo->SetText(text);
+                   editor()->btSave->click();
+                   return true;
+               }});
+    edit->trigger();
+    for (int i = 0; i < 500 && editor(); ++i)
+        QTest::qWait(10);
+    ASSERT_EQ(editor(), nullptr) << "the save closes the editor";
+    ASSERT_NE(server.documentsJson("k", "things").front().find("edit1"), std::string::npos);
+
+    void *viewer = frame->CCDatasetForDisplay()->CCHandle();
+    void *fresh = collection();
+    ASSERT_NE(fresh, nullptr);
+    const auto columnOf = [](void *handle, const char *name) {
+        for (int c = 0; c < CoreFacade->obtainNumberOfColumns(handle); ++c)
+            if (CoreFacade->obtainFieldNameAtIndex(handle, c) == QLatin1String(name))
+                return c;
+        return -1;
+    };
+    for (const Kind &kind : kinds) {
+        SCOPED_TRACE(kind.field);
+        const int shown = columnOf(viewer, kind.field), read = columnOf(fresh, kind.field);
+        ASSERT_GE(shown, 0);
+        ASSERT_GE(read, 0);
+        EXPECT_EQ(int(CoreFacade->obtainValueTypeAtIndex(viewer, shown, 0)),
+                  int(CoreFacade->obtainValueTypeAtIndex(fresh, read, 0)));
+        EXPECT_EQ(CoreFacade->obtainDisplayData(viewer, shown, 0).toStdString(),
+                  CoreFacade->obtainDisplayData(fresh, read, 0).toStdString());
+    }
+    // The tree view names a binary by its size, as after a fresh read.
+    frame->SetViewMode(vmTree);
+    TTreeViewVirtualNestedListDataNode *root = frame->TreeViewFrame()->List()->Root();
+    ASSERT_NE(root, nullptr);
+    QString uid;
+    for (int i = 0; i < root->ChildNodesCount(); ++i)
+        if (root->Child(i)->Key() == QLatin1String("uid"))
+            uid = root->Child(i)->ValueTypeString() + ' ' + root->Child(i)->Value();
+    EXPECT_EQ(uid.toStdString(), "Binary (16 bytes)");
 }
 
 // An empty collection takes its first document: the navigator's Append

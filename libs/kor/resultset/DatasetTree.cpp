@@ -7,6 +7,7 @@
 #include "text/Guid.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <charconv>
 #include <limits>
@@ -567,6 +568,8 @@ bool save(const void *dataset, std::int32_t row, void *tree, void **errorNode)
 
 namespace {
 
+std::atomic<DocumentMemberReader> documentMemberReader{nullptr};
+
 // A member of a written document as its cell: in a document the way the
 // server's answer would be read, so that the grid, the tree and the JSON
 // view show what the server will hold. A number or a Boolean in a column
@@ -646,6 +649,8 @@ bool sameKind(TCMDatasetValueType kept, TCMDatasetValueType member)
 
 } // namespace
 
+void setDocumentMemberReader(DocumentMemberReader reader) { documentMemberReader.store(reader); }
+
 bool writeDocument(const void *dataset, std::int32_t row, std::string_view text, std::string &error)
 {
     const std::shared_ptr<DatasetObject> found = findDataset(dataset);
@@ -673,7 +678,15 @@ bool writeDocument(const void *dataset, std::int32_t row, std::string_view text,
         }
         CellValue value;
         TCMDatasetValueType kind = ValueType::Default;
-        memberCell(document->items[i], found->store().column(column).fieldType, documents, value, kind);
+        const json::Value &member = document->items[i];
+        const TCMDatasetFieldType columnType = found->store().column(column).fieldType;
+        // A value of the server's own kinds comes spelled as an object of
+        // one "$" member: it reads as the server's answer would give it.
+        const DocumentMemberReader reader = documentMemberReader.load();
+        const bool extended = documents && reader && member.type == json::Value::Type::Object &&
+                              !member.keys.empty() && !member.keys.front().empty() && member.keys.front()[0] == '$';
+        if (!extended || !reader(json::write(member), columnType, value, kind))
+            memberCell(member, columnType, documents, value, kind);
         cells.emplace_back(column, std::move(value));
         types.emplace_back(column, kind);
     }
