@@ -979,6 +979,8 @@ private:
     // written to that cell, even when the selection moved before the write.
     int FEditorTargetRecNo = -1, FEditorTargetCol = -1;
     QPointer<QWidget> FExEditor;
+    // The size the user last gave the set editor; -1 until one closes.
+    int FExEditorWidth = -1, FExEditorHeight = -1;
     // Data profiling.
     void *FCSDataProfiling = nullptr;
     TZDPContext *FZDPContext = nullptr;

@@ -903,6 +903,45 @@ TEST_F(EditorPanelTest, EllipsisButtonsWriteThePickedValueIntoTheCell)
     EXPECT_EQ(dataset->Fields(1)->AsString(), QStringLiteral("b,c"));
 }
 
+// The set editor opens with the size the user gave it when it last closed;
+// the date editor keeps its own.
+TEST_F(EditorPanelTest, TheSetEditorReopensWithTheSizeItWasClosedWith)
+{
+    void *set = resultSet(ccPGSQL,
+                          {{"stamp", DatasetFieldTypeDateTime, 0, 1}, {"tags", DatasetFieldTypeSet, 20, 1}},
+                          {"2024-05-01 10:20:30", "a"});
+    TCCDataset *dataset = show(set);
+    showFrame();
+    auto *tags = dynamic_cast<TTovelWideStringField *>(dataset->Fields(1));
+    ASSERT_NE(tags, nullptr);
+    tags->PickList = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    goToCell(1, "tags");
+    frame->NGridEditButtonClick();
+    TExEditorForm *editor = frame->ExEditor();
+    ASSERT_NE(editor, nullptr);
+    const QSize first = editor->size();
+    const QSize chosen = first + QSize(57, 43);
+    editor->resize(chosen);
+    QCoreApplication::processEvents();
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(frame->ExEditor(), nullptr) << "Escape closes the editor";
+
+    frame->NGridEditButtonClick();
+    editor = frame->ExEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->size(), chosen);
+    editor->close();
+    QCoreApplication::processEvents();
+
+    goToCell(1, "stamp");
+    frame->NGridEditButtonClick();
+    editor = frame->ExEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_NE(editor->size(), chosen);
+    editor->close();
+}
+
 TEST_F(EditorPanelTest, EllipsisOfAnSqliteDateTimeColumnWritesThePickedValue)
 {
     const std::string path = database("CREATE TABLE visits(id INTEGER PRIMARY KEY, seen DATETIME);"
