@@ -242,6 +242,9 @@ public:
     void SwitchToTreeView();
     void SwitchToJsonView();
     void RefreshTreeView();
+    // The first value typed into the tree of a dataset without rows: a new
+    // row, in insert state, and its tree.
+    void TreeViewFrameEmptyDatasetEdit(void *&tree, int &rowIndex, libkorInterface::TCCDatasetRowStatusFlag &rowStatus);
     void RefreshJsonView(bool updateFirstVisibleLine);
     // After the cached changes were dropped or posted: the tree and JSON
     // views are stale, and the one showing is rebuilt from the dataset now.
@@ -967,6 +970,7 @@ private:
     // What the button or a drag of the splitter last made of the panel; the
     // height alone cannot tell where the panel's content keeps it high.
     bool FEditorExpanded = false;
+    bool FTreeEmptyDatasetEditing = false;
     int FOldRow = -1, FOldCol = -1;
     bool FEditorMemoSeted = false, FEditorHexSeted = false, FEditorImageSeted = false, FEditorWebSeted = false,
          FEditorJsonSeted = false;

@@ -268,6 +268,10 @@ void TDataEditFrame::buildOtherViews()
     // A field added in the tree may be a new column of the result: the grid
     // reads its columns again when it is shown next.
     FTreeViewFrame->OnRowSaved = [this] { FNeedToUpdateGridView = true; };
+    FTreeViewFrame->TreeViewOnEmptyDatasetEdit = [this](QObject *, void *&tree, int &row,
+                                                        TCCDatasetRowStatusFlag &status) {
+        TreeViewFrameEmptyDatasetEdit(tree, row, status);
+    };
     // A changed tree waits on the pending-changes bar; a replace-all enters
     // its waiting mode only after the change it made, so the bar is judged
     // once the event has run.

@@ -14,6 +14,7 @@
 #include "TreeViewVirtualNestedListFrame.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -486,6 +487,45 @@ TEST_F(DocumentEditorOverServerTest, AppendOnAnEmptyCollectionOpensTheDocumentEd
     EXPECT_EQ(editor(), nullptr);
     ASSERT_EQ(frame->CCDatasetForDisplay()->RecordCount(), 1);
     EXPECT_EQ(server.documentsJson("k", "things"), std::vector<std::string>{R"({ "_id" : 1, "name" : "first" })"});
+}
+
+// An empty collection's tree view takes a first value: Tab opens a new
+// field of a new document, and what is typed there becomes that document,
+// pending until the bar applies it.
+TEST_F(DocumentEditorOverServerTest, TheTreeOfAnEmptyCollectionTakesItsFirstDocument)
+{
+    ASSERT_TRUE(server.loadFixture(R"({"k": {"things": []}})"));
+    void *handle = collection();
+    ASSERT_NE(handle, nullptr);
+    dataset = show(handle);
+    postThroughLibkor();
+    // Every change waits for the bar, as in the collection viewer.
+    frame->AutoApplySingleChanges = false;
+    frame->show();
+    frame->SetViewMode(vmTree);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dataset->RecordCount(), 0);
+    auto *list = frame->TreeViewFrame()->List();
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    ASSERT_NE(list->EditingRowInfo(), nullptr) << "a new field waits for its name";
+    QTest::keyClicks(QApplication::focusWidget(), "name");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), "first");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    frame->SetViewMode(vmGrid);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(frame->CCDatasetForDisplay()->RecordCount(), 1);
+    ASSERT_TRUE(frame->PanelPostAll->isVisibleTo(frame)) << "the new document is pending";
+    EXPECT_TRUE(server.documentsJson("k", "things").empty());
+    QTest::mouseClick(frame->FPostAllApplyButton, Qt::LeftButton);
+    for (int i = 0; i < 300 && server.documentsJson("k", "things").empty(); ++i)
+        QTest::qWait(10);
+    const std::vector<std::string> held = server.documentsJson("k", "things");
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_NE(held.front().find(R"("name" : "first")"), std::string::npos) << held.front();
 }
 
 // The editor shows the document as one plain block: no fold markers, no

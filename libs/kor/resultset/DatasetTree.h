@@ -49,8 +49,8 @@ bool writeDocument(const void *dataset, std::int32_t row, std::string_view text,
 // into the cell and kind a read of the document from the server gives it;
 // false leaves the member to the writer's own reading. The MongoDB driver
 // sets it, since only it reads those values.
-using DocumentMemberReader = bool (*)(const std::string &json, TCMDatasetFieldType columnType, CellValue &value,
-                                      TCMDatasetValueType &kind);
+using DocumentMemberReader = bool (*)(const std::string &json, libkorInterface::TCMDatasetFieldType columnType,
+                                      CellValue &value, libkorInterface::TCMDatasetValueType &kind);
 void setDocumentMemberReader(DocumentMemberReader reader);
 
 // The row as one JSON object; nullopt for an unknown dataset or row.
