@@ -453,6 +453,29 @@ TEST_F(DocumentEditorOverServerTest, AnEditedDocumentKeepsTheKindsOfItsMembers)
         if (root->Child(i)->Key() == QLatin1String("uid"))
             uid = root->Child(i)->ValueTypeString() + ' ' + root->Child(i)->Value();
     EXPECT_EQ(uid.toStdString(), "Binary (16 bytes)");
+
+    // A changed member of a kind spelled as its extended JSON reaches the
+    // server as that kind, not as a string.
+    frame->SetViewMode(vmGrid);
+    frame->CCDatasetForDisplay()->GotoMyBookmark(1);
+    runScript({[this] { return editor() && !editor()->FPreparing; },
+               [this] {
+                   QByteArray text = editor()->FEEMemo->EEMemoText().toUtf8();
+                   text.replace("return 1;", "return 2;");
+                   editor()->FEEMemo->SetText(text);
+                   editor()->btSave->click();
+                   return true;
+               }});
+    QMenu again;
+    frame->ObtainCellActions(&again, false);
+    for (QAction *action : again.actions())
+        if (action->text() == QStringLiteral("Edit Document..."))
+            action->trigger();
+    for (int i = 0; i < 500 && editor(); ++i)
+        QTest::qWait(10);
+    ASSERT_EQ(editor(), nullptr);
+    const std::string held = server.documentsJson("k", "things").front();
+    EXPECT_NE(held.find(R"("fn" : { "$code" : "function() { return 2; }" })"), std::string::npos) << held;
 }
 
 // An empty collection takes its first document: the navigator's Append
