@@ -26,6 +26,7 @@
 #include "ChartsHeaderInfoPanel.h"
 #include "ChartsNarrowSplitter.h"
 #include "ChartsSmoothScroll.h"
+#include "WindowlessPictures.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>
@@ -354,7 +355,11 @@ void TChartsDataSourceDesignForm::SetLocalization()
 
 void TChartsDataSourceDesignForm::SetupControls()
 {
+    if (FDataSourceHandle)
+        setWindowIcon(ImageListIcon16(this, ObtainChartsObjectImageIndex(FDataSourceHandle, FWorkspaceDesignFormHandle)));
     plBottom->hide();
+    // The information pages need their width: the handle stops there.
+    plRight->setMinimumWidth(ScaleValue(DesignRightPaneSize));
 }
 
 void TChartsDataSourceDesignForm::LoadControls()
