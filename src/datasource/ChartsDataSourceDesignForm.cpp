@@ -521,10 +521,17 @@ void TChartsDataSourceDesignForm::PrepareShow(void *VFContext, void *VFDiagramHa
     }
 
     // --- F: notifications ---
-    if (CoreFacade && FNotificationBarCompatible)
+    if (CoreFacade && FNotificationBarCompatible) {
         FNotificationBarCompatible->SetMessage(
             CoreFacade->chartsWorkspaceFormObtainIncompatibleObjectErrorMessage(WorkspaceDesignFormHandle,
                                                                                 DataSourceHandle));
+        // A data source written by a later version opens with the bar: no
+        // change of its state is told before the window exists.
+        plNotificationBarCompatible->setVisible(
+            CoreFacade->chartsWorkspaceFormObtainForwardCompatibleState(WorkspaceDesignFormHandle, DataSourceHandle) ==
+            libkorInterface::JsonForwardCompatibleStatePartiallyIncompatible);
+        LayoutNotificationBars();
+    }
     SubscribeNotifications();
 
     SetupControls();

@@ -5,8 +5,10 @@
 #include "PreviewTestFixture.h"
 
 #include "ChartsInfoStatus.h"
+#include "CMObject.h"
 #include "DarkTheme.h"
 #include "DataEditFrame.h"
+#include "NotificationBar.h"
 #include "SettingsStore.h"
 #include "ThemeColors.h"
 #include "TovelDBNavigator.h"
@@ -160,4 +162,37 @@ TEST_F(DesignerWindowTest, TheDarkThemeGivesTheStripsThePanesGreyAndTheirLines)
     }
     ZelmoraOptions.ZelmoraTheme = before;
     SetAppDarkMode(wasDark);
+}
+
+// A data source written by a later version opens with the compatibility bar
+// and its message; one of this version opens without it.
+TEST_F(DesignerWindowTest, ADataSourceOfALaterVersionOpensWithTheCompatibilityBar)
+{
+    void *dataSource = dataSourceNamed(QStringLiteral("Order Lines"));
+    ASSERT_NE(dataSource, nullptr);
+    const struct {
+        int version;
+        bool bar;
+    } cases[] = {{1, false}, {2, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.version);
+        {
+            TCMObject object;
+            object.FCCHandle = dataSource;
+            TCMAccessBracket bracket(object, TCMAccessBracket::ReadWrite);
+            object.SetIntProp(48, c.version); // the version of the format it was written in
+        }
+        auto *form = new TChartsDataSourceDesignForm();
+        forms.append(form);
+        form->resize(1000, 800);
+        form->show();
+        form->PrepareShow(nullptr, nullptr, dataSource, service, workspace->ChartsHandle());
+        ASSERT_TRUE(waitUntil([&] { return !form->IsPreparing(); }));
+        settle();
+        EXPECT_EQ(form->IsNotificationBarCompatibleShown(), c.bar);
+        if (c.bar)
+            EXPECT_FALSE(form->NotificationBarCompatible()->Message().isEmpty());
+        delete form;
+        threads->WaitThreadsTerminate();
+    }
 }
