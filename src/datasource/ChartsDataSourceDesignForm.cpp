@@ -234,6 +234,8 @@ void TChartsDataSourceDesignForm::BuildCentrePanel()
     clientLayout->addWidget(plGeneral);
     auto *generalLayout = new QVBoxLayout(plGeneral);
     generalLayout->setContentsMargins(0, 0, 0, 0);
+    // The strips and the bars lie against each other, without a gap.
+    generalLayout->setSpacing(0);
     spGrid = new QSplitter(Qt::Vertical, plGeneral);
     spGrid->setObjectName(QStringLiteral("spGrid"));
     spGrid->setChildrenCollapsible(false);

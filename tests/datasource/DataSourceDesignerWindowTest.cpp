@@ -160,6 +160,13 @@ TEST_F(DesignerWindowTest, TheDarkThemeGivesTheStripsThePanesGreyAndTheirLines)
         // The strips' free ends: their left edge, half way down.
         EXPECT_EQ(shot.pixelColor(0, shot.height() / 2).rgb(), s.colour.rgb());
     }
+    // The header's line lies right under the strip, the diagram right under
+    // the line.
+    QWidget *header = form->Preview()->InfoStatusPanel();
+    auto *line = form->findChild<QWidget *>(QStringLiteral("plHeaderViewBorder"));
+    auto *diagram = form->findChild<QWidget *>(QStringLiteral("plDiagramHolderPanel"));
+    EXPECT_EQ(line->mapTo(form, QPoint(0, 0)).y(), header->mapTo(form, QPoint(0, header->height())).y());
+    EXPECT_EQ(diagram->mapTo(form, QPoint(0, 0)).y(), line->mapTo(form, QPoint(0, line->height())).y());
     ZelmoraOptions.ZelmoraTheme = before;
     SetAppDarkMode(wasDark);
 }
