@@ -237,6 +237,8 @@ private:
     void HandleCollapseClick();
     void UpdateCriteriaEdited();
     void UpdateApplyButton();
+    void PlaceApplyBar();
+    void ApplyApplyBarColors();
     void UpdateFrameHeight();
     int NonFilterHeight() const;
     void FireStatusChanged();
@@ -259,6 +261,7 @@ private:
     QWidget *FPanelCriteriaEdited = nullptr;
     QLabel *FlaCriteriaEdited = nullptr;
     QPushButton *FApplyButton = nullptr;
+    bool FShowApplyHint = true;
     bool FPendingChanges = false;
     bool FApplyErrored = false;
     bool FUseCustomApplyCaption = false;

@@ -8,6 +8,8 @@
 #include "SortList.h"
 
 #include "EEAutoCompleteMemo.h"
+#include "ThemeColors.h"
+#include "ZelmoraOptions.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,6 +22,9 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
+#include <QHelpEvent>
+#include <QLabel>
 
 using namespace filtertest;
 using namespace libkorInterface;
@@ -107,6 +112,81 @@ TEST_F(FilterSortFrameTest, FilterOnlyHostShowsNoSortPartAndSavesFiltersOnly)
     list.FCCHandle = sorts;
     TCMAccessBracket bracket(list, TCMAccessBracket::Read);
     EXPECT_EQ(list.SortsCount(), 0u) << "the sort part is off: nothing saved";
+}
+
+// The Apply bar of the light theme: the blue button with its text in the
+// window colour, and the edited mark in the button-shadow grey at 144 (or
+// past a long caption), 36 high and its text + 16 wide.
+TEST_F(FilterSortFrameTest, TheApplyBarIsBlueAndTheEditedMarkGreyAtItsPlace)
+{
+    ASSERT_NE(ZelmoraOptions.ZelmoraTheme, themeDark);
+    const struct {
+        bool custom;
+        const char *caption;
+    } cases[] = {{true, "Apply"}, {false, ""}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.caption);
+        delete frame;
+        frame = new TFilterSortFrame(host);
+        frame->SupportSort = false;
+        frame->SetUseCustomApplyCaption(c.custom);
+        frame->SetCustomApplyCaption(QString::fromLatin1(c.caption));
+        frame->FilterHandle = NewFilterList({});
+        frame->SetupControls();
+        frame->PrepareShow();
+        frame->show();
+        host->show();
+        frame->FilterNestedListFrame()->AddFilterItem(
+            new TFilterItem(QStringLiteral("city"), DatasetFieldTypeString, 1, QStringLiteral("Oslo"), fvtString));
+        QWidget *mark = frame->PanelCriteriaEdited();
+        ASSERT_TRUE(mark->isVisibleTo(host));
+
+        QPushButton *apply = frame->ApplyButton();
+        const QImage button = apply->grab().toImage();
+        EXPECT_EQ(button.pixelColor(2, button.height() / 2), QColor(65, 155, 249));
+        bool windowColouredText = false;
+        for (int y = 0; y < button.height(); ++y)
+            for (int x = 0; x < button.width(); ++x)
+                windowColouredText = windowColouredText || button.pixelColor(x, y) == ColorToQColor(clWindow);
+        EXPECT_TRUE(windowColouredText) << "the caption in the window colour";
+        auto *label = mark->findChild<QLabel *>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), ColorToQColor(clBtnShadow));
+
+        const int holderRight = apply->geometry().right() + 1 + 12;
+        EXPECT_EQ(mark->x(), std::max(144, holderRight));
+        EXPECT_EQ(mark->height(), 36);
+        EXPECT_EQ(mark->width(), label->fontMetrics().horizontalAdvance(label->text()) + 16);
+        EXPECT_EQ(label->height(), 20);
+    }
+}
+
+// ShowApplyHint off keeps the hint from showing when the mouse rests on
+// the button; on, it shows.
+TEST_F(FilterSortFrameTest, ShowApplyHintOffShowsNoHint)
+{
+    frame->SupportSort = false;
+    frame->FilterHandle = NewFilterList({});
+    frame->SetupControls();
+    frame->PrepareShow();
+    host->show();
+    frame->FilterNestedListFrame()->FilterIcon()->click();
+    QPushButton *apply = frame->ApplyButton();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(host));
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown);
+        QToolTip::hideText();
+        for (int waited = 0; QToolTip::isVisible() && waited < 2000; waited += 20)
+            QTest::qWait(20);
+        ASSERT_FALSE(QToolTip::isVisible());
+        frame->SetShowApplyHint(shown);
+        const QPoint at = apply->rect().center();
+        QHelpEvent hover(QEvent::ToolTip, at, apply->mapToGlobal(at));
+        QApplication::sendEvent(apply, &hover);
+        EXPECT_EQ(QToolTip::isVisible(), shown);
+        EXPECT_EQ(QToolTip::text(), shown ? apply->toolTip() : QString());
+    }
+    QToolTip::hideText();
 }
 
 TEST_F(FilterSortFrameTest, AddPicksTheFirstUnusedFieldThenTheFirst)
