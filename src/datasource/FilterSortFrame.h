@@ -170,6 +170,7 @@ public:
     // The field popup of a pill, and a choice made in it.
     void PopupFieldListForSort(int index);
     void ChooseSortField(int index, const QString &fieldName);
+    void ApplyCustomFieldName(int index, const QString &text);
     const QList<TSortCollectionItem> &SortItems() const { return FSortItemList; }
     QList<int> SelectedSortIndexes() const;
     TZelmoraCollectionFrame *SortMetricFrame() const { return FSortMetricFrame; }

@@ -3,6 +3,12 @@
 // reordered, flipped, copied and pasted, and saved to a core sort list.
 #include "FilterSortFrame.h"
 
+#include "BaseForm.h"
+#include "ImageLoadFunctions.h"
+#include "PopupEditForms.h"
+#include "ZelmoraCollectionControls.h"
+#include "ZelmoraCollectionFrame.h"
+
 #include "CMSorts.h"
 #include "FilterTestSupport.h"
 #include "SortList.h"
@@ -255,6 +261,62 @@ TEST_F(FilterSortFrameTest, CtrlArrowsMovePillsAndStopAtTheEdges)
     EXPECT_EQ(frame->SelectedSortIndexes(), QList<int>({1, 3}));
     EXPECT_TRUE(frame->MoveSortItemsByKey({0, 1}, VK_LEFT, ssCtrl));
     EXPECT_EQ(order(), QStringLiteral("badce"));
+}
+
+// A click on a pill's field opens the field list; taking the field the
+// pill already has edits nothing, another field marks the criteria edited.
+TEST_F(FilterSortFrameTest, ChoosingThePillsOwnFieldMarksNothing)
+{
+    setUpSorts();
+    const auto choose = [&](const QString &field) {
+        TZelmoraCollectionItem *pill = frame->SortMetricFrame()->ObtainCollectionItem(0, 1);
+        ASSERT_NE(pill, nullptr);
+        QWidget *label = pill->getLabel();
+        QTest::mouseClick(pill, Qt::LeftButton, {}, label->geometry().center());
+        const QList<TVirtualTreeForm *> popups = frame->findChildren<TVirtualTreeForm *>();
+        ASSERT_FALSE(popups.isEmpty()) << "the field list opens";
+        TVirtualTreeForm *popup = popups.last();
+        for (int i = 0; i < popup->vtValue->topLevelItemCount(); ++i)
+            if (TVirtualTreeForm::NodeObject(popup->vtValue->topLevelItem(i))->Name == field)
+                popup->SelectNode(popup->vtValue->topLevelItem(i));
+        QTest::keyClick(popup->vtValue, Qt::Key_Return);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const struct {
+        const char *field;
+        bool edited;
+    } cases[] = {{"b", false}, {"d", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.field);
+        ASSERT_NO_FATAL_FAILURE(choose(QString::fromLatin1(c.field)));
+        EXPECT_EQ(frame->SortItems()[1].FieldName, QString::fromLatin1(c.field));
+        EXPECT_EQ(frame->PendingChanges(), c.edited);
+        EXPECT_EQ(frame->PanelCriteriaEdited()->isVisibleTo(host), c.edited);
+        EXPECT_EQ(statusEvents > 0, c.edited);
+    }
+}
+
+// The "+" button is made again at every refresh of the pills; its pictures
+// leave the window's DPI reloading with it.
+TEST_F(FilterSortFrameTest, TheAddButtonsPicturesLeaveTheDpiReloadingWithIt)
+{
+    TBaseForm *form = TBaseForm::Create<TBaseForm>(nullptr);
+    host->setParent(form);
+    setUpSorts();
+    TImageLoadFunctions::TImageCollector *collector = form->ImageCollector();
+    ASSERT_NE(collector, nullptr);
+    const auto stale = [&] {
+        int count = 0;
+        for (const auto &binding : collector->ImageDict)
+            count += binding.Control.isNull() ? 1 : 0;
+        return count;
+    };
+    ASSERT_FALSE(form->findChildren<TZelmoraCollectionActionButton *>().isEmpty());
+    for (int i = 0; i < 3; ++i)
+        frame->AddNextSortItem(); // each rebuilds the pills and their button
+    EXPECT_EQ(stale(), 0) << "bindings of freed pictures kept";
+    host->setParent(nullptr);
+    form->Free();
 }
 
 TEST_F(FilterSortFrameTest, DirectionFlipsAndTheMenuFollowsTheSelection)
