@@ -1076,6 +1076,77 @@ TEST_F(SourceTreeTest, PreviewDataHidesATablesOwnRowIdColumnButAViewKeepsIt)
     }
 }
 
+// The designer with the core's error boxes caught.
+class SourceTreeErrorsTest : public SourceTreeTest {
+protected:
+    void SetUp() override
+    {
+        datasourcetest::ShownCoreErrors::Clear();
+        ASSERT_NO_FATAL_FAILURE(startCore({.settingsFolder = true,
+                                           .objectFetcher = true,
+                                           .popError = &datasourcetest::ShownCoreErrors::Capture}));
+        ASSERT_NO_FATAL_FAILURE(openSampleWorkspace());
+        dataSource = dataSourceNamed(QStringLiteral("Sales Orders"));
+        ASSERT_NE(dataSource, nullptr);
+    }
+};
+
+// Stop on the fetching card ends the read the user no longer wants: no
+// error box tells him of his own stop, and the window can be closed.
+TEST_F(SourceTreeErrorsTest, StoppingAPreviewsFetchShowsNoErrorBox)
+{
+    sqlite3 *db = nullptr;
+    const QString path = documents.filePath(QStringLiteral("Zelmora Plotforge/Zelmora Sample.db"));
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    // Counting its rows alone takes far longer than the test waits.
+    const char *sql = "CREATE VIEW endless AS WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
+                      "SELECT x FROM c LIMIT 2000000000;";
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    TChartsDataSourceDesignForm *form = openDesigner();
+    TSourceTreeNode *schema = openSchema(form);
+    ASSERT_NE(schema, nullptr);
+    TSourceTreeNode *endless = nullptr;
+    for (TSourceTreeNode *child : childrenOf(schema))
+        if (child->Data.Name == QStringLiteral("endless"))
+            endless = child;
+    ASSERT_NE(endless, nullptr);
+
+    bool stopped = false;
+    bool closed = false;
+    QElapsedTimer waited;
+    waited.start();
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        auto *preview = qobject_cast<TChartsDataSourcePreviewDataForm *>(QApplication::activeModalWidget());
+        if (!preview)
+            return;
+        TFetchingOverlay *overlay = preview->Frame()->FetchingOverlay();
+        if (!stopped && overlay && overlay->btFetchingStop->isVisible() && overlay->btFetchingStop->isEnabled() &&
+            waited.elapsed() > 300) {
+            QTest::mouseClick(overlay->btFetchingStop, Qt::LeftButton);
+            stopped = true;
+        } else if ((stopped && !preview->ThreadOpened()) || waited.elapsed() > 20000) {
+            // Refused while the read runs; the modal loop ends once closed.
+            preview->close();
+            closed = !preview->ThreadOpened();
+            if (waited.elapsed() > 25000)
+                preview->Frame()->FetchingOverlay()->btFetchingStop->click();
+        }
+    });
+    driver.start(50);
+    form->SourceTree()->setCurrentItem(endless);
+    form->PopupMenuVTreePopup(endless);
+    for (QAction *entry : form->PopupMenuVTree()->actions())
+        if (entry->objectName() == QStringLiteral("acPreviewData"))
+            entry->trigger();
+    driver.stop();
+    EXPECT_TRUE(stopped) << "the fetching card offered Stop";
+    EXPECT_TRUE(closed);
+    EXPECT_LT(waited.elapsed(), 20000) << "the stop ended the read";
+    EXPECT_EQ(datasourcetest::ShownCoreErrors::Text(), "");
+}
+
 } // namespace
 
 TEST_F(SourceTreeTest, TheConnectionMenuFollowsTheNodeUnderTheMouse)
