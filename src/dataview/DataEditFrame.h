@@ -160,6 +160,10 @@ public:
     // The rows are a table's although CMBase is no table object (a host
     // that shows a table without its model): its ROWID stays hidden.
     bool HideRowIdColumn = false;
+    // A column named ROWID in any letter case, by its field name or by the
+    // name the result gave it (a table's own column of that name is renamed
+    // beside the row identifier the program reads along).
+    static bool IsRowIdColumn(const TColumn *column);
 
     // --- Paging state (mirrored from the host) -------------------------------------
     qint32 Page = -1;
