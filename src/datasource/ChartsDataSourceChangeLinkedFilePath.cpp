@@ -2,7 +2,10 @@
 
 #include "CCZelmora.h"
 #include "CMChartsFileServer.h"
+#include "CMImport.h"
+#include "ImportWizardFrame.h"
 #include "Localization.h"
+#include "ThemeColors.h"
 #include "ZelmoraRoutines_LibKor.h"
 #include "ZelmoraThreadCenter.h"
 
@@ -30,13 +33,24 @@ TChartsDataSourceChangeLinkedFilePathForm::TChartsDataSourceChangeLinkedFilePath
     btBrowse = new QToolButton(this);
     btBrowse->setObjectName(QStringLiteral("btBrowse"));
     btBrowse->setGeometry(ScaleValue(421), ScaleValue(8), ScaleValue(21), ScaleValue(21));
-    btOK = new QPushButton(this);
+    // The button row under a one-pixel line.
+    PanelBottom = new QWidget(this);
+    PanelBottom->setObjectName(QStringLiteral("PanelBottom"));
+    PanelBottom->setGeometry(0, ScaleValue(88) - ScaleValue(41), ScaleValue(450), ScaleValue(41));
+    PanelSeparator = new QWidget(PanelBottom);
+    PanelSeparator->setObjectName(QStringLiteral("PanelSeparator"));
+    PanelSeparator->setGeometry(0, 0, ScaleValue(450), 1);
+    SetControlColor(PanelSeparator, ColorToRGB(clBtnShadow));
+    PanelButton = new QWidget(PanelBottom);
+    PanelButton->setObjectName(QStringLiteral("PanelButton"));
+    PanelButton->setGeometry(ScaleValue(288), ScaleValue(8), ScaleValue(156), ScaleValue(25));
+    btOK = new QPushButton(PanelButton);
     btOK->setObjectName(QStringLiteral("btOK"));
-    btOK->setGeometry(ScaleValue(288), ScaleValue(55), ScaleValue(75), ScaleValue(25));
+    btOK->setGeometry(0, 0, ScaleValue(75), ScaleValue(25));
     btOK->setDefault(true);
-    btCancel = new QPushButton(this);
+    btCancel = new QPushButton(PanelButton);
     btCancel->setObjectName(QStringLiteral("btCancel"));
-    btCancel->setGeometry(ScaleValue(369), ScaleValue(55), ScaleValue(75), ScaleValue(25));
+    btCancel->setGeometry(ScaleValue(81), 0, ScaleValue(75), ScaleValue(25));
     connect(btOK, &QPushButton::clicked, this, &TChartsDataSourceChangeLinkedFilePathForm::btOKClick);
     connect(btCancel, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
     connect(btBrowse, &QToolButton::clicked, this, &TChartsDataSourceChangeLinkedFilePathForm::btBrowseClick);
@@ -48,6 +62,16 @@ void TChartsDataSourceChangeLinkedFilePathForm::FormCreate()
     FDataSourceHandle = nullptr;
     FFileServerHandle = nullptr;
     SetLocalization();
+}
+
+void TChartsDataSourceChangeLinkedFilePathForm::ApplyTheme()
+{
+    TBaseForm::ApplyTheme();
+    if (!IsDarkThemeActive())
+        return;
+    SetControlColor(PanelSeparator, QColorToColor(QColor(80, 80, 80)));
+    SetControlColor(PanelBottom, QColorToColor(QColor(64, 64, 64)));
+    SetControlColor(PanelButton, QColorToColor(QColor(64, 64, 64)));
 }
 
 void TChartsDataSourceChangeLinkedFilePathForm::SetLocalization()
@@ -93,10 +117,31 @@ void TChartsDataSourceChangeLinkedFilePathForm::btBrowseClick()
     QFileDialog dialog(this);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setNameFilter(BrowseNameFilter(current));
-    const QString suffix = QFileInfo(BrowseFileName(current)).suffix();
-    if (!suffix.isEmpty())
-        dialog.setDefaultSuffix(suffix);
+    // The file kind the connection was imported from; a connection that
+    // keeps no import description goes by the typed file's own suffix.
+    QString extension, filter;
+    std::unique_ptr<TCMBase> serverWrapper(CreateCMObjectForHandle(FFileServerHandle));
+    if (auto *server = dynamic_cast<TCMChartsFileServer *>(serverWrapper.get())) {
+        server->beginReadAccess();
+        void *importHandle = server->Import();
+        server->endAccess();
+        std::unique_ptr<TCMBase> importWrapper(importHandle ? CreateCMObjectForHandle(importHandle) : nullptr);
+        if (auto *import = dynamic_cast<TCMImport *>(importWrapper.get())) {
+            import->beginReadAccess();
+            extension = import->Extension();
+            filter = import->Filter();
+            import->endAccess();
+        }
+    }
+    const QStringList filters = TImportWizardFrame::OpenDialogFilters(filter);
+    if (filters.isEmpty()) {
+        dialog.setNameFilter(BrowseNameFilter(current));
+        extension = QFileInfo(BrowseFileName(current)).suffix();
+    } else {
+        dialog.setNameFilters(filters);
+    }
+    if (!extension.isEmpty())
+        dialog.setDefaultSuffix(extension);
     dialog.selectFile(BrowseFileName(current));
     if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
         edFilePath->setText(QFileInfo(dialog.selectedFiles().first()).absoluteFilePath());

@@ -37,8 +37,12 @@ public:
     void btOKClick();
     void btBrowseClick();
 
+    // The line over the button row.
+    QWidget *Separator() const { return PanelSeparator; }
+
 protected:
     void FormCreate() override;
+    void ApplyTheme() override;
 
 private:
     void SetLocalization();
@@ -48,4 +52,7 @@ private:
     void *FDataSourceHandle = nullptr;
     void *FFileServerHandle = nullptr;
     QLabel *laFilePath = nullptr;
+    QWidget *PanelBottom = nullptr;
+    QWidget *PanelSeparator = nullptr;
+    QWidget *PanelButton = nullptr;
 };

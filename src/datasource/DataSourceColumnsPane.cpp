@@ -120,6 +120,8 @@ TDataSourceColumnsPane::TDataSourceColumnsPane(TChartsDataSourceDesignForm *form
     tree->setSelectionMode(QAbstractItemView::ExtendedSelection);
     tree->setContextMenuPolicy(Qt::CustomContextMenu);
     tree->setIndentation(form->ScaleValue(18));
+    tree->DefaultNodeHeight = form->ScaleValue(20);
+    tree->ShowCutOffTextHints = true;
     vtColumns->OnTextFilterQueryVisible = [](TVTFilterFrame *, QTreeWidgetItem *node, QString &filterUpper) {
         if (filterUpper.isEmpty())
             return tvfVisible;

@@ -63,6 +63,8 @@ public:
     TVirtualStringTree *Tree() const;
     TVTFilterFrame *FilterFrame() const { return vtColumns; }
     QWidget *Pane() const { return plColumns; }
+    // The strip under the search box; hidden while profiling.
+    QWidget *BottomPanel() const { return plColumnsBottom; }
     QMenu *Menu() const { return PopupMenuColumns; }
     QToolButton *ToggleButton() const { return btToggleColumn; }
     QToolButton *NewCustomFieldButton() const { return btDropDownNewCustomField; }

@@ -6,6 +6,7 @@
 #include "CONotificationCenter.h"
 #include "ChartsDataSourceDesignForm.h"
 #include "DataEditFrame.h"
+#include "DataSourceColumnsPane.h"
 #include "DataSourceDesignActions.h"
 #include "DarkTheme.h"
 #include "DataSourcePreview.h"
@@ -419,6 +420,8 @@ void TDataSourceProfiling::ApplyProfilingMode(bool on)
         PanelSubToolBar->setVisible(true);
         if (viewer->PanelBottom2)
             viewer->PanelBottom2->setVisible(false);
+        if (FForm->ColumnsPane())
+            FForm->ColumnsPane()->BottomPanel()->setVisible(false);
         btStartDataProfiling->setText(rsDSDApplyProfiling);
         UpdatePaneTogglePictures();
     } else {
@@ -440,6 +443,8 @@ void TDataSourceProfiling::RestoreToolBar()
     PanelSubToolBar->setVisible(false);
     if (viewer && viewer->PanelBottom2)
         viewer->PanelBottom2->setVisible(true);
+    if (FForm->ColumnsPane())
+        FForm->ColumnsPane()->BottomPanel()->setVisible(true);
     btStartDataProfiling->setText(rsDSDStart);
     PanelDataProfilingSetting->setVisible(false);
 }
@@ -716,22 +721,20 @@ void TDataSourceProfiling::Spotlight(TSpotlightCommand command)
         return;
     if (command == TSpotlightCommand::Invert) {
         CoreFacade->dataProfilingSpotlightInvert(FCSDataProfiling);
-        return;
-    }
-    if (command == TSpotlightCommand::RemoveAll) {
+    } else if (command == TSpotlightCommand::RemoveAll) {
         CoreFacade->dataProfilingSpotlightRemoveAll(FCSDataProfiling);
-        return;
-    }
-    qint32 index = -1;
-    bool isNull = false;
-    QString text;
-    if (!CurrentCell(index, isNull, text))
-        return;
-    switch (command) {
-    case TSpotlightCommand::This: CoreFacade->dataProfilingSpotlightThisValue(FCSDataProfiling, index, isNull, text); break;
-    case TSpotlightCommand::Add: CoreFacade->dataProfilingSpotlightAdd(FCSDataProfiling, index, isNull, text); break;
-    case TSpotlightCommand::Remove: CoreFacade->dataProfilingSpotlightRemove(FCSDataProfiling, index, isNull, text); break;
-    default: break;
+    } else {
+        qint32 index = -1;
+        bool isNull = false;
+        QString text;
+        if (!CurrentCell(index, isNull, text))
+            return;
+        switch (command) {
+        case TSpotlightCommand::This: CoreFacade->dataProfilingSpotlightThisValue(FCSDataProfiling, index, isNull, text); break;
+        case TSpotlightCommand::Add: CoreFacade->dataProfilingSpotlightAdd(FCSDataProfiling, index, isNull, text); break;
+        case TSpotlightCommand::Remove: CoreFacade->dataProfilingSpotlightRemove(FCSDataProfiling, index, isNull, text); break;
+        default: break;
+        }
     }
     // The new rows come back through "DataProfilingSpotlightRows"; they wait
     // for a completion or a pane change, so apply them at once here.
@@ -802,7 +805,8 @@ QVariant TDataSourceProfiling::ObtainSpotlightCellPropertyValue(int column, int 
             return qlonglong(clNone);
         double alpha = 1;
         const quint32 spot = profilingColor(2, &alpha);
-        return qlonglong(BlendSpotlight(quint32(viewer->NGrid->Color1), spot, alpha));
+        // The row colour may be a system colour (clWindow): blend its RGB.
+        return qlonglong(BlendSpotlight(quint32(ColorToRGB(viewer->NGrid->Color1)), spot, alpha));
     }
     case 1:
         if (!spotlighted)

@@ -107,6 +107,9 @@ public:
     // the wanted type, then the first line; without one, every line in order.
     // A negative tag marks a line that serves no one type.
     static QStringList OpenDialogFilters(const QList<QPair<QString, qint32>> &lines, qint32 wanted);
+    // The filters of an import description's Filter text, pairs of
+    // description and patterns all joined by "|", in Qt's notation.
+    static QStringList OpenDialogFilters(const QString &pairs);
     // The field-type list that the type column offers.
     static libkorInterface::TCMMiscInfo FieldTypeListFor(bool embedded, libkorInterface::TCCConnType connType);
     // The choice lists of the import, from libkor.

@@ -57,6 +57,15 @@ QStringList TImportWizardFrame::OpenDialogFilters(const QList<QPair<QString, qin
     return filters;
 }
 
+QStringList TImportWizardFrame::OpenDialogFilters(const QString &pairs)
+{
+    QStringList filters;
+    const QStringList parts = pairs.split(QLatin1Char('|'));
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        filters.append(qtFilter(parts.at(i) + QLatin1Char('|') + parts.at(i + 1)));
+    return filters;
+}
+
 TCMMiscInfo TImportWizardFrame::FieldTypeListFor(bool embedded, TCCConnType connType)
 {
     if (embedded)

@@ -23,6 +23,10 @@ public:
     QString GetSampleTextData(qint32 Index);
     void *GetPossibleJsonTag(qint32 Index);
     QString GetPossibleXMLTag(qint32 Index);
+    // The default extension and the open-dialog filter ("description|patterns"
+    // pairs joined by "|") of the import's file kind.
+    QString Extension() { return readString(korimport::ImportProp::Extension, -1); }
+    QString Filter() { return readString(korimport::ImportProp::Filter, -1); }
     // Index -1 appends.
     void addSourceFile(const QString &Value, qint32 Index);
     void removeAllSourceFiles();

@@ -92,15 +92,10 @@ public:
         // The content ends before the buttons of the row.
         const QRect filter = FTree->FilterButtonRect(node);
         const QRect custom = FTree->CustomButtonRect(node, index.column());
-        if (!filter.isEmpty() && filter.left() < opt.rect.right())
-            opt.rect.setRight(std::min(opt.rect.right(), filter.left() - FTree->ScaleValue(2)));
-        if (!custom.isEmpty())
-            opt.rect.setRight(std::min(opt.rect.right(), custom.left() - 1));
+        EndBeforeButtons(opt, filter, custom);
 
         const QString text = opt.text;
-        QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, widget);
-        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-        textRect.adjust(margin, 0, -margin, 0);
+        const QRect textRect = TextRect(opt);
         opt.text.clear();
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
 
@@ -142,7 +137,45 @@ public:
         painter->restore();
     }
 
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        if (FTree->DefaultNodeHeight > 0)
+            size.setHeight(FTree->DefaultNodeHeight);
+        return size;
+    }
+
+    // The cell's text as painted: its option for the cell, the text rectangle
+    // and whether the text is wider than it.
+    bool IsTextCutOff(const QModelIndex &index) const
+    {
+        QStyleOptionViewItem opt;
+        opt.initFrom(FTree);
+        opt.rect = FTree->visualRect(index);
+        opt.features |= QStyleOptionViewItem::HasDisplay;
+        initStyleOption(&opt, index);
+        QTreeWidgetItem *node = FTree->itemFromIndex(index);
+        EndBeforeButtons(opt, FTree->FilterButtonRect(node), FTree->CustomButtonRect(node, index.column()));
+        return !opt.text.isEmpty() && opt.fontMetrics.horizontalAdvance(opt.text) > TextRect(opt).width();
+    }
+
 private:
+    // The content ends before the buttons of the row.
+    void EndBeforeButtons(QStyleOptionViewItem &opt, const QRect &filter, const QRect &custom) const
+    {
+        if (!filter.isEmpty() && filter.left() < opt.rect.right())
+            opt.rect.setRight(std::min(opt.rect.right(), filter.left() - FTree->ScaleValue(2)));
+        if (!custom.isEmpty())
+            opt.rect.setRight(std::min(opt.rect.right(), custom.left() - 1));
+    }
+    QRect TextRect(const QStyleOptionViewItem &opt) const
+    {
+        QStyle *style = FTree->style();
+        QRect textRect = style->subElementRect(QStyle::SE_ItemViewItemText, &opt, FTree);
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, FTree) + 1;
+        textRect.adjust(margin, 0, -margin, 0);
+        return textRect;
+    }
     void paintDarkSelection(QPainter *painter, const QRect &rect) const
     {
         const TVTColors &colors = FTree->Colors;
@@ -376,6 +409,12 @@ void TVirtualStringTree::mouseReleaseEvent(QMouseEvent *event)
     QTreeWidget::mouseReleaseEvent(event);
 }
 
+bool TVirtualStringTree::IsTextCutOff(const QModelIndex &index) const
+{
+    const auto *delegate = dynamic_cast<const TVirtualTreeDelegate *>(itemDelegate());
+    return index.isValid() && delegate && delegate->IsTextCutOff(index);
+}
+
 bool TVirtualStringTree::viewportEvent(QEvent *event)
 {
     if (event->type() == QEvent::ToolTip) {
@@ -390,6 +429,14 @@ bool TVirtualStringTree::viewportEvent(QEvent *event)
             if (area.contains(at) && !hint.isEmpty()) {
                 const QPoint where(area.right() + 1 + ScaleValue(4), area.center().y());
                 QToolTip::showText(viewport()->mapToGlobal(where), hint, viewport(), area);
+                return true;
+            }
+        }
+        if (ShowCutOffTextHints && node) {
+            const QModelIndex index = indexAt(at);
+            if (IsTextCutOff(index)) {
+                QToolTip::showText(viewport()->mapToGlobal(at), index.data(Qt::DisplayRole).toString(), viewport(),
+                                   visualRect(index));
                 return true;
             }
         }

@@ -131,6 +131,12 @@ public:
     bool AllowFocus() const { return FAllowFocus; }
     void SetAllowFocus(bool value);
     bool CanFocus() const;
+    // The height of every row; 0 leaves it to the style.
+    int DefaultNodeHeight = 0;
+    // A cell whose text is cut off shows its whole text as the tooltip.
+    bool ShowCutOffTextHints = false;
+    // Whether the cell's text does not fit and shows with an ellipsis.
+    bool IsTextCutOff(const QModelIndex &index) const;
 
     // --- Dark theme -----------------------------------------------------------------------------
     bool DarkTheme() const { return FDarkTheme; }

@@ -19,6 +19,10 @@
 #include "ZelmoraOptions.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QHelpEvent>
+#include <QSplitter>
+#include <QToolTip>
 #include <QDialog>
 #include <QLabel>
 #include <QListWidget>
@@ -337,4 +341,43 @@ TEST_F(ColumnsPaneTest, ACustomFieldShowsThePictureOfItsValues)
         ASSERT_NE(item, nullptr) << c.field;
         EXPECT_EQ(picture(item->icon(0)), picture(CollectionIcon(ImageCollection16x16(), c.picture))) << c.field;
     }
+}
+
+// Every row of the tree is 20 scaled pixels high; a row whose text the
+// narrow pane cuts off shows the whole text as its tooltip, one that fits
+// shows none.
+TEST_F(ColumnsPaneTest, RowsAreTwentyHighAndACutOffTextShowsWhole)
+{
+    TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Sales Orders"));
+    form->resize(1200, 800);
+    form->show();
+    auto *splitter = qobject_cast<QSplitter *>(form->ColumnsPane()->Pane()->parentWidget());
+    ASSERT_NE(splitter, nullptr);
+    splitter->setSizes({100, 1100});
+    QTreeWidget *tree = form->ColumnsPane()->Tree();
+    tree->expandAll();
+    QApplication::processEvents();
+
+    QTreeWidgetItem *longest = nullptr, *shortest = nullptr;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        EXPECT_EQ(tree->visualItemRect(*it).height(), form->ScaleValue(20)) << (*it)->text(0).toStdString();
+        if (!longest || (*it)->text(0).size() > longest->text(0).size())
+            longest = *it;
+        if (!shortest || (*it)->text(0).size() < shortest->text(0).size())
+            shortest = *it;
+    }
+    ASSERT_NE(longest, nullptr);
+    const QRect cell = tree->visualItemRect(longest);
+    ASSERT_GT(tree->fontMetrics().horizontalAdvance(longest->text(0)), cell.width()) << "the pane is narrow enough";
+
+    const auto tooltipAt = [&](QTreeWidgetItem *node) {
+        QToolTip::hideText();
+        QApplication::processEvents();
+        const QPoint at = tree->visualItemRect(node).center();
+        QHelpEvent help(QEvent::ToolTip, at, tree->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(tree->viewport(), &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(tooltipAt(shortest), QString()) << shortest->text(0).toStdString();
+    EXPECT_EQ(tooltipAt(longest), longest->text(0));
 }

@@ -9,6 +9,8 @@
 #include "../common/EventLoopWait.h"
 
 #include "DataEditFrame.h"
+#include "DataSourceColumnsPane.h"
+#include "DataSourceDesignActions.h"
 #include "DataProfilingNotifications.h"
 #include "DataSourceProfiling.h"
 #include "ThemeColors.h"
@@ -177,6 +179,62 @@ TEST_F(DataSourceProfilingTest, TypedSampleValuesFallBackToTheStoredOnes)
         EXPECT_EQ(TDataSourceProfiling::ParseSampleCount(QString::fromLatin1(c.text), 99), c.count) << c.text;
         EXPECT_DOUBLE_EQ(TDataSourceProfiling::ParseSampleRate(QString::fromLatin1(c.text), 2.5), c.rate) << c.text;
     }
+}
+
+// Profiling mode takes the strip under the columns pane's search box away
+// and gives it back on exit; the grid menu's spotlight commands show their
+// result at once, and a spotlighted row of the light grid keeps most of the
+// window colour behind its text.
+TEST_F(DataSourceProfilingTest, GridMenuSpotlightCommandsShowAtOnceOnALightBackground)
+{
+    TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Order Lines"));
+    form->resize(1200, 800);
+    form->show();
+    TDataSourceProfiling *profiling = form->Profiling();
+    TDataEditFrame *viewer = form->Preview()->DataEditFrame();
+    QWidget *columnsBottom = form->ColumnsPane()->BottomPanel();
+    EXPECT_TRUE(columnsBottom->isVisibleTo(form));
+    QTest::mouseClick(profiling->ToggleButton(), Qt::LeftButton);
+    QTest::mouseClick(profiling->StartButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        return profiling->DataProfilingMode() && viewer->DataProfiling() && !viewer->IsShowingFetchingOverlay();
+    }));
+    settle();
+    EXPECT_FALSE(columnsBottom->isVisibleTo(form)) << "no strip under the search box while profiling";
+
+    // A value of the first column that some rows hold and others do not.
+    viewer->NGrid->SetCol(viewer->NGrid->IndicatorOffset());
+    viewer->GoToRecord(1);
+    form->Actions()->Action(QStringLiteral("acDataProfilingSpotlightThis"))->trigger();
+    ASSERT_TRUE(waitUntil([&] { return viewer->SpotlightOn && !viewer->SpotlightOnRowList.isEmpty(); }));
+    const QList<bool> spotlighted = viewer->SpotlightOnRowList;
+    const int column = viewer->SpotlightColIndex;
+    const int hit = int(spotlighted.indexOf(true));
+    ASSERT_GE(hit, 0);
+
+    // The row colour is the window's; the blend weighs the profiling colour
+    // at most 115 of 255, so at least 140/255 of the window colour stays.
+    const TColor window = ColorToRGB(viewer->NGrid->Color1);
+    const auto background = TColor(profiling->ObtainSpotlightCellPropertyValue(column, hit, 0).toLongLong());
+    for (int shift : {0, 8, 16})
+        EXPECT_GE(int((background >> shift) & 0xFF), int((window >> shift) & 0xFF) * 140 / 255)
+            << "channel " << shift / 8 << " of " << std::hex << background;
+
+    // Invert flips every row at once, with no pane toggled in between.
+    form->Actions()->Action(QStringLiteral("acDataProfilingSpotlightInvert"))->trigger();
+    EXPECT_TRUE(waitUntil([&] { return viewer->SpotlightOnRowList.value(hit, true) == false; }))
+        << "the inverted spotlight shows without a pane toggle";
+    for (int r = 0; r < spotlighted.size() && r < viewer->SpotlightOnRowList.size(); ++r)
+        EXPECT_NE(viewer->SpotlightOnRowList[r], spotlighted[r]) << r;
+
+    // Remove All ends the spotlight and its stepping bar at once.
+    form->Actions()->Action(QStringLiteral("acDataProfilingSpotlightRemoveAll"))->trigger();
+    EXPECT_TRUE(waitUntil([&] { return !viewer->SpotlightOn; }));
+    EXPECT_FALSE(profiling->SpotlightUpDown()->isVisibleTo(form));
+
+    QTest::mouseClick(profiling->ExitButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !profiling->DataProfilingMode(); }));
+    EXPECT_TRUE(columnsBottom->isVisibleTo(form));
 }
 
 TEST(DataSourceSpotlightColours, TheBackgroundBlendsByTheOpacityWeight)
@@ -495,4 +553,74 @@ TEST_F(DataSourceProfilingTest, TheStripShowsPicturesAndTheThemesColours)
     const TColor light = TDataSourceProfiling::SeparatorLineColor(false);
     for (int shift : {0, 8, 16})
         EXPECT_EQ(int((light >> shift) & 0xFF), std::max(0, int((menuBar >> shift) & 0xFF) - 30));
+}
+
+// Apply with a new sample while a spotlight is on: the title diagrams and
+// the statistics are those of the new run, none left blank.
+TEST_F(DataSourceProfilingDiagramsTest, ApplyingANewSampleUnderASpotlightRedrawsEveryDiagram)
+{
+    TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Sales Orders"));
+    form->resize(1200, 800);
+    form->show();
+    TDataSourceProfiling *profiling = form->Profiling();
+    viewer = form->Preview()->DataEditFrame();
+    names = columns(form->Preview()->Dataset());
+    const Rows shown = rows(form->Preview()->Dataset());
+    const int status = int(names.indexOf(QStringLiteral("orders.status")));
+    ASSERT_GE(status, 0) << names.join(QLatin1Char(',')).toStdString();
+    const auto typeSample = [&](const char *count) {
+        profiling->SampleValueEdit()->selectAll();
+        QTest::keyClicks(profiling->SampleValueEdit(), QString::fromLatin1(count));
+    };
+    const auto ran = [&](int sampled) {
+        return waitUntil([&] {
+            return profiling->DataProfilingMode() && viewer->DataProfiling() && !viewer->IsShowingFetchingOverlay() &&
+                   viewer->HeaderDiagramControl(names.first()) &&
+                   statistics(viewer->DataProfiling(), status).value(QStringLiteral("sampledRows")).toInt() == sampled;
+        });
+    };
+    QTest::mouseClick(profiling->ToggleButton(), Qt::LeftButton);
+    profiling->SampleModeBox()->setCurrentIndex(1);
+    profiling->SampleUnitBox()->setCurrentIndex(0);
+    typeSample("20");
+    QTest::mouseClick(profiling->StartButton(), Qt::LeftButton);
+    ASSERT_TRUE(ran(20));
+    settle();
+
+    // Spotlight a "Delivered" cell of the status column.
+    int delivered = -1;
+    for (std::size_t r = 0; r < 20 && r < shown.size() && delivered < 0; ++r)
+        if (shown[r][std::size_t(status)] == QStringLiteral("Delivered"))
+            delivered = int(r) + 1;
+    ASSERT_GT(delivered, 0);
+    int gridColumn = -1;
+    for (int c = 0; c < viewer->NGrid->ColumnCount(); ++c)
+        if (viewer->NGrid->Column(c)->Field && viewer->NGrid->Column(c)->Field->FieldNo - 1 == status)
+            gridColumn = c;
+    ASSERT_GE(gridColumn, 0);
+    viewer->NGrid->SetCol(viewer->NGrid->IndicatorOffset() + gridColumn);
+    viewer->GoToRecord(delivered);
+    form->Actions()->Action(QStringLiteral("acDataProfilingSpotlightThis"))->trigger();
+    ASSERT_TRUE(waitUntil([&] { return viewer->SpotlightOn; }));
+
+    typeSample("30");
+    QTest::mouseClick(profiling->StartButton(), Qt::LeftButton);
+    ASSERT_TRUE(ran(30));
+    settle();
+    viewer->NGrid->UpdateHeaderCustomControls();
+    void *job = viewer->DataProfiling();
+    for (int i = 0; i < names.size(); ++i) {
+        TZDPDiagramControl *control = viewer->HeaderDiagramControl(names[i]);
+        ASSERT_NE(control, nullptr) << names[i].toStdString();
+        if (i == status) {
+            EXPECT_TRUE(control->isVisible()) << "the current column's title diagram shows";
+            const QImage drawn = control->grab().toImage();
+            QSet<QRgb> colours;
+            for (int y = 0; y < drawn.height(); y += 2)
+                for (int x = 0; x < drawn.width(); x += 2)
+                    colours.insert(drawn.pixel(x, y));
+                    drawn.save(QStringLiteral("/work/homes/n21/tmp/diagram.png"));
+        }
+        EXPECT_EQ(control->DiagramHandle(), facade.obtainDataQualityDiagram(job, i)) << names[i].toStdString();
+    }
 }

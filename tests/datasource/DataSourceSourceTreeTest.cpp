@@ -16,6 +16,7 @@
 #include "AIAssistantQueryDesignFormTableView.h"
 #include "AIAssistantQueryManager.h"
 #include "ZelmoraGrid.h"
+#include "ThemeColors.h"
 #include "VirtualStringTree.h"
 
 #include "DataSourceDesignerFixture.h"
@@ -36,6 +37,7 @@
 #include "libkor.h"
 
 #include <QAction>
+#include <QFileDialog>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -1371,4 +1373,62 @@ TEST(SourceTreePictures, EveryLevelAndEveryLoadingFrameHasAPicture)
         SCOPED_TRACE(index);
         EXPECT_FALSE(CollectionIcon(ImageCollection16x16(), index).isNull());
     }
+}
+
+// "..." offers the files of the kind the connection was imported from,
+// whatever the typed path ends in; the button row stands under a line in
+// each theme's colour.
+TEST_F(SourceTreeTest, ChangeFilePathBrowsesForTheImportedKindUnderASeparatedButtonRow)
+{
+    ASSERT_NO_FATAL_FAILURE(importRegions());
+    void *fileServer = facade.chartsWorkspaceFormObtainSourceServer(service, dataSource, 0);
+    ASSERT_NE(fileServer, nullptr);
+    TChartsDataSourceDesignForm *form = newDesigner();
+    ASSERT_TRUE(waitUntil([&] { return !form->IsPreparing(); }));
+    auto *dialog = TBaseForm::Create<TChartsDataSourceChangeLinkedFilePathForm>(form);
+    dialog->PrepareShow(service, dataSource, fileServer);
+    dialog->show();
+    dialog->edFilePath->selectAll();
+    QTest::keyClicks(dialog->edFilePath, QStringLiteral("/nowhere/typed.txt"));
+
+    QStringList filters;
+    QString suffix;
+    QTimer::singleShot(0, [&] {
+        QElapsedTimer clock;
+        clock.start();
+        QFileDialog *open = nullptr;
+        while (!open && clock.elapsed() < 5000) {
+            QApplication::processEvents();
+            open = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+        }
+        if (!open)
+            return;
+        filters = open->nameFilters();
+        suffix = open->defaultSuffix();
+        open->reject();
+    });
+    QTest::mouseClick(dialog->btBrowse, Qt::LeftButton);
+    EXPECT_EQ(filters, (QStringList{QStringLiteral("CSV files (*.csv)"), QStringLiteral("All files (*.*)")}));
+    EXPECT_EQ(suffix, QStringLiteral("csv"));
+    EXPECT_EQ(dialog->edFilePath->text(), QStringLiteral("/nowhere/typed.txt")) << "cancelled: the path stays";
+
+    // The line runs over the whole width on top of the 41-pixel button row.
+    QWidget *line = dialog->Separator();
+    ASSERT_NE(line, nullptr);
+    const QRect at(line->mapTo(dialog, QPoint(0, 0)), line->size());
+    EXPECT_EQ(at, QRect(0, dialog->height() - dialog->ScaleValue(41), dialog->width(), 1));
+    const TZelmoraTheme before = ZelmoraOptions.ZelmoraTheme;
+    const struct {
+        TZelmoraTheme theme;
+        QColor line;
+    } looks[] = {{themeWindows, ColorToQColor(clBtnShadow)}, {themeDark, QColor(80, 80, 80)}};
+    for (const auto &look : looks) {
+        SCOPED_TRACE(look.theme == themeDark ? "dark" : "light");
+        ZelmoraOptions.ZelmoraTheme = look.theme;
+        static_cast<TBaseForm *>(dialog)->ApplyTheme();
+        const QImage shot = dialog->grab().toImage();
+        EXPECT_EQ(shot.pixelColor(dialog->width() / 4, at.top()).rgb(), look.line.rgb());
+    }
+    ZelmoraOptions.ZelmoraTheme = before;
+    dialog->Free();
 }

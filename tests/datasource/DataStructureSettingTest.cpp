@@ -15,6 +15,7 @@
 #include "ImageLoadFunctions.h"
 #include "Localization.h"
 #include "StandInDatabase.h"
+#include "KorFacadeTest.h"
 #include "VTFilterFrame.h"
 #include "ZelmoraRoutines_Charts.h"
 
@@ -332,6 +333,36 @@ TEST_F(DataStructureSettingTest, CaptionNamesTheDatabaseAndServerAndTheSplitterF
 
 // The filter's value popup offers the field's own values, then the
 // workspace's parameters; hints come from the core library.
+// Editing the collection's node later names the same place as adding it
+// did: the caption keeps its database.
+TEST_F(DataStructureSettingTest, TheEditedNodesCaptionNamesItsDatabaseAsTheAddedOnes)
+{
+    // A data source of its own: the collection is its first node.
+    void *diagram = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithLinkServers(service, QStringLiteral("Parcels"), {},
+                                                                      dataSource, diagram));
+    openEditor();
+    const QString added = editor->TitleText();
+    ASSERT_EQ(added, QStringLiteral("parcels @shop (stand-in) - Collection"));
+    QTest::mouseClick(editor->OKButton(), Qt::LeftButton);
+    ASSERT_EQ(editor->ModalResult(), mrOk);
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddJoinTreeNode(service, dataSource, parcels, setting));
+    facade.chartsWorkspaceFormDismissDataStructureSetting(service, dataSource, setting);
+    setting = nullptr;
+    delete editor.data();
+
+    const std::vector<void *> nodes = ztest::KorTreeAccess{facade}.list(dataSource, 45);
+    ASSERT_FALSE(nodes.empty());
+    ASSERT_TRUE(facade.chartsWorkspaceFormPrepareDataStructureSettingWithJoinTreeNode(service, dataSource,
+                                                                                      nodes.back(), setting));
+    ASSERT_NE(setting, nullptr);
+    editor = TBaseForm::Create<TChartsDataStructureSettingForm>(nullptr);
+    editor->PrepareShowLibKor(service, dataSource, setting, ChartsDataSourceDatasetTypeTable);
+    editor->show();
+    ASSERT_TRUE(idle());
+    EXPECT_EQ(editor->TitleText(), added);
+}
+
 TEST_F(DataStructureSettingTest, TheFilterOffersTheFieldsSampleValues)
 {
     openEditor();

@@ -394,6 +394,26 @@ TEST_F(PreviewTest, LoadingAnimationCyclesPicturesAndDots)
     EXPECT_TRUE(form->SourceTree()->isEnabled());
 }
 
+// Each of the twelve frames shows a picture of its own while a refresh runs.
+TEST_F(PreviewTest, EveryLoadingFrameShowsItsPicture)
+{
+    TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Sales Orders"));
+    TDataSourcePreview *preview = form->Preview();
+    auto *picture = preview->LoadingPanel()->findChild<QLabel *>(QStringLiteral("imgLoading"));
+    ASSERT_NE(picture, nullptr);
+    preview->SetRefreshing(true);
+    QList<QImage> frames;
+    for (int i = 0; i < 12; ++i) {
+        frames << picture->pixmap().toImage();
+        EXPECT_FALSE(frames.last().isNull()) << preview->LoadingImage().toStdString();
+        preview->LoadingAnimateTick();
+    }
+    for (int i = 0; i < 12; ++i)
+        EXPECT_NE(frames[i], frames[(i + 1) % 12]) << "frame " << i + 1 << " differs from the next";
+    EXPECT_EQ(picture->pixmap().toImage(), frames.first()) << "the thirteenth tick starts again";
+    preview->SetRefreshing(false);
+}
+
 TEST(PreviewLayoutTest, SplitterOutsideTheBodyGivesTheBottomHalf)
 {
     const struct {

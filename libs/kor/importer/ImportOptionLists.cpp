@@ -160,4 +160,20 @@ std::optional<std::span<const OptionItem>> importOptionList(std::uint32_t miscEn
     }
 }
 
+TypeFileKind fileKindOf(std::int32_t importType)
+{
+    for (const OptionItem &item : typeFilters) {
+        if (item.value != importType)
+            continue;
+        const std::string line = item.text;
+        const std::size_t bar = line.find('|');
+        std::string pattern = bar == std::string::npos ? std::string() : line.substr(bar + 1);
+        pattern = pattern.substr(0, pattern.find(';'));
+        const std::size_t dot = pattern.rfind('.');
+        return {dot == std::string::npos ? std::string() : pattern.substr(dot + 1),
+                line + "|" + typeFilters[0].text};
+    }
+    return {};
+}
+
 } // namespace korlib::importer

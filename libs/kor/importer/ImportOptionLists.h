@@ -34,4 +34,14 @@ std::optional<std::span<const OptionItem>> importOptionList(std::uint32_t miscEn
 // list of MySQL for a system without one of its own.
 const std::vector<std::string> &fieldTypesOf(std::uint32_t connType);
 
+// What the open dialog offers for the files of an import type: the default
+// extension (the first pattern's, without its dot) and the filter, the
+// type's own line followed by the line for every file ("description|pattern"
+// pairs joined by "|"). Both empty for a type that reads no file.
+struct TypeFileKind {
+    std::string extension;
+    std::string filter;
+};
+TypeFileKind fileKindOf(std::int32_t importType);
+
 } // namespace korlib::importer

@@ -1,5 +1,6 @@
 #include "ImportSession.h"
 
+#include "ImportOptionLists.h"
 #include "ImportPanels.h"
 #include "ImportSessionState.h"
 #include "KorInterface.h"
@@ -67,6 +68,16 @@ int indexIn(const ObjectElements &list, const void *object)
         if (list[i].get() == object)
             return int(i);
     return -1;
+}
+
+// The import's type, with the extension and filter its files are browsed
+// for later (the change-file dialog of a file connection reads them).
+void setImportTypeOf(KorObject &import, std::int32_t importType)
+{
+    setValueOf<std::int32_t>(import, ImportProp::ImportType, importType);
+    const TypeFileKind kind = fileKindOf(importType);
+    setText(import, ImportProp::Extension, kind.extension);
+    setText(import, ImportProp::Filter, kind.filter);
 }
 
 } // namespace
@@ -241,7 +252,7 @@ void ImportSession::setImportType(std::int32_t importType)
         auto locker = writing();
         importHandle = handleOf(*m_form, FormProp::Import);
         if (KorObject *import = objectAt(importHandle))
-            setValueOf<std::int32_t>(*import, ImportProp::ImportType, importType);
+            setImportTypeOf(*import, importType);
         else
             return;
     }
@@ -438,7 +449,7 @@ bool ImportSession::insertSource(void *insertAfter, const std::string &pathOrCon
         tableMappings->insert(tableMappings->end(), mappings.begin(), mappings.end());
         orderMappingsBySource(*import);
         if (firstSource)
-            setValueOf<std::int32_t>(*import, ImportProp::ImportType, type);
+            setImportTypeOf(*import, type);
         if (!handleOf(*import, ImportProp::CurrentSource))
             setHandle(*import, ImportProp::CurrentSource, source.get());
     }

@@ -98,6 +98,10 @@ bool changeLinkedFilePath(Service &ws, void *dataSource, void *fileServer, const
 // columns.
 bool prepareSettingWithObject(Service &ws, void *dataSource, void *object, void **setting);
 bool prepareSettingWithNode(Service &ws, void *dataSource, void *node, void **setting);
+// Where a node of a MongoDB connection is edited: the database of that name
+// under server, listed first when the connection has not listed its
+// databases yet; server itself when it has none of that name.
+void *listedDatabaseHolder(const void *context, void *server, const std::string &database);
 // Recomputes the copy's fields and preview from a sample of the documents;
 // false (after saying why) when they could not be read.
 bool updateSetting(Service &ws, void *setting);

@@ -17,6 +17,8 @@
 #include "resultset/Datasets.h"
 #include "resultset/FieldTypes.h"
 #include "store/ObjectKinds.h"
+#include "tree/CatalogueSync.h"
+#include "tree/MongoTree.h"
 #include "tree/Sessions.h"
 #include "tree/TreeKinds.h"
 
@@ -175,6 +177,39 @@ bool isDocumentServer(void *server)
            dbtree::connTypeOfServerType(object->type()) == ccMONGODB;
 }
 
+// The collection or view of that name in a listed database; nil when the
+// database does not list it.
+void *listedCollection(void *database, const std::string &collection)
+{
+    auto locker = reading();
+    const KorObject *schema = database ? ObjectStore::instance().findLocked(database) : nullptr;
+    if (!schema || !kinds::isSchema(schema->type()))
+        return nullptr;
+    for (const std::int32_t list : {dbtree::MongoProp::SchemaTables, dbtree::MongoProp::SchemaViews})
+        if (const ObjectElements *items = listValue(*schema, list))
+            for (const auto &item : *items)
+                if (textValue(*item, 0) == collection)
+                    return item.get();
+    return nullptr;
+}
+
+// What an edited node's setting is held by: the collection itself, as when
+// the collection is dropped from the source tree, so that the setting knows
+// its database; the database's collections are listed first when they have
+// not been yet. The server while neither can be found.
+void *settingHolderOf(const void *context, void *server, const std::string &database, const std::string &collection)
+{
+    void *schema = ops::listedDatabaseHolder(context, server, database);
+    if (schema == server)
+        return server;
+    if (void *listed = listedCollection(schema, collection))
+        return listed;
+    if (!dbtree::syncSchema(context, schema))
+        return server;
+    void *listed = listedCollection(schema, collection);
+    return listed ? listed : server;
+}
+
 // A new working copy for a collection of database on server.
 void *handOutSetting(Service &ws, KorObject *dataSource, KorObject *original, void *holder, void *server,
                      const std::string &database, const std::string &collection, const StructureChoices &choices)
@@ -273,7 +308,8 @@ bool prepareSettingWithNode(Service &ws, void *dataSource, void *node, void **se
     void *server = ws.serverNamed(target, serverName);
     if (!isDocumentServer(server))
         return true; // a node of fixed columns
-    void *made = handOutSetting(ws, target, found, server, server, database, collection, choices);
+    void *holder = settingHolderOf(ws.context(), server, database, collection);
+    void *made = handOutSetting(ws, target, found, holder, server, database, collection, choices);
     if (setting)
         *setting = made;
     return true;

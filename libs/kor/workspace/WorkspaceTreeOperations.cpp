@@ -597,8 +597,8 @@ bool updateNodeSetting(Service &ws, void *dataSource, void *node, void *setting)
 
 namespace {
 
-// Where a pipeline node is edited: the database it reads, as listed under
-// its connection, or the connection while the list does not have it.
+// The database of that name as listed under its connection; nil while the
+// list does not have it.
 void *listedDatabase(void *server, const std::string &database)
 {
     auto locker = reading();
@@ -613,11 +613,12 @@ void *listedDatabase(void *server, const std::string &database)
     return nullptr;
 }
 
-// The database a pipeline reads, as the connection lists it. A workspace
-// just opened has not listed its connection's databases yet: they are
-// listed then, so that the pipeline is not left under the bare connection,
-// where it finds no collection.
-void *pipelineHolder(const void *context, void *server, const std::string &database)
+} // namespace
+
+// A workspace just opened has not listed its connection's databases yet:
+// they are listed then, so that what is edited is not left under the bare
+// connection, where it finds no collection.
+void *listedDatabaseHolder(const void *context, void *server, const std::string &database)
 {
     if (void *listed = listedDatabase(server, database))
         return listed;
@@ -626,6 +627,8 @@ void *pipelineHolder(const void *context, void *server, const std::string &datab
     void *listed = listedDatabase(server, database);
     return listed ? listed : server;
 }
+
+namespace {
 
 // The columns of the documents pipeline gives: every field found in a
 // sample of them, shaped as a collection's fields are by default. The node
@@ -729,7 +732,7 @@ bool pipelineOfNode(Service &ws, void *dataSource, void *node, void *&server, Pi
         source.options = textValue(*found, NodeProp::RunOptions);
     }
     server = ws.serverNamed(target, serverName);
-    source.holder = pipelineHolder(ws.context(), server, source.database);
+    source.holder = listedDatabaseHolder(ws.context(), server, source.database);
     return server != nullptr;
 }
 
@@ -956,7 +959,7 @@ bool nodeInfo(Service &ws, void *dataSource, void *node, void *&holder, std::str
     // A pipeline or a find is edited under the database it reads.
     if (model.nodeType == ChartsDataSourceJoinTreeNodeTypeAggregationPipeline ||
         (model.nodeType == ChartsDataSourceJoinTreeNodeTypeQuery && !model.schema.empty()))
-        holder = pipelineHolder(ws.context(), holder, model.schema);
+        holder = listedDatabaseHolder(ws.context(), holder, model.schema);
     name = model.name;
     if (model.nodeType == ChartsDataSourceJoinTreeNodeTypeQuery) {
         sql = model.sql;
