@@ -252,6 +252,29 @@ TEST_F(QueryNodeEditorTest, ASavedQueryNodePreviewsItsRows)
     EXPECT_GT(observer.rows, 0);
 }
 
+// A saved query opened again shows the same place as when it was written:
+// its connection and schema, then its name.
+TEST_F(QueryNodeEditorTest, AReopenedQueryKeepsTheSchemaItWasWrittenOnInItsPath)
+{
+    openDesigner(addEmptyDataSource());
+    TChartsDataSourceQueryForm *view = openNewQuery();
+    ASSERT_NE(view, nullptr);
+    const QString written = view->laQueryPath->text();
+    ASSERT_TRUE(written.endsWith(QStringLiteral(" / main / Untitled"))) << written.toStdString();
+    edit(view, QStringLiteral("SELECT order_id FROM orders"));
+    answerWith(mrOk, QStringLiteral("Answer"));
+    QTest::mouseClick(view->btApply, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !host->isQueryEditorOpen(); }));
+
+    void *node = nodeAt(dataSource, 0);
+    ASSERT_NE(node, nullptr);
+    host->EditQueryNode(node);
+    ASSERT_TRUE(waitUntil([&] { return host->QueryView() && !host->QueryView()->IsLoading(); }));
+    EXPECT_EQ(host->QueryView()->laQueryPath->text(),
+              written.left(written.size() - int(qstrlen("Untitled"))) + QStringLiteral("Answer"));
+    EXPECT_EQ(host->QueryView()->HolderHandle(), schema->Data.CCSchema);
+}
+
 TEST_F(QueryNodeEditorTest, SavingAnExistingNodeUpdatesItsText)
 {
     openDesigner(QStringLiteral("Monthly Sales"));
