@@ -123,6 +123,33 @@ protected:
         editor->PrepareShow(service, dataSource, node, database, name, file, [&] { ready = true; });
         ASSERT_TRUE(waitUntil([&] { return ready; }));
     }
+    // A shown data-source designer on the data source, its stand-in
+    // connection opened and the database "shop" right-clicked in the tree.
+    void openDesignerOnShop(QPointer<TChartsDataSourceDesignForm> &form)
+    {
+        RegisterAggregationPipelineNodeEditor();
+        form = new TChartsDataSourceDesignForm();
+        form->resize(1200, 800);
+        form->show();
+        form->PrepareShow(nullptr, nullptr, dataSource, service, workspace->ChartsHandle());
+        ASSERT_TRUE(waitUntil([&] { return !form->IsPreparing(); }));
+        TSourceTreeNode *server = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            for (TSourceTreeNode *section : {form->ProjectSectionNode(), form->WorkspaceSectionNode()})
+                for (int i = 0; section && i < section->childCount(); ++i)
+                    if (auto *node = static_cast<TSourceTreeNode *>(section->child(i)); node->Data.Name == "stand-in")
+                        server = node;
+            return server != nullptr;
+        }));
+        form->SourceTreeDoubleClicked(server);
+        ASSERT_TRUE(waitUntil([&] { return server->Data.FetchedChild && !form->IsNodeAnimating(server); }));
+        TSourceTreeNode *shop = nullptr;
+        for (int i = 0; i < server->childCount(); ++i)
+            if (auto *node = static_cast<TSourceTreeNode *>(server->child(i)); node->Data.Name == "shop")
+                shop = node;
+        ASSERT_NE(shop, nullptr);
+        treeclicks::RightClickItem(form->SourceTree(), shop);
+    }
     // The errors the core library told, in order.
     static std::vector<std::string> &coreErrors()
     {
@@ -419,28 +446,8 @@ TEST_F(AggregationPipelineNodeEditorTest, TheSnippetPanelAndTheParameterWordsSer
 // database opens the pipeline editor for it, as the tree's pipeline item does.
 TEST_F(AggregationPipelineNodeEditorTest, TheSourceTreeCommandOpensANewPipelineForTheChosenDatabase)
 {
-    RegisterAggregationPipelineNodeEditor();
-    QPointer<TChartsDataSourceDesignForm> form = new TChartsDataSourceDesignForm();
-    form->resize(1200, 800);
-    form->show();
-    form->PrepareShow(nullptr, nullptr, dataSource, service, workspace->ChartsHandle());
-    ASSERT_TRUE(waitUntil([&] { return !form->IsPreparing(); }));
-    TSourceTreeNode *server = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        for (TSourceTreeNode *section : {form->ProjectSectionNode(), form->WorkspaceSectionNode()})
-            for (int i = 0; section && i < section->childCount(); ++i)
-                if (auto *node = static_cast<TSourceTreeNode *>(section->child(i)); node->Data.Name == "stand-in")
-                    server = node;
-        return server != nullptr;
-    }));
-    form->SourceTreeDoubleClicked(server);
-    ASSERT_TRUE(waitUntil([&] { return server->Data.FetchedChild && !form->IsNodeAnimating(server); }));
-    TSourceTreeNode *shop = nullptr;
-    for (int i = 0; i < server->childCount(); ++i)
-        if (auto *node = static_cast<TSourceTreeNode *>(server->child(i)); node->Data.Name == "shop")
-            shop = node;
-    ASSERT_NE(shop, nullptr);
-    treeclicks::RightClickItem(form->SourceTree(), shop);
+    QPointer<TChartsDataSourceDesignForm> form;
+    ASSERT_NO_FATAL_FAILURE(openDesignerOnShop(form));
 
     QAction *command = form->Actions()->Action("acNewAggregationPipeline");
     ASSERT_TRUE(command->isEnabled());
@@ -459,28 +466,8 @@ TEST_F(AggregationPipelineNodeEditorTest, TheSourceTreeCommandOpensANewPipelineF
 // that holds the pipeline's snippets.
 TEST_F(AggregationPipelineNodeEditorTest, TheTextButtonOfAStageBringsUpTheDesignersSnippetPage)
 {
-    RegisterAggregationPipelineNodeEditor();
-    QPointer<TChartsDataSourceDesignForm> form = new TChartsDataSourceDesignForm();
-    form->resize(1200, 800);
-    form->show();
-    form->PrepareShow(nullptr, nullptr, dataSource, service, workspace->ChartsHandle());
-    ASSERT_TRUE(waitUntil([&] { return !form->IsPreparing(); }));
-    TSourceTreeNode *server = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        for (TSourceTreeNode *section : {form->ProjectSectionNode(), form->WorkspaceSectionNode()})
-            for (int i = 0; section && i < section->childCount(); ++i)
-                if (auto *node = static_cast<TSourceTreeNode *>(section->child(i)); node->Data.Name == "stand-in")
-                    server = node;
-        return server != nullptr;
-    }));
-    form->SourceTreeDoubleClicked(server);
-    ASSERT_TRUE(waitUntil([&] { return server->Data.FetchedChild && !form->IsNodeAnimating(server); }));
-    TSourceTreeNode *shop = nullptr;
-    for (int i = 0; i < server->childCount(); ++i)
-        if (auto *node = static_cast<TSourceTreeNode *>(server->child(i)); node->Data.Name == "shop")
-            shop = node;
-    ASSERT_NE(shop, nullptr);
-    treeclicks::RightClickItem(form->SourceTree(), shop);
+    QPointer<TChartsDataSourceDesignForm> form;
+    ASSERT_NO_FATAL_FAILURE(openDesignerOnShop(form));
     form->Actions()->Action("acNewAggregationPipeline")->trigger();
     ASSERT_TRUE(waitUntil([&] { return form->NodeEditorHost()->isAggregationPipelineEditorOpen(); }));
     editor = dynamic_cast<TAggregationPipelineNodeEditor *>(form->NodeEditorHost()->AggregationPipelineForm());

@@ -27,20 +27,7 @@ namespace {
 
 using designertest::waitUntil;
 
-class QueryNodeEditorKeysTest : public designertest::WorkspaceWindowDesignerTest {
-protected:
-    static void SetUpTestSuite()
-    {
-        WorkspaceWindowDesignerTest::SetUpTestSuite();
-        LoadLibolm();
-        RegisterLibolmCallbacks();
-    }
-    static void TearDownTestSuite()
-    {
-        UnloadLibolm();
-        WorkspaceWindowDesignerTest::TearDownTestSuite();
-    }
-};
+class QueryNodeEditorKeysTest : public designertest::WorkspaceWindowEditorTest {};
 
 TEST_F(QueryNodeEditorKeysTest, CtrlZAndCtrlYInTheEditorActOnItsTextAlone)
 {
