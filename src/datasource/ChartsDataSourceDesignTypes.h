@@ -80,9 +80,15 @@ int CompareSourceNodes(const TVTItemNodeObjectEx &a, const TVTItemNodeObjectEx &
 // views can be dragged; the drag carries the MIME type below, whose data is
 // the objects' core handles as decimal text, one per line.
 inline constexpr char SourceObjectsMimeType[] = "application/x-zelmora-source-objects";
+// The item "New Data Source Query" can be dragged too: its drag carries the
+// item's tree node (its address in this program, as decimal text), read
+// back only while that node still exists.
+inline constexpr char SourceQueryItemMimeType[] = "application/x-zelmora-source-query-item";
 bool IsDraggableSourceItem(TItemType itemType);
 // Nil for an empty list.
 QMimeData *NewSourceObjectsMimeData(const QList<void *> &handles);
+// The query item a drag carries; nil for other data or a node gone since.
+const TSourceTreeNode *SourceQueryItemFromMimeData(const QMimeData *data);
 // The handles a drag carries; empty for other data. Lines that are no
 // handle are passed over.
 QList<void *> SourceObjectsFromMimeData(const QMimeData *data);

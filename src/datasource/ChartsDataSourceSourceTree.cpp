@@ -96,13 +96,23 @@ void TSourceTreeNode::ShowImage(qint32 index)
     setIcon(0, CollectionIcon(ImageCollection16x16(), index));
 }
 
+namespace {
+
+// A query item has no object of its own: its parents say where it runs.
+bool CarriesDrag(const TVTItemNodeObjectEx &item)
+{
+    return IsDraggableSourceItem(item.ItemType) && (item.CCObject || item.ItemType == itQuery);
+}
+
+} // namespace
+
 void TSourceTreeNode::ShowData()
 {
     setText(0, Data.Name);
     ShowImage(Data.ImageIndex);
     setToolTip(0, Data.Description.isEmpty() ? Data.Hints : Data.Name + QLatin1Char(' ') + Data.Description);
     Qt::ItemFlags itemFlags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (IsDraggableSourceItem(Data.ItemType) && Data.CCObject)
+    if (CarriesDrag(Data))
         itemFlags |= Qt::ItemIsDragEnabled;
     setFlags(itemFlags);
     ShowExpandMark();
@@ -130,7 +140,17 @@ void TSourceTreeNode::ShowExpandMark()
 
 bool IsDraggableSourceItem(TItemType itemType)
 {
-    return itemType == itTable || itemType == itView || itemType == itMView;
+    return itemType == itQuery || itemType == itTable || itemType == itView || itemType == itMView;
+}
+
+const TSourceTreeNode *SourceQueryItemFromMimeData(const QMimeData *data)
+{
+    if (!data || !data->hasFormat(QString::fromLatin1(SourceQueryItemMimeType)))
+        return nullptr;
+    bool ok = false;
+    const quintptr value = data->data(QString::fromLatin1(SourceQueryItemMimeType)).trimmed().toULongLong(&ok);
+    const auto *node = reinterpret_cast<const TSourceTreeNode *>(value);
+    return ok && TSourceTreeNode::IsLive(node) && node->Data.ItemType == itQuery ? node : nullptr;
 }
 
 QMimeData *NewSourceObjectsMimeData(const QList<void *> &handles)
@@ -236,12 +256,23 @@ QStringList TSourceTreeWidget::mimeTypes() const { return {QString::fromLatin1(S
 QMimeData *TSourceTreeWidget::mimeData(const QList<QTreeWidgetItem *> &items) const
 {
     QList<void *> handles;
+    const TSourceTreeNode *query = nullptr;
     for (QTreeWidgetItem *item : items) {
         const auto *node = static_cast<const TSourceTreeNode *>(item);
-        if (TSourceTreeNode::IsLive(node) && IsDraggableSourceItem(node->Data.ItemType) && node->Data.CCObject)
+        if (!TSourceTreeNode::IsLive(node) || !CarriesDrag(node->Data))
+            continue;
+        if (node->Data.ItemType == itQuery)
+            query = query ? query : node;
+        else
             handles.append(node->Data.CCObject);
     }
-    return NewSourceObjectsMimeData(handles);
+    QMimeData *data = NewSourceObjectsMimeData(handles);
+    if (query) {
+        if (!data)
+            data = new QMimeData();
+        data->setData(QString::fromLatin1(SourceQueryItemMimeType), QByteArray::number(quintptr(query)));
+    }
+    return data;
 }
 
 Qt::DropActions TSourceTreeWidget::supportedDropActions() const

@@ -238,7 +238,9 @@ void TDataSourcePreview::InstallFormHooks()
         QToolButton *refresh = FInfoStatusPanel->RefreshButton();
         return (!refresh->isHidden() && refresh->isEnabled()) || !FInfoStatusPanel->ApplyButton()->isHidden();
     };
-    FForm->Hooks.DataViewerVisible = [this] { return IsPreviewAreaShown(); };
+    // Shown in the designer's body: an embedded node editor in its place
+    // keeps its own keys.
+    FForm->Hooks.DataViewerVisible = [this] { return IsPreviewAreaShown() && plGrid->isVisibleTo(FForm); };
     FForm->Hooks.DataViewerGridFocused = [this] { return FDataEditFrame->NGrid->GridFocused(); };
 }
 

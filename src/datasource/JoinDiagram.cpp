@@ -134,8 +134,16 @@ void TJoinDiagramPane::Prepare(void *context, void *diagram, void *workspaceDesi
 
 bool TJoinDiagramPane::DropSourceObjects(const QMimeData *data)
 {
+    if (!FJoinTree)
+        return false;
+    // The query item opens a new query editor on its holder.
+    if (const TSourceTreeNode *query = SourceQueryItemFromMimeData(data)) {
+        const TVTItemNodeObjectEx item = query->Data;
+        FJoinTree->AddTreeItemToDiagram(&item);
+        return true;
+    }
     const QList<void *> objects = SourceObjectsFromMimeData(data);
-    if (objects.isEmpty() || !FJoinTree)
+    if (objects.isEmpty())
         return false;
     FJoinTree->AddObjectsToDiagram(objects);
     return true;
@@ -148,7 +156,8 @@ bool TJoinDiagramPane::eventFilter(QObject *watched, QEvent *event)
     case QEvent::DragMove: {
         auto *drag = static_cast<QDragMoveEvent *>(event);
         const bool editorOpen = FJoinTree && FJoinTree->IsEmbeddedEditorOpen && FJoinTree->IsEmbeddedEditorOpen();
-        if (!editorOpen && !SourceObjectsFromMimeData(drag->mimeData()).isEmpty())
+        const QMimeData *data = drag->mimeData();
+        if (!editorOpen && (SourceQueryItemFromMimeData(data) || !SourceObjectsFromMimeData(data).isEmpty()))
             drag->acceptProposedAction();
         else
             drag->ignore();

@@ -5,7 +5,8 @@
 // join tree's menu.
 //
 // A drop carries source objects as the source tree drags them
-// (SourceObjectsMimeType).
+// (SourceObjectsMimeType), or its "New Data Source Query" item
+// (SourceQueryItemMimeType).
 //
 // Main thread only.
 #pragma once

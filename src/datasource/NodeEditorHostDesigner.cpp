@@ -41,6 +41,7 @@ void TChartsDataSourceDesignForm::CreateNodeEditorHost()
     // The right pane's Snippet and Parameter pages show while an editor lends them.
     site.SetSnippetPageShown = [this](bool shown) { plInfoPageControl->SetPageHidden(FSnippetPane, !shown); };
     site.SetParameterPageShown = [this](bool shown) { plInfoPageControl->SetPageHidden(FParameterPane, !shown); };
+    site.ActivateSnippetPage = [this] { plInfoPageControl->setActivePage(FSnippetPane); };
     // The parameter page's hint, once: closing it with its close image
     // records that it was shown.
     site.ShowParameterTabTourHints = [this] {

@@ -15,11 +15,13 @@
 #include "CMProject.h"
 #include "EmbeddedFormEdits.h"
 #include "CONotificationCenter.h"
+#include "EEAutoCompleteBox.h"
 #include "Localization.h"
 #include "MessageDialogs.h"
 #include "QueryNodeEditorMemo.h"
 #include "SnippetManagerFrame.h"
 #include "ZelmoraRoutines_LibKor.h"
+#include "ZelmoraComboBox.h"
 #include "ZelmoraThreadCenter.h"
 #include "ImageCollections.h"
 
@@ -315,11 +317,6 @@ void TChartsDataSourceQueryForm::BuildActions()
     acCopyQuoted->setVisible(false);
     acPaste = action(QStringLiteral("acPaste"), [this] { FEEMemo->Paste(); });
     acSelectAll = action(QStringLiteral("acSelectAll"), [this] { FEEMemo->SelectAll(); });
-    acNewSnippetFromSelection = action(QStringLiteral("acNewSnippetFromSelection"), [this] {
-        const QByteArray selected = FEEMemo->GetSelectedText(0);
-        if (FSnippetManagerFrame && !selected.isEmpty())
-            FSnippetManagerFrame->NewSnippetFromString(QString::fromUtf8(selected));
-    });
     acFind = action(QStringLiteral("acFind"), [this, editorHasFocus] {
         if (editorHasFocus())
             ShowSearchBar(false);
@@ -353,8 +350,6 @@ void TChartsDataSourceQueryForm::BuildContextMenu()
     PopupRightClick->addAction(acPaste);
     PopupRightClick->addSeparator();
     PopupRightClick->addAction(acSelectAll);
-    PopupRightClick->addSeparator();
-    PopupRightClick->addAction(acNewSnippetFromSelection);
     connect(PopupRightClick, &QMenu::aboutToShow, this, [this] { PopupRightClickPopup(); });
     if (QWidget *window = FEEMemo->EditingWindow()) {
         window->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -379,7 +374,6 @@ void TChartsDataSourceQueryForm::SetLocalization()
     acCopy->setText(Localization::rsAIChatCopy);
     acPaste->setText(Localization::rsFilterPaste);
     acSelectAll->setText(Localization::rsAIChatSelectAll);
-    acNewSnippetFromSelection->setText(Localization::rsSnipNewFromSelection + QStringLiteral("..."));
     acFind->setText(Localization::rsFind);
     acFindNext->setText(Localization::rsFindNext);
 }
@@ -721,8 +715,12 @@ QString TChartsDataSourceQueryForm::ObtainScriptForBuilder()
 
 void TChartsDataSourceQueryForm::LoadFindBuilderScript(const QString &script)
 {
-    const qint64 start = FEEMemo->GetSelectionStart(0);
-    const qint64 end = FEEMemo->GetSelectionEnd(0);
+    // A selection made backwards (Shift+Home, a drag to the left) has its
+    // anchor after its caret: the range is the same either way.
+    const qint64 anchor = FEEMemo->GetSelectionStart(0);
+    const qint64 caret = FEEMemo->GetSelectionEnd(0);
+    const qint64 start = qMin(anchor, caret);
+    const qint64 end = qMax(anchor, caret);
     if (end > start)
         FEEMemo->ReplaceText(start, end - start, script.toUtf8());
     else
@@ -745,13 +743,18 @@ void TChartsDataSourceQueryForm::PopupRightClickPopup()
     acRedo->setEnabled(FEEMemo->CanRedo());
     acCut->setEnabled(FEEMemoSelectionLength > 0);
     acCopy->setEnabled(FEEMemoSelectionLength > 0);
-    acNewSnippetFromSelection->setEnabled(FEEMemoSelectionLength > 0 && FSnippetManagerFrame);
     const QMimeData *clipboard = QApplication::clipboard()->mimeData();
     acPaste->setEnabled(clipboard && clipboard->hasText());
 }
 
 void TChartsDataSourceQueryForm::ShowSearchBar(bool replace)
 {
+    // The bar's boxes take the form's keys too (F3 in the find box); the box
+    // may have been replaced since the last time.
+    for (QWidget *box : std::initializer_list<QWidget *>{FSearchBarFrame->cbFind, FSearchBarFrame->cbFind->lineEdit(),
+                                                         FSearchBarFrame->edReplace})
+        if (box)
+            box->installEventFilter(this);
     if (replace)
         FSearchBar2Handler->ShowReplace();
     else
@@ -766,6 +769,29 @@ void TChartsDataSourceQueryForm::FindNext()
         FSearchBar2Handler->SearchNext();
 }
 
+// The keys the form previews before its controls, and what each runs; the
+// window's own shortcuts on the same keys stay out while they act here.
+TChartsDataSourceQueryForm::TPreviewedKey TChartsDataSourceQueryForm::PreviewedKey(QObject *watched,
+                                                                                  const QKeyEvent *key) const
+{
+    const Qt::KeyboardModifiers modifiers = key->modifiers();
+    const bool ctrl = modifiers & Qt::ControlModifier;
+    const bool alt = modifiers & Qt::AltModifier;
+    const bool inEditor = watched == FEEMemo->EditingWindow();
+    if (ctrl && !alt && key->key() == Qt::Key_F)
+        return pkFind;
+    if (key->key() == Qt::Key_F3 && !(ctrl && !alt))
+        return pkFindNext;
+    if (ctrl && inEditor && (key->key() == Qt::Key_Z || key->key() == Qt::Key_Y))
+        return key->key() == Qt::Key_Z ? pkUndo : pkRedo;
+    // Escape is the cancel button's while the editor has no completion
+    // list open to close.
+    if (key->key() == Qt::Key_Escape && modifiers == Qt::NoModifier && inEditor &&
+        !(FEEMemo->AutoCompleteBox() && FEEMemo->AutoCompleteBox()->isVisible()) && btCancel->isEnabled())
+        return pkCancel;
+    return pkNone;
+}
+
 bool TChartsDataSourceQueryForm::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == plSide && (event->type() == QEvent::ChildAdded || event->type() == QEvent::ChildRemoved) &&
@@ -774,25 +800,18 @@ bool TChartsDataSourceQueryForm::eventFilter(QObject *watched, QEvent *event)
         plSide->setVisible(holds);
         plSeparator2->setVisible(holds);
     }
+    if (event->type() == QEvent::ShortcutOverride && PreviewedKey(watched, static_cast<QKeyEvent *>(event)) != pkNone) {
+        event->accept();
+        return true;
+    }
     if (event->type() == QEvent::KeyPress) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        const Qt::KeyboardModifiers modifiers = key->modifiers();
-        const bool ctrl = modifiers & Qt::ControlModifier;
-        const bool alt = modifiers & Qt::AltModifier;
-        if (ctrl && !alt && key->key() == Qt::Key_F) {
-            acFind->trigger();
-            return true;
-        }
-        if (key->key() == Qt::Key_F3 && !(ctrl && !alt)) {
-            acFindNext->trigger();
-            return true;
-        }
-        if (ctrl && watched == FEEMemo->EditingWindow() && (key->key() == Qt::Key_Z || key->key() == Qt::Key_Y)) {
-            if (key->key() == Qt::Key_Z)
-                FEEMemo->Undo();
-            else
-                FEEMemo->Redo();
-            return true;
+        switch (PreviewedKey(watched, static_cast<QKeyEvent *>(event))) {
+        case pkNone: break;
+        case pkFind: acFind->trigger(); return true;
+        case pkFindNext: acFindNext->trigger(); return true;
+        case pkUndo: FEEMemo->Undo(); return true;
+        case pkRedo: FEEMemo->Redo(); return true;
+        case pkCancel: btCancel->click(); return true;
         }
     }
     return TBaseForm::eventFilter(watched, event);

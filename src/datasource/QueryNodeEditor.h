@@ -30,6 +30,7 @@
 
 class QAction;
 class QHBoxLayout;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class TChartsParameterTreeFrame;
@@ -155,7 +156,6 @@ public:
     QAction *acCopyQuoted = nullptr;
     QAction *acPaste = nullptr;
     QAction *acSelectAll = nullptr;
-    QAction *acNewSnippetFromSelection = nullptr;
     QAction *acFind = nullptr;
     QAction *acFindNext = nullptr;
     QAction *acReplace = nullptr;
@@ -180,6 +180,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    enum TPreviewedKey { pkNone, pkFind, pkFindNext, pkUndo, pkRedo, pkCancel };
+    TPreviewedKey PreviewedKey(QObject *watched, const QKeyEvent *key) const;
     void SetLocalization();
     void BuildControls();
     void BuildEditorColumn(QWidget *body, QHBoxLayout *bodyLayout);

@@ -216,6 +216,17 @@ bool TEEMemo::eventFilter(QObject *Watched, QEvent *Event)
         return false;
     }
     if (Watched == EditingWindow() && Watched) {
+        // Ctrl+Z and Ctrl+Y undo and redo the text: the window's commands on
+        // the same keys stay out while an editable editor has the focus.
+        if (Event->type() == QEvent::ShortcutOverride && !GetReadOnly()) {
+            auto *keyEvent = static_cast<QKeyEvent *>(Event);
+            const Qt::KeyboardModifiers exact =
+                keyEvent->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
+            if (exact == Qt::ControlModifier && (keyEvent->key() == Qt::Key_Z || keyEvent->key() == Qt::Key_Y)) {
+                keyEvent->accept();
+                return true;
+            }
+        }
         if (Event->type() == QEvent::KeyPress)
             return HandleKeyDown(static_cast<QKeyEvent *>(Event));
         if (Event->type() == QEvent::KeyRelease && OnKeyUp) {

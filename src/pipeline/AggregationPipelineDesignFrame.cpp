@@ -483,7 +483,11 @@ void TAggregationPipelineDesignFrame::BuildStagePage(QWidget *page)
     connect(cbStageOptions, &QComboBox::currentTextChanged, this, [this] { OperatorChanged(); });
     connect(edStageValue, &QLineEdit::textEdited, this, [this] { StageValueChanged(); });
     connect(btBuilderPanel, &QToolButton::clicked, this, [this] { ShowBuilderClicked(); });
-    connect(btEditorPanel, &QToolButton::clicked, this, [this] { ShowSelectedStage(); });
+    connect(btEditorPanel, &QToolButton::clicked, this, [this] {
+        ShowSelectedStage();
+        if (OnShowEditorClickCallback)
+            OnShowEditorClickCallback(this);
+    });
 }
 
 // ---- Binding and lists ----------------------------------------------------------------------------------------

@@ -75,6 +75,8 @@ public:
     void StopPreview();
 
     std::function<void(QObject *sender)> OnControlChange;
+    // Raised after the Text button has opened a stage's script editor.
+    std::function<void(QObject *sender)> OnShowEditorClickCallback;
 
     // Questions, replaceable for tests. The preview-options question answers
     // 6 (Apply), 7 (Discard) or 2 (Cancel); the delete question 1 to delete.

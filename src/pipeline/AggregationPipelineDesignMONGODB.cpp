@@ -164,6 +164,7 @@ TAggregationPipelineMONGODBForm::TAggregationPipelineMONGODBForm(QWidget *AOwner
     ApplySnippetPanel();
     connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
     FPipelineDesignFrame->OnControlChange = [this](QObject *) { FrameControlChange(); };
+    FPipelineDesignFrame->OnShowEditorClickCallback = [this](QObject *) { FrameShowEditorClick(); };
     UpdateActionStates();
 }
 
@@ -279,6 +280,16 @@ void TAggregationPipelineMONGODBForm::FrameControlChange()
     UpdateCaption();
     if (FOnControlChange)
         FOnControlChange(this);
+}
+
+void TAggregationPipelineMONGODBForm::FrameShowEditorClick()
+{
+    // A host that took the snippet panel into a pane of its own shows it.
+    TSnippetManagerFrame *snippets = FPipelineDesignFrame->SnippetManagerFrame();
+    if (snippets && FPipelineDesignFrame->PanelSnippet() && FPipelineDesignFrame->PanelSnippet()->isAncestorOf(snippets))
+        ApplySnippetPanel();
+    else if (FOnShowEditorClickCallback)
+        FOnShowEditorClickCallback(FPipelineDesignFrame);
 }
 
 void TAggregationPipelineMONGODBForm::PageControl1Change()

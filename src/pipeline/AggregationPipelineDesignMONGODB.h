@@ -54,6 +54,9 @@ public:
     using TLibkorBaseForm::FCanClose;
     // Raised after every edit in the frame.
     std::function<void(QObject *sender)> FOnControlChange;
+    // The Text button's opening of a stage's script editor, passed on when
+    // the snippet panel is not the window's own.
+    std::function<void(QObject *sender)> FOnShowEditorClickCallback;
     // Runs just before the service is opened, with FCSFormHandle set.
     std::function<void()> FProcBeforeOpenFormService;
     // Whether the window keeps jump information and its object may be
@@ -156,6 +159,7 @@ protected:
 
 private:
     void FrameControlChange();
+    void FrameShowEditorClick();
     void PageControl1Change();
     void CreateMainMenu();
     void CreateActions();

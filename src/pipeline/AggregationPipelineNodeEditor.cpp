@@ -117,6 +117,10 @@ void TAggregationPipelineNodeEditor::PrepareShow(void *formService, void *dataSo
         if (sender)
             ControlChange();
     };
+    FForm->FOnShowEditorClickCallback = [this](QObject *) {
+        if (OnShowEditorClick)
+            OnShowEditorClick();
+    };
     // The stage filter editor's hints (a parameter's value, say) come from
     // the data source.
     FForm->PipelineDesignFrame()->FilterBuilder()->ObtainHintEvent = [this](const QString &text, bool inValueList) {

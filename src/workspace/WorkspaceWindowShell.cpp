@@ -117,7 +117,16 @@ private:
         if (text)
             return !text->isReadOnly();
         const auto *plain = qobject_cast<const QPlainTextEdit *>(focused);
-        return plain && !plain->isReadOnly();
+        if (plain)
+            return !plain->isReadOnly();
+        // Any other control that keeps its own undo (a code editor) claims
+        // the key the way Qt asks for it: it accepts the shortcut override.
+        if (!focused)
+            return false;
+        QKeyEvent claim(QEvent::ShortcutOverride, key->key(), key->modifiers());
+        claim.ignore();
+        QCoreApplication::sendEvent(const_cast<QWidget *>(focused), &claim);
+        return claim.isAccepted();
     }
 
     struct Press {

@@ -458,7 +458,9 @@ TEST(DataSourceDesignOverlay, TheButtonRunsItsProcedureAndThenClosesTheOverlay)
 
 // ---- Dragging
 
-TEST(DataSourceDesignDrag, TablesAndViewsCarryTheirHandlesOtherItemsNothing)
+// The query item is dragged too (its drop opens a new query editor, a case
+// of the node editor host); it carries its node, no handle.
+TEST(DataSourceDesignDrag, TablesAndViewsCarryTheirHandlesTheQueryItemItselfOtherItemsNothing)
 {
     TSourceTreeWidget tree;
     int objects[4];
@@ -486,8 +488,18 @@ TEST(DataSourceDesignDrag, TablesAndViewsCarryTheirHandlesOtherItemsNothing)
                                   QString::number(quintptr(&objects[2]))}));
     EXPECT_EQ(SourceObjectsFromMimeData(data.get()), (QList<void *>{&objects[0], &objects[1], &objects[2]}));
 
+    EXPECT_EQ(SourceQueryItemFromMimeData(data.get()), all[4]);
+
+    std::unique_ptr<QMimeData> query(tree.mimeData({all[4]}));
+    ASSERT_NE(query, nullptr);
+    EXPECT_EQ(SourceQueryItemFromMimeData(query.get()), all[4]);
+    EXPECT_TRUE(SourceObjectsFromMimeData(query.get()).isEmpty());
+    // Read back only while its node lives.
+    delete all[4];
+    EXPECT_EQ(SourceQueryItemFromMimeData(query.get()), nullptr);
+
     // A drag of nothing draggable does not start.
-    EXPECT_EQ(tree.mimeData({all[3], all[4], all[5]}), nullptr);
+    EXPECT_EQ(tree.mimeData({all[3], all[5]}), nullptr);
 }
 
 TEST(DataSourceDesignDrag, ReadingPassesOverLinesThatAreNoHandle)

@@ -6,6 +6,12 @@
 #include "NarrowSplitterProbe.h"
 #include "InfoPageControlFrame.h"
 
+#include "JoinDiagram.h"
+#include "VFView.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QSplitter>
 
 #include <algorithm>
@@ -47,6 +53,61 @@ TEST_F(NodeEditorHostTest, AQueryEditorReplacesTheGeneralBodyUntilItCloses)
     settleEditor();
     EXPECT_TRUE(watched.isNull()); // freed, with the panes it lent out
     EXPECT_EQ(panel("plParameters"), nullptr);
+}
+
+// With the diagram library too: the join diagram's view is placed.
+class NodeEditorHostDiagramTest : public NodeEditorHostTest {
+protected:
+    static void SetUpTestSuite()
+    {
+        LoadLibmeru();
+        RegisterLibmeruCallback();
+        LoadLibtarn();
+        designertest::pinLibrary(LibmeruHandle());
+        designertest::pinLibrary(LibtarnHandle());
+        NodeEditorHostTest::SetUpTestSuite();
+    }
+};
+
+// The item "New Data Source Query" dragged from the source tree onto the
+// diagram opens a new query editor on its schema, as its double-click does.
+TEST_F(NodeEditorHostDiagramTest, TheNewQueryItemDraggedOntoTheDiagramOpensANewQueryEditor)
+{
+    openDesigner();
+    designer->show();
+    designer->SourceTreeDoubleClicked(schema);
+    ASSERT_TRUE(waitUntil([&] { return schema->Data.FetchedChild && !designer->IsNodeAnimating(schema); }));
+    TSourceTreeNode *item = nullptr;
+    for (int i = 0; i < schema->childCount() && !item; ++i)
+        if (auto *child = static_cast<TSourceTreeNode *>(schema->child(i)); child->Data.ItemType == itQuery)
+            item = child;
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->flags().testFlag(Qt::ItemIsDragEnabled));
+    auto *tree = qobject_cast<TSourceTreeWidget *>(designer->SourceTree());
+    ASSERT_NE(tree, nullptr);
+
+    // What the tree hands to the drag, dropped where the user lets go.
+    const std::unique_ptr<QMimeData> data(tree->mimeData({item}));
+    ASSERT_NE(data, nullptr);
+    TVFView *view = designer->JoinDiagram()->View();
+    ASSERT_NE(view, nullptr);
+    const QPoint at(40, 40);
+    QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &enter);
+    ASSERT_TRUE(enter.isAccepted());
+    QDropEvent dropped(QPointF(at), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &dropped);
+    EXPECT_TRUE(dropped.isAccepted());
+
+    ASSERT_TRUE(waitUntil([&] { return host->QueryView() && !host->QueryView()->IsLoading(); }));
+    EXPECT_EQ(host->QueryView()->HolderHandle(), schema->Data.CCSchema);
+    EXPECT_TRUE(host->QueryView()->laQueryPath->text().endsWith(QStringLiteral("main / Untitled")))
+        << host->QueryView()->laQueryPath->text().toStdString();
+
+    // While the editor is open the diagram takes no drag.
+    QDragEnterEvent again(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &again);
+    EXPECT_FALSE(again.isAccepted());
 }
 
 TEST_F(NodeEditorHostTest, TheHandleUnderTheDiagramIsANarrowContinuationOfIt)

@@ -9,10 +9,12 @@
 #include "SearchBar2Frame.h"
 #include "SearchComboBox.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 
 #include <QAtomicInteger>
 #include <QListWidget>
+#include <QMenu>
 #include <QMutex>
 #include <QLineEdit>
 #include <QTest>
@@ -59,6 +61,23 @@ public:
 
 class QueryNodeEditorTest : public NodeEditorTest {
 protected:
+    // The designer shown and active, the editor clicked into and focused:
+    // its editing window, which takes the keys.
+    QWidget *focusedEditor(TChartsDataSourceQueryForm *view)
+    {
+        designer->show();
+        QApplication::setActiveWindow(designer);
+        if (!waitUntil([&] { return view->isVisible(); }))
+            return nullptr;
+        QWidget *editor = view->FEEMemo->EditingWindow();
+        if (!editor)
+            return nullptr;
+        QTest::mouseClick(editor, Qt::LeftButton, Qt::NoModifier, QPoint(4, 4));
+        view->FEEMemo->setFocus();
+        if (!waitUntil([&] { return QApplication::focusWidget() == editor; }))
+            return nullptr;
+        return editor;
+    }
     // The names the completion list of the editor shows, in order.
     static QStringList completionRows(TQueryNodeEditorMemo *memo)
     {
@@ -233,6 +252,29 @@ TEST_F(QueryNodeEditorTest, ASavedQueryNodePreviewsItsRows)
     EXPECT_GT(observer.rows, 0);
 }
 
+// A saved query opened again shows the same place as when it was written:
+// its connection and schema, then its name.
+TEST_F(QueryNodeEditorTest, AReopenedQueryKeepsTheSchemaItWasWrittenOnInItsPath)
+{
+    openDesigner(addEmptyDataSource());
+    TChartsDataSourceQueryForm *view = openNewQuery();
+    ASSERT_NE(view, nullptr);
+    const QString written = view->laQueryPath->text();
+    ASSERT_TRUE(written.endsWith(QStringLiteral(" / main / Untitled"))) << written.toStdString();
+    edit(view, QStringLiteral("SELECT order_id FROM orders"));
+    answerWith(mrOk, QStringLiteral("Answer"));
+    QTest::mouseClick(view->btApply, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !host->isQueryEditorOpen(); }));
+
+    void *node = nodeAt(dataSource, 0);
+    ASSERT_NE(node, nullptr);
+    host->EditQueryNode(node);
+    ASSERT_TRUE(waitUntil([&] { return host->QueryView() && !host->QueryView()->IsLoading(); }));
+    EXPECT_EQ(host->QueryView()->laQueryPath->text(),
+              written.left(written.size() - int(qstrlen("Untitled"))) + QStringLiteral("Answer"));
+    EXPECT_EQ(host->QueryView()->HolderHandle(), schema->Data.CCSchema);
+}
+
 TEST_F(QueryNodeEditorTest, SavingAnExistingNodeUpdatesItsText)
 {
     openDesigner(QStringLiteral("Monthly Sales"));
@@ -312,6 +354,127 @@ TEST_F(QueryNodeEditorTest, TheFindBuilderWorksOnTheSelectionElseTheWholeText)
     assignable = false;
     view->btFindBuilderClick();
     EXPECT_EQ(view->QueryText(), QStringLiteral("{b: 2}"));
+}
+
+// A line selected from its end back to its start (Shift+Home) goes to the
+// find builder alone, and the builder's result takes its place alone.
+TEST_F(QueryNodeEditorTest, TheFindBuilderReplacesOnlyALineSelectedBackwards)
+{
+    openDesigner();
+    TChartsDataSourceQueryForm *view = openNewQuery();
+    ASSERT_NE(view, nullptr);
+    QString handed;
+    QueryNodeBuilderHooks().ShowFindBuilder = [&](void *, const QString &script,
+                                                  const std::function<void(const QString &)> &load) {
+        handed = script;
+        load(QStringLiteral("db.getCollection(\"customers\").find({})"));
+        return true;
+    };
+    const QString first = QStringLiteral("db.getCollection(\"orders\").find({ \"city\" : \"Oslo\" })");
+    view->SetQueryText(first + QStringLiteral("\ndb.customers.find({})"));
+    QWidget *editor = focusedEditor(view);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClick(editor, Qt::Key_Home, Qt::ShiftModifier);
+    ASSERT_GT(view->FEEMemo->GetSelectionStart(0), view->FEEMemo->GetSelectionEnd(0)) << "the selection runs backwards";
+
+    view->btFindBuilder->click();
+    EXPECT_EQ(handed, QStringLiteral("db.customers.find({})"));
+    EXPECT_EQ(view->QueryText(), first + QStringLiteral("\ndb.getCollection(\"customers\").find({})"));
+}
+
+// F3 finds the next match of the find box's text, from the editor and from
+// the find box itself.
+TEST_F(QueryNodeEditorTest, F3FindsTheNextMatchFromTheEditorAndFromTheFindBox)
+{
+    openDesigner();
+    TChartsDataSourceQueryForm *view = openNewQuery();
+    ASSERT_NE(view, nullptr);
+    edit(view, QStringLiteral("SELECT month FROM m WHERE month > 1 AND month < 9"));
+    QWidget *editor = focusedEditor(view);
+    ASSERT_NE(editor, nullptr);
+    view->FEEMemo->SetCurrentPosition(0);
+    QTest::keyClick(editor, Qt::Key_F, Qt::ControlModifier);
+    TSearchBar2Frame *bar = view->FSearchBarFrame;
+    ASSERT_TRUE(bar->isVisible());
+    QLineEdit *box = bar->cbFind->lineEdit();
+    QTest::keyClicks(box, QStringLiteral("month"));
+    QTest::keyClick(box, Qt::Key_Return);
+    ASSERT_EQ(view->FEEMemo->GetSelectionStart(0), 7);
+
+    QTest::keyClick(box, Qt::Key_F3);
+    EXPECT_EQ(view->FEEMemo->GetSelectionStart(0), 26) << "F3 in the find box";
+
+    view->FEEMemo->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == editor; }));
+    QTest::keyClick(editor, Qt::Key_Home);
+    QTest::keyClick(editor, Qt::Key_F3);
+    EXPECT_EQ(view->FEEMemo->GetSelectionStart(0), 7) << "F3 in the editor";
+    QTest::keyClick(editor, Qt::Key_F3);
+    EXPECT_EQ(view->FEEMemo->GetSelectionStart(0), 26);
+    EXPECT_EQ(view->QueryText(), QStringLiteral("SELECT month FROM m WHERE month > 1 AND month < 9")) << "no key typed";
+}
+
+// Escape in the editor is the cancel button: an unedited query closes, an
+// edited one asks first; Escape that closes the completion list does not.
+TEST_F(QueryNodeEditorTest, EscapeInTheEditorPressesTheCancelButton)
+{
+    openDesigner();
+    TChartsDataSourceQueryForm *view = openNewQuery();
+    ASSERT_NE(view, nullptr);
+    QWidget *editor = focusedEditor(view);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_FALSE(host->isQueryEditorOpen());
+    EXPECT_TRUE(dialogs.isEmpty());
+
+    view = openNewQuery();
+    ASSERT_NE(view, nullptr);
+    editor = focusedEditor(view);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("select 7"));
+    ASSERT_TRUE(waitUntil([&] { return isEditingEmbeddedForm(); }));
+    answerWith(mrCancel);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    ASSERT_EQ(dialogs.size(), 1);
+    EXPECT_EQ(dialogs[0].message, QStringLiteral("Are you sure to discard the changes?"));
+    EXPECT_EQ(host->QueryView(), view);
+    EXPECT_EQ(view->QueryText(), QStringLiteral("select 7"));
+
+    answerWith(mrOk);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_EQ(dialogs.size(), 2);
+    EXPECT_FALSE(host->isQueryEditorOpen());
+}
+
+// A right-click in the editor shows the editing commands and nothing else.
+TEST_F(QueryNodeEditorTest, TheEditorsContextMenuHoldsTheEditingCommandsAlone)
+{
+    openDesigner();
+    TChartsDataSourceQueryForm *view = openNewQuery();
+    ASSERT_NE(view, nullptr);
+    edit(view, QStringLiteral("SELECT 1"));
+    QWidget *editor = focusedEditor(view);
+    ASSERT_NE(editor, nullptr);
+    view->FEEMemo->SelectAll();
+    // The right button's press as the window gives it: a context-menu
+    // event to the control under the pointer.
+    QWidget *under = editor->childAt(QPoint(40, 10));
+    if (!under)
+        under = editor;
+    const QPoint point = under->mapFrom(editor, QPoint(40, 10));
+    QContextMenuEvent click(QContextMenuEvent::Mouse, point, under->mapToGlobal(point));
+    QCoreApplication::sendEvent(under, &click);
+    QMenu *menu = view->PopupRightClick;
+    ASSERT_TRUE(waitUntil([&] { return menu->isVisible(); }));
+    QStringList entries;
+    for (QAction *entry : menu->actions())
+        if (entry->isVisible())
+            entries << (entry->isSeparator() ? QStringLiteral("-") : entry->text());
+    menu->close();
+    EXPECT_EQ(entries, (QStringList{QStringLiteral("Undo"), QStringLiteral("Redo"), QStringLiteral("-"),
+                                    QStringLiteral("Cut"), QStringLiteral("Copy"), QStringLiteral("Paste"),
+                                    QStringLiteral("-"), QStringLiteral("Select All")}));
 }
 
 TEST_F(QueryNodeEditorTest, CompletionOffersTheConnectionsTablesAfterFromAndTheColumnsAfterAnAlias)

@@ -188,4 +188,39 @@ TEST_F(WorkspaceServerDataTest, SumByMonthOnTheServerIsTheSumByMonthOfTheFile)
         EXPECT_EQ(fromServer.columns[i].name, fromFile.columns[i].name);
 }
 
+// A query written on a schema of a database of the server is handed out
+// under that schema again, as the connection lists it.
+TEST_F(WorkspaceServerDataTest, AQueryNodeIsHandedOutUnderTheSchemaItWasWrittenOn)
+{
+    constexpr qint32 ServerCatalogs = 45;
+    constexpr qint32 CatalogSchemas = 3;
+    kor::notificationCenterAddObserver(center, this, this, "On", "CatalogObjectListFetched", nullptr, nullptr);
+    forgetPosts();
+    ASSERT_TRUE(fetcher.fetchServerChildren(pgServer));
+    ASSERT_TRUE(waitForPost("ServerObjectListFetched", pgServer)) << errorsText();
+    void *catalog = named(list(pgServer, ServerCatalogs), server->database);
+    ASSERT_NE(catalog, nullptr);
+    ASSERT_TRUE(fetcher.fetchCatalogChildren(catalog));
+    ASSERT_TRUE(waitForPost("CatalogObjectListFetched", catalog)) << errorsText();
+    void *schema = named(list(catalog, CatalogSchemas), "public");
+    ASSERT_NE(schema, nullptr);
+
+    void *dataSource = nullptr;
+    void *diagram = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithLinkServers(service, QStringLiteral("Written"), {pgServer},
+                                                                      dataSource, diagram));
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddJoinTreeQueryNode(
+        service, dataSource, schema, QStringLiteral("Q"), QString::fromStdString("SELECT id FROM " + tableName())));
+    void *accessor = facade.beginReadAccess(dataSource);
+    void *node = kor::objectReadObject(accessor, 45, 0);
+    facade.endAccess(accessor);
+    ASSERT_NE(node, nullptr);
+    void *holder = nullptr;
+    QString name;
+    QString sql;
+    ASSERT_TRUE(facade.chartsWorkspaceFormObtainJoinTreeNodeInfo(service, dataSource, node, holder, name, sql));
+    EXPECT_EQ(holder, schema);
+    EXPECT_EQ(name, QStringLiteral("Q"));
+}
+
 } // namespace

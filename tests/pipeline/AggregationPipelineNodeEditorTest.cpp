@@ -5,9 +5,12 @@
 // adds a node that reads the pipeline's documents.
 #include "AggregationPipelineNodeEditor.h"
 #include "AggregationPipelineDesignFrame.h"
+#include "AggregationPipelineDesignMONGODB.h"
+#include "AggregationPipelineStageDiagram.h"
 #include "ChartsParameterTree.h"
 #include "EEMemo.h"
 #include "FilterNestedListFrame.h"
+#include "InfoPageControlFrame.h"
 #include "CMBase.h"
 #include "ChartsDataSourceDesignForm.h"
 #include "DataSourceDesignActions.h"
@@ -119,6 +122,33 @@ protected:
         bool ready = false;
         editor->PrepareShow(service, dataSource, node, database, name, file, [&] { ready = true; });
         ASSERT_TRUE(waitUntil([&] { return ready; }));
+    }
+    // A shown data-source designer on the data source, its stand-in
+    // connection opened and the database "shop" right-clicked in the tree.
+    void openDesignerOnShop(QPointer<TChartsDataSourceDesignForm> &form)
+    {
+        RegisterAggregationPipelineNodeEditor();
+        form = new TChartsDataSourceDesignForm();
+        form->resize(1200, 800);
+        form->show();
+        form->PrepareShow(nullptr, nullptr, dataSource, service, workspace->ChartsHandle());
+        ASSERT_TRUE(waitUntil([&] { return !form->IsPreparing(); }));
+        TSourceTreeNode *server = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            for (TSourceTreeNode *section : {form->ProjectSectionNode(), form->WorkspaceSectionNode()})
+                for (int i = 0; section && i < section->childCount(); ++i)
+                    if (auto *node = static_cast<TSourceTreeNode *>(section->child(i)); node->Data.Name == "stand-in")
+                        server = node;
+            return server != nullptr;
+        }));
+        form->SourceTreeDoubleClicked(server);
+        ASSERT_TRUE(waitUntil([&] { return server->Data.FetchedChild && !form->IsNodeAnimating(server); }));
+        TSourceTreeNode *shop = nullptr;
+        for (int i = 0; i < server->childCount(); ++i)
+            if (auto *node = static_cast<TSourceTreeNode *>(server->child(i)); node->Data.Name == "shop")
+                shop = node;
+        ASSERT_NE(shop, nullptr);
+        treeclicks::RightClickItem(form->SourceTree(), shop);
     }
     // The errors the core library told, in order.
     static std::vector<std::string> &coreErrors()
@@ -416,28 +446,8 @@ TEST_F(AggregationPipelineNodeEditorTest, TheSnippetPanelAndTheParameterWordsSer
 // database opens the pipeline editor for it, as the tree's pipeline item does.
 TEST_F(AggregationPipelineNodeEditorTest, TheSourceTreeCommandOpensANewPipelineForTheChosenDatabase)
 {
-    RegisterAggregationPipelineNodeEditor();
-    QPointer<TChartsDataSourceDesignForm> form = new TChartsDataSourceDesignForm();
-    form->resize(1200, 800);
-    form->show();
-    form->PrepareShow(nullptr, nullptr, dataSource, service, workspace->ChartsHandle());
-    ASSERT_TRUE(waitUntil([&] { return !form->IsPreparing(); }));
-    TSourceTreeNode *server = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        for (TSourceTreeNode *section : {form->ProjectSectionNode(), form->WorkspaceSectionNode()})
-            for (int i = 0; section && i < section->childCount(); ++i)
-                if (auto *node = static_cast<TSourceTreeNode *>(section->child(i)); node->Data.Name == "stand-in")
-                    server = node;
-        return server != nullptr;
-    }));
-    form->SourceTreeDoubleClicked(server);
-    ASSERT_TRUE(waitUntil([&] { return server->Data.FetchedChild && !form->IsNodeAnimating(server); }));
-    TSourceTreeNode *shop = nullptr;
-    for (int i = 0; i < server->childCount(); ++i)
-        if (auto *node = static_cast<TSourceTreeNode *>(server->child(i)); node->Data.Name == "shop")
-            shop = node;
-    ASSERT_NE(shop, nullptr);
-    treeclicks::RightClickItem(form->SourceTree(), shop);
+    QPointer<TChartsDataSourceDesignForm> form;
+    ASSERT_NO_FATAL_FAILURE(openDesignerOnShop(form));
 
     QAction *command = form->Actions()->Action("acNewAggregationPipeline");
     ASSERT_TRUE(command->isEnabled());
@@ -446,6 +456,35 @@ TEST_F(AggregationPipelineNodeEditorTest, TheSourceTreeCommandOpensANewPipelineF
     auto *opened = dynamic_cast<TAggregationPipelineNodeEditor *>(form->NodeEditorHost()->AggregationPipelineForm());
     ASSERT_NE(opened, nullptr);
     ASSERT_TRUE(waitUntil([&] { return opened->PathLabel()->text() == QStringLiteral("stand-in / shop / Untitled"); }));
+    delete form.data();
+    QApplication::processEvents();
+    threads->WaitThreadsTerminate();
+}
+
+// Opening a stage's script editor with the Text button, in the pipeline
+// editor of the data-source designer, brings up the designer's Snippet page
+// that holds the pipeline's snippets.
+TEST_F(AggregationPipelineNodeEditorTest, TheTextButtonOfAStageBringsUpTheDesignersSnippetPage)
+{
+    QPointer<TChartsDataSourceDesignForm> form;
+    ASSERT_NO_FATAL_FAILURE(openDesignerOnShop(form));
+    form->Actions()->Action("acNewAggregationPipeline")->trigger();
+    ASSERT_TRUE(waitUntil([&] { return form->NodeEditorHost()->isAggregationPipelineEditorOpen(); }));
+    editor = dynamic_cast<TAggregationPipelineNodeEditor *>(form->NodeEditorHost()->AggregationPipelineForm());
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return form->NodeEditorHost()->SnippetFrame() != nullptr; }));
+    ASSERT_NO_FATAL_FAILURE(importStages("db.orders.aggregate([{$match: {status: 'open'}}])"));
+
+    TAggregationPipelineDesignFrame *frame = editor->PipelineForm()->PipelineDesignFrame();
+    QTest::mouseClick(frame->Diagram(), Qt::LeftButton, {}, frame->Diagram()->NodeRect(0).center());
+    ASSERT_TRUE(waitUntil([&] { return frame->CurrentSelectedStage() == 0 && frame->TextButton()->isVisible(); }));
+    TInfoPageControlFrame *pages = form->InfoPageControl();
+    ASSERT_NE(pages->ActivePage(), form->SnippetPane());
+
+    QTest::mouseClick(frame->TextButton(), Qt::LeftButton);
+    EXPECT_TRUE(frame->ScriptEditorMemo()->isVisible());
+    EXPECT_EQ(pages->ActivePage(), form->SnippetPane());
+    EXPECT_TRUE(form->SnippetPane()->isAncestorOf(form->NodeEditorHost()->SnippetFrame()));
     delete form.data();
     QApplication::processEvents();
     threads->WaitThreadsTerminate();

@@ -44,20 +44,8 @@ constexpr qint32 ChartTitleProperty = 20;
 constexpr qint32 ChartColorTemplateProperty = 43;
 constexpr qint32 ChartColorValuesProperty = 44;
 
-class PropertyPopupsTest : public designertest::WorkspaceWindowDesignerTest {
+class PropertyPopupsTest : public designertest::WorkspaceWindowEditorTest {
 protected:
-    // The text editor's editing library too.
-    static void SetUpTestSuite()
-    {
-        WorkspaceWindowDesignerTest::SetUpTestSuite();
-        LoadLibolm();
-        RegisterLibolmCallbacks();
-    }
-    static void TearDownTestSuite()
-    {
-        UnloadLibolm();
-        WorkspaceWindowDesignerTest::TearDownTestSuite();
-    }
     TChartsChartDesignForm *openChart()
     {
         TCoreWorkspaceObjectSource source(workspace->FormServiceHandle(), workspace->ChartsHandle());

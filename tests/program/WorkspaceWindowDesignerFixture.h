@@ -15,6 +15,7 @@
 #include "ZelmoraThreadCenter.h"
 #include "libkor.h"
 #include "libmeru.h"
+#include "libolm.h"
 #include "libtarn.h"
 #include "libzdrawing.h"
 
@@ -90,6 +91,24 @@ protected:
 
 private:
     QSize FWindowSize;
+};
+
+// The same, with the code editor's library too, for the designers' text
+// editors.
+class WorkspaceWindowEditorTest : public WorkspaceWindowDesignerTest {
+protected:
+    using WorkspaceWindowDesignerTest::WorkspaceWindowDesignerTest;
+    static void SetUpTestSuite()
+    {
+        WorkspaceWindowDesignerTest::SetUpTestSuite();
+        LoadLibolm();
+        RegisterLibolmCallbacks();
+    }
+    static void TearDownTestSuite()
+    {
+        UnloadLibolm();
+        WorkspaceWindowDesignerTest::TearDownTestSuite();
+    }
 };
 
 } // namespace designertest

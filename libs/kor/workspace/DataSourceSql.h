@@ -59,6 +59,8 @@ struct NodeModel {
     std::string parent;
     std::string server;
     std::int32_t nodeType = 0; // TCMChartsDataSourceJoinTreeNodeType
+    // A query's database, when the schema it was written on lies in one.
+    std::string catalog;
     std::string schema;
     std::string object;
     std::string sql;

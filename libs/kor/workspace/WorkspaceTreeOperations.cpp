@@ -123,6 +123,46 @@ std::string mongoDatabaseOf(void *holder, void *server)
     return object ? textValue(*object, 0) : std::string();
 }
 
+// The database a query's holder lies in when the holder is a schema of one;
+// empty otherwise.
+std::string queryCatalogOf(void *holder, void *server)
+{
+    if (!holder || holder == server)
+        return {};
+    auto locker = reading();
+    const KorObject *object = ObjectStore::instance().findLocked(holder);
+    const KorObject *parent = object && kinds::isSchema(object->type()) ? object->parent() : nullptr;
+    return parent && kinds::isCatalog(parent->type()) ? textValue(*parent, 0) : std::string();
+}
+
+// The child of holder named name as the connection lists it; nil when not
+// listed.
+void *listedChildNamed(void *holder, const std::string &name)
+{
+    for (void *child : dbtree::listedChildren(holder)) {
+        auto locker = reading();
+        const KorObject *object = ObjectStore::instance().findLocked(child);
+        if (object && textValue(*object, 0) == name)
+            return child;
+    }
+    return nullptr;
+}
+
+// The database or schema a query was written on, found by its names among
+// what the connection lists; as far down as it is listed, the connection
+// itself at least.
+void *queryHolderOf(void *server, const std::string &catalog, const std::string &schema)
+{
+    void *holder = server;
+    if (!catalog.empty()) {
+        holder = listedChildNamed(server, catalog);
+        if (!holder)
+            return server;
+    }
+    void *found = schema.empty() ? nullptr : listedChildNamed(holder, schema);
+    return found ? found : holder;
+}
+
 bool columnsOf(void *server, const NodeModel &node, std::vector<ColumnInfo> &columns, std::string &error,
                KorPopAskConnPasswordDialogFn ask = nullptr)
 {
@@ -470,6 +510,8 @@ bool addNode(Service &ws, KorObject *dataSource, void *server, NodeModel node, v
         setIntValue(object, NodeProp::NodeType, node.nodeType);
         setIntValue(object, NodeProp::ServerConnType, connType);
         setTextValue(object, NodeProp::SchemaName, node.schema);
+        if (!node.catalog.empty())
+            setTextValue(object, NodeProp::CatalogName, node.catalog);
         setTextValue(object, NodeProp::ObjectName, node.object);
         setTextValue(object, NodeProp::DisplayName, node.name);
         setTextValue(object, NodeProp::DatasetUUID, newIdentifier());
@@ -786,6 +828,7 @@ bool addQueryNode(Service &ws, void *dataSource, void *holder, const std::string
     node.sql = sql;
     node.nodeType = ChartsDataSourceJoinTreeNodeTypeQuery;
     node.schema = mongoDatabaseOf(holder, server);
+    node.catalog = queryCatalogOf(holder, server);
     {
         auto locker = reading();
         node.parameters = parameterValuesOf(*target);
@@ -951,14 +994,18 @@ bool nodeInfo(Service &ws, void *dataSource, void *node, void *&holder, std::str
         model.name = textValue(*found, NodeProp::DisplayName);
         model.server = textValue(*found, NodeProp::ServerName);
         model.nodeType = std::int32_t(intValue(*found, NodeProp::NodeType));
+        model.catalog = textValue(*found, NodeProp::CatalogName);
         model.schema = textValue(*found, NodeProp::SchemaName);
         model.object = textValue(*found, NodeProp::ObjectName);
         model.sql = textValue(*found, NodeProp::Sql);
     }
     holder = ws.serverNamed(target, model.server);
-    // A pipeline or a find is edited under the database it reads.
-    if (model.nodeType == ChartsDataSourceJoinTreeNodeTypeAggregationPipeline ||
-        (model.nodeType == ChartsDataSourceJoinTreeNodeTypeQuery && !model.schema.empty()))
+    // A pipeline or a find is edited under the database it reads, any other
+    // query under the database or schema it was written on.
+    if (model.nodeType == ChartsDataSourceJoinTreeNodeTypeQuery && holder && !isMongoServer(holder))
+        holder = queryHolderOf(holder, model.catalog, model.schema);
+    else if (model.nodeType == ChartsDataSourceJoinTreeNodeTypeAggregationPipeline ||
+             (model.nodeType == ChartsDataSourceJoinTreeNodeTypeQuery && !model.schema.empty()))
         holder = listedDatabaseHolder(ws.context(), holder, model.schema);
     name = model.name;
     if (model.nodeType == ChartsDataSourceJoinTreeNodeTypeQuery) {
