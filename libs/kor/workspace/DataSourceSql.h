@@ -59,6 +59,7 @@ struct NodeModel {
     std::string parent;
     std::string server;
     std::int32_t nodeType = 0; // TCMChartsDataSourceJoinTreeNodeType
+    std::string catalog; // the database above the schema, where the system has one
     std::string schema;
     std::string object;
     std::string sql;
