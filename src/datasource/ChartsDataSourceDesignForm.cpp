@@ -187,7 +187,6 @@ void TChartsDataSourceDesignForm::BuildLeftPanel()
     leftLayout->setSpacing(0);
     plAddConnection = newPanel(QStringLiteral("plAddConnection"), plLeft);
     plAddConnection->setFixedHeight(30);
-    plAddConnection->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     auto *stripLayout = new QHBoxLayout(plAddConnection);
     stripLayout->setContentsMargins(6, 0, 4, 0);
     laConnection = new QLabel(plAddConnection);
@@ -218,14 +217,14 @@ void TChartsDataSourceDesignForm::BuildLeftPanel()
     AddSearchBoxImage(edSourceFilter);
     SearchBoxClearButton(edSourceFilter);
     connect(edSourceFilter, &QLineEdit::textChanged, this, [this](const QString &text) { ApplySourceTreeFilter(text); });
-    leftLayout->addWidget(plAddConnection, 0, Qt::AlignLeft);
+    leftLayout->addWidget(plAddConnection);
     leftLayout->addWidget(edSourceFilter);
     leftLayout->addWidget(vtSource, 1);
-    // The strip ends where the tree's vertical scroll bar begins, so that
-    // its button stays above the tree's nodes.
-    auto *follower = new TLayoutFollower(this, [this] {
+    // The strip's button stays above the tree's nodes: it keeps clear of
+    // the tree's vertical scroll bar while one is shown.
+    auto *follower = new TLayoutFollower(this, [this, stripLayout] {
         const QScrollBar *bar = vtSource->verticalScrollBar();
-        plAddConnection->setMaximumWidth(std::max(0, vtSource->width() - (bar->isVisible() ? bar->width() : 0)));
+        stripLayout->setContentsMargins(6, 0, 4 + (bar->isVisible() ? bar->width() : 0), 0);
     });
     vtSource->installEventFilter(follower);
     vtSource->verticalScrollBar()->installEventFilter(follower);

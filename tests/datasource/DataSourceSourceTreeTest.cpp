@@ -49,6 +49,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTimer>
@@ -347,6 +348,64 @@ TEST_F(SourceTreeTest, RefreshingTheSectionsKeepsAnOpenedConnectionAndItsExpansi
     EXPECT_TRUE(server->Data.FetchedChild);
     EXPECT_EQ(server->childCount(), children);
     EXPECT_TRUE(TSourceTreeNode::IsLive(schema));
+}
+
+// A refresh of the sections, as adding another connection brings, keeps the
+// picture of an opened connection, and of a closed one.
+TEST_F(SourceTreeTest, ARefreshKeepsTheOpenedOrClosedPictureOfAConnection)
+{
+    TChartsDataSourceDesignForm *form = openDesigner();
+    form->show();
+    TSourceTreeNode *server = sampleServer(form);
+    treeclicks::DoubleClickItem(server);
+    ASSERT_TRUE(waitUntil([&] { return server->Data.FetchedChild && !form->IsNodeAnimating(server); }));
+    const qint32 opened = ObtainServerImageIndex(ccSQLITE, 0, true);
+    const qint32 closed = ObtainServerImageIndex(ccSQLITE, 0, false);
+    EXPECT_EQ(server->Data.ImageIndex, opened);
+    const auto refreshed = [&] {
+        form->RefreshServerNodesInTree();
+        EXPECT_TRUE(waitUntilIdle());
+        return server->Data.ImageIndex;
+    };
+    EXPECT_EQ(refreshed(), opened);
+    form->CloseConnection(server->Data.CCServer);
+    EXPECT_EQ(server->Data.ImageIndex, closed);
+    EXPECT_EQ(refreshed(), closed);
+}
+
+// The search box shows its search picture at its left; the add-connection
+// strip ends where the tree's vertical scroll bar begins, and takes the
+// tree's width again without one.
+TEST_F(SourceTreeTest, TheSearchPictureAndTheAddConnectionStripBesideTheScrollBar)
+{
+    TChartsDataSourceDesignForm *form = openDesigner();
+    form->resize(900, 150);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    auto *box = form->findChild<QLineEdit *>(QStringLiteral("edSourceFilter"));
+    ASSERT_NE(box, nullptr);
+    QAction *picture = box->findChild<QAction *>(QStringLiteral("SearchBoxImage"));
+    ASSERT_NE(picture, nullptr) << "no search picture";
+    EXPECT_FALSE(picture->icon().isNull());
+
+    QTreeWidget *tree = form->SourceTree();
+    auto *button = form->findChild<QWidget *>(QStringLiteral("btAddConnection"));
+    ASSERT_NE(button, nullptr);
+    QScrollBar *bar = tree->verticalScrollBar();
+    // The button's right edge in the tree's own coordinates.
+    const auto buttonRight = [&] {
+        return button->mapTo(form, QPoint(button->width(), 0)).x() - tree->mapTo(form, QPoint()).x();
+    };
+    QApplication::processEvents();
+    ASSERT_FALSE(bar->isVisible());
+    EXPECT_GT(buttonRight(), tree->width() - bar->width());
+    ASSERT_NE(openSchema(form), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return bar->isVisible(); })) << "the tree fits without a scroll bar";
+    const auto barLeft = [&] { return bar->mapTo(tree, QPoint()).x(); };
+    EXPECT_TRUE(waitUntil([&] { return buttonRight() <= barLeft(); })) << buttonRight() << " " << barLeft();
+    sampleServer(form)->setExpanded(false);
+    ASSERT_TRUE(waitUntil([&] { return !bar->isVisible(); }));
+    EXPECT_TRUE(waitUntil([&] { return buttonRight() > tree->width() - bar->width(); }));
 }
 
 TEST_F(SourceTreeTest, RevealWalksDownToTheTableOrStopsAtTheDeepestLevelFound)
