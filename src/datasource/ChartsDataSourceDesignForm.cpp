@@ -1,4 +1,5 @@
 #include "ChartsDataSourceDesignForm.h"
+#include "SearchBoxImages.h"
 #include "SourceTreeOpenedLevels.h"
 
 #include "CCZelmora.h"
@@ -30,10 +31,12 @@
 
 #include <QAbstractButton>
 #include <QBoxLayout>
+#include <QEvent>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QThread>
@@ -43,11 +46,30 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <functional>
 
 using zplatform::SettingsKey;
 using zplatform::SettingsRoot;
 
 namespace {
+
+// Runs a step whenever the watched widget is shown, hidden or resized.
+class TLayoutFollower : public QObject {
+public:
+    TLayoutFollower(QObject *parent, std::function<void()> step) : QObject(parent), FStep(std::move(step)) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Show || type == QEvent::Hide || type == QEvent::Resize)
+            FStep();
+        return false;
+    }
+
+private:
+    std::function<void()> FStep;
+};
 
 const QString LeftPaneValue = QStringLiteral("DataSourceLeftPaneSize");
 const QString RightPaneValue = QStringLiteral("DataSourceRightPaneSize");
@@ -193,10 +215,20 @@ void TChartsDataSourceDesignForm::BuildLeftPanel()
     edSourceFilter->setObjectName(QStringLiteral("edSourceFilter"));
     edSourceFilter->setPlaceholderText(Localization::rsStartSearch);
     edSourceFilter->setClearButtonEnabled(true);
+    AddSearchBoxImage(edSourceFilter);
+    SearchBoxClearButton(edSourceFilter);
     connect(edSourceFilter, &QLineEdit::textChanged, this, [this](const QString &text) { ApplySourceTreeFilter(text); });
     leftLayout->addWidget(plAddConnection);
     leftLayout->addWidget(edSourceFilter);
     leftLayout->addWidget(vtSource, 1);
+    // The strip's button stays above the tree's nodes: it keeps clear of
+    // the tree's vertical scroll bar while one is shown.
+    auto *follower = new TLayoutFollower(this, [this, stripLayout] {
+        const QScrollBar *bar = vtSource->verticalScrollBar();
+        stripLayout->setContentsMargins(6, 0, 4 + (bar->isVisible() ? bar->width() : 0), 0);
+    });
+    vtSource->installEventFilter(follower);
+    vtSource->verticalScrollBar()->installEventFilter(follower);
     connect(vtSource, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem *item) {
         if (item && item->isSelected())
             SourceTreeDoubleClicked(static_cast<TSourceTreeNode *>(item));

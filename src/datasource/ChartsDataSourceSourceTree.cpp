@@ -23,6 +23,7 @@
 #include "ZelmoraRoutines_LibKor.h"
 #include "ZelmoraRoutines_ServerTypes.h"
 #include "ZelmoraRoutines_Strings.h"
+#include "VirtualStringTree.h"
 #include "ZelmoraThreadCenter.h"
 #include "libkor.h"
 
@@ -65,6 +66,9 @@ bool usesDatabaseImageForSchema(TCCConnType connType)
 
 // The kinds of level the tree keeps open from one designer to the next.
 bool isOpenableLevel(TItemType type) { return type == itServer || type == itCatalog || type == itSchema; }
+
+// Where every connection keeps its name and its display name.
+constexpr qint32 ServerNameProperty = 0, ServerDisplayNameProperty = 2;
 
 bool isFileServer(void *handle)
 {
@@ -109,6 +113,7 @@ bool CarriesDrag(const TVTItemNodeObjectEx &item)
 void TSourceTreeNode::ShowData()
 {
     setText(0, Data.Name);
+    setData(0, SecondaryTextRole, Data.Description);
     ShowImage(Data.ImageIndex);
     setToolTip(0, Data.Description.isEmpty() ? Data.Hints : Data.Name + QLatin1Char(' ') + Data.Description);
     Qt::ItemFlags itemFlags = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
@@ -228,7 +233,7 @@ void TChartsDataSourceDesignForm::ApplySourceTreeFilter(const QString &text)
 {
     vtSource->SetHighlightedText(text);
     vtSource->Filtering = !text.isEmpty();
-    // A node stays when it matches or leads to a match; the sections stay.
+    // A node stays when it matches or leads to a match.
     const std::function<bool(QTreeWidgetItem *)> filter = [&](QTreeWidgetItem *node) {
         bool anyVisible = false;
         bool anyHidden = false;
@@ -239,9 +244,13 @@ void TChartsDataSourceDesignForm::ApplySourceTreeFilter(const QString &text)
         }
         TVirtualStringTree::SetHasInvisibleChildren(node, anyHidden);
         const bool matches = text.isEmpty() || node->text(0).contains(text, Qt::CaseInsensitive);
-        const bool visible = matches || anyVisible;
-        if (node->parent())
-            node->setHidden(!visible);
+        // The sections that frame the tree stay; the not-found section
+        // goes with its last match.
+        const TItemType type = static_cast<TSourceTreeNode *>(node)->Data.ItemType;
+        const bool frames = type == itNone || type == itCloudSection || type == itWorkspaceSection ||
+                            (type == itProjectSection && !node->parent());
+        const bool visible = matches || anyVisible || frames;
+        node->setHidden(!visible);
         if (!text.isEmpty() && anyVisible)
             node->setExpanded(true);
         return visible;
@@ -506,6 +515,9 @@ void TChartsDataSourceDesignForm::FillServerNodeData(TSourceTreeNode *node, void
         const QString display = server->DisplayName();
         data.Name = display.isEmpty() ? server->Name() : display;
         data.ConnType = server->GetConnType();
+        // A profile other than the default one is named after the name.
+        data.Description = server->FDefaultProfileActive_Cache ? QString()
+                                                               : QStringLiteral("- ") + server->FProfileName_Cache;
         // A connection that reads an imported file shows the file's kind
         // and, as its hint, the file.
         if (auto *fileServer = dynamic_cast<TCMChartsFileServer *>(server)) {
@@ -513,9 +525,22 @@ void TChartsDataSourceDesignForm::FillServerNodeData(TSourceTreeNode *node, void
             data.Hints = fileServer->SourceFile_Cache;
         }
     } else {
-        data.Name = ObtainObjectDisplayName(serverHandle);
-        if (TCMBase *object = ObtainCMBaseByHandle(serverHandle, false))
-            data.ConnType = object->GetConnType();
+        // A connection the project lost is a bare stand-in that knows its
+        // name alone; it shows that name and a closed connection.
+        TCMObject object;
+        object.FCCHandle = serverHandle;
+        {
+            TCMAccessBracket bracket(object, TCMAccessBracket::Read);
+            const QString display = object.GetStringProp(ServerDisplayNameProperty);
+            data.Name = display.isEmpty() ? object.GetStringProp(ServerNameProperty) : display;
+        }
+        if (TCMBase *known = ObtainCMBaseByHandle(serverHandle, false))
+            data.ConnType = known->GetConnType();
+        // Of a system it no longer tells: the plain connection picture.
+        if (data.ImageIndex < 0)
+            data.ImageIndex = ObtainServerImageIndex(data.ConnType, 0, false);
+        if (data.ImageIndex < 0)
+            data.ImageIndex = 128; // OV_Connect
     }
     data.ItemType = itServer;
     data.CCServer = data.CCObject = serverHandle;
@@ -619,7 +644,15 @@ void TChartsDataSourceDesignForm::ServerBeginConnecting(void *serverHandle)
 
 void TChartsDataSourceDesignForm::ServerEndConnecting(void *serverHandle, bool success)
 {
+    // The picture a refresh gives the connection follows its status.
+    if (auto *server = dynamic_cast<TCMServer *>(ObtainCMBaseByHandle(serverHandle, true)))
+        server->setStatus(success ? ssOpened : ssClosed);
     if (success) {
+        // A node that shows its levels already has nothing to expand.
+        if (TSourceTreeNode *node = ObtainServerNodeInTree(serverHandle); node && node->Data.FetchedChild) {
+            StopNodeLoadingAnimation(node);
+            return;
+        }
         if (!FNeedExpandServerList.contains(serverHandle))
             FNeedExpandServerList.append(serverHandle);
         ExpandServerNodesInTree();

@@ -1,11 +1,13 @@
 #include "ChartsSelectConnectionDialog.h"
 
 #include "CCZelmora.h"
+#include "CMCloud.h"
 #include "CMContext.h"
 #include "CMProject.h"
 #include "CMServer.h"
 #include "Localization.h"
 #include "ZelmoraComboBox.h"
+#include "ZelmoraRoutines_LibKor.h"
 #include "ZelmoraRoutines_Pickers.h"
 #include "ZelmoraThreadCenter.h"
 
@@ -33,6 +35,16 @@ TCMContext *applicationContext()
     return context;
 }
 
+void readProjectFacts(void *projectHandle, TChartsSelectConnectionDialog::TConnectionFacts &facts)
+{
+    if (auto *project = projectHandle ? dynamic_cast<TCMProject *>(ObtainCMBaseByHandle(projectHandle, true)) : nullptr) {
+        project->beginReadAccess();
+        facts.ProjectType = project->ProjectType();
+        facts.CloudProjectUUID = project->CloudProjectUUID();
+        project->endAccess();
+    }
+}
+
 // The facts of a connection; its project's come from the registered wrapper,
 // made and read when there is none yet.
 TChartsSelectConnectionDialog::TConnectionFacts factsOf(TCMBase *server)
@@ -41,13 +53,22 @@ TChartsSelectConnectionDialog::TConnectionFacts factsOf(TCMBase *server)
     facts.Handle = server->FCCHandle;
     facts.ConnType = server->ConnType();
     facts.ServiceProvider = server->ServiceProvider();
-    if (void *projectHandle = server->CCProject())
-        if (auto *project = dynamic_cast<TCMProject *>(ObtainCMBaseByHandle(projectHandle, true))) {
-            project->beginReadAccess();
-            facts.ProjectType = project->ProjectType();
-            facts.CloudProjectUUID = project->CloudProjectUUID();
-            project->endAccess();
-        }
+    readProjectFacts(server->CCProject(), facts);
+    return facts;
+}
+
+// The facts of a connection the project no longer has: only its name is
+// left, so its place may go to any connection of the workspace's project.
+TChartsSelectConnectionDialog::TConnectionFacts lostConnectionFacts(void *service, void *server)
+{
+    TChartsSelectConnectionDialog::TConnectionFacts facts;
+    facts.Handle = server;
+    facts.AnyKind = true;
+    if (void *owner = CoreFacade->chartsWorkspaceFormObtainWorkspaceOwner(service)) {
+        std::unique_ptr<TCMBase> wrapper(CreateCMObjectForHandle(owner));
+        if (wrapper)
+            readProjectFacts(wrapper->CCProject(), facts);
+    }
     return facts;
 }
 
@@ -57,7 +78,7 @@ bool TChartsSelectConnectionDialog::IsEligible(const TConnectionFacts &old, cons
                                                const QSet<void *> &currentSourceServers)
 {
     return candidate.Handle && !currentSourceServers.contains(candidate.Handle) && candidate.Handle != old.Handle &&
-           candidate.ConnType == old.ConnType && candidate.ServiceProvider == old.ServiceProvider &&
+           (old.AnyKind || (candidate.ConnType == old.ConnType && candidate.ServiceProvider == old.ServiceProvider)) &&
            candidate.ProjectType == old.ProjectType && candidate.CloudProjectUUID == old.CloudProjectUUID;
 }
 
@@ -94,6 +115,23 @@ void TChartsSelectConnectionDialog::FormCreate()
     cbConn->OnCanSelect = [](QObject *, TCMBase *object, bool &canSelect) {
         canSelect = !object || dynamic_cast<TCMServer *>(object);
     };
+    // A connection shows its opened picture, a project or cloud its own.
+    cbConn->Images = DefaultImageList16x16();
+    cbConn->OnGetImageIndex = [](QObject *, TCMBase *object, int &imageIndex) {
+        if (auto *server = dynamic_cast<TCMServer *>(object))
+            imageIndex = server->ImageIndexOpened();
+        else if (dynamic_cast<TCMProject *>(object) || dynamic_cast<TCMCloud *>(object))
+            imageIndex = object->ImageIndex();
+        else
+            imageIndex = -1;
+    };
+    // A project another user shares names its owner.
+    cbConn->OnGetCustomText = [](QObject *, TCMBase *object, QString &text) {
+        auto *project = dynamic_cast<TCMProject *>(object);
+        text = project && project->FCloudProjectIsSharedByOthers_Cache && !project->FCloudOwnerFullName_Cache.isEmpty()
+                   ? QStringLiteral("(") + project->FCloudOwnerFullName_Cache + QStringLiteral(")")
+                   : QString();
+    };
     SetLocalization();
 }
 
@@ -117,9 +155,11 @@ void TChartsSelectConnectionDialog::PrepareShow(void *designFormService, void *d
 void TChartsSelectConnectionDialog::SetupControls()
 {
     TCCZelmora *core = CoreFacade;
-    TCMBase *oldServer = FServerHandle ? ObtainCMBaseByHandle(FServerHandle, true) : nullptr;
-    if (core && oldServer) {
-        const TConnectionFacts old = factsOf(oldServer);
+    const bool lost = FServerHandle && ObtainObjectTypeOfHandle(FServerHandle) == Server_UNKNOWN;
+    TCMBase *oldServer = FServerHandle && !lost ? ObtainCMBaseByHandle(FServerHandle, true) : nullptr;
+    if (core && (oldServer || lost)) {
+        const TConnectionFacts old =
+            lost ? lostConnectionFacts(FWorkspaceDesignFormHandle, FServerHandle) : factsOf(oldServer);
         QSet<void *> current;
         const quint32 count = core->chartsWorkspaceFormObtainNumberOfSourceServers(FWorkspaceDesignFormHandle,
                                                                                    FDataSourceHandle);

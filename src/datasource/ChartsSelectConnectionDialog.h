@@ -28,6 +28,9 @@ public:
         qint32 ServiceProvider = 0;
         qint32 ProjectType = 0;
         QString CloudProjectUUID;
+        // A connection the project lost is known by its name alone: any
+        // system and provider of its project may take its place.
+        bool AnyKind = false;
     };
     // A candidate qualifies when it is none of the data source's current
     // source servers (the old one among them) and has the old one's system,

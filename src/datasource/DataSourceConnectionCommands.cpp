@@ -263,9 +263,10 @@ void TChartsDataSourceDesignForm::EditConnection()
         showOwnedDialog<TManageConnectionsForm>(this,
                                                 [server](auto *dialog) { dialog->PrepareShow(server, false, true); });
         // Closed only for the edit: open again as it was, with what the
-        // manager kept of the edit.
+        // manager kept of the edit, and shown with its name and profile.
         if (wasOpen)
             ReopenServer(server);
+        RefreshServerNodesInTree();
     } else if (section->Data.ItemType == itWorkspaceSection) {
         const bool inUse = CoreFacade->chartsWorkspaceFormCheckIsSourceServerInUse(FWorkspaceDesignFormHandle,
                                                                                    FDataSourceHandle, server);
@@ -276,9 +277,12 @@ void TChartsDataSourceDesignForm::EditConnection()
             dialog->PrepareShow(FWorkspaceDesignFormHandle, FWorkspaceHandle, FDataSourceHandle, server, nullptr);
         });
         // A cancelled edit changed nothing: the connection closed for it
-        // opens again, as it was.
+        // opens again, as it was. A saved one may have renamed it, which
+        // the connection list does not announce.
         if (inUse && result != mrOk)
             ReopenServer(server);
+        if (result == mrOk)
+            RefreshServerNodesInTree();
     }
 }
 
@@ -305,8 +309,10 @@ void TChartsDataSourceDesignForm::RemoveConnection()
                 ShowWarningMessage(rsDSDConnectionInUse);
                 return;
             }
+            // The name the tree shows: a workspace connection has no
+            // display name of its own.
             const QString question = QString(rsDSDRemoveQuestion).replace(QLatin1String("%s"),
-                                                                          ObtainObjectDisplayName(server));
+                                                                          serverNode->Data.Name);
             if (ConfirmWarning(rsDSDConfirmRemove, rsDSDRemove, question, true) != mrOk)
                 return;
             ThreadCenter->StartThread([service, dataSource, server] {
@@ -415,8 +421,14 @@ void TChartsDataSourceDesignForm::ChangeLinkedFilePath()
     const int result = showOwnedDialog<TChartsDataSourceChangeLinkedFilePathForm>(this, [this, server](auto *dialog) {
         dialog->PrepareShow(FWorkspaceDesignFormHandle, FDataSourceHandle, server);
     });
-    if (result == mrOk)
-        ReopenServer(server);
+    if (result != mrOk)
+        return;
+    // What was open read the old file: it closes everywhere, the node
+    // shows the new file and the connection opens again on it.
+    CloseServer(server);
+    if (TSourceTreeNode *node = ObtainServerNodeInTree(server))
+        FillServerNodeData(node, server);
+    ReopenServer(server);
 }
 
 void TChartsDataSourceDesignForm::ReopenServer(void *server)

@@ -275,6 +275,8 @@ void TChartsDataSourceDesignForm::CloseConnection(void *serverHandle)
 {
     if (!serverHandle)
         return;
+    if (auto *server = dynamic_cast<TCMServer *>(ObtainCMBaseByHandle(serverHandle, true)))
+        server->setStatus(libkorInterface::ssClosed);
     TSourceTreeNode *node = nullptr;
     for (TSourceTreeNode *section : {FProjectSectionNode, FDanglingSectionNode, FWorkspaceSectionNode}) {
         for (int i = 0; section && !node && i < section->childCount(); ++i) {

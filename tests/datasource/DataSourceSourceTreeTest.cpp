@@ -4,6 +4,11 @@
 #include "ChartsDataSourceDesignForm.h"
 #include "../common/TreeClicks.h"
 #include "ChartsDataSourceChangeLinkedFilePath.h"
+#include "ZelmoraRoutines_ServerTypes.h"
+#include "ZelmoraComboBox.h"
+#include "CMServer.h"
+#include "CMHolder.h"
+#include "ChartsSelectConnectionDialog.h"
 #include "ChartsDataSourcePreviewDataForm.h"
 #include "ResourcePictures.h"
 #include "SearchBar2Frame.h"
@@ -18,6 +23,7 @@
 #include "ZelmoraGrid.h"
 #include "ThemeColors.h"
 #include "VirtualStringTree.h"
+#include "WDialogForm.h"
 
 #include "DataSourceDesignerFixture.h"
 
@@ -35,6 +41,7 @@
 #include "StringListTarget.h"
 #include "ZelmoraThreadCenter.h"
 #include "libkor.h"
+#include "KorImportProperties.h"
 
 #include <QAction>
 #include <QFileDialog>
@@ -48,6 +55,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTimer>
@@ -353,6 +361,64 @@ TEST_F(SourceTreeTest, RefreshingTheSectionsKeepsAnOpenedConnectionAndItsExpansi
     EXPECT_TRUE(server->Data.FetchedChild);
     EXPECT_EQ(server->childCount(), children);
     EXPECT_TRUE(TSourceTreeNode::IsLive(schema));
+}
+
+// A refresh of the sections, as adding another connection brings, keeps the
+// picture of an opened connection, and of a closed one.
+TEST_F(SourceTreeTest, ARefreshKeepsTheOpenedOrClosedPictureOfAConnection)
+{
+    TChartsDataSourceDesignForm *form = openDesigner();
+    form->show();
+    TSourceTreeNode *server = sampleServer(form);
+    treeclicks::DoubleClickItem(server);
+    ASSERT_TRUE(waitUntil([&] { return server->Data.FetchedChild && !form->IsNodeAnimating(server); }));
+    const qint32 opened = ObtainServerImageIndex(ccSQLITE, 0, true);
+    const qint32 closed = ObtainServerImageIndex(ccSQLITE, 0, false);
+    EXPECT_EQ(server->Data.ImageIndex, opened);
+    const auto refreshed = [&] {
+        form->RefreshServerNodesInTree();
+        EXPECT_TRUE(waitUntilIdle());
+        return server->Data.ImageIndex;
+    };
+    EXPECT_EQ(refreshed(), opened);
+    form->CloseConnection(server->Data.CCServer);
+    EXPECT_EQ(server->Data.ImageIndex, closed);
+    EXPECT_EQ(refreshed(), closed);
+}
+
+// The search box shows its search picture at its left; the add-connection
+// strip ends where the tree's vertical scroll bar begins, and takes the
+// tree's width again without one.
+TEST_F(SourceTreeTest, TheSearchPictureAndTheAddConnectionStripBesideTheScrollBar)
+{
+    TChartsDataSourceDesignForm *form = openDesigner();
+    form->resize(900, 150);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    auto *box = form->findChild<QLineEdit *>(QStringLiteral("edSourceFilter"));
+    ASSERT_NE(box, nullptr);
+    QAction *picture = box->findChild<QAction *>(QStringLiteral("SearchBoxImage"));
+    ASSERT_NE(picture, nullptr) << "no search picture";
+    EXPECT_FALSE(picture->icon().isNull());
+
+    QTreeWidget *tree = form->SourceTree();
+    auto *button = form->findChild<QWidget *>(QStringLiteral("btAddConnection"));
+    ASSERT_NE(button, nullptr);
+    QScrollBar *bar = tree->verticalScrollBar();
+    // The button's right edge in the tree's own coordinates.
+    const auto buttonRight = [&] {
+        return button->mapTo(form, QPoint(button->width(), 0)).x() - tree->mapTo(form, QPoint()).x();
+    };
+    QApplication::processEvents();
+    ASSERT_FALSE(bar->isVisible());
+    EXPECT_GT(buttonRight(), tree->width() - bar->width());
+    ASSERT_NE(openSchema(form), nullptr);
+    ASSERT_TRUE(waitUntil([&] { return bar->isVisible(); })) << "the tree fits without a scroll bar";
+    const auto barLeft = [&] { return bar->mapTo(tree, QPoint()).x(); };
+    EXPECT_TRUE(waitUntil([&] { return buttonRight() <= barLeft(); })) << buttonRight() << " " << barLeft();
+    sampleServer(form)->setExpanded(false);
+    ASSERT_TRUE(waitUntil([&] { return !bar->isVisible(); }));
+    EXPECT_TRUE(waitUntil([&] { return buttonRight() > tree->width() - bar->width(); }));
 }
 
 TEST_F(SourceTreeTest, RevealWalksDownToTheTableOrStopsAtTheDeepestLevelFound)
@@ -1240,6 +1306,63 @@ TEST_F(SourceTreeTest, ChangeFilePathRepointsAFileConnectionAndKeepsTheDialogOpe
     server->endAccess();
 }
 
+// Through the menu on an opened file connection: the node loads again and
+// shows the new file, and the connection's settings read the new file too.
+TEST_F(SourceTreeTest, ChangeFilePathFromTheMenuReloadsTheConnectionWithTheNewFile)
+{
+    ASSERT_NO_FATAL_FAILURE(importRegions());
+    TChartsDataSourceDesignForm *form = newDesigner();
+    form->show();
+    TSourceTreeNode *connection = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (connection = datasourcetest::ConnectionNodeNamed(form, "regions")); }));
+    treeclicks::DoubleClickItem(connection);
+    ASSERT_TRUE(waitUntil([&] { return connection->Data.FetchedChild && !form->IsNodeAnimating(connection); }));
+    ASSERT_EQ(connection->childCount(), 1);
+
+    const QString moved = documents.filePath(QStringLiteral("regions-2.csv"));
+    QFile file(moved);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("region,amount\r\nSouth,7\r\nEast,3\r\n");
+    file.close();
+    bool answered = false;
+    QTimer watcher;
+    watcher.setInterval(20);
+    QObject::connect(&watcher, &QTimer::timeout, &watcher, [&] {
+        // The question whether the connection may close is answered yes.
+        if (auto *question = qobject_cast<TWDialogForm *>(QApplication::activeModalWidget())) {
+            QTest::mouseClick(question->btOK, Qt::LeftButton);
+            return;
+        }
+        auto *dialog = qobject_cast<TChartsDataSourceChangeLinkedFilePathForm *>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->btOK->isEnabled() || answered)
+            return;
+        answered = true;
+        dialog->edFilePath->selectAll();
+        QTest::keyClicks(dialog->edFilePath, moved);
+        QTest::mouseClick(dialog->btOK, Qt::LeftButton);
+    });
+    watcher.start();
+    treeclicks::RightClickItem(form->SourceTree(), connection);
+    form->Actions()->Action("acChangeLinkedFilePath")->trigger();
+    watcher.stop();
+    ASSERT_TRUE(answered);
+
+    ASSERT_TRUE(waitUntil([&] { return !form->IsNodeAnimating(connection); })) << "the node loads for ever";
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_EQ(connection->Data.Hints, moved);
+    EXPECT_TRUE(connection->Data.FetchedChild);
+    ASSERT_EQ(connection->childCount(), 1);
+    EXPECT_EQ(static_cast<TSourceTreeNode *>(connection->child(0))->Data.ItemType, itTable);
+    // The import settings the connection is edited with read the new file.
+    constexpr qint32 FileServerImport = 45;
+    ztest::KorTreeAccess tree{facade};
+    void *import = tree.readObject(connection->Data.CCServer, FileServerImport);
+    ASSERT_NE(import, nullptr);
+    void *source = tree.readObject(import, korimport::ImportProp::ImportSources, 0);
+    ASSERT_NE(source, nullptr);
+    EXPECT_EQ(QString::fromStdString(tree.readString(source, korimport::SourceProp::Path)), moved);
+}
+
 TEST_F(SourceTreeTest, AnUnloadedLevelShowsItsExpandMarkAndOpeningTheMarkLoadsIt)
 {
     TChartsDataSourceDesignForm *form = openDesigner();
@@ -1431,4 +1554,144 @@ TEST_F(SourceTreeTest, ChangeFilePathBrowsesForTheImportedKindUnderASeparatedBut
     }
     ZelmoraOptions.ZelmoraTheme = before;
     dialog->Free();
+}
+
+namespace {
+
+// Sales Orders' designer once the project's sample connection was renamed
+// away from the name the data source links: the link is not found.
+class DanglingConnectionTest : public SourceTreeTest {
+protected:
+    void SetUp() override
+    {
+        datasourcetest::ShownCoreErrors::Clear();
+        ASSERT_NO_FATAL_FAILURE(startCore({.settingsFolder = true,
+                                           .objectFetcher = true,
+                                           .popError = &datasourcetest::ShownCoreErrors::Capture}));
+        ASSERT_NO_FATAL_FAILURE(openSampleWorkspace());
+        dataSource = dataSourceNamed(QStringLiteral("Sales Orders"));
+        ASSERT_NE(dataSource, nullptr);
+    }
+    TChartsDataSourceDesignForm *openWithDanglingSample()
+    {
+        constexpr qint32 ContextLocalProject = 3, ProjectConnections = 10, ServerName = 0, ServerDisplayName = 2;
+        ztest::KorTreeAccess tree{facade};
+        void *project = tree.readObject(facade.getZelmoraContext(), ContextLocalProject);
+        // The project's connection list as the program's hub keeps it.
+        auto *local = dynamic_cast<TCMHolder *>(ObtainCMBaseByHandle(project, true));
+        for (void *connection : tree.list(project, ProjectConnections)) {
+            if (tree.readString(connection, ServerName) == "Zelmora Sample") {
+                tree.writeString(connection, ServerName, "Sample Renamed");
+                tree.writeString(connection, ServerDisplayName, "Sample Renamed");
+            }
+            if (TCMBase *wrapper = ObtainCMBaseByHandle(connection, true)) {
+                TCMAccessBracket bracket(*wrapper, TCMAccessBracket::Read);
+                wrapper->fetchProperties();
+            }
+            if (local) {
+                QList<void *> &listed = local->ChildList().LockList();
+                if (!listed.contains(connection))
+                    listed.append(connection);
+                local->ChildList().UnlockList();
+            }
+        }
+        TChartsDataSourceDesignForm *form = newDesigner();
+        form->show();
+        EXPECT_TRUE(waitUntil([&] { return !form->IsPreparing() && form->DanglingSectionNode(); }));
+        return form;
+    }
+    static TSourceTreeNode *danglingConnection(TChartsDataSourceDesignForm *form)
+    {
+        TSourceTreeNode *section = form->DanglingSectionNode();
+        return section && section->childCount() == 1 ? static_cast<TSourceTreeNode *>(section->child(0)) : nullptr;
+    }
+};
+
+} // namespace
+
+TEST_F(DanglingConnectionTest, ANotFoundConnectionShowsItsNameAndAPicture)
+{
+    TChartsDataSourceDesignForm *form = openWithDanglingSample();
+    TSourceTreeNode *connection = danglingConnection(form);
+    ASSERT_NE(connection, nullptr);
+    EXPECT_EQ(connection->text(0), QStringLiteral("Zelmora Sample"));
+    EXPECT_GE(connection->Data.ImageIndex, 0);
+    EXPECT_FALSE(connection->icon(0).isNull());
+}
+
+// Typing in the search box: the not-found section goes with its last match,
+// and comes back with the text that matches again.
+TEST_F(DanglingConnectionTest, TheFilterHidesTheNotFoundSectionWithoutAMatch)
+{
+    TChartsDataSourceDesignForm *form = openWithDanglingSample();
+    ASSERT_NE(danglingConnection(form), nullptr);
+    form->SourceTree()->setFocus();
+    QTest::keyClick(form->SourceTree(), Qt::Key_F, Qt::ControlModifier);
+    QLineEdit *box = form->findChild<QLineEdit *>(QStringLiteral("edSourceFilter"));
+    ASSERT_NE(box, nullptr);
+    QTest::keyClicks(box, QStringLiteral("nothing like it"));
+    EXPECT_TRUE(form->DanglingSectionNode()->isHidden());
+    box->clear();
+    QTest::keyClicks(box, QStringLiteral("sample"));
+    EXPECT_FALSE(form->DanglingSectionNode()->isHidden());
+    EXPECT_FALSE(danglingConnection(form)->isHidden());
+}
+
+// Select Another Connection on the not-found connection offers the project's
+// connections that are no source of the data source, with their pictures.
+TEST_F(DanglingConnectionTest, SelectAnotherConnectionOffersTheProjectsConnectionsWithPictures)
+{
+    TChartsDataSourceDesignForm *form = openWithDanglingSample();
+    TSourceTreeNode *connection = danglingConnection(form);
+    ASSERT_NE(connection, nullptr);
+    treeclicks::RightClickItem(form->SourceTree(), connection);
+    QStringList offered;
+    QList<qint32> pictures;
+    bool shown = false;
+    QTimer watcher;
+    watcher.setInterval(20);
+    QObject::connect(&watcher, &QTimer::timeout, &watcher, [&] {
+        // The question whether the connection may close is answered yes.
+        if (auto *question = qobject_cast<TWDialogForm *>(QApplication::activeModalWidget())) {
+            QTest::mouseClick(question->btOK, Qt::LeftButton);
+            return;
+        }
+        auto *dialog = qobject_cast<TChartsSelectConnectionDialog *>(QApplication::activeModalWidget());
+        if (!dialog || shown)
+            return;
+        shown = true;
+        TZelmoraComboBox *list = dialog->cbConn;
+        for (int i = 0; i < list->count(); ++i)
+            if (auto *server = dynamic_cast<TCMServer *>(list->ItemObject(i))) {
+                offered << list->itemText(i);
+                qint32 picture = -1;
+                if (list->ImagesInUse())
+                    list->OnGetImageIndex(list, server, picture);
+                pictures << picture;
+            }
+        QTest::mouseClick(dialog->btCancel, Qt::LeftButton);
+    });
+    watcher.start();
+    form->Actions()->Action("acSelectAnotherConnection")->trigger();
+    watcher.stop();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(offered, QStringList{QStringLiteral("Sample Renamed")});
+    EXPECT_EQ(pictures, QList<qint32>{ObtainServerImageIndex(ccSQLITE, 0, true)});
+}
+
+// Recreating a connection the project lost says why it cannot be done.
+TEST_F(DanglingConnectionTest, RecreateInWorkspaceSaysWhyANotFoundConnectionCannotBeRecreated)
+{
+    TChartsDataSourceDesignForm *form = openWithDanglingSample();
+    TSourceTreeNode *connection = danglingConnection(form);
+    ASSERT_NE(connection, nullptr);
+    treeclicks::RightClickItem(form->SourceTree(), connection);
+    QAction *recreate = form->Actions()->Action("acRecreateConnectionInWorkspace");
+    ASSERT_NE(recreate, nullptr);
+    datasourcetest::ShownCoreErrors::Clear();
+    recreate->trigger();
+    ASSERT_TRUE(waitUntilIdle());
+    EXPECT_NE(datasourcetest::ShownCoreErrors::Text().find("Select Another Connection"), std::string::npos)
+        << datasourcetest::ShownCoreErrors::Text();
+    EXPECT_EQ(danglingConnection(form), connection);
 }

@@ -4,12 +4,15 @@
 #include "ChartsDataSourceDesignForm.h"
 
 #include "DataSourceDesignerFixture.h"
+#include "../common/TreeClicks.h"
 
 #include "AddDataSourceDialog.h"
 #include "CCZelmora.h"
 #include "Connection.h"
 #include "DataSourceDesignActions.h"
+#include "DialogServices.h"
 #include "KorInterface.h"
+#include "WDialogForm.h"
 #include "ZelmoraThreadCenter.h"
 
 #include <QApplication>
@@ -138,4 +141,61 @@ TEST_F(WorkspaceConnectionNameTest, EditingTheConnectionOffersToLoadSettingsFrom
     watcher.stop();
     ASSERT_TRUE(seen) << "the edit showed no connection editor";
     EXPECT_TRUE(offered) << "Load Settings offers no connection of the list";
+}
+
+// A new name given in the editor shows in the tree as soon as the editor
+// closes, not only at the next change of the connection list.
+TEST_F(WorkspaceConnectionNameTest, ARenamedConnectionShowsItsNewNameAtOnce)
+{
+    void *dataSource = makeConnection(QStringLiteral("inside"));
+    ASSERT_NE(dataSource, nullptr);
+    TChartsDataSourceDesignForm *form = openDesigner(dataSource);
+    ASSERT_EQ(childNames(form->WorkspaceSectionNode()), QStringList{QStringLiteral("inside")});
+    form->SourceTree()->setCurrentItem(form->WorkspaceSectionNode()->child(0));
+
+    bool renamed = false;
+    QTimer watcher;
+    watcher.setInterval(20);
+    QObject::connect(&watcher, &QTimer::timeout, &watcher, [&] {
+        auto *edit = qobject_cast<TChartsAddDataSourceConnectionForm *>(QApplication::activeModalWidget());
+        TConnectionForm *editor = edit ? edit->ConnectionForm() : nullptr;
+        if (!editor || !editor->isVisible() || editor->windowTitle() != editor->TitleCap() || renamed)
+            return;
+        renamed = true;
+        editor->edConnectionName->selectAll();
+        QTest::keyClicks(editor->edConnectionName, QStringLiteral("outside"));
+        QTest::mouseClick(editor->btOK, Qt::LeftButton);
+    });
+    watcher.start();
+    form->Actions()->Action("acEditConnection")->trigger();
+    watcher.stop();
+    ASSERT_TRUE(renamed) << "the edit showed no connection editor";
+    EXPECT_TRUE(waitUntil([&] {
+        return childNames(form->WorkspaceSectionNode()) == QStringList{QStringLiteral("outside")};
+    })) << childNames(form->WorkspaceSectionNode()).join(QLatin1Char(',')).toStdString();
+}
+
+// The remove question names the connection as the tree shows it.
+TEST_F(WorkspaceConnectionNameTest, TheRemoveQuestionNamesTheConnection)
+{
+    void *dataSource = makeConnection(QStringLiteral("inside"));
+    ASSERT_NE(dataSource, nullptr);
+    TChartsDataSourceDesignForm *form = openDesigner(dataSource);
+    form->show();
+    ASSERT_EQ(form->WorkspaceSectionNode()->childCount(), 1);
+    QTreeWidgetItem *connection = form->WorkspaceSectionNode()->child(0);
+    treeclicks::RightClickItem(form->SourceTree(), connection);
+
+    QStringList asked;
+    const ModalDialogHook previous = SetModalDialogHook([&](QDialog &dialog) {
+        if (auto *box = qobject_cast<TWDialogForm *>(&dialog))
+            asked << box->laMessage->text();
+        return int(mrCancel);
+    });
+    form->Actions()->Action("acRemoveConnection")->trigger();
+    const bool answered = waitUntil([&] { return !asked.isEmpty(); });
+    SetModalDialogHook(previous);
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Are you sure you want to remove \"inside\"?")});
+    EXPECT_EQ(childNames(form->WorkspaceSectionNode()), QStringList{QStringLiteral("inside")});
 }

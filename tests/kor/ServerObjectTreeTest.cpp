@@ -639,6 +639,31 @@ TEST_P(ServerObjectTreeTest, TheCustomDatabaseListShowsOnlyTheDatabasesItNamesEx
     EXPECT_NE(std::find(all.begin(), all.end(), server->database), all.end());
 }
 
+// A table put on a data source's diagram names the database and the schema
+// it was listed under, so that the tree can be walked down to it again.
+TEST_P(ServerObjectTreeTest, ATableOnTheDiagramNamesItsDatabaseAndSchema)
+{
+    constexpr qint32 NodeCatalogName = 9, NodeSchemaName = 10, NodeObjectName = 12;
+    void *made = connection("a5 reveal", server->password);
+    ASSERT_NE(made, nullptr);
+    void *schema = testSchema(made);
+    ASSERT_NE(schema, nullptr);
+    void *child = named(tablesOf(schema), childTable());
+    ASSERT_NE(child, nullptr);
+    void *service = newService();
+    void *dataSource = nullptr;
+    void *diagram = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithLinkServers(service, QStringLiteral("Reveal"), {made},
+                                                                       dataSource, diagram));
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddJoinTreeNode(service, dataSource, child, nullptr)) << errorsText();
+    const std::vector<void *> nodes = list(dataSource, DataSourceNodes);
+    ASSERT_EQ(nodes.size(), 1u);
+    const bool hasDatabases = system().catalogType != Catalog_UNKNOWN;
+    EXPECT_EQ(readString(nodes[0], NodeCatalogName), hasDatabases ? server->database : std::string());
+    EXPECT_EQ(readString(nodes[0], NodeSchemaName), hasDatabases ? std::string("public") : server->database);
+    EXPECT_EQ(readString(nodes[0], NodeObjectName), childTable());
+}
+
 INSTANTIATE_TEST_SUITE_P(Systems, ServerObjectTreeTest, ::testing::Values(&TreePostgres, &TreeMariaDb),
                          [](const ::testing::TestParamInfo<const TreeSystem *> &info) {
                              return std::string(info.param->kind);

@@ -59,7 +59,8 @@ struct NodeModel {
     std::string parent;
     std::string server;
     std::int32_t nodeType = 0; // TCMChartsDataSourceJoinTreeNodeType
-    // A query's database, when the schema it was written on lies in one.
+    // The database above the schema, where the system has one: a query's
+    // or a table's.
     std::string catalog;
     std::string schema;
     std::string object;

@@ -488,6 +488,17 @@ bool updateImportFileInDataSource(Service &ws, void *dataSource, void *fileServe
         setTextValue(*replaced, dbtree::FileServerProp::SourceFile, result->sourceFile);
         setIntValue(*replaced, dbtree::FileServerProp::FileType, result->fileType);
         setTextValue(*replaced, dbtree::ServerProp::Name, name);
+        // The import just run is what the connection is edited with from
+        // now on, so that its settings name the new file.
+        const ObjectElements *madeImport = listValue(*parts.fileServer, dbtree::FileServerProp::HeldImport);
+        ObjectElements *heldImport = listValue(*replaced, dbtree::FileServerProp::HeldImport);
+        StoredValue *import = replaced->properties().change(dbtree::FileServerProp::Import);
+        if (madeImport && !madeImport->empty() && heldImport && import) {
+            const std::shared_ptr<KorObject> taken = madeImport->front();
+            heldImport->clear();
+            heldImport->push_back(taken);
+            *import = HandleRef{taken.get()};
+        }
         return true;
     });
     // The database read before stays: undoing the step reads it again.

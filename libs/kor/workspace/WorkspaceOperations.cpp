@@ -763,8 +763,25 @@ bool convertLinkedServer(Service &ws, void *dataSource, void *server)
 {
     KorObject *target = ws.dataSource(dataSource);
     const std::optional<SourceServer> source = target ? sourceOf(ws, target, server) : std::nullopt;
-    if (!source || source->ownership != ChartsDataSourceServerOwnershipCurrentProject)
+    if (!source || source->ownership == ChartsDataSourceServerOwnershipWorkspace)
         return false;
+    if (source->ownership == ChartsDataSourceServerOwnershipDangling) {
+        bool known = false;
+        {
+            auto locker = reading();
+            KorObject *found = ObjectStore::instance().findLocked(server);
+            known = found && found->type() != Server_UNKNOWN;
+        }
+        // A connection the project lost is known by its name alone: there
+        // are no settings to make the workspace's own connection from.
+        if (!known) {
+            forms::showError("The connection \"%s\" cannot be recreated in the workspace: the project no longer "
+                             "has it, and the workspace keeps only its name. Choose another connection for it with "
+                             "Select Another Connection.",
+                             {source->name});
+            return false;
+        }
+    }
     std::optional<ObjectCopy> copy = forms::copyOf(server);
     if (!copy)
         return false;

@@ -509,9 +509,8 @@ bool addNode(Service &ws, KorObject *dataSource, void *server, NodeModel node, v
         KorObject &object = *made.node;
         setIntValue(object, NodeProp::NodeType, node.nodeType);
         setIntValue(object, NodeProp::ServerConnType, connType);
+        setTextValue(object, NodeProp::CatalogName, node.catalog);
         setTextValue(object, NodeProp::SchemaName, node.schema);
-        if (!node.catalog.empty())
-            setTextValue(object, NodeProp::CatalogName, node.catalog);
         setTextValue(object, NodeProp::ObjectName, node.object);
         setTextValue(object, NodeProp::DisplayName, node.name);
         setTextValue(object, NodeProp::DatasetUUID, newIdentifier());
@@ -595,6 +594,8 @@ bool addTableNode(Service &ws, void *dataSource, void *object, void *setting)
         node.schema = schema && kinds::isSchema(schema->type()) ? textValue(*schema, 0) : std::string("main");
         if (node.schema.empty())
             node.schema = "main";
+        if (KorObject *catalog = schema ? schema->parent() : nullptr; catalog && kinds::isCatalog(catalog->type()))
+            node.catalog = textValue(*catalog, 0);
         node.name = freeNodeName(*target, node.object, false);
         if (setting)
             node.structure = structureChoicesOf(*ws.openCopy(setting, WorkingCopyKind::Setting)->object);
