@@ -894,7 +894,9 @@ void TDataEditFrame::UpdateSelectedCellsTimerTimer(QObject *sender)
     if (source && source == NGrid) {
         // What the user types into one cell goes into every selected cell;
         // the cell being typed into takes it from its own editor.
-        TInplaceEdit *editor = NGrid->InplaceEditor();
+        // A cell editor closed without writing its text (Escape, a cancel, a
+        // page read again) has ended the edit the text was typed for.
+        TInplaceEdit *editor = NGrid->EditorMode() ? NGrid->InplaceEditor() : nullptr;
         if (editor && FCCDatasetForDisplay && !FCCDatasetForDisplay->ReadOnly()) {
             try {
                 if (FCCDatasetForDisplay->State() != dsEdit && FCCDatasetForDisplay->State() != dsInsert)
