@@ -893,9 +893,9 @@ void TDataEditFrame::UpdateSelectedCellsTimerTimer(QObject *sender)
     QString text;
     if (source && source == NGrid) {
         // What the user types into one cell goes into every selected cell;
-        // the cell being typed into takes it from its own editor.
-        // A cell editor closed without writing its text (Escape, a cancel, a
-        // page read again) has ended the edit the text was typed for.
+        // the cell being typed into takes it from its own editor. Once that
+        // editor has closed without writing its text (Escape, Discard, a page
+        // read again), the edit the text was typed for is over.
         TInplaceEdit *editor = NGrid->EditorMode() ? NGrid->InplaceEditor() : nullptr;
         if (editor && FCCDatasetForDisplay && !FCCDatasetForDisplay->ReadOnly()) {
             try {
