@@ -325,3 +325,42 @@ TEST_F(CollectionPreviewEditsTest, RefreshAsksAboutAPendingEditBeforeReadingAgai
         delete preview.data();
     }
 }
+
+// A question answered Cancel ends what asked it: the edit kept pending and
+// applied later on the bar is only written; the window neither closes nor
+// reads its documents again for a question already answered.
+TEST_F(CollectionPreviewEditsTest, AnEditAppliedAfterAQuestionWasCancelledIsOnlyWritten)
+{
+    struct Way {
+        const char *name;
+        std::function<void()> ask;
+    };
+    const Way ways[] = {
+        {"the window's close", [this] { preview->close(); }},
+        {"Refresh", [this] { QTest::mouseClick(frame()->TovelDBNavigator1->Button(nbRefresh), Qt::LeftButton); }},
+    };
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
+        asked.clear();
+        runPreview([&] {
+            typeInto(3, "customer", QStringLiteral("Clara"));
+            pressing = QStringLiteral("Cancel");
+            way.ask();
+            ASSERT_EQ(asked.size(), 1u);
+            const int finds = mongo.commandCount("find") + mongo.commandCount("aggregate");
+            QTest::mouseClick(frame()->FPostAllApplyButton, Qt::LeftButton);
+            EXPECT_TRUE(waitUntil([&] {
+                return storedCustomer(3) == "Clara" && !frame()->PostRunning() && !preview->ThreadOpened();
+            }));
+            QApplication::processEvents();
+            EXPECT_TRUE(preview->isVisible()) << "the window stays open";
+            EXPECT_FALSE(preview->ThreadOpened());
+            EXPECT_EQ(mongo.commandCount("find") + mongo.commandCount("aggregate"), finds) << "nothing is read again";
+            EXPECT_TRUE(pendingText().isEmpty()) << pendingText().toStdString();
+            EXPECT_EQ(asked.size(), 1u) << "nothing more is asked";
+            preview->close();
+        });
+        EXPECT_FALSE(leftOpen) << "the window's own close still closes it";
+        delete preview.data();
+    }
+}
