@@ -59,17 +59,22 @@ protected:
           {"_id": 3, "name": "Cleo"}
         ]}})";
         ASSERT_TRUE(server.loadFixture(items));
+        ASSERT_NO_FATAL_FAILURE(showItems());
+        postThroughLibkor();
+        frame->SetViewMode(vmGrid);
+        frame->resize(1500, 600);
+        frame->show();
+        QCoreApplication::processEvents();
+    }
+    // The collection items as the server now holds it, shown in the frame.
+    void showItems()
+    {
         char *error = nullptr;
         void *handle = fixtures->openMongoCollection("127.0.0.1", server.port(), "lab", "items", &error);
         ASSERT_NE(handle, nullptr) << (error ? error : "");
         kor::stringFree(error);
         made.push_back(handle);
         dataset = show(handle);
-        postThroughLibkor();
-        frame->SetViewMode(vmGrid);
-        frame->resize(1500, 600);
-        frame->show();
-        QCoreApplication::processEvents();
     }
     void goToCell(int record, const char *name)
     {
@@ -471,12 +476,7 @@ TEST_F(MongoPanesTest, TypedTextDoesNotOutliveTheEditItWasTypedFor)
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(server.loadFixture(R"({"lab": {"items": [{"_id": 1, "name": "Ann"}, {"_id": 2, "name": "Bob"},
                                           {"_id": 3, "name": "Cleo"}]}})"));
-        char *error = nullptr;
-        void *handle = fixtures->openMongoCollection("127.0.0.1", server.port(), "lab", "items", &error);
-        ASSERT_NE(handle, nullptr) << (error ? error : "");
-        kor::stringFree(error);
-        made.push_back(handle);
-        dataset = show(handle);
+        ASSERT_NO_FATAL_FAILURE(showItems());
         frame->SetViewMode(vmGrid);
         QCoreApplication::processEvents();
         if (c.block) {
