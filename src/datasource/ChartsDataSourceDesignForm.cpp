@@ -26,6 +26,7 @@
 #include "ChartsHeaderInfoPanel.h"
 #include "ChartsNarrowSplitter.h"
 #include "ChartsSmoothScroll.h"
+#include "WindowlessPictures.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>
@@ -233,6 +234,8 @@ void TChartsDataSourceDesignForm::BuildCentrePanel()
     clientLayout->addWidget(plGeneral);
     auto *generalLayout = new QVBoxLayout(plGeneral);
     generalLayout->setContentsMargins(0, 0, 0, 0);
+    // The strips and the bars lie against each other, without a gap.
+    generalLayout->setSpacing(0);
     spGrid = new QSplitter(Qt::Vertical, plGeneral);
     spGrid->setObjectName(QStringLiteral("spGrid"));
     spGrid->setChildrenCollapsible(false);
@@ -354,7 +357,11 @@ void TChartsDataSourceDesignForm::SetLocalization()
 
 void TChartsDataSourceDesignForm::SetupControls()
 {
+    if (FDataSourceHandle)
+        setWindowIcon(ImageListIcon16(this, ObtainChartsObjectImageIndex(FDataSourceHandle, FWorkspaceDesignFormHandle)));
     plBottom->hide();
+    // The information pages need their width: the handle stops there.
+    plRight->setMinimumWidth(ScaleValue(DesignRightPaneSize));
 }
 
 void TChartsDataSourceDesignForm::LoadControls()
@@ -516,10 +523,17 @@ void TChartsDataSourceDesignForm::PrepareShow(void *VFContext, void *VFDiagramHa
     }
 
     // --- F: notifications ---
-    if (CoreFacade && FNotificationBarCompatible)
+    if (CoreFacade && FNotificationBarCompatible) {
         FNotificationBarCompatible->SetMessage(
             CoreFacade->chartsWorkspaceFormObtainIncompatibleObjectErrorMessage(WorkspaceDesignFormHandle,
                                                                                 DataSourceHandle));
+        // A data source written by a later version opens with the bar: no
+        // change of its state is told before the window exists.
+        plNotificationBarCompatible->setVisible(
+            CoreFacade->chartsWorkspaceFormObtainForwardCompatibleState(WorkspaceDesignFormHandle, DataSourceHandle) ==
+            libkorInterface::JsonForwardCompatibleStatePartiallyIncompatible);
+        LayoutNotificationBars();
+    }
     SubscribeNotifications();
 
     SetupControls();

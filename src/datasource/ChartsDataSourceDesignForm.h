@@ -132,6 +132,9 @@ public:
     void RefreshServerNodesInTree();
     void ExpandServerNodesInTree();
     TSourceTreeNode *ObtainServerNodeInTree(void *serverHandle) const;
+    // Every connection that feeds the data source is a document store: its
+    // rows are documents, whatever engine the preview ran on.
+    bool FedByDocumentsOnly() const;
     void OpenServerAsync(void *serverHandle);
     // The ends of opening a connection.
     void ServerBeginConnecting(void *serverHandle);

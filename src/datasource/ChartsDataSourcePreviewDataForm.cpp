@@ -7,6 +7,7 @@
 #include "CCZelmora.h"
 #include "CMAIAssistantQuery.h"
 #include "NotificationBar.h"
+#include "ResourcePictures.h"
 #include "ZelmoraGrid.h"
 #include "ZelmoraThreadCenter.h"
 #include "CCDataset.h"
@@ -117,13 +118,56 @@ void TChartsDataSourcePreviewDataForm::FormCreate()
     FFrame->DrawPageRecordViewControls();
     FFrame->UpdatePageRecordViewControls();
     BuildGridMenus();
-    // A selection is made with the mouse or the keys.
-    FFrame->NGrid->installEventFilter(this);
-    FFrame->NGrid->viewport()->installEventFilter(this);
+    // The window's own keys come first, wherever the focus is inside it;
+    // the grid's keys and clicks (a selection is made with the mouse or the
+    // keys) are seen on the same way.
+    qApp->installEventFilter(this);
+}
+
+bool TChartsDataSourcePreviewDataForm::IsFormKey(const QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    switch (event->key()) {
+    case Qt::Key_F: return modifiers.testFlag(Qt::ControlModifier) && !modifiers.testFlag(Qt::AltModifier);
+    case Qt::Key_F3: return true;
+    default: return false;
+    }
+}
+
+bool TChartsDataSourcePreviewDataForm::FormKeyDown(QKeyEvent *event)
+{
+    if (!IsFormKey(event))
+        return false;
+    // Ctrl+F with or without Shift; F3 with any modifiers goes forward.
+    if (event->key() == Qt::Key_F)
+        FFrame->ShowFind();
+    else
+        FFrame->FindNext();
+    return true;
 }
 
 bool TChartsDataSourcePreviewDataForm::eventFilter(QObject *watched, QEvent *event)
 {
+    // A key reaches the focused control (the window itself when none has
+    // the focus) and then its parents: only that first delivery inside this
+    // window is previewed. The window's keys are held back from the
+    // viewer's shortcuts, so that they act the same under any modifiers.
+    if ((event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) && watched->isWidgetType() &&
+        isVisible()) {
+        auto *widget = static_cast<QWidget *>(watched);
+        QWidget *focus = QApplication::focusWidget();
+        if ((widget == focus && isAncestorOf(widget)) || (widget == this && (!focus || focus == this))) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (event->type() == QEvent::ShortcutOverride) {
+                if (IsFormKey(key)) {
+                    event->accept();
+                    return true;
+                }
+            } else if (FormKeyDown(key)) {
+                return true;
+            }
+        }
+    }
     // Escape on the grid outside its cell editor would drop a single pending
     // change unasked and then leave the window: it leaves the window the way
     // that asks.
@@ -199,6 +243,9 @@ void TChartsDataSourcePreviewDataForm::PrepareShowLibKor(TCCConnType connType, v
     FCMForm->setUseLimit(ZelmoraOptions.LimitRecord);
     FCMForm->endAccess();
     SetIconIndex(itemType == itView ? 503 : itemType == itMView ? 268 : 455);
+    setWindowIcon(ResourceIcon(itemType == itView    ? QStringLiteral("ZICON_VIEW")
+                               : itemType == itMView ? QStringLiteral("ZICON_MVIEW")
+                                                     : QStringLiteral("ZICON_TABLE")));
     BuildTitleCaption();
     UpdateCaption();
     FPrepareShowEvent->Reset();
@@ -215,8 +262,12 @@ void TChartsDataSourcePreviewDataForm::PrepareShowLibKor(TCCConnType connType, v
             BuildTitleCaption();
             DoPrepareShowDone();
         });
-    if (!LoadFormPlacement(PlacementKey(), this, true))
+    // The first opening stands in the middle of the screen; later ones
+    // where the user left the window.
+    if (!LoadFormPlacement(PlacementKey(), this, true)) {
         resize(640, 480);
+        Position = poScreenCenter;
+    }
 }
 
 void TChartsDataSourcePreviewDataForm::threadForRefreshDatasetAction(const std::function<void()> &job,
@@ -349,7 +400,8 @@ void TChartsDataSourcePreviewDataForm::SetPagingUseLimit()
 
 void TChartsDataSourcePreviewDataForm::DoPrepareShowDone()
 {
-    // The row identifier of SQLite and Oracle tables is no data of the table.
+    // The row identifier of SQLite and Oracle tables is no data of the
+    // table, nor is a column of the table under that name in any case.
     const TCCConnType connType = FFrame->CCDatasetForDisplay() ? FFrame->CCConnType() : FCCConnType;
     if ((connType != ccORA && connType != ccSQLITE) || FNode.ItemType != itTable)
         return;
@@ -358,7 +410,7 @@ void TChartsDataSourcePreviewDataForm::DoPrepareShowDone()
     // width of 0 takes it off the screen now.
     for (TZelmoraGrid *grid : {FFrame->NGrid, FFrame->NavigationGrid})
         for (int i = 0; i < grid->ColumnCount(); ++i)
-            if (grid->Column(i)->FieldName.toUpper() == QLatin1String("ROWID")) {
+            if (TDataEditFrame::IsRowIdColumn(grid->Column(i))) {
                 grid->Column(i)->Visible = false;
                 grid->SetColWidths(i + grid->IndicatorOffset(), 0);
             }

@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 
+class QKeyEvent;
 class QMenu;
 class TAIAssistantQueryManagerForm;
 class TCMTableViewForm;
@@ -80,6 +81,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Ctrl+F (also with Shift, never with Alt) opens the viewer's find bar;
+    // F3 under any modifiers finds the next match. True when handled.
+    static bool IsFormKey(const QKeyEvent *event);
+    bool FormKeyDown(QKeyEvent *event);
     // Runs job on a worker through the viewer, then shows the page it left.
     void threadForRefreshDatasetAction(const std::function<void()> &job, const std::function<void()> &completion);
     void showFetchedDataset();

@@ -527,6 +527,21 @@ TSourceTreeNode *TChartsDataSourceDesignForm::ObtainServerNodeInTree(void *serve
     return nullptr;
 }
 
+bool TChartsDataSourceDesignForm::FedByDocumentsOnly() const
+{
+    int connections = 0;
+    for (TSourceTreeNode *section : {FProjectSectionNode, FDanglingSectionNode, FWorkspaceSectionNode}) {
+        if (!section)
+            continue;
+        for (TSourceTreeNode *child : childNodes(section)) {
+            if (child->Data.ConnType != ccMONGODB)
+                return false;
+            ++connections;
+        }
+    }
+    return connections > 0;
+}
+
 void TChartsDataSourceDesignForm::ExpandServerNodesInTree()
 {
     const QList<void *> waiting = FNeedExpandServerList;

@@ -633,10 +633,12 @@ bool TChartsDataStructureSettingForm::eventFilter(QObject *watched, QEvent *even
 {
     // A key reaches the focused control first and then each parent while
     // it is not taken: only the first delivery inside this window is
-    // previewed.
+    // previewed. With no control focused (folding the filter hides the one
+    // that was) the window itself receives it.
     if (event->type() == QEvent::KeyPress && watched->isWidgetType() && isVisible()) {
         auto *widget = static_cast<QWidget *>(watched);
-        if (widget == QApplication::focusWidget() && (widget == this || isAncestorOf(widget)) &&
+        QWidget *focus = QApplication::focusWidget();
+        if (((widget == focus && (widget == this || isAncestorOf(widget))) || (widget == this && !focus)) &&
             FormKeyDown(static_cast<QKeyEvent *>(event)))
             return true;
     }

@@ -80,8 +80,11 @@ TDataSourceColumnsPane::TDataSourceColumnsPane(TChartsDataSourceDesignForm *form
     spColumns->setSizes({form->ScaleValue(200), form->ScaleValue(600)});
     gridLayout->addWidget(spColumns, 1);
 
-    // The bottom tool bar under the grid.
-    auto *plBottomToolBar = new QWidget(plGrid);
+    // The bottom tool bar heads the bottom area, over the columns pane and
+    // the grid, with a line under it.
+    QWidget *bottom = form->plBottom;
+    auto *bottomLayout = qobject_cast<QBoxLayout *>(bottom->layout());
+    plBottomToolBar = new QWidget(bottom);
     plBottomToolBar->setObjectName(QStringLiteral("plBottomToolBar"));
     auto *toolBar = new QHBoxLayout(plBottomToolBar);
     toolBar->setContentsMargins(form->ScaleValue(4), 0, form->ScaleValue(4), 0);
@@ -102,7 +105,14 @@ TDataSourceColumnsPane::TDataSourceColumnsPane(TChartsDataSourceDesignForm *form
     toolBar->addWidget(btToggleColumn);
     toolBar->addWidget(btDropDownNewCustomField);
     toolBar->addStretch(1);
-    gridLayout->addWidget(plBottomToolBar);
+    plBottomToolBar->setFixedHeight(form->ScaleValue(34));
+    plBottomToolBarBorder = new QWidget(bottom);
+    plBottomToolBarBorder->setObjectName(QStringLiteral("plBottomToolBarBorder"));
+    plBottomToolBarBorder->setFixedHeight(1);
+    if (bottomLayout) {
+        bottomLayout->insertWidget(0, plBottomToolBar);
+        bottomLayout->insertWidget(1, plBottomToolBarBorder);
+    }
 
     TVirtualStringTree *tree = vtColumns->VTree;
     tree->setObjectName(QStringLiteral("VTree"));
@@ -240,6 +250,9 @@ void TDataSourceColumnsPane::ApplyTheme(bool dark)
 {
     SetControlColor(plColumns, dark ? QColorToColor(QColor(40, 40, 40)) : ColorToRGB(clWindow));
     SetControlColor(plColumnsBottom, dark ? QColorToColor(QColor(64, 64, 64)) : ColorToRGB(clBtnFace));
+    if (dark)
+        SetControlColor(plBottomToolBar, QColorToColor(QColor(40, 40, 40)));
+    SetControlColor(plBottomToolBarBorder, dark ? QColorToColor(QColor(56, 56, 56)) : ColorToRGB(clBtnShadow));
 }
 
 void TDataSourceColumnsPane::RefreshColumnsTree(const QList<void *> &fields, bool hideInGrid)

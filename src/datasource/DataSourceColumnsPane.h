@@ -84,6 +84,8 @@ private:
     QSplitter *spColumns = nullptr;
     TVTFilterFrame *vtColumns = nullptr;
     QWidget *plColumnsBottom = nullptr;
+    QWidget *plBottomToolBar = nullptr;
+    QWidget *plBottomToolBarBorder = nullptr;
     QToolButton *btToggleColumn = nullptr;
     QToolButton *btDropDownNewCustomField = nullptr;
     QMenu *PopupMenuColumns = nullptr;

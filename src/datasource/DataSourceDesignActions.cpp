@@ -1,5 +1,6 @@
 #include "DataSourceDesignActions.h"
 
+#include "ImageCollections.h"
 #include "Localization.h"
 
 #include <QAction>
@@ -82,6 +83,8 @@ TDataSourceDesignActions::TDataSourceDesignActions(QWidget *window) : QObject(wi
         Action(name)->setCheckable(true);
     Action("acToggleColumns")->setChecked(true);
     Action("acShowRightPanel")->setChecked(true);
+    // File > Save shows the picture of the workspace window's Save.
+    Action("acSave")->setIcon(CollectionIcon(ImageCollection16x16(), 704)); // TB_Save
     auto *sortGroup = new QActionGroup(this);
     for (const char *name : {"acColumnsSortByDefault2", "acColumnsSortByAsc2", "acColumnsSortByDesc2"}) {
         Action(name)->setCheckable(true);

@@ -21,6 +21,7 @@
 #include "ZelmoraThreadCenter.h"
 
 #include <QAction>
+#include <QGridLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QSplitter>
@@ -127,6 +128,12 @@ void TDataSourcePreview::BuildHeaderStrip()
     FInfoStatusPanel->OnFocusMode = [this](QObject *sender) { FForm->FocusModeExecute(sender); };
     FInfoStatusPanel->UpdateUIControlsLayout();
     FInfoStatusPanel->UpdatePendingApplyStatus(QString(), false, false);
+    // A line parts the strip from the diagram under it.
+    auto *border = new QWidget(FForm->plGeneral);
+    border->setObjectName(QStringLiteral("plHeaderViewBorder"));
+    border->setFixedHeight(1);
+    if (auto *layout = qobject_cast<QBoxLayout *>(FForm->plGeneral->layout()))
+        layout->insertWidget(layout->indexOf(FInfoStatusPanel) + 1, border);
 }
 
 // The bottom panel: the grid, or the loading panel over it. Answers the
@@ -140,14 +147,22 @@ QVBoxLayout *TDataSourcePreview::BuildBottomPanels()
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
     }
-    plGrid = new QWidget(bottom);
+    // The grid and the loading panel share one place: while a refresh runs
+    // the loading panel lies over the grid, under the tool bar.
+    plGridArea = new QWidget(bottom);
+    plGridArea->setObjectName(QStringLiteral("plGridArea"));
+    auto *area = new QGridLayout(plGridArea);
+    area->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(plGridArea, 1);
+    plGrid = new QWidget(plGridArea);
     plGrid->setObjectName(QStringLiteral("plGrid"));
     auto *gridLayout = new QVBoxLayout(plGrid);
     gridLayout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(plGrid, 1);
+    area->addWidget(plGrid, 0, 0);
 
-    plLoading = new QWidget(bottom);
+    plLoading = new QWidget(plGridArea);
     plLoading->setObjectName(QStringLiteral("plLoading"));
+    plLoading->setAutoFillBackground(true);
     auto *loadingLayout = new QVBoxLayout(plLoading);
     loadingLayout->addStretch(1);
     imgLoading = new QLabel(plLoading);
@@ -163,7 +178,7 @@ QVBoxLayout *TDataSourcePreview::BuildBottomPanels()
     loadingLayout->addWidget(laLoading);
     loadingLayout->addWidget(laLoadingPending);
     loadingLayout->addStretch(1);
-    layout->addWidget(plLoading, 1);
+    area->addWidget(plLoading, 0, 0);
     return gridLayout;
 }
 
@@ -177,6 +192,8 @@ void TDataSourcePreview::BuildDataViewer(QVBoxLayout *gridLayout)
     FDataEditFrame->ShowZoomButton = true;
     FDataEditFrame->ParentFormID = FForm->FormID();
     gridLayout->addWidget(FDataEditFrame);
+    // The preview is read only and paged: no record-by-record navigation.
+    FDataEditFrame->TovelDBNavigator1->hide();
     FDataEditFrame->DrawPageRecordViewControls();
     FDataEditFrame->OnNoOfPagesEnterDone = [this](bool, bool) { SetPagingPage(); };
     FDataEditFrame->OnNoOfRowsEnterDone = [this](bool, bool) { SetPagingLimit(); };

@@ -160,6 +160,8 @@ public:
     int LoadingImgIndexOffset() const { return FLoadingImgIndexOffset; }
     QWidget *GridPanel() const { return plGrid; }
     QWidget *LoadingPanel() const { return plLoading; }
+    // Where the grid and the loading panel lie, one over the other.
+    QWidget *GridArea() const { return plGridArea; }
     QLabel *LoadingPendingLabel() const { return laLoadingPending; }
     QString LoadingImage() const { return FLoadingImage; }
     QTimer *LoadingTimer() const { return tiPreviewLoadingAnimate; }
@@ -205,6 +207,7 @@ private:
     QPointer<TChartsInfoStatusPanel> FModeStatusPanel;
     TDataEditFrame *FDataEditFrame = nullptr;
     TGridColumnWidthDictionary FColumnWidths;
+    QWidget *plGridArea = nullptr;
     QWidget *plGrid = nullptr;
     QWidget *plLoading = nullptr;
     QLabel *imgLoading = nullptr;

@@ -113,8 +113,9 @@ void TDataSourceProfiling::BuildControls()
         return;
     AddProfilerToggle();
 
-    // The strip goes above the viewer (or the splitter that holds it).
-    QWidget *below = viewer;
+    // The strip goes under the bottom tool bar, over the columns pane and the
+    // grid (or over the viewer where there is no such area).
+    QWidget *below = FForm->Preview()->GridArea() ? FForm->Preview()->GridArea() : viewer;
     QBoxLayout *host = hostLayoutOf(below);
     if (!host)
         return;

@@ -10,12 +10,14 @@
 #include "CCZelmora.h"
 #include "CMChartsDataSource.h"
 #include "ChartsHeaderInfoPanel.h"
+#include "ChartsInfoStatus.h"
 #include "ChartsWorkspaceDesignForm.h"
 #include "ControlFrame.h"
 #include "DarkTheme.h"
 #include "InfoPageControlFrame.h"
 #include "DataSourceColumnsPane.h"
 #include "DataSourceCriteria.h"
+#include "DataSourcePreview.h"
 #include "DataSourceProfiling.h"
 #include "DataSourceStatusBar.h"
 #include "Localization.h"
@@ -99,6 +101,11 @@ void TChartsDataSourceDesignForm::ApplyTheme()
             SetControlColor(panel, content);
     if (plChartProperties && dark)
         SetControlColor(plChartProperties, content);
+    SetControlColor(plAddConnection, content);
+    if (TChartsInfoStatusPanel *header = FPreview ? FPreview->InfoStatusPanel() : nullptr)
+        header->ApplyTheme();
+    SetControlColor(findChild<QWidget *>(QStringLiteral("plHeaderViewBorder")),
+                    dark ? QColorToColor(QColor(56, 56, 56)) : ColorToRGB(clBtnShadow));
     if (FColumnsPane)
         FColumnsPane->ApplyTheme(dark);
     if (FCriteria)

@@ -169,7 +169,7 @@ void TDataSourceStatusBar::UpdateRecordPositionPanel()
         return;
     TRecordPosition position;
     position.hasRecords = dataset->RecordCount() > 0;
-    position.isDocuments = dataset->ConnType() == libkorInterface::ccMONGODB;
+    position.isDocuments = dataset->ConnType() == libkorInterface::ccMONGODB || FForm->FedByDocumentsOnly();
     position.paged = preview->ObtainPagingUseLimit();
     position.sampled = FForm->Profiling() && FForm->Profiling()->DataProfilingMode();
     position.recordNumber = dataset->RecNo();
@@ -277,6 +277,11 @@ void TDataSourceStatusBar::SetRightPanelAction(QAction *action)
     // The button shows the action's picture, not its caption; the button
     // takes the picture from the action again whenever the action changes.
     btRightPanel->setDefaultAction(action);
+    // The button copies the action's caption as its hint each time the
+    // action changes; its own hint is set again after it.
+    const auto hint = [this] { btRightPanel->setToolTip(Localization::rsDSDHideOrShowProperties); };
+    hint();
+    connect(action, &QAction::changed, btRightPanel, hint);
     ApplyTheme(FForm->IsDarkThemeActive());
 }
 

@@ -40,22 +40,17 @@ TFilterSortFrame::TFilterSortFrame(QWidget *AOwner) : QWidget(AOwner)
     FPanelBottom = new QWidget(FPanelClient);
     FPanelBottom->setObjectName(QStringLiteral("PanelBottom"));
     FPanelBottom->setFocusPolicy(Qt::ClickFocus);
-    auto *bottom = new QHBoxLayout(FPanelBottom);
-    bottom->setContentsMargins(11, 6, 11, 6);
-    bottom->setSpacing(10);
+    // The Apply button and the edited mark stand at places of their own
+    // (PlaceApplyBar), not in a row.
     FApplyButton = new QPushButton(FPanelBottom);
     FApplyButton->setObjectName(QStringLiteral("ApplyButton"));
-    FApplyButton->setFixedHeight(24);
-    bottom->addWidget(FApplyButton);
+    FApplyButton->installEventFilter(this);
     FPanelCriteriaEdited = new QWidget(FPanelBottom);
     FPanelCriteriaEdited->setObjectName(QStringLiteral("PanelCriteriaEdited"));
-    auto *edited = new QHBoxLayout(FPanelCriteriaEdited);
-    edited->setContentsMargins(0, 0, 0, 0);
     FlaCriteriaEdited = new QLabel(Localization::rsFilterCriteriaEdited, FPanelCriteriaEdited);
-    edited->addWidget(FlaCriteriaEdited);
+    FlaCriteriaEdited->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     FPanelCriteriaEdited->hide();
-    bottom->addWidget(FPanelCriteriaEdited);
-    bottom->addStretch(1);
+    ApplyApplyBarColors();
     ArrangePanels();
 
     // The frame shows its own edited mark and Apply bar; the list keeps only
@@ -161,14 +156,36 @@ void TFilterSortFrame::ApplyTheme()
         SetControlColor(panel, 0x282828);
     for (QWidget *line : {FPanelFilterBorder, FPanelSortBorder, FPanelVerticalBorderLine})
         SetControlColor(line, 0x505050);
-    SetControlFontColor(FlaCriteriaEdited, 0x808080);
+    ApplyApplyBarColors();
     for (QWidget *text : std::initializer_list<QWidget *>{FlaSortTitle, FlaRecordsTitle, FrbSortBuilderMode,
                                                           FrbSortTextMode})
         SetControlFontColor(text, 0xDCDCDC);
     FFilterNestedListFrame->ApplyTheme();
-    FApplyButton->setStyleSheet(QStringLiteral("QPushButton { background: rgb(65, 155, 249); color: white; border: 0; "
-                                               "padding: 0 17px; } QPushButton:pressed { background: rgb(61, 165, "
-                                               "221); }"));
+}
+
+void TFilterSortFrame::ApplyApplyBarColors()
+{
+    // The same blue button in both themes, its text in the window colour
+    // (white on the dark theme's dark windows too); the edited mark grey.
+    const QString text = darkTheme() ? QStringLiteral("white") : ColorToQColor(clWindow).name();
+    FApplyButton->setStyleSheet(QStringLiteral("QPushButton { background: rgb(65, 155, 249); color: %1; border: 0; } "
+                                               "QPushButton:pressed { background: rgb(61, 165, 221); }")
+                                    .arg(text));
+    SetControlFontColor(FlaCriteriaEdited, darkTheme() ? 0x808080 : clBtnShadow);
+}
+
+void TFilterSortFrame::PlaceApplyBar()
+{
+    // The button at 11, 6 in a holder 23 wider than itself; the mark at 144
+    // unless a long caption reaches past that, 36 high and its text + 16 wide.
+    FApplyButton->setGeometry(ScaledValue(11), ScaledValue(6), FApplyButton->width(), ScaledValue(24));
+    const int holderRight = ScaledValue(11) + FApplyButton->width() + ScaledValue(12);
+    const int markHeight = ScaledValue(36);
+    const int markWidth = FlaCriteriaEdited->fontMetrics().horizontalAdvance(FlaCriteriaEdited->text()) + ScaledValue(16);
+    FPanelCriteriaEdited->setGeometry(std::max(ScaledValue(144), holderRight), (ScaledValue(40) - markHeight) / 2,
+                                      markWidth, markHeight);
+    const int labelHeight = ScaledValue(20);
+    FlaCriteriaEdited->setGeometry(0, (markHeight - labelHeight) / 2, markWidth, labelHeight);
 }
 
 void TFilterSortFrame::HandleKeyDown(QObject *Sender, quint16 &Key, TShiftState Shift)
@@ -246,7 +263,7 @@ bool TFilterSortFrame::IsFocused() const
     return FFilterNestedListFrame->IsFocused();
 }
 
-void TFilterSortFrame::SetShowApplyHint(bool Value) { FApplyButton->setToolTipDuration(Value ? -1 : 0); }
+void TFilterSortFrame::SetShowApplyHint(bool Value) { FShowApplyHint = Value; }
 
 void TFilterSortFrame::SetFilterIconImageName(const QString &Value)
 {
@@ -355,6 +372,7 @@ void TFilterSortFrame::UpdateApplyButton()
     plain.replace(QChar(1), QLatin1Char('&'));
     FApplyButton->setToolTip(plain + QStringLiteral(" (Ctrl+R)"));
     FApplyButton->setFixedWidth(FApplyButton->fontMetrics().horizontalAdvance(plain) + 34);
+    PlaceApplyBar();
 }
 
 void TFilterSortFrame::FireStatusChanged()

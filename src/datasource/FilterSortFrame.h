@@ -170,6 +170,7 @@ public:
     // The field popup of a pill, and a choice made in it.
     void PopupFieldListForSort(int index);
     void ChooseSortField(int index, const QString &fieldName);
+    void ApplyCustomFieldName(int index, const QString &text);
     const QList<TSortCollectionItem> &SortItems() const { return FSortItemList; }
     QList<int> SelectedSortIndexes() const;
     TZelmoraCollectionFrame *SortMetricFrame() const { return FSortMetricFrame; }
@@ -237,6 +238,8 @@ private:
     void HandleCollapseClick();
     void UpdateCriteriaEdited();
     void UpdateApplyButton();
+    void PlaceApplyBar();
+    void ApplyApplyBarColors();
     void UpdateFrameHeight();
     int NonFilterHeight() const;
     void FireStatusChanged();
@@ -259,6 +262,7 @@ private:
     QWidget *FPanelCriteriaEdited = nullptr;
     QLabel *FlaCriteriaEdited = nullptr;
     QPushButton *FApplyButton = nullptr;
+    bool FShowApplyHint = true;
     bool FPendingChanges = false;
     bool FApplyErrored = false;
     bool FUseCustomApplyCaption = false;

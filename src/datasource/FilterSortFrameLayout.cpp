@@ -537,6 +537,10 @@ void TFilterSortFrame::SetUseFirstRecords(bool Value)
 
 bool TFilterSortFrame::eventFilter(QObject *watched, QEvent *event)
 {
+    // Without ShowApplyHint the Apply button keeps its hint text but never
+    // shows it.
+    if (watched == FApplyButton && event->type() == QEvent::ToolTip && !FShowApplyHint)
+        return true;
     // The record edit takes digits, Backspace and Enter; any other typed
     // character is dropped.
     if (watched == FedRecords && event->type() == QEvent::KeyPress) {

@@ -177,6 +177,12 @@ void TFilterSortFrame::BindSortPills()
         button->resize(qRound(22 * scale), qRound(16 * scale));
         button->SetChangeImageWhenHovering(true);
     };
+    // The button is freed at every refresh of the pills: its pictures leave
+    // the form's DPI reloading with it.
+    pills->OnFreeCollectionActionButton = [](TZelmoraCollectionActionButton *button, int, int) {
+        UnbindImageFromControl(button, button->Image());
+        UnbindImageFromControl(button, button->HoveringImage());
+    };
     pills->OnClickCollectionActionButton = [this](TZelmoraCollectionActionButton *, int, int) { AddNextSortItem(); };
     pills->OnInitCollectionPlaceHolder = [](TZelmoraCollectionPlaceholder *placeholder, int) {
         placeholder->getLabel()->setText(Localization::rsSortEmptyHint);
@@ -568,7 +574,7 @@ void TFilterSortFrame::PopupFieldListForSort(int index)
                         editor->edValue->setText(frame->FSortItemList[index].FieldName);
                         editor->SetEditStringEvent([frame, index](QObject *, const QString &value) {
                             if (frame)
-                                frame->ChooseSortField(index, value);
+                                frame->ApplyCustomFieldName(index, value);
                         });
                         editor->PopupModal(at.x(), at.y());
                     });
@@ -586,9 +592,22 @@ void TFilterSortFrame::PopupFieldListForSort(int index)
 
 void TFilterSortFrame::ChooseSortField(int index, const QString &fieldName)
 {
-    if (index < 0 || index >= FSortItemList.size() || fieldName.isEmpty())
+    if (index < 0 || index >= FSortItemList.size())
         return;
+    // Picking the field the criterion already has edits nothing.
+    const bool changed = FSortItemList[index].FieldName != fieldName;
     FSortItemList[index].FieldName = fieldName;
+    RebuildPills({index});
+    if (changed)
+        HandleCriteriaChanged();
+}
+
+void TFilterSortFrame::ApplyCustomFieldName(int index, const QString &text)
+{
+    if (index < 0 || index >= FSortItemList.size() || text.isEmpty())
+        return;
+    // A name typed in counts as an edit, also when it is the one there was.
+    FSortItemList[index].FieldName = text;
     RebuildPills({index});
     HandleCriteriaChanged();
 }

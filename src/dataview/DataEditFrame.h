@@ -160,6 +160,10 @@ public:
     // The rows are a table's although CMBase is no table object (a host
     // that shows a table without its model): its ROWID stays hidden.
     bool HideRowIdColumn = false;
+    // A column named ROWID in any letter case, by its field name or by the
+    // name the result gave it (a table's own column of that name is renamed
+    // beside the row identifier the program reads along).
+    static bool IsRowIdColumn(const TColumn *column);
 
     // --- Paging state (mirrored from the host) -------------------------------------
     qint32 Page = -1;
@@ -242,6 +246,9 @@ public:
     void SwitchToTreeView();
     void SwitchToJsonView();
     void RefreshTreeView();
+    // The first value typed into the tree of a dataset without rows: a new
+    // row, in insert state, and its tree.
+    void TreeViewFrameEmptyDatasetEdit(void *&tree, int &rowIndex, libkorInterface::TCCDatasetRowStatusFlag &rowStatus);
     void RefreshJsonView(bool updateFirstVisibleLine);
     // After the cached changes were dropped or posted: the tree and JSON
     // views are stale, and the one showing is rebuilt from the dataset now.
@@ -615,7 +622,8 @@ public:
     void SetEditorLexer();
     bool AutoLexer = true;
     double EditorRatio() const { return FEditorRatio; }
-    void SetEditorRatio(double value);
+    // A collapse takes the next lower pixel, an expansion the next higher.
+    void SetEditorRatio(double value, bool roundUp = false);
     void ToggleEditorPanelExpanded();
     // --- Show options (DataEditFrameShowOptions.cpp) ------------------------------------
     // The record view's navigation grid; a change outside the record view is
@@ -733,7 +741,7 @@ protected:
     virtual bool ReadEditorValue(TDataEditCellValue &value, QString &error);
     // Whether the editor panel, height pixels of its parent's parentHeight,
     // counts as expanded for the expand/collapse button.
-    bool editorPanelExpanded(int height, int parentHeight) const;
+    void showEditorPanelExpanded(bool expanded);
     // The document tree's selected node in the panes, and the panes' text
     // or bytes back into it.
     static bool treeNodeIsBinary(TTreeViewVirtualNestedListDataNode *node);
@@ -963,6 +971,10 @@ private:
     double FEditorRatio = 0.4;
     double FEditorLastExpandedRatio = 0.8;
     double FEditorLastCollapsedRatio = 0.4;
+    // What the button or a drag of the splitter last made of the panel; the
+    // height alone cannot tell where the panel's content keeps it high.
+    bool FEditorExpanded = false;
+    bool FTreeEmptyDatasetEditing = false;
     int FOldRow = -1, FOldCol = -1;
     bool FEditorMemoSeted = false, FEditorHexSeted = false, FEditorImageSeted = false, FEditorWebSeted = false,
          FEditorJsonSeted = false;
@@ -975,6 +987,8 @@ private:
     // written to that cell, even when the selection moved before the write.
     int FEditorTargetRecNo = -1, FEditorTargetCol = -1;
     QPointer<QWidget> FExEditor;
+    // The size the user last gave the set editor; -1 until one closes.
+    int FExEditorWidth = -1, FExEditorHeight = -1;
     // Data profiling.
     void *FCSDataProfiling = nullptr;
     TZDPContext *FZDPContext = nullptr;

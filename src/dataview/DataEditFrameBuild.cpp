@@ -139,8 +139,12 @@ QWidget *TDataEditFrame::buildMainSplitters()
     spEditor->setStretchFactor(0, 1);
     connect(spEditor, &QSplitter::splitterMoved, this, [this] {
         const QList<int> sizes = spEditor->sizes();
-        if (spEditor->height() > 0 && sizes.size() > 1)
+        if (spEditor->height() > 0 && sizes.size() > 1) {
             FEditorRatio = double(sizes[1]) / spEditor->height();
+            // A drag sets the panel where the user wants it: above 0.4 it is
+            // expanded, and the next click collapses it.
+            showEditorPanelExpanded(FEditorRatio > 0.4);
+        }
         ClampEditorPanelHeight();
     });
     panelMain->layout()->addWidget(spEditor);
@@ -264,6 +268,10 @@ void TDataEditFrame::buildOtherViews()
     // A field added in the tree may be a new column of the result: the grid
     // reads its columns again when it is shown next.
     FTreeViewFrame->OnRowSaved = [this] { FNeedToUpdateGridView = true; };
+    FTreeViewFrame->TreeViewOnEmptyDatasetEdit = [this](QObject *, void *&tree, int &row,
+                                                        TCCDatasetRowStatusFlag &status) {
+        TreeViewFrameEmptyDatasetEdit(tree, row, status);
+    };
     // A changed tree waits on the pending-changes bar; a replace-all enters
     // its waiting mode only after the change it made, so the bar is judged
     // once the event has run.

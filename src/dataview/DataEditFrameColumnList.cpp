@@ -112,6 +112,11 @@ void TDataEditFrame::SetShowColumnsChecklist(bool value)
 
 // --- Filling -----------------------------------------------------------------------------------
 
+bool TDataEditFrame::IsRowIdColumn(const TColumn *column)
+{
+    return column && (isRowIdName(column->FieldName) || (column->Field && isRowIdName(column->Field->DisplayLabel())));
+}
+
 bool TDataEditFrame::rowIdHiddenForConnection() const
 {
     const TCCConnType type = CCConnType();
@@ -130,7 +135,7 @@ void TDataEditFrame::fillColumnList(const QString &filter)
     clColumns->clear();
     for (int i = 0; i < NGrid->ColumnCount(); ++i) {
         TColumn *column = NGrid->Column(i);
-        if (hideRowId && isRowIdName(column->FieldName))
+        if (hideRowId && IsRowIdColumn(column))
             continue;
         if (!needle.isEmpty() && !column->FieldName.toUpper().contains(needle))
             continue;

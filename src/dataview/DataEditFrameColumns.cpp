@@ -85,7 +85,7 @@ void TDataEditFrame::RestoreColProps(TZelmoraGrid *grid, TColPropList *colProps,
         if (!column->Field)
             continue;
         // A table's row identifier is no data of it, whatever was saved.
-        const bool rowId = rowIdRule && column->FieldName.toUpper() == QLatin1String("ROWID");
+        const bool rowId = rowIdRule && IsRowIdColumn(column);
         int width = 0;
         if (TColProp *prop = colProps->Find(column->FieldName)) {
             width = prop->Width;

@@ -326,14 +326,14 @@ void TDataEditFrame::HideEditorPanel()
 
 // --- Height -------------------------------------------------------------------------------
 
-void TDataEditFrame::SetEditorRatio(double value)
+void TDataEditFrame::SetEditorRatio(double value, bool roundUp)
 {
     FEditorRatio = value;
     if (!PanelEditor->isVisibleTo(this))
         return;
     const int total = spEditor->height() - spEditor->handleWidth();
-    // Never a rounded pixel above the ratio: 0.4 must count as collapsed.
-    const int editor = int(std::floor(spEditor->height() * value));
+    const double exact = spEditor->height() * value;
+    const int editor = int(roundUp ? std::ceil(exact) : std::floor(exact));
     spEditor->setSizes({std::max(0, total - editor), editor});
     ClampEditorPanelHeight();
 }
@@ -349,42 +349,30 @@ void TDataEditFrame::ClampEditorPanelHeight()
     const int height = dataeditrules::ClampEditorHeight(sizes[1], parentHeight, SplitterMinimum, spEditor->handleWidth());
     if (height != sizes[1])
         spEditor->setSizes({parentHeight - spEditor->handleWidth() - height, height});
-    const bool expanded = editorPanelExpanded(height, parentHeight);
-    const QString hint = expanded ? Localization::rsDECollapse : Localization::rsDEExpand;
-    if (FEditorPaneExpandCollapseButton->toolTip() != hint) {
-        FEditorPaneExpandCollapseButton->setToolTip(hint);
-        FEditorPaneExpandCollapseButton->setText(expanded ? QStringLiteral("▼") : QStringLiteral("▲"));
-    }
 }
 
-bool TDataEditFrame::editorPanelExpanded(int height, int parentHeight) const
+void TDataEditFrame::showEditorPanelExpanded(bool expanded)
 {
-    // A panel that its own content keeps above 0.4 of a low view is as
-    // collapsed as it gets: counted expanded, the button would collapse it
-    // to where it already is, click after click.
-    const int smallest = std::max({SplitterMinimum, PanelEditor->minimumSizeHint().height(), PanelEditor->minimumHeight()});
-    return height > 0.4 * parentHeight && height > smallest;
+    FEditorExpanded = expanded;
+    FEditorPaneExpandCollapseButton->setToolTip(expanded ? Localization::rsDECollapse : Localization::rsDEExpand);
+    FEditorPaneExpandCollapseButton->setText(expanded ? QStringLiteral("▼") : QStringLiteral("▲"));
 }
 
 void TDataEditFrame::ToggleEditorPanelExpanded()
 {
+    // The ratios are of the height the panel shares now: the pending-changes
+    // bar takes its height from that area.
     const QList<int> sizes = spEditor->sizes();
-    const double current = spEditor->height() > 0 && sizes.size() > 1 ? double(sizes[1]) / spEditor->height() : FEditorRatio;
-    if (sizes.size() > 1 ? editorPanelExpanded(sizes[1], spEditor->height()) : current > 0.4) {
+    const int area = spEditor->height();
+    const double current = area > 0 && sizes.size() > 1 ? double(sizes[1]) / area : FEditorRatio;
+    if (FEditorExpanded) {
         FEditorLastExpandedRatio = current;
-        SetEditorRatio(std::min(FEditorLastCollapsedRatio, 0.4));
-        // A rounded pixel may leave it just above the mark; a collapse ends
-        // collapsed.
-        const QList<int> now = spEditor->sizes();
-        if (now.size() > 1 && editorPanelExpanded(now[1], spEditor->height())) {
-            const int height = int(std::floor(0.4 * spEditor->height()));
-            spEditor->setSizes({spEditor->height() - spEditor->handleWidth() - height, height});
-            ClampEditorPanelHeight();
-        }
+        SetEditorRatio(FEditorLastCollapsedRatio);
     } else {
         FEditorLastCollapsedRatio = current;
-        SetEditorRatio(FEditorLastExpandedRatio);
+        SetEditorRatio(FEditorLastExpandedRatio, true);
     }
+    showEditorPanelExpanded(!FEditorExpanded);
 }
 
 void TDataEditFrame::resizeEvent(QResizeEvent *event)

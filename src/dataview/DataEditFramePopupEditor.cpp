@@ -175,6 +175,12 @@ void TDataEditFrame::openExEditor(TField *field, int fieldIndex, const QRect &ce
     const QString current = field->IsNull() ? QString() : field->AsString();
     if (editorType == eeSet) {
         editor->SetSetItems(wide->PickList, current);
+        editor->OnExEditorCloseProcedure = [this](TExEditorForm *sender) {
+            FExEditorWidth = sender->width();
+            FExEditorHeight = sender->height();
+        };
+        if (FExEditorWidth > 0 && FExEditorHeight > 0)
+            editor->resize(FExEditorWidth, FExEditorHeight);
     } else if (editorType == eeBFile) {
         QString directory, name;
         CoreFacade->obtainBFileDirectoryAndFileName(dataset->CCHandle(), fieldIndex, rowIndex, directory, name);

@@ -243,17 +243,49 @@ QString TDataEditFrame::treeNodePathOfCurrentCell()
 
 void TDataEditFrame::RefreshTreeView()
 {
-    if (!FNeedToUpdateTreeView)
+    if (!FNeedToUpdateTreeView || FTreeEmptyDatasetEditing)
         return;
     TCCDataset *dataset = FCCDatasetForDisplay;
     if (dataset && dataset->Active() && dataset->RecordCount() > 0) {
         const int row = std::max(dataset->RecNo(), 1) - 1;
         FTreeViewFrame->PrepareShow(dataset->CCHandle(), row, dataset->ReadOnly());
+    } else if (dataset && dataset->Active() && dataset->ConnType() == ccMONGODB && CanEditDisplayedDataset()) {
+        // No document yet: the first value typed makes one.
+        FTreeViewFrame->PrepareShowEmpty(dataset->CCHandle(), false);
     } else {
         FTreeViewFrame->Clear();
     }
     FNeedToUpdateTreeView = false;
     ShowHidePostAllPanel(false);
+}
+
+void TDataEditFrame::TreeViewFrameEmptyDatasetEdit(void *&tree, int &rowIndex, TCCDatasetRowStatusFlag &rowStatus)
+{
+    TCCDataset *dataset = FCCDatasetForDisplay;
+    if (!dataset || !dataset->Active())
+        return;
+    // The new row waits for the tree's save; nothing is posted meanwhile,
+    // and the tree being typed into is not rebuilt under the typing.
+    dataset->SetDisablePostAll(true);
+    FTreeEmptyDatasetEditing = true;
+    try {
+        dataset->Edit();
+    } catch (...) {
+        FTreeEmptyDatasetEditing = false;
+        dataset->SetDisablePostAll(false);
+        throw;
+    }
+    FTreeEmptyDatasetEditing = false;
+    dataset->SetDisablePostAll(false);
+    // A host without a table object leaves the new row to whoever posts
+    // it; the tree needs it now.
+    if (CoreFacade->obtainNumberOfRows(dataset->CCHandle()) == 0)
+        CoreFacade->addRowToDataset(dataset->CCHandle(), dataset->CMHolder);
+    tree = CoreFacade->constructDatasetTreeFromRow(dataset->CCHandle(), 0);
+    FTreeViewFrame->AdoptRowTree(tree, 0);
+    rowIndex = 0;
+    rowStatus = drsInsert;
+    FNeedToUpdateTreeView = false;
 }
 
 void TDataEditFrame::SwitchToJsonView()

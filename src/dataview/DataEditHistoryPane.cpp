@@ -7,6 +7,9 @@
 #include "HistoryTree.h"
 #include "Localization.h"
 #include "PopupEditForms.h"
+#include "ScaledFont.h"
+#include "ZelmoraGrid.h"
+#include "ZelmoraOptions.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -97,6 +100,10 @@ TDataEditHistoryPane::TDataEditHistoryPane(QWidget *parent) : QWidget(parent)
     values->addWidget(FHistoryCountValue);
     values->addWidget(FHistoryErrorValue);
     values->addStretch();
+    // The counts have room for ten digits, the total and the errors 256.
+    FHistoryLeftValue->setFixedWidth(FHistoryLeftValue->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")) + 2);
+    FHistoryCountValue->setFixedWidth(256);
+    FHistoryErrorValue->setFixedWidth(256);
     grid->addWidget(left, 0, 0, Qt::AlignTop);
     grid->addWidget(FHistoryLeftValue, 0, 1, Qt::AlignTop);
     grid->setColumnMinimumWidth(2, 60);
@@ -105,7 +112,14 @@ TDataEditHistoryPane::TDataEditHistoryPane(QWidget *parent) : QWidget(parent)
     grid->setColumnStretch(5, 1);
     auto *show = new QLabel(Localization::rsDEHistShow, info);
     FHistoryFilterComboBox = new QComboBox(info);
-    FHistoryFilterComboBox->setFixedWidth(80);
+    FHistoryFilterComboBox->setFixedSize(80, 22);
+    // Light grey on the dark strip, the window text otherwise.
+    const QColor labels = DataEditOptionDarkTheme() ? QColor(240, 240, 240) : palette.color(QPalette::WindowText);
+    for (QLabel *label : {left, FHistoryLeftValue, right, FHistoryCountValue, FHistoryErrorValue, show}) {
+        QPalette colours = label->palette();
+        colours.setColor(QPalette::WindowText, labels);
+        label->setPalette(colours);
+    }
     const QStringList filters{Localization::rsDEHistAll, QStringLiteral("SELECT"), QStringLiteral("INSERT"),
                               QStringLiteral("UPDATE"), QStringLiteral("DELETE"), Localization::rsDEHistErrors};
     for (int i = 0; i < filters.size(); ++i)
@@ -124,6 +138,11 @@ TDataEditHistoryPane::TDataEditHistoryPane(QWidget *parent) : QWidget(parent)
     Tree->setHeaderLabels({Localization::rsDEHistQuery, Localization::rsDEHistMessage, Localization::rsDEHistTimestamp});
     Tree->header()->setSectionsMovable(false);
     Tree->setIndentation(14);
+    // Nodes and header in the options' interface font.
+    if (const std::optional<QFont> font = ObtainScaledFont(Tree, &ZelmoraOptions.InterfaceFont)) {
+        Tree->setFont(*font);
+        Tree->header()->setFont(*font);
+    }
     Tree->setContextMenuPolicy(Qt::CustomContextMenu);
     Tree->installEventFilter(this);
     connect(Tree, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
@@ -223,6 +242,9 @@ void TDataEditHistoryPane::SetHistoryEntries(const QList<THistoryEntry> &entries
     for (const THistoryGroup &group : GroupHistoryEntries(entries)) {
         auto *top = new QTreeWidgetItem(Tree);
         top->setData(0, HandleRole, group.Item);
+        // An error stands alone and shows its whole text, wrapped.
+        if (entries[group.Item].IsError)
+            top->setData(0, THistoryTree::MultiLineRole, true);
         for (int child : group.Children)
             (new QTreeWidgetItem(top))->setData(0, HandleRole, child);
         if (expanded.contains(entries[group.Item].Handle))
@@ -376,6 +398,7 @@ TDataEditHistoryPane *TDataEditFrame::HistoryPane()
 {
     if (!FHistoryPane) {
         FHistoryPane = new TDataEditHistoryPane(PanelEditor);
+        FHistoryPane->Tree->SetDefaultNodeHeight(NGrid->RowHeight());
         FHistoryPane->setObjectName(QStringLiteral("PanelHistory"));
         FHistoryPane->hide();
         PanelEditor->layout()->addWidget(FHistoryPane);

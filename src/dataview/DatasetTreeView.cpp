@@ -75,6 +75,26 @@ void TDatasetTreeViewFrame::PrepareShow(void *hDataset, int rowIndex, bool readO
     TTreeViewVirtualNestedListFrame::PrepareShow(nullptr, FRowTree, rowIndex, status, readOnly || !FRowTree);
 }
 
+void TDatasetTreeViewFrame::PrepareShowEmpty(void *hDataset, bool readOnly)
+{
+    savePending();
+    if (FRowTree && CoreFacade)
+        CoreFacade->freeDatasetTree(FRowTree);
+    FRowTree = nullptr;
+    FDataset = hDataset;
+    List()->DatasetHandle = hDataset;
+    FRowIndex = -1;
+    TTreeViewVirtualNestedListFrame::PrepareShow(nullptr, nullptr, -1, drsUnchange, readOnly || !hDataset);
+}
+
+void TDatasetTreeViewFrame::AdoptRowTree(void *tree, int rowIndex)
+{
+    if (FRowTree && FRowTree != tree && CoreFacade)
+        CoreFacade->freeDatasetTree(FRowTree);
+    FRowTree = tree;
+    FRowIndex = rowIndex;
+}
+
 bool TDatasetTreeViewFrame::SelectDataRowByNodePath(const QString &path)
 {
     List()->SelectDataRowByNodePath(path);

@@ -20,6 +20,10 @@ public:
     // Shows row rowIndex (0-based) of the dataset; a row the core library
     // makes no tree of leaves the view empty.
     void PrepareShow(void *hDataset, int rowIndex, bool readOnly);
+    // A dataset without rows: an empty tree that, unless readOnly, takes a
+    // first value; the owner then makes the row and its tree (AdoptRowTree).
+    void PrepareShowEmpty(void *hDataset, bool readOnly);
+    void AdoptRowTree(void *tree, int rowIndex);
     void Clear();
     // Selects the node at the dotted path of keys and array indexes; answers
     // whether such a node exists.

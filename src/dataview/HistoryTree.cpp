@@ -2,6 +2,7 @@
 
 #include "DataEditOptions.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -22,13 +23,39 @@ public:
         QStyleOptionViewItem shifted = option;
         if (index.column() == 0 && index.parent().isValid())
             shifted.rect.adjust(-FTree->indentation(), 0, 0, 0);
-        QStyledItemDelegate::paint(painter, shifted, index);
+        // A multi-line row wraps its texts; the others keep to one line,
+        // centred; both end in an ellipsis where the text goes on.
+        initStyleOption(&shifted, index);
+        shifted.textElideMode = Qt::ElideRight;
+        if (isMultiLine(index)) {
+            shifted.features |= QStyleOptionViewItem::WrapText;
+            shifted.displayAlignment = Qt::AlignLeft | Qt::AlignTop;
+        } else {
+            shifted.features &= ~QStyleOptionViewItem::WrapText;
+            shifted.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+            shifted.text.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+        }
+        const QWidget *widget = shifted.widget;
+        QStyle *style = widget ? widget->style() : QApplication::style();
+        style->drawControl(QStyle::CE_ItemViewItem, &shifted, painter, widget);
         if (index.column() > 1 || FTree->HotCell() != index)
             return;
         paintEllipsis(painter, FTree->EllipsisRect(index));
     }
 
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(isMultiLine(index) ? FTree->MultiLineHeight(index) : FTree->DefaultNodeHeight());
+        return size;
+    }
+
 private:
+    bool isMultiLine(const QModelIndex &index) const
+    {
+        return index.sibling(index.row(), 0).data(THistoryTree::MultiLineRole).toBool();
+    }
+
     void paintEllipsis(QPainter *painter, const QRect &button) const
     {
         const bool hot = FTree->EllipsisHot();
@@ -65,9 +92,33 @@ THistoryTree::THistoryTree(QWidget *parent) : QTreeWidget(parent)
     setExpandsOnDoubleClick(false);
     setMouseTracking(true);
     setItemDelegate(new THistoryCellDelegate(this));
+    // Wrapped rows are as high as their texts in the columns' widths.
+    connect(header(), &QHeaderView::sectionResized, this, [this] { scheduleDelayedItemsLayout(); });
 }
 
-int THistoryTree::DefaultNodeHeight() const { return std::max(20, fontMetrics().height() + 6); }
+int THistoryTree::DefaultNodeHeight() const
+{
+    return FDefaultNodeHeight > 0 ? FDefaultNodeHeight : std::max(20, fontMetrics().height() + 6);
+}
+
+void THistoryTree::SetDefaultNodeHeight(int height)
+{
+    FDefaultNodeHeight = height;
+    scheduleDelayedItemsLayout();
+}
+
+int THistoryTree::MultiLineHeight(const QModelIndex &index) const
+{
+    const QFontMetrics metrics(font());
+    const auto wrapped = [&](int column) {
+        const QString text = index.sibling(index.row(), column).data(Qt::DisplayRole).toString();
+        const int width = std::max(1, columnWidth(column));
+        return metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, text).height();
+    };
+    const int highest = metrics.boundingRect(QRect(0, 0, 200, 1 << 20), Qt::TextWordWrap,
+                                             QStringLiteral("Wp\nWp\nWp\nWp")).height() + 4;
+    return std::min(std::max(wrapped(0), wrapped(1)) + 4, highest);
+}
 
 QColor THistoryTree::BarColor(bool hot, bool dark)
 {

@@ -24,7 +24,13 @@ public:
     bool EllipsisPressed() const { return FEllipsisPressed; }
     // The "..." square at the top right of a cell.
     QRect EllipsisRect(const QModelIndex &index) const;
+    // The height of a one-line row: the host's grid row height once set.
     int DefaultNodeHeight() const;
+    void SetDefaultNodeHeight(int height);
+    // A multi-line row (an error's) is as high as its wrapped query or
+    // message, at most four lines; the role of column 0 that marks one.
+    static constexpr int MultiLineRole = Qt::UserRole + 1;
+    int MultiLineHeight(const QModelIndex &index) const;
     // The colour of a group's bar.
     static QColor BarColor(bool hot, bool dark);
     // The face of the hand-painted button: normal, hot, pressed.
@@ -48,4 +54,5 @@ private:
     QPersistentModelIndex FHotCell;
     bool FEllipsisHot = false;
     bool FEllipsisPressed = false;
+    int FDefaultNodeHeight = 0;
 };

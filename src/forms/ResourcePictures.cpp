@@ -93,11 +93,13 @@ QPixmap LoadScaledResourcePixmap(const QString &name, double scale)
     return pixmap;
 }
 
-QIcon ProgramIcon()
+QIcon ResourceIcon(const QString &name)
 {
     QIcon icon;
     for (double scale : {1.0, 1.5, 2.0})
-        if (const QImage picture = LoadScaledResourcePicture(QStringLiteral("ZICON_MAIN"), scale); !picture.isNull())
+        if (const QImage picture = LoadScaledResourcePicture(name, scale); !picture.isNull())
             icon.addPixmap(QPixmap::fromImage(picture));
     return icon;
 }
+
+QIcon ProgramIcon() { return ResourceIcon(QStringLiteral("ZICON_MAIN")); }

@@ -61,5 +61,8 @@ QImage LoadScaledResourcePicture(const QString &name, double scale);
 // variant's size.
 QPixmap LoadScaledResourcePixmap(const QString &name, double scale);
 
-// The program's own icon, with a picture for each scale its resource has.
+// A window icon, with a picture for each scale the named resource has;
+// empty when there is none.
+QIcon ResourceIcon(const QString &name);
+// The program's own icon.
 QIcon ProgramIcon();

@@ -20,6 +20,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -141,6 +142,28 @@ TEST(DataSourceDesignMenu, TheMainMenuListsItsCommandsWithTheirShortcuts)
     EXPECT_TRUE(actions->MainMenuBar()->isHidden());
 }
 
+// The status-bar button that hides and shows the information pages keeps
+// its own hint, not the caption of the command it runs, through the theme
+// giving the command its picture and the command's check changing with each
+// click.
+TEST(DataSourceDesignMenu, TheRightPanelButtonKeepsItsHintThroughItsClicks)
+{
+    TChartsDataSourceDesignForm form;
+    form.resize(1000, 700);
+    form.show();
+    static_cast<TBaseForm &>(form).ApplyTheme();
+    auto *button = form.findChild<QToolButton *>(QStringLiteral("btRightPanel"));
+    ASSERT_NE(button, nullptr);
+    QAction *command = form.Actions()->Action("acShowRightPanel");
+    for (bool shown : {true, false, true}) {
+        SCOPED_TRACE(shown ? "shown" : "hidden");
+        EXPECT_EQ(command->isChecked(), shown);
+        EXPECT_EQ(button->toolTip(), QStringLiteral("Hide or show the Properties"));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+}
+
 TEST(DataSourceDesignMenu, FocusModeShowsTheMenuBarAndChecksItsCommand)
 {
     TChartsDataSourceDesignForm form;
@@ -233,6 +256,22 @@ TEST_F(DataSourceDesignOwnerTest, WindowCommandsRunTheOwnersCommandsAndNothingWi
         form->Actions()->Action(names[i])->trigger();
         EXPECT_EQ(*runs[i], 1) << names[i];
     }
+}
+
+// The designer's File > Save shows the picture of the workspace window's
+// Save.
+TEST_F(DataSourceDesignOwnerTest, TheFileMenusSaveShowsTheWorkspaceWindowsSavePicture)
+{
+    form->SetOwnerWorkspaceWindow(window);
+    form->Actions()->Action("acFocusMode")->trigger();
+    QApplication::processEvents();
+    QAction *save = form->Actions()->FileMenu()->actions().value(0);
+    ASSERT_NE(save, nullptr);
+    ASSERT_EQ(save->objectName(), QStringLiteral("acSave"));
+    const QIcon theirs = window->WorkspaceActions()->Action(QStringLiteral("acSave"))->icon();
+    ASSERT_FALSE(theirs.isNull());
+    ASSERT_FALSE(save->icon().isNull());
+    EXPECT_EQ(save->icon().pixmap(16, 16).toImage(), theirs.pixmap(16, 16).toImage());
 }
 
 TEST_F(DataSourceDesignOwnerTest, OpeningAMenuCopiesTheOwnersFileAndEditState)

@@ -5,6 +5,10 @@
 #include "../common/TreeClicks.h"
 #include "ChartsDataSourceChangeLinkedFilePath.h"
 #include "ChartsDataSourcePreviewDataForm.h"
+#include "ResourcePictures.h"
+#include "SearchBar2Frame.h"
+#include "SearchBar2HandlerForDataEdit.h"
+#include "SettingsStore.h"
 #include "ZelmoraOptions.h"
 #include "CCDataset.h"
 #include "DataEditFrame.h"
@@ -49,6 +53,8 @@
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
+
+#include <sqlite3.h>
 
 #include <functional>
 #include <memory>
@@ -123,14 +129,19 @@ protected:
     // page read; nil (after a failure) when the table is not found.
     QPointer<TChartsDataSourcePreviewDataForm> openCustomersPreview()
     {
+        return openPreviewOf(QStringLiteral("customers"));
+    }
+    // The same for any table or view of the sample's schema.
+    QPointer<TChartsDataSourcePreviewDataForm> openPreviewOf(const QString &name)
+    {
         TChartsDataSourceDesignForm *form = openDesigner();
         TSourceTreeNode *schema = openSchema(form);
         EXPECT_NE(schema, nullptr);
         TSourceTreeNode *customers = nullptr;
         for (TSourceTreeNode *child : schema ? childrenOf(schema) : QList<TSourceTreeNode *>())
-            if (child->Data.ItemType == itTable && child->Data.Name == QStringLiteral("customers"))
+            if (child->Data.Name == name)
                 customers = child;
-        EXPECT_NE(customers, nullptr);
+        EXPECT_NE(customers, nullptr) << name.toStdString();
         if (!customers)
             return nullptr;
         QPointer<TChartsDataSourcePreviewDataForm> preview = TBaseForm::Create<TChartsDataSourcePreviewDataForm>(form);
@@ -892,6 +903,248 @@ TEST_F(SourceTreeTest, PreviewDataPagesByTheRowsPerPageOfTheOptions)
     EXPECT_EQ(viewer->CCDatasetForDisplay()->RecordCount(), 3);
     preview->close();
     delete preview.data();
+}
+
+// A first opening, with no placement stored, stands in the middle of the
+// screen, not over the designer; the window shows the picture of its
+// object's kind.
+TEST_F(SourceTreeTest, PreviewDataOpensInTheMiddleOfTheScreenWithThePictureOfItsKind)
+{
+    TChartsDataSourceDesignForm *form = openDesigner();
+    const QRect screen = form->screen()->availableGeometry();
+    // Far from the screen's middle, so that the two middles differ.
+    form->setGeometry(screen.left(), screen.top(), screen.width() / 2, screen.height() / 2);
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    TSourceTreeNode *schema = openSchema(form);
+    ASSERT_NE(schema, nullptr);
+    const struct {
+        const char *name;
+        TItemType type;
+        const char *icon;
+    } cases[] = {{"customers", itTable, "ZICON_TABLE"}, {"order_totals", itView, "ZICON_VIEW"}};
+    QList<QImage> icons;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TSourceTreeNode *node = nullptr;
+        for (TSourceTreeNode *child : childrenOf(schema))
+            if (child->Data.Name == QLatin1String(c.name))
+                node = child;
+        ASSERT_NE(node, nullptr);
+        ASSERT_EQ(node->Data.ItemType, c.type);
+        // The placement the first case stored on closing.
+        zplatform::SettingsStore::deleteKey(zplatform::SettingsRoot::CurrentUser, TChartsDataSourcePreviewDataForm::PlacementKey());
+        ASSERT_FALSE(zplatform::SettingsStore::keyExists(zplatform::SettingsRoot::CurrentUser, TChartsDataSourcePreviewDataForm::PlacementKey()));
+        QRect shownAt;
+        QImage icon;
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [&] {
+            auto *preview = qobject_cast<TChartsDataSourcePreviewDataForm *>(QApplication::activeModalWidget());
+            if (!preview || !preview->isVisible() || preview->ThreadOpened())
+                return;
+            shownAt = preview->frameGeometry();
+            icon = preview->windowIcon().pixmap(32, 32).toImage();
+            preview->close();
+        });
+        closer.start(50);
+        form->SourceTree()->setCurrentItem(node);
+        form->PopupMenuVTreePopup(node);
+        QAction *entry = nullptr;
+        for (QAction *action : form->PopupMenuVTree()->actions())
+            if (action->objectName() == QStringLiteral("acPreviewData"))
+                entry = action;
+        ASSERT_NE(entry, nullptr);
+        entry->trigger();
+        closer.stop();
+        ASSERT_TRUE(shownAt.isValid());
+        EXPECT_LE((shownAt.center() - screen.center()).manhattanLength(), 2)
+            << shownAt.x() << "," << shownAt.y() << " on " << screen.width() << "x" << screen.height();
+        const QImage expected = ResourceIcon(QString::fromLatin1(c.icon)).pixmap(32, 32).toImage();
+        ASSERT_FALSE(expected.isNull());
+        EXPECT_EQ(icon.convertToFormat(QImage::Format_ARGB32), expected.convertToFormat(QImage::Format_ARGB32));
+        icons << icon;
+    }
+    EXPECT_NE(icons.value(0), icons.value(1)) << "a table and a view look different";
+}
+
+// Ctrl+F opens the find bar also with Shift, never with Alt; F3 finds the
+// next match forward whatever the modifiers.
+TEST_F(SourceTreeTest, PreviewDataKeysOpenTheFindBarAndF3GoesForwardUnderAnyModifiers)
+{
+    QPointer<TChartsDataSourcePreviewDataForm> preview = openCustomersPreview();
+    ASSERT_NE(preview.data(), nullptr);
+    QApplication::setActiveWindow(preview);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(preview));
+    TDataEditFrame *viewer = preview->Frame();
+    TZelmoraGrid *grid = viewer->NGrid;
+    TCCDataset *rows = viewer->CCDatasetForDisplay();
+    // A text that stands in many cells: every press below finds a match
+    // further down without coming round to the top.
+    QHash<QString, int> counts;
+    rows->First();
+    for (int r = 0; r < rows->RecordCount(); ++r, rows->Next())
+        for (int c = 0; c < rows->FieldCount(); ++c)
+            if (const QString text = rows->Fields(c)->AsString(); text.size() >= 3 && text.at(0).isLetter())
+                ++counts[text];
+    QString wanted;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() >= 8 && (wanted.isEmpty() || it.value() > counts.value(wanted)))
+            wanted = it.key();
+    ASSERT_FALSE(wanted.isEmpty()) << "the sample has no text that stands in eight cells";
+    rows->First();
+
+    TSearchBar2Frame *bar = viewer->SearchBarFrame();
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_F, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_FALSE(bar->isVisible()) << "Ctrl+Alt+F is no find";
+    QTest::keyClick(grid, Qt::Key_F, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_TRUE(bar->isVisible()) << "Ctrl+Shift+F opens the find bar";
+
+    TSearchBar2HandlerForDataEdit *handler = viewer->GridSearchHandler();
+    int ends = 0;
+    const TSearchBarEvent frameEvent = handler->OnSearchBarEvent;
+    handler->OnSearchBarEvent = [&ends, frameEvent](TSearchBarEventType type) {
+        if (type == stSearchEnd)
+            ++ends;
+        if (frameEvent)
+            frameEvent(type);
+    };
+    const auto at = [&] { return std::make_pair(rows->RecNo(), grid->Col()); };
+    ASSERT_TRUE(waitUntil([&] { return bar->cbFind->hasFocus(); }));
+    QTest::keyClicks(bar->cbFind, wanted);
+    ASSERT_TRUE(waitUntil([&] { return ends == 1; }));
+    auto last = at();
+    const Qt::KeyboardModifiers modifiers[] = {Qt::NoModifier, Qt::ControlModifier, Qt::ShiftModifier,
+                                               Qt::ControlModifier | Qt::ShiftModifier, Qt::AltModifier};
+    for (const Qt::KeyboardModifiers modifier : modifiers) {
+        SCOPED_TRACE(int(modifier));
+        grid->setFocus();
+        const int before = ends;
+        QTest::keyClick(grid, Qt::Key_F3, modifier);
+        ASSERT_TRUE(waitUntil([&] { return ends == before + 1; }));
+        const auto now = at();
+        EXPECT_GT(now, last) << "row " << now.first << " col " << now.second << " after row " << last.first
+                             << " col " << last.second;
+        last = now;
+    }
+    handler->OnSearchBarEvent = frameEvent;
+    preview->close();
+    delete preview.data();
+}
+
+// A SQLite table's own column named ROWID in any letter case is hidden as
+// the program's row identifier is, in the grid and in the column list; a
+// view over it keeps the column.
+TEST_F(SourceTreeTest, PreviewDataHidesATablesOwnRowIdColumnButAViewKeepsIt)
+{
+    sqlite3 *db = nullptr;
+    const QString path = documents.filePath(QStringLiteral("Zelmora Plotforge/Zelmora Sample.db"));
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    const char *sql = "CREATE TABLE t2 (a INTEGER, RoWiD INTEGER, b TEXT);"
+                      "INSERT INTO t2 VALUES (1, 10, 'x'), (2, 20, 'y');"
+                      "CREATE VIEW v2 AS SELECT a, RoWiD, b FROM t2;";
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+
+    const struct {
+        const char *name;
+        QStringList shown;
+    } cases[] = {{"t2", {QStringLiteral("a"), QStringLiteral("b")}},
+                 {"v2", {QStringLiteral("a"), QStringLiteral("RoWiD"), QStringLiteral("b")}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<TChartsDataSourcePreviewDataForm> preview = openPreviewOf(QString::fromLatin1(c.name));
+        ASSERT_NE(preview.data(), nullptr);
+        TZelmoraGrid *grid = preview->Frame()->NGrid;
+        QStringList shown;
+        for (int i = 0; i < grid->ColumnCount(); ++i)
+            if (grid->Column(i)->Visible && grid->ColWidths(i + grid->IndicatorOffset()) > 0)
+                shown << grid->Column(i)->Title.Caption;
+        EXPECT_EQ(shown, c.shown);
+        // The header menu's column list offers what the grid may show.
+        QMenu *header = qobject_cast<QMenu *>(grid->HeaderPopupMenu);
+        ASSERT_NE(header, nullptr);
+        emit header->aboutToShow();
+        header->findChild<QAction *>(QStringLiteral("miShowHideColumns"))->trigger();
+        TDataEditFrame *viewer = preview->Frame();
+        QStringList offered;
+        for (int i = 0; i < viewer->clColumns->count(); ++i)
+            offered << viewer->clColumns->item(i)->text();
+        EXPECT_EQ(offered.size(), c.shown.size()) << offered.join(QLatin1Char(',')).toStdString();
+        preview->close();
+        delete preview.data();
+    }
+}
+
+// The designer with the core's error boxes caught.
+class SourceTreeErrorsTest : public SourceTreeTest {
+protected:
+    void SetUp() override
+    {
+        datasourcetest::ShownCoreErrors::Clear();
+        ASSERT_NO_FATAL_FAILURE(startCore({.settingsFolder = true,
+                                           .objectFetcher = true,
+                                           .popError = &datasourcetest::ShownCoreErrors::Capture}));
+        ASSERT_NO_FATAL_FAILURE(openSampleWorkspace());
+        dataSource = dataSourceNamed(QStringLiteral("Sales Orders"));
+        ASSERT_NE(dataSource, nullptr);
+    }
+};
+
+// Stop on the fetching card ends the read the user no longer wants: no
+// error box tells him of his own stop, and the window can be closed.
+TEST_F(SourceTreeErrorsTest, StoppingAPreviewsFetchShowsNoErrorBox)
+{
+    sqlite3 *db = nullptr;
+    const QString path = documents.filePath(QStringLiteral("Zelmora Plotforge/Zelmora Sample.db"));
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    // Counting its rows alone takes far longer than the test waits.
+    const char *sql = "CREATE VIEW endless AS WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c) "
+                      "SELECT x FROM c LIMIT 2000000000;";
+    ASSERT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+    TChartsDataSourceDesignForm *form = openDesigner();
+    TSourceTreeNode *schema = openSchema(form);
+    ASSERT_NE(schema, nullptr);
+    TSourceTreeNode *endless = nullptr;
+    for (TSourceTreeNode *child : childrenOf(schema))
+        if (child->Data.Name == QStringLiteral("endless"))
+            endless = child;
+    ASSERT_NE(endless, nullptr);
+
+    bool stopped = false;
+    bool closed = false;
+    QElapsedTimer waited;
+    waited.start();
+    QTimer driver;
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        auto *preview = qobject_cast<TChartsDataSourcePreviewDataForm *>(QApplication::activeModalWidget());
+        if (!preview)
+            return;
+        TFetchingOverlay *overlay = preview->Frame()->FetchingOverlay();
+        if (!stopped && overlay && overlay->btFetchingStop->isVisible() && overlay->btFetchingStop->isEnabled() &&
+            waited.elapsed() > 300) {
+            QTest::mouseClick(overlay->btFetchingStop, Qt::LeftButton);
+            stopped = true;
+        } else if ((stopped && !preview->ThreadOpened()) || waited.elapsed() > 20000) {
+            // Refused while the read runs; the modal loop ends once closed.
+            preview->close();
+            closed = !preview->ThreadOpened();
+            if (waited.elapsed() > 25000)
+                preview->Frame()->FetchingOverlay()->btFetchingStop->click();
+        }
+    });
+    driver.start(50);
+    form->SourceTree()->setCurrentItem(endless);
+    form->PopupMenuVTreePopup(endless);
+    for (QAction *entry : form->PopupMenuVTree()->actions())
+        if (entry->objectName() == QStringLiteral("acPreviewData"))
+            entry->trigger();
+    driver.stop();
+    EXPECT_TRUE(stopped) << "the fetching card offered Stop";
+    EXPECT_TRUE(closed);
+    EXPECT_LT(waited.elapsed(), 20000) << "the stop ended the read";
+    EXPECT_EQ(datasourcetest::ShownCoreErrors::Text(), "");
 }
 
 } // namespace

@@ -270,6 +270,39 @@ TEST_F(DataStructureSettingTest, CtrlRAppliesThePendingFilterAsTheButtonsHintSay
     EXPECT_TRUE(editor->OKButton()->isEnabled());
 }
 
+// Folding the filter hides the control that had the focus; Ctrl+R still
+// applies what is pending, folded or unfolded again.
+TEST_F(DataStructureSettingTest, CtrlRAppliesAfterTheFilterWasFoldedAway)
+{
+    openEditor();
+    QApplication::setActiveWindow(editor);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(editor));
+    TFilterSortFrame *frame = editor->FilterSortFrame();
+    TFilterNestedListFrame *filter = frame->FilterNestedListFrame();
+    for (const int folds : {1, 2}) {
+        SCOPED_TRACE(folds);
+        if (frame->IsCollapsed())
+            QTest::mouseClick(filter->FilterIcon(), Qt::LeftButton);
+        ASSERT_FALSE(frame->IsCollapsed());
+        filter->AddFilterItem(new TFilterItem(QStringLiteral("to.address.city"), DatasetFieldTypeString, 1,
+                                              folds == 1 ? QStringLiteral("Oslo") : QStringLiteral("Bergen"), fvtString));
+        TFilterNestedList *list = filter->FilterNestedList();
+        TNestedListRow *first = list->DisplayRows().first();
+        QTest::mouseClick(first, Qt::LeftButton, {}, QPoint(2, first->height() / 2));
+        ASSERT_TRUE(waitUntil([&] { return list->hasFocus(); }));
+        ASSERT_TRUE(frame->PendingChanges());
+        for (int i = 0; i < folds; ++i)
+            QTest::mouseClick(filter->FilterIcon(), Qt::LeftButton);
+        ASSERT_EQ(frame->IsCollapsed(), folds == 1);
+        // As typed on the keyboard: to whatever the window gives it.
+        QTest::keyClick(editor->windowHandle(), Qt::Key_R, Qt::ControlModifier);
+        EXPECT_FALSE(frame->PendingChanges());
+        EXPECT_FALSE(frame->PanelCriteriaEdited()->isVisibleTo(frame));
+        ASSERT_TRUE(idle());
+        EXPECT_TRUE(editor->OKButton()->isEnabled());
+    }
+}
+
 // The caption names the collection, where it stands and what it is; the
 // bar under the filter resizes it only while it is unfolded.
 TEST_F(DataStructureSettingTest, CaptionNamesTheDatabaseAndServerAndTheSplitterFollowsTheFilter)

@@ -3,11 +3,19 @@
 // reordered, flipped, copied and pasted, and saved to a core sort list.
 #include "FilterSortFrame.h"
 
+#include "BaseForm.h"
+#include "ImageLoadFunctions.h"
+#include "PopupEditForms.h"
+#include "ZelmoraCollectionControls.h"
+#include "ZelmoraCollectionFrame.h"
+
 #include "CMSorts.h"
 #include "FilterTestSupport.h"
 #include "SortList.h"
 
 #include "EEAutoCompleteMemo.h"
+#include "ThemeColors.h"
+#include "ZelmoraOptions.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,6 +28,9 @@
 #include <QRadioButton>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
+#include <QHelpEvent>
+#include <QLabel>
 
 using namespace filtertest;
 using namespace libkorInterface;
@@ -109,6 +120,81 @@ TEST_F(FilterSortFrameTest, FilterOnlyHostShowsNoSortPartAndSavesFiltersOnly)
     EXPECT_EQ(list.SortsCount(), 0u) << "the sort part is off: nothing saved";
 }
 
+// The Apply bar of the light theme: the blue button with its text in the
+// window colour, and the edited mark in the button-shadow grey at 144 (or
+// past a long caption), 36 high and its text + 16 wide.
+TEST_F(FilterSortFrameTest, TheApplyBarIsBlueAndTheEditedMarkGreyAtItsPlace)
+{
+    ASSERT_NE(ZelmoraOptions.ZelmoraTheme, themeDark);
+    const struct {
+        bool custom;
+        const char *caption;
+    } cases[] = {{true, "Apply"}, {false, ""}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.caption);
+        delete frame;
+        frame = new TFilterSortFrame(host);
+        frame->SupportSort = false;
+        frame->SetUseCustomApplyCaption(c.custom);
+        frame->SetCustomApplyCaption(QString::fromLatin1(c.caption));
+        frame->FilterHandle = NewFilterList({});
+        frame->SetupControls();
+        frame->PrepareShow();
+        frame->show();
+        host->show();
+        frame->FilterNestedListFrame()->AddFilterItem(
+            new TFilterItem(QStringLiteral("city"), DatasetFieldTypeString, 1, QStringLiteral("Oslo"), fvtString));
+        QWidget *mark = frame->PanelCriteriaEdited();
+        ASSERT_TRUE(mark->isVisibleTo(host));
+
+        QPushButton *apply = frame->ApplyButton();
+        const QImage button = apply->grab().toImage();
+        EXPECT_EQ(button.pixelColor(2, button.height() / 2), QColor(65, 155, 249));
+        bool windowColouredText = false;
+        for (int y = 0; y < button.height(); ++y)
+            for (int x = 0; x < button.width(); ++x)
+                windowColouredText = windowColouredText || button.pixelColor(x, y) == ColorToQColor(clWindow);
+        EXPECT_TRUE(windowColouredText) << "the caption in the window colour";
+        auto *label = mark->findChild<QLabel *>();
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), ColorToQColor(clBtnShadow));
+
+        const int holderRight = apply->geometry().right() + 1 + 12;
+        EXPECT_EQ(mark->x(), std::max(144, holderRight));
+        EXPECT_EQ(mark->height(), 36);
+        EXPECT_EQ(mark->width(), label->fontMetrics().horizontalAdvance(label->text()) + 16);
+        EXPECT_EQ(label->height(), 20);
+    }
+}
+
+// ShowApplyHint off keeps the hint from showing when the mouse rests on
+// the button; on, it shows.
+TEST_F(FilterSortFrameTest, ShowApplyHintOffShowsNoHint)
+{
+    frame->SupportSort = false;
+    frame->FilterHandle = NewFilterList({});
+    frame->SetupControls();
+    frame->PrepareShow();
+    host->show();
+    frame->FilterNestedListFrame()->FilterIcon()->click();
+    QPushButton *apply = frame->ApplyButton();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(host));
+    for (const bool shown : {false, true}) {
+        SCOPED_TRACE(shown);
+        QToolTip::hideText();
+        for (int waited = 0; QToolTip::isVisible() && waited < 2000; waited += 20)
+            QTest::qWait(20);
+        ASSERT_FALSE(QToolTip::isVisible());
+        frame->SetShowApplyHint(shown);
+        const QPoint at = apply->rect().center();
+        QHelpEvent hover(QEvent::ToolTip, at, apply->mapToGlobal(at));
+        QApplication::sendEvent(apply, &hover);
+        EXPECT_EQ(QToolTip::isVisible(), shown);
+        EXPECT_EQ(QToolTip::text(), shown ? apply->toolTip() : QString());
+    }
+    QToolTip::hideText();
+}
+
 TEST_F(FilterSortFrameTest, AddPicksTheFirstUnusedFieldThenTheFirst)
 {
     setUpSorts();
@@ -175,6 +261,62 @@ TEST_F(FilterSortFrameTest, CtrlArrowsMovePillsAndStopAtTheEdges)
     EXPECT_EQ(frame->SelectedSortIndexes(), QList<int>({1, 3}));
     EXPECT_TRUE(frame->MoveSortItemsByKey({0, 1}, VK_LEFT, ssCtrl));
     EXPECT_EQ(order(), QStringLiteral("badce"));
+}
+
+// A click on a pill's field opens the field list; taking the field the
+// pill already has edits nothing, another field marks the criteria edited.
+TEST_F(FilterSortFrameTest, ChoosingThePillsOwnFieldMarksNothing)
+{
+    setUpSorts();
+    const auto choose = [&](const QString &field) {
+        TZelmoraCollectionItem *pill = frame->SortMetricFrame()->ObtainCollectionItem(0, 1);
+        ASSERT_NE(pill, nullptr);
+        QWidget *label = pill->getLabel();
+        QTest::mouseClick(pill, Qt::LeftButton, {}, label->geometry().center());
+        const QList<TVirtualTreeForm *> popups = frame->findChildren<TVirtualTreeForm *>();
+        ASSERT_FALSE(popups.isEmpty()) << "the field list opens";
+        TVirtualTreeForm *popup = popups.last();
+        for (int i = 0; i < popup->vtValue->topLevelItemCount(); ++i)
+            if (TVirtualTreeForm::NodeObject(popup->vtValue->topLevelItem(i))->Name == field)
+                popup->SelectNode(popup->vtValue->topLevelItem(i));
+        QTest::keyClick(popup->vtValue, Qt::Key_Return);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const struct {
+        const char *field;
+        bool edited;
+    } cases[] = {{"b", false}, {"d", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.field);
+        ASSERT_NO_FATAL_FAILURE(choose(QString::fromLatin1(c.field)));
+        EXPECT_EQ(frame->SortItems()[1].FieldName, QString::fromLatin1(c.field));
+        EXPECT_EQ(frame->PendingChanges(), c.edited);
+        EXPECT_EQ(frame->PanelCriteriaEdited()->isVisibleTo(host), c.edited);
+        EXPECT_EQ(statusEvents > 0, c.edited);
+    }
+}
+
+// The "+" button is made again at every refresh of the pills; its pictures
+// leave the window's DPI reloading with it.
+TEST_F(FilterSortFrameTest, TheAddButtonsPicturesLeaveTheDpiReloadingWithIt)
+{
+    TBaseForm *form = TBaseForm::Create<TBaseForm>(nullptr);
+    host->setParent(form);
+    setUpSorts();
+    TImageLoadFunctions::TImageCollector *collector = form->ImageCollector();
+    ASSERT_NE(collector, nullptr);
+    const auto stale = [&] {
+        int count = 0;
+        for (const auto &binding : collector->ImageDict)
+            count += binding.Control.isNull() ? 1 : 0;
+        return count;
+    };
+    ASSERT_FALSE(form->findChildren<TZelmoraCollectionActionButton *>().isEmpty());
+    for (int i = 0; i < 3; ++i)
+        frame->AddNextSortItem(); // each rebuilds the pills and their button
+    EXPECT_EQ(stale(), 0) << "bindings of freed pictures kept";
+    host->setParent(nullptr);
+    form->Free();
 }
 
 TEST_F(FilterSortFrameTest, DirectionFlipsAndTheMenuFollowsTheSelection)

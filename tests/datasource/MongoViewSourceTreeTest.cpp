@@ -7,6 +7,19 @@
 #include "../common/TreeClicks.h"
 
 #include "MongoStandIn.h"
+#include "DataSourceDesignActions.h"
+#include "DataSourceStatusBar.h"
+#include "ChartsDataStructureSetting.h"
+#include "ChartsInfoStatus.h"
+#include "CMObject.h"
+#include "DataSourceCriteria.h"
+#include "DataSourcePreview.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -149,6 +162,57 @@ TEST_F(MongoViewSourceTreeTest, PreviewDataShowsTheDocumentsOfACollectionATimeSe
         ASSERT_EQ(shown.rows.size(), c.rows);
         EXPECT_EQ(shown.rows[0].mid(0, c.first.size()), c.first);
     }
+}
+
+// A data source on documents names its rows documents in the status bar,
+// also when it reads none, though its preview runs on another engine.
+TEST_F(MongoViewSourceTreeTest, TheStatusBarOfADataSourceOnDocumentsSaysNoDocumentWhenItReadsNone)
+{
+    TSourceTreeNode *shop = nullptr;
+    ASSERT_NO_FATAL_FAILURE(reachShop(shop));
+    TSourceTreeNode *orders = childNamed(shop, QStringLiteral("orders"));
+    ASSERT_NE(orders, nullptr);
+    // The collection's structure is confirmed as it is offered.
+    QTimer confirmer;
+    QObject::connect(&confirmer, &QTimer::timeout, [] {
+        if (auto *setting = qobject_cast<TChartsDataStructureSettingForm *>(QApplication::activeModalWidget()))
+            if (setting->OKButton()->isEnabled())
+                QTest::mouseClick(setting->OKButton(), Qt::LeftButton);
+    });
+    confirmer.start(50);
+    designer->SourceTree()->setCurrentItem(orders);
+    designer->Actions()->Action("acAddToDataSourceDiagram")->trigger();
+    QLabel *panel = designer->StatusBarPanels()->Panel(1);
+    ASSERT_TRUE(waitUntil([&] { return panel->text() == QStringLiteral("Record 1 of 8 in page 1  "); }))
+        << panel->text().toStdString() << errorsText();
+    confirmer.stop();
+
+    // A filter that no document passes, written behind the editors, then
+    // the header strip's Apply.
+    const TDataSourceCriteria::TCriteriaHandles lists =
+        TDataSourceCriteria::ObtainCriteriaHandles(designer->DataSourceHandle());
+    {
+        TCMObject filters;
+        filters.FCCHandle = lists.filters;
+        TCMAccessBracket bracket(filters, TCMAccessBracket::ReadWrite);
+        TCMObject filter;
+        filter.FCCHandle = filters.insertNewObject(0, Filter, -1);
+        ASSERT_NE(filter.FCCHandle, nullptr);
+        TCMAccessBracket itemBracket(filter, TCMAccessBracket::ReadWrite);
+        filter.SetStringProp(FilterPropertyFieldName, QStringLiteral("orders.customer"));
+        filter.SetIntProp(FilterPropertyCriteria, FilterCriteriaIs);
+        filter.SetIntProp(FilterPropertyValueType, fvtString);
+        filter.SetBoolProp(FilterPropertyEnable, true);
+        filter.SetStringProp(FilterPropertyValue1, QStringLiteral("Nobody"));
+    }
+    TDataSourcePreview *preview = designer->Preview();
+    preview->UpdateHeaderViewPendingApplyStatus();
+    ASSERT_TRUE(waitUntil([&] { return !preview->InfoStatusPanel()->ApplyButton()->isHidden(); }));
+    const int shownBefore = preview->ShownResultCount();
+    QTest::mouseClick(preview->InfoStatusPanel()->ApplyButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return preview->ShownResultCount() > shownBefore && preview->LoadingPanel()->isHidden(); }))
+        << errorsText();
+    EXPECT_EQ(panel->text(), QStringLiteral("No document  ")) << errorsText();
 }
 
 } // namespace datasource_MongoViewSourceTreeTest

@@ -10,8 +10,11 @@
 #include "JsonViewText.h"
 #include "ManipulateDocumentMONGODB.h"
 #include "MongoStandIn.h"
+#include "DatasetTreeView.h"
+#include "TreeViewVirtualNestedListFrame.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -366,6 +369,115 @@ TEST_F(DocumentEditorOverServerTest, APostedDocumentShowsAsTheServerHoldsItInEve
     }
 }
 
+// A document edited in the editor and posted reads back into the viewer as
+// a fresh read of the server gives it: each kind the server keeps stays a
+// cell of its kind (a binary its bytes, a key bound its kind, code its
+// text), not a document spelled in extended JSON.
+TEST_F(DocumentEditorOverServerTest, AnEditedDocumentKeepsTheKindsOfItsMembers)
+{
+    struct Kind {
+        const char *field;
+        const char *value; // extended JSON of the fixture
+    } const kinds[] = {
+        {"bin", R"({"$binary": {"base64": "AAECAwQFBgcICQoLDA0ODw==", "subType": "00"}})"},
+        {"uid", R"({"$binary": {"base64": "AAAAAAAAAAAAAAAAAAAAAA==", "subType": "04"}})"},
+        {"md5", R"({"$binary": {"base64": "AAECAwQFBgcICQoLDA0ODw==", "subType": "05"}})"},
+        {"when", R"({"$date": {"$numberLong": "1700000000000"}})"},
+        {"lo", R"({"$minKey": 1})"},
+        {"hi", R"({"$maxKey": 1})"},
+        {"fn", R"({"$code": "function() { return 1; }"})"},
+        {"re", R"({"$regularExpression": {"pattern": "^a", "options": "i"}})"},
+        {"ts", R"({"$timestamp": {"t": 5, "i": 1}})"},
+        {"dec", R"({"$numberDecimal": "1.5"})"},
+        {"big", R"({"$numberLong": "5000000000"})"},
+        {"oid", R"({"$oid": "5f0000000000000000000001"})"},
+    };
+    std::string document = R"({"_id": 1, "name": "name1")";
+    for (const Kind &kind : kinds)
+        document += std::string(", \"") + kind.field + "\": " + kind.value;
+    ASSERT_TRUE(server.loadFixture(std::string(R"({"k": {"things": [)") + document + "}]}}"));
+    dataset = show(collection());
+    postThroughLibkor();
+    frame->SetViewMode(vmGrid);
+    frame->show();
+    ASSERT_EQ(dataset->RecordCount(), 1);
+    dataset->GotoMyBookmark(1);
+
+    // The user changes only the name in the text the editor shows.
+    QMenu menu;
+    frame->ObtainCellActions(&menu, false);
+    QAction *edit = nullptr;
+    for (QAction *action : menu.actions())
+        if (action->text() == QStringLiteral("Edit Document..."))
+            edit = action;
+    ASSERT_NE(edit, nullptr);
+    runScript({[this] { return editor() && !editor()->FPreparing; },
+               [this] {
+                   QByteArray text = editor()->FEEMemo->EEMemoText().toUtf8();
+                   text.replace("\"name1\"", "\"edit1\"");
+                   editor()->FEEMemo->SetText(text);
+                   editor()->btSave->click();
+                   return true;
+               }});
+    edit->trigger();
+    for (int i = 0; i < 500 && editor(); ++i)
+        QTest::qWait(10);
+    ASSERT_EQ(editor(), nullptr) << "the save closes the editor";
+    ASSERT_NE(server.documentsJson("k", "things").front().find("edit1"), std::string::npos);
+
+    void *viewer = frame->CCDatasetForDisplay()->CCHandle();
+    void *fresh = collection();
+    ASSERT_NE(fresh, nullptr);
+    const auto columnOf = [](void *handle, const char *name) {
+        for (int c = 0; c < CoreFacade->obtainNumberOfColumns(handle); ++c)
+            if (CoreFacade->obtainFieldNameAtIndex(handle, c) == QLatin1String(name))
+                return c;
+        return -1;
+    };
+    for (const Kind &kind : kinds) {
+        SCOPED_TRACE(kind.field);
+        const int shown = columnOf(viewer, kind.field), read = columnOf(fresh, kind.field);
+        ASSERT_GE(shown, 0);
+        ASSERT_GE(read, 0);
+        EXPECT_EQ(int(CoreFacade->obtainValueTypeAtIndex(viewer, shown, 0)),
+                  int(CoreFacade->obtainValueTypeAtIndex(fresh, read, 0)));
+        EXPECT_EQ(CoreFacade->obtainDisplayData(viewer, shown, 0).toStdString(),
+                  CoreFacade->obtainDisplayData(fresh, read, 0).toStdString());
+    }
+    // The tree view names a binary by its size, as after a fresh read.
+    frame->SetViewMode(vmTree);
+    TTreeViewVirtualNestedListDataNode *root = frame->TreeViewFrame()->List()->Root();
+    ASSERT_NE(root, nullptr);
+    QString uid;
+    for (int i = 0; i < root->ChildNodesCount(); ++i)
+        if (root->Child(i)->Key() == QLatin1String("uid"))
+            uid = root->Child(i)->ValueTypeString() + ' ' + root->Child(i)->Value();
+    EXPECT_EQ(uid.toStdString(), "Binary (16 bytes)");
+
+    // A changed member of a kind spelled as its extended JSON reaches the
+    // server as that kind, not as a string.
+    frame->SetViewMode(vmGrid);
+    frame->CCDatasetForDisplay()->GotoMyBookmark(1);
+    runScript({[this] { return editor() && !editor()->FPreparing; },
+               [this] {
+                   QByteArray text = editor()->FEEMemo->EEMemoText().toUtf8();
+                   text.replace("return 1;", "return 2;");
+                   editor()->FEEMemo->SetText(text);
+                   editor()->btSave->click();
+                   return true;
+               }});
+    QMenu again;
+    frame->ObtainCellActions(&again, false);
+    for (QAction *action : again.actions())
+        if (action->text() == QStringLiteral("Edit Document..."))
+            action->trigger();
+    for (int i = 0; i < 500 && editor(); ++i)
+        QTest::qWait(10);
+    ASSERT_EQ(editor(), nullptr);
+    const std::string held = server.documentsJson("k", "things").front();
+    EXPECT_NE(held.find(R"("fn" : { "$code" : "function() { return 2; }" })"), std::string::npos) << held;
+}
+
 // An empty collection takes its first document: the navigator's Append
 // button opens the document editor (there is no row to start from), and
 // the saved document reaches the server and the grid.
@@ -398,6 +510,45 @@ TEST_F(DocumentEditorOverServerTest, AppendOnAnEmptyCollectionOpensTheDocumentEd
     EXPECT_EQ(editor(), nullptr);
     ASSERT_EQ(frame->CCDatasetForDisplay()->RecordCount(), 1);
     EXPECT_EQ(server.documentsJson("k", "things"), std::vector<std::string>{R"({ "_id" : 1, "name" : "first" })"});
+}
+
+// An empty collection's tree view takes a first value: Tab opens a new
+// field of a new document, and what is typed there becomes that document,
+// pending until the bar applies it.
+TEST_F(DocumentEditorOverServerTest, TheTreeOfAnEmptyCollectionTakesItsFirstDocument)
+{
+    ASSERT_TRUE(server.loadFixture(R"({"k": {"things": []}})"));
+    void *handle = collection();
+    ASSERT_NE(handle, nullptr);
+    dataset = show(handle);
+    postThroughLibkor();
+    // Every change waits for the bar, as in the collection viewer.
+    frame->AutoApplySingleChanges = false;
+    frame->show();
+    frame->SetViewMode(vmTree);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(dataset->RecordCount(), 0);
+    auto *list = frame->TreeViewFrame()->List();
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Tab);
+    QCoreApplication::processEvents();
+    ASSERT_NE(list->EditingRowInfo(), nullptr) << "a new field waits for its name";
+    QTest::keyClicks(QApplication::focusWidget(), "name");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QTest::keyClicks(QApplication::focusWidget(), "first");
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    frame->SetViewMode(vmGrid);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(frame->CCDatasetForDisplay()->RecordCount(), 1);
+    ASSERT_TRUE(frame->PanelPostAll->isVisibleTo(frame)) << "the new document is pending";
+    EXPECT_TRUE(server.documentsJson("k", "things").empty());
+    QTest::mouseClick(frame->FPostAllApplyButton, Qt::LeftButton);
+    for (int i = 0; i < 300 && server.documentsJson("k", "things").empty(); ++i)
+        QTest::qWait(10);
+    const std::vector<std::string> held = server.documentsJson("k", "things");
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_NE(held.front().find(R"("name" : "first")"), std::string::npos) << held.front();
 }
 
 // The editor shows the document as one plain block: no fold markers, no

@@ -473,6 +473,54 @@ TEST_F(EditorPanelTest, TheExpandCollapseButtonMovesThePanelAtEveryHeight)
     }
 }
 
+// The pending-changes bar takes height from the area the panel shares with
+// the views: the button still reaches 0.8 and 0.4 of what is left, the first
+// click expands, and its hint follows the last click, whatever minimum
+// height the panel's content keeps.
+TEST_F(EditorPanelTest, TheExpandCollapseButtonReachesBothHeightsWhileChangesArePending)
+{
+    show(sqliteTable(valuesTable("x"), "cells"));
+    // A host that keeps every change for the bar, as the collection viewer does.
+    frame->AutoApplySingleChanges = false;
+    for (int height : {600, 520}) {
+        SCOPED_TRACE(height);
+        frame->resize(900, height);
+        frame->show();
+        QCoreApplication::processEvents();
+        goToCell(2, "note");
+        frame->SetShowActiveEditor(2);
+        QCoreApplication::processEvents();
+        QWidget *text = frame->FMeEditor->EditingWindow();
+        ASSERT_NE(text, nullptr);
+        QTest::mouseClick(text, Qt::LeftButton);
+        QTest::keyClick(text, Qt::Key_End);
+        QTest::keyClick(text, Qt::Key_Q);
+        waitTimer();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(frame->PanelPostAll->isVisibleTo(frame)) << "the edit is pending";
+        QToolButton *button = frame->FEditorPaneExpandCollapseButton;
+        const auto share = [this] { return double(frame->spEditor->sizes().at(1)) / frame->spEditor->height(); };
+        EXPECT_EQ(button->toolTip(), QStringLiteral("Expand"));
+        int collapsed = 0;
+        for (int click = 0; click < 4; ++click) {
+            SCOPED_TRACE(click);
+            const bool expanding = click % 2 == 0;
+            if (expanding)
+                collapsed = frame->spEditor->sizes().at(1);
+            QTest::mouseClick(button, Qt::LeftButton);
+            QCoreApplication::processEvents();
+            if (expanding)
+                EXPECT_NEAR(share(), 0.8, 0.01);
+            else // back where the expansion found it
+                EXPECT_NEAR(frame->spEditor->sizes().at(1), collapsed, 1);
+            EXPECT_EQ(button->toolTip(), expanding ? QStringLiteral("Collapse") : QStringLiteral("Expand"));
+        }
+        frame->FPostAllCancelButton->click();
+        QCoreApplication::processEvents();
+        frame->SetShowActiveEditor(255);
+    }
+}
+
 // The cursor over a picture says what a click does; a pan shows the closed
 // hand; leaving the picture gives the default back. However the box scrolls,
 // the size label stays in its top-left corner.
@@ -853,6 +901,45 @@ TEST_F(EditorPanelTest, EllipsisButtonsWriteThePickedValueIntoTheCell)
     editor->FCheckListBox->item(2)->setCheckState(Qt::Checked);
     editor->btOKClick();
     EXPECT_EQ(dataset->Fields(1)->AsString(), QStringLiteral("b,c"));
+}
+
+// The set editor opens with the size the user gave it when it last closed;
+// the date editor keeps its own.
+TEST_F(EditorPanelTest, TheSetEditorReopensWithTheSizeItWasClosedWith)
+{
+    void *set = resultSet(ccPGSQL,
+                          {{"stamp", DatasetFieldTypeDateTime, 0, 1}, {"tags", DatasetFieldTypeSet, 20, 1}},
+                          {"2024-05-01 10:20:30", "a"});
+    TCCDataset *dataset = show(set);
+    showFrame();
+    auto *tags = dynamic_cast<TTovelWideStringField *>(dataset->Fields(1));
+    ASSERT_NE(tags, nullptr);
+    tags->PickList = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    goToCell(1, "tags");
+    frame->NGridEditButtonClick();
+    TExEditorForm *editor = frame->ExEditor();
+    ASSERT_NE(editor, nullptr);
+    const QSize first = editor->size();
+    const QSize chosen = first + QSize(57, 43);
+    editor->resize(chosen);
+    QCoreApplication::processEvents();
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(frame->ExEditor(), nullptr) << "Escape closes the editor";
+
+    frame->NGridEditButtonClick();
+    editor = frame->ExEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->size(), chosen);
+    editor->close();
+    QCoreApplication::processEvents();
+
+    goToCell(1, "stamp");
+    frame->NGridEditButtonClick();
+    editor = frame->ExEditor();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_NE(editor->size(), chosen);
+    editor->close();
 }
 
 TEST_F(EditorPanelTest, EllipsisOfAnSqliteDateTimeColumnWritesThePickedValue)

@@ -261,3 +261,54 @@ TEST_F(HistoryTreeMouseTest, TheDarkThemePaintsTheButtonByHand)
     EXPECT_EQ(tree->viewport()->grab().toImage().pixelColor(button.topLeft()), QColor(112, 112, 112)) << "border";
     ZelmoraOptions.ZelmoraTheme = saved;
 }
+
+// An error row is as high as its wrapped texts, at most four lines; the
+// other rows keep the height the host gives one line.
+TEST(HistoryPaneRows, AnErrorRowGrowsToItsWrappedTextUpToFourLines)
+{
+    QString longQuery;
+    for (int i = 0; i < 60; ++i)
+        longQuery += QStringLiteral("SELECT column%1 ").arg(i);
+    TDataEditHistoryPane pane(nullptr);
+    pane.resize(700, 500);
+    pane.Tree->SetDefaultNodeHeight(31);
+    THistoryEntry wide = item(hqtUpdate, "", "2026-01-05 10:03:00", true, "no such table");
+    wide.Query = longQuery;
+    QList<THistoryEntry> entries;
+    entries << item(hqtSelect, "SELECT 1", "2026-01-05 10:00:00")
+            << item(hqtSelect, "SELECT 2", "2026-01-05 10:01:00", true, "short") << wide;
+    pane.SetHistoryEntries(entries);
+    pane.show();
+    QCoreApplication::processEvents();
+    QTreeWidget *tree = pane.Tree;
+    ASSERT_EQ(tree->topLevelItemCount(), 3);
+    const QFontMetrics metrics(tree->font());
+    const int line = metrics.boundingRect(QRect(0, 0, 200, 1000), Qt::TextWordWrap, QStringLiteral("Wp")).height();
+    const int four = metrics.boundingRect(QRect(0, 0, 200, 1000), Qt::TextWordWrap,
+                                          QStringLiteral("Wp\nWp\nWp\nWp")).height();
+    const auto height = [&](int row) { return tree->visualItemRect(tree->topLevelItem(row)).height(); };
+    EXPECT_EQ(height(0), 31) << "a normal row";
+    EXPECT_EQ(height(1), line + 4) << "a one-line error";
+    EXPECT_EQ(height(2), four + 4) << "a long error stops at four lines";
+}
+
+// The strip: the filter 80 x 22, the counts sized for ten digits, the
+// totals 256 wide, light grey labels on the dark strip.
+TEST(HistoryPaneRows, TheStripsSizesAndTheDarkLabels)
+{
+    const auto saved = ZelmoraOptions.ZelmoraTheme;
+    ZelmoraOptions.ZelmoraTheme = themeDark;
+    {
+        TDataEditHistoryPane pane(nullptr);
+        EXPECT_EQ(pane.FHistoryFilterComboBox->size(), QSize(80, 22));
+        EXPECT_GE(pane.FHistoryLeftValue->width(),
+                  pane.FHistoryLeftValue->fontMetrics().horizontalAdvance(QStringLiteral("0000000000")));
+        EXPECT_EQ(pane.FHistoryCountValue->width(), 256);
+        EXPECT_EQ(pane.FHistoryErrorValue->width(), 256);
+        for (QLabel *label : pane.findChildren<QLabel *>()) {
+            SCOPED_TRACE(label->text().toStdString());
+            EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(240, 240, 240));
+        }
+    }
+    ZelmoraOptions.ZelmoraTheme = saved;
+}

@@ -392,6 +392,63 @@ TEST_F(MongoPanesTest, CopyAsStatementsGiveTheShellsStatementsOfTheCurrentDocume
     }
 }
 
+// Every kind the server keeps that JSON has no literal for is written in
+// the shell's own spelling, so that a pasted statement stores that kind.
+TEST_F(MongoPanesTest, CopyAsStatementsSpellEveryKindTheWayTheShellWritesIt)
+{
+    struct Case {
+        const char *value; // extended JSON of the fixture
+        const char *shell;
+    } const cases[] = {
+        {R"~({"$code": "function() { return \"x\"; }"})~", R"~(Code("function() { return \"x\"; }"))~"},
+        {R"~({"$code": "f(a)", "$scope": {"a": 1}})~", R"~(Code("f(a)", {"a":1}))~"},
+        {R"~({"$regularExpression": {"pattern": "^a/b", "options": "i"}})~", R"~(/^a\/b/i)~"},
+        {R"~({"$regularExpression": {"pattern": "x\\/y", "options": ""}})~", R"~(/x\/y/)~"},
+        {R"~({"$timestamp": {"t": 5, "i": 1}})~", "Timestamp(5, 1)"},
+        {R"~({"$numberDecimal": "1.5"})~", R"~(NumberDecimal("1.5"))~"},
+        {R"~({"$numberLong": "5000000000"})~", R"~(NumberLong("5000000000"))~"},
+        {R"~({"$symbol": "sym"})~", R"~("sym")~"},
+        {R"~({"$dbPointer": {"$ref": "c", "$id": {"$oid": "5f0000000000000000000001"}}})~",
+         R"~(DBPointer("c", ObjectId("5f0000000000000000000001")))~"},
+        {R"~({"$minKey": 1})~", "MinKey()"},
+        {R"~("{\"$code\": \"a string, not code\"}")~", R"~("{\"$code\": \"a string, not code\"}")~"},
+        {"7", "7"},
+    };
+    std::string documents;
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        documents += (i ? ", " : "") + std::string(R"({"_id": )") + std::to_string(i + 1) + R"(, "v": )" +
+                     cases[i].value + "}";
+    ASSERT_TRUE(server.loadFixture(R"({"lab": {"kinds": [)" + documents + "]}}"));
+    char *error = nullptr;
+    void *handle = fixtures->openMongoCollection("127.0.0.1", server.port(), "lab", "kinds", &error);
+    ASSERT_NE(handle, nullptr) << (error ? error : "");
+    kor::stringFree(error);
+    made.push_back(handle);
+    dataset = show(handle);
+    QCoreApplication::processEvents();
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].value);
+        const int record = int(i) + 1;
+        QTest::mouseClick(frame->NGrid->viewport(), Qt::LeftButton, {},
+                          frame->NGrid->CellRect(gridCol("v"), frame->NGrid->TitleOffset() + record - 1).center());
+        ASSERT_EQ(dataset->RecNo(), record);
+        QApplication::clipboard()->setText(QStringLiteral("BEFORE"));
+        QMenu menu;
+        frame->ObtainCellActions(&menu, false);
+        QMenu *copyAs = nullptr;
+        for (QAction *item : menu.actions())
+            if (item->text() == QStringLiteral("Copy As"))
+                copyAs = item->menu();
+        ASSERT_NE(copyAs, nullptr);
+        for (QAction *item : copyAs->actions())
+            if (item->text() == QStringLiteral("Insert Statement"))
+                item->trigger();
+        EXPECT_EQ(QApplication::clipboard()->text().trimmed().toStdString(),
+                  "db.getCollection(\"kinds\").insertOne({ \"_id\": " + std::to_string(record) + ", \"v\": " +
+                      cases[i].shell + " });");
+    }
+}
+
 // Typing into a cell: the pane on show follows each keystroke, and the text
 // goes into every selected cell.
 TEST_F(MongoPanesTest, TypingInACellRefreshesThePaneAndFillsTheSelectedCells)

@@ -4,6 +4,7 @@
 // view through the code editor; the search handlers of all views go with
 // the viewer.
 #include "DataEditFrameFixture.h"
+#include "HistoryTree.h"
 
 #include "BreadCrumbScroller.h"
 #include "DataEditHistoryPane.h"
@@ -74,6 +75,13 @@ TEST_F(DataEditFrameTest, BreadcrumbArrowsScrollWhileHeldAndStopOnReleaseOrAtThe
     EXPECT_EQ(bar->value(), bar->maximum());
     EXPECT_FALSE(frame->FBreadCrumbRightScroller->Timer()->isActive()) << "the right arrow stops at the end";
     QTest::mouseRelease(frame->btBreadCrumbRight, Qt::LeftButton);
+}
+
+// The history list's one-line rows are as high as the grid's rows.
+TEST_F(DataEditFrameTest, TheHistoryRowsTakeTheGridsRowHeight)
+{
+    frame->SetShowHistory(true);
+    EXPECT_EQ(frame->HistoryPane()->Tree->DefaultNodeHeight(), frame->NGrid->RowHeight());
 }
 
 TEST_F(DataEditFrameTest, TheHistoryTabShowsThePaneAndTheHideButtonWithdrawsIt)

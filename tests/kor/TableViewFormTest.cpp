@@ -41,6 +41,36 @@ TEST_P(TableViewFormTest, PagesWithALimitInTheOrderAsked)
     EXPECT_FALSE(facade.allowPaginationTableViewForm(service));
 }
 
+// A page that cannot be read (the table went away meanwhile) leaves the
+// page on screen current: its number, and the next page after it once the
+// table is back.
+TEST_P(TableViewFormTest, APageThatCannotBeReadLeavesThePageOnScreenCurrent)
+{
+    ASSERT_TRUE(facade.sortFieldByTableViewForm(service, QStringLiteral("id"), cstAscending));
+    facade.updateUseLimitTableViewForm(service, true, 100);
+    facade.updatePageTableViewForm(service, 2);
+    ASSERT_EQ(cell("id", 0), "101");
+    const std::string away = table() + "_away";
+    ASSERT_TRUE(run("ALTER TABLE " + table() + " RENAME TO " + away));
+    const std::function<void()> moves[] = {
+        [&] { facade.nextPageTableViewForm(service); },
+        [&] { facade.previousPageTableViewForm(service); },
+        [&] { facade.lastPageTableViewForm(service); },
+        [&] { facade.updatePageTableViewForm(service, 7); },
+    };
+    for (const auto &move : moves) {
+        forgetErrors();
+        move();
+        EXPECT_EQ(errors().size(), 1u) << "the failure is told";
+        EXPECT_EQ(facade.tableViewFormObtainPage(service), 2);
+        EXPECT_EQ(cell("id", 0), "101") << "the page on screen stays";
+    }
+    ASSERT_TRUE(run("ALTER TABLE " + away + " RENAME TO " + table()));
+    facade.nextPageTableViewForm(service);
+    EXPECT_EQ(facade.tableViewFormObtainPage(service), 3);
+    EXPECT_EQ(cell("id", 0), "201");
+}
+
 // The viewer's form object, as a window reads and writes it.
 constexpr qint32 FormPage = 0, FormLimit = 1, FormUseLimit = 4, FormDataset = 8, FormAddToRecent = 27;
 

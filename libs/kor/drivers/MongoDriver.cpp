@@ -6,6 +6,7 @@
 #include "ConnectionParameters.h"
 #include "MongoWire.h"
 #include "ResultBounds.h"
+#include "resultset/DatasetTree.h"
 #include "workers/SerialWorker.h"
 
 #include <dlfcn.h>
@@ -238,6 +239,61 @@ TCMDatasetValueType ownKindOf(const bson_iter_t &value)
     }
 }
 
+// The cell of one value of a document in a column of columnType; text
+// holds what the cell's bytes point into when the value is not read where
+// it lies.
+resultset::CellView valueCell(const bson_iter_t &field, TCMDatasetFieldType type, std::string &text)
+{
+    using namespace resultset;
+    const bson_type_t bsonType = bson_iter_type(&field);
+    if (bsonType == BSON_TYPE_NULL || bsonType == BSON_TYPE_UNDEFINED)
+        return CellView::null();
+    if (type == FieldType::Int64)
+        return CellView::ofInteger(bson_iter_as_int64(&field));
+    if (type == FieldType::Double)
+        return CellView::ofFloat(bson_iter_double(&field));
+    if (type == FieldType::Bool)
+        return CellView::ofInteger(bson_iter_bool(&field) ? 1 : 0);
+    if (bsonType == BSON_TYPE_UTF8) {
+        // Read where it lies, but for one past the cap, which is kept cut.
+        uint32_t length = 0;
+        const char *utf8 = bson_iter_utf8(&field, &length);
+        if (length <= MaxValueBytes)
+            return CellView::ofText(std::string_view(utf8, length));
+        text.assign(utf8, MaxValueBytes + 4);
+        cutValue(text);
+        return CellView::ofText(text);
+    }
+    // Binary values are their bytes, so that the panes show the picture or
+    // the 16 bytes of a UUID, not a JSON spelling.
+    if (const std::optional<std::string_view> bytes = binaryBytes(field))
+        return CellView::ofBlob(*bytes);
+    text = valueText(field);
+    cutValue(text);
+    return CellView::ofText(text);
+}
+
+// The kind the cell of one value keeps; Default where the cell says it.
+TCMDatasetValueType valueKind(const bson_iter_t &field, TCMDatasetFieldType columnType)
+{
+    using namespace resultset;
+    // Embedded documents and arrays read as JSON text; their cells say what
+    // they hold, so that they can be opened.
+    if (BSON_ITER_HOLDS_DOCUMENT(&field))
+        return ValueType::Document;
+    if (BSON_ITER_HOLDS_ARRAY(&field))
+        return ValueType::Array;
+    if (const TCMDatasetValueType own = ownKindOf(field); own != ValueType::Default)
+        return own;
+    // A value read as text keeps its kind, so that a write gives the server
+    // the same kind back (an id finds its document) and a date opens its
+    // date picker.
+    const TCMDatasetValueType kept = keptKindOf(bson_iter_type(&field));
+    if (kept == DatasetValueTypeOID || kept == DatasetValueTypeDateTime || columnType == FieldType::String)
+        return kept;
+    return ValueType::Default;
+}
+
 // The most columns a result of documents has: each row holds a cell for
 // every one.
 constexpr std::size_t MaxDocumentColumns = 4096;
@@ -313,64 +369,41 @@ std::unique_ptr<resultset::ResultStore> documentsStore(const std::vector<Bson> &
         bson_iter_init(&field, document.get());
         while (bson_iter_next(&field)) {
             const std::size_t column = columnOf(bson_iter_key(&field));
-            const TCMDatasetFieldType type = store->column(int(column)).fieldType;
-            const bson_type_t bsonType = bson_iter_type(&field);
-            if (bsonType == BSON_TYPE_NULL || bsonType == BSON_TYPE_UNDEFINED) {
-                cells[column] = CellView::null();
-                continue;
-            }
-            if (type == FieldType::Int64)
-                cells[column] = CellView::ofInteger(bson_iter_as_int64(&field));
-            else if (type == FieldType::Double)
-                cells[column] = CellView::ofFloat(bson_iter_double(&field));
-            else if (type == FieldType::Bool)
-                cells[column] = CellView::ofInteger(bson_iter_bool(&field) ? 1 : 0);
-            else if (bsonType == BSON_TYPE_UTF8) {
-                // Read where it lies, but for one past the cap, which is
-                // kept cut.
-                uint32_t length = 0;
-                const char *text = bson_iter_utf8(&field, &length);
-                if (length <= MaxValueBytes) {
-                    cells[column] = CellView::ofText(std::string_view(text, length));
-                } else {
-                    texts[column].assign(text, MaxValueBytes + 4);
-                    cutValue(texts[column]);
-                    cells[column] = CellView::ofText(texts[column]);
-                }
-            } else if (const std::optional<std::string_view> bytes = binaryBytes(field)) {
-                // Binary values are their bytes, so that the panes show the
-                // picture or the 16 bytes of a UUID, not a JSON spelling.
-                cells[column] = CellView::ofBlob(*bytes);
-            } else {
-                texts[column] = valueText(field);
-                cutValue(texts[column]);
-                cells[column] = CellView::ofText(texts[column]);
-            }
+            cells[column] = valueCell(field, store->column(int(column)).fieldType, texts[column]);
         }
         store->appendRow(cells);
-        // Embedded documents and arrays read as JSON text; their cells say
-        // what they hold, so that they can be opened.
         const std::int32_t row = store->rowCount() - 1;
         bson_iter_init(&field, document.get());
         while (bson_iter_next(&field)) {
-            if (BSON_ITER_HOLDS_DOCUMENT(&field))
-                store->setValueType(row, int(columnOf(bson_iter_key(&field))), ValueType::Document);
-            else if (BSON_ITER_HOLDS_ARRAY(&field))
-                store->setValueType(row, int(columnOf(bson_iter_key(&field))), ValueType::Array);
-            else if (const TCMDatasetValueType own = ownKindOf(field); own != ValueType::Default)
-                store->setValueType(row, int(columnOf(bson_iter_key(&field))), own);
-            else if (const TCMDatasetValueType kept = keptKindOf(bson_iter_type(&field));
-                     kept != ValueType::Default && (kept == DatasetValueTypeOID || kept == DatasetValueTypeDateTime ||
-                                                    store->column(int(columnOf(bson_iter_key(&field)))).fieldType ==
-                                                        FieldType::String))
-                // A value read as text keeps its kind, so that a write gives
-                // the server the same kind back (an id finds its document)
-                // and a date opens its date picker.
-                store->setValueType(row, int(columnOf(bson_iter_key(&field))), kept);
+            const int column = int(columnOf(bson_iter_key(&field)));
+            if (const TCMDatasetValueType kind = valueKind(field, store->column(column).fieldType);
+                kind != ValueType::Default)
+                store->setValueType(row, column, kind);
         }
     }
     return store;
 }
+
+// A member of a document written by the user, given as the extended JSON
+// of one value: the cell and kind a read of the document from the server
+// gives it. False for a text that is no such value, and for documents and
+// arrays, which the writer keeps as their JSON.
+bool documentMemberCell(const std::string &json, TCMDatasetFieldType columnType, resultset::CellValue &value,
+                        TCMDatasetValueType &kind)
+{
+    std::string error;
+    const Bson holder = wrappedJsonValue(json, error);
+    bson_iter_t member;
+    if (!holder || !bson_iter_init_find(&member, holder.get(), "v") || BSON_ITER_HOLDS_DOCUMENT(&member) ||
+        BSON_ITER_HOLDS_ARRAY(&member))
+        return false;
+    std::string text;
+    value = resultset::CellValue(valueCell(member, columnType, text));
+    kind = valueKind(member, columnType);
+    return true;
+}
+
+[[maybe_unused]] const bool documentMemberReaderSet = (resultset::trees::setDocumentMemberReader(&documentMemberCell), true);
 
 // A JSON document or array read as data (BsonText.h): its BSON.
 Bson parsedValue(const std::string &json, const char *what, bool array, Status &status)

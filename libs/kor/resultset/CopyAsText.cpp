@@ -3,11 +3,13 @@
 #include "FieldTypes.h"
 #include "KorInterface.h"
 #include "cloud/CloudHttp.h"
+#include "forms/FormJson.h"
 #include "sqldialect/SqlDialect.h"
 #include "text/Escaping.h"
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <set>
 
 namespace korlib::resultset {
@@ -155,6 +157,92 @@ bool isNumberText(std::string_view text)
     return !text.empty() && failed == std::errc() && end == text.data() + text.size();
 }
 
+// The shell's spelling of a value the driver reads as the extended JSON of
+// its kind (code, a regular expression, a timestamp, a decimal, a symbol, a
+// DB pointer); nullopt for any other text. Only the driver's own spelling
+// counts ("{ \"$" opens it), so that a string typed like one stays a string.
+std::optional<std::string> extendedShellValue(const std::string &text)
+{
+    if (text.rfind("{ \"$", 0) != 0)
+        return std::nullopt;
+    const std::optional<forms::json::Value> value = forms::json::parse(text);
+    using Type = forms::json::Value::Type;
+    if (!value || value->type != Type::Object || value->keys.empty())
+        return std::nullopt;
+    const auto member = [](const forms::json::Value &object, std::string_view key) -> const forms::json::Value * {
+        for (std::size_t i = 0; i < object.keys.size(); ++i)
+            if (object.keys[i] == key)
+                return &object.items[i];
+        return nullptr;
+    };
+    const auto stringOf = [&](const forms::json::Value &object, std::string_view key) -> std::optional<std::string> {
+        const forms::json::Value *found = member(object, key);
+        if (!found || found->type != Type::String)
+            return std::nullopt;
+        return found->text;
+    };
+    const std::string &kind = value->keys.front();
+    const std::size_t members = value->keys.size();
+    if (kind == "$code" && (members == 1 || (members == 2 && value->keys[1] == "$scope"))) {
+        const std::optional<std::string> code = stringOf(*value, "$code");
+        if (!code)
+            return std::nullopt;
+        if (members == 1)
+            return "Code(" + jsonString(*code) + ")";
+        const forms::json::Value &scope = value->items[1];
+        if (scope.type != Type::Object)
+            return std::nullopt;
+        return "Code(" + jsonString(*code) + ", " + forms::json::writeCompact(scope) + ")";
+    }
+    if (members != 1)
+        return std::nullopt;
+    const forms::json::Value &body = value->items.front();
+    if (kind == "$regularExpression" && body.type == Type::Object) {
+        const std::optional<std::string> pattern = stringOf(body, "pattern"), options = stringOf(body, "options");
+        if (!pattern || !options)
+            return std::nullopt;
+        // A literal between slashes: a slash of the pattern is escaped
+        // where it is not already, a line break written as its escape, and
+        // the empty pattern as the one that matches everything alike.
+        std::string literal = "/";
+        bool escaped = false;
+        for (const char c : *pattern) {
+            if (c == '\n' || c == '\r') {
+                literal += escaped ? "" : "\\";
+                literal += c == '\n' ? 'n' : 'r';
+                escaped = false;
+                continue;
+            }
+            if (c == '/' && !escaped)
+                literal += '\\';
+            literal += c;
+            escaped = c == '\\' && !escaped;
+        }
+        if (pattern->empty())
+            literal += "(?:)";
+        return literal + "/" + *options;
+    }
+    if (kind == "$timestamp" && body.type == Type::Object) {
+        const forms::json::Value *t = member(body, "t"), *i = member(body, "i");
+        if (!t || !i || t->type != Type::Number || i->type != Type::Number)
+            return std::nullopt;
+        return "Timestamp(" + t->text + ", " + i->text + ")";
+    }
+    if (kind == "$numberDecimal" && body.type == Type::String)
+        return "NumberDecimal(" + jsonString(body.text) + ")";
+    if (kind == "$symbol" && body.type == Type::String)
+        return jsonString(body.text); // the shell has no symbols: their text
+    if (kind == "$dbPointer" && body.type == Type::Object) {
+        const std::optional<std::string> ref = stringOf(body, "$ref");
+        const forms::json::Value *id = member(body, "$id");
+        const std::optional<std::string> oid = id && id->type == Type::Object ? stringOf(*id, "$oid") : std::nullopt;
+        if (!ref || !oid)
+            return std::nullopt;
+        return "DBPointer(" + jsonString(*ref) + ", ObjectId(" + jsonString(*oid) + "))";
+    }
+    return std::nullopt;
+}
+
 // A value in the shell's spelling, which keeps its kind: ObjectId, ISODate,
 // BinData, UUID, MinKey and MaxKey for what JSON has no literal for.
 std::string shellValue(const ResultStore &store, std::int32_t row, int column)
@@ -206,11 +294,22 @@ std::string shellValue(const ResultStore &store, std::int32_t row, int column)
         if (text == "true" || text == "false")
             return text;
         break;
-    case libkorInterface::DatasetValueTypeInt32:
     case libkorInterface::DatasetValueTypeInt64:
+        // A bare number would be the shell's double.
+        if (isNumberText(text))
+            return "NumberLong(" + jsonString(text) + ")";
+        break;
+    case libkorInterface::DatasetValueTypeInt32:
     case libkorInterface::DatasetValueTypeDouble:
         if (isNumberText(text))
             return text;
+        break;
+    case libkorInterface::DatasetValueTypeDefault:
+    case libkorInterface::DatasetValueTypeString:
+        // Not one the user wrote as a string.
+        if (store.keptValueType(row, column) != libkorInterface::DatasetValueTypeString)
+            if (std::optional<std::string> shell = extendedShellValue(text))
+                return *shell;
         break;
     default: break;
     }

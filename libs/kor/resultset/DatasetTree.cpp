@@ -7,6 +7,7 @@
 #include "text/Guid.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <charconv>
 #include <limits>
@@ -567,6 +568,8 @@ bool save(const void *dataset, std::int32_t row, void *tree, void **errorNode)
 
 namespace {
 
+std::atomic<DocumentMemberReader> documentMemberReader{nullptr};
+
 // A member of a written document as its cell: in a document the way the
 // server's answer would be read, so that the grid, the tree and the JSON
 // view show what the server will hold. A number or a Boolean in a column
@@ -646,6 +649,8 @@ bool sameKind(TCMDatasetValueType kept, TCMDatasetValueType member)
 
 } // namespace
 
+void setDocumentMemberReader(DocumentMemberReader reader) { documentMemberReader.store(reader); }
+
 bool writeDocument(const void *dataset, std::int32_t row, std::string_view text, std::string &error)
 {
     const std::shared_ptr<DatasetObject> found = findDataset(dataset);
@@ -663,6 +668,7 @@ bool writeDocument(const void *dataset, std::int32_t row, std::string_view text,
     const bool documents = found->store().connType() == ccMONGODB;
     std::vector<std::pair<int, CellValue>> cells;
     std::vector<std::pair<int, TCMDatasetValueType>> types;
+    std::vector<std::pair<int, std::pair<CellValue, TCMDatasetValueType>>> spelledAs;
     for (std::size_t i = 0; i < document->keys.size(); ++i) {
         int column = columnNamed(found->store(), document->keys[i]);
         if (column < 0 && documents)
@@ -673,7 +679,30 @@ bool writeDocument(const void *dataset, std::int32_t row, std::string_view text,
         }
         CellValue value;
         TCMDatasetValueType kind = ValueType::Default;
-        memberCell(document->items[i], found->store().column(column).fieldType, documents, value, kind);
+        const json::Value &member = document->items[i];
+        const TCMDatasetFieldType columnType = found->store().column(column).fieldType;
+        // A value of the server's own kinds comes spelled as an object of
+        // one "$" member: it reads as the server's answer would give it.
+        const DocumentMemberReader reader = documentMemberReader.load();
+        const bool extended = documents && reader && member.type == json::Value::Type::Object &&
+                              !member.keys.empty() && !member.keys.front().empty() && member.keys.front()[0] == '$';
+        const bool read = extended && reader(json::write(member), columnType, value, kind);
+        if (!read)
+            memberCell(member, columnType, documents, value, kind);
+        // A kind the cell keeps only as the text of its extended JSON (code,
+        // a key bound, a decimal ...) is the same as read when the text is;
+        // changed, it goes as the document it spells, which the server
+        // reads back as that kind.
+        const bool spelled = read && value.kind == CellKind::Text && kind != DatasetValueTypeOID &&
+                             kind != DatasetValueTypeDateTime && kind != DatasetValueTypeInt32 &&
+                             kind != DatasetValueTypeInt64 && kind != DatasetValueTypeDouble &&
+                             kind != DatasetValueTypeBool;
+        if (spelled) {
+            CellValue document;
+            TCMDatasetValueType documentKind = ValueType::Default;
+            memberCell(member, columnType, documents, document, documentKind);
+            spelledAs.emplace_back(column, std::make_pair(std::move(document), documentKind));
+        }
         cells.emplace_back(column, std::move(value));
         types.emplace_back(column, kind);
     }
@@ -705,7 +734,7 @@ bool writeDocument(const void *dataset, std::int32_t row, std::string_view text,
                 store.updateCell(row, c, gone);
             continue;
         }
-        const CellView next = named == cells.end() ? gone : named->second.view();
+        CellView next = named == cells.end() ? gone : named->second.view();
         const CellView now = store.cell(row, c);
         const bool nowEmpty = now.kind == CellKind::Null || now.kind == CellKind::Absent;
         const bool nextEmpty = next.kind == CellKind::Null || next.kind == CellKind::Absent;
@@ -713,6 +742,14 @@ bool writeDocument(const void *dataset, std::int32_t row, std::string_view text,
                                               : store.text(row, c, TextForm::Full) == cellText(next, TextForm::Full) &&
                                                     sameKind(store.valueType(row, c), keptKindOf(types, c))))
             continue;
+        if (const auto spelled = std::find_if(spelledAs.begin(), spelledAs.end(),
+                                              [&](const auto &entry) { return entry.first == c; });
+            spelled != spelledAs.end()) {
+            next = spelled->second.first.view();
+            for (auto &[column, type] : types)
+                if (column == c)
+                    type = spelled->second.second;
+        }
         if (!store.updateCell(row, c, next)) {
             error = "The field \"" + store.column(c).displayName + "\" cannot be changed.";
             if (adding)

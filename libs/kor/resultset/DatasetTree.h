@@ -19,6 +19,7 @@
 // tree lives. Any thread; one lock for all trees.
 #pragma once
 
+#include "Cell.h"
 #include "KorInterface.h"
 
 #include <cstdint>
@@ -42,6 +43,15 @@ bool save(const void *dataset, std::int32_t row, void *tree, void **errorNode);
 // no object or a member names no column; a cell that refuses its value
 // stops the write there.
 bool writeDocument(const void *dataset, std::int32_t row, std::string_view text, std::string &error);
+
+// Reads one member of a written document of a MongoDB dataset, given as
+// the extended JSON of its value ({"$binary": ...}, {"$date": ...}, ...),
+// into the cell and kind a read of the document from the server gives it;
+// false leaves the member to the writer's own reading. The MongoDB driver
+// sets it, since only it reads those values.
+using DocumentMemberReader = bool (*)(const std::string &json, libkorInterface::TCMDatasetFieldType columnType,
+                                      CellValue &value, libkorInterface::TCMDatasetValueType &kind);
+void setDocumentMemberReader(DocumentMemberReader reader);
 
 // The row as one JSON object; nullopt for an unknown dataset or row.
 std::optional<std::string> rowJson(const void *dataset, std::int32_t row);

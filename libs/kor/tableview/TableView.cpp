@@ -140,7 +140,8 @@ bool TableView::fail(std::unique_lock<std::mutex> &lock, const std::string &mess
 {
     m_state->lastError = message;
     lock.unlock();
-    forms::showError(message);
+    if (!m_stopped.exchange(false))
+        forms::showError(message);
     return false;
 }
 
@@ -217,6 +218,8 @@ bool TableView::fetch()
 
 bool TableView::fetchLocked(std::unique_lock<std::mutex> &lock)
 {
+    // A stop given before this read began stopped nothing of it.
+    m_stopped = false;
     if (!ensureConnection(lock))
         return false;
     if (m_state->documents)
@@ -289,6 +292,8 @@ void TableView::keepPage(std::unique_ptr<resultset::ResultStore> store)
         s.columns.push_back(store->column(i).name);
         s.columnTypes.push_back(store->column(i).fieldType);
     }
+    // A stop that came too late to stop this read is spent.
+    m_stopped = false;
     resultset::releaseDataset(s.dataset);
     s.dataset = resultset::registerDataset(std::move(store));
     s.row = resultset::findDataset(s.dataset)->store().rowCount() > 0 ? 0 : -1;
@@ -314,8 +319,10 @@ void TableView::stop()
 {
     // Only cancel() may be called while another thread works the
     // connection; the lock is not taken for it.
-    if (m_state->connection)
+    if (m_state->connection) {
+        m_stopped = true;
         m_state->connection->cancel();
+    }
 }
 
 bool TableView::allowPagination() const
@@ -353,9 +360,18 @@ void TableView::previousPage()
 void TableView::setPage(std::int32_t page)
 {
     std::unique_lock lock(m_lock);
+    // A page that cannot be read leaves the page on screen the current one,
+    // so that the page number tells what is shown and the next move starts
+    // from there.
+    const std::int32_t shown = m_state->page;
     m_state->page = std::clamp(page, 1, m_state->pageCount());
     publishLocked();
-    fetchLocked(lock);
+    if (fetchLocked(lock))
+        return;
+    if (!lock.owns_lock())
+        lock.lock();
+    m_state->page = shown;
+    publishLocked();
 }
 
 void TableView::setUseLimit(bool useLimit, std::int32_t limit)

@@ -26,6 +26,7 @@
 #include "drivers/Driver.h"
 #include "filters/FilterScript.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -208,6 +209,9 @@ private:
     mutable std::mutex m_lock;
     std::unique_ptr<State> m_state;
     void *m_formObject = nullptr;
+    // The user stopped the running read: its failure is his own doing and
+    // is kept as the last error without a message box.
+    std::atomic<bool> m_stopped{false};
 };
 
 // The table view behind a form service of a context; made on first use,
