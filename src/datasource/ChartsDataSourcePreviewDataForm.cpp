@@ -363,11 +363,13 @@ void TChartsDataSourcePreviewDataForm::RefreshPage()
     // Reading again replaces the rows on screen: an edit not yet applied
     // would be lost, or written, without the user's word.
     FFrame->NGrid->CUAfterDatasetDoneEvent = [this](bool success, bool) {
-        if (!success || !FCSFormHandle)
+        TChartsDataSourcePreviewDataForm *self = this;
+        self->endSaveContinuation();
+        if (!success || !self->FCSFormHandle)
             return;
-        void *service = FCSFormHandle;
-        threadForRefreshDatasetAction([service] { CoreFacade->fetchTableViewForm(service, false); },
-                                      [this] { DoPrepareShowDone(); });
+        void *service = self->FCSFormHandle;
+        self->threadForRefreshDatasetAction([service] { CoreFacade->fetchTableViewForm(service, false); },
+                                            [self] { self->DoPrepareShowDone(); });
     };
     FFrame->SaveDataset(false, true);
 }
@@ -453,18 +455,30 @@ void TChartsDataSourcePreviewDataForm::CloseAfterPendingChanges()
 {
     const quint32 formID = FormID();
     FFrame->NGrid->CUAfterDatasetDoneEvent = [this, formID](bool success, bool) {
-        if (!success || !IsFormAlive(formID))
+        if (!IsFormAlive(formID))
+            return;
+        TChartsDataSourcePreviewDataForm *self = this;
+        self->endSaveContinuation();
+        if (!success)
             return;
         // After the save's own steps have run to their end.
-        QTimer::singleShot(0, this, [this] {
-            if (FFrame->HasPendingChanges())
+        QTimer::singleShot(0, self, [self] {
+            if (self->FFrame->HasPendingChanges())
                 return;
-            FClosingAfterSave = true;
-            close();
-            FClosingAfterSave = false;
+            self->FClosingAfterSave = true;
+            self->close();
+            self->FClosingAfterSave = false;
         });
     };
     FFrame->SaveDataset(false, true);
+}
+
+void TChartsDataSourcePreviewDataForm::endSaveContinuation()
+{
+    // The grid keeps its continuation until another replaces it: a later
+    // save (the bar's Apply) would run it again, and close the window or
+    // read the page for a question answered long before.
+    FFrame->NGrid->CUAfterDatasetDoneEvent = nullptr;
 }
 
 void TChartsDataSourcePreviewDataForm::FormClose(TCloseAction &Action)

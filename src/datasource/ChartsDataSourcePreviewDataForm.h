@@ -106,6 +106,10 @@ private:
     // pending-record question, then the close once they are applied or
     // discarded; Cancel, or a write that fails, keeps the window open.
     void CloseAfterPendingChanges();
+    // The continuation of the save that RefreshPage or the close started
+    // runs once: it is dropped as it starts, whatever the save's outcome.
+    // It frees the running continuation: nothing of it is read afterwards.
+    void endSaveContinuation();
     bool FClosingAfterSave = false;
     QPointer<TAIAssistantQueryManagerForm> FFillManager;
     TNotificationBar *FFillResultBar = nullptr;

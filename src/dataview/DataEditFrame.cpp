@@ -893,8 +893,10 @@ void TDataEditFrame::UpdateSelectedCellsTimerTimer(QObject *sender)
     QString text;
     if (source && source == NGrid) {
         // What the user types into one cell goes into every selected cell;
-        // the cell being typed into takes it from its own editor.
-        TInplaceEdit *editor = NGrid->InplaceEditor();
+        // the cell being typed into takes it from its own editor. Once that
+        // editor has closed without writing its text (Escape, Discard, a page
+        // read again), the edit the text was typed for is over.
+        TInplaceEdit *editor = NGrid->EditorMode() ? NGrid->InplaceEditor() : nullptr;
         if (editor && FCCDatasetForDisplay && !FCCDatasetForDisplay->ReadOnly()) {
             try {
                 if (FCCDatasetForDisplay->State() != dsEdit && FCCDatasetForDisplay->State() != dsInsert)

@@ -587,6 +587,11 @@ void TDataEditFrame::NGridChange(QObject *)
     const bool typing = editor && NGrid->EditorMode() && editor->isModified();
     if (typing)
         ArmSelectedCellsUpdate(NGrid);
+    else if (editor && NGrid->EditorMode() && FUpdateSelectedCellsSource == NGrid)
+        // The editor is being left with its text written into the cell: the
+        // selected cells take it now, with the edit it belongs to, and no
+        // timer brings it back after that edit is posted or dropped.
+        FlushSelectedCellsUpdate(nullptr);
     TField *field = gridSelectedField();
     if (field && PanelEditor->isVisibleTo(this) && ViewMode() != vmTree && !FEditorReadFailed) {
         if (typing) {

@@ -132,6 +132,21 @@ protected:
         return frame()->PanelPostAll->isHidden() ? QString() : frame()->FPostAllMsgLabel->text();
     }
 
+    // A way the user takes out of the window or away from its rows.
+    struct Way {
+        const char *name;
+        std::function<void()> go;
+    };
+
+    // Order 3's customer typed over, then the way taken, its question
+    // answered Cancel.
+    void editThenAnswerCancel(const Way &way)
+    {
+        typeInto(3, "customer", QStringLiteral("Clara"));
+        pressing = QStringLiteral("Cancel");
+        way.go();
+    }
+
     // The questions asked, and the button of each that the user presses.
     struct Question {
         QString title, text;
@@ -189,10 +204,6 @@ TEST_F(CollectionPreviewEditsTest, EditsOfTwoDocumentsWaitUntilAppliedAndAreCoun
 // Discard closes it and leaves the server as it was, Apply writes and closes.
 TEST_F(CollectionPreviewEditsTest, EveryWayOutAsksFirstAndDiscardLeavesTheServerAsItWas)
 {
-    struct Way {
-        const char *name;
-        std::function<void()> leave;
-    };
     const Way ways[] = {
         {"Escape on the grid", [this] { QTest::keyClick(grid(), Qt::Key_Escape); }},
         {"Escape on the window", [this] { QTest::keyClick(preview, Qt::Key_Escape); }},
@@ -202,9 +213,7 @@ TEST_F(CollectionPreviewEditsTest, EveryWayOutAsksFirstAndDiscardLeavesTheServer
         SCOPED_TRACE(way.name);
         asked.clear();
         runPreview([&] {
-            typeInto(3, "customer", QStringLiteral("Clara"));
-            pressing = QStringLiteral("Cancel");
-            way.leave();
+            editThenAnswerCancel(way);
             ASSERT_EQ(asked.size(), 1u) << "asked before leaving";
             EXPECT_EQ(asked[0].title, QStringLiteral("Pending Record"));
             EXPECT_TRUE(asked[0].text.contains(QStringLiteral("There is 1 pending record"))) << asked[0].text.toStdString();
@@ -212,7 +221,7 @@ TEST_F(CollectionPreviewEditsTest, EveryWayOutAsksFirstAndDiscardLeavesTheServer
             EXPECT_FALSE(pendingText().isEmpty()) << "and keeps the edit";
 
             pressing = QStringLiteral("Discard");
-            way.leave();
+            way.go();
             QApplication::processEvents();
         });
         EXPECT_FALSE(leftOpen) << "Discard closes";
@@ -322,6 +331,39 @@ TEST_F(CollectionPreviewEditsTest, RefreshAsksAboutAPendingEditBeforeReadingAgai
             pressing = QStringLiteral("Discard");
             preview->close();
         });
+        delete preview.data();
+    }
+}
+
+// A question answered Cancel ends what asked it: the edit kept pending and
+// applied later on the bar is only written; the window neither closes nor
+// reads its documents again for a question already answered.
+TEST_F(CollectionPreviewEditsTest, AnEditAppliedAfterAQuestionWasCancelledIsOnlyWritten)
+{
+    const Way ways[] = {
+        {"the window's close", [this] { preview->close(); }},
+        {"Refresh", [this] { QTest::mouseClick(frame()->TovelDBNavigator1->Button(nbRefresh), Qt::LeftButton); }},
+    };
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
+        asked.clear();
+        runPreview([&] {
+            editThenAnswerCancel(way);
+            ASSERT_EQ(asked.size(), 1u);
+            const int finds = mongo.commandCount("find") + mongo.commandCount("aggregate");
+            QTest::mouseClick(frame()->FPostAllApplyButton, Qt::LeftButton);
+            EXPECT_TRUE(waitUntil([&] {
+                return storedCustomer(3) == "Clara" && !frame()->PostRunning() && !preview->ThreadOpened();
+            }));
+            QApplication::processEvents();
+            EXPECT_TRUE(preview->isVisible()) << "the window stays open";
+            EXPECT_FALSE(preview->ThreadOpened());
+            EXPECT_EQ(mongo.commandCount("find") + mongo.commandCount("aggregate"), finds) << "nothing is read again";
+            EXPECT_TRUE(pendingText().isEmpty()) << pendingText().toStdString();
+            EXPECT_EQ(asked.size(), 1u) << "nothing more is asked";
+            preview->close();
+        });
+        EXPECT_FALSE(leftOpen) << "the window's own close still closes it";
         delete preview.data();
     }
 }

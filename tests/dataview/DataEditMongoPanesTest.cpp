@@ -24,6 +24,8 @@
 #include <QCalendarWidget>
 #include <QTimeEdit>
 
+#include <functional>
+
 namespace {
 
 QByteArray bluePngOf(const QSize &size)
@@ -57,17 +59,22 @@ protected:
           {"_id": 3, "name": "Cleo"}
         ]}})";
         ASSERT_TRUE(server.loadFixture(items));
+        ASSERT_NO_FATAL_FAILURE(showItems());
+        postThroughLibkor();
+        frame->SetViewMode(vmGrid);
+        frame->resize(1500, 600);
+        frame->show();
+        QCoreApplication::processEvents();
+    }
+    // The collection items as the server now holds it, shown in the frame.
+    void showItems()
+    {
         char *error = nullptr;
         void *handle = fixtures->openMongoCollection("127.0.0.1", server.port(), "lab", "items", &error);
         ASSERT_NE(handle, nullptr) << (error ? error : "");
         kor::stringFree(error);
         made.push_back(handle);
         dataset = show(handle);
-        postThroughLibkor();
-        frame->SetViewMode(vmGrid);
-        frame->resize(1500, 600);
-        frame->show();
-        QCoreApplication::processEvents();
     }
     void goToCell(int record, const char *name)
     {
@@ -475,6 +482,93 @@ TEST_F(MongoPanesTest, TypingInACellRefreshesThePaneAndFillsTheSelectedCells)
         SCOPED_TRACE(record);
         dataset->GotoMyBookmark(record);
         EXPECT_EQ(dataset->FieldByName("name")->AsString(), QStringLiteral("Z"));
+    }
+}
+
+// Text typed into a cell waits a moment before it goes into the selected
+// cells; the edit it was typed for may end before that moment. Whichever way
+// it ends, the typed text does not come back afterwards: Escape and Discard
+// keep the documents as they were, Apply leaves nothing pending once written,
+// and a block typed over is written whole by the same Apply.
+TEST_F(MongoPanesTest, TypedTextDoesNotOutliveTheEditItWasTypedFor)
+{
+    struct Case {
+        const char *name;
+        bool block;
+        std::function<void(QWidget *editor)> end;
+        const char *shown;  // the names of records 1 to 3 afterwards
+        const char *stored; // and those the server holds
+    };
+    const auto press = [this](QAbstractButton *button) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        QElapsedTimer timer;
+        timer.start();
+        while (frame->PostRunning() && timer.elapsed() < 20000)
+            QCoreApplication::processEvents();
+    };
+    const Case cases[] = {
+        {"Escape", false, [](QWidget *editor) { QTest::keyClick(editor, Qt::Key_Escape); }, "Ann Bob Cleo",
+         "Ann Bob Cleo"},
+        {"Enter, then Discard", false,
+         [&](QWidget *editor) {
+             QTest::keyClick(editor, Qt::Key_Return);
+             press(frame->FPostAllCancelButton);
+         },
+         "Ann Bob Cleo", "Ann Bob Cleo"},
+        {"Enter, then Apply", false,
+         [&](QWidget *editor) {
+             QTest::keyClick(editor, Qt::Key_Return);
+             press(frame->FPostAllApplyButton);
+         },
+         "Ann BobZ Cleo", "Ann BobZ Cleo"},
+        {"a block, Enter, then Apply", true,
+         [&](QWidget *editor) {
+             QTest::keyClick(editor, Qt::Key_Return);
+             press(frame->FPostAllApplyButton);
+         },
+         "Z Z Z", "Z Z Z"},
+    };
+    const auto names = [](const QStringList &list) { return list.join(u' ').toStdString(); };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(server.loadFixture(R"({"lab": {"items": [{"_id": 1, "name": "Ann"}, {"_id": 2, "name": "Bob"},
+                                          {"_id": 3, "name": "Cleo"}]}})"));
+        ASSERT_NO_FATAL_FAILURE(showItems());
+        frame->SetViewMode(vmGrid);
+        QCoreApplication::processEvents();
+        if (c.block) {
+            clickCell(1, "name");
+            clickCell(3, "name", Qt::ShiftModifier);
+            QTest::keyClicks(frame->NGrid, "Z");
+        } else {
+            clickCell(2, "name");
+            clickCell(2, "name");
+            ASSERT_NE(cellEditor(), nullptr);
+            QTest::keyClick(cellEditor(), Qt::Key_End);
+            QTest::keyClicks(cellEditor(), "Z");
+        }
+        QWidget *editor = cellEditor();
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(frame->UpdateSelectedCellsTimer()->isActive()) << "the typed text is still on its way";
+        c.end(editor);
+        waitTimer();
+        QCoreApplication::processEvents();
+
+        QStringList shown;
+        for (int record = 1; record <= 3; ++record) {
+            dataset->GotoMyBookmark(record);
+            shown << dataset->FieldByName("name")->AsString();
+        }
+        EXPECT_EQ(names(shown), c.shown);
+        QStringList stored;
+        for (const std::string &document : server.documentsJson("lab", "items")) {
+            const std::size_t at = document.find(R"("name" : ")");
+            stored << QString::fromStdString(document.substr(at + 10, document.find('"', at + 10) - at - 10));
+        }
+        EXPECT_EQ(names(stored), c.stored);
+        EXPECT_EQ(dataset->State(), dsBrowse) << "no edit is open again";
+        EXPECT_FALSE(dataset->GetCachedUpdateContentChanged()) << "nothing is pending";
+        EXPECT_TRUE(frame->PanelPostAll->isHidden()) << frame->FPostAllMsgLabel->text().toStdString();
     }
 }
 
