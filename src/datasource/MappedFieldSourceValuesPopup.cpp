@@ -219,15 +219,35 @@ void TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm::btDeleteClick(
         ngSourceValues->removeRow(ngSourceValues->currentRow());
 }
 
-// Tab leaves the value grid for OK instead of walking its cells.
+// Tab leaves the value grid for OK instead of walking its cells; Ctrl+Delete
+// deletes the current value once the user agrees.
 bool TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == ngSourceValues && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Tab) {
-        btOK->setFocus(Qt::TabFocusReason);
-        return true;
+    if (watched == ngSourceValues && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Tab) {
+            btOK->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        // The question takes the activation; the popup stays open for it
+        // and gets the activation back.
+        FAskingToDelete = true;
+        const bool deleteKey =
+            ConfirmedDeleteKey(key, ngSourceValues->currentRow() >= 0, [this] { btDeleteClick(); });
+        FAskingToDelete = false;
+        if (deleteKey) {
+            activateWindow();
+            return true;
+        }
     }
     return TPopupForm::eventFilter(watched, event);
+}
+
+bool TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm::event(QEvent *event)
+{
+    if (FAskingToDelete && event->type() == QEvent::WindowDeactivate)
+        return TBaseForm::event(event);
+    return TPopupForm::event(event);
 }
 
 void TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm::btOKClick()

@@ -48,6 +48,8 @@ protected:
     void FormClose(TCloseAction &Action) override;
     void ApplyTheme() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Losing the activation to its own delete question keeps the popup open.
+    bool event(QEvent *event) override;
     // Escape presses Cancel in either layout.
     void keyPressEvent(QKeyEvent *event) override;
 
@@ -55,6 +57,7 @@ private:
     qint32 FMappingMethod = 0;
     qint32 FSourceFieldType = 0;
     QStringList FPickList;
+    bool FAskingToDelete = false;
     QWidget *plSet = nullptr;
     TMappedFieldRangeEditor *plRange = nullptr;
     QTableWidget *ngSourceValues = nullptr;
