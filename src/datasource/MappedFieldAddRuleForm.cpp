@@ -4,10 +4,9 @@
 #include "DarkTheme.h"
 #include "KorInterface.h"
 #include "Localization.h"
+#include "MappedFieldButtonBar.h"
 #include "MappedFieldRangeEditor.h"
 #include "SearchBoxImages.h"
-#include "ShadowColor.h"
-#include "ThemeColors.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -113,28 +112,9 @@ void TChartsDataSourceCustomMappedFieldAddRuleForm::FormCreate()
     rows->addLayout(mapped);
     connect(rbCustomized, &QRadioButton::toggled, edMappedValue, &QWidget::setEnabled);
 
-    // A line in the button face darkened, then the bar of OK and Cancel.
-    PanelSeparator = new QWidget(this);
-    PanelSeparator->setObjectName(QStringLiteral("PanelSeparator"));
-    PanelSeparator->setFixedHeight(1);
-    SetControlColor(PanelSeparator, GetShadowColor(clBtnFace, 25));
-    dialogRows->addWidget(PanelSeparator);
-    PanelBottom = new QWidget(this);
-    PanelBottom->setObjectName(QStringLiteral("PanelBottom"));
-    auto *bottom = new QHBoxLayout(PanelBottom);
-    bottom->setContentsMargins(ScaleValue(12), ScaleValue(8), ScaleValue(12), ScaleValue(8));
-    bottom->addStretch(1);
-    PanelButton = new QWidget(PanelBottom);
-    PanelButton->setObjectName(QStringLiteral("PanelButton"));
-    auto *buttons = new QHBoxLayout(PanelButton);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    btOK = new QPushButton(rsOK, PanelButton);
-    btOK->setDefault(true);
-    btCancel = new QPushButton(rsCancel, PanelButton);
-    buttons->addWidget(btOK);
-    buttons->addWidget(btCancel);
-    bottom->addWidget(PanelButton);
-    dialogRows->addWidget(PanelBottom);
+    ButtonBar = AddMappedFieldButtonBar(this, dialogRows, ScaleValue(12), ScaleValue(8));
+    btOK = ButtonBar.btOK;
+    btCancel = ButtonBar.btCancel;
     connect(btOK, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
     connect(btCancel, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
 }
@@ -142,11 +122,9 @@ void TChartsDataSourceCustomMappedFieldAddRuleForm::FormCreate()
 void TChartsDataSourceCustomMappedFieldAddRuleForm::ApplyTheme()
 {
     TBaseForm::ApplyTheme();
+    ApplyMappedFieldButtonBarTheme(ButtonBar);
     if (!IsDarkThemeActive())
         return;
-    PaintWindowBackground(PanelSeparator, QColor(80, 80, 80));
-    PaintWindowBackground(PanelBottom, QColor(64, 64, 64));
-    PaintWindowBackground(PanelButton, QColor(64, 64, 64));
     // The list has no border of its own: the frame's grey shows around it.
     plTreeFrame->layout()->setContentsMargins(1, 1, 1, 1);
     vtValues->setFrameShape(QFrame::NoFrame);

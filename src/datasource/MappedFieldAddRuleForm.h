@@ -7,6 +7,7 @@
 #pragma once
 
 #include "BaseForm.h"
+#include "MappedFieldButtonBar.h"
 
 #include <QStringList>
 
@@ -70,7 +71,5 @@ private:
     QLineEdit *edMappedValue = nullptr;
     QPushButton *btOK = nullptr;
     QPushButton *btCancel = nullptr;
-    QWidget *PanelSeparator = nullptr;
-    QWidget *PanelBottom = nullptr;
-    QWidget *PanelButton = nullptr;
+    TMappedFieldButtonBar ButtonBar;
 };

@@ -7,6 +7,7 @@
 // back nothing. The popup frees itself when it closes.
 #pragma once
 
+#include "MappedFieldButtonBar.h"
 #include "PopupForm.h"
 
 #include <QStringList>
@@ -61,9 +62,7 @@ private:
     QWidget *plSet = nullptr;
     TMappedFieldRangeEditor *plRange = nullptr;
     QTableWidget *ngSourceValues = nullptr;
-    QWidget *PanelSeparator = nullptr;
-    QWidget *PanelBottom = nullptr;
-    QWidget *PanelButton = nullptr;
+    TMappedFieldButtonBar ButtonBar;
     QPushButton *btOK = nullptr;
     QPushButton *btCancel = nullptr;
 
