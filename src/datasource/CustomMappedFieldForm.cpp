@@ -8,7 +8,6 @@
 #include "Localization.h"
 #include "MappedFieldAddRuleForm.h"
 #include "MappedFieldSourceValuesPopup.h"
-#include "MessageDialog.h"
 #include "RulePickDelegate.h"
 #include "ZelmoraThreadCenter.h"
 
@@ -162,6 +161,17 @@ void TChartsDataSourceCustomMappedFieldForm::BuildRulesGrid(QVBoxLayout *main)
             ngRulesEditButtonClick();
     });
     ngRules->installEventFilter(this);
+    // The "..." of a set's or a range's source values, over the right end of
+    // the current cell; it opens the popup as a double-click does.
+    btSourceValuesEdit = new QToolButton(ngRules->viewport());
+    btSourceValuesEdit->setObjectName(QStringLiteral("btSourceValuesEdit"));
+    btSourceValuesEdit->setText(QStringLiteral("..."));
+    btSourceValuesEdit->setFocusPolicy(Qt::NoFocus);
+    btSourceValuesEdit->hide();
+    connect(btSourceValuesEdit, &QToolButton::clicked, this, [this] { ngRulesEditButtonClick(); });
+    connect(ngRules, &QTableWidget::currentCellChanged, this, [this] { PlaceSourceValuesButton(); });
+    for (QHeaderView *header : {ngRules->horizontalHeader(), ngRules->verticalHeader()})
+        connect(header, &QHeaderView::sectionResized, this, [this] { PlaceSourceValuesButton(); });
     rules->addWidget(ngRules);
     main->addWidget(plRules, 1);
 }
@@ -321,6 +331,7 @@ void TChartsDataSourceCustomMappedFieldForm::ShowRules()
     for (int row = 0; row < FRules.Count(); ++row)
         ShowRow(row);
     FShowingRules = false;
+    PlaceSourceValuesButton();
 }
 
 void TChartsDataSourceCustomMappedFieldForm::ShowRow(int row)
@@ -343,6 +354,22 @@ void TChartsDataSourceCustomMappedFieldForm::ShowRow(int row)
         item->setFlags(flags);
     }
     FShowingRules = wasShowing;
+    PlaceSourceValuesButton();
+}
+
+void TChartsDataSourceCustomMappedFieldForm::PlaceSourceValuesButton()
+{
+    const int row = ngRules->currentRow();
+    if (ngRules->currentColumn() != SourceValuesColumn || row < 0 || row >= FRules.Count() ||
+        !ownsList(FRules.At(row).method)) {
+        btSourceValuesEdit->hide();
+        return;
+    }
+    const QRect cell = ngRules->visualRect(ngRules->model()->index(row, SourceValuesColumn));
+    const int side = cell.height();
+    btSourceValuesEdit->setGeometry(cell.right() + 1 - side, cell.top(), side, side);
+    btSourceValuesEdit->show();
+    btSourceValuesEdit->raise();
 }
 
 void TChartsDataSourceCustomMappedFieldForm::ngRulesItemChanged(int row, int column)
@@ -516,13 +543,9 @@ bool TChartsDataSourceCustomMappedFieldForm::eventFilter(QObject *watched, QEven
         }
         // Ctrl+Delete removes the current rule once the user agrees, as a
         // grid that confirms its deletions does.
-        if (key == Qt::Key_Delete && static_cast<QKeyEvent *>(event)->modifiers() == Qt::ControlModifier) {
-            if (row >= 0 && row < FRules.Count() &&
-                zplatform::MessageDlg(Localization::rsDeleteRecord, zplatform::MessageType::Confirmation,
-                                      zplatform::ButtonOK | zplatform::ButtonCancel) == zplatform::mrOk)
-                acDeleteExecute();
+        if (ConfirmedDeleteKey(static_cast<QKeyEvent *>(event), row >= 0 && row < FRules.Count(),
+                               [this] { acDeleteExecute(); }))
             return true;
-        }
     }
     return TChartsDataSourceCustomFieldForm::eventFilter(watched, event);
 }

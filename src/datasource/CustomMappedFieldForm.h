@@ -80,6 +80,8 @@ private:
     void ShowRules();
     void ShowRow(int row);
     void ngRulesItemChanged(int row, int column);
+    // Shows the "..." over the current cell while it holds a set or a range.
+    void PlaceSourceValuesButton();
     void cbSourceFieldNameChange();
     void UpdateSourcePickList(const QString &source);
     void UpdateOtherValues();
@@ -95,6 +97,7 @@ private:
     QTableWidget *ngRules = nullptr;
     QToolButton *btAdd = nullptr;
     QToolButton *btDelete = nullptr;
+    QToolButton *btSourceValuesEdit = nullptr;
     QCheckBox *ckCaseSensitiveCompare = nullptr;
     QRadioButton *rbKeepSourceValue = nullptr;
     QRadioButton *rbNewValue = nullptr;

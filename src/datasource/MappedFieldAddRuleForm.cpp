@@ -1,9 +1,12 @@
 #include "MappedFieldAddRuleForm.h"
 
 #include "ChartsFormSessionInfoSaveLoadManager.h"
+#include "DarkTheme.h"
 #include "KorInterface.h"
 #include "Localization.h"
+#include "MappedFieldButtonBar.h"
 #include "MappedFieldRangeEditor.h"
+#include "SearchBoxImages.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -13,12 +16,31 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 using namespace Localization;
 using namespace libkorInterface;
+
+namespace {
+
+// The values of the check list stand in rows of one fixed height.
+class TFixedRowHeightDelegate : public QStyledItemDelegate {
+public:
+    TFixedRowHeightDelegate(QObject *parent, int height) : QStyledItemDelegate(parent), FHeight(height) {}
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return {QStyledItemDelegate::sizeHint(option, index).width(), FHeight};
+    }
+
+private:
+    int FHeight;
+};
+
+} // namespace
 
 TChartsDataSourceCustomMappedFieldAddRuleForm::TChartsDataSourceCustomMappedFieldAddRuleForm(QWidget *AOwner)
     : TBaseForm(AOwner, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
@@ -29,16 +51,28 @@ void TChartsDataSourceCustomMappedFieldAddRuleForm::FormCreate()
 {
     setMinimumSize(ScaleValue(320), ScaleValue(360));
     resize(ScaleValue(360), ScaleValue(400));
-    auto *rows = new QVBoxLayout(this);
+    auto *dialogRows = new QVBoxLayout(this);
+    dialogRows->setContentsMargins(0, 0, 0, 0);
+    dialogRows->setSpacing(0);
+    auto *rows = new QVBoxLayout;
     rows->setContentsMargins(ScaleValue(12), ScaleValue(12), ScaleValue(12), ScaleValue(8));
+    dialogRows->addLayout(rows, 1);
 
     plTree = new QWidget(this);
     auto *tree = new QVBoxLayout(plTree);
     tree->setContentsMargins(0, 0, 0, 0);
     tree->addWidget(new QLabel(rsMFSourceValues, plTree));
-    vtValues = new QListWidget(plTree);
+    // The list and its search box in a frame, drawn in the dark theme.
+    plTreeFrame = new QWidget(plTree);
+    plTreeFrame->setObjectName(QStringLiteral("plTreeFrame"));
+    auto *framed = new QVBoxLayout(plTreeFrame);
+    framed->setContentsMargins(0, 0, 0, 0);
+    framed->setSpacing(0);
+    vtValues = new QListWidget(plTreeFrame);
     vtValues->setObjectName(QStringLiteral("vtValues"));
     vtValues->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    vtValues->setUniformItemSizes(true);
+    vtValues->setItemDelegate(new TFixedRowHeightDelegate(vtValues, ScaleValue(20)));
     vtValues->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(vtValues, &QWidget::customContextMenuRequested, this, [this](const QPoint &at) {
         QMenu menu(this);
@@ -49,14 +83,17 @@ void TChartsDataSourceCustomMappedFieldAddRuleForm::FormCreate()
         menu.addAction(rsMFUncheckAll, this, [this] { CheckValues(false, false); });
         menu.exec(vtValues->viewport()->mapToGlobal(at));
     });
-    beFilter = new QLineEdit(plTree);
+    beFilter = new QLineEdit(plTreeFrame);
     beFilter->setPlaceholderText(rsPopupSearch);
     beFilter->setClearButtonEnabled(true);
+    AddSearchBoxImage(beFilter);
+    SearchBoxClearButton(beFilter);
     connect(beFilter, &QLineEdit::textChanged, this, [this] { ApplyFilter(); });
     vtValues->installEventFilter(this);
     beFilter->installEventFilter(this);
-    tree->addWidget(vtValues, 1);
-    tree->addWidget(beFilter);
+    framed->addWidget(vtValues, 1);
+    framed->addWidget(beFilter);
+    tree->addWidget(plTreeFrame, 1);
     rows->addWidget(plTree, 1);
 
     plRange = new TMappedFieldRangeEditor(this);
@@ -75,16 +112,23 @@ void TChartsDataSourceCustomMappedFieldAddRuleForm::FormCreate()
     rows->addLayout(mapped);
     connect(rbCustomized, &QRadioButton::toggled, edMappedValue, &QWidget::setEnabled);
 
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    btOK = new QPushButton(rsOK, this);
-    btOK->setDefault(true);
-    btCancel = new QPushButton(rsCancel, this);
-    buttons->addWidget(btOK);
-    buttons->addWidget(btCancel);
-    rows->addLayout(buttons);
+    ButtonBar = AddMappedFieldButtonBar(this, dialogRows, ScaleValue(12), ScaleValue(8));
+    btOK = ButtonBar.btOK;
+    btCancel = ButtonBar.btCancel;
     connect(btOK, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });
     connect(btCancel, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
+}
+
+void TChartsDataSourceCustomMappedFieldAddRuleForm::ApplyTheme()
+{
+    TBaseForm::ApplyTheme();
+    ApplyMappedFieldButtonBarTheme(ButtonBar);
+    if (!IsDarkThemeActive())
+        return;
+    // The list has no border of its own: the frame's grey shows around it.
+    plTreeFrame->layout()->setContentsMargins(1, 1, 1, 1);
+    vtValues->setFrameShape(QFrame::NoFrame);
+    PaintWindowBackground(plTreeFrame, QColor(112, 112, 112));
 }
 
 void TChartsDataSourceCustomMappedFieldAddRuleForm::PrepareShow(qint32 AMappingMethod, qint32 ASourceFieldType,

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "BaseForm.h"
+#include "MappedFieldButtonBar.h"
 
 #include <QStringList>
 
@@ -49,6 +50,7 @@ protected:
     void FormCreate() override;
     void FormShow() override;
     void FormClose(TCloseAction &Action) override;
+    void ApplyTheme() override;
     // Space ticks the selected values together; Esc in the search box leaves
     // the dialog open.
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -60,6 +62,7 @@ private:
     qint32 FMappingMethod = 0;
     qint32 FSourceFieldType = 0;
     QWidget *plTree = nullptr;
+    QWidget *plTreeFrame = nullptr;
     TMappedFieldRangeEditor *plRange = nullptr;
     QLineEdit *beFilter = nullptr;
     QListWidget *vtValues = nullptr;
@@ -68,4 +71,5 @@ private:
     QLineEdit *edMappedValue = nullptr;
     QPushButton *btOK = nullptr;
     QPushButton *btCancel = nullptr;
+    TMappedFieldButtonBar ButtonBar;
 };

@@ -83,9 +83,11 @@ TMappedFieldRangeEditor::TMappedFieldRangeEditor(QWidget *parent) : QWidget(pare
     range->addWidget(ckIncludeUpperBound, 3, 1);
     connect(btLowerBoundBrowse, &QPushButton::clicked, this, [this] { SwitchBoundToPickers(false); });
     connect(btUpperBoundBrowse, &QPushButton::clicked, this, [this] { SwitchBoundToPickers(true); });
-    range->addWidget(new QLabel(rsMFRangePreview, this), 4, 0);
-    range->addWidget(laPreviewValue, 4, 1);
-    range->setRowStretch(5, 1);
+    // The preview takes the whole width below its caption, so that a range
+    // reads on one line (two for dates with times) in the narrow popup too.
+    range->addWidget(new QLabel(rsMFRangePreview, this), 4, 0, 1, 2);
+    range->addWidget(laPreviewValue, 5, 0, 1, 2);
+    range->setRowStretch(6, 1);
     range->setColumnStretch(1, 1);
     for (QLineEdit *edit : {edLowerBound, edUpperBound})
         connect(edit, &QLineEdit::textChanged, this, [this] { UpdatePreview(); });

@@ -7,10 +7,9 @@
 #include "ImageLoadFunctions.h"
 #include "KorInterface.h"
 #include "Localization.h"
+#include "MappedFieldButtonBar.h"
 #include "MappedFieldRangeEditor.h"
 #include "RulePickDelegate.h"
-#include "ShadowColor.h"
-#include "ThemeColors.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -96,30 +95,10 @@ void TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm::FormCreate()
     connect(plRange, &TMappedFieldRangeEditor::BoundGrewALine, this,
             [this] { resize(width(), height() + ScaleValue(26)); });
 
-    // A line in the button face darkened, then the bar of OK and Cancel.
-    PanelSeparator = new QWidget(this);
-    PanelSeparator->setObjectName(QStringLiteral("PanelSeparator"));
-    PanelSeparator->setFixedHeight(1);
-    SetControlColor(PanelSeparator, GetShadowColor(clBtnFace, 25));
-    rows->addWidget(PanelSeparator);
-    PanelBottom = new QWidget(this);
-    PanelBottom->setObjectName(QStringLiteral("PanelBottom"));
-    auto *bottom = new QHBoxLayout(PanelBottom);
-    bottom->setContentsMargins(ScaleValue(8), ScaleValue(8), ScaleValue(8), ScaleValue(8));
-    bottom->addStretch(1);
-    PanelButton = new QWidget(PanelBottom);
-    PanelButton->setObjectName(QStringLiteral("PanelButton"));
-    auto *buttons = new QHBoxLayout(PanelButton);
-    buttons->setContentsMargins(0, 0, 0, 0);
-    btOK = new QPushButton(rsOK, PanelButton);
-    btOK->setObjectName(QStringLiteral("btOK"));
-    btOK->setDefault(true);
-    btCancel = new QPushButton(rsCancel, PanelButton);
-    btCancel->setObjectName(QStringLiteral("btCancel"));
-    buttons->addWidget(btOK);
-    buttons->addWidget(btCancel);
-    bottom->addWidget(PanelButton);
-    rows->addWidget(PanelBottom);
+    const TMappedFieldButtonBar bar = AddMappedFieldButtonBar(this, rows, ScaleValue(8), ScaleValue(8));
+    ButtonBar = bar;
+    btOK = bar.btOK;
+    btCancel = bar.btCancel;
     connect(btOK, &QPushButton::clicked, this, [this] { btOKClick(); });
     connect(btCancel, &QPushButton::clicked, this, [this] { close(); });
 }
@@ -127,11 +106,7 @@ void TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm::FormCreate()
 void TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm::ApplyTheme()
 {
     TPopupForm::ApplyTheme();
-    if (!IsDarkThemeActive())
-        return;
-    PaintWindowBackground(PanelSeparator, QColor(80, 80, 80));
-    PaintWindowBackground(PanelBottom, QColor(64, 64, 64));
-    PaintWindowBackground(PanelButton, QColor(64, 64, 64));
+    ApplyMappedFieldButtonBarTheme(ButtonBar);
 }
 
 void TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm::LoadLayout()
@@ -219,15 +194,35 @@ void TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm::btDeleteClick(
         ngSourceValues->removeRow(ngSourceValues->currentRow());
 }
 
-// Tab leaves the value grid for OK instead of walking its cells.
+// Tab leaves the value grid for OK instead of walking its cells; Ctrl+Delete
+// deletes the current value once the user agrees.
 bool TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == ngSourceValues && event->type() == QEvent::KeyPress &&
-        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Tab) {
-        btOK->setFocus(Qt::TabFocusReason);
-        return true;
+    if (watched == ngSourceValues && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Tab) {
+            btOK->setFocus(Qt::TabFocusReason);
+            return true;
+        }
+        // The question takes the activation; the popup stays open for it
+        // and gets the activation back.
+        FAskingToDelete = true;
+        const bool deleteKey =
+            ConfirmedDeleteKey(key, ngSourceValues->currentRow() >= 0, [this] { btDeleteClick(); });
+        FAskingToDelete = false;
+        if (deleteKey) {
+            activateWindow();
+            return true;
+        }
     }
     return TPopupForm::eventFilter(watched, event);
+}
+
+bool TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm::event(QEvent *event)
+{
+    if (FAskingToDelete && event->type() == QEvent::WindowDeactivate)
+        return TBaseForm::event(event);
+    return TPopupForm::event(event);
 }
 
 void TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm::btOKClick()

@@ -7,6 +7,7 @@
 // back nothing. The popup frees itself when it closes.
 #pragma once
 
+#include "MappedFieldButtonBar.h"
 #include "PopupForm.h"
 
 #include <QStringList>
@@ -48,6 +49,8 @@ protected:
     void FormClose(TCloseAction &Action) override;
     void ApplyTheme() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Losing the activation to its own delete question keeps the popup open.
+    bool event(QEvent *event) override;
     // Escape presses Cancel in either layout.
     void keyPressEvent(QKeyEvent *event) override;
 
@@ -55,12 +58,11 @@ private:
     qint32 FMappingMethod = 0;
     qint32 FSourceFieldType = 0;
     QStringList FPickList;
+    bool FAskingToDelete = false;
     QWidget *plSet = nullptr;
     TMappedFieldRangeEditor *plRange = nullptr;
     QTableWidget *ngSourceValues = nullptr;
-    QWidget *PanelSeparator = nullptr;
-    QWidget *PanelBottom = nullptr;
-    QWidget *PanelButton = nullptr;
+    TMappedFieldButtonBar ButtonBar;
     QPushButton *btOK = nullptr;
     QPushButton *btCancel = nullptr;
 

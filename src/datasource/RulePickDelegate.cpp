@@ -1,7 +1,11 @@
 #include "RulePickDelegate.h"
 
+#include "Localization.h"
+#include "MessageDialog.h"
+
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QTableWidget>
 
 #include <utility>
@@ -41,4 +45,14 @@ void SetOneTextLineRows(QTableWidget *grid, int margin)
     rows->setMinimumSectionSize(0);
     rows->setSectionResizeMode(QHeaderView::Fixed);
     rows->setDefaultSectionSize(grid->fontMetrics().boundingRect(QStringLiteral("Wp")).height() + margin);
+}
+
+bool ConfirmedDeleteKey(const QKeyEvent *key, bool hasCurrentRow, const std::function<void()> &remove)
+{
+    if (key->key() != Qt::Key_Delete || key->modifiers() != Qt::ControlModifier)
+        return false;
+    if (hasCurrentRow && zplatform::MessageDlg(Localization::rsDeleteRecord, zplatform::MessageType::Confirmation,
+                                               zplatform::ButtonOK | zplatform::ButtonCancel) == zplatform::mrOk)
+        remove();
+    return true;
 }

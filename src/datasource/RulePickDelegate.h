@@ -11,10 +11,16 @@
 
 #include <functional>
 
+class QKeyEvent;
 class QTableWidget;
 
 // The rows of a grid one text line high: the height of "Wp" and the margin.
 void SetOneTextLineRows(QTableWidget *grid, int margin);
+
+// Ctrl+Delete on a grid that confirms its deletions: with a current row it
+// asks "Delete record?" and runs remove when the user agrees. True when the
+// key was Ctrl+Delete, which the grid then does not see.
+bool ConfirmedDeleteKey(const QKeyEvent *key, bool hasCurrentRow, const std::function<void()> &remove);
 
 class TRulePickDelegate : public QStyledItemDelegate {
 public:

@@ -13,6 +13,7 @@
 #include "ChartsFormSessionInfoSaveLoadManager.h"
 #include "CustomMappedFieldForm.h"
 #include "CustomSortedFieldForm.h"
+#include "MappedFieldSourceValuesPopup.h"
 #include "ChartsParameterTree.h"
 #include "HintPopover.h"
 #include "HintPopoverManager.h"
@@ -1312,6 +1313,58 @@ TEST_F(CustomFieldDialogsTest, CtrlDeleteInTheRulesGridRemovesTheCurrentRuleOnce
     // The rule left is the one that was second.
     EXPECT_EQ(dialog->RulesGrid()->item(0, 1)->text(), QStringLiteral("Value >= 5"));
     zplatform::SetMessageDialogHook(previous);
+}
+
+// The source values of a set or a range are edited in the popup only: the
+// current cell of such a row shows "...", whose click opens the popup with
+// the rule's values; a One-to-One cell, typed in place, shows none.
+TEST_F(CustomFieldDialogsTest, TheSourceValuesCellOfASetOrARangeShowsTheButtonThatOpensThePopup)
+{
+    openDesigner(QStringLiteral("Order Lines"));
+    auto *dialog = open<TChartsDataSourceCustomMappedFieldForm>(orderLines(), nullptr, QString(), false);
+    dialog->AskAddRule = [](qint32 method, TMappedFieldRule &rule) {
+        rule.values = method == libkorInterface::ChartsDataSourceCustomFieldMappingMethodSingle
+                          ? QStringList{QStringLiteral("x")}
+                          : QStringList{QStringLiteral("1"), QStringLiteral("5")};
+        rule.mapped = QStringLiteral("m");
+        return true;
+    };
+    const struct {
+        qint32 method;
+        bool button;
+    } cases[] = {{libkorInterface::ChartsDataSourceCustomFieldMappingMethodSingle, false},
+                 {libkorInterface::ChartsDataSourceCustomFieldMappingMethodSet, true},
+                 {libkorInterface::ChartsDataSourceCustomFieldMappingMethodRange, true}};
+    for (const auto &c : cases)
+        dialog->AddRulesExecute(c.method);
+    QTableWidget *grid = dialog->RulesGrid();
+    ASSERT_EQ(grid->rowCount(), 3);
+    auto *button = grid->viewport()->findChild<QToolButton *>(QStringLiteral("btSourceValuesEdit"));
+    ASSERT_NE(button, nullptr);
+    for (int row = 0; row < 3; ++row) {
+        SCOPED_TRACE(row);
+        const QRect cell = grid->visualRect(grid->model()->index(row, 1));
+        // The mapping method first: no "..." outside the source values.
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(row, 0)).center());
+        EXPECT_TRUE(button->isHidden());
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(cell.left() + 4, cell.center().y()));
+        ASSERT_EQ(grid->currentRow(), row);
+        EXPECT_EQ(!button->isHidden(), cases[row].button);
+        if (!cases[row].button)
+            continue;
+        EXPECT_TRUE(cell.contains(button->geometry())) << "inside its cell";
+        EXPECT_EQ(button->geometry().right(), cell.right()) << "at the cell's right end";
+        EXPECT_EQ(button->text(), QStringLiteral("..."));
+        QTest::mouseClick(button, Qt::LeftButton);
+        auto *popup = dialog->findChild<TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm *>();
+        ASSERT_NE(popup, nullptr);
+        EXPECT_TRUE(popup->isVisible());
+        if (cases[row].method == libkorInterface::ChartsDataSourceCustomFieldMappingMethodSet) {
+            ASSERT_EQ(popup->ValueGrid()->rowCount(), 2);
+            EXPECT_EQ(popup->ValueGrid()->item(1, 0)->text(), QStringLiteral("5"));
+        }
+        delete popup;
+    }
 }
 
 TEST_F(CustomFieldDialogsTest, TypeChangesWithinTheDelayGiveOnePreviewOfSourceAndTarget)

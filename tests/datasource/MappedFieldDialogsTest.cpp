@@ -10,10 +10,12 @@
 #include "ChartsFormSessionInfoSaveLoadManager.h"
 #include "DarkTheme.h"
 #include "KorInterface.h"
+#include "MessageDialog.h"
 #include "ShadowColor.h"
 #include "ThemeColors.h"
 #include "ZelmoraOptions.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -29,10 +31,13 @@
 #include <QTest>
 #include <QTimeEdit>
 #include <QTimer>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <memory>
 
 using namespace libkorInterface;
 
@@ -319,8 +324,11 @@ TEST(MappedFieldSourceValuesPopup, EscapeCancelsInEitherLayoutAndTheLayoutIsKept
 }
 
 // In the dark theme the line above the buttons and the button bar take the
-// dark greys; in the light theme the line is the button face a shade darker.
-TEST(MappedFieldSourceValuesPopup, TheButtonBarTakesTheThemesColours)
+// dark greys (and the named panels their greys); in the light theme the line
+// is the button face a shade darker. make gives the window, made in the
+// theme in force.
+static void expectButtonBarColours(const std::function<QWidget *()> &make,
+                                   const std::map<QString, QColor> &darkPanels = {})
 {
     // The theme of the tests after this one stays as it was, however this ends.
     struct ThemeBack {
@@ -341,19 +349,142 @@ TEST(MappedFieldSourceValuesPopup, TheButtonBarTakesTheThemesColours)
         SCOPED_TRACE(t.dark ? "dark" : "light");
         ZelmoraOptions.ZelmoraTheme = t.dark ? themeDark : themeWindows;
         SetAppDarkMode(t.dark);
-        auto *popup = TBaseForm::Create<TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm>(nullptr);
-        QPointer<TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm> alive = popup;
-        popup->PrepareShow_Set({}, {});
-        auto *separator = popup->findChild<QWidget *>(QStringLiteral("PanelSeparator"));
+        std::unique_ptr<QWidget> window(make());
+        auto *separator = window->findChild<QWidget *>(QStringLiteral("PanelSeparator"));
         ASSERT_NE(separator, nullptr);
         EXPECT_EQ(ColorToRGB(ControlColor(separator)), ColorToRGB(t.separator));
         if (t.dark) {
             for (const char *name : {"PanelBottom", "PanelButton"}) {
-                auto *panel = popup->findChild<QWidget *>(QLatin1String(name));
+                auto *panel = window->findChild<QWidget *>(QLatin1String(name));
                 ASSERT_NE(panel, nullptr) << name;
                 EXPECT_EQ(ControlColor(panel), t.bottom) << name;
             }
+            for (const auto &[name, colour] : darkPanels) {
+                auto *panel = window->findChild<QWidget *>(name);
+                ASSERT_NE(panel, nullptr) << name.toStdString();
+                EXPECT_EQ(ControlColor(panel), QColorToColor(colour)) << name.toStdString();
+            }
         }
+    }
+}
+
+TEST(MappedFieldSourceValuesPopup, TheButtonBarTakesTheThemesColours)
+{
+    expectButtonBarColours([] {
+        auto *popup = TBaseForm::Create<TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm>(nullptr);
+        popup->PrepareShow_Set({}, {});
+        return popup;
+    });
+}
+
+// The add-rule dialog's button bar as the popup's; in the dark theme the
+// check list and its search box sit in a lighter grey frame.
+TEST(MappedFieldAddRule, TheButtonBarAndTheListFrameTakeTheThemesColours)
+{
+    expectButtonBarColours(
+        [] {
+            auto *dialog = TBaseForm::Create<TChartsDataSourceCustomMappedFieldAddRuleForm>(nullptr);
+            dialog->PrepareShow(ChartsDataSourceCustomFieldMappingMethodSingle, ChartsFieldTypeString,
+                                {QStringLiteral("a")});
+            return dialog;
+        },
+        {{QStringLiteral("plTreeFrame"), QColor(112, 112, 112)}});
+}
+
+// The check list's values stand in rows 20 high; its search box shows the
+// search picture at its left.
+TEST(MappedFieldAddRule, TheValuesStandInRowsOfTwentyAndTheSearchBoxShowsItsPicture)
+{
+    std::unique_ptr<TChartsDataSourceCustomMappedFieldAddRuleForm> dialog(
+        TBaseForm::Create<TChartsDataSourceCustomMappedFieldAddRuleForm>(nullptr));
+    dialog->PrepareShow(ChartsDataSourceCustomFieldMappingMethodSet, ChartsFieldTypeString,
+                        {QStringLiteral("Delivered"), QStringLiteral("Pending"), QStringLiteral("(NULL)")});
+    dialog->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+    QListWidget *list = dialog->ValueList();
+    for (int row = 0; row < list->count(); ++row) {
+        EXPECT_EQ(list->visualItemRect(list->item(row)).height(), 20) << row;
+        EXPECT_EQ(list->visualItemRect(list->item(row)).top(), 20 * row) << row;
+    }
+    QLineEdit *box = dialog->FilterEdit();
+    auto *picture = box->findChild<QAction *>(QStringLiteral("SearchBoxImage"));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_FALSE(picture->icon().isNull());
+    QToolButton *shown = nullptr;
+    for (QObject *object : picture->associatedObjects())
+        if (auto *button = qobject_cast<QToolButton *>(object))
+            shown = button;
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(shown->isVisible());
+    EXPECT_LT(shown->geometry().right(), box->width() / 2) << "at the box's left";
+}
+
+// Ctrl+Delete in the value grid asks "Delete record?" and deletes the
+// current value only when the answer is OK; the popup stays open while the
+// question has the activation.
+TEST(MappedFieldSourceValuesPopup, CtrlDeleteInTheValueGridDeletesTheCurrentValueOnceConfirmed)
+{
+    auto *popup = TBaseForm::Create<TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm>(nullptr);
+    QPointer<TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm> alive = popup;
+    popup->PrepareShow_Set({QStringLiteral("(NULL)")}, {QStringLiteral("a"), QStringLiteral("b")});
+    popup->Popup(100, 100);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(popup));
+    QStringList asked;
+    int answer = zplatform::mrCancel;
+    const zplatform::MessageDialogHook previous =
+        zplatform::SetMessageDialogHook([&](zplatform::MessageType, const QString &text, unsigned) {
+            asked << text;
+            // The question's window takes the activation from the popup.
+            QEvent away(QEvent::WindowDeactivate);
+            QApplication::sendEvent(popup, &away);
+            return answer;
+        });
+    const struct {
+        int answer;
+        QStringList left;
+    } cases[] = {{zplatform::mrCancel, {"a", "b"}}, {zplatform::mrOk, {"b"}}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.answer);
+        asked.clear();
+        answer = c.answer;
+        popup->ValueGrid()->setCurrentCell(0, 0);
+        QTest::keyClick(popup->ValueGrid(), Qt::Key_Delete, Qt::ControlModifier);
+        QTest::qWait(0);
+        ASSERT_FALSE(alive.isNull()) << "the question does not close the popup";
+        EXPECT_TRUE(popup->isVisible());
+        EXPECT_EQ(asked, QStringList{QStringLiteral("Delete record?")});
+        QStringList left;
+        for (int row = 0; row < popup->ValueGrid()->rowCount(); ++row)
+            left << popup->ValueGrid()->item(row, 0)->text();
+        EXPECT_EQ(left, c.left);
+    }
+    zplatform::SetMessageDialogHook(previous);
+    delete alive.data();
+}
+
+// The range preview of the popup reads on one line for a date range and on
+// two for a date-and-time range with both bounds, the break after "Value".
+TEST(MappedFieldSourceValuesPopup, ADateRangeReadsOnOneLineADateTimeRangeOnTwo)
+{
+    const struct {
+        qint32 type;
+        QString lower, upper;
+        int lines;
+    } cases[] = {{ChartsFieldTypeDate, "2026-12-31", "2028-06-30", 1},
+                 {ChartsFieldTypeDateTime, "2024-01-05 10:30:00", "2026-12-31 17:11:42", 2},
+                 {ChartsFieldTypeDateTimeWithTimeZone, "2024-01-05 10:30:00", "2026-12-31 17:11:42", 2}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.type);
+        auto *popup = TBaseForm::Create<TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm>(nullptr);
+        QPointer<TChartsDataSourceCustomMappedFieldEditSourceValuesPopupForm> alive = popup;
+        popup->PrepareShow_Range(c.lower, c.upper, true, false, c.type);
+        popup->Popup(100, 100);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+        QLabel *preview = popup->RangeEditor()->Preview();
+        const int lineHeight = preview->fontMetrics().lineSpacing();
+        EXPECT_EQ(qRound(double(preview->heightForWidth(preview->width())) / lineHeight), c.lines)
+            << preview->text().toStdString() << " in " << preview->width();
+        EXPECT_EQ(preview->text().count(QLatin1Char('\n')), c.lines - 1);
         delete alive.data();
     }
 }

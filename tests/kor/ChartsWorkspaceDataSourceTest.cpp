@@ -189,6 +189,44 @@ TEST_F(ChartsDataSourceTest, CustomFieldsAreComputedRowByRow)
     }
 }
 
+// A stored custom field built on another one is marked broken, with why,
+// once that one is removed, and sound again once a field of that name is
+// back; the field it did not depend on stays sound throughout.
+TEST_F(ChartsDataSourceTest, AStoredCustomFieldIsBrokenWhileItsSourceFieldIsGone)
+{
+    void *service = newService();
+    void *dataSource = queryDataSource(service, QStringLiteral("Values"), QStringLiteral("SELECT 'a' AS s"));
+    constexpr qint32 MappedSource = 0, MappedName = 7, MappedIsBroken = 9, MappedError = 10;
+    const auto mapped = [&](const char *name, const char *source) {
+        void *field = facade.chartsWorkspaceFormAddCustomMappedField(service, dataSource, QString());
+        writeString(field, MappedName, name);
+        writeString(field, MappedSource, source);
+        EXPECT_TRUE(facade.chartsWorkspaceFormUpdateCustomField(service, dataSource, field)) << name;
+        return field;
+    };
+    const auto broken = [&](void *field) {
+        void *accessor = facade.beginReadAccess(field);
+        const bool value = kor::objectReadBool(accessor, MappedIsBroken, -1) != 0;
+        facade.endAccess(accessor);
+        return value;
+    };
+    void *first = mapped("First", "Q.s");
+    void *second = mapped("Second", "First");
+    void *other = mapped("Other", "Q.s");
+    ASSERT_FALSE(broken(second));
+
+    ASSERT_TRUE(facade.chartsWorkspaceFormRemoveCustomField(service, dataSource, first));
+    EXPECT_TRUE(broken(second));
+    EXPECT_NE(readString(second, MappedError).find("\"First\""), std::string::npos) << readString(second, MappedError);
+    EXPECT_EQ(readString(second, MappedSource), "First") << "the stored source stays";
+    EXPECT_FALSE(broken(other));
+    EXPECT_EQ(readString(other, MappedError), "");
+
+    mapped("First", "Q.s");
+    EXPECT_FALSE(broken(second));
+    EXPECT_EQ(readString(second, MappedError), "");
+}
+
 // A calculated field has no declared type: its values tell whether it holds
 // numbers, which the grid then aligns as the other numbers.
 TEST_F(ChartsDataSourceTest, ACalculatedFieldIsTypedByItsValues)

@@ -423,6 +423,35 @@ bool removeCustomField(Service &ws, void *dataSource, void *field)
     return removed;
 }
 
+void noteBrokenCustomFields(KorObject &dataSource)
+{
+    DataSourceModel model;
+    std::vector<std::pair<KorObject *, CustomFieldModel>> customs;
+    {
+        auto locker = reading();
+        const ObjectElements *stored = listValue(dataSource, DataSourceProp::CustomFields);
+        if (!stored || stored->empty())
+            return;
+        model = modelOf(dataSource);
+        for (const auto &custom : *stored)
+            customs.emplace_back(custom.get(), customFieldModelOf(*custom));
+    }
+    std::vector<std::string> errors(customs.size());
+    std::vector<bool> broken(customs.size(), false);
+    for (std::size_t i = 0; i < customs.size(); ++i) {
+        std::string error;
+        broken[i] = !customFieldExpression(model, customs[i].second, error);
+        if (broken[i])
+            errors[i] = error.empty() ? std::string("The custom field cannot be built.") : error;
+    }
+    auto locker = writing();
+    for (std::size_t i = 0; i < customs.size(); ++i) {
+        const CustomFieldLayout layout = customFieldLayout(customs[i].first->type());
+        setBoolValue(*customs[i].first, layout.isBroken, broken[i]);
+        setTextValue(*customs[i].first, layout.errorMsg, errors[i]);
+    }
+}
+
 void verifyCustomField(Service &ws, void *dataSource, void *copy)
 {
     KorObject *target = ws.dataSource(dataSource);

@@ -169,6 +169,9 @@ void *editCustomField(Service &ws, void *dataSource, void *field);
 bool updateCustomField(Service &ws, void *dataSource, void *copy);
 bool cancelCustomField(Service &ws, void *dataSource, void *copy);
 bool removeCustomField(Service &ws, void *dataSource, void *field);
+// Marks each stored custom field of the data source broken, with why, when
+// what it is built from is gone, and sound again when it is back.
+void noteBrokenCustomFields(KorObject &dataSource);
 void verifyCustomField(Service &ws, void *dataSource, void *copy);
 std::vector<std::string> customFieldValues(Service &ws, void *dataSource, void *field);
 bool allFields(Service &ws, void *dataSource, void *current, std::uint32_t sortType, std::vector<void *> &fields);

@@ -405,6 +405,9 @@ bool WorkspaceService::edit(KorObject *object, const std::function<bool(KorObjec
     std::shared_ptr<const DocumentState> before = captureDocument();
     if (!before || !change(*object))
         return false;
+    // A custom field whose source went with this edit is broken now.
+    if (object->type() == ChartsDataSource)
+        ops::noteBrokenCustomFields(*object);
     if (const std::int32_t modified = modifyTimeProperty(object->type()); modified >= 0) {
         std::unique_lock store(ObjectStore::instance().lock());
         setIntValue(*object, modified, nowSeconds());
