@@ -85,6 +85,12 @@ void TChartsDataSourceCustomChangeTypeFieldForm::FormCreate()
     UpdateSourceFieldType(FOrigSourceFieldType);
 }
 
+void TChartsDataSourceCustomChangeTypeFieldForm::ApplyTheme()
+{
+    TChartsDataSourceCustomFieldForm::ApplyTheme();
+    ApplyButtonBarTheme();
+}
+
 // The names, the types and the source field's data format, each with its
 // caption.
 void TChartsDataSourceCustomChangeTypeFieldForm::CreateSettingControls()
@@ -274,7 +280,7 @@ void TChartsDataSourceCustomChangeTypeFieldForm::PrepareShow(void *WorkspaceDesi
             void *copy = !core ? nullptr
                          : field ? core->chartsWorkspaceFormEditCustomField(service, dataSource, field)
                                  : core->chartsWorkspaceFormAddCustomChangeTypeField(service, dataSource, depending);
-            ObtainSourceFields(service, dataSource, copy, *names, *types);
+            ObtainSourceFields(service, dataSource, copy, field, *names, *types);
             ObtainMiscListForThread(nullptr, MiscChangeTypeFieldFieldType, nullptr, true, false, formID,
                                     fill(cbTargetFieldType));
             ObtainMiscListForThread(nullptr, MiscImportDateOrder, nullptr, true, false, formID, fill(cbDateOrder));

@@ -39,6 +39,7 @@ public:
     QLineEdit *DateDelimiterEdit() const { return edDateDelimiter; }
     QLabel *DataFormatTitle() const { return laSourceFieldDataFormat; }
     QLabel *SourcePreview() const { return laSourceFieldPreviewValue; }
+    QLabel *SourcePreviewTitle() const { return laSourceFieldPreviewTitle; }
     QLabel *TargetPreview() const { return laTargetFieldPreviewValue; }
     QLabel *TargetPreviewTitle() const { return laTargetFieldPreviewTitle; }
     QLabel *ErrorImage() const { return imError; }
@@ -51,6 +52,7 @@ public:
 
 protected:
     void FormCreate() override;
+    void ApplyTheme() override;
     void EnableControls() override;
     void DisableControls() override;
     void FormDestroy() override;
