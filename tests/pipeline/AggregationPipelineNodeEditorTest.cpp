@@ -473,6 +473,8 @@ TEST_F(AggregationPipelineNodeEditorTest, TheEmbeddedWindowOffersNoRunExplainOrS
             continue;
         QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
         ASSERT_EQ(window->PageControl()->currentIndex(), page);
+        // The bar lays its buttons out when events are next handled.
+        QApplication::processEvents();
         SCOPED_TRACE(tabs->tabText(page).toStdString());
         EXPECT_FALSE(shown(window->acRun));
         EXPECT_FALSE(shown(window->acExplain));
