@@ -61,6 +61,7 @@ private:
     void CreateSettingControls();
     int LayoutSettings(QGridLayout *grid);
     void BuildPreview(QGridLayout *grid, int row);
+    void AlignPreviewValues();
     void CreatePreviewTimer();
     void ConnectControls();
     void SetLocalization();
@@ -102,6 +103,7 @@ private:
     QLabel *laTargetFieldPreviewTitle = nullptr;
     QLabel *laTargetFieldPreviewValue = nullptr;
     QTimer *ttPreview = nullptr;
+    QGridLayout *FPreviewGrid = nullptr;
 
     void *FFieldDataFormatHandle = nullptr;
     bool FIsBroken = false;

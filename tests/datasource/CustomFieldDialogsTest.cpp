@@ -1526,6 +1526,52 @@ TEST_F(CustomFieldDialogsTest, ACompletedIdentifierTakesTheBracketsTypedBeforeIt
     ZelmoraOptions.UseCodeCompletion = useCompletion;
 }
 
+// Both preview values start at one edge, 20 px past the wider title of the
+// two, and never nearer the dialog's left than 200 px.
+TEST_F(CustomFieldDialogsTest, TheTypeChangePreviewValuesShareAnEdgePastTheWiderTitle)
+{
+    void *dataSource = orderLines();
+    auto *dialog = open<TChartsDataSourceCustomChangeTypeFieldForm>(dataSource, nullptr, QString(), false);
+    QComboBox *target = dialog->TargetFieldTypeCombo();
+    const auto left = [dialog](QWidget *w) { return w->mapTo(dialog, QPoint(0, 0)).x(); };
+    const auto textEnd = [&](QLabel *title) {
+        return left(title) + title->contentsMargins().left() + title->fontMetrics().horizontalAdvance(title->text());
+    };
+    const struct {
+        libkorInterface::TCMChartsFieldType type;
+    } cases[] = {{libkorInterface::ChartsFieldTypeString}, {libkorInterface::ChartsFieldTypeDateTime},
+                 {libkorInterface::ChartsFieldTypeInt64}};
+    for (const auto &c : cases) {
+        const int at = target->findData(qint32(c.type));
+        ASSERT_GE(at, 0);
+        target->setFocus();
+        while (target->currentIndex() != at)
+            QTest::keyClick(target, target->currentIndex() < at ? Qt::Key_Down : Qt::Key_Up);
+        QApplication::processEvents();
+        SCOPED_TRACE(dialog->TargetPreviewTitle()->text().toStdString());
+        const int wider = qMax(textEnd(dialog->SourcePreviewTitle()), textEnd(dialog->TargetPreviewTitle()));
+        EXPECT_EQ(left(dialog->SourcePreview()), left(dialog->TargetPreview()));
+        EXPECT_EQ(left(dialog->SourcePreview()), qMax(dialog->ScaleValue(200), wider + dialog->ScaleValue(20)));
+    }
+}
+
+// At its first size the type-change dialog's name, type and source start
+// 160 px from the left and are 300 px wide; they follow a wider dialog.
+TEST_F(CustomFieldDialogsTest, TheTypeChangeSettingsStartAt160AndGrowWithTheDialog)
+{
+    auto *dialog = open<TChartsDataSourceCustomChangeTypeFieldForm>(orderLines(), nullptr, QString(), false);
+    for (const int width : {640, 740}) {
+        dialog->resize(dialog->ScaleValue(width), dialog->ScaleValue(520));
+        QApplication::processEvents();
+        for (QWidget *control : std::initializer_list<QWidget *>{dialog->NameEdit(), dialog->TargetFieldTypeCombo(),
+                                                                 dialog->SourceFieldCombo()}) {
+            SCOPED_TRACE(control->objectName().toStdString() + " at " + std::to_string(width));
+            EXPECT_EQ(control->mapTo(dialog, QPoint(0, 0)).x(), dialog->ScaleValue(160));
+            EXPECT_EQ(control->width(), dialog->ScaleValue(300 + width - 640));
+        }
+    }
+}
+
 TEST_F(CustomFieldDialogsTest, AMappedFieldDialogKeepsItsRuleColumnWidthsInTheWorkspacesLayouts)
 {
     void *dataSource = orderLines();
