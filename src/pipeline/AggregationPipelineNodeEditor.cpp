@@ -43,9 +43,11 @@ TAggregationPipelineNodeEditor::TAggregationPipelineNodeEditor(QWidget *owner) :
     top->setObjectName(QStringLiteral("plTop"));
     top->setFixedHeight(41);
     PaintWindowBackground(top, windowColour);
+    auto *topLayout = new QHBoxLayout(top);
+    topLayout->setContentsMargins(12, 13, 12, 0);
     laPath = new QLabel(top);
     laPath->setObjectName(QStringLiteral("laPath"));
-    laPath->move(12, 13);
+    topLayout->addWidget(laPath, 1, Qt::AlignTop);
     layout->addWidget(top);
     auto *middle = new QHBoxLayout;
     middle->setContentsMargins(0, 0, 0, 0);

@@ -548,6 +548,7 @@ TEST_F(AggregationPipelineNodeEditorTest, TheEditorsAreasTakeTheirThemesColoursA
             EXPECT_EQ(pixel(bottom, QPoint(2, 2)), c.bottom.rgb());
         EXPECT_EQ(top->height(), 41);
         EXPECT_EQ(editor->PathLabel()->pos(), QPoint(12, 13));
+        EXPECT_GE(editor->PathLabel()->width(), editor->PathLabel()->sizeHint().width()) << "the whole path shows";
         EXPECT_EQ(bottom->height(), 40);
         // Save shows once changed; then both buttons stand in the row.
         ASSERT_NO_FATAL_FAILURE(importStages("db.orders.aggregate([{$match: {status: 'open'}}])"));
