@@ -482,8 +482,9 @@ TEST_F(AggregationPipelineNodeEditorTest, TheEmbeddedWindowOffersNoRunExplainOrS
     }
 }
 
-// Return in the hosted window, where nothing else takes it, presses Save
-// once there is something to save, as it does in the rest of the editor.
+// Return in the hosted window, where the focused control lets it go by,
+// presses Save once there is something to save, as it does in the rest of
+// the editor.
 TEST_F(AggregationPipelineNodeEditorTest, ReturnInsideTheHostedWindowPressesSaveOnceChanged)
 {
     ASSERT_NO_FATAL_FAILURE(openNewPipeline());
@@ -498,7 +499,7 @@ TEST_F(AggregationPipelineNodeEditorTest, ReturnInsideTheHostedWindowPressesSave
     const struct {
         const char *where;
         QWidget *widget;
-    } cases[] = {{"an edit of the Options stage", optionEdit}, {"the stage diagram", frame->Diagram()}};
+    } cases[] = {{"a line edit of the Options panel", optionEdit}, {"the stage diagram", frame->Diagram()}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.where);
         seen.clear();
