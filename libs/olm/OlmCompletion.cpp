@@ -419,12 +419,30 @@ bool Completion::acceptSelected()
     return true;
 }
 
+// How many characters just before the word are the opening of insert: an
+// identifier inserted with its own brackets ("[name]", "{{name}}") takes the
+// brackets typed before the word with it instead of adding a second pair.
+std::int64_t Completion::openingAlreadyTyped(const QByteArray &insert) const
+{
+    qsizetype opening = 0;
+    while (opening < insert.size() && !isWordChar(insert.at(opening)))
+        ++opening;
+    if (opening == 0 || m_wordStart <= 0)
+        return 0;
+    const std::int64_t from = qMax<std::int64_t>(0, m_wordStart - opening);
+    const QByteArray before = m_editor->text().mid(from, m_wordStart - from);
+    for (qsizetype length = qMin(opening, before.size()); length > 0; --length)
+        if (before.right(length) == insert.left(length))
+            return length;
+    return 0;
+}
+
 void Completion::acceptRow(int row)
 {
     if (!m_active || row < 0 || row >= int(m_rows.size()))
         return;
     const Keyword word = m_rows[std::size_t(row)].keyword;
-    const std::int64_t start = m_wordStart;
+    const std::int64_t start = m_wordStart - openingAlreadyTyped(word.insertString);
     const std::int64_t end = qMax(start, caret());
     m_editor->send(Base::SCI_BEGINUNDOACTION);
     m_editor->replaceRange(start, end - start, word.insertString.constData(), word.insertString.size());

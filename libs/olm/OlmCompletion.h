@@ -110,6 +110,7 @@ public:
 
 private:
     void refilter();
+    std::int64_t openingAlreadyTyped(const QByteArray &insert) const;
     // The steps of refiltering: the candidate words, their matches scored
     // and sorted, the rows made of them, and the list shown.
     struct ScoredWord {

@@ -74,6 +74,7 @@ void TChartsDataSourceCustomChangeTypeFieldForm::FormCreate()
     auto *grid = new QGridLayout(plMain);
     grid->setContentsMargins(ScaleValue(16), ScaleValue(12), ScaleValue(16), ScaleValue(12));
     grid->setColumnMinimumWidth(0, ScaleValue(144));
+    grid->setHorizontalSpacing(0);
     CreateSettingControls();
     const int row = LayoutSettings(grid);
     rows->addWidget(plMain, 1);
@@ -83,6 +84,12 @@ void TChartsDataSourceCustomChangeTypeFieldForm::FormCreate()
     ConnectControls();
     SetLocalization();
     UpdateSourceFieldType(FOrigSourceFieldType);
+}
+
+void TChartsDataSourceCustomChangeTypeFieldForm::ApplyTheme()
+{
+    TChartsDataSourceCustomFieldForm::ApplyTheme();
+    ApplyButtonBarTheme();
 }
 
 // The names, the types and the source field's data format, each with its
@@ -138,7 +145,11 @@ int TChartsDataSourceCustomChangeTypeFieldForm::LayoutSettings(QGridLayout *grid
     grid->addWidget(cbTargetFieldType, 1, 1);
     grid->addWidget(laSourceFieldName, 2, 0);
     grid->addWidget(cbSourceFieldName, 2, 1);
-    grid->addWidget(imError, 2, 2);
+    // The picture stands 10 px right of the source list, in a column that
+    // leaves the edits 300 px wide at the dialog's first width.
+    imError->setContentsMargins(ScaleValue(10), 0, 0, 0);
+    grid->addWidget(imError, 2, 2, Qt::AlignLeft | Qt::AlignVCenter);
+    grid->setColumnMinimumWidth(2, ScaleValue(164));
     grid->addWidget(laSourceFieldDataFormat, 3, 0, 1, 2);
     const QList<QPair<QLabel *, QWidget *>> format = {
         {laDateOrder, cbDateOrder},         {laDateTimeOrder, cbDateTimeOrder}, {laDateDelimiter, edDateDelimiter},
@@ -178,10 +189,26 @@ void TChartsDataSourceCustomChangeTypeFieldForm::BuildPreview(QGridLayout *grid,
     preview->addWidget(laSourceFieldPreviewValue, 1, 1);
     preview->addWidget(laTargetFieldPreviewTitle, 2, 0);
     preview->addWidget(laTargetFieldPreviewValue, 2, 1);
-    // Both values start at one left edge, past the wider title.
     preview->setColumnStretch(1, 1);
-    preview->setColumnMinimumWidth(0, ScaleValue(200) - ScaleValue(16));
+    preview->setHorizontalSpacing(0);
+    FPreviewGrid = preview;
     grid->addWidget(plPreview, row + 1, 0, 1, 3);
+    AlignPreviewValues();
+}
+
+// Both values start at one left edge: 20 px past the wider title, and no
+// nearer the dialog's edge than 200 px.
+void TChartsDataSourceCustomChangeTypeFieldForm::AlignPreviewValues()
+{
+    if (!FPreviewGrid)
+        return;
+    const int titleLeft = ScaleValue(32);
+    int widest = 0;
+    for (QLabel *title : {laSourceFieldPreviewTitle, laTargetFieldPreviewTitle})
+        widest = qMax(widest, title->fontMetrics().horizontalAdvance(title->text()));
+    const int edge = qMax(ScaleValue(200), titleLeft + widest + ScaleValue(20));
+    // The preview's grid starts at the dialog's 16 px margin.
+    FPreviewGrid->setColumnMinimumWidth(0, edge - ScaleValue(16));
 }
 
 void TChartsDataSourceCustomChangeTypeFieldForm::CreatePreviewTimer()
@@ -274,7 +301,7 @@ void TChartsDataSourceCustomChangeTypeFieldForm::PrepareShow(void *WorkspaceDesi
             void *copy = !core ? nullptr
                          : field ? core->chartsWorkspaceFormEditCustomField(service, dataSource, field)
                                  : core->chartsWorkspaceFormAddCustomChangeTypeField(service, dataSource, depending);
-            ObtainSourceFields(service, dataSource, copy, *names, *types);
+            ObtainSourceFields(service, dataSource, copy, field, *names, *types);
             ObtainMiscListForThread(nullptr, MiscChangeTypeFieldFieldType, nullptr, true, false, formID,
                                     fill(cbTargetFieldType));
             ObtainMiscListForThread(nullptr, MiscImportDateOrder, nullptr, true, false, formID, fill(cbDateOrder));
@@ -386,17 +413,18 @@ void TChartsDataSourceCustomChangeTypeFieldForm::UpdateSourceFieldType(qint32 fi
     const QString group = GetFieldTypeGroupText(fieldType);
     laSourceFieldPreviewTitle->setText(rsCTSourceFieldData + QStringLiteral(" (") + group + QStringLiteral("):"));
     laSourceFieldDataFormat->setText(rsCTSourceFieldDataFormat + QStringLiteral(" (") + group + QLatin1Char(')'));
+    AlignPreviewValues();
 }
 
 void TChartsDataSourceCustomChangeTypeFieldForm::UpdateTargetPreviewTitle()
 {
-    if (cbTargetFieldType->currentIndex() < 0) {
+    if (cbTargetFieldType->currentIndex() < 0)
         laTargetFieldPreviewTitle->clear();
-        return;
-    }
-    laTargetFieldPreviewTitle->setText(rsCTTargetFieldData + QStringLiteral(" (") +
-                                       GetFieldTypeGroupText(cbTargetFieldType->currentData().toInt()) +
-                                       QStringLiteral("):"));
+    else
+        laTargetFieldPreviewTitle->setText(rsCTTargetFieldData + QStringLiteral(" (") +
+                                           GetFieldTypeGroupText(cbTargetFieldType->currentData().toInt()) +
+                                           QStringLiteral("):"));
+    AlignPreviewValues();
 }
 
 void TChartsDataSourceCustomChangeTypeFieldForm::UpdatePreview()

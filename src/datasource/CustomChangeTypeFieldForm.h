@@ -39,6 +39,7 @@ public:
     QLineEdit *DateDelimiterEdit() const { return edDateDelimiter; }
     QLabel *DataFormatTitle() const { return laSourceFieldDataFormat; }
     QLabel *SourcePreview() const { return laSourceFieldPreviewValue; }
+    QLabel *SourcePreviewTitle() const { return laSourceFieldPreviewTitle; }
     QLabel *TargetPreview() const { return laTargetFieldPreviewValue; }
     QLabel *TargetPreviewTitle() const { return laTargetFieldPreviewTitle; }
     QLabel *ErrorImage() const { return imError; }
@@ -51,6 +52,7 @@ public:
 
 protected:
     void FormCreate() override;
+    void ApplyTheme() override;
     void EnableControls() override;
     void DisableControls() override;
     void FormDestroy() override;
@@ -59,6 +61,7 @@ private:
     void CreateSettingControls();
     int LayoutSettings(QGridLayout *grid);
     void BuildPreview(QGridLayout *grid, int row);
+    void AlignPreviewValues();
     void CreatePreviewTimer();
     void ConnectControls();
     void SetLocalization();
@@ -100,6 +103,7 @@ private:
     QLabel *laTargetFieldPreviewTitle = nullptr;
     QLabel *laTargetFieldPreviewValue = nullptr;
     QTimer *ttPreview = nullptr;
+    QGridLayout *FPreviewGrid = nullptr;
 
     void *FFieldDataFormatHandle = nullptr;
     bool FIsBroken = false;

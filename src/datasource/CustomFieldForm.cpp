@@ -5,6 +5,7 @@
 #include "ChartsFormSessionInfoSaveLoadManager.h"
 #include "CustomFieldCopy.h"
 #include "DarkTheme.h"
+#include "ZelmoraRoutines_Charts.h"
 #include "ZelmoraThreadCenter.h"
 
 #include <QComboBox>
@@ -68,13 +69,13 @@ void TChartsDataSourceCustomFieldForm::StartLoad(std::function<void *()> load, s
     });
 }
 
-void TChartsDataSourceCustomFieldForm::ObtainSourceFields(void *service, void *dataSource, void *copy,
+void TChartsDataSourceCustomFieldForm::ObtainSourceFields(void *service, void *dataSource, void *copy, void *edited,
                                                           QStringList &names, QList<qint32> &types)
 {
     TCCZelmora *core = CoreFacade;
     QList<void *> fields;
     if (!core || !copy ||
-        !core->chartsWorkspaceFormObtainAllDataSourceFields(service, dataSource, copy,
+        !core->chartsWorkspaceFormObtainAllDataSourceFields(service, dataSource, edited ? edited : copy,
                                                             libkorInterface::ChartsFieldSortTypeDefault, fields))
         return;
     for (void *handle : std::as_const(fields)) {
@@ -82,7 +83,8 @@ void TChartsDataSourceCustomFieldForm::ObtainSourceFields(void *service, void *d
         TCMChartsChartField wrapper;
         wrapper.FCCHandle = handle;
         TCMAccessBracket bracket(wrapper, TCMAccessBracket::Read);
-        types << qint32(wrapper.FieldType());
+        // A custom field keeps its type elsewhere than a column does.
+        types << qint32(ObtainListedFieldType(wrapper));
     }
 }
 

@@ -47,8 +47,9 @@ protected:
     // commit or cancel it.
     void StartLoad(std::function<void *()> load, std::function<void(void *copy)> step);
     // On a thread-centre thread: the full display names and field types of
-    // the fields a working copy may take as its source.
-    static void ObtainSourceFields(void *service, void *dataSource, void *copy, QStringList &names,
+    // the fields a working copy may take as its source. An edited field is
+    // left out of the list as its new copy is: no field is its own source.
+    static void ObtainSourceFields(void *service, void *dataSource, void *copy, void *edited, QStringList &names,
                                    QList<qint32> &types);
     // The preview or, with the warning picture, why it fails.
     static void ShowPreviewResult(QLabel *title, QLabel *value, QLabel *errorImage, const QString &preview,

@@ -265,7 +265,7 @@ void TChartsDataSourceCustomMappedFieldForm::PrepareShow(void *WorkspaceDesignFo
             void *copy = !core ? nullptr
                          : field ? core->chartsWorkspaceFormEditCustomField(service, dataSource, field)
                                  : core->chartsWorkspaceFormAddCustomMappedField(service, dataSource, depending);
-            ObtainSourceFields(service, dataSource, copy, *names, *types);
+            ObtainSourceFields(service, dataSource, copy, field, *names, *types);
             return copy;
         },
         [this, names, types](void *copy) { LoadStep(copy, *names, *types); });

@@ -322,7 +322,7 @@ void TChartsDataSourceCustomSortedFieldForm::PrepareShow(void *WorkspaceDesignFo
                          : field ? core->chartsWorkspaceFormEditCustomField(service, dataSource, field)
                                  : core->chartsWorkspaceFormAddCustomSortedField(service, dataSource, depending);
             QList<qint32> types;
-            ObtainSourceFields(service, dataSource, copy, *names, types);
+            ObtainSourceFields(service, dataSource, copy, field, *names, types);
             return copy;
         },
         [this, names](void *copy) { FillStep(copy, *names); });

@@ -313,7 +313,7 @@ void TAggregationPipelineMONGODBForm::UpdateActionStates()
     for (QAction *action : {acSave, acPreviewAll, acPreviewAllWithRefresh, acImportQuery, acExportQuery})
         action->setEnabled(!FIsProcessing);
     acImportQuery->setVisible(!onScript);
-    acExportQuery->setVisible(onScript);
+    acExportQuery->setVisible(onScript && !FExportQueryHidden);
     acStop->setEnabled(FIsProcessing);
     for (QAction *action : {acRun, acExplain, acNew, acSaveAs})
         action->setEnabled(!FIsProcessing);

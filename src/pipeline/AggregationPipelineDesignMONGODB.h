@@ -66,6 +66,7 @@ public:
 
     TAggregationPipelineDesignFrame *PipelineDesignFrame() const { return FPipelineDesignFrame; }
     QTabWidget *PageControl() const { return PageControl1; }
+    QToolBar *ToolBar() const { return ActionToolBar1; }
     TEEMemo *ScriptPreviewMemo() const { return FScriptPreviewMemo; }
     QAction *acSave = nullptr;
     QAction *acPreviewAll = nullptr;
@@ -73,6 +74,13 @@ public:
     QAction *acStop = nullptr;
     QAction *acImportQuery = nullptr;
     QAction *acExportQuery = nullptr;
+    // A host that keeps the pipeline elsewhere takes "Export Query" away on
+    // every page.
+    void SetExportQueryHidden(bool hidden)
+    {
+        FExportQueryHidden = hidden;
+        UpdateActionStates();
+    }
     // The main menu's commands (AggregationPipelineWindowCommands.cpp).
     QMenuBar *ActionMainMenuBar = nullptr;
     QAction *acNew = nullptr;
@@ -121,6 +129,8 @@ public:
     // Preview's on that tab, else the selected stage's.
     TEEMemo *ActiveScriptMemo() const;
     void ShowFindBar(bool replace);
+    // Return there finds or replaces the next match.
+    bool SearchBarHasFocus() const;
     bool FindNextInScript();
     void ReplaceNextInScript();
     // Writes the rows the selected stage (or the output) shows as CSV.
@@ -168,6 +178,7 @@ private:
     void BuildSearchBar();
     void ConnectActions();
 
+    bool FExportQueryHidden = false;
     QLineEdit *edFind = nullptr;
     QLineEdit *edReplace = nullptr;
     QWidget *plSearchBar = nullptr;

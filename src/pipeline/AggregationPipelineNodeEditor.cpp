@@ -5,6 +5,7 @@
 #include "CCZelmora.h"
 #include "CCZelmoraPipelineStages.h"
 #include "CONotificationCenter.h"
+#include "DarkTheme.h"
 #include "ChartsAutoCompleteKeywords.h"
 #include "ChartsParameterEmptyPanel.h"
 #include "ChartsParameterTree.h"
@@ -14,13 +15,16 @@
 #include "Localization.h"
 #include "MessageDialogs.h"
 #include "QueryNodeEditor.h"
+#include "ThemeColors.h"
 #include "ZelmoraThreadCenter.h"
 
 #include <QAction>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
+#include <QToolBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -31,15 +35,26 @@ TAggregationPipelineNodeEditor::TAggregationPipelineNodeEditor(QWidget *owner) :
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    laPath = new QLabel(this);
+    const bool dark = CurrentTheme() == themeDark;
+    // The path line, the client area and the hosted window sit on the
+    // window colour; the button row keeps the dialog colour.
+    const QColor windowColour = dark ? QColor(40, 40, 40) : ColorToQColor(clWindow);
+    auto *top = new QWidget(this);
+    top->setObjectName(QStringLiteral("plTop"));
+    top->setFixedHeight(41);
+    PaintWindowBackground(top, windowColour);
+    auto *topLayout = new QHBoxLayout(top);
+    topLayout->setContentsMargins(12, 13, 12, 0);
+    laPath = new QLabel(top);
     laPath->setObjectName(QStringLiteral("laPath"));
-    laPath->setContentsMargins(12, 12, 12, 12);
-    layout->addWidget(laPath);
+    topLayout->addWidget(laPath, 1, Qt::AlignTop);
+    layout->addWidget(top);
     auto *middle = new QHBoxLayout;
     middle->setContentsMargins(0, 0, 0, 0);
     middle->setSpacing(0);
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("plClient"));
+    PaintWindowBackground(client, windowColour);
     auto *clientLayout = new QVBoxLayout(client);
     clientLayout->setContentsMargins(0, 0, 0, 0);
     middle->addWidget(client, 1);
@@ -49,12 +64,27 @@ TAggregationPipelineNodeEditor::TAggregationPipelineNodeEditor(QWidget *owner) :
     // would write a pipeline file that the node never reads.
     for (QAction *action : {FForm->acSave, FForm->acSaveAs})
         action->setVisible(false);
+    // Running and explaining belong to the designer's preview, and the
+    // pipeline is exported with the data source, not as a script of its own.
+    for (QAction *action : {FForm->acRun, FForm->acExplain})
+        action->setVisible(false);
+    FForm->SetExportQueryHidden(true);
     FForm->ActionMainMenuBar->hide();
     FForm->FSupportJump = false;
     FForm->FSupportAutoSave = false;
     FForm->HidePanelSnippet();
     FForm->setParent(client, Qt::Widget);
     clientLayout->addWidget(FForm);
+    PaintWindowBackground(FForm, windowColour);
+    // A tool bar fills itself with the button colour.
+    QPalette barColours = FForm->ToolBar()->palette();
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::Button})
+        barColours.setColor(role, windowColour);
+    FForm->ToolBar()->setPalette(barColours);
+    FForm->ToolBar()->setAutoFillBackground(true);
+    // The hosted window is a dialog of its own, which would swallow Return
+    // for want of a default button: the editor's default button takes it.
+    FForm->installEventFilter(this);
     FFormID = FForm->FormID();
     plParameters = new QWidget(this);
     plParameters->setObjectName(QStringLiteral("plParameters"));
@@ -67,22 +97,30 @@ TAggregationPipelineNodeEditor::TAggregationPipelineNodeEditor(QWidget *owner) :
     FParameterTree->SetEditor(FForm->PipelineDesignFrame()->ScriptEditorMemo());
     middle->addWidget(plParameters);
     layout->addLayout(middle, 1);
-    auto *separator = new QFrame(this);
-    separator->setFrameShape(QFrame::HLine);
+    auto *separator = new QWidget(this);
+    separator->setObjectName(QStringLiteral("plSeparator"));
+    separator->setFixedHeight(1);
+    PaintWindowBackground(separator, dark ? QColor(80, 80, 80) : QColor(227, 227, 227));
     layout->addWidget(separator);
-    auto *buttons = new QHBoxLayout;
-    buttons->setContentsMargins(8, 8, 8, 8);
+    auto *bottom = new QWidget(this);
+    bottom->setObjectName(QStringLiteral("plBottom"));
+    bottom->setFixedHeight(40);
+    if (dark)
+        PaintWindowBackground(bottom, QColor(64, 64, 64));
+    auto *buttons = new QHBoxLayout(bottom);
+    buttons->setContentsMargins(0, 8, 8, 7);
+    buttons->setSpacing(8);
     buttons->addStretch();
-    btApply = new QPushButton(Localization::rsSavePipeline, this);
+    btApply = new QPushButton(Localization::rsSavePipeline, bottom);
     btApply->setObjectName(QStringLiteral("btApply"));
     btApply->setDefault(true);
-    btCancel = new QPushButton(Localization::rsDEDiscard, this);
+    btCancel = new QPushButton(Localization::rsDEDiscard, bottom);
     btCancel->setObjectName(QStringLiteral("btCancel"));
     for (QPushButton *button : {btApply, btCancel}) {
-        button->setMinimumWidth(100);
-        buttons->addWidget(button);
+        button->setFixedSize(100, 25);
+        buttons->addWidget(button, 0, Qt::AlignTop);
     }
-    layout->addLayout(buttons);
+    layout->addWidget(bottom);
     connect(btApply, &QPushButton::clicked, this, [this] { ApplyChanges(); });
     connect(btCancel, &QPushButton::clicked, this, [this] { btCancelClick(); });
     UpdateButtons(false);
@@ -95,6 +133,21 @@ TAggregationPipelineNodeEditor::~TAggregationPipelineNodeEditor()
     delete plParameters.data();
     // It inserts into the window's script editor, which goes with the editor.
     delete FSnippetFrame.data();
+}
+
+bool TAggregationPipelineNodeEditor::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == FForm && event->type() == QEvent::KeyPress) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const bool plain = key->modifiers() == Qt::NoModifier ||
+                           (key->key() == Qt::Key_Enter && key->modifiers() == Qt::KeypadModifier);
+        if (plain && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !FForm->SearchBarHasFocus()) {
+            if (btApply->isVisible() && btApply->isEnabled())
+                btApply->click();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QWidget *TAggregationPipelineNodeEditor::SnippetFrame()

@@ -52,6 +52,9 @@ public:
     Q_INVOKABLE void OnChartsObjectListFetched(QObject *observer, const QString &notificationName, void *subject,
                                                void *ccUserInfo, void *uiUserInfo);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     friend void aggregationPipelineFormatScriptCallback(void *, std::int64_t, const char *, char *, std::int64_t);
     void ControlChange();

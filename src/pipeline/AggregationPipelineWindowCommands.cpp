@@ -422,6 +422,12 @@ void TAggregationPipelineMONGODBForm::ShowFindBar(bool replace)
     edFind->selectAll();
 }
 
+bool TAggregationPipelineMONGODBForm::SearchBarHasFocus() const
+{
+    const QWidget *focus = QApplication::focusWidget();
+    return focus && (focus == edFind || focus == edReplace);
+}
+
 bool TAggregationPipelineMONGODBForm::FindNextInScript() { return EEMemoFindNext(ActiveScriptMemo(), edFind->text()); }
 
 void TAggregationPipelineMONGODBForm::ReplaceNextInScript()

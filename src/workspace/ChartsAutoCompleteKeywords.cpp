@@ -53,13 +53,21 @@ void AddChartFieldAutoCompleteKeywords(void *hCMFormService, void *hChartsDataSo
         field.FCCHandle = handle;
         TCMAccessBracket bracket(field, TCMAccessBracket::Read);
         TEEAutoCompleteKeyword word;
-        word.WordType = ChartsFieldTypeWordType(field.FieldType());
-        word.Name = field.Name().toUtf8();
+        word.WordType = ChartsFieldTypeWordType(TCMChartsFieldType(ObtainListedFieldType(field)));
+        // A custom field belongs to no table and is named by its display
+        // name; a column's name and table properties hold other things there.
+        if (field.GetObjectType() == ChartsChartField) {
+            word.Name = field.Name().toUtf8();
+            word.ParentInfo = field.TableName().toUtf8();
+        } else if (core) {
+            word.Name = core->chartsWorkspaceFormObtainChartFieldFullDisplayName(hCMFormService, hChartsDataSource,
+                                                                                handle)
+                            .toUtf8();
+        }
         word.InsertString =
             (core ? core->chartsWorkspaceFormObtainChartFieldIdentifier(hCMFormService, hChartsDataSource, handle)
                   : QString())
                 .toUtf8();
-        word.ParentInfo = field.TableName().toUtf8();
         keywords.append(word);
     }
 }

@@ -22,6 +22,7 @@
 #include "libolm.h"
 #include "MessageDialog.h"
 #include "DropSourceZelmora.h"
+#include "EEAutoCompleteBox.h"
 #include "EEAutoCompleteMemo.h"
 #include "ResourcePictures.h"
 #include "ZelmoraOptions.h"
@@ -1147,6 +1148,8 @@ TEST_F(CustomFieldDialogsTest, TheDialogsDrawTheirGreysInTheDarkThemeOnly)
         {[&] { return calculated(dataSource); }, calculatedOnly},
         {[&] { return open<TChartsDataSourceCustomMappedFieldForm>(dataSource, nullptr, QString(), false); },
          {{"plBottom", nearLeft, 64}, {"plSeparator", nearLeft, 80}, {"plRules", leftEdge, 112}}},
+        {[&] { return open<TChartsDataSourceCustomChangeTypeFieldForm>(dataSource, nullptr, QString(), false); },
+         {{"plBottom", nearLeft, 64}, {"plSeparator", nearLeft, 80}}},
         {[&] {
              TBaseForm *dialog = sorted(dataSource, nullptr, QString());
              dialog->show();
@@ -1470,6 +1473,156 @@ TEST_F(CustomFieldDialogsTest, ThePreviewShowsTheSamplesOfTheLastSourceChosen)
     settle(100);
     EXPECT_EQ(dialog->SourcePreview()->text(), shown);
     EXPECT_FALSE(dialog->PreviewTimer()->isActive());
+}
+
+// A custom field offered as a source is read with its own type: a
+// calculated number hides the text formats, a joined text shows them. The
+// field being edited is not offered as its own source.
+TEST_F(CustomFieldDialogsTest, CustomFieldSourcesOfATypeChangeShowTheirOwnTypeAndNeverTheFieldItself)
+{
+    openDesigner(QStringLiteral("Sales Orders"));
+    void *dataSource = dataSourceNamed(QStringLiteral("Sales Orders"));
+    // Steps through the source list with the arrow keys until it shows text.
+    const auto choose = [](QComboBox *combo, const QString &text) {
+        combo->setFocus();
+        ASSERT_GE(combo->findText(text), 0) << text.toStdString();
+        for (int step = 0; step < combo->count() && combo->currentText() != text; ++step)
+            QTest::keyClick(combo, combo->currentIndex() < combo->findText(text) ? Qt::Key_Down : Qt::Key_Up);
+        ASSERT_EQ(combo->currentText(), text);
+    };
+    auto *dialog = open<TChartsDataSourceCustomChangeTypeFieldForm>(dataSource, nullptr, QString(), false);
+    const struct {
+        const char *source;
+        const char *group;
+        bool formats;
+    } cases[] = {
+        {"Order Year", "Number", false},
+        {"Ship To", "Text", true},
+        {"orders.order_id", "Number", false},
+        {"orders.status", "Text", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.source);
+        choose(dialog->SourceFieldCombo(), QString::fromLatin1(c.source));
+        EXPECT_EQ(dialog->SourcePreviewTitle()->text(), QStringLiteral("Source Field Data (%1):").arg(QLatin1String(c.group)));
+        EXPECT_EQ(dialog->DataFormatTitle()->isHidden(), !c.formats);
+    }
+
+    // A field made on "Ship To", then opened again for an edit.
+    choose(dialog->SourceFieldCombo(), QStringLiteral("Ship To"));
+    dialog->NameEdit()->selectAll();
+    QTest::keyClicks(dialog->NameEdit(), QStringLiteral("Ship Text"));
+    QPushButton *ok = nullptr;
+    for (QPushButton *button : dialog->findChildren<QPushButton *>())
+        if (button->text() == QStringLiteral("OK"))
+            ok = button;
+    ASSERT_NE(ok, nullptr);
+    QTest::mouseClick(ok, Qt::LeftButton);
+    ASSERT_TRUE(commit(dialog));
+    void *made = fieldNamed(dataSource, QStringLiteral("Ship Text"));
+    ASSERT_NE(made, nullptr);
+    auto *edit = open<TChartsDataSourceCustomChangeTypeFieldForm>(dataSource, made, QString(), false);
+    EXPECT_EQ(edit->SourceFieldCombo()->currentText(), QStringLiteral("Ship To"));
+    EXPECT_EQ(edit->SourceFieldCombo()->findText(QStringLiteral("Ship Text")), -1);
+    EXPECT_GE(edit->SourceFieldCombo()->findText(QStringLiteral("Order Year")), 0);
+}
+
+// A field or parameter chosen from the completion list is written once,
+// whether or not its opening bracket was typed before the word.
+TEST_F(CustomFieldDialogsTest, ACompletedIdentifierTakesTheBracketsTypedBeforeIt)
+{
+    openDesigner(QStringLiteral("Sales Orders"));
+    void *dataSource = dataSourceNamed(QStringLiteral("Sales Orders"));
+    const bool useCompletion = std::exchange(ZelmoraOptions.UseCodeCompletion, true);
+    const struct {
+        const char *typed;
+        const char *offered;
+        const char *body;
+    } cases[] = {
+        {"[cit", "city", "[customers.city]"},
+        {"cit", "city", "[customers.city]"},
+        {"{{Yea", "Year", "{{Year}}"},
+        {"Yea", "Year", "{{Year}}"},
+        // A custom field is offered by its own name.
+        {"x [Order", "Order Year", "x [Order Year]"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        auto *dialog = open<TChartsDataSourceCustomConcatFieldForm>(dataSource, nullptr, QString(), QStringList{});
+        TEEAutoCompleteMemo *memo = dialog->BodyEditor();
+        QWidget *body = memo->EditingWindow();
+        memo->SetText("");
+        body->setFocus();
+        QTest::keyClicks(body, QString::fromLatin1(c.typed));
+        QStringList offered;
+        // The parameters' words arrive after the load.
+        ASSERT_TRUE(waitUntil([&] {
+            offered.clear();
+            if (memo->IsAutoCompleteWindowShowing())
+                for (int i = 0; i < memo->AutoCompleteBox()->Count(); ++i)
+                    offered << QString::fromUtf8(memo->AutoCompleteBox()->EntryAt(i).displayString);
+            if (offered.contains(QLatin1String(c.offered)))
+                return true;
+            // Asked for again, in case the first list came before the words.
+            QTest::keyClick(body, Qt::Key_Space, Qt::ControlModifier);
+            return false;
+        })) << offered.join(QLatin1Char(',')).toStdString();
+        TEEAutoCompleteBox *list = memo->AutoCompleteBox();
+        for (int step = 0; step < list->Count() && QString::fromUtf8(list->GetSelectedEntry().displayString) !=
+                                                       QLatin1String(c.offered);
+             ++step)
+            QTest::keyClick(body, Qt::Key_Down);
+        QTest::keyClick(body, Qt::Key_Return);
+        EXPECT_EQ(dialog->BodyText(), QString::fromLatin1(c.body));
+        delete dialog;
+    }
+    ZelmoraOptions.UseCodeCompletion = useCompletion;
+}
+
+// Both preview values start at one edge, 20 px past the wider title of the
+// two, and never nearer the dialog's left than 200 px.
+TEST_F(CustomFieldDialogsTest, TheTypeChangePreviewValuesShareAnEdgePastTheWiderTitle)
+{
+    void *dataSource = orderLines();
+    auto *dialog = open<TChartsDataSourceCustomChangeTypeFieldForm>(dataSource, nullptr, QString(), false);
+    QComboBox *target = dialog->TargetFieldTypeCombo();
+    const auto left = [dialog](QWidget *w) { return w->mapTo(dialog, QPoint(0, 0)).x(); };
+    const auto textEnd = [&](QLabel *title) {
+        return left(title) + title->contentsMargins().left() + title->fontMetrics().horizontalAdvance(title->text());
+    };
+    const struct {
+        libkorInterface::TCMChartsFieldType type;
+    } cases[] = {{libkorInterface::ChartsFieldTypeString}, {libkorInterface::ChartsFieldTypeDateTime},
+                 {libkorInterface::ChartsFieldTypeInt64}};
+    for (const auto &c : cases) {
+        const int at = target->findData(qint32(c.type));
+        ASSERT_GE(at, 0);
+        target->setFocus();
+        while (target->currentIndex() != at)
+            QTest::keyClick(target, target->currentIndex() < at ? Qt::Key_Down : Qt::Key_Up);
+        QApplication::processEvents();
+        SCOPED_TRACE(dialog->TargetPreviewTitle()->text().toStdString());
+        const int wider = qMax(textEnd(dialog->SourcePreviewTitle()), textEnd(dialog->TargetPreviewTitle()));
+        EXPECT_EQ(left(dialog->SourcePreview()), left(dialog->TargetPreview()));
+        EXPECT_EQ(left(dialog->SourcePreview()), qMax(dialog->ScaleValue(200), wider + dialog->ScaleValue(20)));
+    }
+}
+
+// At its first size the type-change dialog's name, type and source start
+// 160 px from the left and are 300 px wide; they follow a wider dialog.
+TEST_F(CustomFieldDialogsTest, TheTypeChangeSettingsStartAt160AndGrowWithTheDialog)
+{
+    auto *dialog = open<TChartsDataSourceCustomChangeTypeFieldForm>(orderLines(), nullptr, QString(), false);
+    for (const int width : {640, 740}) {
+        dialog->resize(dialog->ScaleValue(width), dialog->ScaleValue(520));
+        QApplication::processEvents();
+        for (QWidget *control : std::initializer_list<QWidget *>{dialog->NameEdit(), dialog->TargetFieldTypeCombo(),
+                                                                 dialog->SourceFieldCombo()}) {
+            SCOPED_TRACE(control->objectName().toStdString() + " at " + std::to_string(width));
+            EXPECT_EQ(control->mapTo(dialog, QPoint(0, 0)).x(), dialog->ScaleValue(160));
+            EXPECT_EQ(control->width(), dialog->ScaleValue(300 + width - 640));
+        }
+    }
 }
 
 TEST_F(CustomFieldDialogsTest, AMappedFieldDialogKeepsItsRuleColumnWidthsInTheWorkspacesLayouts)

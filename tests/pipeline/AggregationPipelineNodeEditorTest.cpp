@@ -28,13 +28,17 @@
 #include "ZelmoraRoutines_LibKor.h"
 #include "../common/TreeClicks.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QTabBar>
 #include <QTest>
+#include <QToolBar>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -488,4 +492,115 @@ TEST_F(AggregationPipelineNodeEditorTest, TheTextButtonOfAStageBringsUpTheDesign
     delete form.data();
     QApplication::processEvents();
     threads->WaitThreadsTerminate();
+}
+
+// The node is run by the designer's preview and kept in the data source:
+// the hosted window's tool bar offers neither Run nor Explain, nor on its
+// Script Preview page the export of the pipeline as a script.
+TEST_F(AggregationPipelineNodeEditorTest, TheEmbeddedWindowOffersNoRunExplainOrScriptExport)
+{
+    ASSERT_NO_FATAL_FAILURE(openNewPipeline());
+    TAggregationPipelineMONGODBForm *window = editor->PipelineForm();
+    QToolBar *bar = window->ToolBar();
+    const auto shown = [&](QAction *action) {
+        QWidget *button = bar->widgetForAction(action);
+        return button && button->isVisibleTo(editor);
+    };
+    QTabBar *tabs = window->PageControl()->tabBar();
+    for (int page = 0; page < tabs->count(); ++page) {
+        if (!tabs->isTabVisible(page))
+            continue;
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(page).center());
+        ASSERT_EQ(window->PageControl()->currentIndex(), page);
+        // The bar lays its buttons out when events are next handled.
+        QApplication::processEvents();
+        SCOPED_TRACE(tabs->tabText(page).toStdString());
+        EXPECT_FALSE(shown(window->acRun));
+        EXPECT_FALSE(shown(window->acExplain));
+        EXPECT_FALSE(shown(window->acExportQuery));
+    }
+}
+
+// Return in the hosted window, where the focused control lets it go by,
+// presses Save once there is something to save, as it does in the rest of
+// the editor.
+TEST_F(AggregationPipelineNodeEditorTest, ReturnInsideTheHostedWindowPressesSaveOnceChanged)
+{
+    ASSERT_NO_FATAL_FAILURE(openNewPipeline());
+    TAggregationPipelineDesignFrame *frame = editor->PipelineForm()->PipelineDesignFrame();
+    QTest::keyClick(frame->Diagram(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(seen.isEmpty()) << "nothing to save yet";
+    ASSERT_NO_FATAL_FAILURE(importStages("db.orders.aggregate([{$match: {status: 'open'}}])"));
+    ASSERT_NE(standin::allowDiskUseOfOptionsNode(frame), nullptr);
+    QLineEdit *optionEdit = frame->OptionsPanel()->findChild<QLineEdit *>();
+    ASSERT_NE(optionEdit, nullptr);
+    const struct {
+        const char *where;
+        QWidget *widget;
+    } cases[] = {{"a line edit of the Options panel", optionEdit}, {"the stage diagram", frame->Diagram()}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.where);
+        seen.clear();
+        c.widget->setFocus();
+        QTest::keyClick(c.widget, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] { return !seen.isEmpty(); }));
+        EXPECT_TRUE(seen.front().startsWith(QStringLiteral("Enter aggregation pipeline name"))) << seen.front().toStdString();
+        // The name dialog cancelled: the editor stays, changed.
+        EXPECT_EQ(closed, 0);
+        EXPECT_TRUE(editor->ApplyButton()->isVisible());
+    }
+}
+
+// The path line, the tool bar and the hosted window sit on the window
+// colour (dark grey in the dark theme), the line over the button row is
+// light grey (mid grey), and the two buttons stand 8 px apart at the right.
+TEST_F(AggregationPipelineNodeEditorTest, TheEditorsAreasTakeTheirThemesColoursAndTheButtonsTheirPlaces)
+{
+    const TZelmoraTheme saved = ZelmoraOptions.ZelmoraTheme;
+    const struct {
+        TZelmoraTheme theme;
+        QColor area, separator, bottom;
+    } cases[] = {
+        {themeWindows, QApplication::palette().color(QPalette::Base), QColor(227, 227, 227), QColor()},
+        {themeDark, QColor(40, 40, 40), QColor(80, 80, 80), QColor(64, 64, 64)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.theme == themeDark ? "dark" : "light");
+        ZelmoraOptions.ZelmoraTheme = c.theme;
+        delete editor.data();
+        ASSERT_NO_FATAL_FAILURE(openNewPipeline());
+        QApplication::processEvents();
+        const QImage shot = editor->grab().toImage();
+        const auto pixel = [&](QWidget *w, QPoint at) {
+            return shot.pixelColor(w->mapTo(editor, at) * shot.devicePixelRatio()).rgb();
+        };
+        auto *top = editor->findChild<QWidget *>(QStringLiteral("plTop"));
+        auto *separator = editor->findChild<QWidget *>(QStringLiteral("plSeparator"));
+        auto *bottom = editor->findChild<QWidget *>(QStringLiteral("plBottom"));
+        ASSERT_TRUE(top && separator && bottom);
+        QToolBar *bar = editor->PipelineForm()->ToolBar();
+        EXPECT_EQ(pixel(top, QPoint(top->width() - 3, top->height() / 2)), c.area.rgb());
+        EXPECT_EQ(pixel(bar, QPoint(bar->width() - 3, bar->height() / 2)), c.area.rgb());
+        EXPECT_EQ(separator->height(), 1);
+        EXPECT_EQ(pixel(separator, QPoint(separator->width() / 2, 0)), c.separator.rgb());
+        if (c.bottom.isValid())
+            EXPECT_EQ(pixel(bottom, QPoint(2, 2)), c.bottom.rgb());
+        EXPECT_EQ(top->height(), 41);
+        EXPECT_EQ(editor->PathLabel()->pos(), QPoint(12, 13));
+        EXPECT_GE(editor->PathLabel()->width(), editor->PathLabel()->sizeHint().width()) << "the whole path shows";
+        EXPECT_EQ(bottom->height(), 40);
+        // Save shows once changed; then both buttons stand in the row.
+        ASSERT_NO_FATAL_FAILURE(importStages("db.orders.aggregate([{$match: {status: 'open'}}])"));
+        for (const auto &[button, fromRight] :
+             {std::pair{editor->ApplyButton(), 216}, std::pair{editor->CancelButton(), 108}}) {
+            const QRect at(button->mapTo(editor, QPoint(0, 0)), button->size());
+            EXPECT_EQ(at.size(), QSize(100, 25)) << button->text().toStdString();
+            EXPECT_EQ(editor->width() - at.left(), fromRight) << button->text().toStdString();
+            EXPECT_EQ(at.top() - bottom->mapTo(editor, QPoint(0, 0)).y(), 8) << button->text().toStdString();
+        }
+        answers = {};
+        editor->DiscardChanges();
+    }
+    ZelmoraOptions.ZelmoraTheme = saved;
 }
