@@ -478,6 +478,83 @@ TEST_F(DocumentEditorOverServerTest, AnEditedDocumentKeepsTheKindsOfItsMembers)
     EXPECT_NE(held.find(R"("fn" : { "$code" : "function() { return 2; }" })"), std::string::npos) << held;
 }
 
+// A string whose text reads like JSON (even like the extended JSON of one
+// of the server's kinds) is a string: the tree shows it as one, and an
+// edit of another member through the editor leaves it a string on the
+// server.
+TEST_F(DocumentEditorOverServerTest, AStringThatReadsLikeJsonStaysAString)
+{
+    const char *const texts[] = {
+        R"({"$code": "x"})",
+        R"({"$date": "2024-01-01T00:00:00Z"})",
+        R"({"$binary": {"base64": "AAE=", "subType": "00"}})",
+        R"({"a": 1})",
+        R"([1, 2])",
+        R"(  {"$code": "y"})",
+    };
+    const auto quoted = [](std::string text) {
+        for (std::size_t at = 0; (at = text.find('"', at)) != std::string::npos; at += 2)
+            text.insert(at, 1, '\\');
+        return '"' + text + '"';
+    };
+    const auto field = [](std::size_t i) { return "s" + std::to_string(i); };
+    std::string document = R"({"_id": 1, "name": "name1")";
+    for (std::size_t i = 0; i < std::size(texts); ++i)
+        document += ", \"" + field(i) + "\": " + quoted(texts[i]);
+    ASSERT_TRUE(server.loadFixture(std::string(R"({"k": {"things": [)") + document + "}]}}"));
+    dataset = show(collection());
+    postThroughLibkor();
+    frame->show();
+    ASSERT_EQ(dataset->RecordCount(), 1);
+
+    const auto checkTree = [&](const char *when) {
+        SCOPED_TRACE(when);
+        frame->SetViewMode(vmTree);
+        TTreeViewVirtualNestedListDataNode *root = frame->TreeViewFrame()->List()->Root();
+        ASSERT_NE(root, nullptr);
+        for (std::size_t i = 0; i < std::size(texts); ++i) {
+            SCOPED_TRACE(texts[i]);
+            TTreeViewVirtualNestedListDataNode *node = nullptr;
+            for (int n = 0; n < root->ChildNodesCount(); ++n)
+                if (root->Child(n)->Key() == QString::fromStdString(field(i)))
+                    node = root->Child(n);
+            ASSERT_NE(node, nullptr);
+            EXPECT_EQ(node->ValueTypeString().toStdString(), "String");
+            EXPECT_EQ(node->Value().toStdString(), texts[i]);
+        }
+    };
+    ASSERT_NO_FATAL_FAILURE(checkTree("as read"));
+
+    // The user changes only the name in the text the editor shows.
+    frame->SetViewMode(vmGrid);
+    dataset->GotoMyBookmark(1);
+    QMenu menu;
+    frame->ObtainCellActions(&menu, false);
+    QAction *edit = nullptr;
+    for (QAction *action : menu.actions())
+        if (action->text() == QStringLiteral("Edit Document..."))
+            edit = action;
+    ASSERT_NE(edit, nullptr);
+    runScript({[this] { return editor() && !editor()->FPreparing; },
+               [this] {
+                   QByteArray text = editor()->FEEMemo->EEMemoText().toUtf8();
+                   text.replace("\"name1\"", "\"edit1\"");
+                   editor()->FEEMemo->SetText(text);
+                   editor()->btSave->click();
+                   return true;
+               }});
+    edit->trigger();
+    for (int i = 0; i < 500 && editor(); ++i)
+        QTest::qWait(10);
+    ASSERT_EQ(editor(), nullptr) << "the save closes the editor";
+
+    const std::string held = server.documentsJson("k", "things").front();
+    ASSERT_NE(held.find("\"edit1\""), std::string::npos) << held;
+    for (std::size_t i = 0; i < std::size(texts); ++i)
+        EXPECT_NE(held.find('"' + field(i) + "\" : " + quoted(texts[i])), std::string::npos) << held;
+    ASSERT_NO_FATAL_FAILURE(checkTree("after the edit"));
+}
+
 // An empty collection takes its first document: the navigator's Append
 // button opens the document editor (there is no row to start from), and
 // the saved document reaches the server and the grid.

@@ -283,6 +283,14 @@ TCMDatasetValueType valueKind(const bson_iter_t &field, TCMDatasetFieldType colu
         return ValueType::Document;
     if (BSON_ITER_HOLDS_ARRAY(&field))
         return ValueType::Array;
+    // A string whose text reads like JSON says it is a string, so that no
+    // reader takes it for the document, array or kind it spells.
+    if (BSON_ITER_HOLDS_UTF8(&field)) {
+        uint32_t length = 0;
+        if (const char *text = bson_iter_utf8(&field, &length);
+            resultset::trees::readsLikeJson(std::string_view(text, length)))
+            return DatasetValueTypeString;
+    }
     if (const TCMDatasetValueType own = ownKindOf(field); own != ValueType::Default)
         return own;
     // A value read as text keeps its kind, so that a write gives the server

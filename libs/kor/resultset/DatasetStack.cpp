@@ -237,7 +237,9 @@ void *openCell(const void *dataset, std::int32_t column, std::int32_t row, std::
     }
     const CellView cell = store.cell(row, column);
     std::optional<json::Value> value;
-    if (cell.kind == CellKind::Text || cell.kind == CellKind::Blob)
+    // A string marked as one is a string, whatever its text reads like.
+    if ((cell.kind == CellKind::Text && store.keptValueType(row, column) != libkorInterface::DatasetValueTypeString) ||
+        cell.kind == CellKind::Blob)
         value = json::parse(cell.bytes);
     if (!value || (value->type != json::Value::Type::Array && value->type != json::Value::Type::Object)) {
         setError(error, "The cell holds no array or document.");

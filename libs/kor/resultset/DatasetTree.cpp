@@ -180,8 +180,7 @@ std::unique_ptr<Node> fromCell(const ResultStore &store, std::int32_t row, int c
         return node;
     case CellKind::Text: {
         const std::string_view text = cell.bytes;
-        const std::size_t first = text.find_first_not_of(" \t\r\n");
-        if (first != std::string_view::npos && (text[first] == '{' || text[first] == '[')) {
+        if (readsLikeJson(text) && store.keptValueType(row, column) != DatasetValueTypeString) {
             if (const std::optional<json::Value> parsed = json::parse(text))
                 return fromJson(*parsed, node->key, parent);
         }
@@ -618,6 +617,10 @@ void memberCell(const json::Value &member, TCMDatasetFieldType columnType, bool 
     case json::Value::Type::Raw:
         value.kind = CellKind::Text;
         value.bytes = member.text;
+        // A document's string that reads like JSON stays a string, as a
+        // read from the server marks it.
+        if (documents && member.type == json::Value::Type::String && readsLikeJson(member.text))
+            kind = DatasetValueTypeString;
         return;
     case json::Value::Type::Array:
     case json::Value::Type::Object:
@@ -650,6 +653,12 @@ bool sameKind(TCMDatasetValueType kept, TCMDatasetValueType member)
 } // namespace
 
 void setDocumentMemberReader(DocumentMemberReader reader) { documentMemberReader.store(reader); }
+
+bool readsLikeJson(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    return first != std::string_view::npos && (text[first] == '{' || text[first] == '[');
+}
 
 bool writeDocument(const void *dataset, std::int32_t row, std::string_view text, std::string &error)
 {

@@ -53,6 +53,10 @@ using DocumentMemberReader = bool (*)(const std::string &json, libkorInterface::
                                       CellValue &value, libkorInterface::TCMDatasetValueType &kind);
 void setDocumentMemberReader(DocumentMemberReader reader);
 
+// Whether a text opens, after blanks, as a JSON document or array does. A
+// cell of such text that is marked String is a string, never read as JSON.
+bool readsLikeJson(std::string_view text);
+
 // The row as one JSON object; nullopt for an unknown dataset or row.
 std::optional<std::string> rowJson(const void *dataset, std::int32_t row);
 std::optional<std::string> shellText(const void *node);

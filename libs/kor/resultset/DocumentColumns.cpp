@@ -184,9 +184,11 @@ bool expand(const void *dataset, std::int32_t column, std::string &error)
     std::vector<std::string> members;
     for (std::int32_t r = 0; r < rows; ++r) {
         // Documents read from a server are typed; a result made from text
-        // has its documents as JSON objects.
+        // has its documents as JSON objects. A string marked as one is a
+        // string, whatever its text reads like.
         const TCMDatasetValueType type = store.valueType(r, column);
-        if (type != ValueType::Document && type != ValueType::String)
+        if ((type != ValueType::Document && type != ValueType::String) ||
+            store.keptValueType(r, column) == ValueType::String)
             continue;
         parsed[std::size_t(r)] = json::parse(store.cell(r, column).bytes);
         const std::optional<json::Value> &document = parsed[std::size_t(r)];
