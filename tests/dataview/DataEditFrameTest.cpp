@@ -667,6 +667,8 @@ TEST_F(DataEditFrameTest, TheWheelOverARecordMemoScrollsItOneLineATurn)
     ASSERT_NE(long_, nullptr);
     ASSERT_NE(empty, nullptr);
     QScrollBar *box = frame->PanelFormView->verticalScrollBar();
+    // The record's layout comes through the event loop, later on a busy machine.
+    QTest::qWaitFor([&] { return box->maximum() > 0 && long_->verticalScrollBar()->maximum() > 0; }, 10000);
     ASSERT_GT(box->maximum(), 0) << "the record is taller than its view";
     const auto turn = [](QWidget *target, int delta) {
         QWidget *at = target;
