@@ -459,6 +459,19 @@ inline void letEventsRun(int ms)
     } while (clock.elapsed() < ms);
 }
 
+// Lets queued work run until this thread has had ms of its own time: on a
+// busy machine the scheduler may keep it off for all of a short wall-clock
+// wait, and two looks with nothing run between them agree while an
+// animation or a queued change is still on its way.
+inline void letEventsRunForOwnTime(int ms, int wallCapMs)
+{
+    const RunnableClock runnable;
+    do {
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    } while (runnable.runnableMs() < ms && runnable.wallMs() < wallCapMs);
+}
+
 // The state once the window has come to rest: two looks a moment apart
 // agree. When the time runs out first, the window keeps changing by itself
 // (a clock, a spinner, work still running), and its picture tells nothing
@@ -466,14 +479,13 @@ inline void letEventsRun(int ms)
 inline WatchedState settledState(QWidget *window, const EffectWatch &watch, const JudgeOptions &options,
                                  bool *atRest = nullptr)
 {
-    QElapsedTimer clock;
-    clock.start();
+    const RunnableClock clock;
     WatchedState last = watchedState(window, watch, options);
     for (;;) {
-        letEventsRun(60);
+        letEventsRunForOwnTime(60, options.SlowWaitMs);
         WatchedState now = watchedState(window, watch, options);
         const bool still = now == last;
-        if (still || clock.elapsed() > options.SettleMs) {
+        if (still || clock.runnableMs() > options.SettleMs || clock.wallMs() > options.SlowWaitMs) {
             if (atRest)
                 *atRest = still;
             if (!still)

@@ -571,7 +571,12 @@ TEST_F(SourceTreeTest, ClosingAConnectionTakesOnlyAFetchedNodeBackToClosed)
     TChartsDataSourceDesignForm *form = openDesigner();
     TSourceTreeNode *server = sampleServer(form);
     ASSERT_NE(server, nullptr);
-    const qint32 closedImage = server->Data.ImageIndex;
+    // The connection's own closed picture: the node may already show it
+    // opened, when an earlier designer of the run left it open in the core.
+    auto *connection = dynamic_cast<TCMServer *>(ObtainCMBaseByHandle(server->Data.CCObject, true));
+    ASSERT_NE(connection, nullptr);
+    const qint32 closedImage = connection->ImageIndexClosed();
+    ASSERT_NE(closedImage, connection->ImageIndexOpened());
 
     // Never opened: nothing changes.
     form->CloseConnection(server->Data.CCObject);

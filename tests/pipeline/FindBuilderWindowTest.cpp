@@ -23,7 +23,10 @@
 #include <QTest>
 
 #include <functional>
+#include <mutex>
 #include <optional>
+#include <string>
+#include <vector>
 
 using namespace libkorInterface;
 
@@ -31,8 +34,32 @@ namespace {
 
 using designertest::waitUntil;
 
+// The core library's errors, from any thread, for a failure to tell.
+std::mutex shownErrorsLock;
+std::vector<std::string> shownErrors;
+
 class FindBuilderWindowTest : public standin::ShopDatabaseTest {
 protected:
+    FindBuilderWindowTest()
+    {
+        popError = [](void *, std::intptr_t, const char *text) {
+            const std::lock_guard lock(shownErrorsLock);
+            shownErrors.emplace_back(text ? text : "");
+        };
+        const std::lock_guard lock(shownErrorsLock);
+        shownErrors.clear();
+    }
+    // What the window held when its fields did not come.
+    std::string seen() const
+    {
+        std::string text = "box \"" + window->cbCollectionView->currentText().toStdString() + "\", fields [" +
+                           window->FFilterNestedListFrame->FilterNestedList()->FieldNameList().Names.join(u',').toStdString() +
+                           "], finds " + std::to_string(mongo.commandCount("find")) + ", errors:";
+        const std::lock_guard lock(shownErrorsLock);
+        for (const std::string &error : shownErrors)
+            text += " [" + error + "]";
+        return text;
+    }
     void TearDown() override
     {
         window.reset();
@@ -312,7 +339,7 @@ TEST_F(FindBuilderWindowTest, TheCollectionsFieldsReachAllThreeEditors)
 {
     ASSERT_EQ(open(QStringLiteral("db.orders.find()")), FindBuilderAssignStatusSuccess);
     TFilterStringList &filterFields = window->FFilterNestedListFrame->FilterNestedList()->FieldNameList();
-    ASSERT_TRUE(waitUntil([&] { return filterFields.Names.contains(QStringLiteral("note.gift")); }));
+    ASSERT_TRUE(waitUntil([&] { return filterFields.Names.contains(QStringLiteral("note.gift")); })) << seen();
     for (const char *field : {"_id", "customer", "city", "qty", "price", "status", "note"})
         EXPECT_TRUE(filterFields.Names.contains(QString::fromUtf8(field))) << field;
     EXPECT_TRUE(window->FSortNestedListFrame->SortNestedList()->FieldList().Names.contains(QStringLiteral("note.gift")));
@@ -321,7 +348,7 @@ TEST_F(FindBuilderWindowTest, TheCollectionsFieldsReachAllThreeEditors)
 
     // Another collection replaces the lists with its own fields.
     window->cbCollectionView->setEditText(QStringLiteral("customers"));
-    ASSERT_TRUE(waitUntil([&] { return filterFields.Names.contains(QStringLiteral("since")); }));
+    ASSERT_TRUE(waitUntil([&] { return filterFields.Names.contains(QStringLiteral("since")); })) << seen();
     EXPECT_FALSE(filterFields.Names.contains(QStringLiteral("qty")));
 }
 
@@ -338,7 +365,7 @@ TEST_F(FindBuilderWindowTest, FieldsOfANameTypedOverAreDroppedWhenTheyComeLate)
     ASSERT_TRUE(waitUntil([&] { return mongo.commandCount("find") > findsBefore; }));
     mongo.setReplyDelay(std::chrono::milliseconds(0));
     window->cbCollectionView->setEditText(QStringLiteral("customers"));
-    ASSERT_TRUE(waitUntil([&] { return filterFields.Names.contains(QStringLiteral("since")); }));
+    ASSERT_TRUE(waitUntil([&] { return filterFields.Names.contains(QStringLiteral("since")); })) << seen();
     QElapsedTimer late;
     late.start();
     ASSERT_TRUE(waitUntil([&] { return late.elapsed() > 1200; }));

@@ -1512,7 +1512,9 @@ TEST(SearchBoxPictureTest, ThePictureIsNoCommandAndADeadCommandBesideItIsStillFo
         dead->setObjectName(QStringLiteral("DeadBesideThePicture"));
         QObject::connect(dead, &QAction::triggered, box, [] {});
         const CommandFindings found = judgeCommands(window, {}, {.RunCommands = true, .RunUnnamedEntries = true});
-        EXPECT_EQ(found.Dead.size(), 1) << found.Dead.join(QStringLiteral("\n")).toStdString();
+        EXPECT_EQ(found.Dead.size(), 1) << found.Dead.join(QStringLiteral("\n")).toStdString() << "\nacting: "
+                                        << found.Acting.join(QStringLiteral("\n")).toStdString() << "\nnot run: "
+                                        << found.NotRun.join(QStringLiteral("\n")).toStdString();
         EXPECT_TRUE(!found.Dead.isEmpty() && found.Dead.first().startsWith(QStringLiteral("DeadBesideThePicture")))
             << found.Dead.join(QStringLiteral("\n")).toStdString();
 
