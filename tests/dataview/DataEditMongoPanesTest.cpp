@@ -96,6 +96,16 @@ protected:
         QWidget *editor = frame->NGrid->InplaceEditor();
         return editor && editor->isVisible() && frame->NGrid->EditorMode() ? editor : nullptr;
     }
+    // A click on a button of the post panel, and the post it starts to its end.
+    void clickAndWaitForPost(QAbstractButton *button)
+    {
+        QTest::mouseClick(button, Qt::LeftButton);
+        QElapsedTimer timer;
+        timer.start();
+        while (frame->PostRunning() && timer.elapsed() < 20000)
+            QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
     void waitTimer()
     {
         QElapsedTimer timer;
@@ -499,13 +509,7 @@ TEST_F(MongoPanesTest, TypedTextDoesNotOutliveTheEditItWasTypedFor)
         const char *shown;  // the names of records 1 to 3 afterwards
         const char *stored; // and those the server holds
     };
-    const auto press = [this](QAbstractButton *button) {
-        QTest::mouseClick(button, Qt::LeftButton);
-        QElapsedTimer timer;
-        timer.start();
-        while (frame->PostRunning() && timer.elapsed() < 20000)
-            QCoreApplication::processEvents();
-    };
+    const auto press = [this](QAbstractButton *button) { clickAndWaitForPost(button); };
     const Case cases[] = {
         {"Escape", false, [](QWidget *editor) { QTest::keyClick(editor, Qt::Key_Escape); }, "Ann Bob Cleo",
          "Ann Bob Cleo"},
@@ -691,14 +695,7 @@ TEST_F(MongoPanesTest, ACellTypedOverKeepsTheKindOfItsValue)
     };
     frame->SetViewMode(vmGrid);
     QCoreApplication::processEvents();
-    const auto press = [this](QAbstractButton *button) {
-        QTest::mouseClick(button, Qt::LeftButton);
-        QElapsedTimer timer;
-        timer.start();
-        while (frame->PostRunning() && timer.elapsed() < 20000)
-            QCoreApplication::processEvents();
-        QCoreApplication::processEvents();
-    };
+    const auto press = [this](QAbstractButton *button) { clickAndWaitForPost(button); };
     const auto typeOver = [this](const char *field, const char *text) {
         clickCell(1, field);
         clickCell(1, field);
