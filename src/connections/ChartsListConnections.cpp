@@ -130,8 +130,8 @@ void TChartsListConnectionsForm::FillConnectionsTree(TCCConnType AConnType, qint
                                                               : object->FDisplayName_Cache;
         node->setText(0, text);
         // A project another user shares names its owner after its name, in grey.
-        if (project && project->FCloudProjectIsSharedByOthers_Cache && !project->FCloudOwnerFullName_Cache.isEmpty())
-            node->setData(0, SecondaryTextRole, QLatin1Char('(') + project->FCloudOwnerFullName_Cache + QLatin1Char(')'));
+        if (const QString owner = TCMProject::SharedOwnerText(project); !owner.isEmpty())
+            node->setData(0, SecondaryTextRole, owner);
         const qint32 image = local    ? MyConnectionsImage
                              : server ? static_cast<TCMServer *>(object)->ImageIndexOpened()
                                       : object->ImageIndex();

@@ -50,10 +50,7 @@ void TConnectionForm::BuildAddToRows()
     };
     // A project shared by another user shows its owner.
     cbAddTo->OnGetEditCustomText = [](QObject *, TCMBase *AObject, QString &AText) {
-        auto *project = dynamic_cast<TCMProject *>(AObject);
-        AText = project && project->FCloudProjectIsSharedByOthers_Cache && !project->FCloudOwnerFullName_Cache.isEmpty()
-                    ? QStringLiteral("(") + project->FCloudOwnerFullName_Cache + QStringLiteral(")")
-                    : QString();
+        AText = TCMProject::SharedOwnerText(AObject);
     };
 
     laSavePasswordRemark = new TLabel(this);

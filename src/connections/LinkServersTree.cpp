@@ -140,8 +140,8 @@ void TChartsAddDataSourceConnectionForm::SetupLinkServerNode(QTreeWidgetItem *AN
     qint32 image = AObject->ImageIndex();
     if (localProject)
         image = MyConnectionsImage;
-    else if (project && project->FCloudProjectIsSharedByOthers_Cache && !project->FCloudOwnerFullName_Cache.isEmpty())
-        ANode->setData(0, SuffixRole, QStringLiteral("(") + project->FCloudOwnerFullName_Cache + QStringLiteral(")"));
+    else if (const QString owner = TCMProject::SharedOwnerText(project); !owner.isEmpty())
+        ANode->setData(0, SuffixRole, owner);
     if (auto *server = dynamic_cast<TCMServer *>(AObject)) {
         image = server->ImageIndexOpened();
         if (!server->FDefaultProfileActive_Cache)

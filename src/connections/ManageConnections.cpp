@@ -465,8 +465,8 @@ QTreeWidgetItem *TManageConnectionsForm::AddProjectNode(TCMProject *AProject, QT
     const bool local = AProject->FProjectType_Cache == ProjectTypeLocal;
     QString text = local ? Localization::rsMyConnections : AProject->FName_Cache;
     // A project shared by another user names its owner.
-    if (AProject->FCloudProjectIsSharedByOthers_Cache && !AProject->FCloudOwnerFullName_Cache.isEmpty())
-        text += QStringLiteral(" (") + AProject->FCloudOwnerFullName_Cache + QLatin1Char(')');
+    if (const QString owner = TCMProject::SharedOwnerText(AProject); !owner.isEmpty())
+        text += QLatin1Char(' ') + owner;
     node->setText(0, text);
     node->setSizeHint(0, QSize(0, local ? 30 : 20));
     node->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);

@@ -127,10 +127,7 @@ void TChartsSelectConnectionDialog::FormCreate()
     };
     // A project another user shares names its owner.
     cbConn->OnGetCustomText = [](QObject *, TCMBase *object, QString &text) {
-        auto *project = dynamic_cast<TCMProject *>(object);
-        text = project && project->FCloudProjectIsSharedByOthers_Cache && !project->FCloudOwnerFullName_Cache.isEmpty()
-                   ? QStringLiteral("(") + project->FCloudOwnerFullName_Cache + QStringLiteral(")")
-                   : QString();
+        text = TCMProject::SharedOwnerText(object);
     };
     SetLocalization();
 }

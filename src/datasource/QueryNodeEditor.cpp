@@ -715,14 +715,8 @@ QString TChartsDataSourceQueryForm::ObtainScriptForBuilder()
 
 void TChartsDataSourceQueryForm::LoadFindBuilderScript(const QString &script)
 {
-    // A selection made backwards (Shift+Home, a drag to the left) has its
-    // anchor after its caret: the range is the same either way.
-    const qint64 anchor = FEEMemo->GetSelectionStart(0);
-    const qint64 caret = FEEMemo->GetSelectionEnd(0);
-    const qint64 start = qMin(anchor, caret);
-    const qint64 end = qMax(anchor, caret);
-    if (end > start)
-        FEEMemo->ReplaceText(start, end - start, script.toUtf8());
+    if (const TEEMemo::TSelectionRange selection = FEEMemo->GetSelectionRange(0); selection.Length() > 0)
+        FEEMemo->ReplaceText(selection.From, selection.Length(), script.toUtf8());
     else
         FEEMemo->SetText(script.toUtf8());
 }

@@ -548,13 +548,11 @@ void TEEMemo::GetTextInRange(char *AllocatedBuffer, qint64 StartPos, qint64 Leng
 
 QByteArray TEEMemo::GetSelectedText(int Selection)
 {
-    const qint64 start = GetSelectionStart(Selection);
-    const qint64 end = GetSelectionEnd(Selection);
-    const qint64 length = qAbs(end - start);
-    if (length == 0)
+    const TSelectionRange range = GetSelectionRange(Selection);
+    if (range.Length() == 0)
         return {};
-    QByteArray bytes(length, '\0');
-    GetTextInRange(bytes.data(), qMin(start, end), length);
+    QByteArray bytes(range.Length(), '\0');
+    GetTextInRange(bytes.data(), range.From, range.Length());
     return bytes;
 }
 
@@ -691,7 +689,14 @@ void TEEMemo::SetSelectionEnd(int Selection, qint64 Position)
     ee(olm::eeSetSelectionEnd, FEEHandle, std::int32_t(Selection), std::int64_t(Position));
 }
 
-qint64 TEEMemo::GetSelectionLength(int Selection) { return qAbs(GetSelectionEnd(Selection) - GetSelectionStart(Selection)); }
+TEEMemo::TSelectionRange TEEMemo::GetSelectionRange(int Selection)
+{
+    const qint64 anchor = GetSelectionStart(Selection);
+    const qint64 caret = GetSelectionEnd(Selection);
+    return {qMin(anchor, caret), qMax(anchor, caret)};
+}
+
+qint64 TEEMemo::GetSelectionLength(int Selection) { return GetSelectionRange(Selection).Length(); }
 
 void TEEMemo::SetSelectionFromPoint(const QPoint &Point)
 {
@@ -899,8 +904,9 @@ void TEEMemo::SavePos()
 {
     FFirstVisibleLine = GetFirstVisibleLine();
     FCurrentPosition = GetCurrentPosition();
-    FSelStart = GetSelectionStart(0);
-    FSelLength = GetSelectionLength(0);
+    const TSelectionRange selection = GetSelectionRange(0);
+    FSelStart = selection.From;
+    FSelLength = selection.Length();
 }
 
 void TEEMemo::LoadPos()

@@ -181,8 +181,19 @@ public:
     qint64 GetCurrentWordStartPosition();
     void SetCurrentPosition(qint64 Position);
     int GetSelectionCount();
+    // A selection runs from its anchor (its start) to its caret (its end),
+    // so one made backwards (Shift+Left, a drag to the left) ends before it
+    // starts.
     qint64 GetSelectionStart(int Selection);
     qint64 GetSelectionEnd(int Selection);
+    // The text a selection covers, whichever way it was made: from its
+    // smaller end to its larger one.
+    struct TSelectionRange {
+        qint64 From = 0;
+        qint64 To = 0;
+        qint64 Length() const { return To - From; }
+    };
+    TSelectionRange GetSelectionRange(int Selection);
     void SetSelectionStart(int Selection, qint64 Position);
     void SetSelectionEnd(int Selection, qint64 Position);
     qint64 GetSelectionLength(int Selection);

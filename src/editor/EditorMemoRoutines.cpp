@@ -198,11 +198,8 @@ void ReplaceSelectedTextInMemo(TEEMemo *memo, const QString &text, int selection
         return;
     if (selection < 0)
         selection = memo->GetSelectionCount() - 1;
-    // A selection made backwards has its anchor after its caret.
-    const qint64 anchor = memo->GetSelectionStart(selection);
-    const qint64 caret = memo->GetSelectionEnd(selection);
-    const qint64 start = std::min(anchor, caret);
-    const qint64 length = std::max(anchor, caret) - start;
-    PutText(memo, start, text.toUtf8(), select,
+    const TEEMemo::TSelectionRange range = memo->GetSelectionRange(selection);
+    const qint64 length = range.Length();
+    PutText(memo, range.From, text.toUtf8(), select,
             [memo, length](qint64 at, const QByteArray &utf8) { memo->ReplaceText(at, length, utf8); });
 }

@@ -17,6 +17,14 @@ TCMProject::~TCMProject() = default;
 
 libkorInterface::TCCHolderStatus TCMProject::GetStatus() { return ssOpened; }
 
+QString TCMProject::SharedOwnerText(const TCMBase *AObject)
+{
+    const auto *project = dynamic_cast<const TCMProject *>(AObject);
+    if (!project || !project->FCloudProjectIsSharedByOthers_Cache || project->FCloudOwnerFullName_Cache.isEmpty())
+        return QString();
+    return QLatin1Char('(') + project->FCloudOwnerFullName_Cache + QLatin1Char(')');
+}
+
 void TCMProject::fetchProperties()
 {
     TCMHolder::fetchProperties();

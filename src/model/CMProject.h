@@ -23,6 +23,10 @@ public:
     qint32 FCloudProjectMembersCount_Cache = 1;
     qint64 FCloudCreatedUnixTimestamp_Cache = 0;
     quint64 FCloudModifiedUnixTimestamp_Cache = 0;
+    // "(owner)" beside the name of a project another user shares with this
+    // one; empty for any other object, and for a shared project whose
+    // owner's name is not known.
+    static QString SharedOwnerText(const TCMBase *AObject);
 
     TThreadList<void *> &ModelWorkspaceFileList() { return FModelWorkspaceFileList; }
     TThreadList<void *> &ChartsWorkspaceList() { return FChartsWorkspaceList; }

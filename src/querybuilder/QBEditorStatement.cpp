@@ -32,11 +32,9 @@ void TQBEditorStatement::TakeRange(const TSplitter &Splitter)
     FCurrentPos = FMemo->GetCurrentPosition();
     FQueryStartPos = 0;
     FQueryLength = 0;
-    const qint64 selectionStart = FMemo->GetSelectionStart(0);
-    const qint64 selectionLength = FMemo->GetSelectionEnd(0) - selectionStart;
-    if (selectionLength > 0) {
-        FQueryStartPos = selectionStart;
-        FQueryLength = selectionLength;
+    if (const TEEMemo::TSelectionRange selection = FMemo->GetSelectionRange(0); selection.Length() > 0) {
+        FQueryStartPos = selection.From;
+        FQueryLength = selection.Length();
         return;
     }
     FQueryStartPos = FCurrentPos;

@@ -121,8 +121,8 @@ public:
             item.imageStr = QStringLiteral("SS_PROJECT_16");
             if (auto *project = dynamic_cast<TCMProject *>(object)) {
                 item.subItems << project->FCloudOwnerFullName_Cache << project->FCloudProjectRole_Cache;
-                if (FTiles && project->FCloudProjectIsSharedByOthers_Cache && !project->FCloudOwnerFullName_Cache.isEmpty())
-                    item.caption += QStringLiteral(" (") + project->FCloudOwnerFullName_Cache + QLatin1Char(')');
+                if (const QString owner = TCMProject::SharedOwnerText(project); FTiles && !owner.isEmpty())
+                    item.caption += QLatin1Char(' ') + owner;
             }
         } else if (FTiles) {
             item.caption = StartScreenDisplayName(object);

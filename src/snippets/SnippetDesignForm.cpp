@@ -461,15 +461,12 @@ void TSnippetDesignForm::EEMemoCodeTextModified(qint64, qint64 Length)
         SetModified();
 }
 
-// The selection runs from its anchor to its caret, so one made from right
-// to left (Shift+Left) ends before it starts; the placeholder covers the
-// selected text either way.
+// The placeholder covers the selected text, whichever way it was selected.
 void TSnippetDesignForm::SelectedCodeRange(qint64 &Start, qint64 &Length) const
 {
-    const qint64 anchor = FEEMemo_Code->GetSelectionStart(0);
-    const qint64 caret = FEEMemo_Code->GetSelectionEnd(0);
-    Start = qMin(anchor, caret);
-    Length = qAbs(caret - anchor);
+    const TEEMemo::TSelectionRange selection = FEEMemo_Code->GetSelectionRange(0);
+    Start = selection.From;
+    Length = selection.Length();
 }
 
 void TSnippetDesignForm::btAddPlaceholderClick()

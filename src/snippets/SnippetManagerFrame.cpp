@@ -334,10 +334,7 @@ void TSnippetManagerFrame::SetupProjectCombo()
         canSelect = !object || dynamic_cast<TCMProject *>(object);
     };
     cbProjects->OnGetCustomText = [](QObject *, TCMBase *object, QString &text) {
-        auto *project = dynamic_cast<TCMProject *>(object);
-        text = project && project->FCloudProjectIsSharedByOthers_Cache && !project->FCloudOwnerFullName_Cache.isEmpty()
-                   ? QStringLiteral("(") + project->FCloudOwnerFullName_Cache + QLatin1Char(')')
-                   : QString();
+        text = TCMProject::SharedOwnerText(object);
     };
     // A choice in the tree popup arrives as the combo's change; one made
     // with the keys as a change of the current item.

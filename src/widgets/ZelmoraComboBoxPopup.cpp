@@ -187,10 +187,7 @@ QString TZelmoraComboBoxPopup::SecondaryText(const TCMBase *AObject)
 {
     if (auto *server = dynamic_cast<const TCMServer *>(AObject))
         return server->FDefaultProfileActive_Cache ? QString() : QStringLiteral("- ") + server->FProfileName_Cache;
-    if (auto *project = dynamic_cast<const TCMProject *>(AObject))
-        if (project->FCloudProjectIsSharedByOthers_Cache && !project->FCloudOwnerFullName_Cache.isEmpty())
-            return QLatin1Char('(') + project->FCloudOwnerFullName_Cache + QLatin1Char(')');
-    return QString();
+    return TCMProject::SharedOwnerText(AObject);
 }
 
 void TZelmoraComboBoxPopup::ApplyNodeLook()

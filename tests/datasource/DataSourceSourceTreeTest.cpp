@@ -13,6 +13,7 @@
 #include "ResourcePictures.h"
 #include "SearchBar2Frame.h"
 #include "SearchBar2HandlerForDataEdit.h"
+#include "SearchEndCounter.h"
 #include "SettingsStore.h"
 #include "ZelmoraOptions.h"
 #include "CCDataset.h"
@@ -1075,13 +1076,7 @@ TEST_F(SourceTreeTest, PreviewDataKeysOpenTheFindBarAndF3GoesForwardUnderAnyModi
 
     TSearchBar2HandlerForDataEdit *handler = viewer->GridSearchHandler();
     int ends = 0;
-    const TSearchBarEvent frameEvent = handler->OnSearchBarEvent;
-    handler->OnSearchBarEvent = [&ends, frameEvent](TSearchBarEventType type) {
-        if (type == stSearchEnd)
-            ++ends;
-        if (frameEvent)
-            frameEvent(type);
-    };
+    const TSearchBarEvent frameEvent = CountSearchBarEvents(handler, ends);
     const auto at = [&] { return std::make_pair(rows->RecNo(), grid->Col()); };
     ASSERT_TRUE(waitUntil([&] { return bar->cbFind->hasFocus(); }));
     QTest::keyClicks(bar->cbFind, wanted);

@@ -10,6 +10,7 @@
 #include "DataSourceStatusBar.h"
 #include "SearchBar2Frame.h"
 #include "SearchBar2HandlerForDataEdit.h"
+#include "SearchEndCounter.h"
 #include "ZelmoraComboBox.h"
 #include "ZelmoraGrid.h"
 #include "MPHexEditor.h"
@@ -639,13 +640,7 @@ TEST_F(PreviewTest, NextOnTheOnlyMatchInThePreviewFindsItAgain)
 
     TSearchBar2HandlerForDataEdit *handler = frame->GridSearchHandler();
     int ends = 0;
-    const TSearchBarEvent frameEvent = handler->OnSearchBarEvent;
-    handler->OnSearchBarEvent = [&ends, frameEvent](TSearchBarEventType type) {
-        if (type == stSearchEnd)
-            ++ends;
-        if (frameEvent)
-            frameEvent(type);
-    };
+    const TSearchBarEvent frameEvent = CountSearchBarEvents(handler, ends);
     const auto at = [&] {
         TColumn *selected = grid->Column(grid->Col() - grid->IndicatorOffset());
         return QStringLiteral("%1 %2").arg(selected ? selected->FieldName : QString()).arg(

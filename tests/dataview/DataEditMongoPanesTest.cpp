@@ -96,6 +96,16 @@ protected:
         QWidget *editor = frame->NGrid->InplaceEditor();
         return editor && editor->isVisible() && frame->NGrid->EditorMode() ? editor : nullptr;
     }
+    // A click on a button of the post panel, and the post it starts to its end.
+    void clickAndWaitForPost(QAbstractButton *button)
+    {
+        QTest::mouseClick(button, Qt::LeftButton);
+        QElapsedTimer timer;
+        timer.start();
+        while (frame->PostRunning() && timer.elapsed() < 20000)
+            QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
     void waitTimer()
     {
         QElapsedTimer timer;
@@ -499,13 +509,7 @@ TEST_F(MongoPanesTest, TypedTextDoesNotOutliveTheEditItWasTypedFor)
         const char *shown;  // the names of records 1 to 3 afterwards
         const char *stored; // and those the server holds
     };
-    const auto press = [this](QAbstractButton *button) {
-        QTest::mouseClick(button, Qt::LeftButton);
-        QElapsedTimer timer;
-        timer.start();
-        while (frame->PostRunning() && timer.elapsed() < 20000)
-            QCoreApplication::processEvents();
-    };
+    const auto press = [this](QAbstractButton *button) { clickAndWaitForPost(button); };
     const Case cases[] = {
         {"Escape", false, [](QWidget *editor) { QTest::keyClick(editor, Qt::Key_Escape); }, "Ann Bob Cleo",
          "Ann Bob Cleo"},
@@ -647,4 +651,97 @@ TEST_F(MongoPanesTest, TextOfSeveralCellsPastedIntoABlockOfOneCellGoesIntoItWhol
     EXPECT_EQ(dataset->FieldByName("name")->AsString(), QStringLiteral("A\tB\nC\tD"));
     dataset->GotoMyBookmark(3);
     EXPECT_EQ(dataset->FieldByName("name")->AsString(), QStringLiteral("Cleo"));
+}
+
+// Code, a regular expression, a timestamp and a decimal each show a text of
+// their own in the grid; typed over in the cell's editor, the value reaches
+// the server as the same kind. A text that spells no value of the kind is
+// refused by name, and what was typed stays in the cell to be mended.
+TEST_F(MongoPanesTest, ACellTypedOverKeepsTheKindOfItsValue)
+{
+    struct Case {
+        const char *field;
+        TCMDatasetValueType kind;
+        const char *shown;   // the cell's text as read
+        const char *typed;   // typed over it
+        const char *held;    // what the server then holds for the field
+        const char *refused; // a text that is no value of the kind; none for code
+        const char *why;     // what the refusal says
+    };
+    const Case cases[] = {
+        {"fn", DatasetValueTypeCode, "function() { return 1; }", "function() { return 2; }",
+         R"("fn" : { "$code" : "function() { return 2; }" })", nullptr, nullptr},
+        {"re", DatasetValueTypeRegex, "/^a/i", "/^b/m",
+         R"("re" : { "$regularExpression" : { "pattern" : "^b", "options" : "m" } })", "^b",
+         "is not a regular expression"},
+        {"ts", DatasetValueTypeTimestamp, "Timestamp(5, 1)", "Timestamp(6, 2)",
+         R"("ts" : { "$timestamp" : { "t" : 6, "i" : 2 } })", "6, 2", "is not a timestamp"},
+        {"dec", DatasetValueTypeDecimal128, "1.5", "2.25", R"("dec" : { "$numberDecimal" : "2.25" })", "two",
+         "is not a decimal number"},
+    };
+    ASSERT_TRUE(server.loadFixture(R"({"lab": {"items": [{"_id": 1, "name": "Ann",
+        "fn": {"$code": "function() { return 1; }"},
+        "re": {"$regularExpression": {"pattern": "^a", "options": "i"}},
+        "ts": {"$timestamp": {"t": 5, "i": 1}},
+        "dec": {"$numberDecimal": "1.5"}}]}})"));
+    ASSERT_NO_FATAL_FAILURE(showItems());
+    std::string report;
+    frame->OnActionPostAll = [this, &report] {
+        char *lines = nullptr;
+        const bool posted = fixtures->postResultSet(frame->CCDatasetForDisplay()->CCHandle(), &lines) == 0;
+        report = lines ? lines : "";
+        kor::stringFree(lines);
+        return posted;
+    };
+    frame->SetViewMode(vmGrid);
+    QCoreApplication::processEvents();
+    const auto press = [this](QAbstractButton *button) { clickAndWaitForPost(button); };
+    const auto typeOver = [this](const char *field, const char *text) {
+        clickCell(1, field);
+        clickCell(1, field);
+        QWidget *editor = cellEditor();
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_Home);
+        QTest::keyClick(editor, Qt::Key_End, Qt::ShiftModifier);
+        QTest::keyClicks(editor, QString::fromUtf8(text));
+        QTest::keyClick(editor, Qt::Key_Return);
+        waitTimer();
+    };
+    const auto held = [this] {
+        const std::vector<std::string> documents = server.documentsJson("lab", "items");
+        return documents.empty() ? std::string() : documents.front();
+    };
+    const auto column = [this](const char *name) {
+        void *handle = frame->CCDatasetForDisplay()->CCHandle();
+        for (int c = 0; c < CoreFacade->obtainNumberOfColumns(handle); ++c)
+            if (CoreFacade->obtainFieldNameAtIndex(handle, c) == QLatin1String(name))
+                return c;
+        return -1;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.field);
+        void *handle = frame->CCDatasetForDisplay()->CCHandle();
+        ASSERT_GE(column(c.field), 0);
+        dataset->GotoMyBookmark(1);
+        EXPECT_EQ(dataset->FieldByName(c.field)->AsString().toStdString(), c.shown) << "as read";
+        EXPECT_EQ(int(CoreFacade->obtainValueTypeAtIndex(handle, column(c.field), 0)), int(c.kind)) << "as read";
+
+        ASSERT_NO_FATAL_FAILURE(typeOver(c.field, c.typed));
+        press(frame->FPostAllApplyButton);
+        EXPECT_EQ(report, "");
+        EXPECT_NE(held().find(c.held), std::string::npos) << held();
+        dataset->GotoMyBookmark(1);
+        EXPECT_EQ(int(CoreFacade->obtainValueTypeAtIndex(handle, column(c.field), 0)), int(c.kind)) << "as posted";
+
+        if (!c.refused)
+            continue;
+        ASSERT_NO_FATAL_FAILURE(typeOver(c.field, c.refused));
+        press(frame->FPostAllApplyButton);
+        EXPECT_NE(report.find(std::string("\"") + c.field + "\" " + c.why), std::string::npos) << report;
+        EXPECT_NE(held().find(c.held), std::string::npos) << "the server keeps its value: " << held();
+        dataset->GotoMyBookmark(1);
+        EXPECT_EQ(dataset->FieldByName(c.field)->AsString().toStdString(), c.refused) << "the typed text stays";
+        EXPECT_TRUE(dataset->GetCachedUpdateContentChanged()) << "and waits to be mended";
+        press(frame->FPostAllCancelButton);
+    }
 }

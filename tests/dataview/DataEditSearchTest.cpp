@@ -7,6 +7,7 @@
 #include "CONotificationCenter.h"
 #include "SearchBar2Frame.h"
 #include "SearchBar2HandlerForDataEdit.h"
+#include "SearchEndCounter.h"
 #include "ZelmoraComboBox.h"
 #include "DatasetTreeView.h"
 #include "TreeViewVirtualNestedListFrame.h"
@@ -50,14 +51,7 @@ protected:
         const std::string path = database(Animals);
         TCCDataset *dataset = show(sql ? sqliteQuery(path, sql) : sqliteTable(path, "animals"));
         handler = frame->GridSearchHandler();
-        // Count the ends of runs, keeping the frame's own reaction.
-        const TSearchBarEvent frameEvent = handler->OnSearchBarEvent;
-        handler->OnSearchBarEvent = [this, frameEvent](TSearchBarEventType type) {
-            if (type == stSearchEnd || type == stReplaceEnd)
-                ++ends;
-            if (frameEvent)
-                frameEvent(type);
-        };
+        CountSearchBarEvents(handler, ends, {stSearchEnd, stReplaceEnd});
         frame->show();
         return dataset;
     }
@@ -537,12 +531,7 @@ TEST_F(DataEditSearchTest, TheRowIdentityIsNeitherSearchedNorChanged)
                                       "INSERT INTO pets VALUES ('ann'), ('bo'), ('cy');");
     TCCDataset *dataset = show(sqliteTable(path, "pets"));
     handler = frame->GridSearchHandler();
-    const TSearchBarEvent frameEvent = handler->OnSearchBarEvent;
-    handler->OnSearchBarEvent = [this, frameEvent](TSearchBarEventType type) {
-        if (type == stSearchEnd || type == stReplaceEnd)
-            ++ends;
-        frameEvent(type);
-    };
+    CountSearchBarEvents(handler, ends, {stSearchEnd, stReplaceEnd});
     frame->show();
     bool hasRowId = false;
     for (int i = 0; i < frame->NGrid->ColumnCount(); ++i)

@@ -179,4 +179,61 @@ TEST_F(QueryBuilderFromEditorTest, TheQueryBuilderButtonTakesTheStatementAtTheCa
     }
 }
 
+// A selection made backwards with the keys ends at its caret before its
+// anchor: it is handed over as it is, not the statement around the caret,
+// and Build puts the built SQL in its place alone.
+TEST_F(QueryBuilderFromEditorTest, ASelectionMadeBackwardsWithTheKeysIsHandedOverAndReplacedAlone)
+{
+    const QString inner = QStringLiteral("SELECT order_id FROM orders");
+    const QString outer = QStringLiteral("SELECT customer_id FROM orders WHERE order_id IN (");
+    struct Case {
+        const char *name;
+        QString text;
+        qint64 caret;    // where the caret is put, then Home is pressed when asked
+        bool home;
+        Qt::Key key;     // pressed with Shift
+        int presses;
+        QString selected; // what the keys select
+    };
+    const QString lines = outer + QLatin1Char('\n') + inner + QStringLiteral("\n)");
+    const Case cases[] = {
+        {"Shift+Left from the end of the subquery", outer + inner + QLatin1Char(')'), outer.size() + inner.size(),
+         false, Qt::Key_Left, int(inner.size()), inner},
+        {"Shift+Up from the line after the subquery", lines, lines.size() - 1, true, Qt::Key_Up, 1,
+         inner + QLatin1Char('\n')},
+    };
+    TChartsDataSourceQueryForm *view = openNewQuery();
+    ASSERT_NE(view, nullptr) << boxes().join(QLatin1Char('\n')).toStdString();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes().clear();
+        view->SetQueryText(c.text);
+        TEEMemo *memo = view->FEEMemo;
+        QWidget *editor = memo->EditingWindow();
+        ASSERT_NE(editor, nullptr);
+        memo->GotoPosition(c.caret);
+        if (c.home)
+            QTest::keyClick(editor, Qt::Key_Home);
+        for (int i = 0; i < c.presses; ++i)
+            QTest::keyClick(editor, c.key, Qt::ShiftModifier);
+        ASSERT_EQ(QString::fromUtf8(memo->GetSelectedText(0)), c.selected);
+        ASSERT_GT(memo->GetSelectionStart(0), memo->GetSelectionEnd(0)) << "the selection runs backwards";
+        const qsizetype at = c.text.indexOf(c.selected);
+        const QString before = c.text.left(at), after = c.text.mid(at + c.selected.size());
+
+        const Outcome outcome = pressQueryBuilder(view);
+        EXPECT_TRUE(outcome.stayedOpen);
+        EXPECT_EQ(boxes().join(QLatin1Char('\n')), QString());
+        const QString now = editorText(view);
+        if (!now.startsWith(before) || !now.endsWith(after)) {
+            ADD_FAILURE() << "the text around the selection changed: " << now.toStdString();
+            continue;
+        }
+        const QString built = now.mid(before.size(), now.size() - before.size() - after.size());
+        EXPECT_TRUE(built.trimmed().startsWith(QStringLiteral("SELECT"))) << built.toStdString();
+        EXPECT_TRUE(built.contains(QStringLiteral("order_id"))) << built.toStdString();
+        EXPECT_FALSE(built.contains(QStringLiteral("customer_id"))) << built.toStdString();
+    }
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 #include "MongoWire.h"
 #include "ResultBounds.h"
 #include "resultset/DatasetTree.h"
+#include "resultset/SpelledKinds.h"
 #include "workers/SerialWorker.h"
 
 #include <dlfcn.h>
@@ -123,8 +124,9 @@ bool setUriOption(mongoc_uri_t *uri, const ExtraParameter &parameter)
 
 // The text of one value as a grid shows it: texts as they are, numbers,
 // Booleans, object ids in hex, dates as UTC "yyyy-mm-dd hh:mm:ss" (".mmm"
-// after it when the milliseconds are not 0), and
-// documents and arrays as relaxed JSON.
+// after it when the milliseconds are not 0), code, regular expressions,
+// timestamps and decimals in their own texts (resultset/SpelledKinds.h),
+// and documents, arrays and the rest as relaxed JSON.
 std::string valueText(const bson_iter_t &value)
 {
     switch (bson_iter_type(&value)) {
@@ -161,6 +163,30 @@ std::string valueText(const bson_iter_t &value)
         std::snprintf(fraction, sizeof fraction, ".%03d", millis);
         return std::string(text) + fraction;
     }
+    // Kinds kept as a text of their own (resultset/SpelledKinds.h).
+    case BSON_TYPE_CODE: {
+        uint32_t length = 0;
+        const char *code = bson_iter_code(&value, &length);
+        return std::string(code, length);
+    }
+    case BSON_TYPE_REGEX: {
+        const char *options = nullptr;
+        const char *pattern = bson_iter_regex(&value, &options);
+        return resultset::spelled::regexText(pattern ? pattern : "", options ? options : "");
+    }
+    case BSON_TYPE_TIMESTAMP: {
+        uint32_t seconds = 0, increment = 0;
+        bson_iter_timestamp(&value, &seconds, &increment);
+        return resultset::spelled::timestampText(seconds, increment);
+    }
+    case BSON_TYPE_DECIMAL128: {
+        bson_decimal128_t decimal;
+        char text[BSON_DECIMAL128_STRING];
+        if (!bson_iter_decimal128(&value, &decimal))
+            return valueJson(value);
+        bson_decimal128_to_string(&decimal, text);
+        return text;
+    }
     default: return valueJson(value);
     }
 }
@@ -181,12 +207,17 @@ TCMDatasetFieldType fieldTypeOf(bson_type_t type)
     }
 }
 
-// The kind a scalar read as the text of a cell keeps (object ids, and the
-// numbers, Booleans and dates of a column of mixed kinds); Default for a
-// string and for the rest.
+// The kind a scalar read as the text of a cell keeps (object ids, code,
+// regular expressions, timestamps and decimals, and the numbers, Booleans
+// and dates of a column of mixed kinds); Default for a string and for the
+// rest.
 TCMDatasetValueType keptKindOf(bson_type_t type)
 {
     switch (type) {
+    case BSON_TYPE_CODE: return DatasetValueTypeCode;
+    case BSON_TYPE_REGEX: return DatasetValueTypeRegex;
+    case BSON_TYPE_TIMESTAMP: return DatasetValueTypeTimestamp;
+    case BSON_TYPE_DECIMAL128: return DatasetValueTypeDecimal128;
     case BSON_TYPE_OID: return DatasetValueTypeOID;
     case BSON_TYPE_INT32: return DatasetValueTypeInt32;
     case BSON_TYPE_INT64: return DatasetValueTypeInt64;
@@ -297,7 +328,8 @@ TCMDatasetValueType valueKind(const bson_iter_t &field, TCMDatasetFieldType colu
     // the same kind back (an id finds its document) and a date opens its
     // date picker.
     const TCMDatasetValueType kept = keptKindOf(bson_iter_type(&field));
-    if (kept == DatasetValueTypeOID || kept == DatasetValueTypeDateTime || columnType == FieldType::String)
+    if (kept == DatasetValueTypeOID || kept == DatasetValueTypeDateTime || resultset::spelled::isSpelledKind(kept) ||
+        columnType == FieldType::String)
         return kept;
     return ValueType::Default;
 }

@@ -14,6 +14,7 @@
 #include <mongoc/mongoc.h>
 
 #include "BsonText.h"
+#include "resultset/SpelledKinds.h"
 
 #include <charconv>
 #include <cstring>
@@ -79,6 +80,18 @@ bson_subtype_t binarySubtypeOf(TCMDatasetValueType valueType)
     }
 }
 
+// The server's type of a kind kept as a text of its own.
+bson_type_t spelledBsonType(TCMDatasetValueType valueType)
+{
+    switch (valueType) {
+    case DatasetValueTypeCode: return BSON_TYPE_CODE;
+    case DatasetValueTypeRegex: return BSON_TYPE_REGEX;
+    case DatasetValueTypeTimestamp: return BSON_TYPE_TIMESTAMP;
+    case DatasetValueTypeDecimal128: return BSON_TYPE_DECIMAL128;
+    default: return BSON_TYPE_EOD;
+    }
+}
+
 // Appends the cell as the value of key to document; false with why in error.
 bool appendCell(bson_t *document, const std::string &key, const CellView &cell, TCMDatasetValueType valueType,
                 TCMDatasetFieldType fieldType, std::string &error)
@@ -120,6 +133,19 @@ bool appendCell(bson_t *document, const std::string &key, const CellView &cell, 
         bson_oid_t oid;
         bson_oid_init_from_string(&oid, hex.c_str());
         return BSON_APPEND_OID(document, name, &oid);
+    }
+    // Code, a regular expression, a timestamp or a decimal goes back as
+    // its kind, whatever its text was edited to: a text that spells no
+    // value of it is refused, and the change stays to be mended.
+    if (resultset::spelled::isSpelledKind(valueType)) {
+        const std::optional<forms::json::Value> spelled = resultset::spelled::extendedJson(valueType, text);
+        std::string why;
+        const Bson holder = spelled ? wrappedJsonValue(forms::json::writeCompact(*spelled), why) : Bson();
+        bson_iter_t value;
+        if (!holder || !bson_iter_init_find(&value, holder.get(), "v") ||
+            bson_iter_type(&value) != spelledBsonType(valueType))
+            return refuse(resultset::spelled::described(valueType).c_str());
+        return bson_append_iter(document, name, -1, &value);
     }
     // A text cell read from a number, Boolean or date keeps that kind; any
     // other text follows its column.

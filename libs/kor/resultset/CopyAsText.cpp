@@ -1,6 +1,7 @@
 #include "CopyAsText.h"
 
 #include "FieldTypes.h"
+#include "SpelledKinds.h"
 #include "KorInterface.h"
 #include "cloud/CloudHttp.h"
 #include "forms/FormJson.h"
@@ -157,17 +158,13 @@ bool isNumberText(std::string_view text)
     return !text.empty() && failed == std::errc() && end == text.data() + text.size();
 }
 
-// The shell's spelling of a value the driver reads as the extended JSON of
-// its kind (code, a regular expression, a timestamp, a decimal, a symbol, a
-// DB pointer); nullopt for any other text. Only the driver's own spelling
-// counts ("{ \"$" opens it), so that a string typed like one stays a string.
-std::optional<std::string> extendedShellValue(const std::string &text)
+} // namespace
+
+std::optional<std::string> extendedShellSpelling(const forms::json::Value &extended)
 {
-    if (text.rfind("{ \"$", 0) != 0)
-        return std::nullopt;
-    const std::optional<forms::json::Value> value = forms::json::parse(text);
+    const forms::json::Value *value = &extended;
     using Type = forms::json::Value::Type;
-    if (!value || value->type != Type::Object || value->keys.empty())
+    if (value->type != Type::Object || value->keys.empty())
         return std::nullopt;
     const auto member = [](const forms::json::Value &object, std::string_view key) -> const forms::json::Value * {
         for (std::size_t i = 0; i < object.keys.size(); ++i)
@@ -243,6 +240,20 @@ std::optional<std::string> extendedShellValue(const std::string &text)
     return std::nullopt;
 }
 
+namespace {
+
+// The shell's spelling of a value the driver reads as the extended JSON of
+// its kind (code with a scope, a symbol, a DB pointer); nullopt for any
+// other text. Only the driver's own spelling counts ("{ \"$" opens it), so
+// that a string typed like one stays a string.
+std::optional<std::string> extendedShellValue(const std::string &text)
+{
+    if (text.rfind("{ \"$", 0) != 0)
+        return std::nullopt;
+    const std::optional<forms::json::Value> value = forms::json::parse(text);
+    return value ? extendedShellSpelling(*value) : std::nullopt;
+}
+
 // A value in the shell's spelling, which keeps its kind: ObjectId, ISODate,
 // BinData, UUID, MinKey and MaxKey for what JSON has no literal for.
 std::string shellValue(const ResultStore &store, std::int32_t row, int column)
@@ -303,6 +314,14 @@ std::string shellValue(const ResultStore &store, std::int32_t row, int column)
     case libkorInterface::DatasetValueTypeDouble:
         if (isNumberText(text))
             return text;
+        break;
+    case libkorInterface::DatasetValueTypeCode:
+    case libkorInterface::DatasetValueTypeRegex:
+    case libkorInterface::DatasetValueTypeTimestamp:
+    case libkorInterface::DatasetValueTypeDecimal128:
+        if (const std::optional<forms::json::Value> extended = spelled::extendedJson(type, text))
+            if (std::optional<std::string> shell = extendedShellSpelling(*extended))
+                return *shell;
         break;
     case libkorInterface::DatasetValueTypeDefault:
     case libkorInterface::DatasetValueTypeString:

@@ -15,6 +15,7 @@
 #pragma once
 
 #include "ResultStore.h"
+#include "forms/FormJson.h"
 
 #include <optional>
 #include <string>
@@ -36,5 +37,11 @@ enum class CopyFormat { Tabs, Commas, Json };
 // keys) with includeFieldName, the values with includeData.
 std::string copyAsData(const ResultStore &store, CopyFormat format, const std::vector<int> &columns,
                        const std::vector<std::int32_t> &records, bool includeFieldName, bool includeData);
+
+// The document shell's spelling of one value of the server's own kinds
+// given as its extended JSON ({"$code": ...} is Code("..."), a regular
+// expression its /literal/, {"$timestamp": ...} Timestamp(t, i), ...);
+// nullopt for any other JSON.
+std::optional<std::string> extendedShellSpelling(const forms::json::Value &extended);
 
 } // namespace korlib::resultset

@@ -1,7 +1,9 @@
 #include "DatasetTree.h"
 
+#include "CopyAsText.h"
 #include "Datasets.h"
 #include "FieldTypes.h"
+#include "SpelledKinds.h"
 #include "forms/FormJson.h"
 #include "text/Escaping.h"
 #include "text/Guid.h"
@@ -180,16 +182,22 @@ std::unique_ptr<Node> fromCell(const ResultStore &store, std::int32_t row, int c
         return node;
     case CellKind::Text: {
         const std::string_view text = cell.bytes;
-        if (readsLikeJson(text) && store.keptValueType(row, column) != DatasetValueTypeString) {
+        if (readsLikeJson(text) && store.keptValueType(row, column) != DatasetValueTypeString &&
+            !spelled::isSpelledKind(store.keptValueType(row, column))) {
             if (const std::optional<json::Value> parsed = json::parse(text))
                 return fromJson(*parsed, node->key, parent);
         }
         // A value of a column of mixed kinds is read as text but keeps the
         // kind it was stored with, so that true stays a Boolean and 3 a
         // number.
-        // Object ids and dates are read as text as well and keep theirs; so
-        // does every value of a column of dates.
+        // Object ids, dates, code, regular expressions, timestamps and
+        // decimals are read as text as well and keep theirs; so does every
+        // value of a column of dates.
         switch (const TCMDatasetValueType kept = store.valueType(row, column)) {
+        case DatasetValueTypeCode:
+        case DatasetValueTypeRegex:
+        case DatasetValueTypeTimestamp:
+        case DatasetValueTypeDecimal128:
         case DatasetValueTypeBool:
         case DatasetValueTypeInt32:
         case DatasetValueTypeInt64:
@@ -246,7 +254,12 @@ json::Value toJson(const Node &node)
             out.push(toJson(*child));
         return out;
     }
-    default: return json::Value::string(node.value);
+    default:
+        // Code, a regular expression, a timestamp or a decimal is spelled as
+        // its extended JSON, which reads back as the same kind.
+        if (std::optional<json::Value> spelledAs = spelled::extendedJson(node.type, node.value))
+            return *std::move(spelledAs);
+        return json::Value::string(node.value);
     }
 }
 
@@ -303,7 +316,11 @@ std::string shell(const Node &node)
             out += (i ? ", " : "") + shell(*node.children[i]);
         return out + "]";
     }
-    default: return quoted(node.value);
+    default:
+        if (const std::optional<json::Value> extended = spelled::extendedJson(node.type, node.value))
+            if (std::optional<std::string> spelling = extendedShellSpelling(*extended))
+                return *std::move(spelling);
+        return quoted(node.value);
     }
 }
 
@@ -698,15 +715,16 @@ bool writeDocument(const void *dataset, std::int32_t row, std::string_view text,
         const bool read = extended && reader(json::write(member), columnType, value, kind);
         if (!read)
             memberCell(member, columnType, documents, value, kind);
-        // A kind the cell keeps only as the text of its extended JSON (code,
-        // a key bound, a decimal ...) is the same as read when the text is;
-        // changed, it goes as the document it spells, which the server
-        // reads back as that kind.
-        const bool spelled = read && value.kind == CellKind::Text && kind != DatasetValueTypeOID &&
-                             kind != DatasetValueTypeDateTime && kind != DatasetValueTypeInt32 &&
-                             kind != DatasetValueTypeInt64 && kind != DatasetValueTypeDouble &&
-                             kind != DatasetValueTypeBool;
-        if (spelled) {
+        // A kind the cell keeps only as the text of its extended JSON (a key
+        // bound, code with a scope, a symbol ...) is the same as read when
+        // the text is; changed, it goes as the document it spells, which
+        // the server reads back as that kind. Kinds with a text of their
+        // own (SpelledKinds.h) keep their kind and go back as it.
+        const bool spelledOnly = read && value.kind == CellKind::Text && kind != DatasetValueTypeOID &&
+                                 kind != DatasetValueTypeDateTime && kind != DatasetValueTypeInt32 &&
+                                 kind != DatasetValueTypeInt64 && kind != DatasetValueTypeDouble &&
+                                 kind != DatasetValueTypeBool && !spelled::isSpelledKind(kind);
+        if (spelledOnly) {
             CellValue document;
             TCMDatasetValueType documentKind = ValueType::Default;
             memberCell(member, columnType, documents, document, documentKind);

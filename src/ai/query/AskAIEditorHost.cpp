@@ -62,8 +62,7 @@ void ApplySQLEditorResult(TEEMemo *AEditor, TAIAssistantQueryApplyType AType, co
             ReplaceAllTextInMemo(AEditor, AAnswer, true);
             break;
         }
-        // A selection made backwards has its anchor after its caret.
-        position = std::min(AEditor->GetSelectionStart(last), AEditor->GetSelectionEnd(last));
+        position = AEditor->GetSelectionRange(last).From;
         const QString selected = QString::fromUtf8(AEditor->GetSelectedText(last));
         QString answer = AAnswer;
         if (answer.endsWith(QLatin1Char(';')) && !selected.endsWith(QLatin1Char(';')))
