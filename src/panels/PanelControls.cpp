@@ -393,8 +393,9 @@ void TControlComboBox::keyPressEvent(QKeyEvent *event)
 {
     if (!FIsFixed) {
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            // Committed first, then on to the window's default button.
             FControlChangeHandler->DeactivateControlChange(this);
-            event->accept();
+            event->ignore();
             return;
         }
         FPendingText = true;
@@ -626,8 +627,10 @@ void TControlSpinEdit::stepBy(int steps)
 void TControlSpinEdit::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        // The typed number is committed first; the key then goes on to the
+        // window, whose default button it presses as from any other field.
         FControlChangeHandler->DeactivateControlChange(this);
-        event->accept();
+        event->ignore();
         return;
     }
     TSpinEdit::keyPressEvent(event);
