@@ -65,8 +65,9 @@ TAggregationPipelineNodeEditor::TAggregationPipelineNodeEditor(QWidget *owner) :
     for (QAction *action : {FForm->acSave, FForm->acSaveAs})
         action->setVisible(false);
     // Running and explaining belong to the designer's preview, and the
-    // pipeline is exported with the data source, not as a script of its own.
-    for (QAction *action : {FForm->acRun, FForm->acExplain})
+    // pipeline is exported with the data source, not as a script of its own;
+    // without Run there is no result of the window's own to export either.
+    for (QAction *action : {FForm->acRun, FForm->acExplain, FForm->acExportOneResult})
         action->setVisible(false);
     FForm->SetExportQueryHidden(true);
     FForm->ActionMainMenuBar->hide();

@@ -496,7 +496,8 @@ TEST_F(AggregationPipelineNodeEditorTest, TheTextButtonOfAStageBringsUpTheDesign
 
 // The node is run by the designer's preview and kept in the data source:
 // the hosted window's tool bar offers neither Run nor Explain, nor on its
-// Script Preview page the export of the pipeline as a script.
+// Script Preview page the export of the pipeline as a script, nor the
+// export of a result on any page.
 TEST_F(AggregationPipelineNodeEditorTest, TheEmbeddedWindowOffersNoRunExplainOrScriptExport)
 {
     ASSERT_NO_FATAL_FAILURE(openNewPipeline());
@@ -518,6 +519,7 @@ TEST_F(AggregationPipelineNodeEditorTest, TheEmbeddedWindowOffersNoRunExplainOrS
         EXPECT_FALSE(shown(window->acRun));
         EXPECT_FALSE(shown(window->acExplain));
         EXPECT_FALSE(shown(window->acExportQuery));
+        EXPECT_FALSE(shown(window->acExportOneResult));
     }
 }
 
