@@ -124,6 +124,12 @@ TAggregationPipelineNodeEditor::TAggregationPipelineNodeEditor(QWidget *owner) :
     layout->addWidget(bottom);
     connect(btApply, &QPushButton::clicked, this, [this] { ApplyChanges(); });
     connect(btCancel, &QPushButton::clicked, this, [this] { btCancelClick(); });
+    // The editor's own label, buttons and parameter list take the theme as
+    // a window's controls do (the hosted window has themed its own); the
+    // panels keep the colours given above.
+    if (dark)
+        for (QWidget *own : {top, bottom, plParameters.data()})
+            ApplyDarkThemeToControl(own);
     UpdateButtons(false);
 }
 

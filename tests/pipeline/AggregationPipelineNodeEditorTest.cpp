@@ -606,3 +606,45 @@ TEST_F(AggregationPipelineNodeEditorTest, TheEditorsAreasTakeTheirThemesColoursA
     }
     ZelmoraOptions.ZelmoraTheme = saved;
 }
+
+// In the dark theme the editor's own controls are dark too: the path reads
+// light on the path line, the buttons and the parameter list have dark
+// faces; in the light theme the path is dark on light.
+TEST_F(AggregationPipelineNodeEditorTest, TheEditorsOwnControlsFollowTheTheme)
+{
+    const TZelmoraTheme saved = ZelmoraOptions.ZelmoraTheme;
+    const auto lightness = [](const QImage &image, bool most) {
+        int found = most ? 0 : 255;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const int l = image.pixelColor(x, y).lightness();
+                found = most ? qMax(found, l) : qMin(found, l);
+            }
+        return found;
+    };
+    for (const TZelmoraTheme theme : {themeDark, themeWindows}) {
+        const bool dark = theme == themeDark;
+        SCOPED_TRACE(dark ? "dark" : "light");
+        ZelmoraOptions.ZelmoraTheme = theme;
+        delete editor.data();
+        ASSERT_NO_FATAL_FAILURE(openNewPipeline());
+        QApplication::processEvents();
+        auto *tree = editor->ParameterTree()->findChild<QTreeView *>();
+        ASSERT_NE(tree, nullptr);
+        const QImage path = editor->PathLabel()->grab().toImage();
+        const QImage cancel = editor->CancelButton()->grab().toImage();
+        const QImage parameters = tree->viewport()->grab().toImage();
+        const QColor listFace = parameters.pixelColor(parameters.width() - 3, parameters.height() - 3);
+        const QColor buttonFace = cancel.pixelColor(4, cancel.height() / 2);
+        if (dark) {
+            EXPECT_GT(lightness(path, true), 180) << "the path's text is light";
+            EXPECT_LT(buttonFace.lightness(), 110) << buttonFace.name().toStdString();
+            EXPECT_LT(listFace.lightness(), 110) << listFace.name().toStdString();
+        } else {
+            EXPECT_LT(lightness(path, false), 80) << "the path's text is dark";
+            EXPECT_GT(buttonFace.lightness(), 150) << buttonFace.name().toStdString();
+            EXPECT_GT(listFace.lightness(), 150) << listFace.name().toStdString();
+        }
+    }
+    ZelmoraOptions.ZelmoraTheme = saved;
+}
