@@ -648,3 +648,49 @@ TEST_F(AggregationPipelineNodeEditorTest, TheEditorsOwnControlsFollowTheTheme)
     }
     ZelmoraOptions.ZelmoraTheme = saved;
 }
+
+
+// Typing a time limit into the Options stage slowly, a digit at a time, each
+// digit reaching the pipeline before the next: the box keeps the focus and
+// the whole number, and Return then presses Save. The same for a click on
+// Allow Disk Use followed by Return.
+TEST_F(AggregationPipelineNodeEditorTest, TheOptionsKeepTheFocusWhileTypedInAndReturnPressesSave)
+{
+    ASSERT_NO_FATAL_FAILURE(openNewPipeline());
+    ASSERT_NO_FATAL_FAILURE(importStages("db.orders.aggregate([{$match: {status: 'open'}}])"));
+    TAggregationPipelineDesignFrame *frame = editor->PipelineForm()->PipelineDesignFrame();
+    QApplication::setActiveWindow(editor);
+    // What a key press reaches: the focused control, else the window.
+    const auto press = [&](Qt::Key key) {
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : editor->window(), key);
+    };
+    const auto optionsMaxTime = [&] {
+        return editor->PipelineForm()->PipelineDesignFrame()->OptionsPanel()->findChild<QLineEdit *>();
+    };
+    ASSERT_NE(standin::allowDiskUseOfOptionsNode(frame), nullptr);
+    QLineEdit *maxTime = optionsMaxTime();
+    ASSERT_NE(maxTime, nullptr);
+    QTest::mouseClick(maxTime, Qt::LeftButton);
+    ASSERT_TRUE(maxTime->hasFocus());
+    for (const Qt::Key digit : {Qt::Key_2, Qt::Key_5, Qt::Key_0}) {
+        press(digit);
+        // The typed text reaches the pipeline after the change interval.
+        QTest::qWait(400);
+    }
+    EXPECT_EQ(optionsMaxTime()->text(), QStringLiteral("250"));
+    EXPECT_TRUE(optionsMaxTime()->hasFocus());
+    seen.clear();
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !seen.isEmpty(); }));
+    EXPECT_TRUE(seen.front().startsWith(QStringLiteral("Enter aggregation pipeline name"))) << seen.front().toStdString();
+
+    QCheckBox *allowDiskUse = standin::allowDiskUseOfOptionsNode(frame);
+    ASSERT_NE(allowDiskUse, nullptr);
+    QTest::mouseClick(allowDiskUse, Qt::LeftButton, {}, QPoint(4, allowDiskUse->height() / 2));
+    QTest::qWait(400);
+    seen.clear();
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !seen.isEmpty(); }));
+    EXPECT_EQ(closed, 0);
+}
