@@ -393,9 +393,8 @@ void TControlComboBox::keyPressEvent(QKeyEvent *event)
 {
     if (!FIsFixed) {
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-            // Committed first, then on to the window's default button.
             FControlChangeHandler->DeactivateControlChange(this);
-            event->ignore();
+            event->accept();
             return;
         }
         FPendingText = true;
@@ -627,10 +626,8 @@ void TControlSpinEdit::stepBy(int steps)
 void TControlSpinEdit::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        // The typed number is committed first; the key then goes on to the
-        // window, whose default button it presses as from any other field.
         FControlChangeHandler->DeactivateControlChange(this);
-        event->ignore();
+        event->accept();
         return;
     }
     TSpinEdit::keyPressEvent(event);

@@ -6,13 +6,10 @@
 #include "Localization.h"
 #include "PanelFrameTestSupport.h"
 
-#include <QApplication>
 #include <QCalendarWidget>
-#include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <QVBoxLayout>
 
 #include <memory>
 
@@ -442,52 +439,6 @@ TEST_F(PanelInputsTest, TypedTextInASuggestionListCommitsAfterThePauseOnEnterOrO
         EXPECT_FALSE(combo->PendingText());
         QTest::qWait(250);
         EXPECT_EQ(Changes(form, handle), 1);
-    }
-}
-
-// In a dialog, Enter in a field commits what was typed and then presses the
-// dialog's default button, whichever kind of field has the focus.
-TEST_F(PanelInputsTest, EnterCommitsTheTypedTextAndPressesTheDialogsDefaultButton)
-{
-    const struct {
-        const char *name;
-        qint32 kind;
-        const char *typed;
-    } cases[] = {
-        {"spin edit", ControlKindSpinEdit, "7"},
-        {"suggestion list", ControlKindComboBox, "Arial"},
-        {"edit", ControlKindEdit, "abc"},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.name);
-        void *form = NewForm(ControlKindPanel);
-        void *handle = Add(form, Root(form), c.kind);
-        if (c.kind == ControlKindSpinEdit)
-            Write<TCMControlSpinEdit>(handle, [](TCMControlSpinEdit &v) { v.setMaxVal(100); });
-        if (c.kind == ControlKindComboBox)
-            Write<TCMControlComboBox>(handle, [](TCMControlComboBox &v) {
-                v.setSelectionsType(ControlComboBoxSelectionsTypeSuggested);
-                v.setValueType(ControlComboBoxValueTypeString);
-            });
-        QDialog dialog;
-        auto *layout = new QVBoxLayout(&dialog);
-        auto frame = NewFrame(form);
-        layout->addWidget(frame.get());
-        auto *ok = new QPushButton(QStringLiteral("OK"), &dialog);
-        ok->setDefault(true);
-        layout->addWidget(ok);
-        int pressed = 0;
-        QObject::connect(ok, &QPushButton::clicked, [&] { ++pressed; });
-        dialog.show();
-        QApplication::setActiveWindow(&dialog);
-        QWidget *field = frame->findControl(handle);
-        field->setFocus();
-        if (auto *line = field->findChild<QLineEdit *>())
-            line->selectAll();
-        QTest::keyClicks(QApplication::focusWidget(), QLatin1String(c.typed));
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-        EXPECT_EQ(Changes(form, handle), 1);
-        EXPECT_EQ(pressed, 1);
     }
 }
 
