@@ -216,7 +216,7 @@ void TChartsDataSourceCustomCalculatedFieldForm::FormCreate()
     splitter->setSizes({ScaleValue(600), ScaleValue(320)});
 
     CreatePreviewPanel(rows);
-    AddButtonBar(rows);
+    AddButtonBar(rows, 41);
     ConnectCommonControls();
     ShowRightPage(0);
 

@@ -60,7 +60,10 @@ void TChartsDataSourceCustomExpressionFieldForm::CreateNameRow(QVBoxLayout *rows
 {
     plTop = new QWidget(this);
     auto *top = new QHBoxLayout(plTop);
-    top->setContentsMargins(ScaleValue(16), ScaleValue(12), ScaleValue(16), ScaleValue(4));
+    // The name starts at 160 and leaves 180 at the right, so that it is
+    // 300 wide in a 640-wide dialog and follows a wider one.
+    top->setContentsMargins(ScaleValue(16), ScaleValue(12), ScaleValue(180), ScaleValue(4));
+    top->setSpacing(0);
     auto *laName = new QLabel(rsCFTargetFieldName + QStringLiteral(":"), plTop);
     laName->setFixedWidth(ScaleValue(144));
     edName = new QLineEdit(plTop);
@@ -322,7 +325,8 @@ void TChartsDataSourceCustomExpressionFieldForm::PlacePreviewValue()
     const bool failed = !imError->isHidden();
     const int left = ScaleValue(failed ? 44 : 32);
     const int top = ScaleValue(failed ? 16 : 42);
-    laPreviewValue->setGeometry(left, top, qMax(0, plPreview->width() - left - ScaleValue(16)), ScaleValue(40));
+    // 500 wide in a 640-wide dialog, wider with the dialog, wherever it stands.
+    laPreviewValue->setGeometry(left, top, qMax(0, plPreview->width() - ScaleValue(140)), ScaleValue(40));
 }
 
 void TChartsDataSourceCustomExpressionFieldForm::ConnectCommonControls()

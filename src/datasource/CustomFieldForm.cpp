@@ -169,7 +169,7 @@ void TChartsDataSourceCustomFieldForm::FinishLoad(void *copy)
     FNewCustomFieldHandle = copy;
 }
 
-void TChartsDataSourceCustomFieldForm::AddButtonBar(QVBoxLayout *rows)
+void TChartsDataSourceCustomFieldForm::AddButtonBar(QVBoxLayout *rows, int height)
 {
     plSeparator = new QWidget(this);
     plSeparator->setObjectName(QStringLiteral("plSeparator"));
@@ -179,14 +179,22 @@ void TChartsDataSourceCustomFieldForm::AddButtonBar(QVBoxLayout *rows)
     rows->addWidget(plSeparator);
     plBottom = new QWidget(this);
     plBottom->setObjectName(QStringLiteral("plBottom"));
-    plBottom->setFixedHeight(ScaleValue(41));
+    plBottom->setFixedHeight(ScaleValue(height));
+    // Two 75 x 25 buttons at the right, 8 px from the top, apart and from
+    // the edge, wherever the dialog's width puts that edge.
     auto *bottom = new QHBoxLayout(plBottom);
+    bottom->setContentsMargins(0, ScaleValue(8), ScaleValue(8), 0);
+    bottom->setSpacing(ScaleValue(8));
     bottom->addStretch(1);
     btOK = new QPushButton(plBottom);
+    btOK->setObjectName(QStringLiteral("btOK"));
     btOK->setDefault(true);
     btCancel = new QPushButton(plBottom);
-    bottom->addWidget(btOK);
-    bottom->addWidget(btCancel);
+    btCancel->setObjectName(QStringLiteral("btCancel"));
+    for (QPushButton *button : {btOK, btCancel}) {
+        button->setFixedSize(ScaleValue(75), ScaleValue(25));
+        bottom->addWidget(button, 0, Qt::AlignTop);
+    }
     rows->addWidget(plBottom);
 }
 

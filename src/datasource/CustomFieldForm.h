@@ -63,8 +63,9 @@ protected:
     // The working copy has arrived: the controls are enabled again.
     void FinishLoad(void *copy);
 
-    // Adds the separator and the bar with OK and Cancel at the foot of rows.
-    void AddButtonBar(QVBoxLayout *rows);
+    // Adds the separator and the bar (height px high) with OK and Cancel at
+    // the foot of rows.
+    void AddButtonBar(QVBoxLayout *rows, int height = 40);
     // In the dark theme the button bar and the line over it take the
     // dialogs' greys.
     void ApplyButtonBarTheme();

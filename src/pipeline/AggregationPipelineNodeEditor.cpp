@@ -65,8 +65,9 @@ TAggregationPipelineNodeEditor::TAggregationPipelineNodeEditor(QWidget *owner) :
     for (QAction *action : {FForm->acSave, FForm->acSaveAs})
         action->setVisible(false);
     // Running and explaining belong to the designer's preview, and the
-    // pipeline is exported with the data source, not as a script of its own.
-    for (QAction *action : {FForm->acRun, FForm->acExplain})
+    // pipeline is exported with the data source, not as a script of its own;
+    // without Run there is no result of the window's own to export either.
+    for (QAction *action : {FForm->acRun, FForm->acExplain, FForm->acExportOneResult})
         action->setVisible(false);
     FForm->SetExportQueryHidden(true);
     FForm->ActionMainMenuBar->hide();
@@ -123,6 +124,12 @@ TAggregationPipelineNodeEditor::TAggregationPipelineNodeEditor(QWidget *owner) :
     layout->addWidget(bottom);
     connect(btApply, &QPushButton::clicked, this, [this] { ApplyChanges(); });
     connect(btCancel, &QPushButton::clicked, this, [this] { btCancelClick(); });
+    // The editor's own label, buttons and parameter list take the theme as
+    // a window's controls do (the hosted window has themed its own); the
+    // panels keep the colours given above.
+    if (dark)
+        for (QWidget *own : {top, bottom, plParameters.data()})
+            ApplyDarkThemeToControl(own);
     UpdateButtons(false);
 }
 

@@ -1188,6 +1188,81 @@ TEST_F(CustomFieldDialogsTest, TheDialogsDrawTheirGreysInTheDarkThemeOnly)
     ZelmoraOptions.ZelmoraTheme = before;
 }
 
+// Every custom-field dialog ends in the same bar: OK and Cancel, 75 x 25,
+// 8 px below the bar's top, 8 px apart and 8 px from the right edge, at the
+// first size and in a wider dialog.
+TEST_F(CustomFieldDialogsTest, OKAndCancelStandAtTheRightEdgeOfEveryCustomFieldDialog)
+{
+    void *dataSource = orderLines();
+    const struct {
+        std::function<TBaseForm *()> make;
+        int barHeight;
+    } cases[] = {
+        {[&] { return open<TChartsDataSourceCustomChangeTypeFieldForm>(dataSource, nullptr, QString(), false); }, 40},
+        {[&] { return open<TChartsDataSourceCustomConcatFieldForm>(dataSource, nullptr, QString(), QStringList{}); },
+         40},
+        {[&] { return open<TChartsDataSourceCustomMappedFieldForm>(dataSource, nullptr, QString(), false); }, 40},
+        {[&] {
+             TBaseForm *dialog = sorted(dataSource, nullptr, QString());
+             dialog->show();
+             return dialog;
+         },
+         40},
+        {[&] { return calculated(dataSource); }, 41},
+    };
+    for (const auto &c : cases) {
+        TBaseForm *dialog = c.make();
+        const QSize first = dialog->size();
+        for (const int wider : {0, 100}) {
+            SCOPED_TRACE(std::string(dialog->metaObject()->className()) + " +" + std::to_string(wider));
+            dialog->resize(first.width() + dialog->ScaleValue(wider), first.height());
+            QApplication::processEvents();
+            auto *bar = dialog->findChild<QWidget *>(QStringLiteral("plBottom"));
+            ASSERT_NE(bar, nullptr);
+            EXPECT_EQ(bar->height(), dialog->ScaleValue(c.barHeight));
+            int right = dialog->width() - dialog->ScaleValue(8);
+            for (const char *name : {"btCancel", "btOK"}) {
+                auto *button = bar->findChild<QPushButton *>(QLatin1String(name));
+                ASSERT_NE(button, nullptr) << name;
+                const QRect at(button->mapTo(dialog, QPoint(0, 0)), button->size());
+                EXPECT_EQ(at.size(), QSize(dialog->ScaleValue(75), dialog->ScaleValue(25))) << name;
+                EXPECT_EQ(at.right() + 1, right) << name;
+                EXPECT_EQ(button->y(), dialog->ScaleValue(8)) << name;
+                right = at.left() - dialog->ScaleValue(8);
+            }
+        }
+    }
+}
+
+// The name edit starts at 160; it and the preview value keep their first
+// widths (300 and 500 in the concatenated field's 640-wide dialog, 600 and
+// 800 in the calculated field's 940-wide one) and take what the dialog grows
+// by, whether the value shows a result or an error.
+TEST_F(CustomFieldDialogsTest, TheNameAndThePreviewValueKeepTheirWidthsAndGrowWithTheDialog)
+{
+    void *dataSource = orderLines();
+    const struct {
+        std::function<TChartsDataSourceCustomExpressionFieldForm *()> make;
+        int name, preview;
+    } cases[] = {
+        {[&] { return open<TChartsDataSourceCustomConcatFieldForm>(dataSource, nullptr, QString(), QStringList{}); },
+         300, 500},
+        {[&] { return calculated(dataSource); }, 600, 800},
+    };
+    for (const auto &c : cases) {
+        TChartsDataSourceCustomExpressionFieldForm *dialog = c.make();
+        const QSize first = dialog->size();
+        for (const int wider : {0, 100}) {
+            SCOPED_TRACE(std::string(dialog->metaObject()->className()) + " +" + std::to_string(wider));
+            dialog->resize(first.width() + dialog->ScaleValue(wider), first.height());
+            QApplication::processEvents();
+            EXPECT_EQ(dialog->NameEdit()->mapTo(dialog, QPoint(0, 0)).x(), dialog->ScaleValue(160));
+            EXPECT_EQ(dialog->NameEdit()->width(), dialog->ScaleValue(c.name + wider));
+            EXPECT_EQ(dialog->PreviewValueLabel()->width(), dialog->ScaleValue(c.preview + wider));
+        }
+    }
+}
+
 // The other-values choices line up at one width, and the new value's edit
 // starts 15 pixels right of its choice.
 TEST_F(CustomFieldDialogsTest, TheOtherValueChoicesShareOneWidthAndTheEditKeepsItsGap)

@@ -496,7 +496,8 @@ TEST_F(AggregationPipelineNodeEditorTest, TheTextButtonOfAStageBringsUpTheDesign
 
 // The node is run by the designer's preview and kept in the data source:
 // the hosted window's tool bar offers neither Run nor Explain, nor on its
-// Script Preview page the export of the pipeline as a script.
+// Script Preview page the export of the pipeline as a script, nor the
+// export of a result on any page.
 TEST_F(AggregationPipelineNodeEditorTest, TheEmbeddedWindowOffersNoRunExplainOrScriptExport)
 {
     ASSERT_NO_FATAL_FAILURE(openNewPipeline());
@@ -518,6 +519,7 @@ TEST_F(AggregationPipelineNodeEditorTest, TheEmbeddedWindowOffersNoRunExplainOrS
         EXPECT_FALSE(shown(window->acRun));
         EXPECT_FALSE(shown(window->acExplain));
         EXPECT_FALSE(shown(window->acExportQuery));
+        EXPECT_FALSE(shown(window->acExportOneResult));
     }
 }
 
@@ -603,4 +605,92 @@ TEST_F(AggregationPipelineNodeEditorTest, TheEditorsAreasTakeTheirThemesColoursA
         editor->DiscardChanges();
     }
     ZelmoraOptions.ZelmoraTheme = saved;
+}
+
+// In the dark theme the editor's own controls are dark too: the path reads
+// light on the path line, the buttons and the parameter list have dark
+// faces; in the light theme the path is dark on light.
+TEST_F(AggregationPipelineNodeEditorTest, TheEditorsOwnControlsFollowTheTheme)
+{
+    const TZelmoraTheme saved = ZelmoraOptions.ZelmoraTheme;
+    const auto lightness = [](const QImage &image, bool most) {
+        int found = most ? 0 : 255;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const int l = image.pixelColor(x, y).lightness();
+                found = most ? qMax(found, l) : qMin(found, l);
+            }
+        return found;
+    };
+    for (const TZelmoraTheme theme : {themeDark, themeWindows}) {
+        const bool dark = theme == themeDark;
+        SCOPED_TRACE(dark ? "dark" : "light");
+        ZelmoraOptions.ZelmoraTheme = theme;
+        delete editor.data();
+        ASSERT_NO_FATAL_FAILURE(openNewPipeline());
+        QApplication::processEvents();
+        auto *tree = editor->ParameterTree()->findChild<QTreeView *>();
+        ASSERT_NE(tree, nullptr);
+        const QImage path = editor->PathLabel()->grab().toImage();
+        const QImage cancel = editor->CancelButton()->grab().toImage();
+        const QImage parameters = tree->viewport()->grab().toImage();
+        const QColor listFace = parameters.pixelColor(parameters.width() - 3, parameters.height() - 3);
+        const QColor buttonFace = cancel.pixelColor(4, cancel.height() / 2);
+        if (dark) {
+            EXPECT_GT(lightness(path, true), 180) << "the path's text is light";
+            EXPECT_LT(buttonFace.lightness(), 110) << buttonFace.name().toStdString();
+            EXPECT_LT(listFace.lightness(), 110) << listFace.name().toStdString();
+        } else {
+            EXPECT_LT(lightness(path, false), 80) << "the path's text is dark";
+            EXPECT_GT(buttonFace.lightness(), 150) << buttonFace.name().toStdString();
+            EXPECT_GT(listFace.lightness(), 150) << listFace.name().toStdString();
+        }
+    }
+    ZelmoraOptions.ZelmoraTheme = saved;
+}
+
+
+// Typing a time limit into the Options stage slowly, a digit at a time, each
+// digit reaching the pipeline before the next: the box keeps the focus and
+// the whole number, and Return then presses Save. The same for a click on
+// Allow Disk Use followed by Return.
+TEST_F(AggregationPipelineNodeEditorTest, TheOptionsKeepTheFocusWhileTypedInAndReturnPressesSave)
+{
+    ASSERT_NO_FATAL_FAILURE(openNewPipeline());
+    ASSERT_NO_FATAL_FAILURE(importStages("db.orders.aggregate([{$match: {status: 'open'}}])"));
+    TAggregationPipelineDesignFrame *frame = editor->PipelineForm()->PipelineDesignFrame();
+    QApplication::setActiveWindow(editor);
+    // What a key press reaches: the focused control, else the window.
+    const auto press = [&](Qt::Key key) {
+        QWidget *focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : editor->window(), key);
+    };
+    const auto optionsMaxTime = [&] {
+        return editor->PipelineForm()->PipelineDesignFrame()->OptionsPanel()->findChild<QLineEdit *>();
+    };
+    ASSERT_NE(standin::allowDiskUseOfOptionsNode(frame), nullptr);
+    QLineEdit *maxTime = optionsMaxTime();
+    ASSERT_NE(maxTime, nullptr);
+    QTest::mouseClick(maxTime, Qt::LeftButton);
+    ASSERT_TRUE(maxTime->hasFocus());
+    for (const Qt::Key digit : {Qt::Key_2, Qt::Key_5, Qt::Key_0}) {
+        press(digit);
+        // The typed text reaches the pipeline after the change interval.
+        QTest::qWait(400);
+    }
+    EXPECT_EQ(optionsMaxTime()->text(), QStringLiteral("250"));
+    EXPECT_TRUE(optionsMaxTime()->hasFocus());
+    seen.clear();
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !seen.isEmpty(); }));
+    EXPECT_TRUE(seen.front().startsWith(QStringLiteral("Enter aggregation pipeline name"))) << seen.front().toStdString();
+
+    QCheckBox *allowDiskUse = standin::allowDiskUseOfOptionsNode(frame);
+    ASSERT_NE(allowDiskUse, nullptr);
+    QTest::mouseClick(allowDiskUse, Qt::LeftButton, {}, QPoint(4, allowDiskUse->height() / 2));
+    QTest::qWait(400);
+    seen.clear();
+    press(Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !seen.isEmpty(); }));
+    EXPECT_EQ(closed, 0);
 }

@@ -43,18 +43,22 @@ PipelineOptionsPanel::PipelineOptionsPanel(const void *context, std::weak_ptr<Ag
     show(shown);
 }
 
-void PipelineOptionsPanel::show(const RunOptions &options)
+bool PipelineOptionsPanel::show(const RunOptions &options)
 {
+    const std::string maxTime = options.maxTimeMS > 0 ? std::to_string(options.maxTimeMS) : "";
+    if (c::get<bool>(m_allowDiskUse, c::prop::Checked) == options.allowDiskUse &&
+        c::getText(m_maxTime, c::prop::EditText) == maxTime)
+        return false;
     c::set<bool>(m_allowDiskUse, c::prop::Checked, options.allowDiskUse);
-    c::setText(m_maxTime, c::prop::EditText, options.maxTimeMS > 0 ? std::to_string(options.maxTimeMS) : "");
+    c::setText(m_maxTime, c::prop::EditText, maxTime);
+    return true;
 }
 
 void PipelineOptionsPanel::refresh()
 {
-    if (const std::shared_ptr<AggregationPipelineForm> form = m_pipeline.lock()) {
-        show(form->options());
-        post(c::NotifyRefresh, root());
-    }
+    if (const std::shared_ptr<AggregationPipelineForm> form = m_pipeline.lock())
+        if (show(form->options()))
+            post(c::NotifyRefresh, root());
 }
 
 void PipelineOptionsPanel::changed(KorObject *description)

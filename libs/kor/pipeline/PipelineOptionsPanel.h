@@ -19,12 +19,15 @@ public:
     PipelineOptionsPanel(const void *context, std::weak_ptr<AggregationPipelineForm> pipeline,
                          const RunOptions &shown);
 
-    // Puts the pipeline's options into the descriptions and tells the panel.
+    // Puts the pipeline's options into the descriptions and tells the panel
+    // when they differ from what it shows: a refresh rebuilds the panel's
+    // controls, which would take the focus from the one being typed in.
     void refresh();
     void changed(KorObject *description) override;
 
 private:
-    void show(const RunOptions &options);
+    // Answers whether anything shown changed.
+    bool show(const RunOptions &options);
 
     std::weak_ptr<AggregationPipelineForm> m_pipeline;
     KorObject *m_allowDiskUse = nullptr;
