@@ -204,14 +204,21 @@ protected:
         return rows;
     }
 
-    // The preview's rows once a result after shownBefore has come.
-    Rows previewRows(int shownBefore)
+    // Expects the preview to show the expected rows in a result after
+    // shownBefore, waiting for them until the wait ends: on a busy machine
+    // the result of a refresh started before (the tables the fixture put
+    // on the diagram, an edit made on the way) may come first.
+    void expectPreview(int shownBefore, const Rows &expected)
     {
+        Rows shown;
         EXPECT_TRUE(waitUntil([&] {
-            return form->Preview()->ShownResultCount() > shownBefore && form->Preview()->LoadingPanel()->isHidden();
-        }));
-        void *dataset = form->Preview()->Dataset();
-        return dataset ? sorted(rowsOf(dataset)) : Rows();
+            if (form->Preview()->ShownResultCount() <= shownBefore || !form->Preview()->LoadingPanel()->isHidden())
+                return false;
+            void *dataset = form->Preview()->Dataset();
+            shown = dataset ? sorted(rowsOf(dataset)) : Rows();
+            return shown == expected;
+        })) << "the preview showed no result after the edit, or other rows";
+        EXPECT_EQ(shown, expected);
     }
     // The rows of sql run on the fixture itself.
     Rows handRows(const char *sql)
@@ -294,7 +301,7 @@ TEST_F(JoinPopupTest, AClickOnTheJoinTagOpensTheEditorWhosePickedFieldsGiveTheJo
     EXPECT_EQ(readTree(dataSource).value(1).Conditions, QStringList{QStringLiteral("authors.author_id = books.author_ref")});
     const Rows expected = handRows(InnerSql);
     ASSERT_FALSE(expected.empty());
-    EXPECT_EQ(previewRows(shownBefore), expected);
+    expectPreview(shownBefore, expected);
 }
 
 TEST_F(JoinPopupTest, ChangingTheKindFromInnerToLeftGivesTheRowsOfTheLeftJoin)
@@ -308,7 +315,7 @@ TEST_F(JoinPopupTest, ChangingTheKindFromInnerToLeftGivesTheRowsOfTheLeftJoin)
     pick(editor, 2, QStringLiteral("books.author_ref"));
     int shown = form->Preview()->ShownResultCount();
     ASSERT_TRUE(confirm(editor));
-    EXPECT_EQ(previewRows(shown), handRows(InnerSql));
+    expectPreview(shown, handRows(InnerSql));
     delete editor;
 
     // Opened again, it shows the join as it was written.
@@ -323,7 +330,7 @@ TEST_F(JoinPopupTest, ChangingTheKindFromInnerToLeftGivesTheRowsOfTheLeftJoin)
     EXPECT_EQ(readTree(dataSource).value(1).JoinType, qint32(ChartsDataSourceJoinTypeLeft));
     const Rows left = handRows(LeftSql);
     EXPECT_NE(left, handRows(InnerSql));
-    EXPECT_EQ(previewRows(shown), left);
+    expectPreview(shown, left);
 }
 
 TEST_F(JoinPopupTest, ARemovedRowLeavesTheJoinOnTheOthers)
@@ -349,7 +356,7 @@ TEST_F(JoinPopupTest, ARemovedRowLeavesTheJoinOnTheOthers)
     const int shown = form->Preview()->ShownResultCount();
     ASSERT_TRUE(confirm(editor));
     EXPECT_EQ(readTree(dataSource).value(1).Conditions, QStringList{QStringLiteral("authors.author_id = books.author_ref")});
-    EXPECT_EQ(previewRows(shown), handRows(InnerSql));
+    expectPreview(shown, handRows(InnerSql));
 }
 
 TEST_F(JoinPopupTest, CancelChangesNothing)
@@ -407,7 +414,7 @@ TEST_F(JoinPopupTest, TheEditedJoinComesBackWhenTheSavedWorkspaceIsOpenedAgain)
     delete editor;
     const int shown = form->Preview()->ShownResultCount();
     form->Preview()->RefreshData();
-    EXPECT_EQ(previewRows(shown), handRows(InnerSql));
+    expectPreview(shown, handRows(InnerSql));
 }
 
 // A value typed where a field goes compares with that value: it is kept,
@@ -430,14 +437,14 @@ TEST_F(JoinPopupTest, AValueTypedBesideAFieldIsKeptShownAgainAndRun)
     ASSERT_TRUE(confirm(editor));
     const Rows expected = handRows(sql);
     ASSERT_EQ(expected.size(), 2u);
-    EXPECT_EQ(previewRows(before), expected);
+    expectPreview(before, expected);
     delete editor;
 
     editor = openPopup();
     EXPECT_EQ(tableRows(editor), shown);
     before = form->Preview()->ShownResultCount();
     ASSERT_TRUE(confirm(editor));
-    EXPECT_EQ(previewRows(before), expected);
+    expectPreview(before, expected);
 }
 
 TEST_F(JoinPopupTest, RowsAreAddedWithTheFirstOperatorAndMovedWithinTheTable)
