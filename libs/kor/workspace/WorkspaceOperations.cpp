@@ -3,6 +3,7 @@
 
 #include "DataSourcePanel.h"
 
+#include "Validity.h"
 #include "WorkspaceFile.h"
 #include "WorkspaceKinds.h"
 #include "charts/ChartSpecOfChart.h"
@@ -246,6 +247,7 @@ bool discardPendingChanges(Service &ws, void *object)
     if (!top)
         return false;
     Service::Extras &extras = ws.extras();
+    bool dataSourceChanged = false;
     for (void *list : criteriaListsOf(ws, object)) {
         std::optional<ObjectCopy> saved;
         {
@@ -261,10 +263,19 @@ bool discardPendingChanges(Service &ws, void *object)
             for (ObjectCopy::Property &property : saved->properties)
                 property.objects.clear();
         }
+        const std::optional<ObjectCopy> now = forms::copyOf(list);
         forms::writeInto(list, *saved);
+        if (top->type() == ChartsDataSource && now && objectText(*now) != objectText(*saved)) {
+            criteriaListChanged(ws, top, list);
+            dataSourceChanged = true;
+        }
     }
-    if (top->type() == ChartsChart)
+    if (top->type() == ChartsChart) {
         chartCriteriaSettled(ws, object);
+    } else if (dataSourceChanged) {
+        ws.refresh(top);
+        validity::announceCriteriaChanges(ws, top);
+    }
     return true;
 }
 

@@ -175,6 +175,8 @@ public:
     struct KnownValidity {
         std::mutex lock;
         std::unordered_map<const void *, bool> valid;
+        // Per criteria list of a data source: its faults as last told.
+        std::unordered_map<const void *, std::string> criteria;
     };
     KnownValidity &knownValidity() { return m_knownValidity; }
 
