@@ -15,6 +15,7 @@
 #include "servers/ServerObjects.h"
 #include "store/ObjectKinds.h"
 #include "store/ObjectTree.h"
+#include "tree/PasswordRequests.h"
 #include "tree/Sessions.h"
 #include "tree/TreeKinds.h"
 
@@ -830,9 +831,10 @@ bool isSourceServerPasswordChangeable(Service &ws, void *dataSource, void *serve
     const std::optional<SourceServer> source = target ? sourceOf(ws, target, server) : std::nullopt;
     if (!source || source->ownership == ChartsDataSourceServerOwnershipDangling)
         return false;
-    auto locker = reading();
-    // Database files have no password.
-    return dbtree::connTypeOfServerType(static_cast<KorObject *>(server)->type()) != ccSQLITE;
+    // Only a connection that signs in with a password of its own has one to
+    // change: not a database file, an ODBC data source, nor a sign-in by
+    // ticket or browser.
+    return dbtree::signsInWithPassword(server);
 }
 
 void *prepareDuplicateServer(Service &ws, void *server)
