@@ -20,6 +20,7 @@
 #include "FilterNestedListRow.h"
 #include "JoinTree.h"
 #include "Localization.h"
+#include "NotificationBar.h"
 #include "SortEditorFrame.h"
 #include "SortList.h"
 #include "WorkspaceActions.h"
@@ -157,6 +158,11 @@ TEST_F(CriteriaFaultsTest, AConditionOnARemovedTablesFieldShowsItsWarningAndTheF
     EXPECT_TRUE(waitUntil([&] {
         return panel->ToggleFilterButton()->toolTip() != Localization::rsChartStripFilterHasErrors;
     }));
+    // The rows are read again: the error of the run without the table goes.
+    EXPECT_TRUE(waitUntil([&] {
+        return form->Preview()->Dataset() != nullptr && !form->IsPreviewMessageShown() &&
+               form->Preview()->LoadingPanel()->isHidden();
+    })) << form->PreviewMessageBar()->Message().toStdString();
 }
 
 TEST_F(CriteriaFaultsTest, AnEditOfTheSortListTakenBackWithUndoShowsInTheSortEditor)

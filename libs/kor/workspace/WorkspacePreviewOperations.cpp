@@ -199,8 +199,6 @@ void recordCriteriaSave(Service &ws, KorObject *target, void *list)
                 ws.extras().savedCriteria[list] = state;
             }
             criteriaListChanged(ws, kept.get(), list);
-            if (ws.dataSource(kept.get()))
-                ws.refresh(kept.get());
         };
         ws.record(
             target, [restore, state = *before] { restore(state); }, [restore, state = *after] { restore(state); },

@@ -533,11 +533,13 @@ void WorkspaceService::applyStep(const Step &step, bool forward)
         change();
     announceEdit(step.object, "ChartsObjectUndoContentUpdated");
     // A data source's designer redraws its diagram; its connections may have
-    // come back or gone as well.
+    // come back or gone as well, and its rows are read as it is again.
     if (kindOf(step.object) == ObjectKindCode::DataSource) {
         refreshDataSourcePanel(*this, step.object);
         post("ChartsDataSourceJoinTreeChanged", step.object);
         post("ChartsDataSourceSourceServerListChanged", step.object);
+        if (KorObject *source = dataSource(step.object))
+            refresh(source);
     }
     // A dashboard's panel shows the name and remarks the step gave back.
     if (kindOf(step.object) == ObjectKindCode::Dashboard)
