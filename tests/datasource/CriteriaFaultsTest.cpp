@@ -165,6 +165,38 @@ TEST_F(CriteriaFaultsTest, AConditionOnARemovedTablesFieldShowsItsWarningAndTheF
     })) << form->PreviewMessageBar()->Message().toStdString();
 }
 
+// A designer opened on a data source whose filter names a field that is
+// gone shows the condition's warning from the start.
+TEST_F(CriteriaFaultsTest, ADesignerOpenedOnAFilterWithAFieldThatIsGoneShowsTheWarningAtOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(addItem(lists().filters, Filter, [](TCMObject &filter) {
+        filter.SetStringProp(FilterPropertyFieldName, QStringLiteral("customers.city"));
+        filter.SetIntProp(FilterPropertyCriteria, FilterCriteriaIs);
+        filter.SetIntProp(FilterPropertyValueType, fvtString);
+        filter.SetBoolProp(FilterPropertyEnable, true);
+        filter.SetStringProp(FilterPropertyValue1, QStringLiteral("Berlin"));
+    }));
+    rightClick(nodeAt(1, 0));
+    const int before = treeChanges;
+    form->JoinTree()->acRemoveNode->trigger();
+    ASSERT_TRUE(waitForChanges(before, 1));
+    ASSERT_TRUE(waitUntil([&] { return !criteria->FilterIsValid() && editorsEnabled(); }));
+
+    // Closed and opened again.
+    void *designed = dataSource;
+    delete form.data();
+    ASSERT_NO_FATAL_FAILURE(openDesigner(designed));
+    criteria = form->Criteria();
+    panel = form->Preview()->InfoStatusPanel();
+    panel->ToggleFilterButton()->click();
+    EXPECT_TRUE(waitUntil([&] {
+        TFilterNestedListRow *row = firstFilterRow();
+        return row && row->WarningImage()->isVisibleTo(row) && editorsEnabled() &&
+               form->Preview()->LoadingPanel()->isHidden();
+    })) << "the condition shows its warning";
+    EXPECT_EQ(panel->ToggleFilterButton()->toolTip(), Localization::rsChartStripFilterHasErrors);
+}
+
 TEST_F(CriteriaFaultsTest, AnEditOfTheSortListTakenBackWithUndoShowsInTheSortEditor)
 {
     ASSERT_NO_FATAL_FAILURE(addItem(lists().sorts, Sort, [](TCMObject &sort) {

@@ -21,6 +21,10 @@ namespace korlib::workspace::validity {
 
 using namespace libkorInterface;
 
+// A list owed to a designer that opened: told of its faults now, as the
+// designer first asks of it (its editor holds the list by then).
+void tellOwedList(WorkspaceService &ws, void *list);
+
 namespace {
 
 std::string quoted(const std::string &name) { return "\"" + name + "\""; }
@@ -371,6 +375,7 @@ bool isValid(WorkspaceService &ws, void *object)
 {
     KorObject *top = member(ws, object);
     if (!top) {
+        tellOwedList(ws, object);
         if (const std::optional<std::string> reason = charts::criteria::listReason(ws, object))
             return reason->empty();
         if (const std::optional<std::string> reason = charts::criteria::dataSourceItemReason(ws, object))
@@ -575,6 +580,38 @@ std::vector<void *> criteriaListsOf(KorObject &dataSource)
 
 } // namespace
 
+void tellOwedList(WorkspaceService &ws, void *list)
+{
+    WorkspaceService::KnownValidity &known = ws.knownValidity();
+    {
+        std::lock_guard locker(known.lock);
+        if (!known.owed.erase(list))
+            return;
+    }
+    KorObject *source = nullptr;
+    std::int32_t kind = 0;
+    {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        KorObject *found = ObjectStore::instance().findLocked(list);
+        source = found ? found->parent() : nullptr;
+        for (const auto &[property, listKind] : CriteriaKinds)
+            if (source && source->type() == ChartsDataSource && handleValue(*source, property) == list)
+                kind = listKind;
+    }
+    const std::optional<std::vector<charts::criteria::ItemVerdict>> verdicts =
+        kind ? charts::criteria::dataSourceListItems(ws, list) : std::nullopt;
+    if (!verdicts)
+        return;
+    std::string faults = faultsOf(*verdicts);
+    const bool faulty = !faults.empty();
+    {
+        std::lock_guard locker(known.lock);
+        known.criteria[list] = std::move(faults);
+    }
+    if (faulty)
+        postCriteriaValidity(ws, source, kind, *verdicts);
+}
+
 void announceCriteriaChanges(WorkspaceService &ws, void *dataSource)
 {
     std::vector<KorObject *> dataSources;
@@ -606,6 +643,19 @@ void announceCriteriaChanges(WorkspaceService &ws, void *dataSource)
             postCriteriaValidity(ws, source, CriteriaKinds[i].second, *verdicts);
         }
     }
+}
+
+void oweCriteriaValidity(WorkspaceService &ws, void *dataSource)
+{
+    KorObject *source = ws.dataSource(dataSource);
+    if (!source)
+        return;
+    const std::vector<void *> lists = criteriaListsOf(*source);
+    WorkspaceService::KnownValidity &known = ws.knownValidity();
+    std::lock_guard locker(known.lock);
+    for (void *list : lists)
+        if (list)
+            known.owed.insert(list);
 }
 
 void forgetCriteriaValidity(WorkspaceService &ws, void *dataSource)

@@ -66,6 +66,10 @@ void announceCriteriaChanges(WorkspaceService &ws, void *dataSource);
 // The lists of the data source count as never told of: a designer that
 // opens, or an editor that loads a list again, hears of their faults anew.
 void forgetCriteriaValidity(WorkspaceService &ws, void *dataSource);
+// A designer of the data source opened: the first time it asks whether one
+// of the data source's lists is valid (it has loaded the list into its
+// editor by then), a list with faults is told of them as above.
+void oweCriteriaValidity(WorkspaceService &ws, void *dataSource);
 
 // ---- Before something is deleted: is it still used?
 // A chart is bound to the data source.

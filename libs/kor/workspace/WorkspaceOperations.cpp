@@ -446,6 +446,8 @@ bool openDataSourceDesign(Service &ws, void *dataSource)
     }
     // The designer shows the property panel once the design is open.
     refreshDataSourcePanel(ws, dataSource);
+    // Its criteria editors hear of their lists' faults once they hold them.
+    validity::oweCriteriaValidity(ws, dataSource);
     // The designer has subscribed by now: its preview and record count come
     // from this run. An earlier run (when the data source was made) posted
     // before anyone listened.
