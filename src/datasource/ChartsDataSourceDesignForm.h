@@ -246,9 +246,6 @@ public:
     bool IsNotificationBarCompatibleShown() const;
     void CloseNotificationBarCompatible();
     TNotificationBar *NotificationBarCompatible() const { return FNotificationBarCompatible; }
-    bool FilterIsValid() const { return FFilterIsValid; }
-    bool SortIsValid() const { return FSortIsValid; }
-    bool ProjectionIsValid() const { return FProjectionIsValid; }
 
     // The notifications PrepareShow subscribes, in order, with the subject
     // each names: the data source, none, or the workspace's charts object.
@@ -508,9 +505,6 @@ private:
     QWidget *plNotificationBarCompatible = nullptr;
     TNotificationBar *FNotificationBarCompatible = nullptr;
     void *FChartsHandle = nullptr;
-    bool FFilterIsValid = true;
-    bool FSortIsValid = true;
-    bool FProjectionIsValid = true;
     // --- CC: connection commands of the source tree ---
     void ConnectConnectionCommands();
     // The selected connection node and its handle; nil when the selected

@@ -434,6 +434,15 @@ void TDataSourceCriteria::RefreshAndValidateFilterSortProjectionFrame(bool Refre
     });
 }
 
+bool TDataSourceCriteria::SetListValid(qint32 kind, bool valid)
+{
+    bool *flag = kind == 3 ? &FFilterIsValid : kind == 4 ? &FSortIsValid : kind == 5 ? &FProjectionIsValid : nullptr;
+    if (!flag)
+        return false;
+    *flag = valid;
+    return true;
+}
+
 void TDataSourceCriteria::KeepListFocusThroughReload()
 {
     for (TNestedList *list : {static_cast<TNestedList *>(FFilterNestedListFrame->FilterNestedList()),

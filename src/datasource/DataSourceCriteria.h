@@ -96,6 +96,10 @@ public:
     bool FilterIsValid() const { return FFilterIsValid; }
     bool SortIsValid() const { return FSortIsValid; }
     bool ProjectionIsValid() const { return FProjectionIsValid; }
+    // The core library's verdict on a list as its validity notification
+    // gives it: kind 3 the filters, 4 the sorts, 5 the projections; false
+    // for another kind.
+    bool SetListValid(qint32 kind, bool valid);
     QWidget *FilterPanel() const { return plFilter; }
     QAction *ToggleFilterAction() const { return acToggleFilter; }
     QAction *ToggleSortAction() const { return acToggleSort; }

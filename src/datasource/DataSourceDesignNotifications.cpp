@@ -9,6 +9,7 @@
 #include "CMChartsDataSource.h"
 #include "CONotificationCenter.h"
 #include "DataSourceColumnsPane.h"
+#include "DataSourceCriteria.h"
 #include "KorInterface.h"
 #include "NotificationBar.h"
 #include "ZelmoraRoutines_ChildLists.h"
@@ -166,13 +167,10 @@ void TChartsDataSourceDesignForm::OnChartsObjectValidityChanged(QObject *, const
     QueueToForm([kind, valid, fieldNames, messages, warnings](TChartsDataSourceDesignForm *form) {
         if (form->Hooks.UpdateDataSourceHeaderInfo)
             form->Hooks.UpdateDataSourceHeaderInfo();
-        bool *flag = kind == 3 ? &form->FFilterIsValid
-                     : kind == 4 ? &form->FSortIsValid
-                     : kind == 5 ? &form->FProjectionIsValid
-                                 : nullptr;
-        if (!flag)
+        // The verdict is the criteria editors', whose pictures the header
+        // strip shows.
+        if (!form->Criteria() || !form->Criteria()->SetListValid(kind, valid))
             return;
-        *flag = valid;
         if (form->Hooks.UpdateHeaderViewPendingApplyStatus)
             form->Hooks.UpdateHeaderViewPendingApplyStatus();
         if (form->Hooks.UpdateCriteriaFieldWarnings)

@@ -263,4 +263,84 @@ TEST_F(ChartCriteriaValidityTest, AValueIsCheckedAgainstTheTypeOfTheFieldTheRowN
     }
 }
 
+// A data source's own filters, sorts and projections name the data source's
+// fields: the designer's editors mark each item that names one it lacks, so
+// each item is judged too, not only the list.
+TEST_F(ChartCriteriaValidityTest, ADataSourcesListsAndTheirItemsAreJudgedAgainstItsFields)
+{
+    constexpr qint32 DataSourceFilters = 3, DataSourceSorts = 4, DataSourceProjections = 5;
+    void *dataSource = facade.chartsWorkspaceFormObtainChartDataSource(service, chart);
+    ASSERT_NE(dataSource, nullptr);
+    struct Item {
+        const char *field;
+        bool enable = true;
+        bool custom = false;
+        const char *value = "";
+    };
+    struct DataSourceCase {
+        const char *what;
+        qint32 list;
+        std::vector<Item> items;
+        const char *reason; // of the list and of its faulty item; "" for none
+        int faulty = -1;    // the faulty item
+    };
+    const DataSourceCase cases[] = {
+        {"filters on its fields", DataSourceFilters, {{"Q.region", true, false, "North"}, {"Q.qty", true, false, "3"}},
+         ""},
+        {"a filter on a field it lacks", DataSourceFilters,
+         {{"Q.region", true, false, "North"}, {"Q.colour", true, false, "red"}},
+         "The filter names \"Q.colour\", which is not a field of the data source.", 1},
+        {"a word for a number", DataSourceFilters, {{"Q.qty", true, false, "many"}},
+         "The condition on \"Q.qty\" of the filter compares with \"many\", which is not a number.", 0},
+        {"a disabled filter takes no part", DataSourceFilters, {{"Q.colour", false, false, "red"}}, ""},
+        {"a sort on a field it lacks", DataSourceSorts, {{"Q.qty"}, {"Q.colour"}},
+         "The sort names \"Q.colour\", which is not a field of the data source.", 1},
+        {"a custom sort is an expression", DataSourceSorts, {{"Q.colour", true, true}}, ""},
+        {"a projection of a field it lacks", DataSourceProjections, {{"Q.colour"}, {"Q.day"}},
+         "The projection names \"Q.colour\", which is not a field of the data source.", 0},
+        {"a disabled projection takes no part", DataSourceProjections, {{"Q.colour", false}}, ""},
+    };
+    for (const DataSourceCase &c : cases) {
+        SCOPED_TRACE(c.what);
+        void *criteria = readObject(dataSource, c.list);
+        ASSERT_NE(criteria, nullptr);
+        const qint32 itemsProperty = 0; // the items of all three lists
+        clear(criteria, itemsProperty);
+        std::vector<void *> items;
+        for (const Item &item : c.items) {
+            void *accessor = facade.beginReadWriteAccess(criteria);
+            const TCMObjectType type = c.list == DataSourceFilters ? Filter : c.list == DataSourceSorts ? Sort : Projection;
+            void *made = kor::objectInsertNewObject(facade.FCCHandle, accessor, itemsProperty, type, -1);
+            facade.endAccess(accessor);
+            ASSERT_NE(made, nullptr);
+            items.push_back(made);
+            if (c.list == DataSourceFilters) {
+                writeString(made, FilterPropertyFieldName, item.field);
+                writeInt(made, FilterPropertyCriteria, FilterCriteriaEqual);
+                writeInt(made, FilterPropertyValueType, fvtString);
+                writeString(made, FilterPropertyValue1, item.value);
+                writeBool(made, FilterPropertyEnable, item.enable);
+            } else if (c.list == DataSourceSorts) {
+                writeString(made, SortPropertyFieldName, item.field);
+                writeInt(made, SortPropertySortType, cstAscending);
+                writeBool(made, SortPropertyIsCustom, item.custom);
+                writeBool(made, SortPropertyEnable, item.enable);
+            } else {
+                writeString(made, ProjectionPropertyFieldName, item.field);
+                writeBool(made, ProjectionPropertyIsCustom, item.custom);
+                writeBool(made, ProjectionPropertyEnable, item.enable);
+            }
+        }
+        EXPECT_EQ(facade.chartsWorkspaceFormObtainIsValid(service, criteria), !*c.reason);
+        EXPECT_EQ(reason(criteria), c.reason);
+        for (int i = 0; i < int(items.size()); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(facade.chartsWorkspaceFormObtainIsValid(service, items[std::size_t(i)]), i != c.faulty);
+            EXPECT_EQ(reason(items[std::size_t(i)]), i == c.faulty ? c.reason : "");
+        }
+        clear(criteria, itemsProperty);
+        EXPECT_TRUE(facade.chartsWorkspaceFormObtainIsValid(service, criteria)) << "an empty list";
+    }
+}
+
 } // namespace criteriavalidity

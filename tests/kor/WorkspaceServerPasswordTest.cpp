@@ -7,6 +7,7 @@
 #include "TdsStandIn.h"
 
 #include <QFile>
+#include <QTemporaryDir>
 
 #include <atomic>
 #include <memory>
@@ -57,6 +58,8 @@ struct Prompt {
     std::string message;        // the text above the rows, as last shown
     bool saveTickedOnShow = false;
     bool untickSave = false;
+    std::int32_t dialogType = -1; // as last shown
+    bool asksNewPassword = false; // the row asks for a new password, not the one the connection has
 };
 Prompt *prompt = nullptr;
 
@@ -81,9 +84,14 @@ ZBool answerPrompt(void *generalInfo, void *passwordInfos)
     prompt->host = request->hostValue ? request->hostValue : "";
     prompt->user = request->usernameValue ? request->usernameValue : "";
     prompt->passwordBufferEmpty = request->passwordValue && !*request->passwordValue;
+    prompt->dialogType = std::int32_t(general->dialogType);
+    prompt->asksNewPassword = request->newPasswordValue && !request->passwordValue;
     if (!prompt->confirm)
         return 0;
-    std::strncpy(const_cast<char *>(request->passwordValue), prompt->answer.c_str(), AskPasswordValueCapacity - 1);
+    const char *typedInto = prompt->asksNewPassword ? request->newPasswordValue : request->passwordValue;
+    if (!typedInto)
+        return 0;
+    std::strncpy(const_cast<char *>(typedInto), prompt->answer.c_str(), AskPasswordValueCapacity - 1);
     if (prompt->tickSave && save)
         *save = true;
     if (prompt->untickSave && save)
@@ -362,6 +370,77 @@ TEST_P(WorkspaceServerPasswordTest, ARefusedKeptPasswordIsAskedAgainAndReplacedO
             << "the prompt says what the server answered: " << seen.message;
         EXPECT_EQ(readString(settings, GetParam().password), c.keptAfter);
         EXPECT_EQ(readBool(settings, GetParam().savePassword), c.keepsAfter);
+    }
+}
+
+// Change Connection Password of the data-source designer: the prompt asks
+// for the new password; with "save" kept ticked it replaces the kept one
+// (through the cipher), unticked it serves this session and the settings
+// keep none; either way the connection opens with it and asks nothing more.
+// Cancelled, nothing changes.
+TEST_P(WorkspaceServerPasswordTest, ChangeConnectionPasswordMakesTheConnectionOpenWithTheNewOne)
+{
+    kor::registerCallbacks(nullptr, captureError, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, toyEncrypt,
+                           toyDecrypt, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                           nullptr, nullptr);
+    const std::string right = server->password;
+    struct Case {
+        const char *what;
+        std::string typed; // empty: Cancel
+        bool untick;
+        std::string keptAfter;
+        bool keepsAfter;
+        bool reads; // without a prompt
+    };
+    const Case cases[] = {
+        {"the new one, kept", right, false, right, true, true},
+        {"cancelled", "", false, "old-and-wrong", true, false},
+        {"the new one, for this session", right, true, "", false, true},
+    };
+    // The user's connections file that the change writes, in a folder of
+    // this test's own.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QByteArray before = qgetenv("ZELMORA_SETTINGS_DIR");
+    qputenv("ZELMORA_SETTINGS_DIR", folder.path().toUtf8());
+    struct Restore {
+        QByteArray value;
+        ~Restore() { value.isEmpty() ? qunsetenv("ZELMORA_SETTINGS_DIR") : qputenv("ZELMORA_SETTINGS_DIR", value); }
+    } restore{before};
+    void *source = dataSource();
+    EXPECT_TRUE(facade.chartsWorkspaceFormCheckIsSourceServerPasswordChangeable(service, source, connection));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        facade.chartsWorkspaceFormCloseServer(service, connection);
+        void *accessor = facade.beginReadWriteAccess(settings);
+        kor::objectWriteEncryptedString(facade.FCCHandle, accessor, GetParam().password, "old-and-wrong", -1);
+        kor::objectWriteBool(accessor, GetParam().savePassword, true, -1);
+        facade.endAccess(accessor);
+        forgetErrors();
+        seen.asked = 0;
+        seen.queue = {c.typed};
+        seen.untickSave = c.untick;
+        EXPECT_EQ(facade.chartsWorkspaceFormChangeConnectionPassword(service, connection), !c.typed.empty());
+        EXPECT_TRUE(errors().empty()) << errorsText();
+        EXPECT_EQ(seen.asked, 1);
+        EXPECT_EQ(seen.dialogType, std::int32_t(AskPasswordDialogTypeChangeServerPassword));
+        EXPECT_TRUE(seen.asksNewPassword);
+        EXPECT_EQ(seen.user, server->user);
+        EXPECT_TRUE(seen.saveTickedOnShow) << "the connection keeps its password now";
+        EXPECT_EQ(readString(settings, GetParam().password), c.keptAfter);
+        EXPECT_EQ(readBool(settings, GetParam().savePassword), c.keepsAfter);
+        QFile file(folder.filePath(QStringLiteral("LocalConnections.json")));
+        if (!c.typed.empty()) {
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "the user's connections are written";
+            EXPECT_FALSE(file.readAll().contains(QByteArray::fromStdString(right))) << "never in the clear";
+        }
+        if (!c.reads)
+            continue;
+        seen.queue = {""}; // a prompt now would cancel
+        void *read = refreshed(service, source);
+        ASSERT_NE(read, nullptr) << readString(source, PasswordRefreshError);
+        EXPECT_EQ(rows(read), (Rows{{"7"}}));
+        EXPECT_EQ(seen.asked, 1) << "opened with the new password, asking nothing";
     }
 }
 

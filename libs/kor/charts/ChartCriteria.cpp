@@ -144,8 +144,11 @@ std::string blankless(const std::string &text) { return std::string(korlib::trim
 
 class ListJudge {
 public:
-    ListJudge(const FieldTypes &fields, const char *listName, const char *fieldsOwner)
-        : m_fields(fields), m_listName(listName), m_fieldsOwner(fieldsOwner)
+    // A name that starts with one of pending (a table whose columns are not
+    // read yet) is not judged: its field may well come.
+    ListJudge(const FieldTypes &fields, const char *listName, const char *fieldsOwner,
+              std::vector<std::string> pending = {})
+        : m_fields(fields), m_listName(listName), m_fieldsOwner(fieldsOwner), m_pending(std::move(pending))
     {
     }
 
@@ -164,10 +167,23 @@ public:
 
     std::string sortItem(const std::string &name) const
     {
-        return m_fields.count(name) ? std::string() : unknownField(name);
+        return known(name) ? std::string() : unknownField(name);
+    }
+
+    // The fault of one condition that takes part, not looking into a group.
+    std::string single(const filters::FilterCondition &c) const
+    {
+        return c.criteria == FilterCriteriaGroup ? std::string() : condition(c);
     }
 
 private:
+    bool known(const std::string &name) const
+    {
+        return m_fields.count(name) || std::any_of(m_pending.begin(), m_pending.end(), [&](const std::string &prefix) {
+                   return name.compare(0, prefix.size(), prefix) == 0;
+               });
+    }
+
     std::string unknownField(const std::string &name) const
     {
         return "The " + std::string(m_listName) + " names \"" + name + "\", which is not a field of " + m_fieldsOwner +
@@ -199,7 +215,7 @@ private:
         }
         const auto found = m_fields.find(field);
         if (found == m_fields.end())
-            return unknownField(field);
+            return known(field) ? std::string() : unknownField(field);
         if (isRangeCriterion(c.criteria) && values.size() == 1)
             return "The condition on \"" + field + "\" of the " + m_listName +
                    " gives one end of its range but not the other.";
@@ -216,12 +232,150 @@ private:
     const FieldTypes &m_fields;
     const char *m_listName;
     const char *m_fieldsOwner;
+    std::vector<std::string> m_pending;
 };
+
+// ---- A data source's own lists
+
+// The data source whose filters, sorts or projections list is, and which of
+// them (0 for none). The caller holds the store's lock.
+std::int32_t dataSourceListLocked(KorObject *list, KorObject *&dataSource)
+{
+    dataSource = list ? list->parent() : nullptr;
+    if (!dataSource || dataSource->type() != ChartsDataSource)
+        return 0;
+    for (std::int32_t which : {DataSourceProp::Filters, DataSourceProp::Sorts, DataSourceProp::Projections})
+        if (handleValue(*dataSource, which) == list)
+            return which;
+    return 0;
+}
+
+// The list of a data source that item (a condition, also one in a group, a
+// sort or a projection) is in; nullptr for none. The caller holds the
+// store's lock.
+KorObject *listOfItemLocked(KorObject *item)
+{
+    if (!item || (item->type() != Filter && item->type() != Sort && item->type() != Projection))
+        return nullptr;
+    KorObject *list = item->parent();
+    // A group holds its conditions in a list of its own; a group within a
+    // group is allowed, but not without end.
+    for (int depth = 0; list && list->type() == Filter && depth < 64; ++depth)
+        list = list->parent();
+    KorObject *dataSource = nullptr;
+    return list && dataSourceListLocked(list, dataSource) ? list : nullptr;
+}
+
+// The names of the data source's tables whose columns are not read yet,
+// each with the dot its fields' names go on with. The caller holds the
+// store's lock.
+std::vector<std::string> unreadTablesLocked(const KorObject &dataSource)
+{
+    std::vector<std::string> prefixes;
+    if (const ObjectElements *nodes = listValue(dataSource, DataSourceProp::Nodes)) {
+        for (const auto &node : *nodes) {
+            const ObjectElements *columns = listValue(*node, NodeProp::Fields);
+            if (!columns || columns->empty())
+                prefixes.push_back(textValue(*node, NodeProp::DisplayName) + ".");
+        }
+    }
+    return prefixes;
+}
+
+void addConditionVerdicts(const ListJudge &judge, const KorObject &owner, std::int32_t property, bool takesPart,
+                          std::vector<ItemVerdict> &verdicts, int depth)
+{
+    const ObjectElements *items = listValue(owner, property);
+    for (std::size_t i = 0; items && i < items->size() && depth < 64; ++i) {
+        KorObject &item = *(*items)[i];
+        if (item.type() != Filter)
+            continue;
+        filters::FilterCondition c = filters::readFilterCondition(item);
+        c.children.clear(); // judged one by one below
+        const bool part = takesPart && c.enable;
+        if (c.criteria == FilterCriteriaGroup) {
+            addConditionVerdicts(judge, item, FilterPropertyChildFilters, part, verdicts, depth + 1);
+            continue;
+        }
+        verdicts.push_back({&item, blankless(c.fieldName), part ? judge.single(c) : std::string()});
+    }
+}
 
 } // namespace
 
+std::optional<std::vector<ItemVerdict>> dataSourceListItems(Service &ws, void *list)
+{
+    KorObject *dataSource = nullptr;
+    std::int32_t which = 0;
+    bool empty = true;
+    {
+        auto locker = reading();
+        KorObject *object = ObjectStore::instance().findLocked(list);
+        which = dataSourceListLocked(object, dataSource);
+        if (!which)
+            return std::nullopt;
+        const std::int32_t items = which == DataSourceProp::Filters ? FiltersPropertyFilters
+                                   : which == DataSourceProp::Sorts ? SortsPropertySorts
+                                                                    : ProjectionsPropertyProjections;
+        const ObjectElements *held = listValue(*object, items);
+        empty = !held || held->empty();
+    }
+    if (ws.topLevel(dataSource) != dataSource)
+        return std::nullopt;
+    std::vector<ItemVerdict> verdicts;
+    if (empty) // most lists are: their data source's fields are not looked for
+        return verdicts;
+    FieldTypes fields;
+    addFields(fields, charts::ops::dataSourceFieldList(ws, dataSource));
+    auto locker = reading();
+    KorObject *object = ObjectStore::instance().findLocked(list);
+    if (!object || ObjectStore::instance().findLocked(dataSource) != dataSource)
+        return std::nullopt;
+    const char *listName = which == DataSourceProp::Filters ? "filter"
+                           : which == DataSourceProp::Sorts ? "sort"
+                                                            : "projection";
+    const ListJudge judge(fields, listName, "the data source", unreadTablesLocked(*dataSource));
+    if (which == DataSourceProp::Filters) {
+        addConditionVerdicts(judge, *object, FiltersPropertyFilters, true, verdicts, 0);
+        return verdicts;
+    }
+    const bool sorts = which == DataSourceProp::Sorts;
+    const ObjectElements *items = listValue(*object, sorts ? SortsPropertySorts : ProjectionsPropertyProjections);
+    for (std::size_t i = 0; items && i < items->size(); ++i) {
+        KorObject &item = *(*items)[i];
+        const std::string name = blankless(textValue(item, sorts ? SortPropertyFieldName : ProjectionPropertyFieldName));
+        // A custom item is an expression of the user's own, not a field.
+        const bool judged = boolValue(item, sorts ? SortPropertyEnable : ProjectionPropertyEnable) && !name.empty() &&
+                            !boolValue(item, sorts ? SortPropertyIsCustom : ProjectionPropertyIsCustom);
+        verdicts.push_back({&item, name, judged ? judge.sortItem(name) : std::string()});
+    }
+    return verdicts;
+}
+
+std::optional<std::string> dataSourceItemReason(Service &ws, void *item)
+{
+    KorObject *list = nullptr;
+    {
+        auto locker = reading();
+        list = listOfItemLocked(ObjectStore::instance().findLocked(item));
+    }
+    const std::optional<std::vector<ItemVerdict>> verdicts = list ? dataSourceListItems(ws, list) : std::nullopt;
+    if (!verdicts)
+        return std::nullopt;
+    for (const ItemVerdict &verdict : *verdicts)
+        if (verdict.item == item)
+            return verdict.fault;
+    return std::string();
+}
+
 std::optional<std::string> listReason(Service &ws, void *list)
 {
+    if (const std::optional<std::vector<ItemVerdict>> verdicts = dataSourceListItems(ws, list)) {
+        for (const ItemVerdict &verdict : *verdicts)
+            if (!verdict.fault.empty())
+                return verdict.fault;
+        return std::string();
+    }
     KorObject *chart = nullptr;
     std::int32_t which = 0;
     {

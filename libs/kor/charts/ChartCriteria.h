@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace korlib::charts::criteria {
 
@@ -39,8 +40,9 @@ bool fieldSortType(Service &ws, void *chart, void *field, std::uint32_t &sortTyp
 bool isFieldFiltered(Service &ws, void *chart, void *field);
 
 // Why a criteria list of a chart of ws (its data filters, display filters
-// or sorts) cannot do what it says, fit to show; empty when it can; nullopt
-// when list is no such list. A condition or sort that takes part (enabled,
+// or sorts) or of a data source of ws (its filters, sorts or projections)
+// cannot do what it says, fit to show; empty when it can; nullopt when list
+// is no such list. A condition or sort that takes part (enabled,
 // in an enabled group) is judged against the fields the list may name: the
 // data filters against the chart's data source, the display filters and
 // sorts against the chart's own columns. It fails when it names a field
@@ -50,6 +52,25 @@ bool isFieldFiltered(Service &ws, void *chart, void *field);
 // a field, one end of a range without the other. A condition that gives
 // none of its values yet waits for them and is no fault.
 std::optional<std::string> listReason(Service &ws, void *list);
+
+// One item of a data source's list: a condition (those of a group each in
+// its place, the group itself not), a sort or a projection; the field it
+// names and why it cannot do what it says ("" when it can, and for an item
+// that takes no part). A data source's lists are judged against its fields,
+// as the charts' data filters are; a field of a table whose columns are not
+// read yet is not judged, nor is a custom sort or projection (an expression
+// of the user's own).
+struct ItemVerdict {
+    void *item = nullptr;
+    std::string field;
+    std::string fault;
+};
+// The items of list in order; nullopt when list is no filters, sorts or
+// projections list of a data source of ws.
+std::optional<std::vector<ItemVerdict>> dataSourceListItems(Service &ws, void *list);
+// Why one item of such a list cannot do what it says; nullopt when item is
+// none.
+std::optional<std::string> dataSourceItemReason(Service &ws, void *item);
 
 // The hint a filter editor shows for a value typed against object (a data
 // source or chart): which workspace parameter the value, or each item of a

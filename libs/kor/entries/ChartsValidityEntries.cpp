@@ -3,6 +3,7 @@
 #include "KorEntryDecls.h"
 #include "drivers/Driver.h"
 #include "forms/FormMessages.h"
+#include "store/LocalProjectFile.h"
 #include "text/Digest.h"
 #include "tree/PasswordRequests.h"
 #include "tree/Sessions.h"
@@ -354,23 +355,29 @@ extern "C" ZBool kor_chartsWorkspaceFormChangeConnectionPassword(void *context, 
     const std::vector<KorObject *> users = dataSourcesOf(*ws, server);
     if (users.empty())
         return 0;
+    const std::optional<SourceServer> source = sourceOf(*ws, users.front(), server);
     const std::string name = objectName(server);
-    std::uint32_t type = 0;
-    {
-        std::shared_lock locker(ObjectStore::instance().lock());
-        if (KorObject *found = ObjectStore::instance().findLocked(server))
-            type = found->type();
-    }
-    const TCCConnType connType = dbtree::connTypeOfServerType(type);
-    if (type == Server_UNKNOWN)
+    if (!source || source->ownership == ChartsDataSourceServerOwnershipDangling) {
         forms::showError("The connection \"%s\" is no longer in the project.", {name});
-    else if (connType == ccSQLITE)
-        forms::showError("The connection \"%s\" opens a database file, which has no password to change.", {name});
-    else
-        forms::showError("The password of the connection \"%s\" cannot be changed: %s connections are not supported "
-                         "yet.",
-                         {name, drivers::systemName(connType)});
-    return 0;
+        return 0;
+    }
+    const drivers::Status changed = dbtree::changeLoginPassword(server, ws->askPassword());
+    if (!changed) {
+        // A cancelled prompt is the user's choice, not an error to show.
+        if (!dbtree::isPasswordNotGiven(changed))
+            forms::showError("The password of the connection \"%s\" cannot be changed: %s", {name, changed.message});
+        return 0;
+    }
+    // One of the user's own connections lives in the user's connections
+    // file: the new password is kept once that is written.
+    if (source->ownership == ChartsDataSourceServerOwnershipCurrentProject) {
+        std::string error;
+        if (!korlib::localfile::save(context, error)) {
+            forms::showError("The new password of the connection \"%s\" could not be kept: %s", {name, error});
+            return 0;
+        }
+    }
+    return 1;
 }
 
 extern "C" void kor_chartsWorkspaceFormResetAllServerPasswordsAndClearLocalCache(void *context, void *formService)

@@ -847,6 +847,108 @@ void setSavedSecretsHook(SavedSecretsHook hook) { savedSecretsHook = hook; }
 
 bool isPasswordNotGiven(const Status &status) { return !status.ok && status.message == PasswordNotGivenMessage; }
 
+namespace {
+
+// What a change of a connection's own password works on, read under the
+// store's lock: its login as a need, and whether its settings keep it.
+struct LoginChange {
+    Account account;
+    Need login;
+    bool keeps = false;
+};
+
+std::optional<LoginChange> loginChangeOf(void *server)
+{
+    void *settings = nullptr;
+    TCCConnType connType = ccUnknown;
+    LoginChange change;
+    {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        KorObject *object = ObjectStore::instance().findLocked(server);
+        if (!object || !kinds::isServer(object->type()))
+            return std::nullopt;
+        connType = connTypeOfServerType(object->type());
+        settings = handleOf(*object, ServerProp::Settings);
+        change.account.name = textOf(*object, ServerProp::Name);
+    }
+    const std::optional<servers::System> system = servers::systemOfConnType(connType);
+    if (!settings || !system)
+        return std::nullopt;
+    const auto number = [&](Setting setting) { return servers::settingNumber(setting, *system); };
+    std::shared_lock locker(ObjectStore::instance().lock());
+    auto *held = static_cast<KorObject *>(ObjectStore::instance().findLocked(settings));
+    if (!held || !signsInWithPassword(*held, connType, *system))
+        return std::nullopt;
+    change.account.settings = held;
+    change.account.weak = held->weak_from_this();
+    change.account.connType = connType;
+    change.account.system = *system;
+    change.login.host = textOf(*held, number(Setting::Hostname));
+    change.login.port = portOf(*held, number(Setting::Port));
+    change.login.user = textOf(*held, number(Setting::Username));
+    change.keeps = keepsSecret(*held, number(Setting::Password), number(Setting::SavePassword));
+    return change;
+}
+
+} // namespace
+
+bool signsInWithPassword(void *server) { return loginChangeOf(server).has_value(); }
+
+Status changeLoginPassword(void *server, KorPopAskConnPasswordDialogFn ask)
+{
+    const std::optional<LoginChange> change = loginChangeOf(server);
+    if (!change)
+        return Status::failure("it signs in with no password of its own.");
+    if (!ask)
+        ask = registeredCallbacks().popAskConnPasswordDialog;
+    if (!ask)
+        return Status::failure("the program offers no prompt to ask for the new one.");
+    const std::string title = "Change Password of \"" + change->account.name + "\"";
+    bool save = change->keeps;
+    STAskPasswordDialogGeneralInfo general{};
+    general.dialogType = AskPasswordDialogTypeChangeServerPassword;
+    general.dialogTitle = title.c_str();
+    general.dialogTopMessage = "Enter the new password that the connection signs in with.";
+    general.dialogBottomMessage = "";
+    general.savePasswords = reinterpret_cast<std::uintptr_t>(&save);
+    general.allowUsernameInput = 0;
+    Row row;
+    fill(row, change->login);
+    // The row asks for the new password (twice, to be sure of it), not for
+    // the one the connection has now.
+    row.info.passwordTitle = nullptr;
+    row.info.passwordValue = nullptr;
+    row.info.newPasswordTitle = "New Password";
+    row.info.newPasswordValue = row.secret.bytes.data();
+    std::unique_ptr<void, void (*)(void *)> requests(kor_handleVectorCreate(), &kor_handleVectorFree);
+    kor_handleVectorAdd(requests.get(), &row.info);
+    if (!ask(&general, requests.get())) {
+        row.secret.wipe();
+        return Status::failure(PasswordNotGivenMessage);
+    }
+    std::string typed = row.secret.text();
+    row.secret.wipe();
+    // Nothing typed or refused for the connection before counts any more.
+    forgetTypedPasswordOf(change->account.settings);
+    const TypedKey key{SecretKind::Login, change->login.host, change->login.port, change->login.user};
+    // Kept, it goes into the settings as the cipher's text; without a cipher,
+    // or not kept, the settings hold none and it serves for this session.
+    const bool kept = save && encryptString(typed).has_value();
+    saveSecret(change->account, change->login, kept ? typed : std::string(), kept);
+    {
+        TypedPasswords &typedOnes = typedPasswords();
+        std::lock_guard locker(typedOnes.lock);
+        typedOnes.byAccount.erase(key);
+        if (!kept)
+            typedOnes.byAccount[key] = TypedPassword{typed, change->account.settings, false};
+    }
+    std::fill(typed.begin(), typed.end(), '\0');
+    if (kept)
+        if (const SavedSecretsHook hook = savedSecretsHook)
+            hook(change->account.settings);
+    return Status::success();
+}
+
 Status askPasswordIfNeeded(void *server, KorPopAskConnPasswordDialogFn ask)
 {
     const std::optional<Account> account = accountOf(server);

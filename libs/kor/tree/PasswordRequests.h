@@ -119,6 +119,21 @@ void forgetTypedPasswordOf(const void *settingsObject);
 // same connection, such as the one of a workspace opened earlier).
 void forgetTypedSecretsOf(void *server, const drivers::ConnectionSettings &settings);
 
+// Whether server is a connection whose own sign-in takes a password (its
+// system and the way it signs in; see above).
+bool signsInWithPassword(void *server);
+// Asks through ask (else the registered callback table's prompt) for a new
+// password of server's own sign-in, typed twice, with "save" ticked when the
+// connection keeps its password now, and makes it the one the connection
+// signs in with: kept in the settings as the program cipher's text when
+// "save" stays ticked (and a cipher is there), else typed for this session
+// and the settings keep none. Whatever was typed or refused for the
+// connection before is forgotten. Failure: the connection signs in without
+// a password, there is no prompt, or the user cancelled it
+// (PasswordNotGivenMessage). The caller writes the settings where they
+// live (the user's connections file).
+drivers::Status changeLoginPassword(void *server, KorPopAskConnPasswordDialogFn ask);
+
 // True when status is the failure of a cancelled prompt.
 bool isPasswordNotGiven(const drivers::Status &status);
 

@@ -21,6 +21,10 @@ namespace korlib::workspace::validity {
 
 using namespace libkorInterface;
 
+// A list owed to a designer that opened: told of its faults now, as the
+// designer first asks of it (its editor holds the list by then).
+void tellOwedList(WorkspaceService &ws, void *list);
+
 namespace {
 
 std::string quoted(const std::string &name) { return "\"" + name + "\""; }
@@ -356,6 +360,8 @@ std::string invalidReason(WorkspaceService &ws, void *object)
     if (!top) {
         if (std::optional<std::string> reason = charts::criteria::listReason(ws, object))
             return *reason;
+        if (std::optional<std::string> reason = charts::criteria::dataSourceItemReason(ws, object))
+            return *reason;
     }
     // --- GA: field wells ---
     if (!top)
@@ -369,7 +375,10 @@ bool isValid(WorkspaceService &ws, void *object)
 {
     KorObject *top = member(ws, object);
     if (!top) {
+        tellOwedList(ws, object);
         if (const std::optional<std::string> reason = charts::criteria::listReason(ws, object))
+            return reason->empty();
+        if (const std::optional<std::string> reason = charts::criteria::dataSourceItemReason(ws, object))
             return reason->empty();
     }
     // --- GA: field wells ---
@@ -379,8 +388,8 @@ bool isValid(WorkspaceService &ws, void *object)
     }
     // --- end GA: field wells ---
     if (!top) {
-        // --- GB: any other criteria list (a data source's filters, sorts
-        // and projections) is valid while its owner is in the workspace.
+        // --- GB: any other criteria list is valid while its owner is in
+        // the workspace.
         KorObject *owner = nullptr;
         {
             std::shared_lock locker(ObjectStore::instance().lock());
@@ -514,10 +523,158 @@ void postObjectValidity(WorkspaceService &ws, void *subject, std::int32_t kind, 
                              std::shared_ptr<void>(holder, &holder->info));
 }
 
+// The kinds of "ChartsObjectValidityChanged" for a data source's filters,
+// sorts and projections, in the order of its list handles.
+constexpr std::pair<std::int32_t, std::int32_t> CriteriaKinds[] = {
+    {DataSourceProp::Filters, 3}, {DataSourceProp::Sorts, 4}, {DataSourceProp::Projections, 5}};
+
+// The information of one list's "ChartsObjectValidityChanged": the items
+// that name a field, the faulty ones first (the first word on a field is
+// the one its rows show), with their fields' names.
+struct CriteriaValidityInfo {
+    STChartsObjectValidityChangedInfo info{};
+    std::vector<void *> objects;
+    std::vector<std::string> names;
+    std::vector<const char *> texts;
+};
+
+void postCriteriaValidity(WorkspaceService &ws, void *dataSource, std::int32_t kind,
+                          const std::vector<charts::criteria::ItemVerdict> &verdicts)
+{
+    auto holder = std::make_shared<CriteriaValidityInfo>();
+    for (bool faulty : {true, false})
+        for (const charts::criteria::ItemVerdict &verdict : verdicts)
+            if (verdict.fault.empty() != faulty) {
+                holder->objects.push_back(verdict.item);
+                holder->names.push_back(verdict.field);
+            }
+    for (const std::string &name : holder->names)
+        holder->texts.push_back(name.c_str());
+    holder->info.objectKind = kind;
+    holder->info.objectCount = std::int32_t(holder->objects.size());
+    holder->info.objects = holder->objects.data();
+    holder->info.fieldNames = holder->texts.data();
+    holder->info.fieldNameCount = std::int32_t(holder->texts.size());
+    ws.postToObjectObservers("ChartsObjectValidityChanged", dataSource,
+                             std::shared_ptr<void>(holder, &holder->info));
+}
+
+// The faults of a list as one text, to tell a change by.
+std::string faultsOf(const std::vector<charts::criteria::ItemVerdict> &verdicts)
+{
+    std::string text;
+    for (const charts::criteria::ItemVerdict &verdict : verdicts)
+        if (!verdict.fault.empty())
+            text += verdict.field + '\x1f' + verdict.fault + '\x1e';
+    return text;
+}
+
+std::vector<void *> criteriaListsOf(KorObject &dataSource)
+{
+    std::vector<void *> lists;
+    std::shared_lock locker(ObjectStore::instance().lock());
+    for (const auto &[property, kind] : CriteriaKinds)
+        lists.push_back(handleValue(dataSource, property));
+    return lists;
+}
+
 } // namespace
+
+void tellOwedList(WorkspaceService &ws, void *list)
+{
+    WorkspaceService::KnownValidity &known = ws.knownValidity();
+    {
+        std::lock_guard locker(known.lock);
+        if (!known.owed.erase(list))
+            return;
+    }
+    KorObject *source = nullptr;
+    std::int32_t kind = 0;
+    {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        KorObject *found = ObjectStore::instance().findLocked(list);
+        source = found ? found->parent() : nullptr;
+        for (const auto &[property, listKind] : CriteriaKinds)
+            if (source && source->type() == ChartsDataSource && handleValue(*source, property) == list)
+                kind = listKind;
+    }
+    const std::optional<std::vector<charts::criteria::ItemVerdict>> verdicts =
+        kind ? charts::criteria::dataSourceListItems(ws, list) : std::nullopt;
+    if (!verdicts)
+        return;
+    std::string faults = faultsOf(*verdicts);
+    const bool faulty = !faults.empty();
+    {
+        std::lock_guard locker(known.lock);
+        known.criteria[list] = std::move(faults);
+    }
+    if (faulty)
+        postCriteriaValidity(ws, source, kind, *verdicts);
+}
+
+void announceCriteriaChanges(WorkspaceService &ws, void *dataSource)
+{
+    std::vector<KorObject *> dataSources;
+    if (KorObject *one = dataSource ? ws.dataSource(dataSource) : nullptr)
+        dataSources.push_back(one);
+    else if (!dataSource)
+        dataSources = ws.dataSources(false);
+    WorkspaceService::KnownValidity &known = ws.knownValidity();
+    for (KorObject *source : dataSources) {
+        const std::vector<void *> lists = criteriaListsOf(*source);
+        for (std::size_t i = 0; i < lists.size(); ++i) {
+            const std::optional<std::vector<charts::criteria::ItemVerdict>> verdicts =
+                lists[i] ? charts::criteria::dataSourceListItems(ws, lists[i]) : std::nullopt;
+            if (!verdicts)
+                continue;
+            std::string faults = faultsOf(*verdicts);
+            {
+                std::lock_guard locker(known.lock);
+                const auto before = known.criteria.find(lists[i]);
+                const std::string told = before == known.criteria.end() ? std::string() : before->second;
+                if (told == faults && before != known.criteria.end())
+                    continue;
+                // A list never told of is told only when it has a fault.
+                const bool tell = told != faults;
+                known.criteria[lists[i]] = std::move(faults);
+                if (!tell)
+                    continue;
+            }
+            postCriteriaValidity(ws, source, CriteriaKinds[i].second, *verdicts);
+        }
+    }
+}
+
+void oweCriteriaValidity(WorkspaceService &ws, void *dataSource)
+{
+    KorObject *source = ws.dataSource(dataSource);
+    if (!source)
+        return;
+    const std::vector<void *> lists = criteriaListsOf(*source);
+    WorkspaceService::KnownValidity &known = ws.knownValidity();
+    std::lock_guard locker(known.lock);
+    for (void *list : lists)
+        if (list)
+            known.owed.insert(list);
+}
+
+void forgetCriteriaValidity(WorkspaceService &ws, void *dataSource)
+{
+    KorObject *source = ws.dataSource(dataSource);
+    if (!source)
+        return;
+    const std::vector<void *> lists = criteriaListsOf(*source);
+    WorkspaceService::KnownValidity &known = ws.knownValidity();
+    std::lock_guard locker(known.lock);
+    for (void *list : lists)
+        known.criteria.erase(list);
+}
 
 void announceChanges(WorkspaceService &ws)
 {
+    // A data source's lists are judged against its fields, which an edit
+    // of the data source may take away with any of its validity.
+    announceCriteriaChanges(ws, nullptr);
     std::vector<void *> changed;
     if (!noteChanges(ws, changed))
         return;

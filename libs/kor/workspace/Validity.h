@@ -9,8 +9,8 @@
 // on one of its pages was deleted, or when it refers to a missing parameter.
 // An object of a kind this version does not know is invalid as well.
 // Parameters are always valid. A chart's data filters, display filters and
-// sorts are judged condition by condition (charts/ChartCriteria.h
-// listReason).
+// sorts, and a data source's filters, sorts and projections, are judged
+// item by item (charts/ChartCriteria.h listReason).
 //
 // An object is pending when it has changes that are not applied yet (the
 // filters, sorts and projections of a data source), and incompatible when a
@@ -55,6 +55,21 @@ bool noteChanges(WorkspaceService &ws, std::vector<void *> &changed);
 // STChartsObjectValidityChangedInfo naming the object; a chart bound to a
 // changed data source hears of the data source that way too.
 void announceChanges(WorkspaceService &ws);
+
+// The filters, sorts and projections of a data source (or, with nullptr,
+// of each data source of ws): a list whose faults are not those last told
+// posts "ChartsObjectValidityChanged" to the data source's observers (its
+// designer), kind 3, 4 or 5, with the list's items that name a field and
+// those fields' names, the faulty items first. A list never told of is
+// told when it has a fault. announceChanges does this for every data source.
+void announceCriteriaChanges(WorkspaceService &ws, void *dataSource);
+// The lists of the data source count as never told of: a designer that
+// opens, or an editor that loads a list again, hears of their faults anew.
+void forgetCriteriaValidity(WorkspaceService &ws, void *dataSource);
+// A designer of the data source opened: the first time it asks whether one
+// of the data source's lists is valid (it has loaded the list into its
+// editor by then), a list with faults is told of them as above.
+void oweCriteriaValidity(WorkspaceService &ws, void *dataSource);
 
 // ---- Before something is deleted: is it still used?
 // A chart is bound to the data source.

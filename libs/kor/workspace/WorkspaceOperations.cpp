@@ -3,6 +3,7 @@
 
 #include "DataSourcePanel.h"
 
+#include "Validity.h"
 #include "WorkspaceFile.h"
 #include "WorkspaceKinds.h"
 #include "charts/ChartSpecOfChart.h"
@@ -14,6 +15,7 @@
 #include "servers/ServerObjects.h"
 #include "store/ObjectKinds.h"
 #include "store/ObjectTree.h"
+#include "tree/PasswordRequests.h"
 #include "tree/Sessions.h"
 #include "tree/TreeKinds.h"
 
@@ -246,6 +248,7 @@ bool discardPendingChanges(Service &ws, void *object)
     if (!top)
         return false;
     Service::Extras &extras = ws.extras();
+    bool dataSourceChanged = false;
     for (void *list : criteriaListsOf(ws, object)) {
         std::optional<ObjectCopy> saved;
         {
@@ -261,10 +264,19 @@ bool discardPendingChanges(Service &ws, void *object)
             for (ObjectCopy::Property &property : saved->properties)
                 property.objects.clear();
         }
+        const std::optional<ObjectCopy> now = forms::copyOf(list);
         forms::writeInto(list, *saved);
+        if (top->type() == ChartsDataSource && now && objectText(*now) != objectText(*saved)) {
+            criteriaListChanged(ws, top, list);
+            dataSourceChanged = true;
+        }
     }
-    if (top->type() == ChartsChart)
+    if (top->type() == ChartsChart) {
         chartCriteriaSettled(ws, object);
+    } else if (dataSourceChanged) {
+        ws.refresh(top);
+        validity::announceCriteriaChanges(ws, top);
+    }
     return true;
 }
 
@@ -434,6 +446,8 @@ bool openDataSourceDesign(Service &ws, void *dataSource)
     }
     // The designer shows the property panel once the design is open.
     refreshDataSourcePanel(ws, dataSource);
+    // Its criteria editors hear of their lists' faults once they hold them.
+    validity::oweCriteriaValidity(ws, dataSource);
     // The designer has subscribed by now: its preview and record count come
     // from this run. An earlier run (when the data source was made) posted
     // before anyone listened.
@@ -819,9 +833,10 @@ bool isSourceServerPasswordChangeable(Service &ws, void *dataSource, void *serve
     const std::optional<SourceServer> source = target ? sourceOf(ws, target, server) : std::nullopt;
     if (!source || source->ownership == ChartsDataSourceServerOwnershipDangling)
         return false;
-    auto locker = reading();
-    // Database files have no password.
-    return dbtree::connTypeOfServerType(static_cast<KorObject *>(server)->type()) != ccSQLITE;
+    // Only a connection that signs in with a password of its own has one to
+    // change: not a database file, an ODBC data source, nor a sign-in by
+    // ticket or browser.
+    return dbtree::signsInWithPassword(server);
 }
 
 void *prepareDuplicateServer(Service &ws, void *server)

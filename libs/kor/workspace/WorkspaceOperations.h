@@ -200,6 +200,10 @@ void saveCriteria(Service &ws, void *dataSource, std::int32_t which);
 // Takes what the criteria list of target (a data source or chart) holds now
 // as saved: one undoable step of target when it differs from the last save.
 void recordCriteriaSave(Service &ws, KorObject *target, void *list);
+// After list of owner (a data source or chart) was changed elsewhere than in
+// its editor (an undo, a redo, a discard): "ChartsSQLCriteriaChanged" with
+// the list as subject, so that its editors load it again.
+void criteriaListChanged(Service &ws, KorObject *owner, void *list);
 void embeddedEdit(Service &ws, void *dataSource, bool begin, bool edited);
 
 // Writes the sample workspace to path unless a file is there.

@@ -4,6 +4,7 @@
 #include "Formula.h"
 #include "SourceDatabase.h"
 #include "tree/PasswordRequests.h"
+#include "Validity.h"
 #include "WorkspaceFile.h"
 #include "dashboards/DashboardOperations.h"
 #include "filters/FilterSql.h"
@@ -193,13 +194,25 @@ void recordCriteriaSave(Service &ws, KorObject *target, void *list)
         std::shared_ptr<KorObject> kept = target->shared_from_this();
         auto restore = [&ws, kept, list](const ObjectCopy &state) {
             forms::writeInto(list, state);
-            std::lock_guard locker(ws.extras().lock);
-            ws.extras().savedCriteria[list] = state;
+            {
+                std::lock_guard locker(ws.extras().lock);
+                ws.extras().savedCriteria[list] = state;
+            }
+            criteriaListChanged(ws, kept.get(), list);
         };
         ws.record(
             target, [restore, state = *before] { restore(state); }, [restore, state = *after] { restore(state); },
             "ChartsObjectNewContentUpdated");
     }
+}
+
+void criteriaListChanged(Service &ws, KorObject *owner, void *list)
+{
+    ws.post("ChartsSQLCriteriaChanged", list);
+    // The reloaded editor of a data source's list has lost the marks of its
+    // faults.
+    if (ws.dataSource(owner))
+        validity::forgetCriteriaValidity(ws, owner);
 }
 
 void embeddedEdit(Service &ws, void *dataSource, bool begin, bool edited)
@@ -384,6 +397,10 @@ void WorkspaceService::refresh(KorObject *dataSource)
         std::memcpy(record.data(), &dataset, sizeof dataset);
         self->post("ChartsDataSourceEndOperation", dataSource, std::move(record));
         postRefreshing(false); // --- DA: preview ---
+        // The designer shows the run's rows and loads its criteria editors
+        // again, without the marks of their faults: it hears of them anew.
+        validity::forgetCriteriaValidity(*self, dataSource);
+        validity::announceCriteriaChanges(*self, dataSource);
         const auto retry = [weak, dataSource](bool) {
             if (const std::shared_ptr<WorkspaceService> again = weak.lock())
                 again->refresh(dataSource);

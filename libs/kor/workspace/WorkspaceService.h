@@ -45,6 +45,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace korlib::workspace {
@@ -175,6 +176,10 @@ public:
     struct KnownValidity {
         std::mutex lock;
         std::unordered_map<const void *, bool> valid;
+        // Per criteria list of a data source: its faults as last told.
+        std::unordered_map<const void *, std::string> criteria;
+        // The lists of a designer that opened and has not asked of them yet.
+        std::unordered_set<const void *> owed;
     };
     KnownValidity &knownValidity() { return m_knownValidity; }
 

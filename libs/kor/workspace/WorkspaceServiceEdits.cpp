@@ -533,11 +533,19 @@ void WorkspaceService::applyStep(const Step &step, bool forward)
         change();
     announceEdit(step.object, "ChartsObjectUndoContentUpdated");
     // A data source's designer redraws its diagram; its connections may have
-    // come back or gone as well.
+    // come back or gone as well. An open designer reads the rows of the data
+    // source as it is again (the charts fetch theirs after the step).
     if (kindOf(step.object) == ObjectKindCode::DataSource) {
         refreshDataSourcePanel(*this, step.object);
         post("ChartsDataSourceJoinTreeChanged", step.object);
         post("ChartsDataSourceSourceServerListChanged", step.object);
+        bool shown = false;
+        {
+            std::lock_guard designs(m_designLock);
+            shown = m_openDesigns.count(step.object) > 0;
+        }
+        if (KorObject *source = shown ? dataSource(step.object) : nullptr)
+            refresh(source);
     }
     // A dashboard's panel shows the name and remarks the step gave back.
     if (kindOf(step.object) == ObjectKindCode::Dashboard)
