@@ -154,7 +154,9 @@ void TChartsDataSourceCustomMappedFieldForm::BuildRulesGrid(QVBoxLayout *main)
     }, false));
     const auto samples = [this] { return FSourceValuesPickList; };
     ngRules->setItemDelegateForColumn(SourceValuesColumn, new TRulePickDelegate(ngRules, samples, true));
-    ngRules->setItemDelegateForColumn(MappedValueColumn, new TRulePickDelegate(ngRules, samples, true));
+    ngRules->setItemDelegateForColumn(MappedValueColumn, new TRulePickDelegate(ngRules, [this] {
+        return FMappedValuePickList;
+    }, true));
     connect(ngRules, &QTableWidget::cellChanged, this, [this](int row, int column) { ngRulesItemChanged(row, column); });
     connect(ngRules, &QTableWidget::cellDoubleClicked, this, [this](int, int column) {
         if (column == SourceValuesColumn)
@@ -558,7 +560,7 @@ void TChartsDataSourceCustomMappedFieldForm::cbSourceFieldNameChange()
     imError->setVisible(lost);
     if (lost) {
         // A lost field has no samples and no type.
-        FSourceValuesPickList = {QStringLiteral("(NULL)")};
+        FSourceValuesPickList.clear();
         FSourceFieldType = ChartsFieldTypeDefault;
         return;
     }
@@ -599,6 +601,7 @@ void TChartsDataSourceCustomMappedFieldForm::UpdateSourcePickList(const QString 
                 return;
             FSourceValuesPickList = values;
             FSourceValuesPickList << QStringLiteral("(NULL)");
+            FMappedValuePickList = FSourceValuesPickList;
             ++FPickListFetches;
         });
     });

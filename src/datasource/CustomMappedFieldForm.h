@@ -111,7 +111,11 @@ private:
     bool FIsBroken = false;
     QString FOrigSourceFieldName;
     qint32 FSourceFieldType = 0; // ChartsFieldTypeDefault
-    QStringList FSourceValuesPickList{QStringLiteral("(NULL)")};
+    // The samples of the source field and "(NULL)", for the source values;
+    // the mapped values are offered the same, but keep "(NULL)" and the last
+    // samples while a lost source field has none.
+    QStringList FSourceValuesPickList;
+    QStringList FMappedValuePickList{QStringLiteral("(NULL)")};
     bool FShowingRules = false;
     int FPickListFetches = 0;
 };

@@ -1,17 +1,23 @@
 // The columns pane and the custom-field commands of the data-source designer
 // on the sample workspace: group labels and check marks, hidden columns that
 // stay hidden through a refresh, the shared field order, the items the
-// columns menu offers per node, the fields a new field starts from, and the
-// remove confirmation.
+// columns menu offers per node, the fields a new field starts from, the
+// remove confirmation, and a broken field's commands after a reopen.
 #include "NarrowSplitterProbe.h"
 #include "SmoothScrollProbe.h"
 #include "PreviewTestFixture.h"
 
+#include "../common/TreeClicks.h"
+#include "CMChartsDataSourceCustomBaseField.h"
 #include "ChartsFieldSortType.h"
+#include "ChartsWorkspaceDesignForm.h"
+#include "CustomChangeTypeFieldForm.h"
+#include "CustomMappedFieldForm.h"
 #include "DataEditFrame.h"
 #include "DataSourceColumnsPane.h"
 #include "DataSourceDesignActions.h"
 #include "DialogServices.h"
+#include "PasswordPrompt.h"
 #include "ImageCollections.h"
 #include "DarkTheme.h"
 #include "ThemeColors.h"
@@ -26,6 +32,9 @@
 #include <QDialog>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -380,4 +389,157 @@ TEST_F(ColumnsPaneTest, RowsAreTwentyHighAndACutOffTextShowsWhole)
     };
     EXPECT_EQ(tooltipAt(shortest), QString()) << shortest->text(0).toStdString();
     EXPECT_EQ(tooltipAt(longest), longest->text(0));
+}
+
+namespace {
+
+// The designer with the core's error boxes caught.
+class ColumnsPaneErrorsTest : public ColumnsPaneTest {
+protected:
+    void SetUp() override
+    {
+        datasourcetest::ShownCoreErrors::Clear();
+        ASSERT_NO_FATAL_FAILURE(startCore({.settingsFolder = true,
+                                           .objectFetcher = true,
+                                           .popError = &datasourcetest::ShownCoreErrors::Capture}));
+        ASSERT_NO_FATAL_FAILURE(openSampleWorkspace());
+    }
+    void TearDown() override
+    {
+        SetWorkspaceSaveFileChooser({});
+        ColumnsPaneTest::TearDown();
+    }
+};
+
+} // namespace
+
+// A custom field whose source field went before the workspace was saved is
+// still broken once the file is opened again: its add items are greyed, and
+// its dialog shows the stored source as the last, red item with the warning
+// picture, and OK sends that name, not an empty one.
+TEST_F(ColumnsPaneErrorsTest, AFieldWhoseSourceWentIsStillBrokenWhenTheSavedWorkspaceIsOpenedAgain)
+{
+    const QString saved = documents.filePath(QStringLiteral("Broken Fields.zbi"));
+    SetWorkspaceSaveFileChooser([&](QWidget *, const QString &, const QString &) { return saved; });
+    void *dataSource = dataSourceNamed(QStringLiteral("Sales Orders"));
+    ASSERT_NE(dataSource, nullptr);
+    void *mapped = facade.chartsWorkspaceFormAddCustomMappedField(service, dataSource, QString());
+    ASSERT_NE(mapped, nullptr);
+    {
+        TCMChartsDataSourceCustomMappedField field;
+        field.FCCHandle = mapped;
+        TCMAccessBracket bracket(field, TCMAccessBracket::ReadWrite);
+        field.setFieldDisplayName(QStringLiteral("City Map"));
+        field.setSrcFieldFullDisplayName(QStringLiteral("customers.city"));
+    }
+    ASSERT_TRUE(facade.chartsWorkspaceFormUpdateCustomField(service, dataSource, mapped))
+        << datasourcetest::ShownCoreErrors::Text();
+    void *changed = facade.chartsWorkspaceFormAddCustomChangeTypeField(service, dataSource, QString());
+    ASSERT_NE(changed, nullptr);
+    {
+        TCMChartsDataSourceCustomChangeTypeField field;
+        field.FCCHandle = changed;
+        TCMAccessBracket bracket(field, TCMAccessBracket::ReadWrite);
+        field.setFieldDisplayName(QStringLiteral("Mail Copy"));
+        field.setSrcFieldFullDisplayName(QStringLiteral("customers.country"));
+    }
+    ASSERT_TRUE(facade.chartsWorkspaceFormUpdateCustomField(service, dataSource, changed))
+        << datasourcetest::ShownCoreErrors::Text();
+    // The table both are built from leaves the diagram.
+    ztest::KorTreeAccess tree{facade};
+    constexpr qint32 DataSourceNodes = 45, NodeDisplayName = 11;
+    void *customers = nullptr;
+    for (void *node : tree.list(dataSource, DataSourceNodes))
+        if (tree.readString(node, NodeDisplayName) == "customers")
+            customers = node;
+    ASSERT_NE(customers, nullptr);
+    ASSERT_TRUE(facade.chartsWorkspaceFormRemoveJoinTreeNode(service, dataSource, customers));
+
+    // Saved to a file of its own, closed and opened again.
+    workspace->SaveCharts(false, true, false);
+    ASSERT_TRUE(waitUntil([&] { return workspace->ExternalFilePath() == saved && !IsCriticalThreadOpen(workspace); }));
+    closeWorkspace();
+    workspace = OpenWorkspaceStartupScreen(nullptr);
+    workspace->OpenWorkspaceFile(saved, nullptr, false);
+    ASSERT_TRUE(waitUntil([&] { return !workspace->PreparingWorkspace() && !workspace->IsStartScreenShown(); }));
+    service = workspace->FormServiceHandle();
+    TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Sales Orders"));
+    form->show();
+    settle();
+    TDataSourceColumnsPane *pane = form->ColumnsPane();
+    TDataSourceDesignActions *actions = form->Actions();
+
+    const char *const kinds[] = {"ChangeType", "Concat", "Mapped", "Sorted", "Calculated"};
+    const struct {
+        const char *name;
+        const char *kind;
+        const char *source;
+    } cases[] = {
+        {"City Map", "Mapped", "customers.city"},
+        {"Mail Copy", "ChangeType", "customers.country"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTreeWidgetItem *item = node(pane, QString::fromLatin1(c.name));
+        ASSERT_NE(item, nullptr);
+        pane->Tree()->scrollToItem(item);
+        treeclicks::SendRightClick(pane->Tree()->viewport(), pane->Tree()->visualItemRect(item).center());
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (const char *kind : kinds) {
+            QAction *add = actions->Action(QStringLiteral("acAddCustom%1Field2").arg(QLatin1String(kind)));
+            EXPECT_TRUE(menu->actions().contains(add) && add->isVisible()) << kind;
+            EXPECT_FALSE(add->isEnabled()) << kind << ": a broken field starts no new one";
+        }
+        QAction *edit = actions->Action(QStringLiteral("acEditCustom%1Field2").arg(QLatin1String(c.kind)));
+        ASSERT_TRUE(menu->actions().contains(edit) && edit->isVisible() && edit->isEnabled());
+
+        // The edit dialog, as the menu opens it; OK and then Cancel pressed.
+        QString shownSource, error;
+        bool lastAndRed = false, pictured = false, openAfterOK = false;
+        QTimer::singleShot(0, [&] {
+            TChartsDataSourceCustomFieldForm *dialog = nullptr;
+            waitUntil([&] {
+                dialog = qobject_cast<TChartsDataSourceCustomFieldForm *>(QApplication::activeModalWidget());
+                return dialog && !dialog->IsLoading();
+            });
+            if (!dialog)
+                return;
+            auto *combo = dialog->findChild<QComboBox *>(QStringLiteral("cbSourceFieldName"));
+            QLabel *picture = nullptr;
+            if (auto *mappedDialog = qobject_cast<TChartsDataSourceCustomMappedFieldForm *>(dialog)) {
+                combo = mappedDialog->SourceFieldCombo();
+                picture = mappedDialog->ErrorImage();
+            } else if (auto *typeDialog = qobject_cast<TChartsDataSourceCustomChangeTypeFieldForm *>(dialog)) {
+                combo = typeDialog->SourceFieldCombo();
+                picture = typeDialog->ErrorImage();
+            }
+            if (!combo || !picture)
+                return;
+            shownSource = combo->currentText();
+            lastAndRed = combo->count() > 0 && combo->currentIndex() == combo->count() - 1 &&
+                         combo->itemData(combo->currentIndex(), Qt::ForegroundRole).value<QColor>() ==
+                             QColor(237, 28, 36);
+            pictured = picture->isVisibleTo(dialog) && picture->toolTip().contains(QString::fromLatin1(c.source));
+            datasourcetest::ShownCoreErrors::Clear();
+            for (QPushButton *button : dialog->findChildren<QPushButton *>())
+                if (button->text() == QStringLiteral("OK"))
+                    QTest::mouseClick(button, Qt::LeftButton);
+            waitUntil([&] { return !datasourcetest::ShownCoreErrors::Text().empty() && !dialog->IsCommitting(); });
+            error = QString::fromStdString(datasourcetest::ShownCoreErrors::Text()).trimmed();
+            openAfterOK = QApplication::activeModalWidget() == dialog;
+            for (QPushButton *button : dialog->findChildren<QPushButton *>())
+                if (button->text() == QStringLiteral("Cancel"))
+                    QTest::mouseClick(button, Qt::LeftButton);
+        });
+        menu->setActiveAction(edit);
+        QTest::keyClick(menu, Qt::Key_Return);
+        EXPECT_EQ(shownSource, QString::fromLatin1(c.source)) << "the stored source survives the file";
+        EXPECT_TRUE(lastAndRed);
+        EXPECT_TRUE(pictured);
+        EXPECT_EQ(error, QStringLiteral("The custom field cannot be kept: The field \"%1\" does not exist.")
+                             .arg(QString::fromLatin1(c.source)));
+        EXPECT_TRUE(openAfterOK) << "a refused commit keeps the dialog";
+        ASSERT_TRUE(waitUntil([] { return QApplication::activeModalWidget() == nullptr; }));
+    }
 }

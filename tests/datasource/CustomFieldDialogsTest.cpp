@@ -821,6 +821,81 @@ TEST_F(CustomFieldDialogsTest, ABrokenSourceIsTheLastRedEntryWithItsErrorAndNoSu
     EXPECT_TRUE(dialog->Values().Suggested.isEmpty());
 }
 
+// A mapped field whose source field is lost offers no source values to pick
+// and "(NULL)" alone as a mapped value; the lost field chosen again after a
+// real one takes the source values away, while the mapped values keep what
+// the real one gave.
+TEST_F(CustomFieldDialogsTest, ALostMappedSourceOffersNoSourceValuesAndNullAsTheMappedValue)
+{
+    void *dataSource = orderLines();
+    void *copy = facade.chartsWorkspaceFormAddCustomMappedField(service, dataSource, QString());
+    ASSERT_NE(copy, nullptr);
+    {
+        TCMChartsDataSourceCustomMappedField field;
+        field.FCCHandle = copy;
+        TCMAccessBracket bracket(field, TCMAccessBracket::ReadWrite);
+        field.setFieldDisplayName(QStringLiteral("Lost Map"));
+        field.setSrcFieldFullDisplayName(QStringLiteral("order_lines.quantity"));
+    }
+    ASSERT_TRUE(facade.chartsWorkspaceFormUpdateCustomField(service, dataSource, copy));
+    void *stored = fieldNamed(dataSource, QStringLiteral("Lost Map"));
+    ASSERT_NE(stored, nullptr);
+    {
+        // Gone from the data source behind the core library's checks.
+        TCMChartsDataSourceCustomMappedField field;
+        field.FCCHandle = stored;
+        TCMAccessBracket bracket(field, TCMAccessBracket::ReadWrite);
+        field.setSrcFieldFullDisplayName(QStringLiteral("order_lines.no_such_column"));
+    }
+    auto *dialog = open<TChartsDataSourceCustomMappedFieldForm>(dataSource, stored, QString(), true);
+    QTableWidget *grid = dialog->RulesGrid();
+    auto *add = dialog->findChild<QToolButton *>(QStringLiteral("btAdd"));
+    ASSERT_NE(add, nullptr);
+    QTest::mouseClick(add, Qt::LeftButton, Qt::NoModifier, QPoint(5, add->height() / 2));
+    ASSERT_EQ(grid->rowCount(), 1) << "an empty One-to-One row";
+    // The items an in-place editor of a cell of that row offers (F2).
+    const auto offered = [&](int column) {
+        grid->setFocus();
+        grid->setCurrentCell(0, column);
+        QTest::keyClick(grid, Qt::Key_F2);
+        QStringList items{QStringLiteral("<no editor>")};
+        for (QComboBox *editor : grid->findChildren<QComboBox *>())
+            if (editor->isVisible()) {
+                items.clear();
+                for (int i = 0; i < editor->count(); ++i)
+                    items << editor->itemText(i);
+                QTest::keyClick(editor, Qt::Key_Escape);
+                break;
+            }
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return items;
+    };
+    constexpr int SourceValues = 1, MappedValue = 2;
+    settle(200);
+    EXPECT_EQ(offered(SourceValues), QStringList());
+    EXPECT_EQ(offered(MappedValue), QStringList{QStringLiteral("(NULL)")});
+
+    // A real source with the keys: its samples come for both.
+    QComboBox *source = dialog->SourceFieldCombo();
+    source->setFocus();
+    const int fetches = dialog->PickListFetches();
+    QTest::keyClick(source, Qt::Key_Home);
+    ASSERT_TRUE(waitUntil([&] { return dialog->PickListFetches() > fetches; }));
+    const QStringList samples = offered(MappedValue);
+    ASSERT_GT(samples.size(), 1);
+    EXPECT_EQ(samples.last(), QStringLiteral("(NULL)"));
+    EXPECT_EQ(offered(SourceValues), samples);
+
+    // The lost field again.
+    source->setFocus();
+    QTest::keyClick(source, Qt::Key_End);
+    ASSERT_EQ(source->currentIndex(), source->count() - 1);
+    EXPECT_FALSE(dialog->ErrorImage()->isHidden());
+    EXPECT_EQ(offered(SourceValues), QStringList());
+    EXPECT_EQ(offered(MappedValue), samples);
+}
+
 TEST_F(CustomFieldDialogsTest, AConcatenationOfTwoColumnsPreviewsAndAddsItsValues)
 {
     TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Order Lines"));

@@ -227,6 +227,56 @@ TEST_F(ChartsDataSourceTest, AStoredCustomFieldIsBrokenWhileItsSourceFieldIsGone
     EXPECT_EQ(readString(second, MappedError), "");
 }
 
+// A workspace file keeps no broken marks: each kind of custom field whose
+// source is not in the data source when the file is read comes up broken,
+// with why and with its stored source, and one built on a field that is
+// there comes up sound.
+TEST_F(ChartsDataSourceTest, CustomFieldsOfAReadFileAreBrokenWhereTheirSourceIsGone)
+{
+    const QString path = documents.filePath(QStringLiteral("broken.zbi"));
+    writeFile(path, R"zbi({"format": "Zelmora BI workspace", "formatVersion": 1, "objects": [
+        {"kind": "dataSource", "id": "d1", "name": "DS",
+         "nodes": [{"id": "n1", "type": 3, "name": "t", "schema": "main", "object": "t", "connection": "C",
+                    "fields": [{"name": "a", "type": 7}]}],
+         "customFields": [
+           {"kind": "mapped", "id": "c1", "name": "Mapped", "source": "gone.city"},
+           {"kind": "changedType", "id": "c2", "name": "Typed", "source": "gone.country", "type": 7},
+           {"kind": "concatenated", "id": "c3", "name": "Joined", "body": "[t.a] [gone.zip]"},
+           {"kind": "calculated", "id": "c4", "name": "Counted", "formula": "LEN([gone.street])"},
+           {"kind": "sorted", "id": "c5", "name": "Ordered", "source": "gone.segment"},
+           {"kind": "mapped", "id": "c6", "name": "Sound", "source": "t.a"}]}]})zbi");
+    void *service = newService();
+    ASSERT_TRUE(openFile(service, path)) << errorsText();
+    void *dataSource = facade.chartsWorkspaceFormObtainDataSource(service, 0, false);
+    ASSERT_NE(dataSource, nullptr);
+    constexpr qint32 DataSourceCustomFields = 46;
+    const std::vector<void *> customs = list(dataSource, DataSourceCustomFields);
+    const struct {
+        qint32 name, isBroken, error, source; // -1: the kind keeps no source of its own
+        const char *missing;                  // the field the error names; null when sound
+    } cases[] = {
+        {7, 9, 10, 0, "gone.city"}, {4, 6, 7, 0, "gone.country"}, {4, 6, 7, -1, "gone.zip"},
+        {2, 4, 5, -1, "gone.street"}, {2, 7, 8, 0, "gone.segment"}, {7, 9, 10, 0, nullptr},
+    };
+    ASSERT_EQ(customs.size(), std::size(cases));
+    for (std::size_t i = 0; i < customs.size(); ++i) {
+        const auto &c = cases[i];
+        SCOPED_TRACE(readString(customs[i], c.name));
+        void *accessor = facade.beginReadAccess(customs[i]);
+        const bool broken = kor::objectReadBool(accessor, c.isBroken, -1) != 0;
+        facade.endAccess(accessor);
+        EXPECT_EQ(broken, c.missing != nullptr);
+        const std::string error = readString(customs[i], c.error);
+        if (c.missing) {
+            EXPECT_NE(error.find(std::string("\"") + c.missing + "\""), std::string::npos) << error;
+            if (c.source >= 0)
+                EXPECT_EQ(readString(customs[i], c.source), c.missing) << "the stored source stays";
+        } else {
+            EXPECT_EQ(error, "");
+        }
+    }
+}
+
 // A calculated field has no declared type: its values tell whether it holds
 // numbers, which the grid then aligns as the other numbers.
 TEST_F(ChartsDataSourceTest, ACalculatedFieldIsTypedByItsValues)

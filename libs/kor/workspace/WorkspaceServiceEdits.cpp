@@ -150,6 +150,17 @@ void WorkspaceService::adoptDocument(const ObjectCopy &charts)
         }
         store.unlock();
         fixHandles(m_charts);
+        // The file keeps no broken marks: a custom field whose source was
+        // gone when the file was saved is broken again as it is read.
+        std::vector<KorObject *> dataSources;
+        {
+            auto locker = reading();
+            if (const ObjectElements *list = listValue(*m_charts, ChartsProp::DataSources))
+                for (const std::shared_ptr<KorObject> &object : *list)
+                    dataSources.push_back(object.get());
+        }
+        for (KorObject *dataSource : dataSources)
+            ops::noteBrokenCustomFields(*dataSource);
         rememberSavedCriteria();
         m_steps.clear();
         m_position = 0;
