@@ -237,6 +237,8 @@ void TDataEditFrame::SizeAllColumnsToFit(bool shrinkColumnsWidth)
         if (width > 0 && (shrinkColumnsWidth || width >= NGrid->ColWidths(col)))
             NGrid->SetColWidths(col, width);
     }
+    // The titles' diagrams span their titles: they follow the new widths.
+    NGrid->UpdateHeaderCustomControls();
 }
 
 void TDataEditFrame::NavigationColumnsSizeToFill()

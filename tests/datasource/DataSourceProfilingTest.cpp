@@ -293,6 +293,38 @@ protected:
     }
     // The title diagram of the first column.
     TZDPDiagramControl *firstTitle() const { return viewer ? viewer->HeaderDiagramControl(names.value(0)) : nullptr; }
+    // Each column's title diagram is the run's own; those in view lie over
+    // their column's title, as wide as the title, and show more than one
+    // colour.
+    void expectEveryDiagramDrawn()
+    {
+        void *job = viewer->DataProfiling();
+        int drawn = 0;
+        for (int c = 0; c < viewer->NGrid->ColumnCount(); ++c) {
+            TColumn *column = viewer->NGrid->Column(c);
+            if (!column->Field)
+                continue;
+            const int index = column->Field->FieldNo - 1;
+            const std::string name = names.value(index).toStdString();
+            TZDPDiagramControl *control = viewer->HeaderDiagramControl(names.value(index));
+            ASSERT_NE(control, nullptr) << name;
+            EXPECT_EQ(control->DiagramHandle(), facade.obtainDataQualityDiagram(job, index)) << name;
+            const QRect title = viewer->NGrid->CellRect(c + viewer->NGrid->IndicatorOffset(), 0);
+            if (title.isEmpty() || title.right() >= viewer->NGrid->viewport()->width())
+                continue;
+            ++drawn;
+            EXPECT_TRUE(control->isVisible()) << name;
+            EXPECT_EQ(control->geometry().left(), title.left()) << name;
+            EXPECT_EQ(control->width(), title.width()) << name;
+            const QImage picture = control->grab().toImage();
+            QSet<QRgb> colours;
+            for (int y = 0; y < picture.height(); y += 2)
+                for (int x = 0; x < picture.width(); x += 2)
+                    colours.insert(picture.pixel(x, y));
+            EXPECT_GT(colours.size(), 1) << name << " is drawn blank";
+        }
+        EXPECT_GE(drawn, 2);
+    }
     TDataEditFrame *viewer = nullptr;
     QStringList names;
     static void hover(QWidget *view, const QPoint &at)
@@ -556,7 +588,8 @@ TEST_F(DataSourceProfilingTest, TheStripShowsPicturesAndTheThemesColours)
 }
 
 // Apply with a new sample while a spotlight is on: the title diagrams and
-// the statistics are those of the new run, none left blank.
+// the statistics are those of the new run, each drawn over its column's
+// title, none left blank.
 TEST_F(DataSourceProfilingDiagramsTest, ApplyingANewSampleUnderASpotlightRedrawsEveryDiagram)
 {
     TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Sales Orders"));
@@ -586,8 +619,13 @@ TEST_F(DataSourceProfilingDiagramsTest, ApplyingANewSampleUnderASpotlightRedraws
     QTest::mouseClick(profiling->StartButton(), Qt::LeftButton);
     ASSERT_TRUE(ran(20));
     settle();
+    {
+        SCOPED_TRACE("after Start");
+        expectEveryDiagramDrawn();
+    }
 
-    // Spotlight a "Delivered" cell of the status column.
+    // On a "Delivered" cell of the status column, the grid menu's
+    // "Spotlight This Value".
     int delivered = -1;
     for (std::size_t r = 0; r < 20 && r < shown.size() && delivered < 0; ++r)
         if (shown[r][std::size_t(status)] == QStringLiteral("Delivered"))
@@ -596,9 +634,9 @@ TEST_F(DataSourceProfilingDiagramsTest, ApplyingANewSampleUnderASpotlightRedraws
     int gridColumn = -1;
     for (int c = 0; c < viewer->NGrid->ColumnCount(); ++c)
         if (viewer->NGrid->Column(c)->Field && viewer->NGrid->Column(c)->Field->FieldNo - 1 == status)
-            gridColumn = c;
+            gridColumn = c + viewer->NGrid->IndicatorOffset();
     ASSERT_GE(gridColumn, 0);
-    viewer->NGrid->SetCol(viewer->NGrid->IndicatorOffset() + gridColumn);
+    viewer->NGrid->SetCol(gridColumn);
     viewer->GoToRecord(delivered);
     form->Actions()->Action(QStringLiteral("acDataProfilingSpotlightThis"))->trigger();
     ASSERT_TRUE(waitUntil([&] { return viewer->SpotlightOn; }));
@@ -607,20 +645,7 @@ TEST_F(DataSourceProfilingDiagramsTest, ApplyingANewSampleUnderASpotlightRedraws
     QTest::mouseClick(profiling->StartButton(), Qt::LeftButton);
     ASSERT_TRUE(ran(30));
     settle();
-    viewer->NGrid->UpdateHeaderCustomControls();
-    void *job = viewer->DataProfiling();
-    for (int i = 0; i < names.size(); ++i) {
-        TZDPDiagramControl *control = viewer->HeaderDiagramControl(names[i]);
-        ASSERT_NE(control, nullptr) << names[i].toStdString();
-        if (i == status) {
-            EXPECT_TRUE(control->isVisible()) << "the current column's title diagram shows";
-            const QImage drawn = control->grab().toImage();
-            QSet<QRgb> colours;
-            for (int y = 0; y < drawn.height(); y += 2)
-                for (int x = 0; x < drawn.width(); x += 2)
-                    colours.insert(drawn.pixel(x, y));
-                    drawn.save(QStringLiteral("/work/homes/n21/tmp/diagram.png"));
-        }
-        EXPECT_EQ(control->DiagramHandle(), facade.obtainDataQualityDiagram(job, i)) << names[i].toStdString();
-    }
+    EXPECT_TRUE(viewer->SpotlightOn) << "the spotlight stays on";
+    SCOPED_TRACE("after Apply");
+    expectEveryDiagramDrawn();
 }

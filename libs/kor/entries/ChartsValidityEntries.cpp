@@ -18,7 +18,9 @@
 #include <cctype>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <shared_mutex>
+#include <utility>
 
 using korlib::KorObject;
 using korlib::ObjectStore;
@@ -54,6 +56,36 @@ std::vector<KorObject *> dataSourcesOf(WorkspaceService &ws, void *server)
     for (KorObject *dataSource : ws.dataSources(true)) {
         if (sourceOf(ws, dataSource, server))
             found.push_back(dataSource);
+    }
+    return found;
+}
+
+// The data sources of ws that read through server, each with the connection
+// it reads through. A workspace connection that other data sources took
+// from the workspace's list is one connection to the user, though each of
+// them keeps a copy of it under its name: those copies are listed too.
+std::vector<std::pair<KorObject *, void *>> readersOf(WorkspaceService &ws, void *server)
+{
+    std::vector<std::pair<KorObject *, void *>> found;
+    const std::vector<KorObject *> dataSources = ws.dataSources(true);
+    std::optional<SourceServer> own;
+    for (auto it = dataSources.begin(); !own && it != dataSources.end(); ++it)
+        own = sourceOf(ws, *it, server);
+    if (!own)
+        return found;
+    const auto isFileServer = [](void *handle) {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        KorObject *object = ObjectStore::instance().findLocked(handle);
+        return !object || object->type() == ChartsFileServer;
+    };
+    const bool copied = own->ownership == ChartsDataSourceServerOwnershipWorkspace && !isFileServer(server);
+    for (KorObject *dataSource : dataSources) {
+        for (const SourceServer &source : ws.sourceServers(dataSource)) {
+            if (source.handle == server ||
+                (copied && source.ownership == ChartsDataSourceServerOwnershipWorkspace && source.name == own->name &&
+                 !isFileServer(source.handle)))
+                found.emplace_back(dataSource, source.handle);
+        }
     }
     return found;
 }
@@ -334,15 +366,25 @@ extern "C" ZBool kor_chartsWorkspaceFormCloseServer(void *context, void *formSer
     const auto ws = workspace(context, formService);
     if (!ws || !server)
         return 0;
-    const std::vector<KorObject *> users = dataSourcesOf(*ws, server);
+    const std::vector<std::pair<KorObject *, void *>> users = readersOf(*ws, server);
     if (users.empty())
         return 0;
-    const bool wasOpen = dbtree::isServerOpen(server);
-    if (!dbtree::closeServer(server))
-        return 0;
-    if (wasOpen) {
-        for (KorObject *dataSource : users)
-            ws->callConnecting(Routine::Closed, dataSource, server);
+    std::vector<void *> closed;
+    for (const auto &[dataSource, handle] : users) {
+        if (std::find(closed.begin(), closed.end(), handle) != closed.end())
+            continue;
+        const bool wasOpen = dbtree::isServerOpen(handle);
+        if (!dbtree::closeServer(handle)) {
+            if (handle == server)
+                return 0;
+            continue;
+        }
+        closed.push_back(handle);
+        if (!wasOpen)
+            continue;
+        for (const auto &[reader, same] : users)
+            if (same == handle)
+                ws->callConnecting(Routine::Closed, reader, handle);
     }
     return 1;
 }
