@@ -114,8 +114,8 @@ void TOptionForm::FormCreate()
     outer->setSpacing(0);
     auto *topLine = new QFrame(this);
     topLine->setObjectName(QStringLiteral("Panel2"));
-    topLine->setFrameShape(QFrame::HLine);
-    topLine->setFrameShadow(QFrame::Sunken);
+    topLine->setFixedHeight(1);
+    topLine->setAutoFillBackground(true);
     outer->addWidget(topLine);
 
     auto *splitter = new QSplitter(Qt::Horizontal, this);
@@ -224,8 +224,9 @@ void TOptionForm::ApplyTheme()
         if (QWidget *panel1 = findChild<QWidget *>(QStringLiteral("Panel1")))
             panel1->setStyleSheet(QStringLiteral("#Panel1 { background-color: #404040; }"));
     }
-    if (QWidget *line = findChild<QWidget *>(QStringLiteral("plLine")))
-        SetControlColor(line, dark ? TColor(0x505050) : clBtnShadow);
+    for (const char *name : {"Panel2", "plLine"})
+        if (QWidget *line = findChild<QWidget *>(QLatin1String(name)))
+            SetControlColor(line, dark ? TColor(0x505050) : clBtnShadow);
     // The read-only endpoint reads as a label: no box of its own, whatever
     // colour the editor behind it is drawn in.
     edAIAssistantAPIEndpoint->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));

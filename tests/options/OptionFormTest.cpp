@@ -1290,6 +1290,10 @@ TEST_F(OptionFormTest, TheDarkWindowDrawsItsLineStripAndEndpointInThePagesColour
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->height(), 1);
     EXPECT_EQ(pixelAt(shot, form, line, QPoint(line->width() / 2, 0)), 0x505050u);
+    auto *topLine = form->findChild<QWidget *>(QStringLiteral("Panel2"));
+    ASSERT_NE(topLine, nullptr);
+    EXPECT_EQ(topLine->height(), 1);
+    EXPECT_EQ(pixelAt(shot, form, topLine, QPoint(topLine->width() / 2, 0)), 0x505050u) << "no light line on top";
     // Beside "Restore Defaults" the strip has the page's colour.
     const QRgb page = pixelAt(shot, form, form->plEditor, QPoint(form->plEditor->width() - 4, 4));
     EXPECT_EQ(page, 0x303030u);
@@ -1339,6 +1343,7 @@ TEST_F(OptionFormTest, TheAIListButtonsAndHelpIconShowTheirPicturesInEitherTheme
                 form, &expected, ObtainThemedResourceName(QLatin1String(c.picture), dark), false, false);
             ASSERT_FALSE(expected.isNull());
             EXPECT_TRUE(c.button->text().isEmpty());
+            EXPECT_FALSE(c.button->icon().isNull());
             EXPECT_EQ(shownImage(c.button->icon()),
                       expected.scaled(16, 16).convertToFormat(QImage::Format_ARGB32));
         }
@@ -1346,6 +1351,7 @@ TEST_F(OptionFormTest, TheAIListButtonsAndHelpIconShowTheirPicturesInEitherTheme
         ASSERT_NE(help, nullptr);
         EXPECT_TRUE(help->isVisible());
         EXPECT_TRUE(help->text().isEmpty());
+        EXPECT_FALSE(help->icon().isNull());
         EXPECT_EQ(shownImage(help->icon()), shownImage(form->DefaultImageList16x16()->GetIcon(409)));
         // The add button still opens the provider menu.
         QTest::mouseClick(form->btAIAssistantConfigAdd, Qt::LeftButton);
