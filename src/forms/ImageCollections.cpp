@@ -171,6 +171,7 @@ constexpr IndexedName collection16x16[] = {
     {402, "Object_Subquery"},
     {406, "Object_Query"},
     {407, "Object_Query_New"},
+    {409, "Information"}, // the help beside an AI assistant's API key
     {410, "Member_Online"},
     {421, "Object_Schema_Closed"},
     {422, "Object_Schema"},

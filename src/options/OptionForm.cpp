@@ -6,6 +6,7 @@
 #include "CMOptions.h"
 #include "ColorPanel.h"
 #include "NotificationBar.h"
+#include "ThemeColors.h"
 #include "Localization.h"
 
 #include <QApplication>
@@ -61,6 +62,9 @@ TOptionForm::TOptionForm(QWidget *AOwner) : TBaseForm(AOwner, Qt::Dialog)
 {
     setObjectName(QStringLiteral("OptionForm"));
     setWindowTitle(Localization::rsAIActionOptions);
+    // A dialog of fixed size in the middle of the screen: a page whose text
+    // would need more room wraps it instead of widening the window.
+    Position = poScreenCenter;
     resize(880, 600);
 }
 
@@ -110,8 +114,8 @@ void TOptionForm::FormCreate()
     outer->setSpacing(0);
     auto *topLine = new QFrame(this);
     topLine->setObjectName(QStringLiteral("Panel2"));
-    topLine->setFrameShape(QFrame::HLine);
-    topLine->setFrameShadow(QFrame::Sunken);
+    topLine->setFixedHeight(1);
+    topLine->setAutoFillBackground(true);
     outer->addWidget(topLine);
 
     auto *splitter = new QSplitter(Qt::Horizontal, this);
@@ -122,6 +126,7 @@ void TOptionForm::FormCreate()
     vtCategory->setObjectName(QStringLiteral("vtCategory"));
     vtCategory->setHeaderHidden(true);
     vtCategory->setFrameShape(QFrame::NoFrame);
+    vtCategory->setUniformRowHeights(true);
     // The category tree keeps at least its designed width; the splitter
     // would otherwise hand it only what the pages leave over.
     vtCategory->setMinimumWidth(169);
@@ -165,10 +170,12 @@ void TOptionForm::FormCreate()
     btCancel->setObjectName(QStringLiteral("btCancel"));
     buttons->addWidget(btOK);
     buttons->addWidget(btCancel);
+    // A one-pixel line of its own colour (see ApplyTheme), not a sunken
+    // frame whose light half would stand out on the dark theme.
     auto *line = new QFrame(this);
     line->setObjectName(QStringLiteral("plLine"));
-    line->setFrameShape(QFrame::HLine);
-    line->setFrameShadow(QFrame::Sunken);
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
     outer->addWidget(line);
     outer->addWidget(panel1);
 
@@ -198,6 +205,7 @@ void TOptionForm::FormCreate()
 
     LoadAllPages();
     vtCategoryChange();
+    setFixedSize(880, 600);
 }
 
 void TOptionForm::FormCloseQuery(bool &CanClose) { CanClose = !FTestingConnectivity; }
@@ -209,10 +217,19 @@ void TOptionForm::ApplyTheme()
     TBaseForm::ApplyTheme();
     const bool dark = IsDarkThemeActive();
     if (dark) {
+        // The strip under the pages (restart notice, "Restore Defaults")
+        // belongs to the same panel as the pages and takes their colour.
         PanelRight->setStyleSheet(QStringLiteral("#PanelRight { background-color: #303030; }"));
+        SetControlColor(PanelRight->parentWidget(), 0x303030);
         if (QWidget *panel1 = findChild<QWidget *>(QStringLiteral("Panel1")))
             panel1->setStyleSheet(QStringLiteral("#Panel1 { background-color: #404040; }"));
     }
+    for (const char *name : {"Panel2", "plLine"})
+        if (QWidget *line = findChild<QWidget *>(QLatin1String(name)))
+            SetControlColor(line, dark ? TColor(0x505050) : clBtnShadow);
+    // The read-only endpoint reads as a label: no box of its own, whatever
+    // colour the editor behind it is drawn in.
+    edAIAssistantAPIEndpoint->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
     plAIAssistantConfigClientEmpty->setStyleSheet(dark ? QStringLiteral("color: #B0B0B0;")
                                                        : QStringLiteral("color: #707070;"));
 }
@@ -222,6 +239,7 @@ void TOptionForm::BuildCategoryTree()
     const auto add = [this](QTreeWidgetItem *parent, QWidget *page) {
         auto *node = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(vtCategory);
         node->setText(0, page->toolTip());
+        node->setSizeHint(0, QSize(0, 20));
         node->setData(0, Qt::UserRole, QVariant::fromValue(static_cast<QObject *>(page)));
         return node;
     };

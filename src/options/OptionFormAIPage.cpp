@@ -18,6 +18,7 @@
 #include "MessageDialogs.h"
 #include "NotificationBar.h"
 #include "ImageLoadFunctions.h"
+#include "UIRoutines.h"
 #include "OptionAIAssistantModelForm.h"
 #include "VirtualStringTree.h"
 #include "ZelmoraRoutines_Strings.h"
@@ -54,6 +55,8 @@ namespace {
 
 // The picture a hidden configuration's row carries.
 constexpr int HiddenAIAssistantConfigImage = 600;
+// The help icon beside the API key.
+constexpr int AIAssistantHelpImage = 409;
 
 QString colon(const QString &text) { return text + QLatin1Char(':'); }
 
@@ -106,12 +109,17 @@ QWidget *TOptionForm::BuildAIAssistantList(QWidget *config)
     vtAIAssistantConfig->setContextMenuPolicy(Qt::CustomContextMenu);
     leftLayout->addWidget(vtAIAssistantConfig, 1);
     auto *leftBottom = new QHBoxLayout;
-    btAIAssistantConfigAdd = new QToolButton(left);
-    btAIAssistantConfigAdd->setObjectName(QStringLiteral("btAIAssistantConfigAdd"));
-    btAIAssistantConfigAdd->setText(QStringLiteral("+"));
-    btAIAssistantConfigDelete = new QToolButton(left);
-    btAIAssistantConfigDelete->setObjectName(QStringLiteral("btAIAssistantConfigDelete"));
-    btAIAssistantConfigDelete->setText(QStringLiteral("-"));
+    const bool dark = IsDarkThemeActive();
+    const auto pictureButton = [&](const char *name, const char *picture) {
+        auto *button = new QToolButton(left);
+        button->setObjectName(QLatin1String(name));
+        button->setAutoRaise(true);
+        TImageLoadFunctions::LoadImageFromResourceName(
+            this, button, ObtainThemedResourceName(QLatin1String(picture), dark), false, true);
+        return button;
+    };
+    btAIAssistantConfigAdd = pictureButton("btAIAssistantConfigAdd", "BB2_ADD");
+    btAIAssistantConfigDelete = pictureButton("btAIAssistantConfigDelete", "BB2_DELETE");
     leftBottom->addWidget(btAIAssistantConfigAdd);
     leftBottom->addWidget(btAIAssistantConfigDelete);
     leftBottom->addStretch(1);
@@ -163,8 +171,8 @@ void TOptionForm::BuildAIAssistantEditor(QWidget *config, QHBoxLayout *configLay
     });
     auto *help = new QToolButton;
     help->setObjectName(QStringLiteral("imgAIAssistantHelp"));
-    help->setText(QStringLiteral("?"));
     help->setAutoRaise(true);
+    LoadImageFromImageList(il16x16, this, help, AIAssistantHelpImage, true);
     connect(help, &QToolButton::clicked, this, [this] {
         const QString url = AIProviderHelpURL(FEditorProvider);
         if (!url.isEmpty())

@@ -6,6 +6,8 @@
 #include "UserFolders.h"
 
 #include "CCZelmora.h"
+#include "DarkThemeInputControls.h"
+#include "ZelmoraRoutines_Controls.h"
 #include "ColorPanel.h"
 #include "DataSetFields.h"
 #include "FileTypes.h"
@@ -141,11 +143,14 @@ void TOptionForm::BuildConnectivityPage()
     AddEditRow(plConnectivity, colonAfter(Localization::rsOptPort), edProxyPort);
     AddEditRow(plConnectivity, colonAfter(Localization::rsOptUserName), edProxyUsername);
     edProxyUsername->setFixedWidth(240);
-    AddEditRow(plConnectivity, colonAfter(Localization::rsPassword), edProxyPassword);
+    auto *proxyPassword = new TButtonedEdit;
+    edProxyPassword = proxyPassword;
+    AddRow(plConnectivity, {new QLabel(colonAfter(Localization::rsPassword)), edProxyPassword});
     edProxyPassword->setObjectName(QStringLiteral("edProxyPassword"));
     edProxyPassword->setFixedWidth(240);
     edProxyPassword->setEchoMode(QLineEdit::Password);
     edProxyPassword->installEventFilter(new MaskedPasswordFilter(edProxyPassword));
+    SetupPasswordRevealEdit(proxyPassword, DefaultImageList16x16());
     for (QWidget *control : FRowOf.keys()) {
         if (FRowOf.value(control)->parent() == plConnectivity && qobject_cast<QLabel *>(control))
             qobject_cast<QLabel *>(control)->setMinimumWidth(90);
@@ -177,8 +182,9 @@ void TOptionForm::BuildConnectivityPage()
 void TOptionForm::BuildEnvironmentPage()
 {
     plEnvironment = NewPage("plEnvironment", Localization::rsEnvironment);
-    // Every executable row is hidden in this program, so their heading is too.
-    SetRowVisible(AddHeading(plEnvironment, Localization::rsExecutables), false);
+    // The heading stays although every executable row under it is hidden in
+    // this program: the page keeps its sections.
+    AddHeading(plEnvironment, Localization::rsExecutables);
     AddPathRow(plEnvironment, QStringLiteral("SQL*Plus:"), edSQLPlus, false, false);
     AddPathRow(plEnvironment, colonAfter(Localization::rsOptMongoShellPath), edMongoShellPath, false, false);
     AddPathRow(plEnvironment, colonAfter(Localization::rsOptMongoDumpPath), edMongoDumpPath, false, false);

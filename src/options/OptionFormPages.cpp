@@ -82,7 +82,9 @@ QWidget *TOptionForm::NewPage(const char *AName, const QString &ACaption)
     page->setToolTip(ACaption);
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(16, 8, 16, 8);
-    layout->setSpacing(2);
+    // Rows are bands of their own height, one right under the other, so that
+    // the longest page fits the window.
+    layout->setSpacing(0);
     layout->addStretch(1);
     PanelRight->addWidget(page);
     return page;
@@ -370,6 +372,10 @@ void TOptionForm::BuildEditorPage()
     connect(ckUseSyntaxHighlighting, &QCheckBox::toggled, this, [this] { ckUseSyntaxHighlightingClick(); });
     AddEditRow(plEditor, Localization::rsDisableIfFileSizeIsLargerThan + QStringLiteral(" (MB):"),
                edSyntaxHighlightingSize, true, &laSyntaxHighlightingSize);
+    // The size stands clear of the long label's text, as a value of its own.
+    laSyntaxHighlightingSize->setFixedWidth(
+        laSyntaxHighlightingSize->fontMetrics().horizontalAdvance(laSyntaxHighlightingSize->text()));
+    static_cast<QBoxLayout *>(FRowOf.value(edSyntaxHighlightingSize)->layout())->setSpacing(25);
     AddCheckRow(plEditor, ckUseWordWrap, Localization::rsUseWordWrap);
     AddEditRow(plEditor, withColon(Localization::rsOptTabWidth), edEditorTabStops);
     AddCheckRow(plEditor, ckEditorInsertSpaces, Localization::rsInsertSpacesWhenPressingTab);
@@ -487,7 +493,7 @@ void TOptionForm::LoadGeneralPage()
     // The theme and the language as stored: they may differ from the ones
     // the program runs with until the next start.
     TZelmoraTheme theme = o.ZelmoraTheme;
-    TLanguageID language = o.UILanguage;
+    TLanguageID language = DefaultLanguageID();
     zplatform::SettingsKey key;
     if (key.openReadOnly(zplatform::SettingsRoot::CurrentUser, QLatin1String(OptionsKeyPath))) {
         if (const auto stored = key.readString(QStringLiteral("ZelmoraTheme"))) {

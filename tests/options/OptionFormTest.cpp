@@ -13,6 +13,10 @@
 #include "ColorPanel.h"
 #include "FileTypes.h"
 #include "KorTestFixtures.h"
+#include "Languages.h"
+#include "UIRoutines.h"
+#include "ImageCollections.h"
+#include "ImageLoadFunctions.h"
 #include "libpell.h"
 #include "CONotificationCenter.h"
 #include "HttpStandIn.h"
@@ -146,6 +150,26 @@ protected:
     bool m_agree = true;
 };
 
+namespace {
+
+// Chooses a page as the user does: a click on its row in the category tree.
+void clickCategory(TOptionForm *form, QWidget *page)
+{
+    QTreeWidgetItem *node = form->FindNode(page);
+    ASSERT_NE(node, nullptr);
+    form->vtCategory->scrollToItem(node);
+    const QRect row = form->vtCategory->visualItemRect(node);
+    QTest::mouseClick(form->vtCategory->viewport(), Qt::LeftButton, {}, row.center());
+    QCoreApplication::processEvents();
+}
+
+QRgb pixelAt(const QImage &shot, QWidget *form, QWidget *control, QPoint inControl)
+{
+    return shot.pixel(control->mapTo(form, inControl)) & 0xFFFFFF;
+}
+
+} // namespace
+
 TEST_F(OptionFormTest, ItOpensOnGeneralWithTheTreeExpanded)
 {
     TOptionForm *form = open();
@@ -215,17 +239,21 @@ TEST_F(OptionFormTest, AFormatEditShowsItsExampleAndOutputWhileItHasTheFocus)
     EXPECT_TRUE(form->laOutput->text().isEmpty());
 }
 
-TEST_F(OptionFormTest, TheEnvironmentPageShowsNoHeadingOverHiddenRowsAndTheAIPageATrackBar)
+TEST_F(OptionFormTest, TheEnvironmentPageKeepsItsHeadingOverHiddenRowsAndTheAIPageATrackBar)
 {
     ZelmoraOptions.AIAssistantEnable = true;
     TOptionForm *form = open();
     form->resize(900, 640);
     form->show();
     form->SetNode(form->plEnvironment);
+    int headings = 0;
     for (QLabel *label : form->plEnvironment->findChildren<QLabel *>()) {
-        EXPECT_FALSE(label->isVisible() && label->text() == QStringLiteral("Executables"));
+        headings += label->isVisible() && label->text() == QStringLiteral("Executables");
         EXPECT_FALSE(label->isVisible() && label->text().contains(QStringLiteral(".dll"))) << label->text().toStdString();
     }
+    EXPECT_EQ(headings, 1) << "the heading stays over its hidden rows";
+    for (QLineEdit *path : {form->edSQLPlus, form->edMongoShellPath, form->edMongoDumpPath})
+        EXPECT_FALSE(path->isVisible());
     addConfig(AIAssistantProviderOllama);
     form->SetNode(form->plAIAssistant);
     QCoreApplication::processEvents();
@@ -1216,6 +1244,176 @@ TEST_F(OptionFormTest, ATermsFetchLeftRunningStopsWhenTheProgramQuits)
 // that brackets each entry, no page, choice list, menu and category shows a
 // word outside brackets but the fixed ones and the texts listed here, which
 // these pages still spell; the list may only shrink.
+TEST_F(OptionFormTest, TheWindowKeepsItsSizeInTheMiddleOfTheScreenOnEveryPage)
+{
+    for (const TZelmoraTheme theme : {themeWindows, themeDark}) {
+        SCOPED_TRACE(theme == themeDark ? "dark" : "light");
+        ZelmoraOptions.ZelmoraTheme = theme;
+        ZelmoraOptions.AIAssistantEnable = true;
+        TOptionForm *form = open();
+        form->show();
+        QCoreApplication::processEvents();
+        const QPoint middle = form->screen()->availableGeometry().center();
+        QList<QWidget *> pages;
+        for (QTreeWidgetItemIterator it(form->vtCategory); *it; ++it)
+            pages << qobject_cast<QWidget *>((*it)->data(0, Qt::UserRole).value<QObject *>());
+        ASSERT_EQ(pages.size(), 13);
+        for (QWidget *page : pages) {
+            SCOPED_TRACE(page->objectName().toStdString());
+            EXPECT_EQ(form->vtCategory->visualItemRect(form->FindNode(page)).height(), 20);
+            clickCategory(form, page);
+            EXPECT_EQ(form->CurrentPage(), page);
+            EXPECT_EQ(form->size(), QSize(880, 600));
+            // Centred to within the window frame's border.
+            const QPoint offCentre = form->frameGeometry().center() - middle;
+            const QSize border = form->frameGeometry().size() - form->size();
+            EXPECT_LE(std::abs(offCentre.x()), border.width() / 2 + 1);
+            EXPECT_LE(std::abs(offCentre.y()), border.height() / 2 + 1);
+            // Nothing on the page is cut off: it has the room it asks for.
+            EXPECT_LE(page->minimumSizeHint().height(), page->height());
+            EXPECT_LE(page->minimumSizeHint().width(), page->width());
+        }
+        form->Free();
+        m_form = nullptr;
+    }
+}
+
+TEST_F(OptionFormTest, TheDarkWindowDrawsItsLineStripAndEndpointInThePagesColours)
+{
+    ZelmoraOptions.ZelmoraTheme = themeDark;
+    ZelmoraOptions.AIAssistantEnable = true;
+    TOptionForm *form = open();
+    form->show();
+    clickCategory(form, form->plEditor);
+    QImage shot = form->grab().toImage();
+    auto *line = form->findChild<QWidget *>(QStringLiteral("plLine"));
+    ASSERT_NE(line, nullptr);
+    EXPECT_EQ(line->height(), 1);
+    EXPECT_EQ(pixelAt(shot, form, line, QPoint(line->width() / 2, 0)), 0x505050u);
+    auto *topLine = form->findChild<QWidget *>(QStringLiteral("Panel2"));
+    ASSERT_NE(topLine, nullptr);
+    EXPECT_EQ(topLine->height(), 1);
+    EXPECT_EQ(pixelAt(shot, form, topLine, QPoint(topLine->width() / 2, 0)), 0x505050u) << "no light line on top";
+    // Beside "Restore Defaults" the strip has the page's colour.
+    const QRgb page = pixelAt(shot, form, form->plEditor, QPoint(form->plEditor->width() - 4, 4));
+    EXPECT_EQ(page, 0x303030u);
+    EXPECT_EQ(pixelAt(shot, form, form->btDefault, QPoint(-6, form->btDefault->height() / 2)), page);
+
+    addConfig(AIAssistantProviderOpenAI);
+    clickCategory(form, form->plAIAssistant);
+    shot = form->grab().toImage();
+    QLineEdit *endpoint = form->edAIAssistantAPIEndpoint;
+    ASSERT_TRUE(endpoint->isVisible());
+    ASSERT_FALSE(endpoint->text().isEmpty());
+    const QRgb editor = pixelAt(shot, form, endpoint, QPoint(-3, endpoint->height() / 2));
+    EXPECT_EQ(pixelAt(shot, form, endpoint, QPoint(endpoint->width() - 4, endpoint->height() / 2)), editor)
+        << "the endpoint reads as a label";
+    EXPECT_NE(pixelAt(shot, form, form->edAIAssistantAPIHost,
+                      QPoint(form->edAIAssistantAPIHost->width() - 4, form->edAIAssistantAPIHost->height() / 2)),
+              editor)
+        << "an edit that takes input keeps its own colour";
+}
+
+// The image a button or icon shows, at its 16-pixel size.
+QImage shownImage(const QIcon &icon)
+{
+    return icon.pixmap(QSize(16, 16)).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+TEST_F(OptionFormTest, TheAIListButtonsAndHelpIconShowTheirPicturesInEitherTheme)
+{
+    for (const TZelmoraTheme theme : {themeWindows, themeDark}) {
+        const bool dark = theme == themeDark;
+        SCOPED_TRACE(dark ? "dark" : "light");
+        ZelmoraOptions.ZelmoraTheme = theme;
+        ZelmoraOptions.AIAssistantEnable = true;
+        TOptionForm *form = open();
+        form->show();
+        clickCategory(form, form->plAIAssistant);
+        addConfig(AIAssistantProviderOpenAI);
+        struct Case {
+            QToolButton *button;
+            const char *picture;
+        };
+        const Case cases[] = {{form->btAIAssistantConfigAdd, "BB2_ADD"}, {form->btAIAssistantConfigDelete, "BB2_DELETE"}};
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.picture);
+            QImage expected;
+            TImageLoadFunctions::LoadImageFromResourceName(
+                form, &expected, ObtainThemedResourceName(QLatin1String(c.picture), dark), false, false);
+            ASSERT_FALSE(expected.isNull());
+            EXPECT_TRUE(c.button->text().isEmpty());
+            EXPECT_FALSE(c.button->icon().isNull());
+            EXPECT_EQ(shownImage(c.button->icon()),
+                      expected.scaled(16, 16).convertToFormat(QImage::Format_ARGB32));
+        }
+        auto *help = form->findChild<QToolButton *>(QStringLiteral("imgAIAssistantHelp"));
+        ASSERT_NE(help, nullptr);
+        EXPECT_TRUE(help->isVisible());
+        EXPECT_TRUE(help->text().isEmpty());
+        EXPECT_FALSE(help->icon().isNull());
+        EXPECT_EQ(shownImage(help->icon()), shownImage(form->DefaultImageList16x16()->GetIcon(409)));
+        // The add button still opens the provider menu.
+        QTest::mouseClick(form->btAIAssistantConfigAdd, Qt::LeftButton);
+        EXPECT_TRUE(waitUntil([form] { return form->PopupAIAssistantConfigAdd->isVisible(); }, 2000));
+        form->PopupAIAssistantConfigAdd->hide();
+        form->Free();
+        m_form = nullptr;
+    }
+}
+
+TEST_F(OptionFormTest, TheProxyPasswordRevealButtonShowsOnlyWhatWasTypedWhileHeld)
+{
+    ZelmoraOptions.ZelmoraProxyPassword = EncryptOptionString(QStringLiteral("stored"));
+    TOptionForm *form = open();
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    clickCategory(form, form->plConnectivity);
+    if (!form->ckZelmoraProxy->isChecked())
+        QTest::mouseClick(form->ckZelmoraProxy, Qt::LeftButton, {}, QPoint(6, form->ckZelmoraProxy->height() / 2));
+    ASSERT_TRUE(form->edProxyPassword->isEnabled());
+    QToolButton *reveal = nullptr;
+    for (QToolButton *button : form->edProxyPassword->findChildren<QToolButton *>())
+        if (button->defaultAction() && button->defaultAction()->objectName() == QStringLiteral("acRevealPassword"))
+            reveal = button;
+    ASSERT_NE(reveal, nullptr) << "the password edit has a reveal button";
+    EXPECT_TRUE(reveal->isVisible());
+    EXPECT_FALSE(reveal->icon().isNull());
+
+    QTest::mousePress(reveal, Qt::LeftButton);
+    EXPECT_EQ(form->edProxyPassword->echoMode(), QLineEdit::Normal);
+    EXPECT_EQ(form->edProxyPassword->displayText(), QStringLiteral("********")) << "never the stored password";
+    QTest::mouseRelease(reveal, Qt::LeftButton);
+    EXPECT_EQ(form->edProxyPassword->echoMode(), QLineEdit::Password);
+
+    form->edProxyPassword->setFocus();
+    QTest::keyClicks(form->edProxyPassword, QStringLiteral("new"));
+    QTest::mousePress(reveal, Qt::LeftButton);
+    EXPECT_EQ(form->edProxyPassword->displayText(), QStringLiteral("new"));
+    QTest::mouseRelease(reveal, Qt::LeftButton);
+    EXPECT_NE(form->edProxyPassword->displayText(), QStringLiteral("new"));
+}
+
+TEST_F(OptionFormTest, TheFileSizeEditStandsClearOfItsLabelsText)
+{
+    TOptionForm *form = open();
+    form->show();
+    clickCategory(form, form->plEditor);
+    QLabel *label = form->laSyntaxHighlightingSize;
+    const int textEnd = label->mapTo(form, QPoint(0, 0)).x() + label->fontMetrics().horizontalAdvance(label->text());
+    EXPECT_EQ(form->edSyntaxHighlightingSize->mapTo(form, QPoint(0, 0)).x() - textEnd, 25);
+}
+
+TEST_F(OptionFormTest, TheLanguageStartsFromTheProductLanguageWhenNoneIsStored)
+{
+    // The program may run in another language than the product's own; with
+    // nothing stored the list shows the product language, not the running one.
+    ZelmoraOptions.UILanguage = langGerman;
+    TOptionForm *form = open();
+    EXPECT_EQ(form->cbLanguage->currentData().toInt(), int(DefaultLanguageID()));
+}
+
 TEST_F(OptionFormTest, EveryPageShowsOnlyCatalogueTexts)
 {
     TPseudoTranslation translation;
