@@ -890,11 +890,15 @@ bool replaceSourceServer(Service &ws, void *dataSource, void *source, void *repl
         return false;
     // Only a connection of the same system and provider from the project
     // that owns the workspace can stand in: the nodes keep their tables and
-    // SQL, which another kind of connection could not read.
+    // SQL, which another kind of connection could not read. Of a connection
+    // the project lost only the system its tables were read with may be
+    // known, and nothing of it when the file kept none.
     const ConnectionFacts was = tree::connectionOf(source);
     const ConnectionFacts now = tree::connectionOf(replacement);
-    if (was.connType != now.connType || was.serviceProvider != now.serviceProvider ||
-        !ws.owner() || tree::enclosing(replacement, tree::Enclosing::Project) != ws.owner()) {
+    const bool sameKind = old->ownership == ChartsDataSourceServerOwnershipDangling
+                              ? was.connType == ccUnknown || was.connType == now.connType
+                              : was.connType == now.connType && was.serviceProvider == now.serviceProvider;
+    if (!sameKind || !ws.owner() || tree::enclosing(replacement, tree::Enclosing::Project) != ws.owner()) {
         forms::showError("Only a connection of the same kind from the workspace's project can replace a connection.");
         return false;
     }

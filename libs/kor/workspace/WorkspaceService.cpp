@@ -893,9 +893,22 @@ std::vector<SourceServer> WorkspaceService::sourceServers(KorObject *dataSource)
     {
         std::unique_lock store(ObjectStore::instance().lock());
         ObjectElements *dangling = listValue(*dataSource, DataSourceProp::DanglingServers);
+        const ObjectElements *nodes = listValue(*dataSource, DataSourceProp::Nodes);
         for (std::size_t i = 0; i < made.size(); ++i) {
             setTextValue(*made[i], dbtree::ServerProp::Name, missing[i]);
             setTextValue(*made[i], dbtree::ServerProp::DisplayName, missing[i]);
+            // The tables read through the lost connection remember its
+            // database system where the file kept it: whatever takes its
+            // place must read them the same way.
+            for (std::size_t n = 0; nodes && n < nodes->size(); ++n) {
+                const KorObject &node = *(*nodes)[n];
+                const std::int64_t connType = intValue(node, NodeProp::ServerConnType);
+                if (textValue(node, NodeProp::ServerName) == missing[i] && connType > ccUnknown &&
+                    connType < std::int64_t(TCCConnTypeCount)) {
+                    made[i]->setConnectionFacts({std::uint32_t(connType), 0, 0});
+                    break;
+                }
+            }
             if (dangling)
                 dangling->push_back(made[i]);
         }
