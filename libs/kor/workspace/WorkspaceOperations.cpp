@@ -99,9 +99,7 @@ void linkServers(Service &ws, KorObject &dataSource, const std::vector<void *> &
         } else if (const std::optional<ObjectCopy> copy = forms::copyOf(server)) {
             std::shared_ptr<KorObject> made = forms::make(*copy, &dataSource);
             auto locker = writing();
-            const ObjectElements *settings = listValue(*made, dbtree::ServerProp::HeldSettings);
-            setHandleValue(*made, dbtree::ServerProp::Settings,
-                           settings && !settings->empty() ? settings->front().get() : nullptr);
+            servers::activateHeldSettingsLocked(*made);
             copies.push_back(std::move(made));
         }
     }
@@ -835,9 +833,7 @@ void *prepareDuplicateServer(Service &ws, void *server)
     std::shared_ptr<KorObject> made = forms::make(*copy, project);
     {
         auto locker = writing();
-        const ObjectElements *settings = listValue(*made, dbtree::ServerProp::HeldSettings);
-        setHandleValue(*made, dbtree::ServerProp::Settings,
-                       settings && !settings->empty() ? settings->front().get() : nullptr);
+        servers::activateHeldSettingsLocked(*made);
     }
     ws.handOut(made.get(), WorkingCopyKind::DuplicateServer, made, nullptr, nullptr);
     return made.get();
@@ -876,8 +872,7 @@ bool createServerInProject(Service &ws, void *dataSource, void *server)
     }
     setTextValue(*made, dbtree::ServerProp::Name, name);
     setTextValue(*made, dbtree::ServerProp::DisplayName, name);
-    const ObjectElements *settings = listValue(*made, dbtree::ServerProp::HeldSettings);
-    setHandleValue(*made, dbtree::ServerProp::Settings, settings && !settings->empty() ? settings->front().get() : nullptr);
+    servers::activateHeldSettingsLocked(*made);
     connections->push_back(made);
     return true;
 }

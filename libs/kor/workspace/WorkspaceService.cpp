@@ -29,6 +29,7 @@
 #include "tree/LocalProject.h"
 #include "tree/PasswordRequests.h"
 #include "tree/TreeKinds.h"
+#include "servers/ServerObjects.h"
 #include "workers/SerialWorker.h"
 
 #include <algorithm>
@@ -784,11 +785,8 @@ void WorkspaceService::fixHandles(KorObject *object, const WorkspaceIds *ids)
                            {Projections, DataSourceProp::Projections}});
         std::unique_lock store(ObjectStore::instance().lock());
         if (ObjectElements *servers = listValue(*object, DataSourceProp::WorkspaceServers)) {
-            for (const auto &server : *servers) {
-                const ObjectElements *settings = listValue(*server, dbtree::ServerProp::HeldSettings);
-                setHandleValue(*server, dbtree::ServerProp::Settings,
-                               settings && !settings->empty() ? settings->front().get() : nullptr);
-            }
+            for (const auto &server : *servers)
+                korlib::servers::activateHeldSettingsLocked(*server);
         }
         if (ObjectElements *nodes = listValue(*object, DataSourceProp::Nodes)) {
             for (const auto &node : *nodes) {
