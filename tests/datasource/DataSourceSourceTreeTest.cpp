@@ -1708,6 +1708,40 @@ TEST_F(DanglingConnectionTest, SelectAnotherConnectionOffersTheProjectsConnectio
     EXPECT_EQ(pictures, QList<qint32>{ObtainServerImageIndex(ccSQLITE, 0, true)});
 }
 
+// The list the user opens draws each connection with its opened picture,
+// the one the closed box shows once it is chosen.
+TEST_F(DanglingConnectionTest, TheOpenedConnectionListDrawsEachConnectionsPicture)
+{
+    TChartsDataSourceDesignForm *form = openWithDanglingSample();
+    ASSERT_NE(danglingConnection(form), nullptr);
+    QImage expected;
+    QImage drawn;
+    QImage iconOfRow;
+    const bool shown = selectAnotherConnection(form, [&](TChartsSelectConnectionDialog *dialog) {
+        expected = dialog->DefaultImageList16x16()->GetPixmap(ObtainServerImageIndex(ccSQLITE, 0, true)).toImage();
+        if (QTreeWidget *list = openList(dialog)) {
+            if (QTreeWidgetItem *row = listRow(list, QStringLiteral("Sample Renamed"))) {
+                iconOfRow = row->icon(0).pixmap(16, 16).toImage();
+                const QRect at = list->visualItemRect(row);
+                drawn = list->viewport()->grab(QRect(at.left(), at.top(), 24, at.height())).toImage();
+            }
+        }
+        QTest::keyClick(dialog->cbConn->CustomPopup()->Satellite()->Edit, Qt::Key_Escape);
+        QTest::mouseClick(dialog->btCancel, Qt::LeftButton);
+    });
+    ASSERT_TRUE(shown);
+    ASSERT_FALSE(expected.isNull());
+    ASSERT_FALSE(drawn.isNull()) << "the list shows no row \"Sample Renamed\"";
+    EXPECT_EQ(iconOfRow.convertToFormat(QImage::Format_ARGB32), expected.convertToFormat(QImage::Format_ARGB32));
+    // Where the row's picture stands the list draws colour, not only the
+    // row's background and grey text.
+    int coloured = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            coloured += drawn.pixelColor(x, y).hsvSaturation() > 80 ? 1 : 0;
+    EXPECT_GT(coloured, 10);
+}
+
 // Choosing a connection of the project for the not-found one and pressing
 // OK puts it in the lost one's place: the not-found section goes, and the
 // chosen connection stands in the project's section.
