@@ -10,6 +10,7 @@
 #include "ZelmoraRoutines_LibKor.h"
 #include "ZelmoraRoutines_Pickers.h"
 #include "ZelmoraThreadCenter.h"
+#include "libkor.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -57,13 +58,16 @@ TChartsSelectConnectionDialog::TConnectionFacts factsOf(TCMBase *server)
     return facts;
 }
 
-// The facts of a connection the project no longer has: only its name is
-// left, so its place may go to any connection of the workspace's project.
+// The facts of a connection the project no longer has: its name is left,
+// and the database system its tables were read with when the workspace
+// file kept it; its place may go to a connection of the workspace's project
+// of that system, of any system when none is known.
 TChartsSelectConnectionDialog::TConnectionFacts lostConnectionFacts(void *service, void *server)
 {
     TChartsSelectConnectionDialog::TConnectionFacts facts;
     facts.Handle = server;
-    facts.AnyKind = true;
+    facts.Lost = true;
+    facts.ConnType = qint32(kor::objectGetConnType(server));
     if (void *owner = CoreFacade->chartsWorkspaceFormObtainWorkspaceOwner(service)) {
         std::unique_ptr<TCMBase> wrapper(CreateCMObjectForHandle(owner));
         if (wrapper)
@@ -78,7 +82,8 @@ bool TChartsSelectConnectionDialog::IsEligible(const TConnectionFacts &old, cons
                                                const QSet<void *> &currentSourceServers)
 {
     return candidate.Handle && !currentSourceServers.contains(candidate.Handle) && candidate.Handle != old.Handle &&
-           (old.AnyKind || (candidate.ConnType == old.ConnType && candidate.ServiceProvider == old.ServiceProvider)) &&
+           (old.Lost ? old.ConnType == ccUnknown || candidate.ConnType == old.ConnType
+                     : candidate.ConnType == old.ConnType && candidate.ServiceProvider == old.ServiceProvider) &&
            candidate.ProjectType == old.ProjectType && candidate.CloudProjectUUID == old.CloudProjectUUID;
 }
 

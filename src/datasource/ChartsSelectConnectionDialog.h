@@ -28,9 +28,10 @@ public:
         qint32 ServiceProvider = 0;
         qint32 ProjectType = 0;
         QString CloudProjectUUID;
-        // A connection the project lost is known by its name alone: any
-        // system and provider of its project may take its place.
-        bool AnyKind = false;
+        // A connection the project lost: its provider is unknown, and its
+        // system too when ConnType is ccUnknown; a connection of its
+        // project of that system, or of any, may take its place.
+        bool Lost = false;
     };
     // A candidate qualifies when it is none of the data source's current
     // source servers (the old one among them) and has the old one's system,

@@ -186,15 +186,28 @@ void TDockTabHostForm::CloseTabsFrom(int AFirst, int ALast, int AKeep)
         SetSmartTabsVisible(FStrip->TabCount() > 1);
 }
 
+QIcon OwnWindowIcon(const QObject *AForm)
+{
+    auto *form = qobject_cast<const QWidget *>(AForm);
+    return form && form->testAttribute(Qt::WA_SetWindowIcon) ? form->windowIcon() : QIcon();
+}
+
 void TDockTabHostForm::ShowTab(int AIndex)
 {
     auto *form = qobject_cast<QWidget *>(FStrip->TabObject(AIndex));
     if (form && FStack->indexOf(form) >= 0)
         FStack->setCurrentWidget(form);
-    // A tear-off window is named after the window it shows, in its title bar
+    if (!IsTearOffWindow())
+        return;
+    // Each tab shows the picture of its window; the tear-off window is named
+    // after the window it shows and carries its picture, in its title bar
     // and in the task bar.
-    if (IsTearOffWindow() && form)
+    for (int i = 0; i < FStrip->TabCount(); ++i)
+        FStrip->setTabIcon(i, OwnWindowIcon(FStrip->TabObject(i)));
+    if (form) {
         setWindowTitle(form->windowTitle());
+        setWindowIcon(OwnWindowIcon(form));
+    }
 }
 
 void TDockTabHostForm::AddTabToFavorites(int AIndex)

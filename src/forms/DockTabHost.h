@@ -17,6 +17,7 @@
 
 #include "ZelmoraRkSmartTabs.h"
 
+#include <QIcon>
 #include <QPointer>
 
 #include <functional>
@@ -45,6 +46,10 @@ const TFormDockTarget *FormDockTargetFor(TDockableBaseForm *AForm, const QPoint 
 // know. A form it names is entered into the reopen list as a design window.
 using TDesignedObjectSource = std::function<void *(TDockableBaseForm *AForm)>;
 void SetDesignedObjectSource(TDesignedObjectSource ASource);
+
+// The icon a form set for itself (a designer carries its object's); null
+// for a form that carries none and would show the program's.
+QIcon OwnWindowIcon(const QObject *AForm);
 
 class TDockTabHostForm : public TDockableBaseForm
 {

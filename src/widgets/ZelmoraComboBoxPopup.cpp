@@ -9,6 +9,7 @@
 #include "ImageLoadFunctions.h"
 #include "ResourcePictures.h"
 #include "ThemeColors.h"
+#include "ImageCollections.h"
 #include "ZelmoraComboBox.h"
 
 #include <QApplication>
@@ -190,12 +191,28 @@ QString TZelmoraComboBoxPopup::SecondaryText(const TCMBase *AObject)
     return TCMProject::SharedOwnerText(AObject);
 }
 
+int TZelmoraComboBoxPopup::NodeImageIndex(const QTreeWidgetItem *ANode) const
+{
+    TCMBase *object = NodeObject(ANode);
+    if (auto *server = dynamic_cast<TCMServer *>(object))
+        return server->ImageIndexOpened();
+    if (object)
+        return object->ImageIndex();
+    int imageIndex = -1;
+    if (FHostCombo->OnGetImageIndex)
+        FHostCombo->OnGetImageIndex(FHostCombo, FHostCombo->ItemObject(NodeIndex(ANode)), imageIndex);
+    return imageIndex;
+}
+
 void TZelmoraComboBoxPopup::ApplyNodeLook()
 {
     const bool dark = IsDarkThemeActive();
+    TVirtualImageList *images = DefaultImageList16x16();
     QTreeWidgetItemIterator it(FVTFrame->VTree);
     for (; *it; ++it) {
         QTreeWidgetItem *node = *it;
+        const int imageIndex = images ? NodeImageIndex(node) : -1;
+        node->setIcon(0, imageIndex >= 0 ? QIcon(images->GetPixmap(imageIndex)) : QIcon());
         const QString secondary = SecondaryText(NodeObject(node));
         node->setData(0, SecondaryTextRole, secondary.isEmpty() ? QVariant() : QVariant(secondary));
         auto *server = dynamic_cast<TCMServer *>(NodeObject(node));

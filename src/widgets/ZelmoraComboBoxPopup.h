@@ -97,6 +97,10 @@ public:
     // The grey text after a node's name: "- " and the profile of a connection
     // off its default profile, "(" owner ")" of a project others share.
     static QString SecondaryText(const TCMBase *AObject);
+    // The picture of a node in the default 16-pixel list: a connection's
+    // opened one, another model object's own, for an item without one what
+    // the combo box's OnGetImageIndex gives (-1 to start); -1 for none.
+    int NodeImageIndex(const QTreeWidgetItem *ANode) const;
     // Whether the search bar lies above the tree (the popup opened below
     // the combo box, or at the bottom of the screen).
     bool BarOnTop() const { return FBarOnTop; }

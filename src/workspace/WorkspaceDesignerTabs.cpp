@@ -237,6 +237,13 @@ void TWorkspaceDesignerTabs::DockFormAsTab(IWorkspaceDesigner *designer)
         if (at >= 0)
             FTabBar->setTabText(at, title);
     });
+    // The tab shows the picture the designer carries, its object's.
+    FTabBar->setTabIcon(index, OwnWindowIcon(widget));
+    connect(widget, &QWidget::windowIconChanged, this, [this, widget] {
+        const int at = FTabBar->IndexOfObject(widget);
+        if (at >= 0)
+            FTabBar->setTabIcon(at, OwnWindowIcon(widget));
+    });
     FTabBar->setCurrentIndex(index);
     emit TabsChanged();
 }

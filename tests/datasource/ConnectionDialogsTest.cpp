@@ -42,6 +42,36 @@ TEST(SelectConnectionDialog, OnlyAnotherConnectionOfTheSameKindAndProjectQualifi
     }
 }
 
+// A connection the project lost keeps at most the system its tables were
+// read with: a connection of its project of that system qualifies, of any
+// system when none is known, of any provider either way.
+TEST(SelectConnectionDialog, ALostConnectionTakesOneOfItsRememberedSystemOrAnyWhenNoneIsKnown)
+{
+    TFacts remembered{&handles[0], 1, 0, 1, QStringLiteral("p-1")};
+    remembered.Lost = true;
+    TFacts unknown = remembered;
+    unknown.ConnType = 0;
+    const QSet<void *> current{&handles[0], &handles[1]};
+    const struct {
+        const char *name;
+        const TFacts &old;
+        TFacts candidate;
+        bool eligible;
+    } cases[] = {
+        {"the remembered system", remembered, {&handles[2], 1, 0, 1, QStringLiteral("p-1")}, true},
+        {"the remembered system of another provider", remembered, {&handles[2], 1, 3, 1, QStringLiteral("p-1")},
+         true},
+        {"another system than remembered", remembered, {&handles[2], 2, 0, 1, QStringLiteral("p-1")}, false},
+        {"any system when none is known", unknown, {&handles[2], 2, 3, 1, QStringLiteral("p-1")}, true},
+        {"another project", unknown, {&handles[2], 2, 0, 1, QStringLiteral("p-2")}, false},
+        {"a current source server", unknown, {&handles[1], 1, 0, 1, QStringLiteral("p-1")}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(TChartsSelectConnectionDialog::IsEligible(c.old, c.candidate, current), c.eligible);
+    }
+}
+
 TEST(ChangeLinkedFilePathDialog, BrowsingStartsFromTheFileNameAndItsExtension)
 {
     using Form = TChartsDataSourceChangeLinkedFilePathForm;

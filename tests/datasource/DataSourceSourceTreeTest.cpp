@@ -6,6 +6,7 @@
 #include "ChartsDataSourceChangeLinkedFilePath.h"
 #include "ZelmoraRoutines_ServerTypes.h"
 #include "ZelmoraComboBox.h"
+#include "ZelmoraComboBoxPopup.h"
 #include "CMServer.h"
 #include "CMHolder.h"
 #include "ChartsSelectConnectionDialog.h"
@@ -1605,6 +1606,51 @@ protected:
         TSourceTreeNode *section = form->DanglingSectionNode();
         return section && section->childCount() == 1 ? static_cast<TSourceTreeNode *>(section->child(0)) : nullptr;
     }
+    // Select Another Connection from the not-found connection's context
+    // menu, the question whether it may close answered yes; inDialog has the
+    // dialog once it is shown, and ends it. False when it never showed.
+    static bool selectAnotherConnection(TChartsDataSourceDesignForm *form,
+                                        const std::function<void(TChartsSelectConnectionDialog *)> &inDialog)
+    {
+        TSourceTreeNode *connection = danglingConnection(form);
+        if (!connection)
+            return false;
+        treeclicks::RightClickItem(form->SourceTree(), connection);
+        bool shown = false;
+        QTimer watcher;
+        watcher.setInterval(20);
+        QObject::connect(&watcher, &QTimer::timeout, &watcher, [&] {
+            if (auto *question = qobject_cast<TWDialogForm *>(QApplication::activeModalWidget())) {
+                QTest::mouseClick(question->btOK, Qt::LeftButton);
+                return;
+            }
+            auto *dialog = qobject_cast<TChartsSelectConnectionDialog *>(QApplication::activeModalWidget());
+            if (!dialog || shown)
+                return;
+            shown = true;
+            inDialog(dialog);
+        });
+        watcher.start();
+        form->Actions()->Action("acSelectAnotherConnection")->trigger();
+        watcher.stop();
+        return shown;
+    }
+    // The connection list of the dialog as the user opens it (F4 on the
+    // box): its tree once shown, nil when it did not open.
+    static QTreeWidget *openList(TChartsSelectConnectionDialog *dialog)
+    {
+        dialog->cbConn->setFocus();
+        QTest::keyClick(dialog->cbConn, Qt::Key_F4);
+        TZelmoraComboBoxPopup *popup = dialog->cbConn->CustomPopup();
+        if (!popup || !waitUntil([&] { return popup->IsOpen(); }))
+            return nullptr;
+        return popup->Frame()->VTree;
+    }
+    static QTreeWidgetItem *listRow(QTreeWidget *list, const QString &text)
+    {
+        const QList<QTreeWidgetItem *> rows = list->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        return rows.size() == 1 ? rows.first() : nullptr;
+    }
 };
 
 } // namespace
@@ -1642,24 +1688,10 @@ TEST_F(DanglingConnectionTest, TheFilterHidesTheNotFoundSectionWithoutAMatch)
 TEST_F(DanglingConnectionTest, SelectAnotherConnectionOffersTheProjectsConnectionsWithPictures)
 {
     TChartsDataSourceDesignForm *form = openWithDanglingSample();
-    TSourceTreeNode *connection = danglingConnection(form);
-    ASSERT_NE(connection, nullptr);
-    treeclicks::RightClickItem(form->SourceTree(), connection);
+    ASSERT_NE(danglingConnection(form), nullptr);
     QStringList offered;
     QList<qint32> pictures;
-    bool shown = false;
-    QTimer watcher;
-    watcher.setInterval(20);
-    QObject::connect(&watcher, &QTimer::timeout, &watcher, [&] {
-        // The question whether the connection may close is answered yes.
-        if (auto *question = qobject_cast<TWDialogForm *>(QApplication::activeModalWidget())) {
-            QTest::mouseClick(question->btOK, Qt::LeftButton);
-            return;
-        }
-        auto *dialog = qobject_cast<TChartsSelectConnectionDialog *>(QApplication::activeModalWidget());
-        if (!dialog || shown)
-            return;
-        shown = true;
+    const bool shown = selectAnotherConnection(form, [&](TChartsSelectConnectionDialog *dialog) {
         TZelmoraComboBox *list = dialog->cbConn;
         for (int i = 0; i < list->count(); ++i)
             if (auto *server = dynamic_cast<TCMServer *>(list->ItemObject(i))) {
@@ -1671,12 +1703,73 @@ TEST_F(DanglingConnectionTest, SelectAnotherConnectionOffersTheProjectsConnectio
             }
         QTest::mouseClick(dialog->btCancel, Qt::LeftButton);
     });
-    watcher.start();
-    form->Actions()->Action("acSelectAnotherConnection")->trigger();
-    watcher.stop();
     ASSERT_TRUE(shown);
     EXPECT_EQ(offered, QStringList{QStringLiteral("Sample Renamed")});
     EXPECT_EQ(pictures, QList<qint32>{ObtainServerImageIndex(ccSQLITE, 0, true)});
+}
+
+// The list the user opens draws each connection with its opened picture,
+// the one the closed box shows once it is chosen.
+TEST_F(DanglingConnectionTest, TheOpenedConnectionListDrawsEachConnectionsPicture)
+{
+    TChartsDataSourceDesignForm *form = openWithDanglingSample();
+    ASSERT_NE(danglingConnection(form), nullptr);
+    QImage expected;
+    QImage drawn;
+    QImage iconOfRow;
+    const bool shown = selectAnotherConnection(form, [&](TChartsSelectConnectionDialog *dialog) {
+        expected = dialog->DefaultImageList16x16()->GetPixmap(ObtainServerImageIndex(ccSQLITE, 0, true)).toImage();
+        if (QTreeWidget *list = openList(dialog)) {
+            if (QTreeWidgetItem *row = listRow(list, QStringLiteral("Sample Renamed"))) {
+                iconOfRow = row->icon(0).pixmap(16, 16).toImage();
+                const QRect at = list->visualItemRect(row);
+                drawn = list->viewport()->grab(QRect(at.left(), at.top(), 24, at.height())).toImage();
+            }
+        }
+        QTest::keyClick(dialog->cbConn->CustomPopup()->Satellite()->Edit, Qt::Key_Escape);
+        QTest::mouseClick(dialog->btCancel, Qt::LeftButton);
+    });
+    ASSERT_TRUE(shown);
+    ASSERT_FALSE(expected.isNull());
+    ASSERT_FALSE(drawn.isNull()) << "the list shows no row \"Sample Renamed\"";
+    EXPECT_EQ(iconOfRow.convertToFormat(QImage::Format_ARGB32), expected.convertToFormat(QImage::Format_ARGB32));
+    // Where the row's picture stands the list draws colour, not only the
+    // row's background and grey text.
+    int coloured = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+        for (int x = 0; x < drawn.width(); ++x)
+            coloured += drawn.pixelColor(x, y).hsvSaturation() > 80 ? 1 : 0;
+    EXPECT_GT(coloured, 10);
+}
+
+// Choosing a connection of the project for the not-found one and pressing
+// OK puts it in the lost one's place: the not-found section goes, and the
+// chosen connection stands in the project's section.
+TEST_F(DanglingConnectionTest, OKReplacesTheNotFoundConnectionByTheChosenOne)
+{
+    TChartsDataSourceDesignForm *form = openWithDanglingSample();
+    ASSERT_NE(danglingConnection(form), nullptr);
+    datasourcetest::ShownCoreErrors::Clear();
+    QString chosen;
+    const bool shown = selectAnotherConnection(form, [&](TChartsSelectConnectionDialog *dialog) {
+        if (QTreeWidget *list = openList(dialog)) {
+            if (QTreeWidgetItem *row = listRow(list, QStringLiteral("Sample Renamed"))) {
+                // A click in the first moments after opening is not taken.
+                QTest::qWait(400);
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(row).center());
+            }
+        }
+        chosen = dialog->cbConn->currentText();
+        QTest::mouseClick(dialog->btOK, Qt::LeftButton);
+    });
+    ASSERT_TRUE(shown);
+    ASSERT_EQ(chosen, QStringLiteral("Sample Renamed"));
+    ASSERT_TRUE(waitUntil([&] {
+        return !form->DanglingSectionNode() && form->ProjectSectionNode() &&
+               datasourcetest::ConnectionNodeNamed(form, QStringLiteral("Sample Renamed"));
+    })) << datasourcetest::ShownCoreErrors::Text();
+    EXPECT_TRUE(waitUntilIdle());
+    EXPECT_EQ(datasourcetest::ShownCoreErrors::Text(), "");
 }
 
 // Recreating a connection the project lost says why it cannot be done.

@@ -11,6 +11,7 @@
 #include "Connection.h"
 #include "DataSourceDesignActions.h"
 #include "KorInterface.h"
+#include "VirtualStringTree.h"
 #include "WorkspaceActions.h"
 #include "ZelmoraThreadCenter.h"
 
@@ -163,6 +164,41 @@ protected:
         QApplication::processEvents();
     }
 
+    // The workspace saved with Ctrl+S's command as savedPath, closed and
+    // opened again from that file.
+    void saveAndReopen(const char *what)
+    {
+        workspace->WorkspaceActions()->Action(QStringLiteral("acSave"))->trigger();
+        ASSERT_TRUE(waitUntil([&] {
+            return QFileInfo::exists(savedPath) && !workspace->windowTitle().startsWith(QStringLiteral("Saving"));
+        })) << what;
+        threads->WaitThreadsTerminate();
+
+        closeWorkspace();
+        workspace = OpenWorkspaceStartupScreen(nullptr);
+        workspace->OpenWorkspaceFile(savedPath, nullptr, false);
+        ASSERT_TRUE(waitUntil([&] { return !workspace->PreparingWorkspace() && !workspace->IsStartScreenShown(); }));
+        service = workspace->FormServiceHandle();
+    }
+    // A designer of "Inside" with its one connection of its own listed;
+    // that connection's node, nil when there is none.
+    QTreeWidgetItem *insideConnection()
+    {
+        void *dataSource = dataSourceNamed(QStringLiteral("Inside"));
+        EXPECT_NE(dataSource, nullptr);
+        if (!dataSource)
+            return nullptr;
+        auto *form = new TChartsDataSourceDesignForm();
+        forms.append(form);
+        form->PrepareShow(nullptr, nullptr, dataSource, service, workspace->ChartsHandle());
+        EXPECT_TRUE(waitUntil([&] { return !form->IsPreparing() && form->WorkspaceSectionNode(); }));
+        if (!form->WorkspaceSectionNode() || form->WorkspaceSectionNode()->childCount() != 1) {
+            ADD_FAILURE() << "the data source lists no connection of its own";
+            return nullptr;
+        }
+        return form->WorkspaceSectionNode()->child(0);
+    }
+
     // What Edit Connection shows of each setting of the system.
     struct Shown {
         bool boxTicked = false;
@@ -171,19 +207,10 @@ protected:
     std::vector<Shown> shownOnEdit(const SystemCase &system)
     {
         std::vector<Shown> shown;
-        void *dataSource = dataSourceNamed(QStringLiteral("Inside"));
-        EXPECT_NE(dataSource, nullptr);
-        if (!dataSource)
+        QTreeWidgetItem *connection = insideConnection();
+        if (!connection)
             return shown;
-        auto *form = new TChartsDataSourceDesignForm();
-        forms.append(form);
-        form->PrepareShow(nullptr, nullptr, dataSource, service, workspace->ChartsHandle());
-        EXPECT_TRUE(waitUntil([&] { return !form->IsPreparing() && form->WorkspaceSectionNode(); }));
-        if (!form->WorkspaceSectionNode() || form->WorkspaceSectionNode()->childCount() != 1) {
-            ADD_FAILURE() << "the reopened data source lists no connection of its own";
-            return shown;
-        }
-        form->SourceTree()->setCurrentItem(form->WorkspaceSectionNode()->child(0));
+        connection->treeWidget()->setCurrentItem(connection);
         QTimer watcher;
         watcher.setInterval(20);
         QObject::connect(&watcher, &QTimer::timeout, &watcher, [&] {
@@ -198,7 +225,7 @@ protected:
             QTest::mouseClick(editor->btCancel, Qt::LeftButton);
         });
         watcher.start();
-        form->Actions()->Action("acEditConnection")->trigger();
+        forms.last()->Actions()->Action("acEditConnection")->trigger();
         watcher.stop();
         return shown;
     }
@@ -216,17 +243,7 @@ TEST_F(WorkspaceConnectionSettingsKeptTest, EverySettingTypedIsShownAgainAfterSa
             ASSERT_NO_FATAL_FAILURE(openSampleWorkspace());
         ASSERT_NO_FATAL_FAILURE(makeConnection(system));
         savedPath = documents.filePath(QString::number(int(system.type)) + QStringLiteral(".zbi"));
-        workspace->WorkspaceActions()->Action(QStringLiteral("acSave"))->trigger();
-        ASSERT_TRUE(waitUntil([&] {
-            return QFileInfo::exists(savedPath) && !workspace->windowTitle().startsWith(QStringLiteral("Saving"));
-        })) << system.name;
-        threads->WaitThreadsTerminate();
-
-        closeWorkspace();
-        workspace = OpenWorkspaceStartupScreen(nullptr);
-        workspace->OpenWorkspaceFile(savedPath, nullptr, false);
-        ASSERT_TRUE(waitUntil([&] { return !workspace->PreparingWorkspace() && !workspace->IsStartScreenShown(); }));
-        service = workspace->FormServiceHandle();
+        ASSERT_NO_FATAL_FAILURE(saveAndReopen(system.name));
 
         const std::vector<Shown> shown = shownOnEdit(system);
         ASSERT_EQ(shown.size(), system.settings.size()) << system.name << ": Edit Connection showed no editor";
@@ -244,6 +261,25 @@ TEST_F(WorkspaceConnectionSettingsKeptTest, EverySettingTypedIsShownAgainAfterSa
         forms.clear();
         closeWorkspace();
     }
+}
+
+// A connection of the workspace's own on its one, default profile reads as
+// its name alone in the source tree, before the workspace is saved and
+// after it was opened again: the grey "- profile" text is for another
+// profile made active.
+TEST_F(WorkspaceConnectionSettingsKeptTest, AConnectionOnItsDefaultProfileShowsNoProfileAfterSaveAndReopen)
+{
+    ASSERT_NO_FATAL_FAILURE(makeConnection({"PostgreSQL", ccPGSQL, {}}));
+    const auto shown = [](QTreeWidgetItem *node) {
+        return node ? node->text(0) + QLatin1Char('|') + node->data(0, SecondaryTextRole).toString() : QString();
+    };
+    EXPECT_EQ(shown(insideConnection()), QStringLiteral("inside|"));
+    for (QPointer<TChartsDataSourceDesignForm> &form : forms)
+        delete form.data();
+    forms.clear();
+    savedPath = documents.filePath(QStringLiteral("profile.zbi"));
+    ASSERT_NO_FATAL_FAILURE(saveAndReopen("PostgreSQL"));
+    EXPECT_EQ(shown(insideConnection()), QStringLiteral("inside|"));
 }
 
 } // namespace settingskept

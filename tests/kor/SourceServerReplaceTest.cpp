@@ -59,3 +59,62 @@ TEST_F(ChartsWorkspaceTest, ReplacingASourceServerTakesOnlyTheSameKindFromThePro
     EXPECT_EQ(read.front(), std::vector<std::string>{"1"});
     EXPECT_TRUE(errors().empty()) << errorsText();
 }
+
+// A connection the project lost is known by its name and, where its tables
+// kept it, by its database system: only a connection of that system takes
+// its place; when nothing of the system is known any connection of the
+// project may.
+TEST_F(ChartsWorkspaceTest, ALostConnectionIsReplacedByOneOfTheSystemItsTablesRemember)
+{
+    constexpr qint32 Name = 0;
+    constexpr qint32 DisplayName = 2;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    void *service = newService();
+    void *withTables = queryDataSource(service, QStringLiteral("Numbers"), QStringLiteral("SELECT 1 AS one"));
+    void *withoutTables = nullptr;
+    void *diagram = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithLinkServers(service, QStringLiteral("Bare"),
+                                                                       {sampleServer()}, withoutTables, diagram));
+    settle(service);
+    const QString copy = folder.filePath(QStringLiteral("second.db"));
+    ASSERT_TRUE(QFile::copy(samplePath(), copy));
+    void *second = sqliteConnection("Second", copy.toStdString()).first;
+    ASSERT_NE(second, nullptr);
+    // The project's sample connection goes by another name now: both data
+    // sources link a name the project lacks.
+    writeString(sampleServer(), Name, "Renamed");
+    writeString(sampleServer(), DisplayName, "Renamed");
+    const auto lostOf = [&](void *dataSource) {
+        void *lost = facade.chartsWorkspaceFormObtainSourceServer(service, dataSource, 0);
+        EXPECT_EQ(facade.chartsWorkspaceFormObtainSourceServerOwnership(service, dataSource, lost),
+                  ChartsDataSourceServerOwnershipDangling);
+        return lost;
+    };
+    void *elsewhere = newConnection(ccPGSQL, "Elsewhere");
+    ASSERT_NE(elsewhere, nullptr);
+
+    void *lost = lostOf(withTables);
+    forgetErrors();
+    EXPECT_FALSE(facade.chartsWorkspaceFormReplaceSourceServer(service, withTables, lost, elsewhere))
+        << "the tables were read with SQLite";
+    EXPECT_EQ(facade.chartsWorkspaceFormObtainSourceServer(service, withTables, 0), lost);
+    EXPECT_FALSE(errors().empty()) << "a refusal says why";
+    forgetErrors();
+    ASSERT_TRUE(facade.chartsWorkspaceFormReplaceSourceServer(service, withTables, lost, second)) << errorsText();
+    settle(service);
+    ASSERT_EQ(facade.chartsWorkspaceFormObtainNumberOfSourceServers(service, withTables), 1u);
+    EXPECT_EQ(facade.chartsWorkspaceFormObtainSourceServer(service, withTables, 0), second);
+    void *dataset = refreshed(service, withTables);
+    ASSERT_NE(dataset, nullptr) << errorsText();
+    EXPECT_EQ(rows(dataset), Rows{{"1"}});
+
+    void *bare = lostOf(withoutTables);
+    ASSERT_TRUE(facade.chartsWorkspaceFormReplaceSourceServer(service, withoutTables, bare, elsewhere))
+        << errorsText();
+    settle(service);
+    EXPECT_EQ(facade.chartsWorkspaceFormObtainSourceServer(service, withoutTables, 0), elsewhere);
+    EXPECT_EQ(facade.chartsWorkspaceFormObtainSourceServerOwnership(service, withoutTables, elsewhere),
+              ChartsDataSourceServerOwnershipCurrentProject);
+    EXPECT_TRUE(errors().empty()) << errorsText();
+}

@@ -14,6 +14,7 @@
 #include "ChartsDashboardDesignForm.h"
 #include "ChartsDataSourceDesignForm.h"
 #include "ChartsWorkspaceDesignForm.h"
+#include "DockTabHost.h"
 #include "MessageDialog.h"
 #include "WorkspaceActions.h"
 #include "WorkspaceDesignerFactory.h"
@@ -21,6 +22,8 @@
 #include "WorkspaceObjectList.h"
 #include "WorkspaceObjectOperations.h"
 #include "WorkspaceObjectSource.h"
+#include "WindowlessPictures.h"
+#include "ZelmoraRoutines_Charts.h"
 #include "ZelmoraThreadCenter.h"
 #include "libkor.h"
 #include "libmeru.h"
@@ -408,4 +411,43 @@ TEST_F(WorkspaceDesignersTest, TheViewMenuShowsTheChartDesignersPaneStatesAndFoc
     sort->trigger();
     QApplication::processEvents();
     EXPECT_TRUE(designer->SortFrame()->isHidden()) << "a treemap's sort pane cannot be opened";
+}
+
+// A data source's designer carries the data source's picture wherever it
+// is shown: on its tab in the workspace window, and on the window of its own
+// and that window's tab once F11 puts it in focus mode.
+TEST_F(WorkspaceDesignersTest, ADataSourcesDesignerShowsItsPictureOnItsTabAndInFocusModesWindow)
+{
+    TCoreWorkspaceObjectSource source(workspace->FormServiceHandle(), workspace->ChartsHandle());
+    TWorkspaceDesignerTabs *tabs = workspace->DesignerTabs();
+    tabs->CloseAllDesignerTabs();
+    ASSERT_FALSE(source.DataSources().isEmpty());
+    void *dataSource = source.DataSources().first();
+    workspace->ObjectOperations()->Design(TChartsObjectKind::DataSource, dataSource);
+    auto *designer = dynamic_cast<TChartsDataSourceDesignForm *>(tabs->TabDesigner(tabs->ActiveTab()));
+    ASSERT_NE(designer, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return !designer->IsPreparing(); }));
+    const QImage expected =
+        ImageListIcon16(designer, ObtainChartsObjectImageIndex(dataSource, workspace->FormServiceHandle()))
+            .pixmap(16, 16)
+            .toImage();
+    ASSERT_FALSE(expected.isNull());
+    const auto picture = [](const QIcon &icon) { return icon.pixmap(16, 16).toImage(); };
+    const int tab = tabs->TabBar()->IndexOfObject(designer);
+    ASSERT_GT(tab, 0);
+    EXPECT_EQ(picture(tabs->TabBar()->tabIcon(tab)), expected) << "the workspace window's tab";
+
+    workspace->activateWindow();
+    QTest::keyClick(designer, Qt::Key_F11);
+    ASSERT_TRUE(waitUntil([&] { return designer->window() != workspace.data(); }));
+    auto *focusWindow = qobject_cast<TDockTabHostForm *>(designer->window());
+    ASSERT_NE(focusWindow, nullptr);
+    EXPECT_EQ(picture(focusWindow->windowIcon()), expected) << "the focus-mode window";
+    const int own = focusWindow->DockTabStrip()->IndexOfObject(designer);
+    ASSERT_GE(own, 0);
+    EXPECT_EQ(picture(focusWindow->DockTabStrip()->tabIcon(own)), expected) << "the focus-mode window's tab";
+    EXPECT_NE(picture(focusWindow->windowIcon()), picture(workspace->windowIcon()));
+
+    QTest::keyClick(designer, Qt::Key_F11);
+    EXPECT_TRUE(waitUntil([&] { return designer->window() == workspace.data(); }));
 }

@@ -398,4 +398,15 @@ void holdDefaultSettingsLocked(KorObject &server, const std::shared_ptr<KorObjec
         held->push_back(settings);
 }
 
+void activateHeldSettingsLocked(KorObject &server)
+{
+    PropertySet &properties = server.properties();
+    const auto *held = std::get_if<ObjectElements>(properties.find(ServerProp::HeldSettings));
+    KorObject *settings = held && !held->empty() ? held->front().get() : nullptr;
+    for (std::int32_t number : {ServerProp::ActiveSettings, ServerProp::DefaultSettings}) {
+        if (auto *handle = std::get_if<HandleRef>(properties.change(number)))
+            handle->handle = settings;
+    }
+}
+
 } // namespace korlib::servers

@@ -124,5 +124,9 @@ std::shared_ptr<KorObject> makeServer(libkorInterface::TCCConnType connType, Kor
 // caller holds the store's lock exclusively, and keeps its own pointer to
 // settings until it has released the lock.
 void holdDefaultSettingsLocked(KorObject &server, const std::shared_ptr<KorObject> &settings);
+// A connection made from a copy or read from a file holds its default
+// settings only: they become its default and its active settings (none
+// without held settings). The caller holds the store's lock exclusively.
+void activateHeldSettingsLocked(KorObject &server);
 
 } // namespace korlib::servers

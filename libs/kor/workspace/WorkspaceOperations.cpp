@@ -101,9 +101,7 @@ void linkServers(Service &ws, KorObject &dataSource, const std::vector<void *> &
         } else if (const std::optional<ObjectCopy> copy = forms::copyOf(server)) {
             std::shared_ptr<KorObject> made = forms::make(*copy, &dataSource);
             auto locker = writing();
-            const ObjectElements *settings = listValue(*made, dbtree::ServerProp::HeldSettings);
-            setHandleValue(*made, dbtree::ServerProp::Settings,
-                           settings && !settings->empty() ? settings->front().get() : nullptr);
+            servers::activateHeldSettingsLocked(*made);
             copies.push_back(std::move(made));
         }
     }
@@ -850,9 +848,7 @@ void *prepareDuplicateServer(Service &ws, void *server)
     std::shared_ptr<KorObject> made = forms::make(*copy, project);
     {
         auto locker = writing();
-        const ObjectElements *settings = listValue(*made, dbtree::ServerProp::HeldSettings);
-        setHandleValue(*made, dbtree::ServerProp::Settings,
-                       settings && !settings->empty() ? settings->front().get() : nullptr);
+        servers::activateHeldSettingsLocked(*made);
     }
     ws.handOut(made.get(), WorkingCopyKind::DuplicateServer, made, nullptr, nullptr);
     return made.get();
@@ -891,8 +887,7 @@ bool createServerInProject(Service &ws, void *dataSource, void *server)
     }
     setTextValue(*made, dbtree::ServerProp::Name, name);
     setTextValue(*made, dbtree::ServerProp::DisplayName, name);
-    const ObjectElements *settings = listValue(*made, dbtree::ServerProp::HeldSettings);
-    setHandleValue(*made, dbtree::ServerProp::Settings, settings && !settings->empty() ? settings->front().get() : nullptr);
+    servers::activateHeldSettingsLocked(*made);
     connections->push_back(made);
     return true;
 }
@@ -905,11 +900,15 @@ bool replaceSourceServer(Service &ws, void *dataSource, void *source, void *repl
         return false;
     // Only a connection of the same system and provider from the project
     // that owns the workspace can stand in: the nodes keep their tables and
-    // SQL, which another kind of connection could not read.
+    // SQL, which another kind of connection could not read. Of a connection
+    // the project lost only the system its tables were read with may be
+    // known, and nothing of it when the file kept none.
     const ConnectionFacts was = tree::connectionOf(source);
     const ConnectionFacts now = tree::connectionOf(replacement);
-    if (was.connType != now.connType || was.serviceProvider != now.serviceProvider ||
-        !ws.owner() || tree::enclosing(replacement, tree::Enclosing::Project) != ws.owner()) {
+    const bool sameKind = old->ownership == ChartsDataSourceServerOwnershipDangling
+                              ? was.connType == ccUnknown || was.connType == now.connType
+                              : was.connType == now.connType && was.serviceProvider == now.serviceProvider;
+    if (!sameKind || !ws.owner() || tree::enclosing(replacement, tree::Enclosing::Project) != ws.owner()) {
         forms::showError("Only a connection of the same kind from the workspace's project can replace a connection.");
         return false;
     }

@@ -29,6 +29,7 @@
 #include "tree/LocalProject.h"
 #include "tree/PasswordRequests.h"
 #include "tree/TreeKinds.h"
+#include "servers/ServerObjects.h"
 #include "workers/SerialWorker.h"
 
 #include <algorithm>
@@ -784,11 +785,8 @@ void WorkspaceService::fixHandles(KorObject *object, const WorkspaceIds *ids)
                            {Projections, DataSourceProp::Projections}});
         std::unique_lock store(ObjectStore::instance().lock());
         if (ObjectElements *servers = listValue(*object, DataSourceProp::WorkspaceServers)) {
-            for (const auto &server : *servers) {
-                const ObjectElements *settings = listValue(*server, dbtree::ServerProp::HeldSettings);
-                setHandleValue(*server, dbtree::ServerProp::Settings,
-                               settings && !settings->empty() ? settings->front().get() : nullptr);
-            }
+            for (const auto &server : *servers)
+                korlib::servers::activateHeldSettingsLocked(*server);
         }
         if (ObjectElements *nodes = listValue(*object, DataSourceProp::Nodes)) {
             for (const auto &node : *nodes) {
@@ -893,9 +891,22 @@ std::vector<SourceServer> WorkspaceService::sourceServers(KorObject *dataSource)
     {
         std::unique_lock store(ObjectStore::instance().lock());
         ObjectElements *dangling = listValue(*dataSource, DataSourceProp::DanglingServers);
+        const ObjectElements *nodes = listValue(*dataSource, DataSourceProp::Nodes);
         for (std::size_t i = 0; i < made.size(); ++i) {
             setTextValue(*made[i], dbtree::ServerProp::Name, missing[i]);
             setTextValue(*made[i], dbtree::ServerProp::DisplayName, missing[i]);
+            // The tables read through the lost connection remember its
+            // database system where the file kept it: whatever takes its
+            // place must read them the same way.
+            for (std::size_t n = 0; nodes && n < nodes->size(); ++n) {
+                const KorObject &node = *(*nodes)[n];
+                const std::int64_t connType = intValue(node, NodeProp::ServerConnType);
+                if (textValue(node, NodeProp::ServerName) == missing[i] && connType > ccUnknown &&
+                    connType < std::int64_t(TCCConnTypeCount)) {
+                    made[i]->setConnectionFacts({std::uint32_t(connType), 0, 0});
+                    break;
+                }
+            }
             if (dangling)
                 dangling->push_back(made[i]);
         }
