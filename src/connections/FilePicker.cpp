@@ -1,5 +1,7 @@
 #include "FilePicker.h"
 
+#include "FolderPicker.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -25,7 +27,7 @@ bool PickFileInto(TFilePickerMode AMode, const QString &AFilter, const QString &
             dialog.setDefaultSuffix(ADefaultSuffix);
         if (!AFileName.isEmpty()) {
             const QFileInfo current(AFileName);
-            dialog.setDirectory(current.absolutePath());
+            dialog.setDirectory(NearestExistingFolder(current.absolutePath()));
             dialog.selectFile(current.fileName());
         }
         if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())

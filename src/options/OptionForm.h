@@ -25,6 +25,7 @@
 
 #include <memory>
 
+class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -237,6 +238,7 @@ private:
     QLineEdit *AddEditRow(QWidget *APage, const QString &ALabel, QLineEdit *&AEdit, bool AVisible = true,
                           QLabel **ALabelOut = nullptr);
     QLineEdit *AddPathRow(QWidget *APage, const QString &ALabel, QLineEdit *&AEdit, bool AFolder, bool AVisible);
+    static void OpenPickerOnDoubleClick(QWidget *AEdit, QAbstractButton *AButton);
     TColorPanel *NewColorPanel();
     void SetRowVisible(QWidget *AControl, bool AVisible);
     void BuildCategoryTree();
@@ -332,6 +334,8 @@ private:
     void PlaceNotificationBar();
     void SetConnectivityControlsEnabled(bool AEnabled);
     void LoadTestingGroupLabels();
+    void PlaceTestingLabel(QLabel *AGroupLabel);
+    void BuildDiagnosisRow();
 
     bool FTestingConnectivity = false;
     int FTestingCount = 0;
@@ -339,10 +343,6 @@ private:
     bool FDestroying = false;
     // The node whose configuration the editor shows.
     QTreeWidgetItem *FEditedNode = nullptr;
-    // Which of the editor's fields the user edited since it was shown: only
-    // those are written back, so an untouched temperature keeps its value.
-    QHash<QString, bool> FEditedFields;
-    bool FFillingEditor = false;
     libkorInterface::TCMAIAssistantProvider FEditorProvider = libkorInterface::AIAssistantProviderOpenAI;
     QHash<QWidget *, QWidget *> FRowOf;
     QHash<QTreeWidgetItem *, TCMAIAssistantConfig *> FConfigs;

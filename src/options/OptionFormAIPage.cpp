@@ -279,38 +279,20 @@ void TOptionForm::BuildAIAssistantMenus()
     connect(btAIAssistantConfigDelete, &QToolButton::clicked, this, &TOptionForm::DeleteAIAssistantConfig);
 }
 
-// The editor: each field remembers that the user edited it.
+// The editor: the name shows in the list as it is typed; the host gives the
+// endpoint and the temperature its description.
 void TOptionForm::ConnectAIAssistantEditor()
 {
-    const auto track = [this](const QString &field) {
-        if (!FFillingEditor)
-            FEditedFields.insert(field, true);
-    };
-    connect(edAIAssistantName, &QLineEdit::textEdited, this, [this, track](const QString &text) {
-        track(QStringLiteral("Name"));
+    connect(edAIAssistantName, &QLineEdit::textEdited, this, [this](const QString &text) {
         if (TCMAIAssistantConfig *config = ConfigOf(FEditedNode)) {
             config->FName_Cache = text;
             FEditedNode->setText(0, text);
         }
     });
     connect(edAIAssistantName, &QLineEdit::editingFinished, this, [this] { SortAIAssistantConfigs(); });
-    connect(edAIAssistantAPIHost, &QLineEdit::textChanged, this, [this, track] {
-        track(QStringLiteral("APIHost"));
-        UpdateAIAssistantEndpoint();
-    });
-    connect(edAIAssistantAPIKey, &QLineEdit::textChanged, this, [track] { track(QStringLiteral("APIKey")); });
-    connect(edAIAssistantModel, &QLineEdit::textChanged, this, [track] { track(QStringLiteral("Model")); });
-    connect(edAIAssistantMaxTokens, &QLineEdit::textChanged, this, [track] { track(QStringLiteral("MaxTokens")); });
-    connect(ckAIAssistantTemperature, &QCheckBox::toggled, this, [this, track] {
-        track(QStringLiteral("UseTemperature"));
-        UpdateTemperatureControls();
-    });
-    connect(tbAIAssistantTemperature, &QSlider::valueChanged, this, [this, track] {
-        track(QStringLiteral("Temperature"));
-        UpdateTemperatureControls();
-    });
-    connect(meAIAssistantInstructions, &QPlainTextEdit::textChanged, this,
-            [track] { track(QStringLiteral("UserInstructions")); });
+    connect(edAIAssistantAPIHost, &QLineEdit::textChanged, this, [this] { UpdateAIAssistantEndpoint(); });
+    connect(ckAIAssistantTemperature, &QCheckBox::toggled, this, [this] { UpdateTemperatureControls(); });
+    connect(tbAIAssistantTemperature, &QSlider::valueChanged, this, [this] { UpdateTemperatureControls(); });
     connect(vtAIAssistantConfig, &QTreeWidget::currentItemChanged, this,
             [this](QTreeWidgetItem *, QTreeWidgetItem *previous) {
                 WriteBackAIAssistantConfig(previous);
@@ -479,8 +461,15 @@ void TOptionForm::LayoutAIAssistantEditor(TCMAIAssistantProvider AProvider)
     // The local providers need no key.
     edAIAssistantAPIKey->setVisible(!local);
     FRowOf.value(edAIAssistantAPIKey)->setVisible(!local);
-    if (QWidget *help = findChild<QWidget *>(QStringLiteral("imgAIAssistantHelp")))
-        help->setVisible(!local);
+    // The help article explains the key where there is one, else the host.
+    if (QWidget *help = findChild<QWidget *>(QStringLiteral("imgAIAssistantHelp"))) {
+        auto *grid = static_cast<QGridLayout *>(plAIAssistantConfigClient->layout());
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(grid->indexOf(local ? edAIAssistantAPIHost : edAIAssistantAPIKey), &row, &column, &rows,
+                              &columns);
+        grid->removeWidget(help);
+        grid->addWidget(help, row, column + 1);
+    }
     const bool anthropic = AProvider == AIAssistantProviderAnthropic;
     edAIAssistantMaxTokens->setVisible(anthropic);
     FRowOf.value(edAIAssistantMaxTokens)->setVisible(anthropic);
@@ -496,8 +485,6 @@ void TOptionForm::vtAIAssistantConfigChange()
     for (QWidget *control : plAIAssistantConfigClient->findChildren<QWidget *>())
         control->setEnabled(config);
     edAIAssistantAPIKey->setEchoMode(QLineEdit::Password);
-    FFillingEditor = true;
-    FEditedFields.clear();
     if (config) {
         FEditorProvider = config->FProvider_Cache;
         LayoutAIAssistantEditor(config->FProvider_Cache);
@@ -531,7 +518,6 @@ void TOptionForm::vtAIAssistantConfigChange()
     }
     UpdateAIAssistantEndpoint();
     UpdateTemperatureControls();
-    FFillingEditor = false;
     FNotificationBar->hide();
 }
 
@@ -540,30 +526,20 @@ void TOptionForm::WriteBackAIAssistantConfig(QTreeWidgetItem *ANode)
     TCMAIAssistantConfig *config = ConfigOf(ANode);
     if (FDestroying || !config || ANode != FEditedNode)
         return;
-    // Only what the user edited: an untouched temperature of 0.55 must not
-    // come back as the 0.5 the track bar can show.
-    const auto edited = [this](const char *field) { return FEditedFields.value(QLatin1String(field)); };
-    if (edited("Name"))
-        config->FName_Cache = edAIAssistantName->text();
-    if (edited("APIHost"))
-        config->FAPIHost_Cache = edAIAssistantAPIHost->text();
-    if (edited("APIKey"))
-        config->FAPIKey_Cache = edAIAssistantAPIKey->text();
-    if (edited("Model"))
-        config->FModel_Cache = edAIAssistantModel->text();
-    if (edited("MaxTokens")) {
-        bool ok = false;
-        const int tokens = edAIAssistantMaxTokens->text().toInt(&ok);
-        if (ok)
-            config->FMaxTokens_Cache = tokens;
-    }
-    if (edited("UseTemperature"))
-        config->FUseTemperature_Cache = ckAIAssistantTemperature->isChecked();
-    if (edited("Temperature"))
-        config->FTemperature_Cache = AITemperatureFromPosition(tbAIAssistantTemperature->value());
-    if (edited("UserInstructions"))
-        config->FUserInstructions_Cache = meAIAssistantInstructions->toPlainText();
-    FEditedFields.clear();
+    // The editors hold what the user sees, and that is what is kept: a
+    // stored temperature the track bar cannot show (0.55) comes back as the
+    // step it was shown at (0.5).
+    config->FName_Cache = edAIAssistantName->text();
+    config->FAPIHost_Cache = edAIAssistantAPIHost->text();
+    config->FAPIKey_Cache = edAIAssistantAPIKey->text();
+    config->FModel_Cache = edAIAssistantModel->text();
+    bool ok = false;
+    const int tokens = edAIAssistantMaxTokens->text().toInt(&ok);
+    if (ok)
+        config->FMaxTokens_Cache = tokens;
+    config->FUseTemperature_Cache = ckAIAssistantTemperature->isChecked();
+    config->FTemperature_Cache = AITemperatureFromPosition(tbAIAssistantTemperature->value());
+    config->FUserInstructions_Cache = meAIAssistantInstructions->toPlainText();
 }
 
 void TOptionForm::UpdateAIAssistantEndpoint()
@@ -620,9 +596,7 @@ void TOptionForm::DuplicateAIAssistantConfig()
     config->FModel_Cache = edAIAssistantModel->text();
     config->FMaxTokens_Cache = edAIAssistantMaxTokens->text().toInt();
     config->FUseTemperature_Cache = ckAIAssistantTemperature->isChecked();
-    config->FTemperature_Cache = FEditedFields.value(QStringLiteral("Temperature"))
-                                     ? AITemperatureFromPosition(tbAIAssistantTemperature->value())
-                                     : ConfigOf(source)->FTemperature_Cache;
+    config->FTemperature_Cache = AITemperatureFromPosition(tbAIAssistantTemperature->value());
     config->FUserInstructions_Cache = meAIAssistantInstructions->toPlainText();
     auto *node = new QTreeWidgetItem(vtAIAssistantConfig);
     node->setText(0, config->FName_Cache);

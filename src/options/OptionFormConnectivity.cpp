@@ -116,7 +116,7 @@ void TOptionForm::TestConnectivity()
     if (FTestingConnectivity || !CoreFacade || !ThreadCenter)
         return;
     tmDiagnose->stop();
-    SetRowVisible(laTesting, false);
+    laTesting->hide();
     SetRowVisible(meDiagnosedIssues, false);
     for (QLabel *image : {imgPublicWebsiteStatus, imgZelmoraWebsiteStatus, imgZelmoraWebServiceStatus})
         image->hide();
@@ -135,7 +135,8 @@ void TOptionForm::TestConnectivity()
     FTestingConnectivity = true;
     SetConnectivityControlsEnabled(false);
     laTesting->setText(Localization::rsConnEdTesting);
-    SetRowVisible(laTesting, true);
+    PlaceTestingLabel(laPublicWebsite);
+    laTesting->show();
     FTestingCount = 0;
     tmDiagnose->start();
 
@@ -167,14 +168,17 @@ void TOptionForm::TestConnectivity()
                     image->setToolTip(diagnosis);
                     image->show();
                 }
-                if (!last)
+                if (!last) {
+                    QLabel *const next[] = {self->laZelmoraWebsite, self->laZelmoraWebService};
+                    self->PlaceTestingLabel(next[group]);
                     return;
+                }
                 if (tested && !passed && !diagnosis.isEmpty()) {
                     self->meDiagnosedIssues->setPlainText(diagnosis);
                     self->SetRowVisible(self->meDiagnosedIssues, true);
                 }
                 self->tmDiagnose->stop();
-                self->SetRowVisible(self->laTesting, false);
+                self->laTesting->hide();
                 self->FTestingConnectivity = false;
                 self->SetConnectivityControlsEnabled(true);
             });

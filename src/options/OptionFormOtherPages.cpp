@@ -10,6 +10,7 @@
 #include "ZelmoraRoutines_Controls.h"
 #include "ColorPanel.h"
 #include "DataSetFields.h"
+#include "FilePicker.h"
 #include "FileTypes.h"
 #include "Localization.h"
 #include "MessageDialogs.h"
@@ -23,7 +24,6 @@
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -34,9 +34,12 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QStackedWidget>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -169,14 +172,47 @@ void TOptionForm::BuildConnectivityPage()
     statusRow(imgPublicWebsiteStatus, laPublicWebsite);
     statusRow(imgZelmoraWebsiteStatus, laZelmoraWebsite);
     statusRow(imgZelmoraWebServiceStatus, laZelmoraWebService);
+    // The running test's label stands beside the group being tested.
     laTesting = new QLabel(Localization::rsConnEdTesting);
+    PlaceTestingLabel(laPublicWebsite);
+    laTesting->hide();
+    BuildDiagnosisRow();
+}
+
+// The diagnosis of the web service shows only after that group failed, so
+// beside its icon: it starts under the group's label, 10 pixels below it,
+// takes the rest of the page's width and the room down to the bottom row
+// with Restore Defaults, leaving a gap of 16 pixels above it.
+void TOptionForm::BuildDiagnosisRow()
+{
     meDiagnosedIssues = new QPlainTextEdit;
     meDiagnosedIssues->setReadOnly(true);
-    meDiagnosedIssues->setMaximumHeight(90);
-    AddRow(plConnectivity, {laTesting});
-    AddRow(plConnectivity, {meDiagnosedIssues});
-    SetRowVisible(laTesting, false);
-    SetRowVisible(meDiagnosedIssues, false);
+    QWidget *row = AddRow(plConnectivity, {meDiagnosedIssues}, false);
+    auto *rowLayout = static_cast<QHBoxLayout *>(row->layout());
+    rowLayout->setStretchFactor(meDiagnosedIssues, 1);
+    rowLayout->setStretch(rowLayout->count() - 1, 0);
+    auto *pageLayout = static_cast<QVBoxLayout *>(plConnectivity->layout());
+    const QWidget *serviceRow = FRowOf.value(laZelmoraWebService);
+    const int labelLeft = imgZelmoraWebServiceStatus->minimumWidth() + serviceRow->layout()->spacing();
+    const int belowLabel = (serviceRow->minimumHeight() - laZelmoraWebService->sizeHint().height()) / 2 +
+                           pageLayout->spacing();
+    const int aboveBottomRow = pageLayout->contentsMargins().bottom() + PanelRight->parentWidget()->layout()->spacing();
+    rowLayout->setContentsMargins(labelLeft, std::max(0, 10 - belowLabel), 0, std::max(0, 16 - aboveBottomRow));
+    // While the diagnosis shows it takes all the room the page has over;
+    // the page's closing stretch then takes none.
+    pageLayout->setStretchFactor(row, 1);
+    pageLayout->setStretch(pageLayout->count() - 1, 0);
+}
+
+void TOptionForm::PlaceTestingLabel(QLabel *AGroupLabel)
+{
+    auto *layout = static_cast<QHBoxLayout *>(FRowOf.value(AGroupLabel)->layout());
+    if (QLayout *from = FRowOf.contains(laTesting) ? FRowOf.value(laTesting)->layout() : nullptr)
+        from->removeWidget(laTesting);
+    laTesting->setParent(FRowOf.value(AGroupLabel));
+    laTesting->setContentsMargins(std::max(0, 10 - layout->spacing()), 0, 0, 0);
+    layout->insertWidget(layout->indexOf(AGroupLabel) + 1, laTesting);
+    FRowOf.insert(laTesting, FRowOf.value(AGroupLabel));
 }
 
 void TOptionForm::BuildEnvironmentPage()
@@ -202,13 +238,13 @@ void TOptionForm::BuildEnvironmentPage()
     auto *ociButton = new QPushButton(QStringLiteral("..."));
     ociButton->setFixedWidth(32);
     connect(ociButton, &QPushButton::clicked, this, [this] {
-        const QString chosen = QFileDialog::getOpenFileName(this, QString(), cbOCIDLL->currentText(),
-                                                            Localization::rsOracleClientFilter);
-        if (!chosen.isEmpty()) {
-            cbOCIDLL->setCurrentText(chosen);
+        QString file = cbOCIDLL->currentText();
+        if (PickFileInto(fpOpenFile, Localization::rsOracleClientFilter, QString(), file, this)) {
+            cbOCIDLL->setCurrentText(file);
             FCBOCIDLLModified = true;
         }
     });
+    OpenPickerOnDoubleClick(cbOCIDLL->lineEdit(), ociButton);
     AddRow(plEnvironment, {new QLabel(Localization::rsOCIClientLibrary), cbOCIDLL, ociButton});
     connect(cbOCIDLL, &QComboBox::currentTextChanged, this, [this] { FCBOCIDLLModified = true; });
 }

@@ -4,6 +4,7 @@
 #include "OptionForm.h"
 
 #include "ColorPanel.h"
+#include "FilePicker.h"
 #include "ImageLoadFunctions.h"
 #include "Languages.h"
 #include "MakerWebAddress.h"
@@ -11,18 +12,20 @@
 #include "ZelmoraRoutines_Controls.h"
 #include "Localization.h"
 
+#include <QAbstractButton>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
-#include <QFileDialog>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QIntValidator>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPalette>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -32,6 +35,26 @@
 #include <algorithm>
 
 namespace {
+
+// A double click on a path edit does what its "..." button does.
+class DoubleClickPressesButton : public QObject
+{
+public:
+    DoubleClickPressesButton(QAbstractButton *button, QObject *parent) : QObject(parent), m_button(button) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() != QEvent::MouseButtonDblClick ||
+            static_cast<QMouseEvent *>(event)->button() != Qt::LeftButton || !m_button || !m_button->isEnabled())
+            return false;
+        m_button->click();
+        return true;
+    }
+
+private:
+    QPointer<QAbstractButton> m_button;
+};
 
 const QStringList FontSizes = {QStringLiteral("8"),  QStringLiteral("9"),  QStringLiteral("10"), QStringLiteral("11"),
                                QStringLiteral("12"), QStringLiteral("14"), QStringLiteral("16"), QStringLiteral("18"),
@@ -154,13 +177,18 @@ QLineEdit *TOptionForm::AddPathRow(QWidget *APage, const QString &ALabel, QLineE
                 edit->setText(folder);
             return;
         }
-        const QString start = edit->text().isEmpty() ? QDir::homePath() : edit->text();
-        const QString chosen = QFileDialog::getOpenFileName(this, QString(), start, Localization::rsAllFiles);
-        if (!chosen.isEmpty())
-            edit->setText(chosen);
+        QString file = edit->text();
+        if (PickFileInto(fpOpenFile, Localization::rsAllFiles, QString(), file, this))
+            edit->setText(file);
     });
+    OpenPickerOnDoubleClick(AEdit, button);
     AddRow(APage, {label, AEdit, button}, AVisible);
     return AEdit;
+}
+
+void TOptionForm::OpenPickerOnDoubleClick(QWidget *AEdit, QAbstractButton *AButton)
+{
+    AEdit->installEventFilter(new DoubleClickPressesButton(AButton, AEdit));
 }
 
 TColorPanel *TOptionForm::NewColorPanel() { return new TColorPanel; }

@@ -18,6 +18,21 @@ QStringList FileSystemFolders(const QStringList &AChosen)
     return folders;
 }
 
+QString NearestExistingFolder(const QString &AFolder)
+{
+    QFileInfo folder(QDir::cleanPath(QDir::fromNativeSeparators(AFolder)));
+    if (!folder.isAbsolute())
+        return AFolder;
+    // Each step drops one name, so the walk ends at the root at the latest.
+    while (!folder.isDir()) {
+        const QString parent = folder.path();
+        if (parent == folder.filePath())
+            return AFolder;
+        folder = QFileInfo(parent);
+    }
+    return QDir::toNativeSeparators(folder.filePath());
+}
+
 bool SelectFolderDialog(const QString &ADefaultFolder, QStringList &AFolders, unsigned AOptions,
                         const QString &ATitle, const QString &AFileNameLabel, const QString &AOKLabel,
                         QWidget *AOwner)
@@ -41,7 +56,7 @@ bool SelectFolderDialog(const QString &ADefaultFolder, QStringList &AFolders, un
     if (!ATitle.isEmpty())
         picker.setWindowTitle(ATitle);
     if (!ADefaultFolder.isEmpty())
-        picker.setDirectory(ADefaultFolder);
+        picker.setDirectory(NearestExistingFolder(ADefaultFolder));
     if (!AFileNameLabel.isEmpty())
         picker.setLabelText(QFileDialog::FileName, AFileNameLabel);
     if (!AOKLabel.isEmpty())

@@ -25,6 +25,11 @@ bool SelectFolderDialog(const QString &ADefaultFolder, QStringList &AFolders, un
                         const QString &ATitle, const QString &AFileNameLabel, const QString &AOKLabel,
                         QWidget *AOwner);
 
+// Where a picker for AFolder starts: the folder itself when it exists, else
+// its nearest existing parent, so that a folder not made yet opens near its
+// place rather than in the working folder. A relative path is kept as given.
+QString NearestExistingFolder(const QString &AFolder);
+
 // The file-system folders among the chosen entries, in order: entries that
 // name no existing folder are left out.
 QStringList FileSystemFolders(const QStringList &AChosen);

@@ -11,6 +11,7 @@
 #include "CMOptions.h"
 #include "CMZwsConnectivitySettings.h"
 #include "ColorPanel.h"
+#include "FilePicker.h"
 #include "FileTypes.h"
 #include "KorTestFixtures.h"
 #include "Languages.h"
@@ -44,6 +45,7 @@
 #include <QDesktopServices>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFileDialog>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -390,24 +392,138 @@ TEST_F(OptionFormTest, ShowingAIWithoutShowingItClearsAndDisablesTheSwitch)
     EXPECT_FALSE(form->ckAIAssistantEnable->isEnabled());
 }
 
-TEST_F(OptionFormTest, AnUntouchedTemperatureKeepsItsStoredValue)
+// A stored temperature between two steps of the track bar is shown at the
+// lower step and kept as that step once the user leaves the configuration and
+// confirms the window; a moved bar is kept as moved.
+TEST_F(OptionFormTest, AStoredTemperatureIsKeptAsTheStepItIsShownAt)
 {
-    auto *stored = new TCMAIAssistantConfig;
-    stored->FUUID_Cache = QStringLiteral("44444444-4444-4444-4444-444444444444");
-    stored->FName_Cache = QStringLiteral("A");
-    stored->FProvider_Cache = AIAssistantProviderOllama;
-    stored->FAPIHost_Cache = QStringLiteral("localhost:11434");
-    stored->FTemperature_Cache = 0.55;
-    AIAssistantConfigs.append(stored);
+    for (const char *name : {"A", "B"}) {
+        auto *stored = new TCMAIAssistantConfig;
+        stored->FName_Cache = QString::fromLatin1(name);
+        stored->FProvider_Cache = AIAssistantProviderOllama;
+        stored->FAPIHost_Cache = QStringLiteral("localhost:11434");
+        stored->FUseTemperature_Cache = true;
+        stored->FTemperature_Cache = 0.55;
+        AIAssistantConfigs.append(stored);
+    }
     ZelmoraOptions.AIAssistantEnable = true;
     TOptionForm *form = open();
+    form->SetNode(form->plAIAssistant);
+    form->show();
+    TVirtualStringTree *list = form->vtAIAssistantConfig;
+    ASSERT_EQ(list->currentItem(), list->topLevelItem(0));
     EXPECT_EQ(form->tbAIAssistantTemperature->value(), 5);
-    addConfig(AIAssistantProviderLMStudio);
-    form->vtAIAssistantConfig->setCurrentItem(form->vtAIAssistantConfig->topLevelItem(0));
-    EXPECT_EQ(form->PageConfigs().first()->FTemperature_Cache, 0.55);
-    form->tbAIAssistantTemperature->setValue(7);
-    form->vtAIAssistantConfig->setCurrentItem(form->vtAIAssistantConfig->topLevelItem(1));
-    EXPECT_DOUBLE_EQ(form->PageConfigs().first()->FTemperature_Cache, 0.7);
+    EXPECT_EQ(form->laAIAssistantTemperatureDesc->text(), QLocale().toString(0.5, 'f', 1) + QStringLiteral(" - Reliable"));
+    const auto clickNode = [list](int index) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->topLevelItem(index)).center());
+    };
+    clickNode(1);
+    EXPECT_DOUBLE_EQ(form->PageConfigs().at(0)->FTemperature_Cache, 0.5);
+    form->tbAIAssistantTemperature->setFocus();
+    QTest::keyClick(form->tbAIAssistantTemperature, Qt::Key_Right);
+    QTest::keyClick(form->tbAIAssistantTemperature, Qt::Key_Right);
+    clickNode(0);
+    EXPECT_DOUBLE_EQ(form->PageConfigs().at(1)->FTemperature_Cache, 0.7);
+    QTest::mouseClick(form->btOK, Qt::LeftButton);
+    ASSERT_EQ(form->ModalResult(), mrOk);
+    ASSERT_EQ(AIAssistantConfigs.size(), 2);
+    QMap<QString, double> temperatures;
+    for (const TCMAIAssistantConfig *config : std::as_const(AIAssistantConfigs))
+        temperatures.insert(config->FName_Cache, config->FTemperature_Cache);
+    EXPECT_DOUBLE_EQ(temperatures.value(QStringLiteral("A")), 0.5);
+    EXPECT_DOUBLE_EQ(temperatures.value(QStringLiteral("B")), 0.7);
+}
+
+// The provider's help icon stands on the row it explains: the API host for
+// the local providers, which need no key, the API key for the others.
+TEST_F(OptionFormTest, TheHelpIconStandsOnTheRowItExplains)
+{
+    ZelmoraOptions.AIAssistantEnable = true;
+    TOptionForm *form = open();
+    form->SetNode(form->plAIAssistant);
+    form->show();
+    auto *help = form->findChild<QToolButton *>(QStringLiteral("imgAIAssistantHelp"));
+    ASSERT_NE(help, nullptr);
+    const struct {
+        TCMAIAssistantProvider provider;
+        bool besideHost;
+    } cases[] = {{AIAssistantProviderOllama, true},
+                 {AIAssistantProviderAnthropic, false},
+                 {AIAssistantProviderLMStudio, true},
+                 {AIAssistantProviderByteDance, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(int(c.provider));
+        addConfig(c.provider);
+        QApplication::processEvents();
+        QWidget *row = c.besideHost ? static_cast<QWidget *>(form->edAIAssistantAPIHost) : form->edAIAssistantAPIKey;
+        ASSERT_TRUE(row->isVisible());
+        EXPECT_TRUE(help->isVisible());
+        const int helpMiddle = help->mapTo(form, help->rect().center()).y();
+        const QRect rowRect(row->mapTo(form, QPoint(0, 0)), row->size());
+        EXPECT_TRUE(helpMiddle >= rowRect.top() && helpMiddle <= rowRect.bottom())
+            << helpMiddle << " not within " << rowRect.top() << ".." << rowRect.bottom();
+        EXPECT_GT(help->mapTo(form, QPoint(0, 0)).x(), rowRect.left());
+    }
+}
+
+// A double click on a path edit opens the same picker as its "..." button:
+// the folder picker where the edit points (at its nearest existing parent
+// while the folder is not made yet), the library picker with the combo's
+// text; the chosen path replaces the text.
+TEST_F(OptionFormTest, ADoubleClickOnAPathEditOpensItsPickerWhereTheEditPoints)
+{
+    const QString existing = m_dir.filePath(QStringLiteral("data/profiles"));
+    const QString chosen = m_dir.filePath(QStringLiteral("chosen"));
+    ASSERT_TRUE(QDir().mkpath(existing) && QDir().mkpath(chosen));
+    TOptionForm *form = open();
+    form->SetNode(form->plFileLocations);
+    form->show();
+    if (!form->ckManualPaths->isChecked())
+        QTest::mouseClick(form->ckManualPaths, Qt::LeftButton, {}, QPoint(6, form->ckManualPaths->height() / 2));
+    ASSERT_TRUE(form->edLogSavePath->isVisible());
+    struct Case {
+        QLineEdit *edit;
+        QString text, startsIn;
+    };
+    const Case cases[] = {
+        {form->edRootSavePath, existing, existing},
+        {form->edLogSavePath, m_dir.filePath(QStringLiteral("data/logs/not/made")), m_dir.filePath(QStringLiteral("data"))},
+        {form->edProfileSavePath, existing + QStringLiteral("/later"), existing},
+    };
+    QString startedIn;
+    int pickers = 0;
+    const ModalDialogHook old = SetModalDialogHook([&](QDialog &dialog) {
+        auto &picker = dynamic_cast<QFileDialog &>(dialog);
+        ++pickers;
+        startedIn = picker.directory().absolutePath();
+        picker.selectFile(chosen);
+        return int(QDialog::Accepted);
+    });
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        c.edit->setText(c.text);
+        pickers = 0;
+        QTest::mouseDClick(c.edit, Qt::LeftButton, {}, c.edit->rect().center());
+        EXPECT_EQ(pickers, 1);
+        EXPECT_EQ(startedIn, c.startsIn);
+        EXPECT_EQ(c.edit->text(), chosen);
+    }
+    SetModalDialogHook(old);
+
+    form->SetNode(form->plEnvironment);
+    QApplication::processEvents();
+    QString offered;
+    FilePickerReplacement() = [&](TFilePickerMode, const QString &file, const QString &) {
+        offered = file;
+        return QStringLiteral("/usr/lib/libclntsh.so.21.1");
+    };
+    form->cbOCIDLL->setCurrentText(QStringLiteral("/opt/oracle/lib/libclntsh.so"));
+    form->FCBOCIDLLModified = false;
+    QTest::mouseDClick(form->cbOCIDLL->lineEdit(), Qt::LeftButton, {}, form->cbOCIDLL->lineEdit()->rect().center());
+    FilePickerReplacement() = nullptr;
+    EXPECT_EQ(offered, QStringLiteral("/opt/oracle/lib/libclntsh.so"));
+    EXPECT_EQ(form->cbOCIDLL->currentText(), QStringLiteral("/usr/lib/libclntsh.so.21.1"));
+    EXPECT_TRUE(form->FCBOCIDLLModified);
 }
 
 // A hidden configuration is drawn grey with its picture at the row's end,
@@ -1116,6 +1232,70 @@ TEST_F(OptionFormTest, TheMakersGroupsOfTheConnectivityTestFollowTheAddressSetti
         m_form->Free();
         m_form = nullptr;
     }
+}
+
+// While the test runs, "Testing" stands 10 pixels right of the label of the
+// group under test and moves on from group to group; a failed web service
+// leaves its diagnosis under that group's label, as wide as the rest of the
+// page and reaching down to 16 pixels above Restore Defaults. A slow proxy
+// that refuses everything keeps each group long enough to be seen.
+TEST_F(OptionFormTest, TheTestingLabelFollowsTheGroupUnderTestAndTheDiagnosisFillsThePage)
+{
+    HttpStandIn proxy([](const StandInRequest &) {
+        StandInResponse answer;
+        answer.status = 403;
+        answer.delayMs = 400;
+        return answer;
+    });
+    ASSERT_TRUE(SetMakerWebAddressSetting("http://127.0.0.1:9/maker"));
+    TOptionForm *form = open();
+    form->resize(900, 640);
+    form->SetNode(form->plConnectivity);
+    form->show();
+    form->ckZelmoraProxy->setChecked(true);
+    form->edProxyHost->setText(QStringLiteral("127.0.0.1"));
+    form->edProxyPort->setText(QString::number(proxy.port()));
+    QLabel *const groups[] = {form->laPublicWebsite, form->laZelmoraWebsite, form->laZelmoraWebService};
+    QList<int> seenBeside;
+    QStringList misplaced;
+    QTest::mouseClick(form->btTestConnectivity, Qt::LeftButton);
+    ASSERT_TRUE(form->TestingConnectivity());
+    const bool ended = waitUntil([&] {
+        if (!form->laTesting->isVisible())
+            return !form->TestingConnectivity();
+        for (int group = 0; group < 3; ++group) {
+            QLabel *label = groups[group];
+            if (form->laTesting->parentWidget() != label->parentWidget())
+                continue;
+            const QRect text = form->laTesting->contentsRect().translated(form->laTesting->pos());
+            const int gap = text.left() - label->geometry().right() - 1;
+            if (gap != 10 || form->laTesting->geometry().center().y() != label->geometry().center().y())
+                misplaced << QStringLiteral("group %1: gap %2").arg(group).arg(gap);
+            if (seenBeside.isEmpty() || seenBeside.last() != group)
+                seenBeside << group;
+        }
+        return !form->TestingConnectivity();
+    }, 30000);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(seenBeside, (QList<int>{0, 1, 2}));
+    EXPECT_TRUE(misplaced.isEmpty()) << misplaced.join(QStringLiteral("; ")).toStdString();
+    EXPECT_FALSE(form->laTesting->isVisible());
+
+    QApplication::processEvents();
+    QPlainTextEdit *box = form->meDiagnosedIssues;
+    ASSERT_TRUE(box->isVisible());
+    const auto inWindow = [form](const QWidget *control) {
+        return QRect(control->mapTo(form, QPoint(0, 0)), control->size());
+    };
+    const QRect boxRect = inWindow(box), label = inWindow(form->laZelmoraWebService);
+    const QRect page = inWindow(form->plConnectivity), restore = inWindow(form->btDefault);
+    // The label's text stands in the middle of its row.
+    const int textBottom = label.center().y() + form->laZelmoraWebService->sizeHint().height() / 2;
+    EXPECT_EQ(boxRect.left(), label.left());
+    EXPECT_NEAR(boxRect.top() - textBottom, 10, 2);
+    EXPECT_EQ(page.right() - boxRect.right(), 16);
+    EXPECT_EQ(restore.top() - boxRect.bottom() - 1, 16);
+    EXPECT_FALSE(box->toPlainText().isEmpty());
 }
 
 namespace {

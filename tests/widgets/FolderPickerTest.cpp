@@ -61,6 +61,36 @@ TEST_F(FolderPickerTest, AConfirmedFolderIsReturnedAndTheDialogStartsInTheDefaul
     EXPECT_EQ(folders, QStringList{reports});
 }
 
+// A start folder that is not made yet opens the dialog at its nearest
+// existing parent, not in the working folder.
+TEST_F(FolderPickerTest, TheDialogStartsAtTheNearestExistingFolder)
+{
+    const QString reports = folder(QStringLiteral("reports"));
+    QFile file(QDir(reports).filePath(QStringLiteral("note.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const struct {
+        QString start, startsIn;
+    } cases[] = {
+        {reports, reports},
+        {reports + QStringLiteral("/2027"), reports},
+        {reports + QStringLiteral("/2027/q1/week 1"), reports},
+        {file.fileName(), reports},
+        {root.path() + QStringLiteral("/gone/../reports/new"), reports},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.start.toStdString());
+        QString startedIn;
+        answer = [&](QFileDialog &picker) {
+            startedIn = picker.directory().absolutePath();
+            return int(QDialog::Rejected);
+        };
+        QStringList folders;
+        SelectFolderDialog(c.start, folders, 0, QString(), QString(), QString(), nullptr);
+        EXPECT_EQ(startedIn, QDir(c.startsIn).absolutePath());
+    }
+}
+
 TEST_F(FolderPickerTest, OptionBitsAndGivenTextsReachTheDialogWhileEmptyTextsKeepItsOwn)
 {
     struct Case {
