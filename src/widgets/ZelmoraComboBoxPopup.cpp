@@ -207,7 +207,8 @@ int TZelmoraComboBoxPopup::NodeImageIndex(const QTreeWidgetItem *ANode) const
 void TZelmoraComboBoxPopup::ApplyNodeLook()
 {
     const bool dark = IsDarkThemeActive();
-    TVirtualImageList *images = DefaultImageList16x16();
+    // The list shows pictures where the box itself shows them.
+    TVirtualImageList *images = FHostCombo->ImagesInUse() ? DefaultImageList16x16() : nullptr;
     QTreeWidgetItemIterator it(FVTFrame->VTree);
     for (; *it; ++it) {
         QTreeWidgetItem *node = *it;

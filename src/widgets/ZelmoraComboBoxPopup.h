@@ -97,7 +97,8 @@ public:
     // The grey text after a node's name: "- " and the profile of a connection
     // off its default profile, "(" owner ")" of a project others share.
     static QString SecondaryText(const TCMBase *AObject);
-    // The picture of a node in the default 16-pixel list: a connection's
+    // The picture of a node in the default 16-pixel list, drawn when the
+    // combo box shows pictures (Images and OnGetImageIndex set): a connection's
     // opened one, another model object's own, for an item without one what
     // the combo box's OnGetImageIndex gives (-1 to start); -1 for none.
     int NodeImageIndex(const QTreeWidgetItem *ANode) const;
