@@ -13,6 +13,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -138,7 +139,9 @@ private:
 
     TButtonedEdit *FEdit;
     QAction *FReveal;
-    TVirtualImageList *FImages;
+    // The window's image list may go before the edit does: a window closed
+    // with the focus in the edit sends it its focus-out from ~QWidget.
+    QPointer<TVirtualImageList> FImages;
     bool FRevealed = false;
 };
 

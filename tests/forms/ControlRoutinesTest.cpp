@@ -2,6 +2,7 @@
 #include "CodePageList.h"
 #include "DarkTheme.h"
 #include "DarkThemeInputControls.h"
+#include "ImageCollections.h"
 #include "ZelmoraOptions.h"
 #include "ZelmoraRoutines_Controls.h"
 #include "ZelmoraRoutines_Images.h"
@@ -19,6 +20,7 @@
 #include <QPainter>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolBar>
 #include <QToolButton>
 #include <QTreeView>
@@ -379,6 +381,29 @@ TEST(ControlRoutines, PasswordRevealsOnlyWhileAskedAndNeverCopies)
     QApplication::sendEvent(reveal, &release);
     EXPECT_FALSE(IsPasswordRevealed(&edit));
     EXPECT_EQ(edit.echoMode(), QLineEdit::Password);
+}
+
+// A window's image list is made before its controls and so goes first when
+// the window goes; a password edit that still has the focus then hears of
+// its focus-out from its own destructor and must not reach for the list.
+TEST(ControlRoutines, AWindowClosedWithTheFocusInAPasswordEditGoesQuietly)
+{
+    auto *window = new QWidget;
+    auto *images = new TVirtualImageList(window, ImageCollection16x16(), 16, 96);
+    auto *edit = new TButtonedEdit(window);
+    SetupPasswordRevealEdit(edit, images);
+    window->show();
+    QApplication::setActiveWindow(window);
+    edit->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    ASSERT_TRUE(edit->hasFocus());
+    QAction *reveal = edit->findChild<QAction *>(QStringLiteral("acRevealPassword"));
+    ASSERT_NE(reveal, nullptr);
+    const qint64 shown = reveal->icon().cacheKey();
+    delete images;
+    edit->clearFocus();
+    EXPECT_EQ(reveal->icon().cacheKey(), shown) << "the list that drew the picture is gone";
+    delete window;
 }
 
 } // namespace
