@@ -149,8 +149,17 @@ bool TAggregationPipelineNodeEditor::eventFilter(QObject *watched, QEvent *event
         const bool plain = key->modifiers() == Qt::NoModifier ||
                            (key->key() == Qt::Key_Enter && key->modifiers() == Qt::KeypadModifier);
         if (plain && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && !FForm->SearchBarHasFocus()) {
-            if (btApply->isVisible() && btApply->isEnabled())
-                btApply->click();
+            // A value still waiting out the change interval is the user's
+            // last edit: it goes to the pipeline first, and Save follows
+            // once the pipeline has reported the change.
+            FForm->PostPendingChanges();
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (btApply->isVisible() && btApply->isEnabled())
+                        btApply->click();
+                },
+                Qt::QueuedConnection);
             return true;
         }
     }

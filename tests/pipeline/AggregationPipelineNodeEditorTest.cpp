@@ -694,3 +694,66 @@ TEST_F(AggregationPipelineNodeEditorTest, TheOptionsKeepTheFocusWhileTypedInAndR
     ASSERT_TRUE(waitUntil([&] { return !seen.isEmpty(); }));
     EXPECT_EQ(closed, 0);
 }
+
+// On a clean editor the first digit typed into Max Time and Return pressed
+// at once, with no pause for the change interval: Return takes the digit
+// and presses Save, which asks a new node for its name and saves an
+// existing node straight away with the digit in it.
+TEST_F(AggregationPipelineNodeEditorTest, ReturnStraightAfterTheFirstTypedChangeTakesItAndPressesSave)
+{
+    for (const bool existing : {false, true}) {
+        SCOPED_TRACE(existing ? "existing node" : "new node");
+        delete editor.data();
+        QApplication::processEvents();
+        closed = 0;
+        seen.clear();
+        answers = {};
+        void *node = nullptr;
+        if (existing) {
+            ASSERT_NO_FATAL_FAILURE(openNewPipeline());
+            ASSERT_NO_FATAL_FAILURE(importStages("db.orders.aggregate([{$match: {status: 'open'}}])"));
+            answers = {{mrOk, QStringLiteral("Quick %1").arg(nodeCount())}};
+            QTest::mouseClick(editor->ApplyButton(), Qt::LeftButton);
+            ASSERT_TRUE(waitUntil([&] { return closed == 1; }));
+            const std::vector<void *> nodes = ztest::KorTreeAccess{facade}.list(dataSource, 45);
+            ASSERT_FALSE(nodes.empty());
+            node = nodes.back();
+            delete editor.data();
+            QApplication::processEvents();
+            closed = 0;
+            seen.clear();
+            ASSERT_NO_FATAL_FAILURE(reopenNode(node, QStringLiteral("Quick")));
+            editor->OnCloseEvent = [this](TPipelineNodeEditorView *) { ++closed; };
+        } else {
+            ASSERT_NO_FATAL_FAILURE(openNewPipeline());
+        }
+        ASSERT_FALSE(editor->ApplyButton()->isVisible()) << "the editor starts clean";
+        QApplication::setActiveWindow(editor);
+        TAggregationPipelineDesignFrame *frame = editor->PipelineForm()->PipelineDesignFrame();
+        ASSERT_NE(standin::allowDiskUseOfOptionsNode(frame), nullptr) << "the Options stage is shown";
+        ASSERT_FALSE(editor->ApplyButton()->isVisible()) << "showing the Options stage changes nothing";
+        QLineEdit *maxTime = frame->OptionsPanel()->findChild<QLineEdit *>();
+        ASSERT_NE(maxTime, nullptr);
+        QTest::mouseClick(maxTime, Qt::LeftButton);
+        ASSERT_TRUE(maxTime->hasFocus());
+        QTest::keyClick(maxTime, Qt::Key_End);
+        QTest::keyClick(maxTime, Qt::Key_9);
+        QTest::keyClick(maxTime, Qt::Key_Return);
+        if (!existing) {
+            ASSERT_TRUE(waitUntil([&] { return !seen.isEmpty(); })) << "Return asks for the new node's name";
+            EXPECT_EQ(seen.size(), 1);
+            EXPECT_TRUE(seen.front().startsWith(QStringLiteral("Enter aggregation pipeline name")))
+                << seen.front().toStdString();
+            EXPECT_EQ(closed, 0);
+            continue;
+        }
+        ASSERT_TRUE(waitUntil([&] { return closed == 1; })) << "Return saves the existing node";
+        EXPECT_TRUE(seen.isEmpty()) << seen.join(QLatin1Char('\n')).toStdString();
+        delete editor.data();
+        QApplication::processEvents();
+        ASSERT_NO_FATAL_FAILURE(reopenNode(node, QStringLiteral("Quick")));
+        EXPECT_TRUE(facade.aggregationPipelineFormObtainMQL(editor->PipelineForm()->FCSFormHandle)
+                        .contains(QStringLiteral("\"maxTimeMS\": 9")))
+            << facade.aggregationPipelineFormObtainMQL(editor->PipelineForm()->FCSFormHandle).toStdString();
+    }
+}
