@@ -3,6 +3,7 @@
 #include "SourceTreeOpenedLevels.h"
 
 #include "CCZelmora.h"
+#include "RkSmartTabs.h"
 #include "ImageCollections.h"
 #include "ImageLoadFunctions.h"
 // --- F: commands ---
@@ -390,7 +391,8 @@ void TChartsDataSourceDesignForm::SetLocalization()
 void TChartsDataSourceDesignForm::SetupControls()
 {
     if (FDataSourceHandle)
-        setWindowIcon(ImageListIcon16(this, ObtainChartsObjectImageIndex(FDataSourceHandle, FWorkspaceDesignFormHandle)));
+        SetOwnWindowIcon(this,
+                         ImageListIcon16(this, ObtainChartsObjectImageIndex(FDataSourceHandle, FWorkspaceDesignFormHandle)));
     plBottom->hide();
     // The information pages need their width: the handle stops there.
     plRight->setMinimumWidth(ScaleValue(DesignRightPaneSize));

@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QShortcut>
 #include <QStackedLayout>
+#include <QVariant>
 #include <QVBoxLayout>
 
 namespace {
@@ -184,12 +185,6 @@ void TDockTabHostForm::CloseTabsFrom(int AFirst, int ALast, int AKeep)
         DeleteTabAndCheckClose(nullptr, true);
     else
         SetSmartTabsVisible(FStrip->TabCount() > 1);
-}
-
-QIcon OwnWindowIcon(const QObject *AForm)
-{
-    auto *form = qobject_cast<const QWidget *>(AForm);
-    return form && form->testAttribute(Qt::WA_SetWindowIcon) ? form->windowIcon() : QIcon();
 }
 
 void TDockTabHostForm::ShowTab(int AIndex)

@@ -47,10 +47,6 @@ const TFormDockTarget *FormDockTargetFor(TDockableBaseForm *AForm, const QPoint 
 using TDesignedObjectSource = std::function<void *(TDockableBaseForm *AForm)>;
 void SetDesignedObjectSource(TDesignedObjectSource ASource);
 
-// The icon a form set for itself (a designer carries its object's); null
-// for a form that carries none and would show the program's.
-QIcon OwnWindowIcon(const QObject *AForm);
-
 class TDockTabHostForm : public TDockableBaseForm
 {
     Q_OBJECT

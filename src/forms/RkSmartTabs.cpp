@@ -3,10 +3,12 @@
 #include "ThemeColors.h"
 #include "UIRoutines.h"
 
+#include <QIcon>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolButton>
+#include <QVariant>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -217,6 +219,9 @@ int TrkSmartTabs::AddTab(const QString &ACaption, QObject *AObject, TColor AColo
     const int index = AIndex >= 0 && AIndex < count() ? insertTab(AIndex, ACaption) : addTab(ACaption);
     SetTabObject(index, AObject);
     SetTabColor(index, AColor);
+    // A form's tab shows the picture the form carries, in whichever strip
+    // it comes to (docked back, dragged, torn off).
+    setTabIcon(index, OwnWindowIcon(AObject));
     return index;
 }
 
@@ -517,4 +522,27 @@ void TrkSmartTabs::paintTab(QPainter &APainter, int AIndex)
     const QString caption = APainter.fontMetrics().elidedText(tabText(AIndex), Qt::ElideRight, text.width());
     APainter.drawText(text, Qt::AlignVCenter | Qt::TextSingleLine | (pinned ? Qt::AlignHCenter : Qt::AlignLeft),
                       caption);
+}
+
+namespace {
+const char *const OwnIconProperty = "ZelmoraOwnWindowIcon";
+}
+
+QIcon OwnWindowIcon(const QObject *AForm)
+{
+    auto *form = qobject_cast<const QWidget *>(AForm);
+    if (!form)
+        return QIcon();
+    const QVariant kept = form->property(OwnIconProperty);
+    if (kept.canConvert<QIcon>())
+        return kept.value<QIcon>();
+    return form->testAttribute(Qt::WA_SetWindowIcon) ? form->windowIcon() : QIcon();
+}
+
+void SetOwnWindowIcon(QWidget *AForm, const QIcon &AIcon)
+{
+    if (!AForm)
+        return;
+    AForm->setProperty(OwnIconProperty, AIcon);
+    AForm->setWindowIcon(AIcon);
 }

@@ -15,6 +15,7 @@
 
 #include "ColorTypes.h"
 
+#include <QIcon>
 #include <QTabBar>
 
 #include <functional>
@@ -29,6 +30,14 @@ TColor ObtainSmartTabsHotShadeColor(TColor AColor, bool ADark);
 TColor ShiftColorLightness(TColor AColor, double AX);
 // The colour with ALuma added to its luminance on the 0..240 scale.
 TColor ShiftColorLuminance(TColor AColor, int ALuma);
+
+// The icon a form set for itself (a designer carries its object's); null
+// for a form that carries none and would show the program's.
+QIcon OwnWindowIcon(const QObject *AForm);
+// Gives a form its own icon, kept beside the window's: a window made a
+// child again (docked back from focus mode or a tear-off) drops the icon
+// Qt kept for it, and its tab would then show its new window's.
+void SetOwnWindowIcon(QWidget *AForm, const QIcon &AIcon);
 
 class TrkSmartTabs : public QTabBar
 {

@@ -449,5 +449,8 @@ TEST_F(WorkspaceDesignersTest, ADataSourcesDesignerShowsItsPictureOnItsTabAndInF
     EXPECT_NE(picture(focusWindow->windowIcon()), picture(workspace->windowIcon()));
 
     QTest::keyClick(designer, Qt::Key_F11);
-    EXPECT_TRUE(waitUntil([&] { return designer->window() == workspace.data(); }));
+    ASSERT_TRUE(waitUntil([&] { return designer->window() == workspace.data(); }));
+    const int back = tabs->TabBar()->IndexOfObject(designer);
+    ASSERT_GE(back, 0);
+    EXPECT_EQ(picture(tabs->TabBar()->tabIcon(back)), expected) << "the workspace window's tab, docked back";
 }
