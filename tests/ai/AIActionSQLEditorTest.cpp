@@ -570,3 +570,58 @@ TEST_F(AIActionSQLEditorWindowTest, ConvertFromTheMenuWithoutASelectionSendsTheW
 }
 
 } // namespace
+
+namespace {
+
+// Escape on the conversion page and on the result page presses the page's
+// cancel button: the popover closes and the editor's window keeps its text.
+TEST_F(AIActionSQLEditorWindowTest, EscapeOnTheConversionAndResultPagesPressesTheirCancelButton)
+{
+    LoadLibolm();
+    struct Case {
+        const char *action;
+        bool conversion; // the conversion page, else the result of a run
+    };
+    for (const Case &c : {Case{"Convert SQL", true}, Case{"Explain SQL", false}}) {
+        SCOPED_TRACE(c.action);
+        QWidget editorParent;
+        TEEMemo memo;
+        memo.InitEditor(&editorParent);
+        memo.SetText("SELECT name FROM pets");
+        TBaseForm *form = TBaseForm::Create<TBaseForm>(nullptr);
+        auto *button = new QToolButton(form);
+        auto *host = new TAskAIEditorHost(form, &memo);
+        host->SetupAskAI(button);
+        host->ChooseConfig(QStringLiteral("cfg-w"));
+        form->show();
+        QAction *action = nullptr;
+        for (QAction *entry : host->Menu()->actions())
+            if (entry->text() == QString::fromLatin1(c.action))
+                action = entry;
+        ASSERT_NE(action, nullptr);
+        action->trigger();
+        TAIAssistantQueryManagerForm *manager = nullptr;
+        TAIAssistantQueryPanel_SQLEditor *panel = nullptr;
+        ASSERT_TRUE(pumpUntil([&] {
+            for (auto *shown : form->findChildren<TAIAssistantQueryManagerForm *>())
+                if (auto *sql = qobject_cast<TAIAssistantQueryPanel_SQLEditor *>(shown->QueryPanel())) {
+                    manager = shown;
+                    panel = sql;
+                }
+            return panel && (c.conversion ? panel->btQueryConvertSQL->isVisible()
+                                          : panel->State() == aqsResult && panel->btResultBottomClose->isVisible());
+        }));
+        QWidget *target = c.conversion ? static_cast<QWidget *>(panel->edQueryConvertSQLServerVersion)
+                                       : static_cast<QWidget *>(panel);
+        manager->activateWindow();
+        target->setFocus();
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : target, Qt::Key_Escape);
+        EXPECT_TRUE(pumpUntil([&] { return !manager->isVisible(); }));
+        EXPECT_EQ(memo.EEMemoText(), QStringLiteral("SELECT name FROM pets"));
+        for (auto *shown : form->findChildren<TAIAssistantQueryManagerForm *>())
+            shown->hide();
+        form->Free();
+    }
+}
+
+} // namespace

@@ -7,6 +7,7 @@
 #include "AIActionTestSupport.h"
 
 #include "AIAssistantQueryDesignFormTableView.h"
+#include "AIAssistantQueryManager.h"
 #include "AIAssistantChatAttachmentBubble.h"
 #include "AIAssistantChatOptionPanel.h"
 #include "AIAssistantQueryPanelTableView.h"
@@ -522,6 +523,26 @@ TEST_F(AIFillWindowTest, TheViewersMoveTogetherWhileTheyHoldAsManyRecords)
     if (left->OnZoomRatioChange)
         left->OnZoomRatioChange(left);
     EXPECT_DOUBLE_EQ(right->ZoomRatio, 1.5);
+}
+
+// The fill's popover opens large enough for its field and row choices.
+TEST_F(AIFillWindowTest, TheFillPopoverOpensAtTheFillFormsOwnSize)
+{
+    QWidget anchor;
+    anchor.resize(300, 200);
+    anchor.show();
+    auto *manager = TBaseForm::Create<TAIAssistantQueryManagerForm>(nullptr);
+    manager->SetUseCase(AIAssistantQueryUseCaseTableView);
+    manager->SetTarget(&anchor);
+    manager->SetUserInfo(&info);
+    manager->PrepareShow();
+    manager->show();
+    manager->Popup();
+    ASSERT_TRUE(pumpUntil([&] { return manager->QueryDesign() != nullptr && manager->isVisible(); }));
+    const QMargins m = manager->contentsMargins();
+    EXPECT_EQ(manager->size().shrunkBy(m), QSize(720, 520));
+    manager->hide();
+    manager->Free();
 }
 
 } // namespace

@@ -948,5 +948,7 @@ void RegisterAIAssistantQueryFlavourTableView()
     flavour.CreatePanel = [](QWidget *AOwner) -> TAIAssistantQueryPanel * {
         return new TAIAssistantQueryPanel_TableView(AOwner);
     };
+    // The fill's request form carries the field and row choices besides the request.
+    flavour.DesignSize = QSize(720, 520);
     RegisterAIAssistantQueryFlavour(AIAssistantQueryUseCaseTableView, flavour);
 }

@@ -433,6 +433,15 @@ void TAIAssistantQueryManagerForm::keyPressEvent(QKeyEvent *AEvent)
         SaveQueryAs();
         return;
     }
+    if (AEvent->key() == Qt::Key_Escape && mods == Qt::NoModifier && FPage != aqmpDesign) {
+        // Off the design page Escape is the shown panel's cancel button, and it stays in the popover.
+        AEvent->accept();
+        TAIAssistantQueryPanel *panel = QueryPanel();
+        QPushButton *cancel = panel ? panel->CancelButton() : nullptr;
+        if (cancel && cancel->isVisible() && cancel->isEnabled())
+            cancel->click();
+        return;
+    }
     if (ContainsFocus() && FPage == aqmpDesign && mods == Qt::NoModifier) {
         if (AEvent->key() == Qt::Key_Escape) {
             btClose->click();

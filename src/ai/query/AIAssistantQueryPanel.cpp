@@ -335,6 +335,15 @@ void TAIAssistantQueryPanel::btErrorCancelClick() { Close(); }
 
 void TAIAssistantQueryPanel::btLoadingStopClick() { Stop(true); }
 
+QPushButton *TAIAssistantQueryPanel::CancelButton()
+{
+    if (FState == aqsLoading)
+        return plLoading->btLoadingStop;
+    if (FState == aqsError)
+        return plError->btErrorCancel;
+    return nullptr;
+}
+
 void TAIAssistantQueryPanel::keyPressEvent(QKeyEvent *AEvent)
 {
     // Enter and Escape reach the page's buttons only while the focus is here.
@@ -343,10 +352,11 @@ void TAIAssistantQueryPanel::keyPressEvent(QKeyEvent *AEvent)
         return;
     }
     if (AEvent->key() == Qt::Key_Escape && AEvent->modifiers() == Qt::NoModifier) {
-        if (FState == aqsLoading)
-            plLoading->btLoadingStop->click();
-        else if (FState == aqsError)
-            plError->btErrorCancel->click();
+        // Escape belongs to this panel alone: it never goes on to the window beneath.
+        AEvent->accept();
+        QPushButton *cancel = CancelButton();
+        if (cancel && cancel->isVisible() && cancel->isEnabled())
+            cancel->click();
         return;
     }
     if ((AEvent->key() == Qt::Key_Return || AEvent->key() == Qt::Key_Enter) && FState == aqsError &&

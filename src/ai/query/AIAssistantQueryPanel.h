@@ -17,6 +17,8 @@
 #include <functional>
 #include <memory>
 
+class QPushButton;
+
 class TAIAssistantQueryDesignForm;
 class TCMAIAssistantConfig;
 class TCMAIAssistantQuery;
@@ -94,6 +96,8 @@ public:
     virtual void Close();
     virtual bool CloseQuery();
     virtual void SetDefaultFocus() {}
+    // The button Escape presses on the page now shown, or none.
+    virtual QPushButton *CancelButton();
     virtual void ShowLoading();
     virtual void StopExecution();
 

@@ -878,6 +878,15 @@ void TAIAssistantQueryPanel_SQLEditor::DoContinueInNewChat()
     });
 }
 
+QPushButton *TAIAssistantQueryPanel_SQLEditor::CancelButton()
+{
+    if (FState == aqsQuery)
+        return btQueryConvertSQLCancel;
+    if (FState == aqsResult)
+        return btResultBottomClose;
+    return TAIAssistantQueryPanel::CancelButton();
+}
+
 void TAIAssistantQueryPanel_SQLEditor::SetDefaultFocus()
 {
     const auto showing = [](QWidget *AWidget) { return AWidget && AWidget->isVisible(); };

@@ -147,6 +147,7 @@ public:
     void Closing() override;
     void PrepareShow() override;
     void SetDefaultFocus() override;
+    QPushButton *CancelButton() override;
     void ApplyTheme();
 
     TSQLEditorResultFacts ResultFacts() const;

@@ -411,6 +411,13 @@ void TAIAssistantQueryPanel_TableView::ApplyTheme()
         ApplyDarkThemeToControl(this);
 }
 
+QPushButton *TAIAssistantQueryPanel_TableView::CancelButton()
+{
+    if (FState == aqsResult)
+        return btResultBottomClose;
+    return TAIAssistantQueryPanel::CancelButton();
+}
+
 void TAIAssistantQueryPanel_TableView::SetDefaultFocus()
 {
     if (FResultDataEditFrame && FResultDataEditFrame->NGrid->isEnabled() && FResultDataEditFrame->NGrid->isVisible())

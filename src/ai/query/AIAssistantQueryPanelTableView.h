@@ -96,6 +96,7 @@ public:
     TAIAssistantQueryInputs ObtainInputDict() override { return {}; }
     void PrepareShow() override;
     void SetDefaultFocus() override;
+    QPushButton *CancelButton() override;
     QSize GetDefaultSize() override;
     QSize GetMinimumSize() override;
 
