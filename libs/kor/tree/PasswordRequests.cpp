@@ -406,21 +406,30 @@ std::optional<Account> accountOfSettings(void *settingsObject, TCCConnType connT
     return account;
 }
 
-std::optional<Account> accountOf(void *server)
-{
+// What a connection object says of itself, read under the store's lock;
+// nothing for a handle that is no connection.
+struct ServerFacts {
     void *settings = nullptr;
     TCCConnType connType = ccUnknown;
     std::string name;
-    {
-        std::shared_lock locker(ObjectStore::instance().lock());
-        KorObject *object = ObjectStore::instance().findLocked(server);
-        if (!object || !kinds::isServer(object->type()))
-            return std::nullopt;
-        connType = connTypeOfServerType(object->type());
-        settings = handleOf(*object, ServerProp::Settings);
-        name = textOf(*object, ServerProp::Name);
-    }
-    return settings ? accountOfSettings(settings, connType, std::move(name)) : std::nullopt;
+};
+
+std::optional<ServerFacts> serverFactsOf(void *server)
+{
+    std::shared_lock locker(ObjectStore::instance().lock());
+    KorObject *object = ObjectStore::instance().findLocked(server);
+    if (!object || !kinds::isServer(object->type()))
+        return std::nullopt;
+    return ServerFacts{handleOf(*object, ServerProp::Settings), connTypeOfServerType(object->type()),
+                       textOf(*object, ServerProp::Name)};
+}
+
+std::optional<Account> accountOf(void *server)
+{
+    std::optional<ServerFacts> facts = serverFactsOf(server);
+    if (!facts || !facts->settings)
+        return std::nullopt;
+    return accountOfSettings(facts->settings, facts->connType, std::move(facts->name));
 }
 
 // One writable value buffer of the request, filled with value (cut to fit).
@@ -859,18 +868,13 @@ struct LoginChange {
 
 std::optional<LoginChange> loginChangeOf(void *server)
 {
-    void *settings = nullptr;
-    TCCConnType connType = ccUnknown;
+    std::optional<ServerFacts> facts = serverFactsOf(server);
+    if (!facts)
+        return std::nullopt;
+    void *const settings = facts->settings;
+    const TCCConnType connType = facts->connType;
     LoginChange change;
-    {
-        std::shared_lock locker(ObjectStore::instance().lock());
-        KorObject *object = ObjectStore::instance().findLocked(server);
-        if (!object || !kinds::isServer(object->type()))
-            return std::nullopt;
-        connType = connTypeOfServerType(object->type());
-        settings = handleOf(*object, ServerProp::Settings);
-        change.account.name = textOf(*object, ServerProp::Name);
-    }
+    change.account.name = std::move(facts->name);
     const std::optional<servers::System> system = servers::systemOfConnType(connType);
     if (!settings || !system)
         return std::nullopt;

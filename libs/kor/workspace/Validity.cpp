@@ -645,7 +645,11 @@ void announceCriteriaChanges(WorkspaceService &ws, void *dataSource)
     }
 }
 
-void oweCriteriaValidity(WorkspaceService &ws, void *dataSource)
+namespace {
+
+// Runs change on what is known of each criteria list of the data source,
+// under that knowledge's lock.
+template <typename Change> void onKnownCriteriaLists(WorkspaceService &ws, void *dataSource, Change change)
 {
     KorObject *source = ws.dataSource(dataSource);
     if (!source)
@@ -655,19 +659,21 @@ void oweCriteriaValidity(WorkspaceService &ws, void *dataSource)
     std::lock_guard locker(known.lock);
     for (void *list : lists)
         if (list)
-            known.owed.insert(list);
+            change(known, list);
+}
+
+} // namespace
+
+void oweCriteriaValidity(WorkspaceService &ws, void *dataSource)
+{
+    onKnownCriteriaLists(ws, dataSource,
+                         [](WorkspaceService::KnownValidity &known, void *list) { known.owed.insert(list); });
 }
 
 void forgetCriteriaValidity(WorkspaceService &ws, void *dataSource)
 {
-    KorObject *source = ws.dataSource(dataSource);
-    if (!source)
-        return;
-    const std::vector<void *> lists = criteriaListsOf(*source);
-    WorkspaceService::KnownValidity &known = ws.knownValidity();
-    std::lock_guard locker(known.lock);
-    for (void *list : lists)
-        known.criteria.erase(list);
+    onKnownCriteriaLists(ws, dataSource,
+                         [](WorkspaceService::KnownValidity &known, void *list) { known.criteria.erase(list); });
 }
 
 void announceChanges(WorkspaceService &ws)
