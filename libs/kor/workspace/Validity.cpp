@@ -630,15 +630,12 @@ void announceCriteriaChanges(WorkspaceService &ws, void *dataSource)
             std::string faults = faultsOf(*verdicts);
             {
                 std::lock_guard locker(known.lock);
-                const auto before = known.criteria.find(lists[i]);
-                const std::string told = before == known.criteria.end() ? std::string() : before->second;
-                if (told == faults && before != known.criteria.end())
+                // A list never told of counts as told it has no fault: it
+                // is told only when it has one.
+                std::string &told = known.criteria[lists[i]];
+                if (told == faults)
                     continue;
-                // A list never told of is told only when it has a fault.
-                const bool tell = told != faults;
-                known.criteria[lists[i]] = std::move(faults);
-                if (!tell)
-                    continue;
+                told = std::move(faults);
             }
             postCriteriaValidity(ws, source, CriteriaKinds[i].second, *verdicts);
         }
