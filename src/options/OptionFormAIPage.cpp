@@ -138,7 +138,14 @@ void TOptionForm::BuildAIAssistantEditor(QWidget *config, QHBoxLayout *configLay
     int row = 0;
     const auto addField = [&](const QString &caption, QWidget *field, QWidget *extra = nullptr) {
         auto *label = new QLabel(caption, plAIAssistantConfigClient);
-        grid->addWidget(label, row, 0);
+        // The label's cell is a row of its own, so that the help icon can
+        // stand just right of the caption it explains.
+        auto *cell = new QHBoxLayout;
+        cell->setContentsMargins(0, 0, 0, 0);
+        cell->setSpacing(ScaleValue(4));
+        cell->addWidget(label);
+        cell->addStretch(1);
+        grid->addLayout(cell, row, 0);
         grid->addWidget(field, row, 1);
         if (extra)
             grid->addWidget(extra, row, 2);
@@ -178,7 +185,8 @@ void TOptionForm::BuildAIAssistantEditor(QWidget *config, QHBoxLayout *configLay
         if (!url.isEmpty())
             QDesktopServices::openUrl(QUrl(url));
     });
-    addField(colon(Localization::rsOptAPIKey), edAIAssistantAPIKey, help);
+    addField(colon(Localization::rsOptAPIKey), edAIAssistantAPIKey);
+    static_cast<QHBoxLayout *>(grid->itemAtPosition(row - 1, 0)->layout())->insertWidget(1, help);
     edAIAssistantModel = new QLineEdit;
     edAIAssistantModel->setObjectName(QStringLiteral("edAIAssistantModel"));
     btAIAssistantModel = new QPushButton(QStringLiteral("..."));
@@ -467,8 +475,12 @@ void TOptionForm::LayoutAIAssistantEditor(TCMAIAssistantProvider AProvider)
         int row = 0, column = 0, rows = 0, columns = 0;
         grid->getItemPosition(grid->indexOf(local ? edAIAssistantAPIHost : edAIAssistantAPIKey), &row, &column, &rows,
                               &columns);
-        grid->removeWidget(help);
-        grid->addWidget(help, row, column + 1);
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            if (QLayoutItem *item = grid->itemAtPosition(r, 0); item && item->layout())
+                item->layout()->removeWidget(help);
+        }
+        // Just after the caption, before the cell's stretch.
+        static_cast<QHBoxLayout *>(grid->itemAtPosition(row, 0)->layout())->insertWidget(1, help);
     }
     const bool anthropic = AProvider == AIAssistantProviderAnthropic;
     edAIAssistantMaxTokens->setVisible(anthropic);

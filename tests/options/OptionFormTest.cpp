@@ -462,7 +462,18 @@ TEST_F(OptionFormTest, TheHelpIconStandsOnTheRowItExplains)
         const QRect rowRect(row->mapTo(form, QPoint(0, 0)), row->size());
         EXPECT_TRUE(helpMiddle >= rowRect.top() && helpMiddle <= rowRect.bottom())
             << helpMiddle << " not within " << rowRect.top() << ".." << rowRect.bottom();
-        EXPECT_GT(help->mapTo(form, QPoint(0, 0)).x(), rowRect.left());
+        // Four pixels right of the row's caption, short of the row's editor.
+        const QLabel *caption = nullptr;
+        for (const QLabel *label : form->plAIAssistantConfigClient->findChildren<QLabel *>()) {
+            const int middle = label->mapTo(form, label->rect().center()).y();
+            if (label->isVisible() && middle >= rowRect.top() && middle <= rowRect.bottom() &&
+                label->mapTo(form, QPoint(0, 0)).x() < rowRect.left())
+                caption = label;
+        }
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(help->mapTo(form, QPoint(0, 0)).x(),
+                  caption->mapTo(form, QPoint(caption->width(), 0)).x() + form->ScaleValue(4));
+        EXPECT_LT(help->mapTo(form, QPoint(help->width(), 0)).x(), rowRect.left());
     }
 }
 
@@ -1486,7 +1497,8 @@ TEST_F(OptionFormTest, TheDarkWindowDrawsItsLineStripAndEndpointInThePagesColour
     ASSERT_TRUE(endpoint->isVisible());
     ASSERT_FALSE(endpoint->text().isEmpty());
     const QRgb editor = pixelAt(shot, form, endpoint, QPoint(-3, endpoint->height() / 2));
-    EXPECT_EQ(pixelAt(shot, form, endpoint, QPoint(endpoint->width() - 4, endpoint->height() / 2)), editor)
+    // Above the text, which may run to the edit's right end.
+    EXPECT_EQ(pixelAt(shot, form, endpoint, QPoint(endpoint->width() - 4, 2)), editor)
         << "the endpoint reads as a label";
     EXPECT_NE(pixelAt(shot, form, form->edAIAssistantAPIHost,
                       QPoint(form->edAIAssistantAPIHost->width() - 4, form->edAIAssistantAPIHost->height() / 2)),
