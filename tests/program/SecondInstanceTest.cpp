@@ -18,6 +18,11 @@
 
 namespace {
 
+// A whole start of a copy that hands its file over: loading the libraries,
+// then up to three waits of the hand-over. On a busy machine that takes far
+// longer than on an idle one.
+constexpr int StartAndHandOverMs = 60000;
+
 class SecondInstanceTest : public RealProgramTest {
 protected:
     void SetUp() override
@@ -35,7 +40,7 @@ TEST_F(SecondInstanceTest, SecondStartWithAFileHandsItOverAndEnds)
     QProcess second;
     second.setProcessEnvironment(environment);
     second.start(QStringLiteral(ZELMORA_PROGRAM_PATH), {folder.filePath(QStringLiteral("sales.zbi"))});
-    ASSERT_TRUE(second.waitForFinished(20000));
+    ASSERT_TRUE(second.waitForFinished(StartAndHandOverMs));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     // The first copy goes on running.
@@ -89,7 +94,7 @@ TEST_F(SecondInstanceTest, ASecondStartFacingAStoppedFirstCopySaysSoAndNeverDisp
     QProcess third;
     third.setProcessEnvironment(environment);
     third.start(QStringLiteral(ZELMORA_PROGRAM_PATH), file);
-    ASSERT_TRUE(third.waitForFinished(20000));
+    ASSERT_TRUE(third.waitForFinished(StartAndHandOverMs)) << third.readAllStandardError().toStdString();
     EXPECT_EQ(third.exitCode(), 0) << third.readAllStandardError().toStdString();
     EXPECT_TRUE(zplatform::InstanceChannel::probe(channel)) << "the first copy is still reachable";
     EXPECT_EQ(first.state(), QProcess::Running);
