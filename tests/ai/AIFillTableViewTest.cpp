@@ -21,6 +21,7 @@
 #include "DataEditFrame.h"
 #include "KorTestFixtures.h"
 #include "Localization.h"
+#include "ScrollBarParts.h"
 #include "ThemeColors.h"
 #include "MessageDialog.h"
 #include "ZelmoraGrid.h"
@@ -35,7 +36,6 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QStyleOptionSlider>
 #include <QTest>
 
 #include <dlfcn.h>
@@ -586,21 +586,8 @@ TEST_F(AIFillWindowTest, TheViewersMoveTogetherWhileTheyHoldAsManyRecords)
 // The fill's popover opens large enough for its field and row choices.
 TEST_F(AIFillWindowTest, TheFillPopoverOpensAtTheFillFormsOwnSize)
 {
-    QWidget anchor;
-    anchor.resize(300, 200);
-    anchor.show();
-    auto *manager = TBaseForm::Create<TAIAssistantQueryManagerForm>(nullptr);
-    manager->SetUseCase(AIAssistantQueryUseCaseTableView);
-    manager->SetTarget(&anchor);
-    manager->SetUserInfo(&info);
-    manager->PrepareShow();
-    manager->show();
-    manager->Popup();
-    ASSERT_TRUE(pumpUntil([&] { return manager->QueryDesign() != nullptr && manager->isVisible(); }));
-    const QMargins m = manager->contentsMargins();
-    EXPECT_EQ(manager->size().shrunkBy(m), QSize(720, 520));
-    manager->hide();
-    manager->Free();
+    openManager();
+    EXPECT_EQ(managerContent(), QSize(720, 520));
 }
 
 // "Select Same as Referenced Fields" of the destination picker makes the
@@ -756,17 +743,7 @@ TEST_F(AIFillWindowTest, DraggingTheScrollThumbMovesTheOtherViewerAlong)
     ASSERT_LT(right->VisibleRowCount(), ai->RecordCount()) << "the rows must not all fit";
     QScrollBar *bar = right->verticalScrollBar();
     ASSERT_TRUE(bar->isVisible());
-    QStyleOptionSlider option;
-    option.initFrom(bar);
-    option.orientation = bar->orientation();
-    option.minimum = bar->minimum();
-    option.maximum = bar->maximum();
-    option.sliderPosition = bar->sliderPosition();
-    option.sliderValue = bar->value();
-    option.pageStep = bar->pageStep();
-    option.singleStep = bar->singleStep();
-    option.subControls = QStyle::SC_All;
-    const QRect handle = bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, bar);
+    const QRect handle = ScrollBarPart(bar, QStyle::SC_ScrollBarSlider);
     ASSERT_TRUE(handle.isValid());
     const QPoint from = handle.center();
     QTest::mousePress(bar, Qt::LeftButton, {}, from);
