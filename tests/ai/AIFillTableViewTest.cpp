@@ -670,6 +670,7 @@ TEST_F(AIFillWindowTest, BackFromTheResultKeepsTheFieldsAndTheRecordsChoice)
     EXPECT_FALSE(result->btResultBottomApply->isEnabled()) << "no row is ticked yet";
     EXPECT_TRUE(result->cbResultTopConfig->isVisible());
     EXPECT_EQ(result->cbResultTopConfig->currentText(), QStringLiteral("Loopback"));
+    EXPECT_GE(result->cbResultTopConfig->width(), result->cbResultTopConfig->ObtainFitWidth()) << "its whole name";
 
     ASSERT_TRUE(result->btResultBottomBack->isVisible());
     QTest::mouseClick(result->btResultBottomBack, Qt::LeftButton);

@@ -462,8 +462,10 @@ void TAIAssistantQueryPanel_TableView::ShowStatePage()
 void TAIAssistantQueryPanel_TableView::resizeEvent(QResizeEvent *AEvent)
 {
     TAIAssistantQueryPanel::resizeEvent(AEvent);
-    if (FState == aqsResult)
+    if (FState == aqsResult) {
         plResult->setGeometry(rect());
+        LayoutResultTop();
+    }
 }
 
 bool TAIAssistantQueryPanel_TableView::CanSave() const { return FQueryDesign != nullptr; }
@@ -478,15 +480,21 @@ void TAIAssistantQueryPanel_TableView::LayoutResultPage()
     if (cbResultTopConfig->count() > 0 && cbResultTopConfig->currentIndex() < 0)
         cbResultTopConfig->setCurrentIndex(0);
     cbResultTopConfig->setVisible(cbResultTopConfig->count() > 0);
-    // The whole name where there is room, else what is left beside the title.
-    const int room = plResultTop->width() - laResultTopTitle->width() - btExpandCollapse->width() - AIQueryScale(this, 32);
-    cbResultTopConfig->setFixedSize(std::max(AIQueryScale(this, 60), std::min(cbResultTopConfig->ObtainFitWidth(), room)),
-                                    AIQueryScale(this, 24));
+    LayoutResultTop();
     edResultTopRequest->setVisible(!edResultTopRequest->text().isEmpty());
     btResultBottomSave->setVisible(CanSave());
     btResultBottomEdit->setVisible(CanEdit());
     btResultBottomBack->setVisible(CanGoBack());
     LayoutCompareArea();
+}
+
+void TAIAssistantQueryPanel_TableView::LayoutResultTop()
+{
+    // The whole name where there is room, else what is left beside the
+    // title inside the page's margins.
+    const int room = width() - laResultTopTitle->sizeHint().width() - btExpandCollapse->width() - AIQueryScale(this, 56);
+    cbResultTopConfig->setFixedSize(std::max(AIQueryScale(this, 60), std::min(cbResultTopConfig->ObtainFitWidth(), room)),
+                                    AIQueryScale(this, 24));
 }
 
 void TAIAssistantQueryPanel_TableView::ApplyTheme()

@@ -145,6 +145,8 @@ private:
     // While a run loads or failed the panel is as large as its bar.
     bool ShowsBarPage() const;
     void LayoutResultPage();
+    // The configuration's width beside the title.
+    void LayoutResultTop();
     void LayoutCompareArea();
     TDataEditFrame *CreateResultDataView(QWidget *AParent, bool AWithSelectionItems);
     void AttachResultDataset(TDataEditFrame *AFrame, void *AHandle);
