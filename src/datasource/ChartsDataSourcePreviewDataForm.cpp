@@ -571,9 +571,10 @@ void TChartsDataSourcePreviewDataForm::AnswerSelectedColsRows(QObject *Sender, b
         first = grid->SelectedCellsCoordinate[1];
         last = grid->SelectedCellsCoordinate[3];
         for (int g = grid->SelectedCellsCoordinate[0]; g <= grid->SelectedCellsCoordinate[2]; ++g)
-            if (TColumn *column = grid->Column(g - offset))
+            if (TColumn *column = grid->Column(g - offset); column && column->Visible)
                 fields << column->FieldName;
-    } else if (TColumn *column = grid->Column(grid->Col() - offset)) {
+    } else if (TColumn *column = grid->Column(grid->Col() - offset); column && column->Visible) {
+        // The hidden row id the viewer reads along is never a reference.
         fields << column->FieldName;
     }
     form->UpdateSelectedColsRows(fields, std::min(first, last), std::max(first, last), false, {}, AManualSync);

@@ -77,15 +77,28 @@ void TColumnsPopupEditForm::PrepareShow(const QStringList &fieldNames, const QLi
     FNotifying = true;
 }
 
-void TColumnsPopupEditForm::CheckItem(const QString &fieldName)
+void TColumnsPopupEditForm::CheckItem(const QString &fieldName) { setItemChecked(fieldName, true); }
+
+void TColumnsPopupEditForm::UncheckItem(const QString &fieldName) { setItemChecked(fieldName, false); }
+
+void TColumnsPopupEditForm::setItemChecked(const QString &fieldName, bool checked)
 {
     for (int i = 0; i < vtValuePicker->topLevelItemCount(); ++i) {
         QTreeWidgetItem *item = vtValuePicker->topLevelItem(i);
         if (item->text(0).compare(fieldName, Qt::CaseInsensitive) == 0) {
-            setChecked(item, true, true);
+            setChecked(item, checked, true);
             return;
         }
     }
+}
+
+QStringList TColumnsPopupEditForm::CheckedItems() const
+{
+    QStringList names;
+    for (int i = 0; i < vtValuePicker->topLevelItemCount(); ++i)
+        if (vtValuePicker->topLevelItem(i)->checkState(0) == Qt::Checked)
+            names << vtValuePicker->topLevelItem(i)->text(0);
+    return names;
 }
 
 void TColumnsPopupEditForm::applyFilter(const QString &text)

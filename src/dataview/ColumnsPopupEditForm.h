@@ -35,12 +35,16 @@ public:
     void PrepareShow(const QStringList &fieldNames, const QList<bool> &visible);
     // Checks the first node of that name (any case), as a click on its box.
     void CheckItem(const QString &fieldName);
+    void UncheckItem(const QString &fieldName); // the same, unchecking
+    // The names checked now, in node order.
+    QStringList CheckedItems() const;
     // Rebuilds the context menu for the selected nodes.
     void BuildPickerMenu();
     void ApplyTheme() override;
 
 private:
     void setChecked(QTreeWidgetItem *item, bool checked, bool notify);
+    void setItemChecked(const QString &fieldName, bool checked);
     void applyFilter(const QString &text);
     bool FNotifying = true;
 };

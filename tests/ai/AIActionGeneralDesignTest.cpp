@@ -1,9 +1,9 @@
 // The general-design flavour of the AI actions and the designer base: which
 // commands the result page shows, which attachments the user can switch,
 // the inputs a run sends, and a designer's hooked memos (a comment answer
-// goes only into the memo that asked, its versions can be stepped through,
-// closing the designer's own manager leaves no button waiting); the
-// model-workspace designer base is such a designer too.
+// goes into every hooked memo, its versions can be stepped through, the
+// buttons wait for a memo's own fill to close); the model-workspace
+// designer base is such a designer too.
 #include "AIActionTestSupport.h"
 
 #include "AIAssistantQueryManager.h"
@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryFile>
+#include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -147,6 +148,17 @@ protected:
         return texts;
     }
 
+    // Moves the mouse onto the memo, which brings up its Fill with AI
+    // button, and clicks that button.
+    void hoverAndClickFill(QPlainTextEdit *AMemo)
+    {
+        QEnterEvent enter(QPointF(5, 5), AMemo->mapTo(designer, QPointF(5, 5)), AMemo->mapToGlobal(QPointF(5, 5)));
+        QCoreApplication::sendEvent(AMemo, &enter);
+        TAskAIMemoHookInfo *hook = designer->FindAskAIMemoHook(AMemo);
+        ASSERT_TRUE(hook && hook->FillWithAIButton->isVisible());
+        QTest::mouseClick(hook->FillWithAIButton, Qt::LeftButton);
+    }
+
     MemoDesigner *designer = nullptr;
     QTemporaryFile reply;
 };
@@ -175,24 +187,31 @@ TEST_F(AIActionGeneralDesignWindowTest, InputsLeaveOutAMissingSchemaAndAlwaysSay
               QStringLiteral("MySQL 8.0"));
 }
 
-TEST_F(AIActionGeneralDesignWindowTest, ACommentAnswerGoesOnlyIntoTheMemoThatAsked)
+TEST_F(AIActionGeneralDesignWindowTest, ACommentAnswerGoesIntoEveryHookedMemo)
 {
     designer->first->setPlainText(QStringLiteral("first note"));
     designer->second->setPlainText(QStringLiteral("second note"));
     answerWith(QStringLiteral("Items on the shelf."));
-    designer->FillWithAI(designer->second);
-    ASSERT_TRUE(pumpUntil([&] { return designer->second->toPlainText() == QStringLiteral("Items on the shelf."); }));
-    EXPECT_EQ(designer->first->toPlainText(), QStringLiteral("first note"));
     TAskAIMemoHookInfo *asked = designer->FindAskAIMemoHook(designer->second);
+    TAskAIMemoHookInfo *other = designer->FindAskAIMemoHook(designer->first);
     ASSERT_NE(asked, nullptr);
+    ASSERT_NE(other, nullptr);
+    hoverAndClickFill(designer->second);
+    ASSERT_TRUE(pumpUntil([&] { return designer->second->toPlainText() == QStringLiteral("Items on the shelf."); }));
+    EXPECT_EQ(designer->first->toPlainText(), QStringLiteral("Items on the shelf."));
     EXPECT_EQ(asked->VersionHistory, (QStringList{QStringLiteral("second note"), QStringLiteral("Items on the shelf.")}));
-    EXPECT_TRUE(designer->FindAskAIMemoHook(designer->first)->VersionHistory.isEmpty());
-    EXPECT_EQ(asked->FillWithAIButton->text(), Localization::rsAIActionRegenerate);
-    EXPECT_EQ(asked->Counter->text(), QStringLiteral("2 / 2"));
-    // The comment query's popover closed after writing; its button stays up.
+    EXPECT_EQ(other->VersionHistory, (QStringList{QStringLiteral("first note"), QStringLiteral("Items on the shelf.")}));
+    for (TAskAIMemoHookInfo *hook : {asked, other}) {
+        EXPECT_EQ(hook->FillWithAIButton->text(), Localization::rsAIActionRegenerate);
+        EXPECT_EQ(hook->Counter->text(), QStringLiteral("2 / 2"));
+    }
+    // The comment query's popover closed after writing; both buttons stay up.
     ASSERT_TRUE(pumpUntil([&] { return !asked->PendingShowAskAIOverlayAfterApply; }));
-    EXPECT_TRUE(asked->FillWithAIButton->isVisible());
-    EXPECT_TRUE(asked->VersionNavigator->isVisible()) << "two versions can be stepped through";
+    EXPECT_FALSE(other->PendingShowAskAIOverlayAfterApply);
+    for (TAskAIMemoHookInfo *hook : {asked, other}) {
+        EXPECT_TRUE(hook->FillWithAIButton->isVisible());
+        EXPECT_TRUE(hook->VersionNavigator->isVisible()) << "two versions can be stepped through";
+    }
     EXPECT_TRUE(designer->second->isEnabled()) << "enabled again once the popover closed";
 }
 
@@ -227,26 +246,51 @@ TEST_F(AIActionGeneralDesignWindowTest, VersionsAreSteppedThroughAndANewAnswerIs
     EXPECT_EQ(memo->toPlainText(), QStringLiteral("two"));
 }
 
-TEST_F(AIActionGeneralDesignWindowTest, ClosingTheOwnManagerLeavesNoButtonWaiting)
+// Memos waiting to show their buttons after a comment answer keep waiting
+// when the designer's own manager closes; they come up when a memo's own
+// fill (a separate manager) closes.
+TEST_F(AIActionGeneralDesignWindowTest, ClosingTheOwnManagerLeavesTheButtonsWaitingForAMemosOwnFill)
 {
-    designer->AskAI();
+    QTest::keyClick(designer, Qt::Key_I, Qt::ControlModifier);
     TAIAssistantQueryManagerForm *own = designer->AIQueryManager();
     ASSERT_NE(own, nullptr);
     EXPECT_EQ(own->UseCase(), AIAssistantQueryUseCaseGeneralDesign);
     EXPECT_FALSE(designer->first->isEnabled()) << "the designer waits while its manager is open";
-    TAskAIMemoHookInfo *hook = designer->FindAskAIMemoHook(designer->first);
-    hook->PendingShowAskAIOverlayAfterApply = true;
-    designer->SetForceAskAICreateMode(true);
-    designer->AIQueryManagerClosed(own);
-    EXPECT_FALSE(hook->PendingShowAskAIOverlayAfterApply);
-    EXPECT_FALSE(hook->FillWithAIButton->isVisible());
-    EXPECT_FALSE(designer->ForceAskAICreateMode());
-    EXPECT_TRUE(designer->first->isEnabled());
+    // As a comment answer written while the own manager was open leaves them.
+    for (QPlainTextEdit *memo : {designer->first, designer->second})
+        designer->FindAskAIMemoHook(memo)->PendingShowAskAIOverlayAfterApply = true;
+    QTest::mouseClick(own->btClose, Qt::LeftButton);
+    ASSERT_TRUE(pumpUntil([&] { return designer->first->isEnabled(); }));
+    for (QPlainTextEdit *memo : {designer->first, designer->second}) {
+        TAskAIMemoHookInfo *hook = designer->FindAskAIMemoHook(memo);
+        EXPECT_TRUE(hook->PendingShowAskAIOverlayAfterApply) << "still waiting after the own manager closed";
+        EXPECT_FALSE(hook->FillWithAIButton->isVisible());
+    }
     // The same manager comes back on the next Ask AI.
-    own->close();
     designer->AskAI();
     EXPECT_EQ(designer->AIQueryManager(), own);
     own->close();
+
+    answerWith(QStringLiteral("Shelf items."));
+    hoverAndClickFill(designer->first);
+    ASSERT_TRUE(pumpUntil([&] { return designer->second->toPlainText() == QStringLiteral("Shelf items."); }));
+    ASSERT_TRUE(pumpUntil([&] { return designer->first->isEnabled(); }));
+    for (QPlainTextEdit *memo : {designer->first, designer->second}) {
+        TAskAIMemoHookInfo *hook = designer->FindAskAIMemoHook(memo);
+        EXPECT_FALSE(hook->PendingShowAskAIOverlayAfterApply);
+        EXPECT_TRUE(hook->FillWithAIButton->isVisible()) << "shown when the memo's own fill closed";
+    }
+}
+
+TEST_F(AIActionGeneralDesignWindowTest, ClosingAManagerEndsTheCreateMode)
+{
+    designer->AskAI();
+    TAIAssistantQueryManagerForm *own = designer->AIQueryManager();
+    ASSERT_NE(own, nullptr);
+    designer->SetForceAskAICreateMode(true);
+    own->close();
+    EXPECT_FALSE(designer->ForceAskAICreateMode());
+    EXPECT_TRUE(designer->first->isEnabled());
 }
 
 TEST_F(AIActionGeneralDesignWindowTest, TheDropDownHoldsAskAIAndTheAssistantButNoBuiltInQueries)

@@ -3,7 +3,9 @@
 // to the core library, the progress texts of the loading page, and the
 // result panel's two viewers over a real fill of a SQLite table through the
 // loopback chat endpoint: the tick count, Fill enabled only with a tick,
-// rows without a flag left alone, and the viewers moving together.
+// rows without a flag left alone, and the viewers moving together (also by
+// a dragged scroll thumb); and the fill's popover: its loading and error
+// bars, and Back from the result to the request form as it was left.
 #include "AIActionTestSupport.h"
 
 #include "AIAssistantQueryDesignFormTableView.h"
@@ -11,11 +13,15 @@
 #include "AIAssistantChatAttachmentBubble.h"
 #include "AIAssistantChatOptionPanel.h"
 #include "AIAssistantQueryPanelTableView.h"
+#include "AIAssistantComboBox.h"
 #include "CCDataset.h"
+#include "ColumnsPopupEditForm.h"
+#include "NotificationBar.h"
 #include "CMAIAssistantQuery.h"
 #include "DataEditFrame.h"
 #include "KorTestFixtures.h"
 #include "Localization.h"
+#include "ScrollBarParts.h"
 #include "ThemeColors.h"
 #include "MessageDialog.h"
 #include "ZelmoraGrid.h"
@@ -25,7 +31,12 @@
 #include <QPushButton>
 #include <QApplication>
 #include <QMouseEvent>
+#include <QComboBox>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
 
 #include <dlfcn.h>
 #include <sqlite3.h>
@@ -186,6 +197,11 @@ protected:
     }
     void TearDown() override
     {
+        if (manager) {
+            manager->hide();
+            manager->Free();
+            QCoreApplication::processEvents();
+        }
         delete panel;
         panel = nullptr;
         if (form)
@@ -245,10 +261,52 @@ protected:
         ASSERT_TRUE(pumpUntil([this] { return panel->State() == aqsResult || panel->State() == aqsError; }));
         ASSERT_EQ(panel->State(), aqsResult) << panel->QueryResultError().toStdString();
     }
+    // The fill's popover beside an anchor, as a table view's host opens it;
+    // its request form is shown.
+    void openManager()
+    {
+        anchor.resize(300, 200);
+        anchor.show();
+        manager = TBaseForm::Create<TAIAssistantQueryManagerForm>(nullptr);
+        manager->SetUseCase(AIAssistantQueryUseCaseTableView);
+        manager->SetTarget(&anchor);
+        manager->SetUserInfo(&info);
+        manager->PrepareShow();
+        manager->show();
+        manager->Popup();
+        ASSERT_TRUE(pumpUntil([&] { return fillForm() && fillForm()->PrepareShowDone() && manager->isVisible(); }));
+    }
+    TAIAssistantQueryDesignForm_TableView *fillForm() const
+    {
+        return manager ? qobject_cast<TAIAssistantQueryDesignForm_TableView *>(manager->QueryDesign()) : nullptr;
+    }
+    TAIAssistantQueryPanel_TableView *fillPanel() const
+    {
+        return manager ? qobject_cast<TAIAssistantQueryPanel_TableView *>(manager->QueryPanel()) : nullptr;
+    }
+    // Writes the request and asks, as the user does.
+    void askFromTheForm()
+    {
+        TAIAssistantQueryDesignForm_TableView *form = fillForm();
+        form->DestinationFieldCheckChanged(QStringLiteral("name"), true);
+        QTest::keyClicks(form->meRequest, QStringLiteral("Name the items."));
+        ASSERT_TRUE(manager->btAskAI->isEnabled());
+        QTest::mouseClick(manager->btAskAI, Qt::LeftButton);
+    }
+    QSize managerContent() const { return manager->size().shrunkBy(manager->contentsMargins()); }
+    static QStringList captions(const QList<TAIAssistantChatAttachmentBubble *> &ABubbles)
+    {
+        QStringList names;
+        for (TAIAssistantChatAttachmentBubble *bubble : ABubbles)
+            names << bubble->AttachFormInfo.BubbleCaption;
+        return names;
+    }
     QString count() const { return panel->laResultCompareRightValue->text().section(QLatin1Char(' '), 0, 0); }
     void *aiHandle() { return panel->ResultDataEditFrame()->CCDatasetForDisplay()->CCHandle(); }
 
     TAIAssistantQueryUserInfo_TableView info;
+    QWidget anchor;
+    TAIAssistantQueryManagerForm *manager = nullptr;
     void *dataset = nullptr;
     TAIAssistantQueryDesignForm_TableView *form = nullptr;
     TAIAssistantQueryPanel_TableView *panel = nullptr;
@@ -528,21 +586,176 @@ TEST_F(AIFillWindowTest, TheViewersMoveTogetherWhileTheyHoldAsManyRecords)
 // The fill's popover opens large enough for its field and row choices.
 TEST_F(AIFillWindowTest, TheFillPopoverOpensAtTheFillFormsOwnSize)
 {
-    QWidget anchor;
-    anchor.resize(300, 200);
-    anchor.show();
-    auto *manager = TBaseForm::Create<TAIAssistantQueryManagerForm>(nullptr);
-    manager->SetUseCase(AIAssistantQueryUseCaseTableView);
-    manager->SetTarget(&anchor);
-    manager->SetUserInfo(&info);
-    manager->PrepareShow();
-    manager->show();
-    manager->Popup();
-    ASSERT_TRUE(pumpUntil([&] { return manager->QueryDesign() != nullptr && manager->isVisible(); }));
-    const QMargins m = manager->contentsMargins();
-    EXPECT_EQ(manager->size().shrunkBy(m), QSize(720, 520));
-    manager->hide();
-    manager->Free();
+    openManager();
+    EXPECT_EQ(managerContent(), QSize(720, 520));
+}
+
+// "Select Same as Referenced Fields" of the destination picker makes the
+// destinations exactly the references, each once, and the picker shows so.
+TEST_F(AIFillWindowTest, SelectSameAsReferencedFieldsTakesEachReferenceOnce)
+{
+    openNewForm();
+    form->ReferenceFieldCheckChanged(QStringLiteral("qty"), true);
+    form->ReferenceFieldCheckChanged(QStringLiteral("name"), true);
+    QTest::mouseClick(form->btTarget, Qt::LeftButton);
+    auto *picker = form->findChild<TColumnsPopupEditForm *>();
+    ASSERT_NE(picker, nullptr);
+    // The user first ticks id, which is no reference.
+    picker->vtValuePicker->topLevelItem(0)->setCheckState(0, Qt::Checked);
+    ASSERT_EQ(info.TargetFieldList, QStringList{QStringLiteral("id")});
+    picker->BuildPickerMenu();
+    QAction *same = nullptr;
+    for (QAction *action : picker->PopupValuePicker->actions())
+        if (action->text() == Localization::rsAIFillSameAsReferenced)
+            same = action;
+    ASSERT_NE(same, nullptr);
+    same->trigger();
+    const QStringList references{QStringLiteral("qty"), QStringLiteral("name")};
+    EXPECT_EQ(info.TargetFieldList, references);
+    EXPECT_EQ(captions(form->TargetBubbles()), references);
+    EXPECT_EQ(picker->CheckedItems(), (QStringList{QStringLiteral("name"), QStringLiteral("qty")}));
+    // With no references there is no destination left.
+    form->ReferenceFieldCheckAllChanged(false);
+    for (const QString &name : references)
+        form->ReferenceFieldCheckChanged(name, false);
+    picker->BuildPickerMenu();
+    for (QAction *action : picker->PopupValuePicker->actions())
+        if (action->text() == Localization::rsAIFillSameAsReferenced)
+            action->trigger();
+    EXPECT_TRUE(info.TargetFieldList.isEmpty());
+    EXPECT_TRUE(form->TargetBubbles().isEmpty());
+    picker->close();
+}
+
+// A fresh form takes the host's selection; a column the host's view holds
+// for itself (its row id) is no field of the table and no reference.
+TEST_F(AIFillWindowTest, AFreshFormTakesOnlyTheTablesFieldsOfTheHostsSelection)
+{
+    info.CustomRowsStr = QStringLiteral("3");
+    info.OnUpdateSelectedColsRows = [](QObject *Sender, bool AManualSync) {
+        if (auto *asked = qobject_cast<TAIAssistantQueryDesignForm_TableView *>(Sender))
+            asked->UpdateSelectedColsRows({QStringLiteral("ROWID"), QStringLiteral("name")}, 3, 3, false, {},
+                                          AManualSync);
+    };
+    openNewForm();
+    EXPECT_EQ(form->RecordsType(), artSelection);
+    EXPECT_EQ(form->edCustom->text(), QStringLiteral("3"));
+    EXPECT_EQ(info.RefFieldList, QStringList{QStringLiteral("name")});
+    EXPECT_EQ(captions(form->SourceBubbles()), QStringList{QStringLiteral("name")});
+}
+
+// Back from the result page shows the request form as the user left it:
+// the records choice and both field lists. On the result page Fill waits
+// for a tick and the configuration that answered is named.
+TEST_F(AIFillWindowTest, BackFromTheResultKeepsTheFieldsAndTheRecordsChoice)
+{
+    info.CustomRowsStr = QStringLiteral("3");
+    info.OnUpdateSelectedColsRows = [](QObject *Sender, bool AManualSync) {
+        if (auto *asked = qobject_cast<TAIAssistantQueryDesignForm_TableView *>(Sender))
+            asked->UpdateSelectedColsRows({QStringLiteral("qty")}, 3, 3, false, {}, AManualSync);
+    };
+    openManager();
+    TAIAssistantQueryDesignForm_TableView *request = fillForm();
+    ASSERT_EQ(request->RecordsType(), artSelection);
+    ASSERT_EQ(captions(request->SourceBubbles()), QStringList{QStringLiteral("qty")});
+    // All records of the page, and id as a second reference.
+    request->cbRecords->setFocus();
+    QTest::keyClick(request->cbRecords, Qt::Key_Up);
+    ASSERT_EQ(request->RecordsType(), artAll);
+    request->ReferenceFieldCheckChanged(QStringLiteral("id"), true);
+    askFromTheForm();
+    ASSERT_TRUE(pumpUntil([&] { return fillPanel() && fillPanel()->State() == aqsResult && fillPanel()->isVisible(); }))
+        << (fillPanel() ? fillPanel()->QueryResultError().toStdString() : "no panel");
+    TAIAssistantQueryPanel_TableView *result = fillPanel();
+    EXPECT_FALSE(result->btResultBottomApply->isEnabled()) << "no row is ticked yet";
+    EXPECT_TRUE(result->cbResultTopConfig->isVisible());
+    EXPECT_EQ(result->cbResultTopConfig->currentText(), QStringLiteral("Loopback"));
+    EXPECT_GE(result->cbResultTopConfig->width(), result->cbResultTopConfig->ObtainFitWidth()) << "its whole name";
+
+    ASSERT_TRUE(result->btResultBottomBack->isVisible());
+    QTest::mouseClick(result->btResultBottomBack, Qt::LeftButton);
+    ASSERT_TRUE(pumpUntil([&] { return manager->Page() == aqmpDesign && request->isVisible(); }));
+    EXPECT_EQ(request->RecordsType(), artAll);
+    EXPECT_TRUE(request->edCustom->isHidden());
+    EXPECT_TRUE(manager->UserInfo() && static_cast<TAIAssistantQueryUserInfo_TableView *>(manager->UserInfo())
+                                           ->RowsStr.isEmpty());
+    EXPECT_EQ(captions(request->SourceBubbles()), (QStringList{QStringLiteral("qty"), QStringLiteral("id")}));
+    EXPECT_EQ(captions(request->TargetBubbles()), QStringList{QStringLiteral("name")});
+}
+
+// While the fill runs the popover is a 600-wide loading bar; a failed fill
+// keeps it a bar, red, with Retry, Cancel and the copy button; Retry runs
+// the fill again.
+TEST_F(AIFillWindowTest, AFailedFillShowsItsErrorBarAndRetryRunsItAgain)
+{
+    openManager();
+    server.failNext();
+    askFromTheForm();
+    TAIAssistantQueryPanel_TableView *run = fillPanel();
+    ASSERT_NE(run, nullptr);
+    ASSERT_EQ(run->State(), aqsLoading);
+    ASSERT_NE(run->nbLoading, nullptr);
+    EXPECT_TRUE(run->nbLoading->isVisible());
+    EXPECT_EQ(run->nbLoading->Button(0)->text(), Localization::rsAIActionStop);
+    EXPECT_FALSE(fillForm()->isVisible()) << "the bar stands in for the request form";
+    EXPECT_EQ(managerContent(), QSize(600, run->nbLoading->height()));
+
+    ASSERT_TRUE(pumpUntil([&] { return run->State() == aqsError; }));
+    ASSERT_EQ(fillPanel(), run) << "the failed run keeps its panel";
+    ASSERT_NE(run->nbError, nullptr);
+    EXPECT_TRUE(run->nbError->isVisible());
+    EXPECT_FALSE(manager->nbError->isVisible()) << "no bar over the request form";
+    EXPECT_EQ(run->nbError->GetStyle(), nbsError);
+    EXPECT_TRUE(run->nbError->Message().contains(QString::fromLatin1(ChatStandIn::OverloadedMessage)))
+        << run->nbError->Message().toStdString();
+    EXPECT_TRUE(run->nbError->ShowCopyButton());
+    EXPECT_EQ(run->nbError->Button(0)->text(), Localization::rsAIActionRetry);
+    EXPECT_EQ(run->nbError->Button(1)->text(), Localization::rsAIActionCancel);
+    EXPECT_TRUE(run->nbError->Button(0)->isVisible());
+    EXPECT_EQ(managerContent(), QSize(600, run->nbError->height()));
+
+    QTest::mouseClick(run->nbError->Button(0), Qt::LeftButton);
+    ASSERT_TRUE(pumpUntil([&] { return run->State() == aqsResult && run->isVisible(); }))
+        << run->QueryResultError().toStdString();
+    EXPECT_GE(managerContent().width(), 800) << "the result page takes its own size";
+    EXPECT_FALSE(run->btResultBottomApply->isEnabled());
+}
+
+TEST_F(AIFillWindowTest, CancelOnTheErrorBarClosesThePopover)
+{
+    openManager();
+    server.failNext();
+    askFromTheForm();
+    ASSERT_TRUE(pumpUntil([&] { return fillPanel() && fillPanel()->State() == aqsError; }));
+    QTest::mouseClick(fillPanel()->nbError->Button(1), Qt::LeftButton);
+    ASSERT_TRUE(pumpUntil([&] { return !manager->isVisible(); }));
+}
+
+// Dragging the AI viewer's scroll thumb takes the source viewer to the same
+// record, in the same row.
+TEST_F(AIFillWindowTest, DraggingTheScrollThumbMovesTheOtherViewerAlong)
+{
+    runFill();
+    panel->resize(900, 260);
+    QApplication::processEvents();
+    TZelmoraGrid *right = panel->ResultDataEditFrame()->NGrid;
+    TCCDataset *source = panel->SourceDataEditFrame()->CCDatasetForDisplay();
+    TCCDataset *ai = panel->ResultDataEditFrame()->CCDatasetForDisplay();
+    ASSERT_LT(right->VisibleRowCount(), ai->RecordCount()) << "the rows must not all fit";
+    QScrollBar *bar = right->verticalScrollBar();
+    ASSERT_TRUE(bar->isVisible());
+    const QRect handle = ScrollBarPart(bar, QStyle::SC_ScrollBarSlider);
+    ASSERT_TRUE(handle.isValid());
+    const QPoint from = handle.center();
+    QTest::mousePress(bar, Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 4; ++step)
+        QTest::mouseMove(bar, from + QPoint(0, step * (bar->height() - handle.height()) / 8));
+    ASSERT_GT(ai->RecNo(), 1) << "the drag moved the AI viewer";
+    EXPECT_EQ(source->RecNo(), ai->RecNo()) << "while the thumb moves";
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, from + QPoint(0, (bar->height() - handle.height()) / 2));
+    EXPECT_EQ(source->RecNo(), ai->RecNo());
+    TZelmoraGrid *left = panel->SourceDataEditFrame()->NGrid;
+    EXPECT_EQ(left->Row(), right->Row()) << "in the same row of the grid";
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "DarkScrollingStyle.h"
 #include "DarkTheme.h"
 #include "ResourcePictures.h"
+#include "../common/ScrollBarParts.h"
 #include "ThemeColors.h"
 #include "VirtualStringTree.h"
 
@@ -12,7 +13,6 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QStyleOptionSlider>
 
 #include <gtest/gtest.h>
 
@@ -45,21 +45,7 @@ protected:
         TStyleManager::TrySetStyle(QString(), false);
     }
     QImage barPicture(QScrollBar *bar) { return bar->grab().toImage(); }
-    QRect part(QScrollBar *bar, QStyle::SubControl control)
-    {
-        QStyleOptionSlider option;
-        option.initFrom(bar);
-        option.orientation = bar->orientation();
-        option.minimum = bar->minimum();
-        option.maximum = bar->maximum();
-        option.sliderPosition = bar->sliderPosition();
-        option.sliderValue = bar->value();
-        option.pageStep = bar->pageStep();
-        option.singleStep = bar->singleStep();
-        option.upsideDown = bar->invertedAppearance();
-        option.subControls = QStyle::SC_All;
-        return bar->style()->subControlRect(QStyle::CC_ScrollBar, &option, control, bar);
-    }
+    QRect part(QScrollBar *bar, QStyle::SubControl control) { return ScrollBarPart(bar, control); }
 
     TBaseForm *form = nullptr;
     QScrollArea *area = nullptr;

@@ -394,12 +394,7 @@ void TAIAssistantQueryDesignForm_TableView::OpenFieldPicker(QWidget *AAnchor, bo
                 AMenu->addSeparator();
             QAction *same = AMenu->addAction(Localization::rsAIFillSameAsReferenced);
             QPointer<TColumnsPopupEditForm> picker = FPicker;
-            connect(same, &QAction::triggered, this, [this, picker] {
-                SelectSameAsReferencedFields();
-                if (picker && FUserInfo_TableView)
-                    for (const QString &name : std::as_const(FUserInfo_TableView->TargetFieldList))
-                        picker->CheckItem(name);
-            });
+            connect(same, &QAction::triggered, this, [this, picker] { SelectSameAsReferencedFields(picker); });
         };
     const QStringList &chosen = ADestination ? FUserInfo_TableView->TargetFieldList : FUserInfo_TableView->RefFieldList;
     QList<bool> checked;
@@ -464,16 +459,30 @@ void TAIAssistantQueryDesignForm_TableView::DestinationFieldCheckAllChanged(bool
     }
 }
 
-void TAIAssistantQueryDesignForm_TableView::SelectSameAsReferencedFields()
+void TAIAssistantQueryDesignForm_TableView::SelectSameAsReferencedFields(TColumnsPopupEditForm *APicker)
 {
     if (!FUserInfo_TableView)
         return;
     FUserInfo_TableView->TargetFieldList.clear();
     ClearFieldBubbles(FTargetButtonList);
-    for (const QString &name : std::as_const(FUserInfo_TableView->RefFieldList)) {
+    // The picker's marks follow without reporting back: each name is taken
+    // once, here.
+    std::function<void(const QString &, bool)> report;
+    if (APicker)
+        std::swap(report, APicker->OnFieldPickerCheckChanged);
+    const QStringList references = FUserInfo_TableView->RefFieldList;
+    if (APicker)
+        for (const QString &name : APicker->CheckedItems())
+            if (indexOfText(references, name) < 0)
+                APicker->UncheckItem(name);
+    for (const QString &name : references) {
+        if (APicker)
+            APicker->CheckItem(name);
         FUserInfo_TableView->TargetFieldList.append(name);
         UpdateFieldBubble(FTargetButtonList, name, true);
     }
+    if (APicker)
+        std::swap(report, APicker->OnFieldPickerCheckChanged);
     ControlChange(nullptr);
 }
 
@@ -565,17 +574,23 @@ void TAIAssistantQueryDesignForm_TableView::cbRecordsChange(QObject *Sender)
 {
     const TAITableViewRecordsType type = rbUpdateRecords->isChecked() ? RecordsType() : artAll;
     ArrangeRecordsRow(true);
-    if (FUserInfo_TableView) {
-        FUserInfo_TableView->IsInsert = rbInsertRecords->isChecked();
-        FUserInfo_TableView->RowsStr = FUserInfo_TableView->IsInsert ? edInsertRecords->text()
-                                       : type == artSelection || type == artCustom ? edCustom->text()
-                                                                                   : QString();
-    }
+    StoreRecordsChoice();
     if (!FLoading)
         ControlChange(Sender);
     BuildRequestSuggestions();
     if (type == artSelection && FUserInfo_TableView && FUserInfo_TableView->OnUpdateSelectedColsRows)
         FUserInfo_TableView->OnUpdateSelectedColsRows(this, false);
+}
+
+void TAIAssistantQueryDesignForm_TableView::StoreRecordsChoice()
+{
+    if (!FUserInfo_TableView)
+        return;
+    const TAITableViewRecordsType type = rbUpdateRecords->isChecked() ? RecordsType() : artAll;
+    FUserInfo_TableView->IsInsert = rbInsertRecords->isChecked();
+    FUserInfo_TableView->RowsStr = FUserInfo_TableView->IsInsert                      ? edInsertRecords->text()
+                                   : type == artSelection || type == artCustom ? edCustom->text()
+                                                                               : QString();
 }
 
 void TAIAssistantQueryDesignForm_TableView::RecordsModeClick()
@@ -640,8 +655,11 @@ void TAIAssistantQueryDesignForm_TableView::UpdateSelectedColsRows(const QString
     setUpdatesEnabled(false);
     if (type == artSelection) {
         ReferenceFieldCheckAllChanged(false);
+        // Only the table's own fields: a column the view holds for itself
+        // (its row id) is no field the fill could read.
         for (const QString &name : AFieldList)
-            ReferenceFieldCheckChanged(name, true);
+            if (!FUserInfo_TableView || indexOfText(FUserInfo_TableView->FieldList, name) >= 0)
+                ReferenceFieldCheckChanged(name, true);
     }
     if (AManualSync || (type == artSelection && !IsFullRowSelection)) {
         QString text;
@@ -771,6 +789,7 @@ void TAIAssistantQueryDesignForm_TableView::ObjectToControl()
         const auto select = [this](TAITableViewRecordsType AType) {
             cbRecords->setCurrentIndex(cbRecords->findData(int(AType)));
         };
+        bool presetDone = true;
         if (insert) {
             edInsertRecords->setText(records);
         } else if (!IsNewDesignForm()) {
@@ -780,14 +799,21 @@ void TAIAssistantQueryDesignForm_TableView::ObjectToControl()
                 edCustom->setText(records);
                 select(artCustom);
             }
+        } else if (!TakesHostSelection()) {
+            // Read again (back from a result): the user's choice stands.
+            ArrangeRecordsRow(false);
+            BuildRequestSuggestions();
+            presetDone = false;
         } else if (FUserInfo_TableView && !FUserInfo_TableView->CustomRowsStr.isEmpty()) {
             select(FUserInfo_TableView->IsFullRowSelection ? artCustom : artSelection);
             edCustom->setText(FUserInfo_TableView->CustomRowsStr);
         } else {
             select(records.isEmpty() ? artAll : artCustom);
         }
-        ArrangeRecordsRow(true);
-        cbRecordsChange(nullptr);
+        if (presetDone) {
+            ArrangeRecordsRow(true);
+            cbRecordsChange(nullptr);
+        }
         if (void *targets = CoreFacade->variantMapGetList(map, QStringLiteral("targetfields")); targets && FUserInfo_TableView) {
             FUserInfo_TableView->TargetFieldList.clear();
             ClearFieldBubbles(FTargetButtonList);
@@ -807,9 +833,19 @@ void TAIAssistantQueryDesignForm_TableView::ObjectToControl()
         ArrangeRecordsRow(false);
         cbRecordsChange(nullptr);
     }
+    if (IsNewDesignForm() && FUserInfo_TableView)
+        FPresetRowsStr = FUserInfo_TableView->CustomRowsStr;
+    FRecordsPreset = IsNewDesignForm();
     SetControlChangeEnabled(true);
     FLoading = false;
     UpdateWarnings();
+}
+
+bool TAIAssistantQueryDesignForm_TableView::TakesHostSelection() const
+{
+    // A new form takes the host's selection when it first shows, and again
+    // when the host hands over another one.
+    return !FRecordsPreset || !FUserInfo_TableView || FUserInfo_TableView->CustomRowsStr != FPresetRowsStr;
 }
 
 void TAIAssistantQueryDesignForm_TableView::SaveToDirtyQuery()
@@ -877,6 +913,9 @@ void TAIAssistantQueryDesignForm_TableView::UserInfoChanged(TAIAssistantQueryUse
 {
     FUserInfo_TableView = dynamic_cast<TAIAssistantQueryUserInfo_TableView *>(AUserInfo);
     if (PrepareShowDone()) {
+        // The controls hold the user's records choice; the record handed in
+        // takes it over before the form is read again.
+        StoreRecordsChoice();
         UpdateConfigList();
         ApplyDefaultInputTypes();
     }
@@ -950,5 +989,6 @@ void RegisterAIAssistantQueryFlavourTableView()
     };
     // The fill's request form carries the field and row choices besides the request.
     flavour.DesignSize = QSize(720, 520);
+    flavour.RunOnPanelPages = true;
     RegisterAIAssistantQueryFlavour(AIAssistantQueryUseCaseTableView, flavour);
 }

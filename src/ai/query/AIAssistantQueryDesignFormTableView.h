@@ -104,7 +104,9 @@ public:
     void ReferenceFieldCheckAllChanged(bool AChecked);
     void DestinationFieldCheckChanged(const QString &AFieldName, bool AChecked);
     void DestinationFieldCheckAllChanged(bool AChecked);
-    void SelectSameAsReferencedFields();
+    // "Select Same as Referenced Fields" of the destination picker (nil
+    // when none is open).
+    void SelectSameAsReferencedFields(TColumnsPopupEditForm *APicker);
     void AttachButtonDetachClick(QObject *Sender);
 
     // The pictures' hint texts, as the mouse would show them.
@@ -143,6 +145,9 @@ private:
     void OpenFieldPicker(QWidget *AAnchor, bool ADestination);
     void cbRecordsChange(QObject *Sender);
     void RecordsModeClick();
+    // The records choice of the controls into the context record.
+    void StoreRecordsChoice();
+    bool TakesHostSelection() const;
     void SyncRecordsClick();
     void edCustomChange();
     void edInsertRecordsChange();
@@ -164,6 +169,8 @@ private:
     QPointer<TColumnsPopupEditForm> FPicker; // a picker deletes itself when it closes
     bool FAskedOnce = false;
     bool FLoading = false;
+    bool FRecordsPreset = false;  // the host's selection was taken
+    QString FPresetRowsStr;       // the selection it was
     void *FOwnExtraInfo = nullptr; // the extra information this form made
 };
 

@@ -539,10 +539,18 @@ void TAIAssistantQueryManagerForm::QueryPanelExecuteBegin(QObject *, TAIAssistan
     if (OnExecuteBegin) {
         OnExecuteBegin(this, FUserInfo.get(), StopNow);
         if (StopNow) {
-            FreeQueryPanel(FQueryPanel);
-            FQueryPanel = nullptr;
+            // A Retry from the panel's error page keeps that page.
+            if (FPage != aqmpExecute) {
+                FreeQueryPanel(FQueryPanel);
+                FQueryPanel = nullptr;
+            }
             return;
         }
+    }
+    if (RunsOnPanelPages()) {
+        nbError->hide();
+        SetPage(aqmpExecute);
+        return;
     }
     nbError->hide();
     // Only the loading bar and its Stop button stay usable.
@@ -572,6 +580,19 @@ void TAIAssistantQueryManagerForm::QueryPanelExecuteEnd(QObject *Sender, bool Su
             panel->SetDefaultFocus();
         return;
     }
+    if (RunsOnPanelPages()) {
+        // A failure stays on the panel's error page, with Retry and Cancel.
+        if (Success) {
+            SetPage(aqmpResult);
+            if (ContainsFocus() && panel)
+                panel->SetDefaultFocus();
+        } else {
+            UpdateSizeConstraints(false);
+        }
+        if (OnExecuteEnd)
+            OnExecuteEnd(this, Success, Error, ApplyNow);
+        return;
+    }
     EnableControls();
     const bool focusInside = ContainsFocus();
     nbLoading->hide();
@@ -597,6 +618,12 @@ void TAIAssistantQueryManagerForm::QueryPanelExecuteEnd(QObject *Sender, bool Su
     }
     if (OnExecuteEnd)
         OnExecuteEnd(this, Success, Error, ApplyNow);
+}
+
+bool TAIAssistantQueryManagerForm::RunsOnPanelPages() const
+{
+    const TAIAssistantQueryFlavour *flavour = AIAssistantQueryFlavourOf(FUseCase);
+    return flavour && flavour->RunOnPanelPages;
 }
 
 void TAIAssistantQueryManagerForm::QueryPanelEdit()
@@ -840,6 +867,8 @@ void TAIAssistantQueryManagerForm::UpdateSizeConstraints(bool ForceDefaultSize)
         wanted = defaults;
     else
         wanted = wanted.expandedTo(defaults);
+    // A page of fixed size (a bar) shrinks the popover to it.
+    wanted = wanted.boundedTo(maximumSize()).expandedTo(minimumSize());
     if (wanted != before) {
         resize(wanted);
         // A page that grows the popover (the answer) keeps it on the screen.

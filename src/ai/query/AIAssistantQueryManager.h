@@ -46,6 +46,10 @@ struct TAIAssistantQueryFlavour {
     std::function<TAIAssistantQueryDesignForm *(QWidget *AOwner)> CreateDesign;
     std::function<TAIAssistantQueryPanel *(QWidget *AOwner)> CreatePanel;
     QSize DesignSize{600, 400};
+    // A run asked from the request form shows the panel's own loading and
+    // error pages (the popover shrinks to their bar) in place of the bars
+    // over the request form.
+    bool RunOnPanelPages = false;
 };
 void RegisterAIAssistantQueryFlavour(libkorInterface::TCMAIAssistantQueryUseCase AUseCase,
                                      const TAIAssistantQueryFlavour &AFlavour);
@@ -175,6 +179,7 @@ private:
     void UpdateSizeConstraints(bool ForceDefaultSize);
     void KeepInsideWorkArea();
     bool ContainsFocus() const;
+    bool RunsOnPanelPages() const;
     TAIAssistantQueryDesignForm *CreateQueryDesign(QWidget *AParent);
     void FreeQueryDesign(TAIAssistantQueryDesignForm *AForm);
     TAIAssistantQueryPanel *CreateQueryPanel();

@@ -1,5 +1,6 @@
 #include "AIAssistantQueryPanelTableView.h"
 
+#include "AIAssistantComboBox.h"
 #include "AIAssistantQueryDesignForm.h"
 #include "AIAssistantQueryDesignFormTableView.h"
 #include "CCDataset.h"
@@ -10,6 +11,7 @@
 #include "DataEditFrame.h"
 #include "DataSetFields.h"
 #include "Localization.h"
+#include "NotificationBar.h"
 #include "ThemeColors.h"
 #include "ZelmoraGrid.h"
 
@@ -152,6 +154,12 @@ TField *flagField(TDataEditFrame *AFrame)
 
 TAIAssistantQueryPanel_TableView::TAIAssistantQueryPanel_TableView(QWidget *AOwner) : TAIAssistantQueryPanel(AOwner)
 {
+    plErrorPage = new QWidget(this);
+    plErrorPage->setObjectName(QStringLiteral("plErrorPage"));
+    plErrorPage->hide();
+    plLoadingPage = new QWidget(this);
+    plLoadingPage->setObjectName(QStringLiteral("plLoadingPage"));
+    plLoadingPage->hide();
     plResult = new QWidget(this);
     plResult->hide();
     auto *column = new QVBoxLayout(plResult);
@@ -180,6 +188,11 @@ void TAIAssistantQueryPanel_TableView::BuildResultTop(QVBoxLayout *column)
     laResultTopTitle->setFont(big);
     titleRow->addWidget(laResultTopTitle);
     titleRow->addStretch(1);
+    cbResultTopConfig = new TAIAssistantComboBox(plResultTop);
+    cbResultTopConfig->setObjectName(QStringLiteral("cbResultTopConfig"));
+    cbResultTopConfig->Flat = true;
+    cbResultTopConfig->SetReadOnly(true);
+    titleRow->addWidget(cbResultTopConfig);
     btExpandCollapse->setParent(plResultTop);
     btExpandCollapse->show();
     titleRow->addWidget(btExpandCollapse);
@@ -288,9 +301,11 @@ TAIAssistantQueryPanel_TableView::~TAIAssistantQueryPanel_TableView()
         NotificationCenter->removeAllObserver(this);
 }
 
+bool TAIAssistantQueryPanel_TableView::ShowsBarPage() const { return FState == aqsError || FState == aqsLoading; }
+
 QSize TAIAssistantQueryPanel_TableView::GetDefaultSize()
 {
-    if (FState == aqsError || FState == aqsLoading) {
+    if (ShowsBarPage()) {
         ShowStatePage();
         return size();
     }
@@ -299,11 +314,65 @@ QSize TAIAssistantQueryPanel_TableView::GetDefaultSize()
 
 QSize TAIAssistantQueryPanel_TableView::GetMinimumSize()
 {
-    if (FState == aqsError || FState == aqsLoading) {
+    if (ShowsBarPage()) {
         ShowStatePage();
         return size();
     }
     return TAIAssistantQueryPanel::GetMinimumSize();
+}
+
+QSize TAIAssistantQueryPanel_TableView::GetMaximumSize()
+{
+    if (ShowsBarPage()) {
+        ShowStatePage();
+        return size();
+    }
+    return TAIAssistantQueryPanel::GetMaximumSize();
+}
+
+void TAIAssistantQueryPanel_TableView::LayoutBarPage(QWidget *APage, TNotificationBar *ABar)
+{
+    const int width = AIQueryScale(this, 600);
+    ABar->setGeometry(0, 0, width, ABar->height());
+    ABar->UpdateLayout();
+    ABar->setGeometry(0, 0, width, ABar->height());
+    ABar->show();
+    APage->setGeometry(0, 0, width, ABar->height());
+    resize(width, ABar->height());
+}
+
+void TAIAssistantQueryPanel_TableView::SetupErrorPanel()
+{
+    if (!nbError) {
+        nbError = new TNotificationBar(plErrorPage);
+        nbError->setObjectName(QStringLiteral("nbError"));
+        nbError->SetStyle(nbsError);
+        // Retry runs the same query with the same configuration.
+        nbError->AddButton(Localization::rsAIActionRetry, [this] { Execute(); });
+        nbError->AddButton(Localization::rsAIActionCancel, [this] { Close(); });
+        nbError->SetShowCopyButton(true);
+        nbError->SetWordWrap(true);
+    }
+    nbError->SetMessage(FQueryResultError);
+    LayoutBarPage(plErrorPage, nbError);
+}
+
+void TAIAssistantQueryPanel_TableView::SetupLoadingPanel()
+{
+    if (!nbLoading) {
+        nbLoading = new TNotificationBar(plLoadingPage);
+        nbLoading->setObjectName(QStringLiteral("nbLoading"));
+        nbLoading->SetStyle(nbsLoading);
+        nbLoading->AddButton(Localization::rsAIActionStop, [this] { Stop(true); });
+        nbLoading->SetShowCopyButton(false);
+        nbLoading->SetWordWrap(true);
+        nbLoading->SetMessageAlignment(Qt::AlignRight);
+    }
+    // The progress title stands from the first tick on.
+    nbLoading->SetTitle(FProgressLoadingTitle.isEmpty() ? Localization::rsAIActionAsking + QStringLiteral("...")
+                                                         : FProgressLoadingTitle);
+    nbLoading->SetMessage(FProgressLoadingMessage);
+    LayoutBarPage(plLoadingPage, nbLoading);
 }
 
 void TAIAssistantQueryPanel_TableView::UserInfoChanged()
@@ -342,7 +411,11 @@ void TAIAssistantQueryPanel_TableView::ProgressTimer()
     FProgress.Tick(FProgressLoadingTitle, FProgressLoadingMessage);
     if (OnProgressUpdateLoadingTitle)
         OnProgressUpdateLoadingTitle(this);
-    plLoading->laLoading->setText(FProgressLoadingTitle + FProgressLoadingMessage);
+    // The rows done and the time left show where the user looks: on the bar.
+    if (nbLoading) {
+        nbLoading->SetTitle(FProgressLoadingTitle);
+        nbLoading->SetMessage(FProgressLoadingMessage);
+    }
 }
 
 void TAIAssistantQueryPanel_TableView::StateChanged()
@@ -372,8 +445,10 @@ void TAIAssistantQueryPanel_TableView::StateChanged()
 
 void TAIAssistantQueryPanel_TableView::ShowStatePage()
 {
-    plError->setVisible(FState == aqsError);
-    plLoading->setVisible(FState == aqsLoading);
+    plError->hide();
+    plLoading->hide();
+    plErrorPage->setVisible(FState == aqsError);
+    plLoadingPage->setVisible(FState == aqsLoading);
     plResult->setVisible(FState == aqsResult);
     if (FState == aqsError)
         SetupErrorPanel();
@@ -387,8 +462,10 @@ void TAIAssistantQueryPanel_TableView::ShowStatePage()
 void TAIAssistantQueryPanel_TableView::resizeEvent(QResizeEvent *AEvent)
 {
     TAIAssistantQueryPanel::resizeEvent(AEvent);
-    if (FState == aqsResult)
+    if (FState == aqsResult) {
         plResult->setGeometry(rect());
+        LayoutResultTop();
+    }
 }
 
 bool TAIAssistantQueryPanel_TableView::CanSave() const { return FQueryDesign != nullptr; }
@@ -398,11 +475,26 @@ bool TAIAssistantQueryPanel_TableView::CanGoBack() const { return FQueryDesign |
 void TAIAssistantQueryPanel_TableView::LayoutResultPage()
 {
     plResult->setGeometry(rect());
+    if (cbResultTopConfig->count() == 0 && FQueryResultConfig)
+        cbResultTopConfig->LoadConfigList({FQueryResultConfig.get()});
+    if (cbResultTopConfig->count() > 0 && cbResultTopConfig->currentIndex() < 0)
+        cbResultTopConfig->setCurrentIndex(0);
+    cbResultTopConfig->setVisible(cbResultTopConfig->count() > 0);
+    LayoutResultTop();
     edResultTopRequest->setVisible(!edResultTopRequest->text().isEmpty());
     btResultBottomSave->setVisible(CanSave());
     btResultBottomEdit->setVisible(CanEdit());
     btResultBottomBack->setVisible(CanGoBack());
     LayoutCompareArea();
+}
+
+void TAIAssistantQueryPanel_TableView::LayoutResultTop()
+{
+    // The whole name where there is room, else what is left beside the
+    // title inside the page's margins.
+    const int room = width() - laResultTopTitle->sizeHint().width() - btExpandCollapse->width() - AIQueryScale(this, 56);
+    cbResultTopConfig->setFixedSize(std::max(AIQueryScale(this, 60), std::min(cbResultTopConfig->ObtainFitWidth(), room)),
+                                    AIQueryScale(this, 24));
 }
 
 void TAIAssistantQueryPanel_TableView::ApplyTheme()
@@ -415,6 +507,10 @@ QPushButton *TAIAssistantQueryPanel_TableView::CancelButton()
 {
     if (FState == aqsResult)
         return btResultBottomClose;
+    if (FState == aqsLoading && nbLoading)
+        return nbLoading->Button(0); // Stop
+    if (FState == aqsError && nbError)
+        return nbError->Button(1); // Cancel
     return TAIAssistantQueryPanel::CancelButton();
 }
 
@@ -453,11 +549,19 @@ TDataEditFrame *TAIAssistantQueryPanel_TableView::CreateResultDataView(QWidget *
     }
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(grid, &QWidget::customContextMenuRequested, menu, [grid, menu] { grid->PopupMenuAtCursor(menu); });
-    connect(grid->verticalScrollBar(), &QScrollBar::sliderMoved, this, [this, frame](int AValue) {
+    // Connected after the grid's own handler: the dragged grid has moved
+    // to the thumb's record when the other follows it.
+    QScrollBar *bar = grid->verticalScrollBar();
+    connect(bar, &QScrollBar::actionTriggered, this, [this, frame, bar](int AAction) {
+        if (AAction != QAbstractSlider::SliderMove || !bar->isSliderDown())
+            return;
         TDataEditFrame *other = frame == FSourceDataEditFrame ? FResultDataEditFrame : FSourceDataEditFrame;
-        SyncVerticalScroll(frame, other, AValue, true);
+        SyncVerticalScroll(frame, other, true);
     });
-    connect(grid->verticalScrollBar(), &QScrollBar::sliderReleased, this, [this] { FSyncingGrids = false; });
+    connect(bar, &QScrollBar::sliderReleased, this, [this, frame] {
+        TDataEditFrame *other = frame == FSourceDataEditFrame ? FResultDataEditFrame : FSourceDataEditFrame;
+        SyncVerticalScroll(frame, other, false);
+    });
     if (CurrentTheme() == themeDark)
         frame->ApplyTheme();
     return frame;
@@ -725,21 +829,20 @@ void TAIAssistantQueryPanel_TableView::SelectColumnByFieldName(TZelmoraGrid *AGr
         AGrid->ScrollToColumn(index);
 }
 
-void TAIAssistantQueryPanel_TableView::SyncVerticalScroll(TDataEditFrame *AFrom, TDataEditFrame *ATo, int AValue,
-                                                          bool ATracking)
+void TAIAssistantQueryPanel_TableView::SyncVerticalScroll(TDataEditFrame *AFrom, TDataEditFrame *ATo, bool ATracking)
 {
     if (!AFrom || !ATo)
         return;
-    if (ATracking)
-        FSyncingGrids = true;
+    // Set for the whole drag: the record moves of the drag are not echoed.
+    FSyncingGrids = true;
     TCCDataset *to = ATo->CCDatasetForDisplay();
     TCCDataset *from = AFrom->CCDatasetForDisplay();
-    // The scroll bar spans the records by their numbers.
-    if (AValue > 0 && to && to->Active() && from && from->RecordCount() == to->RecordCount()) {
-        to->SetRecNo(std::min(AValue, to->RecordCount()));
-        const int row = AFrom->NGrid->Row();
-        if (AFrom->NGrid->DataLink() && ATo->NGrid->DataLink() && row != ATo->NGrid->Row())
+    const int recNo = from && from->Active() ? from->RecNo() : 0;
+    if (recNo > 0 && to && to->Active() && to->RecordCount() > 0) {
+        if (from->RecordCount() == to->RecordCount() && AFrom->NGrid->DataLink() && ATo->NGrid->DataLink())
             RestoreGridPosition(ATo->NGrid, SaveGridPosition(AFrom->NGrid));
+        if (to->RecNo() != recNo)
+            to->SetRecNo(std::min(recNo, to->RecordCount()));
     }
     if (!ATracking)
         FSyncingGrids = false;

@@ -33,6 +33,8 @@ class TDataSet;
 class TField;
 class TZelmoraGrid;
 class TAIAssistantQueryUserInfo_TableView;
+class TAIAssistantComboBox;
+class TNotificationBar;
 
 // The progress of one fill as the loading page shows it: the counters the
 // core library reports and the seconds counted by the panel's timer.
@@ -69,9 +71,16 @@ public:
     explicit TAIAssistantQueryPanel_TableView(QWidget *AOwner = nullptr);
     ~TAIAssistantQueryPanel_TableView() override;
 
+    // The pages of a run: one bar each, the panel as high as its bar. They
+    // stand in for the base's loading and error pages, which stay hidden.
+    QWidget *plErrorPage;
+    TNotificationBar *nbError = nullptr; // made on the first error page
+    QWidget *plLoadingPage;
+    TNotificationBar *nbLoading = nullptr; // made on the first loading page
     QWidget *plResult;
     QWidget *plResultTop;
     QLabel *laResultTopTitle;
+    TAIAssistantComboBox *cbResultTopConfig; // the configuration that answered
     QLineEdit *edResultTopRequest;
     QWidget *plResultCompare;
     QLabel *laResultCompareLeft, *laResultCompareLeftValue;
@@ -99,6 +108,9 @@ public:
     QPushButton *CancelButton() override;
     QSize GetDefaultSize() override;
     QSize GetMinimumSize() override;
+    QSize GetMaximumSize() override;
+    void SetupErrorPanel() override;
+    void SetupLoadingPanel() override;
 
     void ProgressTimer();
     void ApplyTheme();
@@ -128,7 +140,13 @@ private:
     void ApplyResultTexts();
     void ConnectResultButtons(QAction *miSaveAs);
     void ShowStatePage();
+    // Shows the page of one bar, 600 wide, and makes the panel its height.
+    void LayoutBarPage(QWidget *APage, TNotificationBar *ABar);
+    // While a run loads or failed the panel is as large as its bar.
+    bool ShowsBarPage() const;
     void LayoutResultPage();
+    // The configuration's width beside the title.
+    void LayoutResultTop();
     void LayoutCompareArea();
     TDataEditFrame *CreateResultDataView(QWidget *AParent, bool AWithSelectionItems);
     void AttachResultDataset(TDataEditFrame *AFrame, void *AHandle);
@@ -136,7 +154,9 @@ private:
     void DataViewAfterScroll(TDataSet *ADataSet);
     void DataViewColEnter(TZelmoraGrid *ASender);
     void DataViewZoomRatioChange(TZelmoraGrid *ASender);
-    void SyncVerticalScroll(TDataEditFrame *AFrom, TDataEditFrame *ATo, int AValue, bool ATracking);
+    // The other viewer follows a dragged scroll thumb (ATracking while the
+    // thumb moves, false when it is let go).
+    void SyncVerticalScroll(TDataEditFrame *AFrom, TDataEditFrame *ATo, bool ATracking);
     void SelectColumnByFieldName(TZelmoraGrid *AGrid, const QString &AName);
     // Walks every record of the viewer's dataset with painting, scrolling
     // and the controls held, and puts the view back afterwards.

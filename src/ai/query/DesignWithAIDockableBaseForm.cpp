@@ -193,22 +193,19 @@ void TDesignWithAIDockableBaseForm::AskAI()
         return;
     bool isNew = false;
     TAIAssistantQueryManagerForm *manager = PrepareAIQueryManager(false, isNew);
-    FAskingMemo.remove(manager);
     DisableWhileManagerOpen();
     manager->PrepareShow();
     manager->ResetLastResult();
     PopupAIQueryManager(this, manager, isNew);
 }
 
-void TDesignWithAIDockableBaseForm::OpenAIQuery(TCMAIAssistantQuery *AQuery, QPlainTextEdit *AMemo)
+void TDesignWithAIDockableBaseForm::OpenAIQuery(TCMAIAssistantQuery *AQuery)
 {
     if (!AQuery || !CheckAIAssistantConfigured(this))
         return;
     bool isNew = false;
     TAIAssistantQueryManagerForm *manager =
         PrepareAIQueryManager(AQuery->QueryType_Cache() != AIAssistantQueryTypeCustom, isNew);
-    // Only the memo whose button asked takes a comment answer.
-    FAskingMemo.insert(manager, AMemo);
     DisableWhileManagerOpen();
     manager->SetDefaultQueryHandle(AQuery->FCCHandle);
     manager->PrepareShow();
@@ -225,14 +222,14 @@ void TDesignWithAIDockableBaseForm::DisableWhileManagerOpen()
     DisableUI(FAIDisabled.get());
 }
 
-void TDesignWithAIDockableBaseForm::FillWithAI(QPlainTextEdit *AMemo)
+void TDesignWithAIDockableBaseForm::FillWithAI()
 {
     std::unique_ptr<QList<TCMAIAssistantQuery *>> queries(ObtainAIAssistantQueries(AIAssistantQueryUseCaseGeneralDesign));
     if (!queries)
         return;
     for (TCMAIAssistantQuery *query : *queries)
         if (isCommentQuery(query)) {
-            OpenAIQuery(query, AMemo);
+            OpenAIQuery(query);
             return;
         }
 }
@@ -274,15 +271,17 @@ void TDesignWithAIDockableBaseForm::ApplyGeneralDesignResult(TAIAssistantQueryMa
 {
     TAIAssistantQueryPanel *panel = AManager ? AManager->QueryPanel() : nullptr;
     if (panel && isCommentQuery(panel->Query())) {
-        QPlainTextEdit *memo = FAskingMemo.value(AManager);
-        TAskAIMemoHookInfo *hook = FindAskAIMemoHook(memo);
-        if (!hook)
-            return;
-        AddVersion(hook, memo->toPlainText(), AAnswer);
-        memo->setPlainText(AAnswer);
-        UpdateVersionNavigator(hook);
-        UpdateFillWithAICaption(hook);
-        hook->PendingShowAskAIOverlayAfterApply = true;
+        // A comment describes the object, so every hooked memo takes it,
+        // whichever asked; each keeps the text it had as a version.
+        for (auto it = FAskAIMemoHookDict.cbegin(); it != FAskAIMemoHookDict.cend(); ++it) {
+            QPlainTextEdit *memo = it.key();
+            TAskAIMemoHookInfo *hook = it.value().get();
+            AddVersion(hook, memo->toPlainText(), AAnswer);
+            memo->setPlainText(AAnswer);
+            UpdateVersionNavigator(hook);
+            UpdateFillWithAICaption(hook);
+            hook->PendingShowAskAIOverlayAfterApply = true;
+        }
         return;
     }
     void *service = CSFormHandle();
@@ -299,15 +298,12 @@ void TDesignWithAIDockableBaseForm::ApplyGeneralDesignResult(TAIAssistantQueryMa
 
 void TDesignWithAIDockableBaseForm::AIQueryManagerClosed(TAIAssistantQueryManagerForm *AManager)
 {
-    if (AManager && AManager == FAIQueryManager) {
+    // The own manager's answers wait, buttons hidden, until a memo's own
+    // fill (a separate manager) closes.
+    if (AManager && AManager == FAIQueryManager)
         SetupAIQueryActions();
-        // Nothing waits for the own manager: its answers leave no button up.
-        for (const auto &hook : std::as_const(FAskAIMemoHookDict))
-            hook->PendingShowAskAIOverlayAfterApply = false;
-    } else {
+    else
         ShowPendingAskAIOverlays();
-    }
-    FAskingMemo.remove(AManager);
     FForceAskAICreateMode = false;
     // Another open manager keeps the designer disabled and takes the focus.
     for (QObject *child : children())
@@ -340,11 +336,8 @@ void TDesignWithAIDockableBaseForm::AddAskAIButtonToMemo(QPlainTextEdit *AMemo)
     hook->FillWithAIButton->setFocusPolicy(Qt::NoFocus);
     hook->FillWithAIButton->hide();
     hook->FillWithAIButton->installEventFilter(this);
+    connect(hook->FillWithAIButton, &QPushButton::clicked, this, [this] { FillWithAI(); });
     QPointer<QPlainTextEdit> memo(AMemo);
-    connect(hook->FillWithAIButton, &QPushButton::clicked, this, [this, memo] {
-        if (memo)
-            FillWithAI(memo);
-    });
 
     hook->VersionNavigator = new QWidget(parent);
     hook->VersionNavigator->setObjectName(QStringLiteral("plVersionNavigator"));

@@ -7,9 +7,9 @@
 // definition (the caption gains its modified mark).
 //
 // A hooked memo gets a "Fill with AI" button that runs the object-comment
-// query and writes the answer into that memo alone; each answer is kept as
-// a version of the memo's text, and from two versions on arrows step
-// through them. While a manager of the designer is open, the designer's
+// query; the answer describes the object, so it goes into every hooked
+// memo. Each answer is kept as a version of a memo's text, and from two
+// versions on arrows step through them. While a manager of the designer is open, the designer's
 // controls are disabled. Main thread only; the notification handlers queue their
 // work and check that the window is still alive.
 #pragma once
@@ -65,10 +65,10 @@ public:
     void AskAI();
     void RequestOpenAskAI();
     void TryOpenPendingAskAI();
-    // Runs a saved query at once; a comment answer goes into AMemo.
-    void OpenAIQuery(TCMAIAssistantQuery *AQuery, QPlainTextEdit *AMemo = nullptr);
+    // Runs a saved query at once.
+    void OpenAIQuery(TCMAIAssistantQuery *AQuery);
     // "Fill with AI" of a hooked memo: the first object-comment query.
-    void FillWithAI(QPlainTextEdit *AMemo);
+    void FillWithAI();
     void ChooseConfig(const QString &AUUID);
     virtual TAIAssistantQueryUserInfo_GeneralDesign *ObtainGeneralDesignUserInfo();
 
@@ -108,7 +108,6 @@ private:
     QHash<QPlainTextEdit *, std::shared_ptr<TAskAIMemoHookInfo>> FAskAIMemoHookDict;
     QString FAIConfigUUID;
     QPointer<TAIAssistantQueryManagerForm> FAIQueryManager;
-    QHash<TAIAssistantQueryManagerForm *, QPointer<QPlainTextEdit>> FAskingMemo;
     std::unique_ptr<TAIAssistantQueryUserInfo_GeneralDesign> FAIQueryUserInfo;
     // The designer's controls as they were before its first open manager.
     std::unique_ptr<TEnableDisableBookmark> FAIDisabled;
