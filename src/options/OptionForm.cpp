@@ -221,6 +221,19 @@ void TOptionForm::ApplyTheme()
         // belongs to the same panel as the pages and takes their colour.
         PanelRight->setStyleSheet(QStringLiteral("#PanelRight { background-color: #303030; }"));
         SetControlColor(PanelRight->parentWidget(), 0x303030);
+        // Under a style sheet no control inherits its parent's palette; a
+        // flat picture button fills its background and paints its face in
+        // its parent's colour: the AI page's list buttons and help icon, and
+        // what holds them, are told the page's colour themselves.
+        for (QWidget *button : {static_cast<QWidget *>(btAIAssistantConfigAdd),
+                                static_cast<QWidget *>(btAIAssistantConfigDelete),
+                                findChild<QWidget *>(QStringLiteral("imgAIAssistantHelp"))})
+            if (button)
+                for (QWidget *control : {button, button->parentWidget()}) {
+                    QPalette palette = control->palette();
+                    palette.setColor(control->backgroundRole(), ColorToQColor(0x303030));
+                    control->setPalette(palette);
+                }
         if (QWidget *panel1 = findChild<QWidget *>(QStringLiteral("Panel1")))
             panel1->setStyleSheet(QStringLiteral("#Panel1 { background-color: #404040; }"));
     }

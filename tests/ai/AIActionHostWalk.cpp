@@ -110,13 +110,7 @@ TEST_F(AIActionHostWalk, TheManagerWalkedFromAHostWindow)
     manager->QueryPanel()->DoEdit();
 
     // A failing run of a saved action without its form: the error page.
-    void *handle = manager->SelectedQuery()->FCCHandle;
-    manager->hide();
-    server.failNext();
-    manager->PrepareShow();
-    manager->ResetLastResult();
-    manager->AskAIWithoutDesign(handle);
-    manager->show();
+    RunSelectedActionFailing(manager, server);
     manager->Popup();
     ASSERT_TRUE(pumpUntil([&] { return manager->QueryPanel() && manager->QueryPanel()->State() == aqsError; }));
     shoot(QStringLiteral("06-error-page"));

@@ -7,6 +7,7 @@
 #include "AIActionTestSupport.h"
 
 #include "AIAssistantChatOptionPanel.h"
+#include "CopyToClipboardButton.h"
 #include "ImageLoadFunctions.h"
 #include "NotificationBar.h"
 #include "SettingsStore.h"
@@ -15,6 +16,8 @@
 #include "libkor.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QEnterEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScreen>
@@ -98,6 +101,13 @@ protected:
         else
             manager->btSaveClick();
         ASSERT_TRUE(pumpUntil([&] { return listed().contains(name) && selected() == name && form() && !form()->Saving(); })) << listed().join(QLatin1Char(',')).toStdString() << " selected " << selected().toStdString() << " prompts " << prompts;
+    }
+    // Saves an action and runs it without its form against a server that
+    // fails the request; the manager shows the run.
+    void runFailing(const QString &name, const QString &request)
+    {
+        saveAs(name, request);
+        RunSelectedActionFailing(manager, server);
     }
     void select(const QString &name)
     {
@@ -277,15 +287,7 @@ TEST_F(AIActionManagerTest, ARunShowsTheAnswerAndAFailureShowsItsMessageOnTheDes
 TEST_F(AIActionManagerTest, ARunWithoutItsFormShowsTheErrorPageWithRetryAndStopEndsASlowRun)
 {
     open();
-    saveAs(QStringLiteral("Direct"), QStringLiteral("Explain directly"));
-    void *handle = manager->SelectedQuery()->FCCHandle;
-    manager->hide();
-
-    server.failNext();
-    manager->PrepareShow();
-    manager->ResetLastResult();
-    manager->AskAIWithoutDesign(handle);
-    manager->show();
+    runFailing(QStringLiteral("Direct"), QStringLiteral("Explain directly"));
     EXPECT_EQ(manager->Page(), aqmpExecute);
     ASSERT_TRUE(pumpUntil([this] { return manager->Page() == aqmpResult; }));
     TAIAssistantQueryPanel *panel = manager->QueryPanel();
@@ -302,6 +304,30 @@ TEST_F(AIActionManagerTest, ARunWithoutItsFormShowsTheErrorPageWithRetryAndStopE
     ASSERT_TRUE(pumpUntil([panel] { return panel->State() == aqsError; }));
     EXPECT_EQ(panel->plError->laError->text(), QStringLiteral("Stopped"));
     EXPECT_EQ(ends.last(), qMakePair(false, QString()));
+}
+
+// The error message offers its copy button while the pointer is over it, and
+// the button puts the message on the clipboard.
+TEST_F(AIActionManagerTest, TheErrorMessageShowsACopyButtonThatCopiesIt)
+{
+    open();
+    runFailing(QStringLiteral("Failing"), QStringLiteral("Explain and fail"));
+    ASSERT_TRUE(pumpUntil([this] { return manager->Page() == aqmpResult; }));
+    TAIAssistantQueryPanel *panel = manager->QueryPanel();
+    ASSERT_EQ(panel->State(), aqsError);
+    QLabel *message = panel->plError->laError;
+    ASSERT_FALSE(message->text().isEmpty());
+    TCopyToClipboardButton *copy = panel->plError->btErrorCopy;
+    EXPECT_FALSE(copy->isVisible());
+
+    const QPointF at(4, 4);
+    QEnterEvent enter(at, message->mapTo(message->window(), at), message->mapToGlobal(at));
+    QApplication::sendEvent(message, &enter);
+    ASSERT_TRUE(copy->isVisible()) << "the pointer over the message shows its copy button";
+    EXPECT_TRUE(message->geometry().intersects(copy->geometry())) << "the button sits over the message";
+    QGuiApplication::clipboard()->clear();
+    QTest::mouseClick(copy, Qt::LeftButton);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), message->text());
 }
 
 // Presses the left button at a point of the control, moves the mouse by

@@ -10,9 +10,12 @@
 #include "EEAutoCompleteMemo.h"
 #include "EEMemo.h"
 #include "Localization.h"
+#include "ZelmoraControls.h"
 #include "libolm.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QEnterEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTemporaryFile>
@@ -232,6 +235,44 @@ protected:
                 return query;
         return nullptr;
     }
+    // The manager of the SQL editor, shown with its request form for AInfo;
+    // nil when the form does not come up. The caller frees it.
+    TAIAssistantQueryManagerForm *openRequestForm(TAIAssistantQueryUserInfo_SQLEditor &AInfo)
+    {
+        LoadLibolm();
+        RegisterSQLEditorAIQueryFlavour();
+        auto *manager = TBaseForm::Create<TAIAssistantQueryManagerForm>(nullptr);
+        manager->SetUseCase(AIAssistantQueryUseCaseSQLEditor);
+        manager->SetUserInfo(&AInfo);
+        manager->PrepareShow();
+        manager->ResetLastResult();
+        manager->show();
+        const auto form = [manager] { return qobject_cast<TAIAssistantQueryDesignForm_SQLEditor *>(manager->QueryDesign()); };
+        if (!pumpUntil([&] { return form() && form()->PrepareShowDone(); })) {
+            manager->Free();
+            return nullptr;
+        }
+        return manager;
+    }
+    // The request form's chip of an input type, with nothing selected.
+    TAIAssistantQueryAttachButton *chipOf(qint32 AInputType)
+    {
+        chipInfo.ConfigUUID = QStringLiteral("cfg-w");
+        chipManager.reset(openRequestForm(chipInfo));
+        if (!chipManager)
+            return nullptr;
+        return qobject_cast<TAIAssistantQueryDesignForm_SQLEditor *>(chipManager->QueryDesign())->AttachButtonOf(AInputType);
+    }
+    void TearDown() override
+    {
+        chipManager.reset();
+        AIActionWindowTest::TearDown();
+    }
+    struct FreeForm {
+        void operator()(TBaseForm *AForm) const { AForm->Free(); }
+    };
+    TAIAssistantQueryUserInfo_SQLEditor chipInfo;
+    std::unique_ptr<TAIAssistantQueryManagerForm, FreeForm> chipManager;
     // The inputs by type, as texts ("<list>" for a list), the variants freed.
     QMap<qint32, QString> inputsOf(TAIAssistantQueryPanel_SQLEditor &APanel)
     {
@@ -450,20 +491,13 @@ TEST_F(AIActionSQLEditorWindowTest, OnlyAnExactCtrlIOpensTheManagerWhileTheDropD
 
 TEST_F(AIActionSQLEditorWindowTest, TheRequestFormFollowsTheSelectionAndWarnsWithoutOne)
 {
-    LoadLibolm();
-    RegisterSQLEditorAIQueryFlavour();
-    auto *manager = TBaseForm::Create<TAIAssistantQueryManagerForm>(nullptr);
-    manager->SetUseCase(AIAssistantQueryUseCaseSQLEditor);
     TAIAssistantQueryUserInfo_SQLEditor info;
     info.ConfigUUID = QStringLiteral("cfg-w");
     info.SelectionLength = 8;
     info.SelectedText = QStringLiteral("SELECT 1");
-    manager->SetUserInfo(&info);
-    manager->PrepareShow();
-    manager->ResetLastResult();
-    manager->show();
+    TAIAssistantQueryManagerForm *manager = openRequestForm(info);
+    ASSERT_NE(manager, nullptr);
     const auto form = [&] { return qobject_cast<TAIAssistantQueryDesignForm_SQLEditor *>(manager->QueryDesign()); };
-    ASSERT_TRUE(pumpUntil([&] { return form() && form()->PrepareShowDone(); }));
     TAIAssistantQueryAttachButton *selected = form()->AttachButtonOf(AIAssistantQueryInputTypeSelectedText);
     TAIAssistantQueryAttachButton *all = form()->AttachButtonOf(AIAssistantQueryInputTypeAllText);
     ASSERT_NE(selected, nullptr);
@@ -494,6 +528,153 @@ TEST_F(AIActionSQLEditorWindowTest, TheRequestFormFollowsTheSelectionAndWarnsWit
     }
     form()->SetUserInfo(nullptr);
     manager->Free();
+}
+
+// The pointer over a chip shows its description in a balloon, with the
+// warning on a line of its own; leaving the chip takes the balloon away.
+TEST_F(AIActionSQLEditorWindowTest, AChipsBalloonCarriesItsWarningWhileThePointerIsOverIt)
+{
+    TAIAssistantQueryAttachButton *selected = chipOf(AIAssistantQueryInputTypeSelectedText);
+    ASSERT_NE(selected, nullptr);
+    ASSERT_FALSE(selected->Checked());
+    QTest::mouseClick(selected, Qt::LeftButton);
+    ASSERT_TRUE(selected->Checked());
+    const QString hint = QStringLiteral("Selected text in query editor will be sent to AI");
+
+    QEnterEvent enter(QPointF(4, 4), selected->mapTo(selected->window(), QPointF(4, 4)), selected->mapToGlobal(QPointF(4, 4)));
+    QApplication::sendEvent(selected, &enter);
+    ASSERT_NE(selected->hiDescription->HintWindow(), nullptr) << "the balloon comes up";
+    EXPECT_EQ(selected->hiDescription->Description, hint + QStringLiteral("\n* No text selected"));
+    // Unchecking drops the warning; the balloon on screen says so at once.
+    QTest::mouseClick(selected, Qt::LeftButton);
+    EXPECT_FALSE(selected->Checked());
+    EXPECT_EQ(selected->hiDescription->Description, hint);
+    EXPECT_NE(selected->hiDescription->HintWindow(), nullptr);
+
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(selected, &leave);
+    EXPECT_EQ(selected->hiDescription->HintWindow(), nullptr) << "leaving the chip hides the balloon";
+}
+
+// A press on a chip belongs to the chip: moving away before letting go
+// neither drags the popover nor toggles the chip.
+TEST_F(AIActionSQLEditorWindowTest, LettingGoOutsideAChipNeitherDragsThePopoverNorTogglesTheChip)
+{
+    TAIAssistantQueryAttachButton *all = chipOf(AIAssistantQueryInputTypeAllText);
+    ASSERT_NE(all, nullptr);
+    const bool checked = all->Checked();
+    const QPoint before = chipManager->pos();
+    const QPoint inside = all->rect().center();
+    const QPoint outside = inside + QPoint(all->width() + 30, 40);
+    QTest::mousePress(all, Qt::LeftButton, {}, inside);
+    QTest::mouseMove(all, outside);
+    QTest::mouseRelease(all, Qt::LeftButton, {}, outside);
+    EXPECT_EQ(chipManager->pos(), before);
+    EXPECT_EQ(all->Checked(), checked);
+    // Letting go on the chip still toggles it.
+    QTest::mouseClick(all, Qt::LeftButton, {}, inside);
+    EXPECT_EQ(all->Checked(), !checked);
+}
+
+// A request typed into the form and asked comes back with a code answer:
+// the result page shows the request with its chips, then a line above the
+// comparison, each in the colours of the theme; in the dark theme the
+// request reads on the page's own colour and the buttons are dark.
+TEST_F(AIActionSQLEditorWindowTest, TheResultPageDrawsItsChipsLineAndButtonsInTheThemesColours)
+{
+    QTemporaryFile reply;
+    ASSERT_TRUE(reply.open());
+    reply.write("```sql\nSELECT 2\n```");
+    reply.flush();
+    server.setReplyFile(reply.fileName());
+    struct Case {
+        TZelmoraTheme theme;
+        QRgb chip, line, page;
+    };
+    const Case cases[] = {
+        {themeWindows, 0xD0DBE8, ColorToQColor(clBtnShadow).rgb() & 0xFFFFFF, 0xF9F9F9},
+        {themeDark, 0x505F72, 0x505050, 0x303030},
+    };
+    for (const Case &c : cases) {
+        const bool dark = c.theme == themeDark;
+        SCOPED_TRACE(dark ? "dark" : "light");
+        ZelmoraOptions.ZelmoraTheme = c.theme;
+        TAIAssistantQueryUserInfo_SQLEditor info;
+        info.ConfigUUID = QStringLiteral("cfg-w");
+        info.SelectionLength = 8;
+        info.SelectedText = QStringLiteral("SELECT 1");
+        info.FullText = QStringLiteral("SELECT 1");
+        TAIAssistantQueryManagerForm *manager = openRequestForm(info);
+        ASSERT_NE(manager, nullptr);
+        auto *form = qobject_cast<TAIAssistantQueryDesignForm_SQLEditor *>(manager->QueryDesign());
+        QTest::keyClicks(form->meRequest, QStringLiteral("Make it faster"));
+        form->cbAIResponse->setCurrentIndex(form->cbAIResponse->findText(QStringLiteral("Code")));
+        QTest::mouseClick(manager->btAskAI, Qt::LeftButton);
+        TAIAssistantQueryPanel_SQLEditor *panel = nullptr;
+        ASSERT_TRUE(pumpUntil([&] {
+            panel = qobject_cast<TAIAssistantQueryPanel_SQLEditor *>(manager->QueryPanel());
+            return panel && panel->State() == aqsResult && panel->plResultTopSeparator->isVisible();
+        }));
+        ASSERT_FALSE(panel->AttachmentChips().isEmpty());
+        QCoreApplication::processEvents();
+        const QImage shot = panel->grab().toImage();
+        const auto pixel = [&](QWidget *control, QPoint at) { return shot.pixel(control->mapTo(panel, at)) & 0xFFFFFF; };
+        for (QWidget *chip : panel->AttachmentChips()) {
+            ASSERT_TRUE(chip->isVisible());
+            // Face and border are one colour: the edge and a blank spot agree.
+            EXPECT_EQ(pixel(chip, QPoint(2, chip->height() / 2)), c.chip);
+            EXPECT_EQ(pixel(chip, QPoint(chip->width() / 2, 1)), c.chip);
+        }
+        QWidget *line = panel->plResultTopSeparator;
+        EXPECT_EQ(line->height(), 1);
+        EXPECT_EQ(pixel(line, QPoint(line->width() / 2, 0)), c.line);
+        QLineEdit *request = panel->edResultTopRequest;
+        ASSERT_TRUE(request->isVisible());
+        EXPECT_EQ(pixel(request, QPoint(request->width() - 2, request->height() / 2)), c.page)
+            << "the request is no box of its own";
+        QWidget *close = panel->btResultBottomClose;
+        const QColor face = QColor::fromRgb(pixel(close, QPoint(close->width() / 2, 3)));
+        EXPECT_EQ(face.lightness() < 128, dark) << "the buttons have the theme's face";
+        manager->hide();
+        manager->Free();
+    }
+}
+
+// Typing a name that is no database type leaves no type chosen, so the box
+// has no database picture to show; typing one that is chooses it again.
+TEST_F(AIActionSQLEditorWindowTest, ATypedNameThatIsNoTypeLeavesNoTypeChosen)
+{
+    TCMAIAssistantQuery *convert = builtIn(QStringLiteral("Convert SQL"));
+    ASSERT_NE(convert, nullptr);
+    TAIAssistantQueryUserInfo_SQLEditor info;
+    info.ConfigUUID = QStringLiteral("cfg-w");
+    info.ServerConnType = ccPGSQL;
+    TAIAssistantQueryPanel_SQLEditor panel;
+    panel.SetQuery(convert);
+    panel.SetUserInfo(&info);
+    panel.show();
+    panel.SetState(aqsQuery);
+    QComboBox *type = panel.cbQueryConvertSQLConnType;
+    ASSERT_EQ(type->itemText(type->currentIndex()), QStringLiteral("PostgreSQL"));
+    QLineEdit *edit = type->lineEdit();
+    edit->setFocus();
+
+    struct Case {
+        const char *typed;
+        const char *chosen; // nullptr: no item
+    };
+    const Case cases[] = {{"Zzyzx", nullptr}, {"MySQL", "MySQL"}, {"mysql", nullptr}, {"PostgreSQL", "PostgreSQL"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.typed);
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, QLatin1String(c.typed));
+        QTest::keyClick(edit, Qt::Key_End);
+        EXPECT_EQ(type->currentText(), c.chosen ? QLatin1String(c.chosen) : QLatin1String(c.typed))
+            << "what was typed stays";
+        EXPECT_EQ(type->currentIndex(), c.chosen ? type->findText(QLatin1String(c.chosen)) : -1);
+        EXPECT_EQ(panel.btQueryConvertSQL->isEnabled(), c.chosen != nullptr);
+    }
 }
 
 // The hover window's "Fix with AI" in an editor with Ask AI: the statement

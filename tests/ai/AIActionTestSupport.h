@@ -109,4 +109,17 @@ protected:
     QStringList names;
 };
 
+// Runs the manager's selected action without its form against a server that
+// fails the request; the manager is shown anew for the run.
+inline void RunSelectedActionFailing(TAIAssistantQueryManagerForm *AManager, ChatStandIn &AServer)
+{
+    void *handle = AManager->SelectedQuery()->FCCHandle;
+    AManager->hide();
+    AServer.failNext();
+    AManager->PrepareShow();
+    AManager->ResetLastResult();
+    AManager->AskAIWithoutDesign(handle);
+    AManager->show();
+}
+
 } // namespace aiactiontest

@@ -101,6 +101,10 @@ public:
 
 } // namespace
 
+namespace {
+void clickCategory(TOptionForm *form, QWidget *page);
+} // namespace
+
 class OptionFormTest : public OptionsStoreTest {
 protected:
     void SetUp() override
@@ -137,6 +141,19 @@ protected:
         m_form = TBaseForm::Create<TOptionForm>();
         m_form->AskAIAgreement = [this] { return m_agree; };
         return m_form;
+    }
+
+    // The window in a theme, shown on its AI page with one OpenAI
+    // configuration added.
+    TOptionForm *openAIPageWithConfig(TZelmoraTheme theme)
+    {
+        ZelmoraOptions.ZelmoraTheme = theme;
+        ZelmoraOptions.AIAssistantEnable = true;
+        TOptionForm *form = open();
+        form->show();
+        clickCategory(form, form->plAIAssistant);
+        addConfig(AIAssistantProviderOpenAI);
+        return form;
     }
 
     // Adds a configuration of a provider through the page.
@@ -1517,12 +1534,7 @@ TEST_F(OptionFormTest, TheAIListButtonsAndHelpIconShowTheirPicturesInEitherTheme
     for (const TZelmoraTheme theme : {themeWindows, themeDark}) {
         const bool dark = theme == themeDark;
         SCOPED_TRACE(dark ? "dark" : "light");
-        ZelmoraOptions.ZelmoraTheme = theme;
-        ZelmoraOptions.AIAssistantEnable = true;
-        TOptionForm *form = open();
-        form->show();
-        clickCategory(form, form->plAIAssistant);
-        addConfig(AIAssistantProviderOpenAI);
+        TOptionForm *form = openAIPageWithConfig(theme);
         struct Case {
             QToolButton *button;
             const char *picture;
@@ -1549,6 +1561,33 @@ TEST_F(OptionFormTest, TheAIListButtonsAndHelpIconShowTheirPicturesInEitherTheme
         QTest::mouseClick(form->btAIAssistantConfigAdd, Qt::LeftButton);
         EXPECT_TRUE(waitUntil([form] { return form->PopupAIAssistantConfigAdd->isVisible(); }, 2000));
         form->PopupAIAssistantConfigAdd->hide();
+        form->Free();
+        m_form = nullptr;
+    }
+}
+
+// The list's "+" and "-" and the help icon stand on the page itself: the
+// corner of each button has the colour of the page beside it, in either theme.
+TEST_F(OptionFormTest, TheAIListButtonsAndHelpIconStandOnThePagesColour)
+{
+    for (const TZelmoraTheme theme : {themeWindows, themeDark}) {
+        const bool dark = theme == themeDark;
+        SCOPED_TRACE(dark ? "dark" : "light");
+        TOptionForm *form = openAIPageWithConfig(theme);
+        QCoreApplication::processEvents();
+        auto *help = form->findChild<QToolButton *>(QStringLiteral("imgAIAssistantHelp"));
+        ASSERT_NE(help, nullptr);
+        const QImage shot = form->grab().toImage();
+        // The empty room to the right of "Enable AI Assistant" is the page.
+        const QRgb page = pixelAt(shot, form, form->plAIAssistant, QPoint(form->plAIAssistant->width() - 4, 4));
+        if (dark)
+            EXPECT_EQ(page, 0x303030u);
+        for (QToolButton *button : {form->btAIAssistantConfigAdd, form->btAIAssistantConfigDelete, help}) {
+            SCOPED_TRACE(button->objectName().toStdString());
+            ASSERT_TRUE(button->isVisible());
+            EXPECT_EQ(pixelAt(shot, form, button, QPoint(1, 1)), page);
+            EXPECT_EQ(pixelAt(shot, form, button, QPoint(button->width() - 2, button->height() - 2)), page);
+        }
         form->Free();
         m_form = nullptr;
     }

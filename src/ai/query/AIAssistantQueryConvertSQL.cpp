@@ -83,6 +83,33 @@ void TAIAssistantQueryPanel_SQLEditor::cbQueryConvertSQLConnTypeChange()
     btQueryConvertSQL->setEnabled(chosen);
 }
 
+// A typed name that is no item leaves no item chosen, so the box shows no
+// database picture; a typed name that is one chooses it. What the user has
+// typed, the caret and a completion's selection stay as they were.
+void TAIAssistantQueryPanel_SQLEditor::cbQueryConvertSQLConnTypeTextChanged(const QString &AText)
+{
+    QComboBox *combo = cbQueryConvertSQLConnType;
+    const int named = combo->findText(AText, Qt::MatchExactly);
+    if (named != combo->currentIndex()) {
+        QLineEdit *edit = combo->lineEdit();
+        const int cursor = edit->cursorPosition();
+        const int selectionStart = edit->selectionStart();
+        const int selectionLength = edit->selectedText().size();
+        {
+            const QSignalBlocker quiet(combo);
+            combo->setCurrentIndex(named);
+            combo->setEditText(AText);
+        }
+        if (selectionLength > 0 && cursor == selectionStart)
+            edit->setSelection(selectionStart + selectionLength, -selectionLength);
+        else if (selectionLength > 0)
+            edit->setSelection(selectionStart, selectionLength);
+        else
+            edit->setCursorPosition(cursor);
+    }
+    cbQueryConvertSQLConnTypeChange();
+}
+
 void TAIAssistantQueryPanel_SQLEditor::btQueryConvertSQLClick()
 {
     if (btQueryConvertSQL->isEnabled())

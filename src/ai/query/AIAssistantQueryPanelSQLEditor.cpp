@@ -142,7 +142,8 @@ void TAIAssistantQueryPanel_SQLEditor::BuildQueryPage()
     btQueryConvertSQL->setDefault(true);
     btQueryConvertSQLCancel = new QPushButton(plQueryConvertSQL);
     connect(cbQueryConvertSQLConnType, &QComboBox::currentIndexChanged, this, [this] { cbQueryConvertSQLConnTypeChange(); });
-    connect(cbQueryConvertSQLConnType, &QComboBox::editTextChanged, this, [this] { cbQueryConvertSQLConnTypeChange(); });
+    connect(cbQueryConvertSQLConnType, &QComboBox::editTextChanged, this,
+            [this](const QString &AText) { cbQueryConvertSQLConnTypeTextChanged(AText); });
     connect(btQueryConvertSQL, &QPushButton::clicked, this, [this] { btQueryConvertSQLClick(); });
     connect(btQueryConvertSQLCancel, &QPushButton::clicked, this, [this] { Close(); });
 }
@@ -163,8 +164,8 @@ void TAIAssistantQueryPanel_SQLEditor::BuildResultPage()
     edResultTopRequest->setFrame(false);
     edResultTopRequest->setReadOnly(true);
     edResultTopRequest->setFocusPolicy(Qt::NoFocus);
+    // A line of one colour, painted by the theme.
     plResultTopSeparator = new QFrame(plResultTop);
-    plResultTopSeparator->setFrameShape(QFrame::HLine);
     plResultCompare = makePanel(plResult);
     plResultCompareSeparator = new QFrame(plResultCompare);
     plResultCompareSeparator->setFrameShape(QFrame::VLine);
@@ -439,11 +440,20 @@ void TAIAssistantQueryPanel_SQLEditor::resizeEvent(QResizeEvent *AEvent)
 void TAIAssistantQueryPanel_SQLEditor::ApplyTheme()
 {
     const bool dark = CurrentTheme() == themeDark;
+    // The dark step gives every edit, list and button of both pages its dark
+    // face; the page colours below then hold over it.
+    if (dark)
+        ApplyDarkThemeToControl(this);
     const TColor panel = dark ? TColor(0x303030) : TColor(0xF9F9F9);
     AIQueryPaintBackground(this, dark ? TColor(0x707070) : clActiveBorder);
     for (QWidget *page : {plQuery, plQueryConvertSQL, plResult, plResultTop, plResultCompare, plResultPreview,
                           plResultText, plResultBottom})
         AIQueryPaintBackground(page, panel);
+    AIQueryPaintBackground(plResultTopSeparator, dark ? TColor(0x505050) : clBtnShadow);
+    // The request reads as a line of the top area, not as a box of its own.
+    QPalette request = edResultTopRequest->palette();
+    request.setColor(QPalette::Base, ColorToQColor(panel));
+    edResultTopRequest->setPalette(request);
 }
 
 // ---- The result page ---------------------------------------------------------------
@@ -516,6 +526,10 @@ void TAIAssistantQueryPanel_SQLEditor::MakeAttachmentChips(TCCConnType AConnType
             continue;
         auto *chip = new TRoundedPanel(plResultTop);
         chip->SetCaption(caption);
+        chip->BackgroundColor = ADark ? TColor(0x725F50) : TColor(0xE8DBD0);
+        chip->BorderColor = chip->BackgroundColor;
+        chip->RoundedRadius = AIQueryScale(this, 3);
+        chip->FitHeight = false;
         chip->SetFontColor(ADark ? TColor(0xF0F0F0) : clWindowText);
         chip->hide();
         chip->SetupControls();

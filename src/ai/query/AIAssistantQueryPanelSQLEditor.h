@@ -103,6 +103,8 @@ public:
     QToolButton *btResultBottomApply;
     QPushButton *btResultBottomContinue;
     QPushButton *btResultBottomClose;
+    // The attachment chips beside the request, made on the first result.
+    const QList<QWidget *> &AttachmentChips() const { return FAttachmentPanelList; }
     QMenu *pmSave;
     QMenu *pmApply;
     QAction *miApplyReplaceAll;
@@ -174,6 +176,8 @@ public:
     void miEEMemoWordWrapClick();
     void btQueryConvertSQLClick();
     void cbQueryConvertSQLConnTypeChange();
+    // Text in the type box chooses the item it names, or none.
+    void cbQueryConvertSQLConnTypeTextChanged(const QString &AText);
     Q_INVOKABLE void OnCMOptionsChanged(QObject *Observer, const QString &NotificationName, void *Subject,
                                         void *CCUserInfo, void *UIUserInfo);
 

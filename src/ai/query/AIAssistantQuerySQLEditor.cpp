@@ -181,7 +181,7 @@ void TAIAssistantQueryDesignForm_SQLEditor::SetupControls()
             auto *button = new TAIAssistantQueryAttachButton(plAttach);
             button->setProperty("InputType", inputType);
             button->SetCaption(caption);
-            button->setToolTip(ObtainAttachTypeHint(inputType));
+            button->SetHint(ObtainAttachTypeHint(inputType));
             button->OnChecked = [this](QObject *Sender) { AttachButtonChecked(Sender); };
             button->show();
             FAttachButtonList.append(button);
@@ -383,6 +383,8 @@ void TAIAssistantQueryDesignForm_SQLEditor::resizeEvent(QResizeEvent *AEvent)
 void TAIAssistantQueryDesignForm_SQLEditor::hideEvent(QHideEvent *AEvent)
 {
     hiAIResponse->HideHint();
+    for (TAIAssistantQueryAttachButton *button : FAttachButtonList)
+        button->hiDescription->HideHint();
     TAIAssistantQueryDesignForm::hideEvent(AEvent);
 }
 

@@ -4,16 +4,17 @@
 #include "AIAssistantQueryManager.h"
 #include "BaseForm.h"
 #include "CMOptions.h"
+#include "CopyToClipboardButton.h"
 #include "DarkTheme.h"
 #include "EELibraryCall.h"
 #include "ImageLoadFunctions.h"
 #include "Localization.h"
 #include "ThemeColors.h"
+#include "ZelmoraControls.h"
 #include "ZelmoraOptions.h"
 #include "libolm.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QEnterEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -70,7 +71,8 @@ std::unique_ptr<TAIAssistantQueryUserInfo> TAIAssistantQueryUserInfo::Clone() co
 
 // ---- Attach chip -------------------------------------------------------------------
 
-TAIAssistantQueryAttachButton::TAIAssistantQueryAttachButton(QWidget *AOwner) : TRoundedPanel(AOwner)
+TAIAssistantQueryAttachButton::TAIAssistantQueryAttachButton(QWidget *AOwner)
+    : TRoundedPanel(AOwner), hiDescription(new TZelmoraHint(this))
 {
     setCursor(Qt::PointingHandCursor);
 }
@@ -98,12 +100,38 @@ void TAIAssistantQueryAttachButton::SetWarning(const QString &AValue)
     SetupControls();
 }
 
+void TAIAssistantQueryAttachButton::SetHint(const QString &AValue)
+{
+    FHint = AValue;
+    UpdateDescription();
+}
+
 QString TAIAssistantQueryAttachButton::Description() const
 {
-    QString text = toolTip();
+    QString text = FHint;
     if (!FWarning.isEmpty())
-        text += QStringLiteral("\r\n* ") + FWarning;
+        text += QStringLiteral("\n* ") + FWarning;
     return text;
+}
+
+void TAIAssistantQueryAttachButton::UpdateDescription()
+{
+    const QString description = Description();
+    if (description == hiDescription->Description)
+        return;
+    hiDescription->Title.clear();
+    hiDescription->Description = description;
+    if (hiDescription->HintWindow()) {
+        hiDescription->HideHint();
+        ShowDescription();
+    }
+}
+
+void TAIAssistantQueryAttachButton::ShowDescription()
+{
+    if (hiDescription->HintWindow() || hiDescription->Description.isEmpty())
+        return;
+    hiDescription->ShowHint(mapToGlobal(rect().center()));
 }
 
 void TAIAssistantQueryAttachButton::DrawCaption(QPainter &APainter)
@@ -128,19 +156,34 @@ void TAIAssistantQueryAttachButton::SetupControls()
     if (!FWarning.isEmpty())
         size.rwidth() += AIQueryScale(this, 16 + 4);
     setFixedSize(size.width() + AIQueryScale(this, 16), size.height() + AIQueryScale(this, 12));
-    // The description shows as the chip's hint.
-    setToolTip(toolTip());
+    UpdateDescription();
 }
 
 void TAIAssistantQueryAttachButton::enterEvent(QEnterEvent *AEvent)
 {
     TRoundedPanel::enterEvent(AEvent);
     SetupControls();
+    ShowDescription();
+}
+
+void TAIAssistantQueryAttachButton::leaveEvent(QEvent *AEvent)
+{
+    TRoundedPanel::leaveEvent(AEvent);
+    hiDescription->HideHint();
+}
+
+// The chip keeps its press: it is clicked, never a handle that drags the
+// window it sits in, so letting go outside it changes nothing.
+void TAIAssistantQueryAttachButton::mousePressEvent(QMouseEvent *AEvent)
+{
+    TRoundedPanel::mousePressEvent(AEvent);
+    AEvent->accept();
 }
 
 void TAIAssistantQueryAttachButton::mouseReleaseEvent(QMouseEvent *AEvent)
 {
     TRoundedPanel::mouseReleaseEvent(AEvent);
+    AEvent->accept();
     if (rect().contains(AEvent->position().toPoint()))
         SetChecked(!FChecked);
 }
@@ -324,11 +367,8 @@ TAIAssistantQueryErrorPanel::TAIAssistantQueryErrorPanel(QWidget *AOwner) : QFra
     laError->setObjectName(QStringLiteral("laError"));
     laError->setWordWrap(true);
     laError->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    btErrorCopy = new QToolButton(this);
-    btErrorCopy->setAutoRaise(true);
-    btErrorCopy->hide();
-    connect(btErrorCopy, &QToolButton::clicked, this,
-            [this] { QGuiApplication::clipboard()->setText(laError->text()); });
+    btErrorCopy = AttachCopyButton(this, laError, this, dark() ? TColor(0x303030) : TColor(0xF9F9F9));
+    btErrorCopy->setObjectName(QStringLiteral("btErrorCopy"));
     laErrorConfig = new QLabel(this);
     cbErrorConfig = new TAIAssistantComboBox(this);
     btErrorRetry = new QPushButton(this);
@@ -368,7 +408,16 @@ void TAIAssistantQueryErrorPanel::SetupControls()
     setFixedHeight(btErrorCancel->geometry().bottom() + 1 + m);
     if (dark())
         ApplyDarkThemeToControl(this);
-    AIQueryPaintBackground(this, dark() ? TColor(0x303030) : TColor(0xF9F9F9));
+    const TColor colour = dark() ? TColor(0x303030) : TColor(0xF9F9F9);
+    AIQueryPaintBackground(this, colour);
+    btErrorCopy->SetNormalColor(colour);
+    btErrorCopy->UpdatePosition();
+}
+
+bool TAIAssistantQueryErrorPanel::eventFilter(QObject *AWatched, QEvent *AEvent)
+{
+    FollowPointerForCopyButton(AWatched, AEvent->type());
+    return QFrame::eventFilter(AWatched, AEvent);
 }
 
 // ---- Loading page ------------------------------------------------------------------

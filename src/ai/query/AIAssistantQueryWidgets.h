@@ -24,6 +24,8 @@ class QPushButton;
 class QTimer;
 class TAIAssistantComboBox;
 class TAIAssistantQueryManagerForm;
+class TCopyToClipboardButton;
+class TZelmoraHint;
 
 // The context in which a query runs: the configuration to run with and the
 // object the query works on. Flavours derive their own with more fields;
@@ -43,8 +45,9 @@ protected:
     TAIAssistantQueryUserInfo(const TAIAssistantQueryUserInfo &) = default;
 };
 
-// A rounded toggle chip for one input or attachment of a query; the hint
-// text describes it, a warning adds an icon and a line.
+// A rounded toggle chip for one input or attachment of a query; its hint
+// text describes it in a balloon while the pointer is over it, and a warning
+// adds an icon and a line to that description.
 class TAIAssistantQueryAttachButton : public TRoundedPanel
 {
     Q_OBJECT
@@ -56,18 +59,29 @@ public:
     std::function<void(QObject *Sender)> OnChecked;
     QString Warning() const { return FWarning; }
     void SetWarning(const QString &AValue);
+    QString Hint() const { return FHint; }
+    void SetHint(const QString &AValue);
     void SetupControls() override;
     // The hint, and "* " with the warning on a line of its own.
     QString Description() const;
+    // The description balloon; owned.
+    TZelmoraHint *hiDescription;
+    // Shows the balloon at the chip's centre unless it is up or has nothing to say.
+    void ShowDescription();
+    // Gives the balloon the current description; one on screen is shown anew.
+    void UpdateDescription();
 
 protected:
     void DrawCaption(QPainter &APainter) override;
+    void mousePressEvent(QMouseEvent *AEvent) override;
     void mouseReleaseEvent(QMouseEvent *AEvent) override;
     void enterEvent(QEnterEvent *AEvent) override;
+    void leaveEvent(QEvent *AEvent) override;
 
 private:
     bool FChecked = false;
     QString FWarning;
+    QString FHint;
 };
 
 // Toggles the manager between its default size and a large one; the sizes
@@ -110,8 +124,9 @@ protected:
     bool eventFilter(QObject *Watched, QEvent *Event) override;
 };
 
-// The error page of a result panel: the error text, the configuration to
-// retry with, Retry and Cancel. The owning panel wires the buttons.
+// The error page of a result panel: the error text (with a copy button that
+// shows while the pointer is over it), the configuration to retry with,
+// Retry and Cancel. The owning panel wires the buttons.
 class TAIAssistantQueryErrorPanel : public QFrame
 {
     Q_OBJECT
@@ -119,13 +134,16 @@ public:
     explicit TAIAssistantQueryErrorPanel(QWidget *AOwner = nullptr);
     QLabel *imgError;
     QLabel *laError;
-    QToolButton *btErrorCopy;
+    TCopyToClipboardButton *btErrorCopy;
     QLabel *laErrorConfig;
     TAIAssistantComboBox *cbErrorConfig;
     QPushButton *btErrorRetry;
     QPushButton *btErrorCancel;
     // Lays the page out for its width and reloads the configurations.
     virtual void SetupControls();
+
+protected:
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 };
 
 // The loading page: an animation, "Asking AI..." and Stop.
