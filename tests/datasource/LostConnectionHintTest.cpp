@@ -7,6 +7,9 @@
 #include "DataSourceDesignerFixture.h"
 
 #include "CCZelmora.h"
+#include "DataSourcePreview.h"
+#include "DataSourceDesignActions.h"
+#include "DataSourceStatusBar.h"
 #include "ChartsWorkspaceDesignForm.h"
 #include "KorInterface.h"
 #include "WorkspaceActions.h"
@@ -216,6 +219,36 @@ TEST_F(LostConnectionHintTest, ANotFoundConnectionsHintTellsTheSettingsItWasSave
     ASSERT_NO_FATAL_FAILURE(save());
     ASSERT_NO_FATAL_FAILURE(reopen());
     expectEveryHint("saved again without the connections");
+}
+
+// What the file kept of a lost connection tells the user what it was, and
+// reads nothing: Refresh Data on a data source whose tables were read
+// through it shows no rows, though the database file it named is there.
+TEST_F(LostConnectionHintTest, ANotFoundConnectionReadsNoRowsThroughWhatTheFileKeptOfIt)
+{
+    constexpr qint32 ContextLocalProject = 3, ProjectConnections = 10, ServerName = 0;
+    ASSERT_NO_FATAL_FAILURE(save());
+    ztest::KorTreeAccess tree{facade};
+    void *sample = nullptr;
+    for (void *connection : tree.list(tree.readObject(facade.getZelmoraContext(), ContextLocalProject), ProjectConnections))
+        if (tree.readString(connection, ServerName) == "Zelmora Sample")
+            sample = connection;
+    ASSERT_NE(sample, nullptr);
+    ASSERT_TRUE(facade.deleteObject(sample, false, ForeignKeyChecksTypeDefault));
+    ASSERT_NO_FATAL_FAILURE(reopen());
+
+    std::string why;
+    const QString hint = lostConnectionHint("Sales Orders", why);
+    const QString label = QStringLiteral("Database File: ");
+    ASSERT_TRUE(hint.startsWith(label)) << hint.toStdString() << why;
+    ASSERT_TRUE(QFile::exists(hint.mid(label.size()))) << hint.toStdString();
+    TChartsDataSourceDesignForm *form = forms.last();
+    form->Actions()->Action("acRefreshData")->trigger();
+    waitUntil([&] { return form->Preview()->ShownResultCount() > 0 && form->Preview()->LoadingPanel()->isHidden(); });
+    threads->WaitThreadsTerminate();
+    QTest::qWait(500);
+    EXPECT_EQ(form->Preview()->Dataset(), nullptr);
+    EXPECT_EQ(form->StatusBarPanels()->Panel(2)->text().toStdString(), "Total Records: 0");
 }
 
 // The file keeps the settings of a linked connection without its password.
