@@ -125,6 +125,11 @@ void TSourceTreeNode::ShowData()
 
 QVariant TSourceTreeNode::data(int column, int role) const
 {
+    // A connection the project lost tells what it was instead of its name.
+    if (role == Qt::ToolTipRole && column == 0 && Data.ItemType == itServer && !Data.Hints.isEmpty())
+        if (const auto *section = static_cast<const TSourceTreeNode *>(parent());
+            section && section->Data.ItemType == itDanglingSection)
+            return Data.Hints;
     if (role == Qt::ToolTipRole && column == 0 && IsDraggableSourceItem(Data.ItemType) && Data.CCObject) {
         const QString lines = ObjectInfoHintText(ObtainCMBaseByHandle(Data.CCObject, true));
         if (!lines.isEmpty())
@@ -499,9 +504,38 @@ TSourceTreeNode *TChartsDataSourceDesignForm::SyncSection(TSourceTreeNode *secti
     return section;
 }
 
+namespace {
+
+// The settings of a connection the project lost, as the workspace kept
+// them, one line each.
+QString LostServerSettingsHint(TCMServer &server)
+{
+    QStringList lines;
+    const auto line = [&lines](const QString &label, const QString &value) {
+        lines << label + QStringLiteral(": ") + value;
+    };
+    if (server.GetConnType() == ccSQLITE) {
+        line(Localization::rsConnEdDatabaseFile, server.FDatabaseFile_Cache);
+        if (!server.FUsername_Cache.isEmpty())
+            line(Localization::rsConnEdUserName, server.FUsername_Cache);
+    } else {
+        line(Localization::rsConnEdHost, server.FHostname_Cache);
+        line(Localization::rsConnEdUserName, server.FUsername_Cache);
+    }
+    if (server.FUseHTTP_Cache)
+        line(Localization::rsAddDSHTTPTunnelURL, server.FHTTPURL_Cache);
+    if (server.FUseSSH_Cache)
+        line(Localization::rsAddDSSSHHost, server.FSSHHost_Cache);
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
 void TChartsDataSourceDesignForm::FillServerNodeData(TSourceTreeNode *node, void *serverHandle)
 {
     TVTItemNodeObjectEx &data = node->Data;
+    const auto *section = static_cast<const TSourceTreeNode *>(node->parent());
+    const bool lost = section && section->Data.ItemType == itDanglingSection;
     if (auto *server = dynamic_cast<TCMServer *>(ObtainCMBaseByHandle(serverHandle, true))) {
         TCMAccessBracket bracket(*server, TCMAccessBracket::Read);
         server->fetchProperties();
@@ -523,10 +557,13 @@ void TChartsDataSourceDesignForm::FillServerNodeData(TSourceTreeNode *node, void
         if (auto *fileServer = dynamic_cast<TCMChartsFileServer *>(server)) {
             data.ImageIndex = ObtainImportTypeImageIndex(fileServer->FileType_Cache);
             data.Hints = fileServer->SourceFile_Cache;
+        } else if (lost) {
+            data.Hints = LostServerSettingsHint(*server);
         }
     } else {
-        // A connection the project lost is a bare stand-in that knows its
-        // name alone; it shows that name and a closed connection.
+        // A connection the project lost, of a workspace saved before its
+        // settings were kept, is a bare stand-in that knows its name alone;
+        // it shows that name and a closed connection.
         TCMObject object;
         object.FCCHandle = serverHandle;
         {
@@ -541,6 +578,8 @@ void TChartsDataSourceDesignForm::FillServerNodeData(TSourceTreeNode *node, void
             data.ImageIndex = ObtainServerImageIndex(data.ConnType, 0, false);
         if (data.ImageIndex < 0)
             data.ImageIndex = 128; // OV_Connect
+        if (lost)
+            data.Hints = data.Name;
     }
     data.ItemType = itServer;
     data.CCServer = data.CCObject = serverHandle;

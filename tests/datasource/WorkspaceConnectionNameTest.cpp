@@ -9,6 +9,7 @@
 #include "AddDataSourceDialog.h"
 #include "CCZelmora.h"
 #include "Connection.h"
+#include "DarkThemeControls.h"
 #include "DataSourceDesignActions.h"
 #include "DialogServices.h"
 #include "KorInterface.h"

@@ -415,6 +415,36 @@ QJsonValue withoutEmpty(const QJsonValue &value)
     return value;
 }
 
+// A saved file without what saving adds to a workspace: the settings of
+// each linked connection the project has, kept beside its name; the size
+// those took in the file, and whether each one kept names a connection its
+// data source links.
+struct KeptSettings {
+    QJsonObject rest;
+    qsizetype bytes = 0;
+    bool allLinked = true;
+};
+KeptSettings withoutKeptSettings(const QByteArray &text)
+{
+    const QString key = QStringLiteral("linkedConnectionSettings");
+    KeptSettings out;
+    out.rest = QJsonDocument::fromJson(text).object();
+    QJsonArray objects = out.rest.value(QLatin1String("objects")).toArray();
+    for (qsizetype i = 0; i < objects.size(); ++i) {
+        QJsonObject object = objects.at(i).toObject();
+        const QJsonArray kept = object.take(key).toArray();
+        if (kept.isEmpty())
+            continue;
+        out.bytes += QJsonDocument(kept).toJson(QJsonDocument::Compact).size() + key.size() + 4; // ,"key":
+        const QJsonArray linked = object.value(QLatin1String("linkedConnections")).toArray();
+        for (const QJsonValue &entry : kept)
+            out.allLinked = out.allLinked && linked.contains(entry.toObject().value(QLatin1String("name")));
+        objects.replace(i, object);
+    }
+    out.rest.insert(QLatin1String("objects"), objects);
+    return out;
+}
+
 } // namespace shapes
 
 TEST_F(ChartsWorkspaceTest, EveryShapeUnderTheLimitsOpensOrIsRefusedInTime)
@@ -500,7 +530,8 @@ TEST_F(ChartsWorkspaceTest, CopiedObjectsOpenInTimeLinearInTheirCount)
 }
 
 // Opened and saved unchanged, a file is the same workspace, no larger than
-// it was, and saves again to the same bytes.
+// it was but for the settings of the linked connections the project has,
+// and saves again to the same bytes.
 TEST_F(ChartsWorkspaceTest, AFileThatOpensSavesToNoMoreThanItsSizeAndOpensTheSame)
 {
     const QByteArray sample = readAll(QFileInfo(samplePath()).dir().filePath(QStringLiteral("Zelmora Sample.zbi")));
@@ -523,13 +554,13 @@ TEST_F(ChartsWorkspaceTest, AFileThatOpensSavesToNoMoreThanItsSizeAndOpensTheSam
         ASSERT_TRUE(openFile(service, path)) << errorsText();
         ASSERT_EQ(facade.designFormSave(service, false), 0) << errorsText();
         const QByteArray saved = readAll(path);
-        EXPECT_LE(saved.size(), item.text.size() * 11 / 10) << saved.left(2000).toStdString();
-        const auto normal = [](const QByteArray &text) {
-            return QJsonDocument(shapes::withoutEmpty(QJsonDocument::fromJson(text).object()).toObject())
-                .toJson(QJsonDocument::Compact)
-                .toStdString();
+        const shapes::KeptSettings kept = shapes::withoutKeptSettings(saved);
+        EXPECT_TRUE(kept.allLinked) << saved.left(2000).toStdString();
+        EXPECT_LE(saved.size() - kept.bytes, item.text.size() * 11 / 10) << saved.left(2000).toStdString();
+        const auto normal = [](const QJsonObject &document) {
+            return QJsonDocument(shapes::withoutEmpty(document).toObject()).toJson(QJsonDocument::Compact).toStdString();
         };
-        EXPECT_EQ(normal(saved), normal(item.text));
+        EXPECT_EQ(normal(kept.rest), normal(QJsonDocument::fromJson(item.text).object()));
 
         void *again = newService();
         ASSERT_TRUE(openFile(again, path)) << errorsText();

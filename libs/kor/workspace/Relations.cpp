@@ -60,7 +60,8 @@ bool isKeptName(std::uint32_t type, std::int32_t property)
     case ChartsDataSource:
         return property == DataSourceProp::Name || property == DataSourceProp::UsingObjects ||
                property == DataSourceProp::UsedByObjects || property == DataSourceProp::LinkedServerNames ||
-               property == DataSourceProp::WorkspaceServers || property == DataSourceProp::DanglingServers;
+               property == DataSourceProp::WorkspaceServers || property == DataSourceProp::DanglingServers ||
+               property == DataSourceProp::LinkedServerSettings;
     case ChartsChart:
         return property == ChartProp::Name || property == ChartProp::UsingObjects ||
                property == ChartProp::UsedByObjects;

@@ -47,7 +47,7 @@ bool sourceLocationOf(void *server, SourceLocation &location, std::string &error
             return false;
         }
         const std::string name = textValue(*object, dbtree::ServerProp::Name);
-        if (object->type() == Server_UNKNOWN) {
+        if (isLostServerLocked(*object)) {
             error = "The connection \"" + name + "\" is no longer in the project.";
             return false;
         }

@@ -180,20 +180,27 @@ public:
             out.key(field.key);
             this->value(object, field.number, *value, field.elementType, depth + 1);
         }
-        const StoredValue *servers = type == ChartsDataSource ? Source::find(object, DataSourceProp::WorkspaceServers) : nullptr;
-        if (servers && !empty(object, DataSourceProp::WorkspaceServers, *servers)) {
-            out.key(ConnectionsKey);
-            Members list(*this, '[');
-            Source::forEachElement(object, DataSourceProp::WorkspaceServers, [&](const Object &server) {
-                list.item();
-                this->server(server, depth + 2);
-            });
-            list.close();
+        if (type == ChartsDataSource) {
+            for (const auto &[number, key] : {std::pair{DataSourceProp::WorkspaceServers, ConnectionsKey},
+                                              std::pair{DataSourceProp::LinkedServerSettings, LinkedSettingsKey}}) {
+                const StoredValue *servers = Source::find(object, number);
+                if (!servers || empty(object, number, *servers))
+                    continue;
+                out.key(key);
+                Members list(*this, '[');
+                Source::forEachElement(object, number, [&](const Object &server) {
+                    list.item();
+                    this->server(server, depth + 2);
+                });
+                list.close();
+            }
         }
         out.extra(textOf(object, ExtraProperty));
         out.close();
         flush(false);
     }
+
+    void connection(const Object &server) { this->server(server, 1); }
 
 private:
     // The members of an object or the items of a list being written, with
@@ -670,6 +677,13 @@ bool writeWorkspaceFileLocked(const std::string &path, const KorObject &charts, 
     if (!written)
         error = "The workspace \"" + path + "\" could not be saved: " + why + ".";
     return written;
+}
+
+std::string connectionTextLocked(const KorObject &server)
+{
+    Writer<LiveSource> writer;
+    writer.connection(server);
+    return std::move(writer.text());
 }
 
 std::string objectText(const ObjectCopy &object)

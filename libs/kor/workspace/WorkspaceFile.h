@@ -57,6 +57,11 @@ std::string writeWorkspace(const forms::ObjectCopy &charts);
 // at least. False with a message naming the file, the old file untouched.
 bool writeWorkspaceFileLocked(const std::string &path, const KorObject &charts, std::string &error);
 
+// A connection as a data source's entry in the file keeps it: its system,
+// name and settings, never a secret of them. The caller holds the store's
+// lock, shared at least.
+std::string connectionTextLocked(const KorObject &server);
+
 // One object as the file would hold it (to compare two states of it).
 std::string objectText(const forms::ObjectCopy &object);
 

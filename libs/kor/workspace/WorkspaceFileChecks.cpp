@@ -78,7 +78,7 @@ bool readsMember(std::string_view name)
     static const std::unordered_set<std::string_view> names = [] {
         std::unordered_set<std::string_view> known = {
             "format", "formatVersion", "id", "chartTheme", "objects", "kind", "type", "properties",
-            filetext::ConnectionsKey, "name", "connType", "importedFile", "source", filetext::SavePasswordKey, filetext::EncryptedKey,
+            filetext::ConnectionsKey, filetext::LinkedSettingsKey, "name", "connType", "importedFile", "source", filetext::SavePasswordKey, filetext::EncryptedKey,
             filetext::SshTunnelKey, filetext::UseHttpKey, filetext::SshTunnelPortKey, filetext::SshTunnelMethodKey,
             filetext::SettingsKey};
         for (const auto &[setting, key] : filetext::ServerAddressKeys)

@@ -41,6 +41,17 @@ void placeHandlesUnder(ObjectCopy &copy, std::int32_t list, std::int32_t positio
     }
 }
 
+// The data source's list of connections that the file names key; 0 for a
+// key that names none.
+std::int32_t serverListNamed(const KindRow &row, std::string_view key)
+{
+    if (row.type != ChartsDataSource)
+        return 0;
+    if (key == ConnectionsKey)
+        return DataSourceProp::WorkspaceServers;
+    return key == LinkedSettingsKey ? DataSourceProp::LinkedServerSettings : 0;
+}
+
 class Reader {
 public:
     std::string error;
@@ -77,8 +88,8 @@ public:
                 if (!read(value, field->kind, field->elementType, property))
                     return fail("\"" + key + "\" has a value of the wrong kind");
                 out.properties.push_back(std::move(property));
-            } else if (row.type == ChartsDataSource && key == ConnectionsKey) {
-                if (!connections(value, out))
+            } else if (const std::int32_t list = serverListNamed(row, key)) {
+                if (!connections(value, list, out))
                     return false;
             } else {
                 extra.add(key, std::move(value));
@@ -90,14 +101,17 @@ public:
         return true;
     }
 
-    // A data source's connections.
-    bool connections(const json::Value &in, ObjectCopy &out)
+    // A data source's connections, or what it keeps of its linked ones,
+    // into its list number.
+    bool connections(const json::Value &in, std::int32_t number, ObjectCopy &out)
     {
         ObjectCopy::Property property;
-        property.number = DataSourceProp::WorkspaceServers;
+        property.number = number;
         property.value = ObjectElements();
         if (in.type != json::Value::Type::Array)
-            return fail("\"connections\" is not a list");
+            return fail(std::string("\"") +
+                        (number == DataSourceProp::WorkspaceServers ? ConnectionsKey : LinkedSettingsKey) +
+                        "\" is not a list");
         for (const json::Value &item : in.items) {
             ObjectCopy server;
             if (!this->server(item, server))
@@ -140,6 +154,9 @@ public:
         }
         return generic(in, out);
     }
+
+    // One entry of a data source's connections.
+    bool connection(const json::Value &in, ObjectCopy &out) { return server(in, out); }
 
 private:
     static std::optional<std::int64_t> integer(const json::Value &value)
@@ -627,9 +644,9 @@ private:
                 if (!value(field->kind, field->elementType, property, depth + 1))
                     return false;
                 out.properties.push_back(std::move(property));
-            } else if (row.type == ChartsDataSource && *name == ConnectionsKey) {
+            } else if (const std::int32_t list = serverListNamed(row, *name)) {
                 const std::optional<json::Value> connections = m_in.value(depth + 1);
-                if (!connections || !m_reader.connections(*connections, out))
+                if (!connections || !m_reader.connections(*connections, list, out))
                     return false;
             } else {
                 extra += extra.empty() ? '{' : ',';
@@ -1141,6 +1158,19 @@ private:
 std::optional<ObjectCopy> readWorkspaceText(std::string_view text, std::string &error)
 {
     return DocumentReader(text).read(error);
+}
+
+std::optional<ObjectCopy> readConnectionText(std::string_view text)
+{
+    dbtree::ensureKinds();
+    ensureKinds();
+    json::ParseFailure failure;
+    const std::optional<json::Value> value = json::parse(text, json::Limits{nullptr, &checks::readsMember}, failure);
+    ObjectCopy server;
+    Reader reader;
+    if (!value || !reader.connection(*value, server))
+        return std::nullopt;
+    return server;
 }
 
 } // namespace korlib::workspace

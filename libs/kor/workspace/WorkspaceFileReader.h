@@ -13,5 +13,9 @@ namespace korlib::workspace {
 // The copy the document describes; nullopt with a message fit to show when
 // it is not a workspace or is damaged.
 std::optional<forms::ObjectCopy> readWorkspaceText(std::string_view text, std::string &error);
+// One connection as a data source's entry in the file describes it (the
+// text WorkspaceFile.h's connectionTextLocked gives); nullopt when the text
+// is no such entry.
+std::optional<forms::ObjectCopy> readConnectionText(std::string_view text);
 
 } // namespace korlib::workspace

@@ -17,6 +17,9 @@ namespace korlib::workspace::filetext {
 using forms::ObjectCopy;
 
 inline constexpr const char *ConnectionsKey = "connections";
+// What a data source keeps of its linked connections' settings, each as a
+// connection of its own is kept, by the linked name.
+inline constexpr const char *LinkedSettingsKey = "linkedConnectionSettings";
 inline constexpr const char *SavePasswordKey = "savePassword";
 // An SQLite connection whose file is encrypted; its key stays with the user.
 inline constexpr const char *EncryptedKey = "encrypted";

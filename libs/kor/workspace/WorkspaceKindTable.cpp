@@ -68,6 +68,7 @@ constexpr PropertyRow chartsDataSourceProperties[] = {
     {DataSourceProp::WorkspaceServers, K::ObjectList},
     {DataSourceProp::LinkedServerNames, K::TextList, "linkedConnections"},
     {DataSourceProp::DanglingServers, K::ObjectList},
+    {DataSourceProp::LinkedServerSettings, K::ObjectList},
     {DataSourceProp::Nodes, K::ObjectList, "nodes", ChartsDataSourceJoinTreeNode},
     {DataSourceProp::CustomFields, K::ObjectList, "customFields"},
     {DataSourceProp::HeldCriteria, K::ObjectList, "criteria"},

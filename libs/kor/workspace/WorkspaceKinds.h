@@ -84,6 +84,10 @@ enum : std::int32_t {
     HeldCriteria = 47, // the Filters, Sorts and Projections lists
     ObjectVersion = 48,
     TotalRows = 49, // rows of the whole result at the last refresh
+    // What the file keeps of each linked connection's settings, without its
+    // secrets: enough to tell the user what the connection was once the
+    // project no longer has it.
+    LinkedServerSettings = 50,
     Extra = ExtraProperty,
 };
 }

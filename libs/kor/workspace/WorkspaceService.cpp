@@ -11,6 +11,7 @@
 #include "UIResponses.h"
 #include "Validity.h"
 #include "WorkspaceFile.h"
+#include "WorkspaceFileReader.h"
 #include "WorkspaceKinds.h"
 #include "charts/ChartDiagrams.h"
 #include "charts/ChartSpecOfChart.h"
@@ -834,6 +835,95 @@ KorObject *WorkspaceService::owner() const
     return dbtree::localProjectOf(m_context);
 }
 
+namespace {
+
+// The connection among a project's that a data source links by name.
+KorObject *linkedServerLocked(const ObjectElements *projectServers, const std::string &name)
+{
+    if (projectServers)
+        for (const auto &server : *projectServers)
+            if (kinds::isServer(server->type()) && textValue(*server, dbtree::ServerProp::Name) == name)
+                return server.get();
+    return nullptr;
+}
+
+const ObjectElements *projectServersLocked(KorObject *project)
+{
+    return project && ObjectStore::instance().findLocked(project) ? listValue(*project, dbtree::ProjectProp::Children)
+                                                                 : nullptr;
+}
+
+// The entry of list named name.
+std::shared_ptr<KorObject> namedIn(const ObjectElements *list, const std::string &name)
+{
+    if (list)
+        for (const auto &server : *list)
+            if (textValue(*server, dbtree::ServerProp::Name) == name)
+                return server;
+    return nullptr;
+}
+
+} // namespace
+
+bool isLostServerLocked(const KorObject &server)
+{
+    if (server.type() == Server_UNKNOWN)
+        return true;
+    const KorObject *dataSource = server.parent();
+    if (!dataSource || dataSource->type() != ChartsDataSource)
+        return false;
+    const ObjectElements *lost = listValue(*dataSource, DataSourceProp::DanglingServers);
+    return lost && std::any_of(lost->begin(), lost->end(), [&](const auto &item) { return item.get() == &server; });
+}
+
+void WorkspaceService::keepLinkedServerSettings()
+{
+    struct Linked {
+        std::string name;
+        std::string text; // empty: the project lacks it
+    };
+    struct Kept {
+        KorObject *dataSource;
+        std::vector<Linked> linked;
+    };
+    std::vector<Kept> all;
+    KorObject *project = owner();
+    {
+        std::shared_lock store(ObjectStore::instance().lock());
+        const ObjectElements *projectServers = projectServersLocked(project);
+        if (const ObjectElements *dataSources = listValue(*m_charts, ChartsProp::DataSources))
+            for (const auto &dataSource : *dataSources) {
+                Kept kept{dataSource.get(), {}};
+                for (const std::string &name : textListValue(*dataSource, DataSourceProp::LinkedServerNames)) {
+                    const KorObject *server = linkedServerLocked(projectServers, name);
+                    kept.linked.push_back({name, server ? connectionTextLocked(*server) : std::string()});
+                }
+                all.push_back(std::move(kept));
+            }
+    }
+    for (const Kept &kept : all) {
+        std::vector<std::shared_ptr<KorObject>> made(kept.linked.size());
+        for (std::size_t i = 0; i < made.size(); ++i)
+            if (!kept.linked[i].text.empty())
+                if (const std::optional<ObjectCopy> copy = readConnectionText(kept.linked[i].text))
+                    made[i] = forms::make(*copy, kept.dataSource);
+        ObjectElements replaced; // let go of after the lock
+        std::unique_lock store(ObjectStore::instance().lock());
+        ObjectElements *list =
+            ObjectStore::instance().findLocked(kept.dataSource)
+                ? listValue(*kept.dataSource, DataSourceProp::LinkedServerSettings)
+                : nullptr;
+        if (!list)
+            continue;
+        ObjectElements next;
+        for (std::size_t i = 0; i < made.size(); ++i)
+            if (std::shared_ptr<KorObject> entry = made[i] ? made[i] : namedIn(list, kept.linked[i].name))
+                next.push_back(std::move(entry));
+        replaced.swap(*list);
+        *list = std::move(next);
+    }
+}
+
 std::vector<SourceServer> WorkspaceService::sourceServers(KorObject *dataSource)
 {
     std::vector<SourceServer> result;
@@ -841,6 +931,7 @@ std::vector<SourceServer> WorkspaceService::sourceServers(KorObject *dataSource)
         return result;
     KorObject *project = owner();
     std::vector<std::string> missing;
+    std::vector<std::shared_ptr<KorObject>> known; // what the file kept of each missing one
     {
         std::shared_lock store(ObjectStore::instance().lock());
         if (!ObjectStore::instance().findLocked(dataSource))
@@ -850,44 +941,29 @@ std::vector<SourceServer> WorkspaceService::sourceServers(KorObject *dataSource)
                 result.push_back({server.get(), ChartsDataSourceServerOwnershipWorkspace,
                                   textValue(*server, dbtree::ServerProp::Name)});
         }
-        const ObjectElements *projectServers =
-            project && ObjectStore::instance().findLocked(project) ? listValue(*project, dbtree::ProjectProp::Children)
-                                                                  : nullptr;
+        const ObjectElements *projectServers = projectServersLocked(project);
         const ObjectElements *dangling = listValue(*dataSource, DataSourceProp::DanglingServers);
+        const ObjectElements *kept = listValue(*dataSource, DataSourceProp::LinkedServerSettings);
         for (const std::string &name : textListValue(*dataSource, DataSourceProp::LinkedServerNames)) {
-            void *found = nullptr;
-            if (projectServers) {
-                for (const auto &server : *projectServers) {
-                    if (kinds::isServer(server->type()) && textValue(*server, dbtree::ServerProp::Name) == name) {
-                        found = server.get();
-                        break;
-                    }
-                }
-            }
-            if (found) {
+            if (KorObject *found = linkedServerLocked(projectServers, name))
                 result.push_back({found, ChartsDataSourceServerOwnershipCurrentProject, name});
-                continue;
-            }
-            if (dangling) {
-                for (const auto &server : *dangling) {
-                    if (textValue(*server, dbtree::ServerProp::Name) == name) {
-                        found = server.get();
-                        break;
-                    }
-                }
-            }
-            if (found)
-                result.push_back({found, ChartsDataSourceServerOwnershipDangling, name});
-            else
+            else if (const std::shared_ptr<KorObject> lost = namedIn(dangling, name))
+                result.push_back({lost.get(), ChartsDataSourceServerOwnershipDangling, name});
+            else {
                 missing.push_back(name);
+                known.push_back(namedIn(kept, name));
+            }
         }
     }
     if (missing.empty())
         return result;
-    // Stand-ins for connections that the project no longer has.
+    // Stand-ins for connections that the project no longer has: of their
+    // system, with the settings the file kept of them, where it kept any.
     std::vector<std::shared_ptr<KorObject>> made;
-    for (std::size_t i = 0; i < missing.size(); ++i)
-        made.push_back(ObjectStore::create(Server_UNKNOWN, dataSource));
+    for (std::size_t i = 0; i < missing.size(); ++i) {
+        const std::optional<ObjectCopy> copy = known[i] ? forms::copyOf(known[i].get()) : std::nullopt;
+        made.push_back(copy ? forms::make(*copy, dataSource) : ObjectStore::create(Server_UNKNOWN, dataSource));
+    }
     {
         std::unique_lock store(ObjectStore::instance().lock());
         ObjectElements *dangling = listValue(*dataSource, DataSourceProp::DanglingServers);
@@ -895,10 +971,12 @@ std::vector<SourceServer> WorkspaceService::sourceServers(KorObject *dataSource)
         for (std::size_t i = 0; i < made.size(); ++i) {
             setTextValue(*made[i], dbtree::ServerProp::Name, missing[i]);
             setTextValue(*made[i], dbtree::ServerProp::DisplayName, missing[i]);
+            if (made[i]->type() != Server_UNKNOWN)
+                korlib::servers::activateHeldSettingsLocked(*made[i]);
             // The tables read through the lost connection remember its
             // database system where the file kept it: whatever takes its
             // place must read them the same way.
-            for (std::size_t n = 0; nodes && n < nodes->size(); ++n) {
+            for (std::size_t n = 0; made[i]->type() == Server_UNKNOWN && nodes && n < nodes->size(); ++n) {
                 const KorObject &node = *(*nodes)[n];
                 const std::int64_t connType = intValue(node, NodeProp::ServerConnType);
                 if (textValue(node, NodeProp::ServerName) == missing[i] && connType > ccUnknown &&

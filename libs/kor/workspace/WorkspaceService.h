@@ -68,6 +68,10 @@ enum class ObjectKindCode : std::int32_t { DataSource = 0, Chart = 1, Dashboard 
 
 enum class WorkingCopyKind { ImportServer, CustomField, Setting, ImportFile, DuplicateServer };
 
+// Whether server stands in for a linked connection its data source's
+// project no longer has. The caller holds the store's lock, shared at least.
+bool isLostServerLocked(const KorObject &server);
+
 struct SourceServer {
     void *handle = nullptr;
     libkorInterface::TCMChartsDataSourceServerOwnership ownership =
@@ -189,6 +193,10 @@ public:
     void *serverNamed(KorObject *dataSource, const std::string &name);
     // The holder whose connections a data source may link to.
     KorObject *owner() const;
+    // What each data source keeps of its linked connections' settings
+    // becomes what they are now in the project; a name the project lacks
+    // keeps what was known of it, a name no longer linked keeps nothing.
+    void keepLinkedServerSettings();
 
     // ---- Working copies
     void handOut(void *copy, WorkingCopyKind kind, std::shared_ptr<KorObject> object, KorObject *dataSource,

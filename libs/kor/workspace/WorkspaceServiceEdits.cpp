@@ -196,6 +196,9 @@ void WorkspaceService::rememberSavedCriteria()
 bool WorkspaceService::saveTo(const std::string &path, std::string &error)
 {
     std::lock_guard locker(m_editLock);
+    // Opened where the project lacks a linked connection, the file still
+    // tells what that connection was.
+    keepLinkedServerSettings();
     {
         // Written from the live objects as the text is made: a copy of a
         // large workspace, and its text whole, would each take several
