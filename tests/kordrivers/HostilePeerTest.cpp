@@ -100,8 +100,10 @@ TEST(HostilePeers, NoCallIsHeldPastItsTimeoutsNorMemoryPastTheCaps)
          "larger than 32 MB"},
         {"PostgreSQL: rows without end, a limit kept", Kind::Postgres, Misbehaviour::EndlessRows, 5, 0, 1000, 0, true,
          ""},
-        {"PostgreSQL: rows without end, a timeout", Kind::Postgres, Misbehaviour::EndlessRows, 5, 2000, 0, 2, false,
-         "timeout of 2 seconds"},
+        // Short enough that the result's cap cannot come first: on an idle
+        // machine the rows come fast enough to fill it within two seconds.
+        {"PostgreSQL: rows without end, a timeout", Kind::Postgres, Misbehaviour::EndlessRows, 5, 500, 0, 1, false,
+         "timeout of 1 seconds"},
         {"PostgreSQL: rows without end, no limit", Kind::Postgres, Misbehaviour::EndlessWideRows, 5, 0, 0, 20, false,
          "more than 512 MB"},
         {"MariaDB: the greeting a byte a second", Kind::MariaDb, Misbehaviour::DripSignIn, 3, 0, 0, 3, false,
