@@ -586,11 +586,12 @@ TEST_F(ChartsDataSourceTest, SavedFiltersSortsAndProjectionsShapeTheRowsWithValu
         }
         return last ? rows(last) : Rows{{"<failed>"}};
     };
-    EXPECT_EQ(lastRowsAfter(3,
+    EXPECT_EQ(lastRowsAfter(1,
                             [&] {
                                 facade.chartsWorkspaceFormDataSourceSaveFilters(service, dataSource);
                                 facade.chartsWorkspaceFormDataSourceSaveSorts(service, dataSource);
-                                facade.chartsWorkspaceFormDataSourceSaveProjections(service, dataSource);
+                                saveAndApply(service, dataSource,
+                                             &TCCZelmora::chartsWorkspaceFormDataSourceSaveProjections);
                             }),
               Rows{});
     EXPECT_FALSE(facade.chartsWorkspaceFormHasPendingChangesToApply(service, dataSource));
@@ -599,11 +600,11 @@ TEST_F(ChartsDataSourceTest, SavedFiltersSortsAndProjectionsShapeTheRowsWithValu
     const Rows expected = handRows("SELECT company_name FROM customers WHERE country = 'Germany' "
                                    "ORDER BY company_name DESC");
     ASSERT_FALSE(expected.empty());
-    EXPECT_EQ(lastRowsAfter(1, [&] { facade.chartsWorkspaceFormDataSourceSaveFilters(service, dataSource); }),
+    EXPECT_EQ(lastRowsAfter(1, [&] { saveAndApply(service, dataSource, &TCCZelmora::chartsWorkspaceFormDataSourceSaveFilters); }),
               expected);
 }
 
-TEST_F(ChartsDataSourceTest, AFilterConditionWithoutItsValueIsNotRunUntilItIsWhole)
+TEST_F(ChartsDataSourceTest, AnAppliedFilterConditionWithoutItsValueLeavesTheRowsWhole)
 {
     void *service = newService();
     void *dataSource = queryDataSource(service, QStringLiteral("Customers"),
@@ -626,17 +627,16 @@ TEST_F(ChartsDataSourceTest, AFilterConditionWithoutItsValueIsNotRunUntilItIsWho
         const char *field;
         qint32 criteria;
         const char *value1, *value2;
-        bool runs; // saving the filter reads the rows again
         const Rows *rows;
     };
     const Case cases[] = {
-        {"just added, no value", "Q.country", FilterCriteriaEqual, "", "", false, &all},
-        {"no field yet", "", FilterCriteriaEqual, "Germany", "", false, &all},
-        {"a range with one end", "Q.country", FilterCriteriaBetween, "A", "", false, &all},
-        {"an empty list", "Q.country", FilterCriteriaInList, " , ", "", false, &all},
-        {"whole", "Q.country", FilterCriteriaEqual, "Germany", "", true, &german},
-        {"its value taken away again", "Q.country", FilterCriteriaContains, "", "", false, &all},
-        {"no value needed", "Q.country", FilterCriteriaIsNull, "", "", true, &noCountry},
+        {"just added, no value", "Q.country", FilterCriteriaEqual, "", "", &all},
+        {"no field yet", "", FilterCriteriaEqual, "Germany", "", &all},
+        {"a range with one end", "Q.country", FilterCriteriaBetween, "A", "", &all},
+        {"an empty list", "Q.country", FilterCriteriaInList, " , ", "", &all},
+        {"whole", "Q.country", FilterCriteriaEqual, "Germany", "", &german},
+        {"its value taken away again", "Q.country", FilterCriteriaContains, "", "", &all},
+        {"no value needed", "Q.country", FilterCriteriaIsNull, "", "", &noCountry},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -645,12 +645,10 @@ TEST_F(ChartsDataSourceTest, AFilterConditionWithoutItsValueIsNotRunUntilItIsWho
         writeString(filter, FilterPropertyValue1, c.value1);
         writeString(filter, FilterPropertyValue2, c.value2);
         forgetPosts();
-        facade.chartsWorkspaceFormDataSourceSaveFilters(service, dataSource);
-        // A refresh of its own comes after any the save started.
-        ASSERT_TRUE(facade.chartsWorkspaceFormRefreshData(service, dataSource));
+        saveAndApply(service, dataSource, &TCCZelmora::chartsWorkspaceFormDataSourceSaveFilters);
         std::ptrdiff_t runs = 0;
         void *last = lastRunOnceQuiet(dataSource, &runs);
-        EXPECT_EQ(runs, c.runs ? 2 : 1);
+        EXPECT_EQ(runs, 1);
         ASSERT_NE(last, nullptr) << "the condition waiting for its value does not fail the run";
         EXPECT_EQ(rows(last), *c.rows);
     }

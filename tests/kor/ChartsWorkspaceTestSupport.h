@@ -313,6 +313,14 @@ protected:
     }
 
     // ---- Data
+    // Saves one of the data source's criteria lists as its editor does after
+    // an edit, then applies the data source's waiting edits as the header's
+    // Apply does: the rows are read again once.
+    void saveAndApply(void *service, void *dataSource, void (TCCZelmora::*save)(void *, void *))
+    {
+        (facade.*save)(service, dataSource);
+        EXPECT_TRUE(facade.chartsWorkspaceFormApplyChanges(service, dataSource));
+    }
     // Refreshes the data source and answers the dataset of its end (nil
     // when the run failed).
     void *refreshed(void *service, void *dataSource)
