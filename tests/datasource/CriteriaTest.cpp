@@ -5,6 +5,7 @@
 // nothing; the toggles show one editor at a time.
 #include "NarrowSplitterProbe.h"
 #include "PreviewTestFixture.h"
+#include "HeaderApplySupport.h"
 #include "../common/CriteriaListKeys.h"
 
 #include "ChartsParameterTree.h"
@@ -102,14 +103,50 @@ protected:
                    panel->DiscardButton()->isVisibleTo(panel) == pending;
         });
     }
+    // How many rows "Sales Orders" shows with the condition "ship country is
+    // Germany" and without it (its preview shows the first 1,000 rows).
+    struct SalesOrderRows {
+        std::size_t german = 0;
+        std::size_t unfiltered = 0;
+    };
+    SalesOrderRows salesOrderRows()
+    {
+        const Rows all = handRows("SELECT o.order_id FROM orders o JOIN customers c ON c.customer_id = o.customer_id");
+        const Rows german = handRows("SELECT o.order_id FROM orders o JOIN customers c ON c.customer_id = o.customer_id "
+                                     "WHERE o.ship_country = 'Germany'");
+        EXPECT_FALSE(german.empty());
+        return {german.size(), std::min<std::size_t>(all.size(), 1000)};
+    }
+    // Saves the workspace to path as a file of its own, closes the window
+    // and its designers, opens the file again and answers the designer of
+    // "Sales Orders" in it.
+    TChartsDataSourceDesignForm *saveAndReopen(const QString &path)
+    {
+        SetWorkspaceSaveFileChooser([&](QWidget *, const QString &, const QString &) { return path; });
+        workspace->SaveCharts(false, true, false);
+        const bool saved =
+            waitUntil([&] { return workspace->ExternalFilePath() == path && !IsCriticalThreadOpen(workspace); });
+        SetWorkspaceSaveFileChooser({});
+        EXPECT_TRUE(saved);
+        if (!saved)
+            return nullptr;
+        for (QPointer<TChartsDataSourceDesignForm> &open : forms)
+            delete open.data();
+        forms.clear();
+        closeWorkspace();
+        workspace = OpenWorkspaceStartupScreen(nullptr);
+        workspace->OpenWorkspaceFile(path, nullptr, false);
+        EXPECT_TRUE(waitUntil([&] { return !workspace->PreparingWorkspace() && !workspace->IsStartScreenShown(); }));
+        service = workspace->FormServiceHandle();
+        TChartsDataSourceDesignForm *reopened = openDesigner(QStringLiteral("Sales Orders"));
+        reopened->show();
+        EXPECT_TRUE(waitUntil([&] { return firstRow(reopened->Criteria()) != nullptr; }));
+        return reopened;
+    }
     // Presses the header's Apply and waits for the rows it reads.
     static void pressHeaderApply(TChartsDataSourceDesignForm *form)
     {
-        TChartsInfoStatusPanel *panel = form->Preview()->InfoStatusPanel();
-        ASSERT_TRUE(waitUntil([&] { return panel->ApplyButton()->isVisibleTo(panel); }));
-        const int shown = form->Preview()->ShownResultCount();
-        QTest::mouseClick(panel->ApplyButton(), Qt::LeftButton);
-        ASSERT_TRUE(waitUntil([&] { return form->Preview()->ShownResultCount() > shown && settled(form); }));
+        ASSERT_NO_FATAL_FAILURE(datasourcetest::PressHeaderApply(form));
         settle();
     }
 };
@@ -573,24 +610,14 @@ TEST_F(CriteriaTest, TheEditorsPanelResizesOnANarrowHandleAndComesBackAtTheHeigh
 // unfiltered ones.
 TEST_F(CriteriaTest, AnUntickedConditionStaysUntickedAfterTheWorkspaceIsSavedAndReopened)
 {
-    const QString saved = documents.filePath(QStringLiteral("Unticked.zbi"));
-    SetWorkspaceSaveFileChooser([&](QWidget *, const QString &, const QString &) { return saved; });
-    struct ChooserReset {
-        ~ChooserReset() { SetWorkspaceSaveFileChooser({}); }
-    } reset;
-    const Rows all = handRows("SELECT o.order_id FROM orders o JOIN customers c ON c.customer_id = o.customer_id");
-    const Rows german = handRows("SELECT o.order_id FROM orders o JOIN customers c ON c.customer_id = o.customer_id "
-                                 "WHERE o.ship_country = 'Germany'");
-    ASSERT_FALSE(german.empty());
-    // The sample's data sources preview their first 1,000 rows.
-    const std::size_t unfiltered = std::min<std::size_t>(all.size(), 1000);
-    ASSERT_LT(german.size(), unfiltered);
+    const SalesOrderRows counts = salesOrderRows();
+    ASSERT_LT(counts.german, counts.unfiltered);
     TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Sales Orders"));
     form->show();
     TDataSourceCriteria *criteria = form->Criteria();
     addGermanyCondition(form);
     pressHeaderApply(form);
-    ASSERT_EQ(shownRows(form), german.size());
+    ASSERT_EQ(shownRows(form), counts.german);
 
     // Unticked with the mouse and applied with the header's button.
     ASSERT_NE(firstRow(criteria), nullptr);
@@ -600,25 +627,14 @@ TEST_F(CriteriaTest, AnUntickedConditionStaysUntickedAfterTheWorkspaceIsSavedAnd
     ASSERT_TRUE(headerShowsPending(form, true));
     pressHeaderApply(form);
     ASSERT_TRUE(waitUntil([&] {
-        return settled(form) && shownRows(form) == unfiltered;
+        return settled(form) && shownRows(form) == counts.unfiltered;
     })) << shownRows(form) << " rows shown";
 
-    // Saved to a file of its own; the window and its designer closed.
-    workspace->SaveCharts(false, true, false);
-    ASSERT_TRUE(waitUntil([&] { return workspace->ExternalFilePath() == saved && !IsCriticalThreadOpen(workspace); }));
-    for (QPointer<TChartsDataSourceDesignForm> &open : forms)
-        delete open.data();
-    forms.clear();
-    closeWorkspace();
-
-    workspace = OpenWorkspaceStartupScreen(nullptr);
-    workspace->OpenWorkspaceFile(saved, nullptr, false);
-    ASSERT_TRUE(waitUntil([&] { return !workspace->PreparingWorkspace() && !workspace->IsStartScreenShown(); }));
-    service = workspace->FormServiceHandle();
-    TChartsDataSourceDesignForm *reopened = openDesigner(QStringLiteral("Sales Orders"));
-    ASSERT_TRUE(waitUntil([&] { return firstRow(reopened->Criteria()) != nullptr; }));
+    TChartsDataSourceDesignForm *reopened = saveAndReopen(documents.filePath(QStringLiteral("Unticked.zbi")));
+    ASSERT_NE(reopened, nullptr);
+    ASSERT_NE(firstRow(reopened->Criteria()), nullptr);
     EXPECT_FALSE(firstRow(reopened->Criteria())->EnableCheckBox()->isChecked()) << "still unticked";
-    EXPECT_EQ(shownRows(reopened), unfiltered) << "the rows are not filtered";
+    EXPECT_EQ(shownRows(reopened), counts.unfiltered) << "the rows are not filtered";
 }
 
 // An edit in the filter editor waits: the rows stay those of the list as last
@@ -627,12 +643,8 @@ TEST_F(CriteriaTest, AnUntickedConditionStaysUntickedAfterTheWorkspaceIsSavedAnd
 // the editor back the applied list and leaves the rows as they are.
 TEST_F(CriteriaTest, AnEditWaitsForTheHeadersApplyAndDiscardGivesTheAppliedListBack)
 {
-    const Rows all = handRows("SELECT o.order_id FROM orders o JOIN customers c ON c.customer_id = o.customer_id");
-    const Rows german = handRows("SELECT o.order_id FROM orders o JOIN customers c ON c.customer_id = o.customer_id "
-                                 "WHERE o.ship_country = 'Germany'");
-    const std::size_t unfiltered = std::min<std::size_t>(all.size(), 1000);
-    ASSERT_FALSE(german.empty());
-    ASSERT_LT(german.size(), unfiltered);
+    const SalesOrderRows counts = salesOrderRows();
+    ASSERT_LT(counts.german, counts.unfiltered);
     TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Sales Orders"));
     form->show();
     QApplication::setActiveWindow(form);
@@ -641,7 +653,7 @@ TEST_F(CriteriaTest, AnEditWaitsForTheHeadersApplyAndDiscardGivesTheAppliedListB
     addGermanyCondition(form);
     pressHeaderApply(form);
     ASSERT_TRUE(headerShowsPending(form, false));
-    ASSERT_EQ(shownRows(form), german.size());
+    ASSERT_EQ(shownRows(form), counts.german);
 
     // Unticked: nothing is read, the header shows the waiting edit.
     int shown = form->Preview()->ShownResultCount();
@@ -651,13 +663,13 @@ TEST_F(CriteriaTest, AnEditWaitsForTheHeadersApplyAndDiscardGivesTheAppliedListB
     EXPECT_TRUE(criteria->FilterFrame()->PendingChanges());
     settle(500);
     EXPECT_EQ(form->Preview()->ShownResultCount(), shown);
-    EXPECT_EQ(shownRows(form), german.size());
+    EXPECT_EQ(shownRows(form), counts.german);
 
     // Read again (Ctrl+R): still with the list as applied.
     QTest::keyClick(form->focusWidget() ? form->focusWidget() : form, Qt::Key_R, Qt::ControlModifier);
     ASSERT_TRUE(waitUntil([&] { return form->Preview()->ShownResultCount() > shown && settled(form); }));
     settle();
-    EXPECT_EQ(shownRows(form), german.size());
+    EXPECT_EQ(shownRows(form), counts.german);
     ASSERT_TRUE(headerShowsPending(form, true));
 
     // Discarded: the condition is ticked again and the rows stay.
@@ -666,14 +678,14 @@ TEST_F(CriteriaTest, AnEditWaitsForTheHeadersApplyAndDiscardGivesTheAppliedListB
     ASSERT_TRUE(headerShowsPending(form, false));
     ASSERT_TRUE(waitUntil([&] { return firstRow(criteria) && firstRow(criteria)->EnableCheckBox()->isChecked(); }));
     EXPECT_FALSE(criteria->FilterFrame()->PendingChanges());
-    EXPECT_EQ(shownRows(form), german.size());
+    EXPECT_EQ(shownRows(form), counts.german);
 
     // Unticked again and applied: the rows are the unfiltered ones.
     clickFirstTick(criteria);
     ASSERT_TRUE(headerShowsPending(form, true));
     pressHeaderApply(form);
     ASSERT_TRUE(headerShowsPending(form, false));
-    EXPECT_EQ(shownRows(form), unfiltered);
+    EXPECT_EQ(shownRows(form), counts.unfiltered);
 }
 
 // Saving while an edit waits writes the lists as applied, which the rows
@@ -682,27 +694,20 @@ TEST_F(CriteriaTest, AnEditWaitsForTheHeadersApplyAndDiscardGivesTheAppliedListB
 TEST_F(CriteriaTest, AWaitingEditIsSavedBesideTheAppliedListAndWaitsAgainAfterTheReopen)
 {
     const QString saved = documents.filePath(QStringLiteral("Waiting.zbi"));
-    SetWorkspaceSaveFileChooser([&](QWidget *, const QString &, const QString &) { return saved; });
-    struct ChooserReset {
-        ~ChooserReset() { SetWorkspaceSaveFileChooser({}); }
-    } reset;
-    const Rows all = handRows("SELECT o.order_id FROM orders o JOIN customers c ON c.customer_id = o.customer_id");
-    const Rows german = handRows("SELECT o.order_id FROM orders o JOIN customers c ON c.customer_id = o.customer_id "
-                                 "WHERE o.ship_country = 'Germany'");
-    const std::size_t unfiltered = std::min<std::size_t>(all.size(), 1000);
-    ASSERT_LT(german.size(), unfiltered);
+    const SalesOrderRows counts = salesOrderRows();
+    ASSERT_LT(counts.german, counts.unfiltered);
 
     TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Sales Orders"));
     form->show();
     TDataSourceCriteria *criteria = form->Criteria();
     addGermanyCondition(form);
     pressHeaderApply(form);
-    ASSERT_EQ(shownRows(form), german.size());
+    ASSERT_EQ(shownRows(form), counts.german);
     clickFirstTick(criteria);
     ASSERT_TRUE(headerShowsPending(form, true));
 
-    workspace->SaveCharts(false, true, false);
-    ASSERT_TRUE(waitUntil([&] { return workspace->ExternalFilePath() == saved && !IsCriticalThreadOpen(workspace); }));
+    TChartsDataSourceDesignForm *reopened = saveAndReopen(saved);
+    ASSERT_NE(reopened, nullptr);
 
     // The file: the condition ticked in the applied lists, unticked in the
     // edited ones.
@@ -730,20 +735,11 @@ TEST_F(CriteriaTest, AWaitingEditIsSavedBesideTheAppliedListAndWaitsAgainAfterTh
     EXPECT_EQ(tickIn("criteria"), std::optional<bool>(true));
     EXPECT_EQ(tickIn("pendingCriteria"), std::optional<bool>(false));
 
-    for (QPointer<TChartsDataSourceDesignForm> &open : forms)
-        delete open.data();
-    forms.clear();
-    closeWorkspace();
-    workspace = OpenWorkspaceStartupScreen(nullptr);
-    workspace->OpenWorkspaceFile(saved, nullptr, false);
-    ASSERT_TRUE(waitUntil([&] { return !workspace->PreparingWorkspace() && !workspace->IsStartScreenShown(); }));
-    service = workspace->FormServiceHandle();
-    TChartsDataSourceDesignForm *reopened = openDesigner(QStringLiteral("Sales Orders"));
-    reopened->show();
-    ASSERT_TRUE(waitUntil([&] { return firstRow(reopened->Criteria()) != nullptr; }));
+    // Reopened: the applied rows, and the edit waiting again.
+    ASSERT_NE(firstRow(reopened->Criteria()), nullptr);
     EXPECT_FALSE(firstRow(reopened->Criteria())->EnableCheckBox()->isChecked()) << "the edit waits again";
-    EXPECT_EQ(shownRows(reopened), german.size()) << "the rows of the applied list";
+    EXPECT_EQ(shownRows(reopened), counts.german) << "the rows of the applied list";
     ASSERT_TRUE(headerShowsPending(reopened, true));
     pressHeaderApply(reopened);
-    EXPECT_EQ(shownRows(reopened), unfiltered);
+    EXPECT_EQ(shownRows(reopened), counts.unfiltered);
 }
