@@ -604,6 +604,65 @@ TEST_F(ChartsDataSourceTest, SavedFiltersSortsAndProjectionsShapeTheRowsWithValu
               expected);
 }
 
+// A copy of a data source whose filter edit waits shows the rows the
+// original shows, and its edit waits too: Discard gives it the original's
+// applied filter back, and Apply reads its edited filter.
+TEST_F(ChartsDataSourceTest, ACopyOfADataSourceWithAWaitingEditShowsTheAppliedRowsAndWaitsToo)
+{
+    void *service = newService();
+    void *dataSource = queryDataSource(service, QStringLiteral("Customers"),
+                                       QStringLiteral("SELECT company_name, country FROM customers"));
+    constexpr qint32 DataSourceFilters = 3;
+    const Rows all = handRows("SELECT company_name, country FROM customers");
+    const Rows german = handRows("SELECT company_name, country FROM customers WHERE country = 'Germany'");
+    ASSERT_FALSE(german.empty());
+    ASSERT_NE(all.size(), german.size());
+    void *accessor = facade.beginReadWriteAccess(readObject(dataSource, DataSourceFilters));
+    void *filter = kor::objectInsertNewObject(facade.FCCHandle, accessor, 0, Filter, 0);
+    facade.endAccess(accessor);
+    ASSERT_NE(filter, nullptr);
+    writeString(filter, FilterPropertyFieldName, "Q.country");
+    writeInt(filter, FilterPropertyCriteria, FilterCriteriaEqual);
+    writeInt(filter, FilterPropertyValueType, fvtString);
+    writeBool(filter, FilterPropertyEnable, true);
+    writeString(filter, FilterPropertyValue1, "Germany");
+    forgetPosts();
+    saveAndApply(service, dataSource, &TCCZelmora::chartsWorkspaceFormDataSourceSaveFilters);
+    ASSERT_NE(lastRunOnceQuiet(dataSource), nullptr);
+    // Unticked: the edit waits.
+    writeBool(filter, FilterPropertyEnable, false);
+    facade.chartsWorkspaceFormDataSourceSaveFilters(service, dataSource);
+    ASSERT_TRUE(facade.chartsWorkspaceFormHasPendingChangesToApply(service, dataSource));
+
+    facade.chartsWorkspaceFormDuplicateChartsObjects(service, {dataSource});
+    ASSERT_EQ(facade.chartsWorkspaceFormObtainNumberOfDataSources(service, true), 2);
+    void *copy = facade.chartsWorkspaceFormObtainDataSource(service, 1, true);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy, dataSource);
+    EXPECT_TRUE(facade.chartsWorkspaceFormHasPendingChangesToApply(service, copy));
+    void *shown = refreshed(service, copy);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(rows(shown), german) << "the copy reads the filter as applied";
+
+    // Discarded, the copy's condition is ticked again.
+    ASSERT_TRUE(facade.chartsWorkspaceFormDiscardPendingChanges(service, copy));
+    EXPECT_FALSE(facade.chartsWorkspaceFormHasPendingChangesToApply(service, copy));
+    const std::vector<void *> conditions = list(readObject(copy, DataSourceFilters), FiltersPropertyFilters);
+    ASSERT_EQ(conditions.size(), 1u);
+    void *reader = facade.beginReadAccess(conditions.front());
+    EXPECT_NE(kor::objectReadBool(reader, FilterPropertyEnable, -1), 0) << "ticked as applied";
+    facade.endAccess(reader);
+
+    // Unticked again and applied: the copy shows every row.
+    writeBool(conditions.front(), FilterPropertyEnable, false);
+    forgetPosts();
+    saveAndApply(service, copy, &TCCZelmora::chartsWorkspaceFormDataSourceSaveFilters);
+    shown = lastRunOnceQuiet(copy);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(rows(shown), all);
+    EXPECT_TRUE(facade.chartsWorkspaceFormHasPendingChangesToApply(service, dataSource)) << "the original's edit waits";
+}
+
 TEST_F(ChartsDataSourceTest, AnAppliedFilterConditionWithoutItsValueLeavesTheRowsWhole)
 {
     void *service = newService();

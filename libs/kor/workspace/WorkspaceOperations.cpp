@@ -413,6 +413,17 @@ void duplicateObjects(Service &ws, const std::vector<void *> &objects)
             setTextValue(*made, 0, free);
         }
         ws.add(made);
+        // The copy's criteria lists are applied as the original's are, and
+        // its edits that wait, wait as the original's do.
+        const std::vector<void *> theirs = criteriaListsOf(ws, top);
+        const std::vector<void *> ours = criteriaListsOf(ws, made.get());
+        for (std::size_t i = 0; i < theirs.size() && i < ours.size(); ++i)
+            if (std::optional<ObjectCopy> applied = appliedCriteriaOf(ws, theirs[i])) {
+                std::lock_guard locker(ws.extras().lock);
+                ws.extras().savedCriteria[ours[i]] = std::move(*applied);
+            }
+        if (ws.dataSource(made.get()))
+            settleAppliedCriteria(ws, *made);
     }
 }
 
