@@ -117,6 +117,17 @@ protected:
         EXPECT_FALSE(german.empty());
         return {german.size(), std::min<std::size_t>(all.size(), 1000)};
     }
+    // The designer of "Sales Orders", shown, with the condition "ship
+    // country is Germany" applied through the header.
+    TChartsDataSourceDesignForm *openWithGermanyApplied(const SalesOrderRows &counts)
+    {
+        TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Sales Orders"));
+        form->show();
+        addGermanyCondition(form);
+        pressHeaderApply(form);
+        EXPECT_EQ(shownRows(form), counts.german);
+        return form;
+    }
     // Saves the workspace to path as a file of its own, closes the window
     // and its designers, opens the file again and answers the designer of
     // "Sales Orders" in it.
@@ -612,12 +623,8 @@ TEST_F(CriteriaTest, AnUntickedConditionStaysUntickedAfterTheWorkspaceIsSavedAnd
 {
     const SalesOrderRows counts = salesOrderRows();
     ASSERT_LT(counts.german, counts.unfiltered);
-    TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Sales Orders"));
-    form->show();
+    TChartsDataSourceDesignForm *form = openWithGermanyApplied(counts);
     TDataSourceCriteria *criteria = form->Criteria();
-    addGermanyCondition(form);
-    pressHeaderApply(form);
-    ASSERT_EQ(shownRows(form), counts.german);
 
     // Unticked with the mouse and applied with the header's button.
     ASSERT_NE(firstRow(criteria), nullptr);
@@ -645,15 +652,11 @@ TEST_F(CriteriaTest, AnEditWaitsForTheHeadersApplyAndDiscardGivesTheAppliedListB
 {
     const SalesOrderRows counts = salesOrderRows();
     ASSERT_LT(counts.german, counts.unfiltered);
-    TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Sales Orders"));
-    form->show();
+    TChartsDataSourceDesignForm *form = openWithGermanyApplied(counts);
     QApplication::setActiveWindow(form);
     TDataSourceCriteria *criteria = form->Criteria();
     TChartsInfoStatusPanel *panel = form->Preview()->InfoStatusPanel();
-    addGermanyCondition(form);
-    pressHeaderApply(form);
     ASSERT_TRUE(headerShowsPending(form, false));
-    ASSERT_EQ(shownRows(form), counts.german);
 
     // Unticked: nothing is read, the header shows the waiting edit.
     int shown = form->Preview()->ShownResultCount();
@@ -697,12 +700,8 @@ TEST_F(CriteriaTest, AWaitingEditIsSavedBesideTheAppliedListAndWaitsAgainAfterTh
     const SalesOrderRows counts = salesOrderRows();
     ASSERT_LT(counts.german, counts.unfiltered);
 
-    TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Sales Orders"));
-    form->show();
+    TChartsDataSourceDesignForm *form = openWithGermanyApplied(counts);
     TDataSourceCriteria *criteria = form->Criteria();
-    addGermanyCondition(form);
-    pressHeaderApply(form);
-    ASSERT_EQ(shownRows(form), counts.german);
     clickFirstTick(criteria);
     ASSERT_TRUE(headerShowsPending(form, true));
 

@@ -795,15 +795,7 @@ TEST_F(WorkspaceChartDataTest, ChartCriteriaWaitAsPendingChangesAndTheirStepsRef
     ASSERT_NE(filters, nullptr);
     // The designer edits the list in place; nothing is fetched until it is applied.
     auto addFilter = [&] {
-        void *accessor = facade.beginReadWriteAccess(filters);
-        void *filter = kor::objectInsertNewObject(facade.FCCHandle, accessor, 0, Filter, 0);
-        facade.endAccess(accessor);
-        ASSERT_NE(filter, nullptr);
-        writeString(filter, FilterPropertyFieldName, "Q.ship_country");
-        writeInt(filter, FilterPropertyCriteria, FilterCriteriaIs);
-        writeInt(filter, FilterPropertyValueType, fvtString);
-        writeBool(filter, FilterPropertyEnable, true);
-        writeString(filter, FilterPropertyValue1, country);
+        ASSERT_NE(appendCondition(filters, "Q.ship_country", FilterCriteriaIs, country), nullptr);
     };
     addFilter();
     EXPECT_TRUE(facade.chartsWorkspaceFormHasPendingChangesToApply(service, chart));
@@ -877,16 +869,8 @@ TEST_F(WorkspaceChartDataTest, AChartFollowsItsDataSourcesFilterOnceTheEditIsApp
     const ChartResult all = fetched([&] { ASSERT_TRUE(facade.chartsWorkspaceFormOpenChartDesign(service, chart)); });
     ASSERT_GT(all.rows.size(), 1u);
     const std::string country = std::get<std::string>(all.rows[0][0]);
-    void *filters = readObject(dataSource, DataSourceFilters);
-    void *accessor = facade.beginReadWriteAccess(filters);
-    void *filter = kor::objectInsertNewObject(facade.FCCHandle, accessor, 0, Filter, 0);
-    facade.endAccess(accessor);
-    ASSERT_NE(filter, nullptr);
-    writeString(filter, FilterPropertyFieldName, "Q.ship_country");
-    writeInt(filter, FilterPropertyCriteria, FilterCriteriaIs);
-    writeInt(filter, FilterPropertyValueType, fvtString);
-    writeBool(filter, FilterPropertyEnable, true);
-    writeString(filter, FilterPropertyValue1, country);
+    ASSERT_NE(appendCondition(readObject(dataSource, DataSourceFilters), "Q.ship_country", FilterCriteriaIs, country),
+              nullptr);
     facade.chartsWorkspaceFormDataSourceSaveFilters(service, dataSource);
     EXPECT_TRUE(facade.chartsWorkspaceFormHasPendingChangesToApply(service, dataSource));
     bool needSave = false, canClose = false;

@@ -24,6 +24,25 @@ constexpr qint32 JoinConditions = 4;
 
 class ChartsDataSourceTest : public ChartsWorkspaceTest {
 protected:
+    // A new workspace with the data source "Customers" of the customers'
+    // names and countries, its rows, and those of the German customers.
+    struct Customers {
+        void *service = nullptr;
+        void *dataSource = nullptr;
+        Rows all, german;
+    };
+    Customers customersByCountry()
+    {
+        Customers made;
+        made.service = newService();
+        made.dataSource = queryDataSource(made.service, QStringLiteral("Customers"),
+                                          QStringLiteral("SELECT company_name, country FROM customers"));
+        made.all = handRows("SELECT company_name, country FROM customers");
+        made.german = handRows("SELECT company_name, country FROM customers WHERE country = 'Germany'");
+        EXPECT_FALSE(made.german.empty());
+        EXPECT_NE(made.all.size(), made.german.size());
+        return made;
+    }
     void *tableDataSource(void *service, const QString &name, const std::vector<std::string> &tableNames)
     {
         void *dataSource = nullptr;
@@ -609,23 +628,10 @@ TEST_F(ChartsDataSourceTest, SavedFiltersSortsAndProjectionsShapeTheRowsWithValu
 // applied filter back, and Apply reads its edited filter.
 TEST_F(ChartsDataSourceTest, ACopyOfADataSourceWithAWaitingEditShowsTheAppliedRowsAndWaitsToo)
 {
-    void *service = newService();
-    void *dataSource = queryDataSource(service, QStringLiteral("Customers"),
-                                       QStringLiteral("SELECT company_name, country FROM customers"));
+    const auto [service, dataSource, all, german] = customersByCountry();
     constexpr qint32 DataSourceFilters = 3;
-    const Rows all = handRows("SELECT company_name, country FROM customers");
-    const Rows german = handRows("SELECT company_name, country FROM customers WHERE country = 'Germany'");
-    ASSERT_FALSE(german.empty());
-    ASSERT_NE(all.size(), german.size());
-    void *accessor = facade.beginReadWriteAccess(readObject(dataSource, DataSourceFilters));
-    void *filter = kor::objectInsertNewObject(facade.FCCHandle, accessor, 0, Filter, 0);
-    facade.endAccess(accessor);
+    void *filter = appendCondition(readObject(dataSource, DataSourceFilters), "Q.country", FilterCriteriaEqual, "Germany");
     ASSERT_NE(filter, nullptr);
-    writeString(filter, FilterPropertyFieldName, "Q.country");
-    writeInt(filter, FilterPropertyCriteria, FilterCriteriaEqual);
-    writeInt(filter, FilterPropertyValueType, fvtString);
-    writeBool(filter, FilterPropertyEnable, true);
-    writeString(filter, FilterPropertyValue1, "Germany");
     forgetPosts();
     saveAndApply(service, dataSource, &TCCZelmora::chartsWorkspaceFormDataSourceSaveFilters);
     ASSERT_NE(lastRunOnceQuiet(dataSource), nullptr);
@@ -665,15 +671,9 @@ TEST_F(ChartsDataSourceTest, ACopyOfADataSourceWithAWaitingEditShowsTheAppliedRo
 
 TEST_F(ChartsDataSourceTest, AnAppliedFilterConditionWithoutItsValueLeavesTheRowsWhole)
 {
-    void *service = newService();
-    void *dataSource = queryDataSource(service, QStringLiteral("Customers"),
-                                       QStringLiteral("SELECT company_name, country FROM customers"));
+    const auto [service, dataSource, all, german] = customersByCountry();
     constexpr qint32 DataSourceFilters = 3;
-    const Rows all = handRows("SELECT company_name, country FROM customers");
-    const Rows german = handRows("SELECT company_name, country FROM customers WHERE country = 'Germany'");
     const Rows noCountry = handRows("SELECT company_name, country FROM customers WHERE country IS NULL");
-    ASSERT_FALSE(german.empty());
-    ASSERT_NE(all.size(), german.size());
     void *filters = readObject(dataSource, DataSourceFilters);
     void *accessor = facade.beginReadWriteAccess(filters);
     void *filter = kor::objectInsertNewObject(facade.FCCHandle, accessor, 0, Filter, 0);

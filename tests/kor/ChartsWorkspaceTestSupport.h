@@ -313,6 +313,23 @@ protected:
     }
 
     // ---- Data
+    // Appends the ticked condition "field criterion value" (a text) to a
+    // filter list, as the filter editor writes it; nil when none was made.
+    void *appendCondition(void *filters, const std::string &field, TCMFilterCriteria criterion,
+                          const std::string &value)
+    {
+        void *accessor = facade.beginReadWriteAccess(filters);
+        void *filter = kor::objectInsertNewObject(facade.FCCHandle, accessor, 0, Filter, 0);
+        facade.endAccess(accessor);
+        if (!filter)
+            return nullptr;
+        writeString(filter, FilterPropertyFieldName, field);
+        writeInt(filter, FilterPropertyCriteria, criterion);
+        writeInt(filter, FilterPropertyValueType, fvtString);
+        writeBool(filter, FilterPropertyEnable, true);
+        writeString(filter, FilterPropertyValue1, value);
+        return filter;
+    }
     // Saves one of the data source's criteria lists as its editor does after
     // an edit, then applies the data source's waiting edits as the header's
     // Apply does: the rows are read again once.
