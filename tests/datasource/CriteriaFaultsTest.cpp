@@ -6,6 +6,7 @@
 // of the sort list taken back with Edit > Undo shows in the sort editor.
 #include "ChartsDataSourceDesignForm.h"
 
+#include "HeaderApplySupport.h"
 #include "JoinDiagramTestSupport.h"
 
 #include "CMObject.h"
@@ -62,7 +63,8 @@ protected:
     }
 
     // Appends an item of type to the list, fills it, and has the editors
-    // take it up and save it as after an edit.
+    // take it up and save it as after an edit, which the header's Apply
+    // then applies.
     void addItem(void *list, TCMObjectType type, const std::function<void(TCMObject &)> &fill)
     {
         {
@@ -83,6 +85,13 @@ protected:
             criteria->RefreshSortFrame(false);
             criteria->SortFrame()->OnSortFrameChanged(criteria->SortFrame());
         }
+        ASSERT_NO_FATAL_FAILURE(applyWithTheHeader());
+    }
+
+    // The header's Apply, pressed once it is offered.
+    void applyWithTheHeader()
+    {
+        ASSERT_NO_FATAL_FAILURE(datasourcetest::PressHeaderApply(form));
         ASSERT_TRUE(waitUntil([&] { return editorsEnabled(); }));
     }
 
@@ -210,15 +219,12 @@ TEST_F(CriteriaFaultsTest, AnEditOfTheSortListTakenBackWithUndoShowsInTheSortEdi
     ASSERT_NE(row, nullptr);
     ASSERT_TRUE(row->EnableCheckBox()->isChecked());
 
-    // Unticked with the mouse: saved at once, and the rows shown anew.
-    const int shown = form->Preview()->ShownResultCount();
+    // Unticked with the mouse and applied with the header's Apply: the rows
+    // are shown anew.
     row->EnableCheckBox()->show();
     QTest::mouseClick(row->EnableCheckBox(), Qt::LeftButton);
     ASSERT_FALSE(firstSortRow()->EnableCheckBox()->isChecked());
-    ASSERT_TRUE(waitUntil([&] {
-        return form->Preview()->ShownResultCount() > shown && form->Preview()->LoadingPanel()->isHidden() &&
-               editorsEnabled();
-    }));
+    ASSERT_NO_FATAL_FAILURE(applyWithTheHeader());
     ASSERT_FALSE(firstSortRow()->EnableCheckBox()->isChecked());
 
     ASSERT_NO_FATAL_FAILURE(undo());

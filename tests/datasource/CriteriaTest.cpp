@@ -5,6 +5,7 @@
 // nothing; the toggles show one editor at a time.
 #include "NarrowSplitterProbe.h"
 #include "PreviewTestFixture.h"
+#include "HeaderApplySupport.h"
 #include "../common/CriteriaListKeys.h"
 
 #include "ChartsParameterTree.h"
@@ -28,8 +29,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QImage>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTest>
 #include <QToolButton>
+
+#include <optional>
 
 using namespace previewtest;
 using namespace libkorInterface;
@@ -48,6 +55,110 @@ protected:
         item.FCCHandle = handle;
         TCMAccessBracket itemBracket(item, TCMAccessBracket::ReadWrite);
         fill(item);
+    }
+    // Gives the designer's data source the condition "ship country is
+    // Germany" and its filter editor the list, as after an edit there.
+    static void addGermanyCondition(TChartsDataSourceDesignForm *form)
+    {
+        appendItem(TDataSourceCriteria::ObtainCriteriaHandles(form->DataSourceHandle()).filters, Filter,
+                   [](TCMObject &filter) {
+                       filter.SetStringProp(FilterPropertyFieldName, QStringLiteral("orders.ship_country"));
+                       filter.SetIntProp(FilterPropertyCriteria, FilterCriteriaIs);
+                       filter.SetIntProp(FilterPropertyValueType, fvtString);
+                       filter.SetBoolProp(FilterPropertyEnable, true);
+                       filter.SetStringProp(FilterPropertyValue1, QStringLiteral("Germany"));
+                   });
+        TDataSourceCriteria *criteria = form->Criteria();
+        criteria->RefreshFilterFrame(false, false);
+        criteria->FilterFrame()->OnFilterFrameChanged(criteria->FilterFrame());
+    }
+    std::size_t shownRows(TChartsDataSourceDesignForm *form)
+    {
+        void *dataset = form->Preview()->Dataset();
+        return dataset ? std::size_t(facade.obtainNumberOfRows(dataset)) : std::size_t(0);
+    }
+    static TFilterNestedListRow *firstRow(TDataSourceCriteria *criteria)
+    {
+        const auto &shown = criteria->FilterFrame()->FilterNestedList()->DisplayRows();
+        return shown.isEmpty() ? nullptr : static_cast<TFilterNestedListRow *>(shown.first());
+    }
+    // Ticks or unticks the first condition with the mouse, as the user does;
+    // the editor's own button hands on what may still wait in it.
+    static void clickFirstTick(TDataSourceCriteria *criteria)
+    {
+        TFilterNestedListRow *row = firstRow(criteria);
+        ASSERT_NE(row, nullptr);
+        row->EnableCheckBox()->show();
+        QTest::mouseClick(row->EnableCheckBox(), Qt::LeftButton);
+        settle();
+        if (criteria->FilterFrame()->ApplyButton()->isEnabled())
+            QTest::mouseClick(criteria->FilterFrame()->ApplyButton(), Qt::LeftButton);
+    }
+    // Waits for the header to show that edits wait, or that none does.
+    static bool headerShowsPending(TChartsDataSourceDesignForm *form, bool pending)
+    {
+        TChartsInfoStatusPanel *panel = form->Preview()->InfoStatusPanel();
+        return waitUntil([&] {
+            return panel->IsPendingShown() == pending && panel->ApplyButton()->isVisibleTo(panel) == pending &&
+                   panel->DiscardButton()->isVisibleTo(panel) == pending;
+        });
+    }
+    // How many rows "Sales Orders" shows with the condition "ship country is
+    // Germany" and without it (its preview shows the first 1,000 rows).
+    struct SalesOrderRows {
+        std::size_t german = 0;
+        std::size_t unfiltered = 0;
+    };
+    SalesOrderRows salesOrderRows()
+    {
+        const Rows all = handRows("SELECT o.order_id FROM orders o JOIN customers c ON c.customer_id = o.customer_id");
+        const Rows german = handRows("SELECT o.order_id FROM orders o JOIN customers c ON c.customer_id = o.customer_id "
+                                     "WHERE o.ship_country = 'Germany'");
+        EXPECT_FALSE(german.empty());
+        return {german.size(), std::min<std::size_t>(all.size(), 1000)};
+    }
+    // The designer of "Sales Orders", shown, with the condition "ship
+    // country is Germany" applied through the header.
+    TChartsDataSourceDesignForm *openWithGermanyApplied(const SalesOrderRows &counts)
+    {
+        TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Sales Orders"));
+        form->show();
+        addGermanyCondition(form);
+        pressHeaderApply(form);
+        EXPECT_EQ(shownRows(form), counts.german);
+        return form;
+    }
+    // Saves the workspace to path as a file of its own, closes the window
+    // and its designers, opens the file again and answers the designer of
+    // "Sales Orders" in it.
+    TChartsDataSourceDesignForm *saveAndReopen(const QString &path)
+    {
+        SetWorkspaceSaveFileChooser([&](QWidget *, const QString &, const QString &) { return path; });
+        workspace->SaveCharts(false, true, false);
+        const bool saved =
+            waitUntil([&] { return workspace->ExternalFilePath() == path && !IsCriticalThreadOpen(workspace); });
+        SetWorkspaceSaveFileChooser({});
+        EXPECT_TRUE(saved);
+        if (!saved)
+            return nullptr;
+        for (QPointer<TChartsDataSourceDesignForm> &open : forms)
+            delete open.data();
+        forms.clear();
+        closeWorkspace();
+        workspace = OpenWorkspaceStartupScreen(nullptr);
+        workspace->OpenWorkspaceFile(path, nullptr, false);
+        EXPECT_TRUE(waitUntil([&] { return !workspace->PreparingWorkspace() && !workspace->IsStartScreenShown(); }));
+        service = workspace->FormServiceHandle();
+        TChartsDataSourceDesignForm *reopened = openDesigner(QStringLiteral("Sales Orders"));
+        reopened->show();
+        EXPECT_TRUE(waitUntil([&] { return firstRow(reopened->Criteria()) != nullptr; }));
+        return reopened;
+    }
+    // Presses the header's Apply and waits for the rows it reads.
+    static void pressHeaderApply(TChartsDataSourceDesignForm *form)
+    {
+        ASSERT_NO_FATAL_FAILURE(datasourcetest::PressHeaderApply(form));
+        settle();
     }
 };
 
@@ -75,9 +186,14 @@ TEST_F(CriteriaTest, FilterAndSortSavedFromTheEditorsGiveTheRowsOfTheSameSql)
     criteria->RefreshSortFrame(false);
     EXPECT_FALSE(criteria->FilterFrame()->IsEmpty());
     EXPECT_FALSE(criteria->SortFrame()->IsEmpty());
+    form->show();
     const int shown = preview->ShownResultCount();
     criteria->FilterFrame()->OnFilterFrameChanged(criteria->FilterFrame());
     criteria->SortFrame()->OnSortFrameChanged(criteria->SortFrame());
+    // Saved, they wait for the header's Apply.
+    ASSERT_TRUE(headerShowsPending(form, true));
+    EXPECT_EQ(preview->ShownResultCount(), shown);
+    pressHeaderApply(form);
 
     const Rows expected = handRows("SELECT o.order_id, c.company_name FROM orders o "
                                    "JOIN customers c ON c.customer_id = o.customer_id "
@@ -442,7 +558,9 @@ TEST_F(CriteriaTest, AFailedRunShowsItsErrorAtTheWarningIcon)
     });
     criteria->RefreshFilterFrame(false, false);
     criteria->FilterFrame()->OnFilterFrameChanged(criteria->FilterFrame());
-    EXPECT_TRUE(waitUntil([&] { return form->Preview()->ShownResultCount() > shown && settled(form); }));
+    form->show();
+    pressHeaderApply(form);
+    EXPECT_GT(form->Preview()->ShownResultCount(), shown);
     EXPECT_FALSE(icon->isHidden());
     EXPECT_FALSE(icon->pixmap().isNull()) << "an icon with no picture shows nothing";
     EXPECT_TRUE(icon->toolTip().contains(QStringLiteral("orders.order_id"))) << icon->toolTip().toStdString();
@@ -503,74 +621,124 @@ TEST_F(CriteriaTest, TheEditorsPanelResizesOnANarrowHandleAndComesBackAtTheHeigh
 // unfiltered ones.
 TEST_F(CriteriaTest, AnUntickedConditionStaysUntickedAfterTheWorkspaceIsSavedAndReopened)
 {
-    const QString saved = documents.filePath(QStringLiteral("Unticked.zbi"));
-    SetWorkspaceSaveFileChooser([&](QWidget *, const QString &, const QString &) { return saved; });
-    struct ChooserReset {
-        ~ChooserReset() { SetWorkspaceSaveFileChooser({}); }
-    } reset;
-    const Rows all = handRows("SELECT o.order_id FROM orders o JOIN customers c ON c.customer_id = o.customer_id");
-    const Rows german = handRows("SELECT o.order_id FROM orders o JOIN customers c ON c.customer_id = o.customer_id "
-                                 "WHERE o.ship_country = 'Germany'");
-    ASSERT_FALSE(german.empty());
-    // The sample's data sources preview their first 1,000 rows.
-    const std::size_t unfiltered = std::min<std::size_t>(all.size(), 1000);
-    ASSERT_LT(german.size(), unfiltered);
-    const auto shownRows = [&](TChartsDataSourceDesignForm *form) {
-        void *dataset = form->Preview()->Dataset();
-        return dataset ? std::size_t(facade.obtainNumberOfRows(dataset)) : std::size_t(0);
-    };
-    const auto firstRow = [](TDataSourceCriteria *criteria) {
-        const auto &shown = criteria->FilterFrame()->FilterNestedList()->DisplayRows();
-        return shown.isEmpty() ? nullptr : static_cast<TFilterNestedListRow *>(shown.first());
-    };
-
-    TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Sales Orders"));
+    const SalesOrderRows counts = salesOrderRows();
+    ASSERT_LT(counts.german, counts.unfiltered);
+    TChartsDataSourceDesignForm *form = openWithGermanyApplied(counts);
     TDataSourceCriteria *criteria = form->Criteria();
-    appendItem(TDataSourceCriteria::ObtainCriteriaHandles(form->DataSourceHandle()).filters, Filter,
-               [](TCMObject &filter) {
-                   filter.SetStringProp(FilterPropertyFieldName, QStringLiteral("orders.ship_country"));
-                   filter.SetIntProp(FilterPropertyCriteria, FilterCriteriaIs);
-                   filter.SetIntProp(FilterPropertyValueType, fvtString);
-                   filter.SetBoolProp(FilterPropertyEnable, true);
-                   filter.SetStringProp(FilterPropertyValue1, QStringLiteral("Germany"));
-               });
-    criteria->RefreshFilterFrame(false, false);
-    int shown = form->Preview()->ShownResultCount();
-    criteria->FilterFrame()->OnFilterFrameChanged(criteria->FilterFrame());
-    ASSERT_TRUE(waitUntil([&] {
-        return form->Preview()->ShownResultCount() > shown && settled(form) && shownRows(form) == german.size();
-    }));
 
-    // Unticked with the mouse and applied with the editor's button.
-    TFilterNestedListRow *row = firstRow(criteria);
-    ASSERT_NE(row, nullptr);
-    ASSERT_TRUE(row->EnableCheckBox()->isChecked());
-    row->EnableCheckBox()->show();
-    QTest::mouseClick(row->EnableCheckBox(), Qt::LeftButton);
+    // Unticked with the mouse and applied with the header's button.
+    ASSERT_NE(firstRow(criteria), nullptr);
+    ASSERT_TRUE(firstRow(criteria)->EnableCheckBox()->isChecked());
+    clickFirstTick(criteria);
     ASSERT_FALSE(firstRow(criteria)->EnableCheckBox()->isChecked());
-    // A tick changed applies at once, as the editor does with every change
-    // of a condition's state; the button applies what may still wait.
-    settle();
-    if (criteria->FilterFrame()->ApplyButton()->isEnabled())
-        QTest::mouseClick(criteria->FilterFrame()->ApplyButton(), Qt::LeftButton);
+    ASSERT_TRUE(headerShowsPending(form, true));
+    pressHeaderApply(form);
     ASSERT_TRUE(waitUntil([&] {
-        return settled(form) && shownRows(form) == unfiltered;
+        return settled(form) && shownRows(form) == counts.unfiltered;
     })) << shownRows(form) << " rows shown";
 
-    // Saved to a file of its own; the window and its designer closed.
-    workspace->SaveCharts(false, true, false);
-    ASSERT_TRUE(waitUntil([&] { return workspace->ExternalFilePath() == saved && !IsCriticalThreadOpen(workspace); }));
-    for (QPointer<TChartsDataSourceDesignForm> &open : forms)
-        delete open.data();
-    forms.clear();
-    closeWorkspace();
-
-    workspace = OpenWorkspaceStartupScreen(nullptr);
-    workspace->OpenWorkspaceFile(saved, nullptr, false);
-    ASSERT_TRUE(waitUntil([&] { return !workspace->PreparingWorkspace() && !workspace->IsStartScreenShown(); }));
-    service = workspace->FormServiceHandle();
-    TChartsDataSourceDesignForm *reopened = openDesigner(QStringLiteral("Sales Orders"));
-    ASSERT_TRUE(waitUntil([&] { return firstRow(reopened->Criteria()) != nullptr; }));
+    TChartsDataSourceDesignForm *reopened = saveAndReopen(documents.filePath(QStringLiteral("Unticked.zbi")));
+    ASSERT_NE(reopened, nullptr);
+    ASSERT_NE(firstRow(reopened->Criteria()), nullptr);
     EXPECT_FALSE(firstRow(reopened->Criteria())->EnableCheckBox()->isChecked()) << "still unticked";
-    EXPECT_EQ(shownRows(reopened), unfiltered) << "the rows are not filtered";
+    EXPECT_EQ(shownRows(reopened), counts.unfiltered) << "the rows are not filtered";
+}
+
+// An edit in the filter editor waits: the rows stay those of the list as last
+// applied, also when they are read again, and the header shows that changes
+// wait. The header's Apply reads the rows with the edit; its Discard gives
+// the editor back the applied list and leaves the rows as they are.
+TEST_F(CriteriaTest, AnEditWaitsForTheHeadersApplyAndDiscardGivesTheAppliedListBack)
+{
+    const SalesOrderRows counts = salesOrderRows();
+    ASSERT_LT(counts.german, counts.unfiltered);
+    TChartsDataSourceDesignForm *form = openWithGermanyApplied(counts);
+    QApplication::setActiveWindow(form);
+    TDataSourceCriteria *criteria = form->Criteria();
+    TChartsInfoStatusPanel *panel = form->Preview()->InfoStatusPanel();
+    ASSERT_TRUE(headerShowsPending(form, false));
+
+    // Unticked: nothing is read, the header shows the waiting edit.
+    int shown = form->Preview()->ShownResultCount();
+    clickFirstTick(criteria);
+    ASSERT_TRUE(headerShowsPending(form, true));
+    EXPECT_EQ(panel->PendingMessage(), QStringLiteral("Data Source has pending changes"));
+    EXPECT_TRUE(criteria->FilterFrame()->PendingChanges());
+    settle(500);
+    EXPECT_EQ(form->Preview()->ShownResultCount(), shown);
+    EXPECT_EQ(shownRows(form), counts.german);
+
+    // Read again (Ctrl+R): still with the list as applied.
+    QTest::keyClick(form->focusWidget() ? form->focusWidget() : form, Qt::Key_R, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] { return form->Preview()->ShownResultCount() > shown && settled(form); }));
+    settle();
+    EXPECT_EQ(shownRows(form), counts.german);
+    ASSERT_TRUE(headerShowsPending(form, true));
+
+    // Discarded: the condition is ticked again and the rows stay.
+    shown = form->Preview()->ShownResultCount();
+    QTest::mouseClick(panel->DiscardButton(), Qt::LeftButton);
+    ASSERT_TRUE(headerShowsPending(form, false));
+    ASSERT_TRUE(waitUntil([&] { return firstRow(criteria) && firstRow(criteria)->EnableCheckBox()->isChecked(); }));
+    EXPECT_FALSE(criteria->FilterFrame()->PendingChanges());
+    EXPECT_EQ(shownRows(form), counts.german);
+
+    // Unticked again and applied: the rows are the unfiltered ones.
+    clickFirstTick(criteria);
+    ASSERT_TRUE(headerShowsPending(form, true));
+    pressHeaderApply(form);
+    ASSERT_TRUE(headerShowsPending(form, false));
+    EXPECT_EQ(shownRows(form), counts.unfiltered);
+}
+
+// Saving while an edit waits writes the lists as applied, which the rows
+// show, and the edited ones beside them; the reopened workspace shows the
+// applied rows and the edit waiting again for the header's Apply.
+TEST_F(CriteriaTest, AWaitingEditIsSavedBesideTheAppliedListAndWaitsAgainAfterTheReopen)
+{
+    const QString saved = documents.filePath(QStringLiteral("Waiting.zbi"));
+    const SalesOrderRows counts = salesOrderRows();
+    ASSERT_LT(counts.german, counts.unfiltered);
+
+    TChartsDataSourceDesignForm *form = openWithGermanyApplied(counts);
+    TDataSourceCriteria *criteria = form->Criteria();
+    clickFirstTick(criteria);
+    ASSERT_TRUE(headerShowsPending(form, true));
+
+    TChartsDataSourceDesignForm *reopened = saveAndReopen(saved);
+    ASSERT_NE(reopened, nullptr);
+
+    // The file: the condition ticked in the applied lists, unticked in the
+    // edited ones.
+    QFile file(saved);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QJsonArray objects = QJsonDocument::fromJson(file.readAll()).object().value(QStringLiteral("objects")).toArray();
+    QJsonObject dataSource;
+    for (const QJsonValue &object : objects)
+        if (object.toObject().value(QStringLiteral("name")).toString() == QStringLiteral("Sales Orders"))
+            dataSource = object.toObject();
+    ASSERT_FALSE(dataSource.isEmpty());
+    const auto tickIn = [&](const char *member) -> std::optional<bool> {
+        const QString enable = QString::number(FilterPropertyEnable);
+        const QString value = QString::number(FilterPropertyValue1);
+        for (const QJsonValue &list : dataSource.value(QLatin1String(member)).toArray()) {
+            const QJsonObject properties = list.toObject().value(QStringLiteral("properties")).toObject();
+            for (const QJsonValue &item : properties.value(QString::number(FiltersPropertyFilters)).toArray()) {
+                const QJsonObject condition = item.toObject().value(QStringLiteral("properties")).toObject();
+                if (condition.value(value).toString() == QStringLiteral("Germany"))
+                    return condition.value(enable).toBool(true); // left out: as a new condition, ticked
+            }
+        }
+        return std::nullopt;
+    };
+    EXPECT_EQ(tickIn("criteria"), std::optional<bool>(true));
+    EXPECT_EQ(tickIn("pendingCriteria"), std::optional<bool>(false));
+
+    // Reopened: the applied rows, and the edit waiting again.
+    ASSERT_NE(firstRow(reopened->Criteria()), nullptr);
+    EXPECT_FALSE(firstRow(reopened->Criteria())->EnableCheckBox()->isChecked()) << "the edit waits again";
+    EXPECT_EQ(shownRows(reopened), counts.german) << "the rows of the applied list";
+    ASSERT_TRUE(headerShowsPending(reopened, true));
+    pressHeaderApply(reopened);
+    EXPECT_EQ(shownRows(reopened), counts.unfiltered);
 }

@@ -795,15 +795,7 @@ TEST_F(WorkspaceChartDataTest, ChartCriteriaWaitAsPendingChangesAndTheirStepsRef
     ASSERT_NE(filters, nullptr);
     // The designer edits the list in place; nothing is fetched until it is applied.
     auto addFilter = [&] {
-        void *accessor = facade.beginReadWriteAccess(filters);
-        void *filter = kor::objectInsertNewObject(facade.FCCHandle, accessor, 0, Filter, 0);
-        facade.endAccess(accessor);
-        ASSERT_NE(filter, nullptr);
-        writeString(filter, FilterPropertyFieldName, "Q.ship_country");
-        writeInt(filter, FilterPropertyCriteria, FilterCriteriaIs);
-        writeInt(filter, FilterPropertyValueType, fvtString);
-        writeBool(filter, FilterPropertyEnable, true);
-        writeString(filter, FilterPropertyValue1, country);
+        ASSERT_NE(appendCondition(filters, "Q.ship_country", FilterCriteriaIs, country), nullptr);
     };
     addFilter();
     EXPECT_TRUE(facade.chartsWorkspaceFormHasPendingChangesToApply(service, chart));
@@ -865,6 +857,33 @@ TEST_F(WorkspaceChartDataTest, AppliedCriteriaOfASavedWorkspaceReopenWithoutPend
     ASSERT_TRUE(facade.chartsWorkspaceFormDiscardPendingChanges(reopened, again));
     EXPECT_EQ(list(readObject(again, ChartDataFilters), FiltersPropertyFilters).size(), 1u);
     EXPECT_FALSE(facade.chartsWorkspaceFormHasPendingChangesToApply(reopened, again));
+}
+
+// An edit of the data source's own filter waits like the chart's: the chart
+// and the data source's rows read the filter as last applied, also when they
+// are fetched again, until the data source's edits are applied. The waiting
+// edit makes the workspace one to save before it closes.
+TEST_F(WorkspaceChartDataTest, AChartFollowsItsDataSourcesFilterOnceTheEditIsApplied)
+{
+    constexpr qint32 DataSourceFilters = 3;
+    const ChartResult all = fetched([&] { ASSERT_TRUE(facade.chartsWorkspaceFormOpenChartDesign(service, chart)); });
+    ASSERT_GT(all.rows.size(), 1u);
+    const std::string country = std::get<std::string>(all.rows[0][0]);
+    ASSERT_NE(appendCondition(readObject(dataSource, DataSourceFilters), "Q.ship_country", FilterCriteriaIs, country),
+              nullptr);
+    facade.chartsWorkspaceFormDataSourceSaveFilters(service, dataSource);
+    EXPECT_TRUE(facade.chartsWorkspaceFormHasPendingChangesToApply(service, dataSource));
+    bool needSave = false, canClose = false;
+    facade.chartsWorkspaceFormPrepareClose(service, needSave, canClose);
+    EXPECT_TRUE(needSave) << "closing without saving would lose the waiting edit";
+
+    ChartResult result = fetched([&] { ASSERT_TRUE(facade.chartsWorkspaceFormRefreshData(service, chart)); });
+    EXPECT_EQ(result.rows.size(), all.rows.size()) << "the chart reads the filter as applied";
+
+    result = fetched([&] { ASSERT_TRUE(facade.chartsWorkspaceFormApplyChanges(service, dataSource)); });
+    EXPECT_FALSE(facade.chartsWorkspaceFormHasPendingChangesToApply(service, dataSource));
+    ASSERT_EQ(result.rows.size(), 1u);
+    EXPECT_EQ(result.rows[0][0], ChartValue(country));
 }
 
 TEST_F(WorkspaceChartDataTest, RefreshOfTheChartOrOfEverythingRefetchesAnOpenChart)

@@ -24,6 +24,25 @@ constexpr qint32 JoinConditions = 4;
 
 class ChartsDataSourceTest : public ChartsWorkspaceTest {
 protected:
+    // A new workspace with the data source "Customers" of the customers'
+    // names and countries, its rows, and those of the German customers.
+    struct Customers {
+        void *service = nullptr;
+        void *dataSource = nullptr;
+        Rows all, german;
+    };
+    Customers customersByCountry()
+    {
+        Customers made;
+        made.service = newService();
+        made.dataSource = queryDataSource(made.service, QStringLiteral("Customers"),
+                                          QStringLiteral("SELECT company_name, country FROM customers"));
+        made.all = handRows("SELECT company_name, country FROM customers");
+        made.german = handRows("SELECT company_name, country FROM customers WHERE country = 'Germany'");
+        EXPECT_FALSE(made.german.empty());
+        EXPECT_NE(made.all.size(), made.german.size());
+        return made;
+    }
     void *tableDataSource(void *service, const QString &name, const std::vector<std::string> &tableNames)
     {
         void *dataSource = nullptr;
@@ -586,11 +605,12 @@ TEST_F(ChartsDataSourceTest, SavedFiltersSortsAndProjectionsShapeTheRowsWithValu
         }
         return last ? rows(last) : Rows{{"<failed>"}};
     };
-    EXPECT_EQ(lastRowsAfter(3,
+    EXPECT_EQ(lastRowsAfter(1,
                             [&] {
                                 facade.chartsWorkspaceFormDataSourceSaveFilters(service, dataSource);
                                 facade.chartsWorkspaceFormDataSourceSaveSorts(service, dataSource);
-                                facade.chartsWorkspaceFormDataSourceSaveProjections(service, dataSource);
+                                saveAndApply(service, dataSource,
+                                             &TCCZelmora::chartsWorkspaceFormDataSourceSaveProjections);
                             }),
               Rows{});
     EXPECT_FALSE(facade.chartsWorkspaceFormHasPendingChangesToApply(service, dataSource));
@@ -599,21 +619,61 @@ TEST_F(ChartsDataSourceTest, SavedFiltersSortsAndProjectionsShapeTheRowsWithValu
     const Rows expected = handRows("SELECT company_name FROM customers WHERE country = 'Germany' "
                                    "ORDER BY company_name DESC");
     ASSERT_FALSE(expected.empty());
-    EXPECT_EQ(lastRowsAfter(1, [&] { facade.chartsWorkspaceFormDataSourceSaveFilters(service, dataSource); }),
+    EXPECT_EQ(lastRowsAfter(1, [&] { saveAndApply(service, dataSource, &TCCZelmora::chartsWorkspaceFormDataSourceSaveFilters); }),
               expected);
 }
 
-TEST_F(ChartsDataSourceTest, AFilterConditionWithoutItsValueIsNotRunUntilItIsWhole)
+// A copy of a data source whose filter edit waits shows the rows the
+// original shows, and its edit waits too: Discard gives it the original's
+// applied filter back, and Apply reads its edited filter.
+TEST_F(ChartsDataSourceTest, ACopyOfADataSourceWithAWaitingEditShowsTheAppliedRowsAndWaitsToo)
 {
-    void *service = newService();
-    void *dataSource = queryDataSource(service, QStringLiteral("Customers"),
-                                       QStringLiteral("SELECT company_name, country FROM customers"));
+    const auto [service, dataSource, all, german] = customersByCountry();
     constexpr qint32 DataSourceFilters = 3;
-    const Rows all = handRows("SELECT company_name, country FROM customers");
-    const Rows german = handRows("SELECT company_name, country FROM customers WHERE country = 'Germany'");
+    void *filter = appendCondition(readObject(dataSource, DataSourceFilters), "Q.country", FilterCriteriaEqual, "Germany");
+    ASSERT_NE(filter, nullptr);
+    forgetPosts();
+    saveAndApply(service, dataSource, &TCCZelmora::chartsWorkspaceFormDataSourceSaveFilters);
+    ASSERT_NE(lastRunOnceQuiet(dataSource), nullptr);
+    // Unticked: the edit waits.
+    writeBool(filter, FilterPropertyEnable, false);
+    facade.chartsWorkspaceFormDataSourceSaveFilters(service, dataSource);
+    ASSERT_TRUE(facade.chartsWorkspaceFormHasPendingChangesToApply(service, dataSource));
+
+    facade.chartsWorkspaceFormDuplicateChartsObjects(service, {dataSource});
+    ASSERT_EQ(facade.chartsWorkspaceFormObtainNumberOfDataSources(service, true), 2);
+    void *copy = facade.chartsWorkspaceFormObtainDataSource(service, 1, true);
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy, dataSource);
+    EXPECT_TRUE(facade.chartsWorkspaceFormHasPendingChangesToApply(service, copy));
+    void *shown = refreshed(service, copy);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(rows(shown), german) << "the copy reads the filter as applied";
+
+    // Discarded, the copy's condition is ticked again.
+    ASSERT_TRUE(facade.chartsWorkspaceFormDiscardPendingChanges(service, copy));
+    EXPECT_FALSE(facade.chartsWorkspaceFormHasPendingChangesToApply(service, copy));
+    const std::vector<void *> conditions = list(readObject(copy, DataSourceFilters), FiltersPropertyFilters);
+    ASSERT_EQ(conditions.size(), 1u);
+    void *reader = facade.beginReadAccess(conditions.front());
+    EXPECT_NE(kor::objectReadBool(reader, FilterPropertyEnable, -1), 0) << "ticked as applied";
+    facade.endAccess(reader);
+
+    // Unticked again and applied: the copy shows every row.
+    writeBool(conditions.front(), FilterPropertyEnable, false);
+    forgetPosts();
+    saveAndApply(service, copy, &TCCZelmora::chartsWorkspaceFormDataSourceSaveFilters);
+    shown = lastRunOnceQuiet(copy);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(rows(shown), all);
+    EXPECT_TRUE(facade.chartsWorkspaceFormHasPendingChangesToApply(service, dataSource)) << "the original's edit waits";
+}
+
+TEST_F(ChartsDataSourceTest, AnAppliedFilterConditionWithoutItsValueLeavesTheRowsWhole)
+{
+    const auto [service, dataSource, all, german] = customersByCountry();
+    constexpr qint32 DataSourceFilters = 3;
     const Rows noCountry = handRows("SELECT company_name, country FROM customers WHERE country IS NULL");
-    ASSERT_FALSE(german.empty());
-    ASSERT_NE(all.size(), german.size());
     void *filters = readObject(dataSource, DataSourceFilters);
     void *accessor = facade.beginReadWriteAccess(filters);
     void *filter = kor::objectInsertNewObject(facade.FCCHandle, accessor, 0, Filter, 0);
@@ -626,17 +686,16 @@ TEST_F(ChartsDataSourceTest, AFilterConditionWithoutItsValueIsNotRunUntilItIsWho
         const char *field;
         qint32 criteria;
         const char *value1, *value2;
-        bool runs; // saving the filter reads the rows again
         const Rows *rows;
     };
     const Case cases[] = {
-        {"just added, no value", "Q.country", FilterCriteriaEqual, "", "", false, &all},
-        {"no field yet", "", FilterCriteriaEqual, "Germany", "", false, &all},
-        {"a range with one end", "Q.country", FilterCriteriaBetween, "A", "", false, &all},
-        {"an empty list", "Q.country", FilterCriteriaInList, " , ", "", false, &all},
-        {"whole", "Q.country", FilterCriteriaEqual, "Germany", "", true, &german},
-        {"its value taken away again", "Q.country", FilterCriteriaContains, "", "", false, &all},
-        {"no value needed", "Q.country", FilterCriteriaIsNull, "", "", true, &noCountry},
+        {"just added, no value", "Q.country", FilterCriteriaEqual, "", "", &all},
+        {"no field yet", "", FilterCriteriaEqual, "Germany", "", &all},
+        {"a range with one end", "Q.country", FilterCriteriaBetween, "A", "", &all},
+        {"an empty list", "Q.country", FilterCriteriaInList, " , ", "", &all},
+        {"whole", "Q.country", FilterCriteriaEqual, "Germany", "", &german},
+        {"its value taken away again", "Q.country", FilterCriteriaContains, "", "", &all},
+        {"no value needed", "Q.country", FilterCriteriaIsNull, "", "", &noCountry},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -645,12 +704,10 @@ TEST_F(ChartsDataSourceTest, AFilterConditionWithoutItsValueIsNotRunUntilItIsWho
         writeString(filter, FilterPropertyValue1, c.value1);
         writeString(filter, FilterPropertyValue2, c.value2);
         forgetPosts();
-        facade.chartsWorkspaceFormDataSourceSaveFilters(service, dataSource);
-        // A refresh of its own comes after any the save started.
-        ASSERT_TRUE(facade.chartsWorkspaceFormRefreshData(service, dataSource));
+        saveAndApply(service, dataSource, &TCCZelmora::chartsWorkspaceFormDataSourceSaveFilters);
         std::ptrdiff_t runs = 0;
         void *last = lastRunOnceQuiet(dataSource, &runs);
-        EXPECT_EQ(runs, c.runs ? 2 : 1);
+        EXPECT_EQ(runs, 1);
         ASSERT_NE(last, nullptr) << "the condition waiting for its value does not fail the run";
         EXPECT_EQ(rows(last), *c.rows);
     }

@@ -336,7 +336,7 @@ TEST_F(ChartsImportFileTest, FiltersAndSortsOfImportedWideDecimalsCompareNumbers
     writeString(sort, SortPropertyFieldName, "sales.amount");
     writeInt(sort, SortPropertySortType, cstAscending);
     writeBool(sort, SortPropertyEnable, true);
-    EXPECT_EQ(ids([&] { facade.chartsWorkspaceFormDataSourceSaveSorts(service, dataSource); }),
+    EXPECT_EQ(ids([&] { saveAndApply(service, dataSource, &TCCZelmora::chartsWorkspaceFormDataSourceSaveSorts); }),
               (std::vector<std::string>{"5", "3", "1", "2", "4"}));
 
     // A number field's condition, as the filter editor writes it.
@@ -362,6 +362,6 @@ TEST_F(ChartsImportFileTest, FiltersAndSortsOfImportedWideDecimalsCompareNumbers
         writeInt(filter, FilterPropertyCriteria, c.criteria);
         writeString(filter, FilterPropertyValue1, c.value1);
         writeString(filter, FilterPropertyValue2, c.value2);
-        EXPECT_EQ(ids([&] { facade.chartsWorkspaceFormDataSourceSaveFilters(service, dataSource); }), c.ids);
+        EXPECT_EQ(ids([&] { saveAndApply(service, dataSource, &TCCZelmora::chartsWorkspaceFormDataSourceSaveFilters); }), c.ids);
     }
 }

@@ -313,6 +313,31 @@ protected:
     }
 
     // ---- Data
+    // Appends the ticked condition "field criterion value" (a text) to a
+    // filter list, as the filter editor writes it; nil when none was made.
+    void *appendCondition(void *filters, const std::string &field, TCMFilterCriteria criterion,
+                          const std::string &value)
+    {
+        void *accessor = facade.beginReadWriteAccess(filters);
+        void *filter = kor::objectInsertNewObject(facade.FCCHandle, accessor, 0, Filter, 0);
+        facade.endAccess(accessor);
+        if (!filter)
+            return nullptr;
+        writeString(filter, FilterPropertyFieldName, field);
+        writeInt(filter, FilterPropertyCriteria, criterion);
+        writeInt(filter, FilterPropertyValueType, fvtString);
+        writeBool(filter, FilterPropertyEnable, true);
+        writeString(filter, FilterPropertyValue1, value);
+        return filter;
+    }
+    // Saves one of the data source's criteria lists as its editor does after
+    // an edit, then applies the data source's waiting edits as the header's
+    // Apply does: the rows are read again once.
+    void saveAndApply(void *service, void *dataSource, void (TCCZelmora::*save)(void *, void *))
+    {
+        (facade.*save)(service, dataSource);
+        EXPECT_TRUE(facade.chartsWorkspaceFormApplyChanges(service, dataSource));
+    }
     // Refreshes the data source and answers the dataset of its end (nil
     // when the run failed).
     void *refreshed(void *service, void *dataSource)

@@ -62,7 +62,7 @@ protected:
         writeInt(filter, FilterPropertyValueType, fvtString);
         writeBool(filter, FilterPropertyEnable, true);
         writeString(filter, FilterPropertyValue1, value);
-        return rowsOfRun([&] { facade.chartsWorkspaceFormDataSourceSaveFilters(service, dataSource); });
+        return rowsOfRun([&] { saveAndApply(service, dataSource, &TCCZelmora::chartsWorkspaceFormDataSourceSaveFilters); });
     }
     // The rows of the one run that start sets off.
     Rows rowsOfRun(const std::function<void()> &start)
@@ -119,7 +119,7 @@ TEST_F(CriteriaSqlSafetyTest, NamesAreQuotedIdentifiersNeverStatementText)
     writeString(sort, SortPropertyFieldName, OddField);
     writeInt(sort, SortPropertySortType, cstDescending);
     writeBool(sort, SortPropertyEnable, true);
-    const Rows shown = rowsOfRun([&] { facade.chartsWorkspaceFormDataSourceSaveSorts(service, dataSource); });
+    const Rows shown = rowsOfRun([&] { saveAndApply(service, dataSource, &TCCZelmora::chartsWorkspaceFormDataSourceSaveSorts); });
     const Rows expected = handRows("SELECT customer_id, company_name, country FROM customers "
                                    "ORDER BY company_name DESC, customer_id");
     ASSERT_EQ(shown.size(), expected.size());

@@ -27,6 +27,8 @@
 #include "Connection.h"
 #include "DataSourceCriteria.h"
 #include "FilterItem.h"
+#include "ChartsInfoStatus.h"
+#include "DataSourcePreview.h"
 #include "FilterNestedListFrame.h"
 #include "InplaceEditList.h"
 #include "JoinDiagram.h"
@@ -408,6 +410,11 @@ bool filterOnAmount(TChartsWorkspaceDesignForm *window)
                               QStringLiteral("10"), fvtNumber);
     filters->AddFilterItem(&amountOverTen);
     filters->OnFilterFrameChanged(filters);
+    // The edit waits for the header's Apply.
+    TChartsInfoStatusPanel *header = form->Preview()->InfoStatusPanel();
+    ROAD_REQUIRE(WaitUntil([&] { return header->ApplyButton()->isVisibleTo(header); }),
+                 QStringLiteral("the header offers no Apply for the filter"));
+    header->ApplyButton()->click();
     ROAD_CHECK(WaitUntil([&] { return !filters->PendingChanges(); }), QStringLiteral("the filter stayed pending"));
     Screenshot(window, QStringLiteral("build-filtered-data-source"));
     return true;

@@ -307,13 +307,20 @@ void chartEdited(WorkspaceService &ws, void *chart)
         fetchChartData(ws, chart);
 }
 
-void refetchOpenCharts(WorkspaceService &ws)
+void refetchOpenCharts(WorkspaceService &ws, const void *dataSource)
 {
     std::vector<const void *> open;
     {
         std::lock_guard locker(ws.designLock());
         for (const auto &design : ws.openDesigns())
             open.push_back(design.first);
+    }
+    if (dataSource) {
+        auto locker = reading();
+        std::erase_if(open, [&](const void *design) {
+            const KorObject *object = ObjectStore::instance().findLocked(design);
+            return !object || object->type() != ChartsChart || handleValue(*object, ChartProp::DataSource) != dataSource;
+        });
     }
     // Anything else open (data sources, dashboards) is no chart and is passed over.
     for (const void *design : open)

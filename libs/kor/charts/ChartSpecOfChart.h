@@ -65,8 +65,8 @@ void fetchChartData(workspace::WorkspaceService &ws, void *chart, bool tellFailu
 // chart calls.
 void chartEdited(workspace::WorkspaceService &ws, void *chart);
 // Fetches the data of every chart whose design is open (after a refresh of
-// everything, an undo or a redo).
-void refetchOpenCharts(workspace::WorkspaceService &ws);
+// everything, an undo or a redo), or only of those that read dataSource.
+void refetchOpenCharts(workspace::WorkspaceService &ws, const void *dataSource = nullptr);
 // The chart's data from its last fetch; nullopt before the first one.
 std::optional<ChartResult> chartData(const void *chart);
 

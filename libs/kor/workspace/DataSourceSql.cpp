@@ -216,9 +216,9 @@ DataSourceModel modelWith(const KorObject &dataSource,
         return *values;
     };
     DataSourceModel model;
-    model.filters = handleValue(dataSource, DataSourceProp::Filters);
-    model.sorts = handleValue(dataSource, DataSourceProp::Sorts);
-    model.projections = handleValue(dataSource, DataSourceProp::Projections);
+    model.filters = appliedListLocked(dataSource, DataSourceProp::Filters);
+    model.sorts = appliedListLocked(dataSource, DataSourceProp::Sorts);
+    model.projections = appliedListLocked(dataSource, DataSourceProp::Projections);
     if (const ObjectElements *nodes = listValue(dataSource, DataSourceProp::Nodes)) {
         for (const auto &node : *nodes) {
             NodeModel item;
@@ -274,6 +274,21 @@ DataSourceModel modelWith(const KorObject &dataSource,
 }
 
 } // namespace
+
+void *appliedListLocked(const KorObject &dataSource, std::int32_t which)
+{
+    void *edited = handleValue(dataSource, which);
+    const ObjectElements *applied = boolValue(dataSource, DataSourceProp::CriteriaPending)
+                                        ? listValue(dataSource, DataSourceProp::AppliedCriteria)
+                                        : nullptr;
+    const KorObject *list = ObjectStore::instance().findLocked(edited);
+    if (!applied || !list)
+        return edited;
+    for (const std::shared_ptr<KorObject> &copy : *applied)
+        if (copy->type() == list->type())
+            return copy.get();
+    return edited;
+}
 
 std::vector<ParameterValueModel> parameterValuesOf(const KorObject &dataSource)
 {

@@ -128,6 +128,10 @@ struct DataSourceModel {
 
 // The model of a data source object (the caller holds the store's lock).
 DataSourceModel modelOf(const KorObject &dataSource);
+// The list of dataSource (which: DataSourceProp::Filters, Sorts or
+// Projections) that its rows read: while edits of its lists wait to be
+// applied, the list as last applied (the caller holds the store's lock).
+void *appliedListLocked(const KorObject &dataSource, std::int32_t which);
 // The workspace's parameters by their placeholder ("{{name}}"; the first
 // parameter of a name), as parameterValuesOf gives them, for a pass over
 // many data sources (the caller holds the store's lock).

@@ -172,13 +172,26 @@ public:
             out.key("kind");
             json::writeQuoted(m_text, row->kindName);
         }
+        // A data source whose list edits wait keeps its lists as applied
+        // under "criteria", which is what its rows show, and the edited
+        // ones under "pendingCriteria".
+        const StoredValue *waiting = type == ChartsDataSource ? Source::find(object, DataSourceProp::CriteriaPending)
+                                                              : nullptr;
+        const bool pending = waiting && std::holds_alternative<bool>(*waiting) && std::get<bool>(*waiting);
         for (const PropertyRow &field : row->properties) {
-            const StoredValue *value = field.key ? Source::find(object, field.number) : nullptr;
-            if (!value || !written(*value) || empty(object, field.number, *value) ||
-                (std::holds_alternative<ObjectElements>(*value) && onlyBlankLists(object, field.number)))
+            std::int32_t number = field.number;
+            // Edited lists without a criterion are edits too.
+            const bool edited = pending && number == DataSourceProp::PendingCriteria;
+            if (pending && number == DataSourceProp::HeldCriteria)
+                number = DataSourceProp::AppliedCriteria;
+            else if (edited)
+                number = DataSourceProp::HeldCriteria;
+            const StoredValue *value = field.key ? Source::find(object, number) : nullptr;
+            if (!value || !written(*value) || empty(object, number, *value) ||
+                (std::holds_alternative<ObjectElements>(*value) && !edited && onlyBlankLists(object, number)))
                 continue; // what the reading takes for a member left out
             out.key(field.key);
-            this->value(object, field.number, *value, field.elementType, depth + 1);
+            this->value(object, number, *value, field.elementType, depth + 1);
         }
         if (type == ChartsDataSource) {
             for (const auto &[number, key] : {std::pair{DataSourceProp::WorkspaceServers, ConnectionsKey},

@@ -74,6 +74,9 @@ constexpr PropertyRow chartsDataSourceProperties[] = {
     {DataSourceProp::HeldCriteria, K::ObjectList, "criteria"},
     {DataSourceProp::ObjectVersion, K::Int32, "formatVersion"},
     {DataSourceProp::TotalRows, K::Int64},
+    {DataSourceProp::AppliedCriteria, K::ObjectList},
+    {DataSourceProp::CriteriaPending, K::Bool},
+    {DataSourceProp::PendingCriteria, K::ObjectList, "pendingCriteria"},
     extraRow,
 };
 

@@ -88,6 +88,13 @@ enum : std::int32_t {
     // secrets: enough to tell the user what the connection was once the
     // project no longer has it.
     LinkedServerSettings = 50,
+    // While edits of the lists in HeldCriteria wait to be applied: the lists
+    // as last applied, which the rows and the charts read, and the mark that
+    // edits wait. The file keeps the applied lists as "criteria" and the
+    // edited ones as "pendingCriteria", read back into PendingCriteria.
+    AppliedCriteria = 51,
+    CriteriaPending = 52,
+    PendingCriteria = 53,
     Extra = ExtraProperty,
 };
 }

@@ -199,7 +199,7 @@ void prepareClose(Service &ws, bool &needSave, bool &canClose)
 
 bool hasPendingChanges(Service &ws, void *object)
 {
-    // Edits take effect at once; only criteria lists wait to be saved.
+    // Edits take effect at once; only criteria lists wait to be applied.
     const std::vector<void *> lists = criteriaListsOf(ws, object);
     return std::any_of(lists.begin(), lists.end(),
                        [&](void *list) { return hasCriteriaPendingChanges(ws, object, list); });
@@ -210,21 +210,8 @@ bool hasCriteriaPendingChanges(Service &ws, void *object, void *criteria)
     if (!ws.topLevel(object) || !criteria)
         return false;
     const std::optional<ObjectCopy> now = forms::copyOf(criteria);
-    if (!now)
-        return false;
-    Service::Extras &extras = ws.extras();
-    std::lock_guard locker(extras.lock);
-    const auto saved = extras.savedCriteria.find(criteria);
-    auto count = [](const ObjectCopy &copy) {
-        for (const ObjectCopy::Property &property : copy.properties) {
-            if (!property.objects.empty())
-                return property.objects.size();
-        }
-        return std::size_t(0);
-    };
-    if (saved == extras.savedCriteria.end())
-        return count(*now) > 0;
-    return objectText(saved->second) != objectText(*now);
+    const std::optional<ObjectCopy> applied = now ? appliedCriteriaOf(ws, criteria) : std::nullopt;
+    return applied && objectText(*applied) != objectText(*now);
 }
 
 namespace {
@@ -245,26 +232,14 @@ bool discardPendingChanges(Service &ws, void *object)
     KorObject *top = ws.topLevel(object);
     if (!top)
         return false;
-    Service::Extras &extras = ws.extras();
     bool dataSourceChanged = false;
     for (void *list : criteriaListsOf(ws, object)) {
-        std::optional<ObjectCopy> saved;
-        {
-            std::lock_guard locker(extras.lock);
-            const auto found = extras.savedCriteria.find(list);
-            if (found != extras.savedCriteria.end())
-                saved = found->second;
-        }
-        if (!saved) {
-            saved = forms::copyOf(list);
-            if (!saved)
-                continue;
-            for (ObjectCopy::Property &property : saved->properties)
-                property.objects.clear();
-        }
+        const std::optional<ObjectCopy> applied = appliedCriteriaOf(ws, list);
         const std::optional<ObjectCopy> now = forms::copyOf(list);
-        forms::writeInto(list, *saved);
-        if (top->type() == ChartsDataSource && now && objectText(*now) != objectText(*saved)) {
+        if (!applied || !now)
+            continue;
+        forms::writeInto(list, *applied);
+        if (top->type() == ChartsDataSource && objectText(*now) != objectText(*applied)) {
             criteriaListChanged(ws, top, list);
             dataSourceChanged = true;
         }
@@ -272,8 +247,9 @@ bool discardPendingChanges(Service &ws, void *object)
     if (top->type() == ChartsChart) {
         chartCriteriaSettled(ws, object);
     } else if (dataSourceChanged) {
-        ws.refresh(top);
+        // The rows read the applied lists all along: they stay as they are.
         validity::announceCriteriaChanges(ws, top);
+        ws.post("ChartsObjectDirtyStatusChanged", object);
     }
     return true;
 }
@@ -284,8 +260,17 @@ bool applyChanges(Service &ws, void *object)
     if (!top)
         return false;
     if (KorObject *dataSource = ws.dataSource(object)) {
-        for (std::int32_t which : {DataSourceProp::Filters, DataSourceProp::Sorts, DataSourceProp::Projections})
-            saveCriteria(ws, dataSource, which);
+        // Each changed list is its own step; the rows, and the charts after
+        // them, are read once with the lists as they now are.
+        const std::vector<void *> lists = criteriaListsOf(ws, object);
+        for (void *list : lists)
+            recordCriteriaSave(ws, dataSource, list);
+        settleAppliedCriteria(ws, *dataSource);
+        ws.refresh(dataSource);
+        // The data worker runs the charts after the data source's query.
+        charts::refetchOpenCharts(ws, dataSource);
+        ws.post("ChartsSQLCriteriaChanged", object);
+        ws.post("ChartsObjectDirtyStatusChanged", object);
     } else if (top->type() == ChartsChart) {
         // Each changed list is its own step; the data is fetched once.
         for (void *list : criteriaListsOf(ws, object))
@@ -428,6 +413,17 @@ void duplicateObjects(Service &ws, const std::vector<void *> &objects)
             setTextValue(*made, 0, free);
         }
         ws.add(made);
+        // The copy's criteria lists are applied as the original's are, and
+        // its edits that wait, wait as the original's do.
+        const std::vector<void *> theirs = criteriaListsOf(ws, top);
+        const std::vector<void *> ours = criteriaListsOf(ws, made.get());
+        for (std::size_t i = 0; i < theirs.size() && i < ours.size(); ++i)
+            if (std::optional<ObjectCopy> applied = appliedCriteriaOf(ws, theirs[i])) {
+                std::lock_guard locker(ws.extras().lock);
+                ws.extras().savedCriteria[ours[i]] = std::move(*applied);
+            }
+        if (ws.dataSource(made.get()))
+            settleAppliedCriteria(ws, *made);
     }
 }
 

@@ -194,9 +194,15 @@ bool previewUseLimit(Service &ws, void *dataSource);
 bool setPreviewPage(Service &ws, void *dataSource, std::int32_t page);
 bool setPreviewLimit(Service &ws, void *dataSource, bool useLimit, std::int32_t limit);
 std::int64_t lastUpdateTime(Service &ws, void *dataSource);
-// which: DataSourceProp::Filters, Sorts or Projections. The rows are read
-// again, except for filters with a condition still waiting for its value.
+// which: DataSourceProp::Filters, Sorts or Projections. The edit of the list
+// waits to be applied (applyChanges); the rows stay as they are.
 void saveCriteria(Service &ws, void *dataSource, std::int32_t which);
+// A criteria list as last applied (saved, for a chart's); for one never
+// applied, the list without a criterion.
+std::optional<forms::ObjectCopy> appliedCriteriaOf(Service &ws, void *list);
+// Brings the lists that the rows of dataSource read (as last applied) and
+// its mark of waiting edits in step with its lists and their applied states.
+void settleAppliedCriteria(Service &ws, KorObject &dataSource);
 // Takes what the criteria list of target (a data source or chart) holds now
 // as saved: one undoable step of target when it differs from the last save.
 void recordCriteriaSave(Service &ws, KorObject *target, void *list);

@@ -152,23 +152,76 @@ std::int64_t lastUpdateTime(Service &ws, void *dataSource)
 void saveCriteria(Service &ws, void *dataSource, std::int32_t which)
 {
     KorObject *target = ws.dataSource(dataSource);
-    if (!target)
+    if (!target || (which != DataSourceProp::Filters && which != DataSourceProp::Sorts &&
+                    which != DataSourceProp::Projections))
         return;
-    void *list = nullptr;
+    // The edit waits in the list until it is applied or discarded: the rows
+    // and the charts go on reading the lists as last applied. The document
+    // differs from its file all the same, so it is not closed unsaved.
+    settleAppliedCriteria(ws, *target);
+    ws.noteCriteriaEdited();
+    ws.post("ChartsObjectDirtyStatusChanged", dataSource);
+}
+
+std::optional<ObjectCopy> appliedCriteriaOf(Service &ws, void *list)
+{
+    {
+        std::lock_guard locker(ws.extras().lock);
+        const auto found = ws.extras().savedCriteria.find(list);
+        if (found != ws.extras().savedCriteria.end())
+            return found->second;
+    }
+    // A list never applied counts as applied without a criterion.
+    std::optional<ObjectCopy> blank = forms::copyOf(list);
+    if (blank) {
+        for (ObjectCopy::Property &property : blank->properties)
+            property.objects.clear();
+    }
+    return blank;
+}
+
+void settleAppliedCriteria(Service &ws, KorObject &dataSource)
+{
+    if (!ws.dataSource(&dataSource))
+        return;
+    std::vector<void *> lists;
+    std::vector<void *> kept;
     {
         auto locker = reading();
-        list = handleValue(*target, which);
+        lists = criteriaListsOfLocked(dataSource);
+        if (const ObjectElements *applied = listValue(dataSource, DataSourceProp::AppliedCriteria))
+            for (const std::shared_ptr<KorObject> &list : *applied)
+                kept.push_back(list.get());
     }
-    recordCriteriaSave(ws, target, list);
-    // A filter condition still waiting for its field or value is not run:
-    // the rows stay as they are until it is whole.
-    if (which == DataSourceProp::Filters) {
-        auto locker = reading();
-        if (KorObject *filters = ObjectStore::instance().findLocked(list);
-            filters && filters::awaitsValue(filters::readFilterList(*filters)))
+    std::vector<ObjectCopy> applied;
+    bool pending = false;
+    for (void *list : lists) {
+        std::optional<ObjectCopy> copy = appliedCriteriaOf(ws, list);
+        if (!copy)
             return;
+        pending = pending || hasCriteriaPendingChanges(ws, &dataSource, list);
+        applied.push_back(std::move(*copy));
     }
-    ws.refresh(target);
+    if (!pending && kept.empty())
+        return; // the rows read the edited lists, which are the applied ones
+    if (kept.size() == applied.size()) {
+        // Rewritten in place: a run that took their handles reads them still.
+        for (std::size_t i = 0; i < kept.size(); ++i)
+            forms::writeInto(kept[i], applied[i]);
+    } else {
+        std::vector<std::shared_ptr<KorObject>> made;
+        for (const ObjectCopy &copy : applied)
+            made.push_back(forms::make(copy, &dataSource));
+        auto locker = writing();
+        ObjectElements *held = listValue(dataSource, DataSourceProp::AppliedCriteria);
+        if (!held)
+            return;
+        held->clear();
+        for (std::shared_ptr<KorObject> &list : made)
+            held->push_back(std::move(list));
+    }
+    auto locker = writing();
+    setBoolValue(dataSource, DataSourceProp::CriteriaPending, pending);
 }
 
 void recordCriteriaSave(Service &ws, KorObject *target, void *list)
@@ -176,21 +229,12 @@ void recordCriteriaSave(Service &ws, KorObject *target, void *list)
     std::optional<ObjectCopy> after = forms::copyOf(list);
     if (!after)
         return;
-    Service::Extras &extras = ws.extras();
-    std::optional<ObjectCopy> before;
+    std::optional<ObjectCopy> before = appliedCriteriaOf(ws, list);
     {
-        std::lock_guard locker(extras.lock);
-        const auto found = extras.savedCriteria.find(list);
-        if (found != extras.savedCriteria.end())
-            before = found->second;
-        extras.savedCriteria[list] = *after;
+        std::lock_guard locker(ws.extras().lock);
+        ws.extras().savedCriteria[list] = *after;
     }
-    if (!before) {
-        before = *after;
-        for (ObjectCopy::Property &property : before->properties)
-            property.objects.clear();
-    }
-    if (objectText(*before) != objectText(*after)) {
+    if (before && objectText(*before) != objectText(*after)) {
         std::shared_ptr<KorObject> kept = target->shared_from_this();
         auto restore = [&ws, kept, list](const ObjectCopy &state) {
             forms::writeInto(list, state);
@@ -211,8 +255,10 @@ void criteriaListChanged(Service &ws, KorObject *owner, void *list)
     ws.post("ChartsSQLCriteriaChanged", list);
     // The reloaded editor of a data source's list has lost the marks of its
     // faults.
-    if (ws.dataSource(owner))
+    if (ws.dataSource(owner)) {
+        settleAppliedCriteria(ws, *owner);
         validity::forgetCriteriaValidity(ws, owner);
+    }
 }
 
 void embeddedEdit(Service &ws, void *dataSource, bool begin, bool edited)

@@ -780,6 +780,20 @@ void WorkspaceService::fixHandles(KorObject *object, const WorkspaceIds *ids)
         }
         for (KorObject *field : customs)
             holdFieldDataFormat(*field);
+        {
+            // Read from a file saved while edits of its lists waited: the
+            // file's lists are the applied ones, the edited ones beside them.
+            std::unique_lock store(ObjectStore::instance().lock());
+            ObjectElements *edited = listValue(*object, DataSourceProp::PendingCriteria);
+            ObjectElements *held = listValue(*object, DataSourceProp::HeldCriteria);
+            ObjectElements *applied = listValue(*object, DataSourceProp::AppliedCriteria);
+            if (edited && held && applied && !edited->empty()) {
+                *applied = std::move(*held);
+                *held = std::move(*edited);
+                edited->clear();
+                setBoolValue(*object, DataSourceProp::CriteriaPending, true);
+            }
+        }
         holdCriteriaLists(*object, DataSourceProp::HeldCriteria,
                           {{Filters, DataSourceProp::Filters},
                            {Sorts, DataSourceProp::Sorts},

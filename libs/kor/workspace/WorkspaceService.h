@@ -123,6 +123,9 @@ public:
     // unmodified one.
     bool saveTo(const std::string &path, std::string &error);
     bool modified() const;
+    // An edit of a data source's criteria list that waits to be applied: it
+    // is no step of the history, but the document now differs from its file.
+    void noteCriteriaEdited();
     // The chart theme the document keeps: "light", "dark", or empty for the
     // application's. A change is an undoable edit, except the theme a new
     // document is given before anything else, which is how it starts.
@@ -297,6 +300,7 @@ private:
     std::size_t m_position = 0;
     std::size_t m_savedPosition = 0;
     bool m_savedPositionLost = false;
+    bool m_criteriaEditedSinceSave = false;
     std::int32_t m_runningActions = 0;
     std::unique_ptr<RelationGraph> m_relations;
     KnownValidity m_knownValidity;

@@ -2,6 +2,7 @@
 #include "WorkspaceServiceDetail.h"
 
 #include "DataSourcePanel.h"
+#include "DataSourceSql.h"
 #include "WorkspaceFile.h"
 #include "WorkspaceOperations.h"
 #include "charts/ChartDiagrams.h"
@@ -166,6 +167,7 @@ void WorkspaceService::adoptDocument(const ObjectCopy &charts)
         m_position = 0;
         m_savedPosition = 0;
         m_savedPositionLost = false;
+        m_criteriaEditedSinceSave = false;
     }
     post("ChartsObjectListFetched", m_charts);
     announceEdit(nullptr, nullptr);
@@ -174,23 +176,53 @@ void WorkspaceService::adoptDocument(const ObjectCopy &charts)
 void WorkspaceService::rememberSavedCriteria()
 {
     // What a file holds is what was saved: its filter, sort and projection
-    // lists open without pending changes. The lists are taken from the
-    // workspace's own lists, so no object needs looking for among them.
-    std::vector<void *> lists;
+    // lists open as applied, and a data source's edits that waited when it
+    // was saved wait again. The lists are taken from the workspace's own
+    // lists, so no object needs looking for among them.
+    struct Kept {
+        void *list;
+        void *applied;  // the list as it was applied, as the file has it
+        bool blank;     // applied without a criterion: the file left it out
+    };
+    std::vector<Kept> lists;
+    std::vector<KorObject *> waiting;
     {
         auto locker = reading();
         for (std::int32_t which : {ChartsProp::DataSources, ChartsProp::ChartList})
             if (const ObjectElements *list = listValue(*m_charts, which))
-                for (const std::shared_ptr<KorObject> &object : *list)
-                    for (void *criteria : ops::criteriaListsOfLocked(*object))
-                        lists.push_back(criteria);
+                for (const std::shared_ptr<KorObject> &object : *list) {
+                    const bool pending = object->type() == ChartsDataSource &&
+                                         boolValue(*object, DataSourceProp::CriteriaPending);
+                    if (!pending) {
+                        for (void *criteria : ops::criteriaListsOfLocked(*object))
+                            lists.push_back({criteria, criteria, false});
+                        continue;
+                    }
+                    waiting.push_back(object.get());
+                    for (std::int32_t property :
+                         {DataSourceProp::Filters, DataSourceProp::Sorts, DataSourceProp::Projections}) {
+                        void *criteria = handleValue(*object, property);
+                        void *applied = appliedListLocked(*object, property);
+                        if (criteria)
+                            lists.push_back({criteria, applied, applied == criteria});
+                    }
+                }
     }
     std::unordered_map<const void *, ObjectCopy> saved;
-    for (void *list : lists)
-        if (std::optional<ObjectCopy> copy = forms::copyOf(list))
-            saved.emplace(list, std::move(*copy));
-    std::lock_guard locker(m_extras.lock);
-    m_extras.savedCriteria = std::move(saved);
+    for (const Kept &kept : lists) {
+        std::optional<ObjectCopy> copy = forms::copyOf(kept.applied);
+        if (copy && kept.blank)
+            for (ObjectCopy::Property &property : copy->properties)
+                property.objects.clear();
+        if (copy)
+            saved.emplace(kept.list, std::move(*copy));
+    }
+    {
+        std::lock_guard locker(m_extras.lock);
+        m_extras.savedCriteria = std::move(saved);
+    }
+    for (KorObject *dataSource : waiting)
+        ops::settleAppliedCriteria(*this, *dataSource);
 }
 
 bool WorkspaceService::saveTo(const std::string &path, std::string &error)
@@ -215,6 +247,7 @@ bool WorkspaceService::saveTo(const std::string &path, std::string &error)
     m_filePath = path;
     m_savedPosition = m_position;
     m_savedPositionLost = false;
+    m_criteriaEditedSinceSave = false;
     postUndoInfo();
     return true;
 }
@@ -222,7 +255,18 @@ bool WorkspaceService::saveTo(const std::string &path, std::string &error)
 bool WorkspaceService::modified() const
 {
     std::lock_guard locker(m_editLock);
-    return m_savedPositionLost || m_position != m_savedPosition;
+    return m_savedPositionLost || m_criteriaEditedSinceSave || m_position != m_savedPosition;
+}
+
+void WorkspaceService::noteCriteriaEdited()
+{
+    {
+        std::lock_guard locker(m_editLock);
+        if (m_criteriaEditedSinceSave)
+            return;
+        m_criteriaEditedSinceSave = true;
+    }
+    postUndoInfo();
 }
 
 std::string WorkspaceService::chartTheme() const
