@@ -187,6 +187,12 @@ void TVTFilterFrame::SetAlwaysShowTextFilter(bool AValue)
     UpdateClearButton();
 }
 
+void TVTFilterFrame::SetAlwaysShowClearButton(bool AValue)
+{
+    FAlwaysShowClearButton = AValue;
+    UpdateClearButton();
+}
+
 void TVTFilterFrame::SetShowTextFilterOnTop(bool AValue)
 {
     FShowTextFilterOnTop = AValue;
@@ -327,7 +333,8 @@ void TVTFilterFrame::SetBarShown(bool AShown)
 
 void TVTFilterFrame::UpdateClearButton()
 {
-    FClearAction->setVisible(!beTextFilter->text().isEmpty() || !(FAlwaysShowTextFilter || UseCustomFilter));
+    FClearAction->setVisible(FAlwaysShowClearButton || !beTextFilter->text().isEmpty() ||
+                             !(FAlwaysShowTextFilter || UseCustomFilter));
 }
 
 void TVTFilterFrame::Filtering(const std::function<void()> &work)

@@ -72,6 +72,10 @@ public:
     bool AutoExpandForFilter = true;
     bool AlwaysShowTextFilter() const { return FAlwaysShowTextFilter; }
     void SetAlwaysShowTextFilter(bool AValue);
+    // The search box's clear button stays shown while the box is empty,
+    // where it would otherwise show only over a text it can clear.
+    bool AlwaysShowClearButton() const { return FAlwaysShowClearButton; }
+    void SetAlwaysShowClearButton(bool AValue);
     bool ShowTextFilterOnTop() const { return FShowTextFilterOnTop; }
     void SetShowTextFilterOnTop(bool AValue);
     // The bar floats over the tree's client area instead of taking a row of
@@ -143,6 +147,7 @@ private:
     bool FTextFilterActive = false;
     bool FToggleFilterActive = false;
     bool FAlwaysShowTextFilter = false;
+    bool FAlwaysShowClearButton = false;
     bool FShowTextFilterOnTop = false;
     bool FShowTextFilterOnTree = false;
     bool FUsedTopSpace = false;

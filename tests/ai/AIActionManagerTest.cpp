@@ -479,3 +479,204 @@ TEST_F(AIActionManagerTest, TheSizeButtonExpandsToMostOfTheScreenAndCollapsesBac
 }
 
 } // namespace
+
+namespace {
+
+// The list driven with the mouse and the keyboard, as the user does.
+class AIActionManagerListTest : public AIActionManagerTest {
+protected:
+    QTreeWidgetItem *row(const QString &name)
+    {
+        TVirtualStringTree *tree = manager->vtQuery->VTree;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            if (tree->topLevelItem(i)->text(0) == name)
+                return tree->topLevelItem(i);
+        return nullptr;
+    }
+    // A left click on the row's name (away from its pin button).
+    void clickRow(const QString &name)
+    {
+        QTreeWidgetItem *node = row(name);
+        ASSERT_NE(node, nullptr) << name.toStdString();
+        TVirtualStringTree *tree = manager->vtQuery->VTree;
+        const QRect rect = tree->visualItemRect(node);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(rect.left() + 12, rect.center().y()));
+    }
+    QStringList highlighted()
+    {
+        QStringList names;
+        for (QTreeWidgetItem *node : manager->vtQuery->VTree->selectedItems())
+            names << node->text(0);
+        return names;
+    }
+    bool settled() { return form() && form()->PrepareShowDone() && !form()->Saving() && manager->btSave->isEnabled(); }
+    // Two saved actions, "Alpha" and "Beta", and "Untitled" listed again.
+    void twoActions()
+    {
+        open();
+        saveAs(QStringLiteral("Alpha"), QStringLiteral("First"));
+        manager->btNewClick();
+        ASSERT_TRUE(pumpUntil([this] { return settled(); }));
+        saveAs(QStringLiteral("Beta"), QStringLiteral("Second"));
+        manager->btNewClick();
+        ASSERT_TRUE(pumpUntil([this] { return settled() && selected() == "Untitled"; }));
+    }
+};
+
+// After a change the user is asked before the selection moves; what is
+// highlighted, selected and shown afterwards follows the answer.
+TEST_F(AIActionManagerListTest, TheAnswerToTheSaveQuestionDecidesWhichEntryAndFormAreShown)
+{
+    struct Case {
+        const char *name;
+        const char *clicked;
+        int answer;
+        const char *shown;    // the entry selected and highlighted afterwards
+        const char *request;  // the request on the form shown
+    };
+    const Case cases[] = {
+        {"Cancel stays on the changed entry", "Beta", 2, "Alpha", "First, changed"},
+        {"Save moves on to Untitled", "Untitled", 6, "Untitled", ""},
+        {"Save moves on to another entry", "Beta", 6, "Beta", "Second"},
+        {"Discard moves on", "Beta", 7, "Beta", "Second"},
+    };
+    twoActions();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        clickRow(QStringLiteral("Alpha"));
+        ASSERT_TRUE(pumpUntil([this] { return settled() && selected() == "Alpha"; }));
+        form()->meRequest->setFocus();
+        form()->meRequest->selectAll();
+        QTest::keyClicks(form()->meRequest, QStringLiteral("First, changed"));
+        askAnswer = c.answer;
+        const int asked = asks;
+        clickRow(QString::fromLatin1(c.clicked));
+        EXPECT_EQ(asks, asked + 1);
+        const QString shown = QString::fromLatin1(c.shown);
+        EXPECT_TRUE(pumpUntil([&] { return settled() && selected() == shown && highlighted() == QStringList{shown}; }))
+            << "selected " << selected().toStdString() << ", highlighted "
+            << highlighted().join(QLatin1Char(',')).toStdString();
+        ASSERT_NE(form(), nullptr);
+        EXPECT_EQ(form()->meRequest->toPlainText(), QString::fromLatin1(c.request));
+        EXPECT_TRUE(form()->isVisible());
+    }
+}
+
+// The Delete key on the list removes the selected entry; the entry before
+// it is selected and its form shown, and without one the empty form of a
+// new action.
+TEST_F(AIActionManagerListTest, DeletingAnEntryShowsTheFormOfTheEntryThatTakesItsPlace)
+{
+    struct Case {
+        const char *name;
+        const char *deleted;
+        const char *shown;
+        const char *request;
+    };
+    const Case cases[] = {
+        {"the entry before takes its place", "Beta", "Alpha", "First"},
+        {"the last one leaves a new action", "Alpha", "Untitled", ""},
+    };
+    open();
+    saveAs(QStringLiteral("Alpha"), QStringLiteral("First"));
+    manager->btNewClick();
+    ASSERT_TRUE(pumpUntil([this] { return settled(); }));
+    saveAs(QStringLiteral("Beta"), QStringLiteral("Second"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        clickRow(QString::fromLatin1(c.deleted));
+        ASSERT_TRUE(pumpUntil([&] { return settled() && selected() == QString::fromLatin1(c.deleted); }));
+        QPointer<TAIAssistantQueryDesignForm> deletedForm = form();
+        TVirtualStringTree *tree = manager->vtQuery->VTree;
+        manager->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(manager));
+        tree->setFocus();
+        QTest::keyClick(tree, Qt::Key_Delete);
+        const QString shown = QString::fromLatin1(c.shown);
+        ASSERT_TRUE(pumpUntil([&] {
+            return !listed().contains(QString::fromLatin1(c.deleted)) && settled() && selected() == shown;
+        })) << listed().join(QLatin1Char(',')).toStdString();
+        EXPECT_NE(form(), deletedForm.data());
+        EXPECT_TRUE(!deletedForm || !deletedForm->isVisible());
+        EXPECT_TRUE(form()->isVisible());
+        EXPECT_EQ(form()->meRequest->toPlainText(), QString::fromLatin1(c.request));
+    }
+}
+
+// The search box keeps its clear button; a click on it empties the search
+// and shows every entry again.
+TEST_F(AIActionManagerListTest, TheSearchBoxClearButtonIsShownAndEmptiesTheSearch)
+{
+    twoActions();
+    QLineEdit *box = manager->vtQuery->beTextFilter;
+    QToolButton *clear = nullptr;
+    for (QToolButton *button : box->findChildren<QToolButton *>())
+        if (button->defaultAction() && button->defaultAction()->objectName() != QStringLiteral("SearchBoxImage"))
+            clear = button;
+    ASSERT_NE(clear, nullptr);
+    EXPECT_TRUE(clear->isVisible()) << "with an empty search";
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("alp"));
+    EXPECT_EQ(visible(), QStringList{QStringLiteral("Alpha")});
+    EXPECT_TRUE(clear->isVisible());
+    QTest::mouseClick(clear, Qt::LeftButton, Qt::NoModifier, clear->rect().center());
+    EXPECT_TRUE(box->text().isEmpty());
+    EXPECT_EQ(visible(), (QStringList{QStringLiteral("Untitled"), QStringLiteral("Alpha"), QStringLiteral("Beta")}));
+    EXPECT_TRUE(clear->isVisible());
+}
+
+// A save from the form keeps the pin the user set in the list since the
+// form was opened.
+TEST_F(AIActionManagerListTest, ASaveFromTheFormKeepsThePinSetInTheList)
+{
+    open();
+    saveAs(QStringLiteral("Alpha"), QStringLiteral("First"));
+    for (const bool pinned : {true, false}) {
+        SCOPED_TRACE(pinned ? "pinned" : "unpinned");
+        ASSERT_TRUE(pumpUntil([this] { return settled(); }));
+        manager->vtQuery->VTree->setCurrentItem(row(QStringLiteral("Alpha")));
+        manager->miQueryPin->trigger();
+        ASSERT_TRUE(pumpUntil([&] {
+            return manager->SelectedQuery() && manager->SelectedQuery()->Pinned_Cache() == pinned && settled();
+        }));
+        form()->meRequest->setFocus();
+        QTest::keyClicks(form()->meRequest, QStringLiteral(" again"));
+        QTest::mouseClick(manager->btSave, Qt::LeftButton, Qt::NoModifier, QPoint(8, manager->btSave->height() / 2));
+        ASSERT_TRUE(pumpUntil([this] { return settled() && form()->CanClose(); }));
+        QTest::qWait(200);
+        std::unique_ptr<QList<TCMAIAssistantQuery *>> all(ObtainAIAssistantQueries(AIAssistantQueryUseCaseSQLEditor));
+        TCMAIAssistantQuery *alpha = nullptr;
+        for (TCMAIAssistantQuery *query : *all)
+            if (query->FName_Cache == QStringLiteral("Alpha"))
+                alpha = query;
+        ASSERT_NE(alpha, nullptr);
+        TCMAccessBracket bracket(*alpha, TCMAccessBracket::Read);
+        EXPECT_EQ(alpha->Pinned(), pinned);
+    }
+}
+
+// The list is drawn in the popover's panel colour, in each theme.
+TEST_F(AIActionManagerTest, TheListIsDrawnInThePanelColourOfTheTheme)
+{
+    struct Case {
+        TZelmoraTheme theme;
+        QRgb colour;
+    };
+    for (const Case &c : {Case{themeWindows, qRgb(0xF9, 0xF9, 0xF9)}, Case{themeDark, qRgb(0x30, 0x30, 0x30)}}) {
+        SCOPED_TRACE(c.theme == themeDark ? "dark" : "light");
+        ZelmoraOptions.ZelmoraTheme = c.theme;
+        manager->Free();
+        manager = TBaseForm::Create<TAIAssistantQueryManagerForm>(nullptr);
+        manager->SetUseCase(AIAssistantQueryUseCaseSQLEditor);
+        manager->SetUserInfo(&info);
+        open();
+        QWidget *area = manager->vtQuery->VTree->viewport();
+        const QImage drawn = area->grab().toImage();
+        ASSERT_GT(drawn.height(), 80);
+        // Below the one row "Untitled".
+        EXPECT_EQ(QColor(drawn.pixel(drawn.width() / 2, drawn.height() - 20)).rgb(), c.colour);
+        EXPECT_EQ(QColor(drawn.pixel(4, 70)).rgb(), c.colour);
+    }
+}
+
+} // namespace

@@ -806,3 +806,150 @@ TEST_F(AIActionSQLEditorWindowTest, EscapeOnTheConversionAndResultPagesPressesTh
 }
 
 } // namespace
+
+namespace {
+
+// A query editor with its Ask-AI drop-down, the focus in the editor.
+struct EditorWindow {
+    QWidget editorParent;
+    TEEMemo memo;
+    TBaseForm *form = nullptr;
+    TAskAIEditorHost *host = nullptr;
+    QToolButton *button = nullptr;
+    EditorWindow()
+    {
+        memo.InitEditor(&editorParent);
+        memo.SetText("SELECT name FROM pets");
+        form = TBaseForm::Create<TBaseForm>(nullptr);
+        auto *column = new QVBoxLayout(form);
+        button = new QToolButton(form);
+        column->addWidget(button);
+        editorParent.setParent(form);
+        column->addWidget(&editorParent);
+        host = new TAskAIEditorHost(form, &memo);
+        host->SetupAskAI(button);
+        host->ChooseConfig(QStringLiteral("cfg-w"));
+        form->resize(500, 400);
+        form->show();
+        form->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(form));
+        memo.EditingWindow()->setFocus();
+    }
+    ~EditorWindow()
+    {
+        for (auto *shown : form->findChildren<TAIAssistantQueryManagerForm *>())
+            shown->hide();
+        editorParent.setParent(nullptr);
+        form->Free();
+    }
+    // Opens the drop-down with a click on the button's arrow and clicks the entry.
+    void choose(const char *AAction)
+    {
+        bool clicked = false;
+        QTimer::singleShot(100, form, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            for (QAction *entry : menu ? menu->actions() : QList<QAction *>())
+                if (entry->text() == QString::fromLatin1(AAction)) {
+                    QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(entry).center());
+                    clicked = true;
+                    return;
+                }
+            if (menu)
+                menu->close();
+        });
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(button->width() - 4, button->height() / 2));
+        EXPECT_TRUE(clicked) << "no menu entry " << AAction;
+    }
+    TAIAssistantQueryManagerForm *manager()
+    {
+        for (auto *shown : form->findChildren<TAIAssistantQueryManagerForm *>())
+            if (shown->QueryPanel())
+                return shown;
+        return nullptr;
+    }
+};
+
+// Counts the Escape presses that reach a widget.
+class EscapeCounter : public QObject {
+public:
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *AEvent) override
+    {
+        if (AEvent->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(AEvent)->key() == Qt::Key_Escape)
+            ++count;
+        return false;
+    }
+};
+
+// An action chosen from the drop-down takes the keyboard into its popover,
+// and Escape on its loading page presses Stop, which ends the run and
+// closes the popover, also when the user has clicked back into the editor
+// meanwhile: the editor beneath never sees the key.
+TEST_F(AIActionSQLEditorWindowTest, EscapeOnTheLoadingPageOfAnActionFromTheDropDownStopsItInThePopover)
+{
+    LoadLibolm();
+    for (const bool backInEditor : {false, true}) {
+        SCOPED_TRACE(backInEditor ? "the focus back in the editor" : "the focus in the popover");
+        EditorWindow window;
+        EscapeCounter reached;
+        window.memo.EditingWindow()->installEventFilter(&reached);
+        server.setSlow(true);
+        const qsizetype asked = server.requests().size();
+        window.choose("Explain SQL");
+        TAIAssistantQueryManagerForm *manager = nullptr;
+        ASSERT_TRUE(pumpUntil([&] {
+            manager = window.manager();
+            return manager && manager->isVisible() && manager->QueryPanel()->State() == aqsLoading &&
+                   server.requests().size() > asked;
+        }));
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        EXPECT_TRUE(manager->isAncestorOf(focus)) << "the focus is on " << focus->metaObject()->className();
+        if (backInEditor) {
+            // As a click into the editor does.
+            window.form->activateWindow();
+            QApplication::setActiveWindow(window.form);
+            window.memo.EditingWindow()->setFocus(Qt::MouseFocusReason);
+            focus = QApplication::focusWidget();
+            ASSERT_TRUE(focus && window.form->isAncestorOf(focus));
+            focus->installEventFilter(&reached);
+        }
+        QTest::keyClick(focus, Qt::Key_Escape);
+        EXPECT_TRUE(pumpUntil([&] { return !manager->isVisible(); }));
+        EXPECT_EQ(reached.count, 0);
+        EXPECT_EQ(window.memo.EEMemoText(), QStringLiteral("SELECT name FROM pets"));
+        window.memo.EditingWindow()->removeEventFilter(&reached);
+    }
+}
+
+// Retry on the error page starts the run again on the loading page, which
+// has its own height, not the error page's.
+TEST_F(AIActionSQLEditorWindowTest, RetryShowsTheLoadingPageAtItsOwnHeight)
+{
+    LoadLibolm();
+    EditorWindow window;
+    server.failNext();
+    window.choose("Explain SQL");
+    TAIAssistantQueryManagerForm *manager = nullptr;
+    ASSERT_TRUE(pumpUntil([&] {
+        manager = window.manager();
+        return manager && manager->isVisible() && manager->QueryPanel()->State() == aqsError;
+    }));
+    TAIAssistantQueryPanel *panel = manager->QueryPanel();
+    QApplication::processEvents();
+    const int errorHeight = manager->contentsRect().height();
+    EXPECT_EQ(errorHeight, panel->plError->height());
+    server.setSlow(true);
+    QPushButton *retry = panel->plError->btErrorRetry;
+    QTest::mouseClick(retry, Qt::LeftButton, Qt::NoModifier, retry->rect().center());
+    ASSERT_EQ(panel->State(), aqsLoading);
+    QApplication::processEvents();
+    EXPECT_LT(panel->plLoading->height(), errorHeight);
+    EXPECT_EQ(manager->contentsRect().height(), panel->plLoading->height());
+    EXPECT_EQ(panel->height(), panel->plLoading->height());
+    EXPECT_TRUE(panel->plLoading->isVisible());
+    panel->StopExecution();
+    ASSERT_TRUE(pumpUntil([panel] { return panel->State() != aqsLoading; }));
+}
+
+} // namespace

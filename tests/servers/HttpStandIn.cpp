@@ -8,6 +8,7 @@
 #include <QSslServer>
 #include <QStringList>
 #include <QTcpServer>
+#include <QScopeGuard>
 #include <QTcpSocket>
 #include <QTimer>
 
@@ -95,7 +96,18 @@ void HttpStandIn::start(QTcpServer *server)
         QObject::connect(server, &QTcpServer::pendingConnectionAvailable, server, [this, server] {
             while (QTcpSocket *socket = server->nextPendingConnection()) {
                 auto buffer = std::make_shared<QByteArray>();
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
+                // A client that hangs up while an answer waits in a pause
+                // must not take the socket away under the answer: the socket
+                // goes once the answer has given up.
+                auto answering = std::make_shared<bool>(false);
+                auto hungUp = std::make_shared<bool>(false);
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer, answering, hungUp] {
+                    *answering = true;
+                    const auto finish = qScopeGuard([socket, answering, hungUp] {
+                        *answering = false;
+                        if (*hungUp)
+                            socket->deleteLater();
+                    });
                     buffer->append(socket->readAll());
                     StandInRequest request;
                     while (takeRequest(*buffer, request)) {
@@ -129,7 +141,12 @@ void HttpStandIn::start(QTcpServer *server)
                         request = StandInRequest();
                     }
                 });
-                QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                QObject::connect(socket, &QTcpSocket::disconnected, socket, [socket, answering, hungUp] {
+                    if (*answering)
+                        *hungUp = true;
+                    else
+                        socket->deleteLater();
+                });
             }
         });
         ready.release();

@@ -255,6 +255,17 @@ void TAIAssistantQueryDesignForm::SaveAIAssistantQuery(bool SaveAs)
         FDirtyQuery->SetName(name);
     }
     SaveToDirtyQuery();
+    // The pin belongs to the list, which pins and unpins the saved query
+    // itself while this form holds its copy: the copy takes the pin the
+    // user set last instead of writing back the one it was opened with.
+    if (auto *saved = dynamic_cast<TCMAIAssistantQuery *>(ObtainCMBaseByHandle(GetContextObjectHandle(), true))) {
+        bool pinned = false;
+        {
+            TCMAccessBracket bracket(*saved, TCMAccessBracket::Read);
+            pinned = saved->Pinned();
+        }
+        FDirtyQuery->SetPinned(pinned);
+    }
     FSaving = true;
     if (OnSaveBegin)
         OnSaveBegin(this);

@@ -217,6 +217,11 @@ void TAIAssistantQueryManagerForm::ApplyTheme()
     for (QWidget *widget : {plLeft, plNew, static_cast<QWidget *>(vtQuery), plClient, plBottom, plMain})
         if (widget)
             AIQueryPaintBackground(widget, panel);
+    // The list's rows lie on the tree's own base colour, which the theme
+    // gives every tree: here it is the panel's, so that the list and the
+    // strip below it are one surface.
+    if (vtQuery)
+        SetControlColor(vtQuery->VTree, panel);
     for (QWidget *widget : {static_cast<QWidget *>(plLeftLine), static_cast<QWidget *>(plBottomLine)})
         if (widget)
             AIQueryPaintBackground(widget, line);
@@ -376,6 +381,7 @@ void TAIAssistantQueryManagerForm::QueryDesignSaveEnd(QObject *Sender, int SaveR
     SyncAIAssistantQueryProject(AIAssistantQueryProjectHandle());
     if (FHasQueryNodeAfterSave) {
         FQueryHandleToBeSelected = FQueryNodeAfterSave;
+        FSelectDefaultNodeAtRefresh = !FQueryNodeAfterSave;
         FHasQueryNodeAfterSave = false;
         FQueryNodeAfterSave = nullptr;
     }
@@ -715,11 +721,44 @@ void TAIAssistantQueryManagerForm::FormCloseQuery(bool &CanClose)
     CanClose = FQueryDesign ? FQueryDesign->CloseQuery() : true;
 }
 
+void TAIAssistantQueryManagerForm::showEvent(QShowEvent *AEvent)
+{
+    TPopover::showEvent(AEvent);
+    // Escape typed in the window beneath while a run waits (below).
+    qApp->installEventFilter(this);
+}
+
 void TAIAssistantQueryManagerForm::hideEvent(QHideEvent *AEvent)
 {
+    qApp->removeEventFilter(this);
     if (FQueryDesign)
         FQueryDesign->hide();
     TPopover::hideEvent(AEvent);
+}
+
+bool TAIAssistantQueryManagerForm::eventFilter(QObject *AWatched, QEvent *AEvent)
+{
+    // A run from the designer's drop-down waits on the loading page over the
+    // designer: Escape typed in the designer (the user clicked back into its
+    // editor) is the page's Stop, and never the designer's own Escape, which
+    // would cancel the window the answer is for.
+    if ((AEvent->type() == QEvent::KeyPress || AEvent->type() == QEvent::ShortcutOverride) && FPage == aqmpExecute &&
+        FQueryPanel && FQueryPanel->State() == aqsLoading && isVisible()) {
+        const auto *key = static_cast<QKeyEvent *>(AEvent);
+        auto *widget = qobject_cast<QWidget *>(AWatched);
+        QWidget *beneath = GetPopupTopForm();
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && widget && beneath &&
+            widget->window() == beneath) {
+            AEvent->accept();
+            if (AEvent->type() == QEvent::KeyPress) {
+                QPushButton *stop = FQueryPanel->CancelButton();
+                if (stop && stop->isVisible() && stop->isEnabled())
+                    stop->click();
+            }
+            return true;
+        }
+    }
+    return TPopover::eventFilter(AWatched, AEvent);
 }
 
 // ---- Layout and sizes ----------------------------------------------------------------
@@ -856,8 +895,12 @@ void TAIAssistantQueryManagerForm::UpdateSizeConstraints(bool ForceDefaultSize)
     const QSize before = size();
     const QSize maximum = GetMaximumSize();
     const QSize minimum = GetMinimumSize();
-    setMaximumSize(maximum.width() > 0 ? maximum.width() : QWIDGETSIZE_MAX,
-                   maximum.height() > 0 ? maximum.height() : QWIDGETSIZE_MAX);
+    const QSize bound(maximum.width() > 0 ? maximum.width() : QWIDGETSIZE_MAX,
+                      maximum.height() > 0 ? maximum.height() : QWIDGETSIZE_MAX);
+    // The old page's minimum goes first, or it would hold the popover at
+    // the old page's size under the new page's maximum.
+    setMinimumSize(0, 0);
+    setMaximumSize(bound);
     setMinimumSize(minimum);
     // The user may size it unless its size is fixed.
     SetWantResize(maximum.isNull() || maximum != minimum);
@@ -867,9 +910,10 @@ void TAIAssistantQueryManagerForm::UpdateSizeConstraints(bool ForceDefaultSize)
         wanted = defaults;
     else
         wanted = wanted.expandedTo(defaults);
-    // A page of fixed size (a bar) shrinks the popover to it.
-    wanted = wanted.boundedTo(maximumSize()).expandedTo(minimumSize());
-    if (wanted != before) {
+    // A page of a fixed size (a bar, the loading page after the taller
+    // error page) takes its own size.
+    wanted = wanted.boundedTo(bound).expandedTo(minimum);
+    if (wanted != size()) {
         resize(wanted);
         // A page that grows the popover (the answer) keeps it on the screen.
         if (isVisible())

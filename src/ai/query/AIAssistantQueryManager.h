@@ -156,7 +156,9 @@ protected:
     void FormDestroy() override;
     void FormShow() override;
     void FormCloseQuery(bool &CanClose) override;
+    void showEvent(QShowEvent *AEvent) override;
     void hideEvent(QHideEvent *AEvent) override;
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
     void resizeEvent(QResizeEvent *AEvent) override;
     void keyPressEvent(QKeyEvent *AEvent) override;
     void ApplyBorderStyle() override;
@@ -197,6 +199,9 @@ private:
     void HiddenQueryDesignPrepareShowDone(QObject *Sender);
     void RunInBackground(const std::function<void()> &ACall);
     void *NodeHandle(QTreeWidgetItem *ANode) const;
+    QTreeWidgetItem *FindDefaultNode() const;
+    // Selects the node whose form stays when a click asked first.
+    void KeepSelectionOn(QTreeWidgetItem *ANode);
 
     TPopoverInfo FPopoverInfo;
     bool FAskAIWithoutDesign = false;
@@ -208,6 +213,8 @@ private:
     QHash<void *, QPointer<TAIAssistantQueryDesignForm>> FQueryDesignDict;
     void *FQueryHandleToBeSelected = nullptr;
     bool FHasQueryNodeAfterSave = false;
+    // The next refresh selects "Untitled" (a save asked for on the way there).
+    bool FSelectDefaultNodeAtRefresh = false;
     void *FQueryNodeAfterSave = nullptr;
     QPointer<TAIAssistantQueryPanel> FQueryPanel;
     QPointer<TAIAssistantQueryPanel> FQueryPanelLastResult;

@@ -27,6 +27,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
@@ -81,6 +82,7 @@ void TAIAssistantQueryManagerForm::SetupList()
     vtQuery = new TVTFilterFrame(plLeft);
     vtQuery->beTextFilter->setPlaceholderText(Localization::rsAIActionSearch);
     vtQuery->SetAlwaysShowTextFilter(true);
+    vtQuery->SetAlwaysShowClearButton(true);
     TVirtualStringTree *tree = vtQuery->VTree;
     SetupQueryTreeLook(tree);
     SetupPinButton(tree);
@@ -317,9 +319,11 @@ void TAIAssistantQueryManagerForm::RefreshQueryList()
     if (FQueryHandleToBeSelected) {
         SelectQueryByHandle(FQueryHandleToBeSelected);
         FQueryHandleToBeSelected = nullptr;
-    } else if (FHasQueryNodeAfterSave && !FQueryNodeAfterSave) {
+    } else if (FSelectDefaultNodeAtRefresh) {
         // After a save that was asked for on the way to "Untitled".
+        SelectQueryNode(FindDefaultNode());
     }
+    FSelectDefaultNodeAtRefresh = false;
     if (!tree->currentItem()) {
         for (int i = 0; i < tree->topLevelItemCount(); ++i)
             if (!tree->topLevelItem(i)->isHidden()) {
@@ -329,6 +333,42 @@ void TAIAssistantQueryManagerForm::RefreshQueryList()
     }
     if (QTreeWidgetItem *selected = tree->currentItem())
         tree->scrollToItem(selected);
+    // The selection moved without the user (the selected query went): its
+    // entry's form is shown, never the freed one's empty place.
+    if (FPage == aqmpDesign && tree->currentItem() &&
+        (!FQueryDesign || FQueryDesignDict.value(NodeHandle(tree->currentItem())) != FQueryDesign))
+        ShowSelectedQueryDesign();
+}
+
+QTreeWidgetItem *TAIAssistantQueryManagerForm::FindDefaultNode() const
+{
+    for (int i = 0; i < vtQuery->VTree->topLevelItemCount(); ++i)
+        if (!queryOf(vtQuery->VTree->topLevelItem(i)))
+            return vtQuery->VTree->topLevelItem(i);
+    return nullptr;
+}
+
+void TAIAssistantQueryManagerForm::KeepSelectionOn(QTreeWidgetItem *ANode)
+{
+    TVirtualStringTree *tree = vtQuery->VTree;
+    tree->setCurrentItem(ANode);
+    // A click that asked goes on to select the clicked row once this
+    // handler returns: the entry whose form stays is selected again after it.
+    void *handle = NodeHandle(ANode);
+    const quint32 formID = FormID();
+    QTimer::singleShot(0, this, [this, formID, handle] {
+        if (!IsFormAlive(formID))
+            return;
+        QTreeWidgetItem *node = handle ? FindQueryNode(handle) : FindDefaultNode();
+        // Nothing when the save asked for has ended and moved on meanwhile.
+        if (!node || !FQueryDesign || FQueryDesignDict.value(handle) != FQueryDesign ||
+            (vtQuery->VTree->currentItem() == node && vtQuery->VTree->selectedItems() == QList{node}))
+            return;
+        const bool wasChanging = FChangingSelection;
+        FChangingSelection = true;
+        vtQuery->VTree->setCurrentItem(node);
+        FChangingSelection = wasChanging;
+    });
 }
 
 void TAIAssistantQueryManagerForm::SelectionChanged(QTreeWidgetItem *ACurrent, QTreeWidgetItem *APrevious)
@@ -347,15 +387,14 @@ void TAIAssistantQueryManagerForm::SelectionChanged(QTreeWidgetItem *ACurrent, Q
         case 6:
             FHasQueryNodeAfterSave = true;
             FQueryNodeAfterSave = NodeHandle(ACurrent);
-            if (!FQueryNodeAfterSave)
-                FQueryHandleToBeSelected = nullptr;
+            KeepSelectionOn(APrevious);
             SaveQuery();
             break;
         case 7:
             tree->setCurrentItem(ACurrent);
             ShowSelectedQueryDesign();
             break;
-        default: break;
+        default: KeepSelectionOn(APrevious); break;
         }
         return;
     }
