@@ -608,6 +608,21 @@ extern "C" void zdp_korFreeContext(void *context)
     c->meru.contextFree(c->handle);
 }
 
+// The diagrams of a profile that changed go; the context stays, with what
+// its windows set on it (their zoom, their callback), so that a window keeps
+// drawing the new diagrams through the context it was handed.
+extern "C" void zdp_korFreeDiagrams(void *context)
+{
+    Context *c = liveContext(context);
+    if (!c)
+        return;
+    std::vector<std::unique_ptr<Diagram>> gone = std::move(c->diagrams);
+    c->diagrams.clear();
+    for (const auto &diagram : gone)
+        if (diagram->handle)
+            c->meru.diagramFree(diagram->handle);
+}
+
 extern "C" ZBool zdp_korProfileColumn(void *context, const char *name, std::int64_t rowCount,
                                       const char *const *values, void **qualityDiagram, void **distributionDiagram)
 {

@@ -3,6 +3,7 @@
 #include "CCZelmora.h"
 #include "Localization.h"
 #include "MessageDialog.h"
+#include "PasswordPrompt.h"
 #include "WorkspaceDesignerTabs.h"
 #include "WorkspaceObjectList.h"
 #include "ZelmoraThreadCenter.h"
@@ -89,7 +90,24 @@ void TWorkspaceObjectOperations::background(std::function<void(void *formService
     void *formService = FormService ? FormService() : nullptr;
     if (!formService || !ThreadCenter)
         return;
-    ThreadCenter->StartThread([work, formService] { work(formService); });
+    // The work holds the form service: the window is marked critical until
+    // it ends, so that an undo chosen meanwhile waits its turn instead of
+    // running beside it, and the window does not close under it.
+    QObject *window = FWindow.data();
+    BeginCriticalThreadOpen(window);
+    try {
+        ThreadCenter->StartThread([work, formService, window] {
+            // Released however the work ends.
+            struct Release {
+                QObject *window;
+                ~Release() { EndCriticalThreadOpen(window); }
+            } release{window};
+            work(formService);
+        });
+    } catch (...) {
+        EndCriticalThreadOpen(window);
+        throw;
+    }
 }
 
 void TWorkspaceObjectOperations::OpenSelectedObject()

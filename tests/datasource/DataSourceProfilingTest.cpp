@@ -38,6 +38,11 @@
 #include <QStatusBar>
 #include <QToolButton>
 
+#include <dlfcn.h>
+
+#include <cmath>
+#include <functional>
+
 using namespace previewtest;
 
 namespace {
@@ -272,8 +277,9 @@ protected:
     }
 
     // Starts profiling a sample data source in a shown designer; viewer
-    // and names are its data viewer and column names.
-    TChartsDataSourceDesignForm *profiled()
+    // and names are its data viewer and column names. beforeStart runs on
+    // the shown viewer before the profiling is started.
+    TChartsDataSourceDesignForm *profiled(const std::function<void(TDataEditFrame *)> &beforeStart = {})
     {
         TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Order Lines"));
         form->resize(1200, 800);
@@ -281,6 +287,8 @@ protected:
         TDataSourceProfiling *profiling = form->Profiling();
         viewer = form->Preview()->DataEditFrame();
         names = columns(form->Preview()->Dataset());
+        if (beforeStart)
+            beforeStart(viewer);
         profiling->ToggleButton()->click();
         profiling->StartButton()->click();
         EXPECT_TRUE(waitUntil([&] {
@@ -423,6 +431,44 @@ TEST_F(DataSourceProfilingDiagramsTest, AHoveredTitleDiagramShowsItsHintAndLeavi
     EXPECT_EQ(balloon->Description, QStringLiteral("x"));
     notifications->ShowDiagramHint(control->DiagramHandle(), QString());
     EXPECT_EQ(balloon->HintWindow(), nullptr);
+}
+
+// The grid zoomed before the profiling starts: the diagrams the profiling
+// draws once its figures are in come at the grid's zoom, the title diagrams
+// and the statistics diagram alike, and the statistics diagram answers its
+// right click. (The drawing context the viewer was handed at the start
+// was once let go when the figures came, and the viewer went on with a
+// dead one.)
+TEST_F(DataSourceProfilingDiagramsTest, DiagramsOfAGridZoomedBeforeTheProfilingAreDrawnAtItsZoom)
+{
+    TChartsDataSourceDesignForm *form = profiled([](TDataEditFrame *frame) {
+        frame->btGridZoomIn->click();
+        frame->btGridZoomIn->click();
+    });
+    const double zoom = viewer->NGrid->ZoomRatio;
+    ASSERT_GT(zoom, 1.2);
+    using DiagramRect = void (*)(void *, TVFControlRect *);
+    void *meruModule = dlopen("libmeru.so", RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(meruModule, nullptr);
+    const auto diagramRect = reinterpret_cast<DiagramRect>(dlsym(meruModule, "vf_controlGetDiagramRectInControlSpace"));
+    dlclose(meruModule); // the program's own load keeps it
+    ASSERT_NE(diagramRect, nullptr);
+    const auto drawnWidth = [&](TZDPDiagramControl *control) {
+        TVFControlRect rect{};
+        diagramRect(control->VFView()->VFControlHandle(), &rect);
+        return rect.size.width;
+    };
+    TZDPDiagramControl *title = firstTitle();
+    ASSERT_NE(title, nullptr);
+    // The library's diagrams are 220 wide at 100%.
+    EXPECT_EQ(drawnWidth(title), int(std::lround(220 * zoom)));
+
+    form->Profiling()->btToggleStatisticClick();
+    TZDPDiagramControl *stat = viewer->DataStatControl();
+    ASSERT_NE(stat, nullptr);
+    EXPECT_EQ(drawnWidth(stat), int(std::lround(220 * zoom)));
+    rightClick(stat->VFView());
+    EXPECT_TRUE(waitUntil([&] { return menuItem(stat->RightClickMenu(), QStringLiteral("Go to Column")) != nullptr; }));
 }
 
 // The statistics pane's "Go to Column": the column whose statistics it

@@ -1,6 +1,7 @@
 // A MongoDB database lists its collections with the kind, the creation
 // options and the storage statistics the server reports, and the program's
 // collection wrapper shows them: a statistic the server leaves out is empty.
+// A fetch still running when its context goes keeps the objects it works on.
 #include "ModelWrappersTest.h"
 #include "MongoStandIn.h"
 
@@ -9,6 +10,13 @@
 #include "CMViewSystems.h"
 #include "StringListTarget.h"
 #include "../common/ModelInfoLines.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <chrono>
+#include <semaphore>
+#include <utility>
 
 namespace {
 
@@ -281,6 +289,65 @@ TEST_F(MongoTreeTest, ACollectionOffersTheSampleDocumentOfItsSchemaWithItsPlaceh
     StringObjectList none;
     EXPECT_FALSE(facade.obtainMiscList(database, MiscTableValidatorSampleDocument_MONGODB, nullptr, false, true, &none))
         << "a database has no sample document";
+}
+
+// A fetch of libkor's own thread that is still at work when the program
+// destroys its context (at the program's end) goes on with the objects it
+// works on, and they go once it ends. The fetch here is held where it tells
+// the program that the server cannot be reached.
+std::binary_semaphore errorShown{0}, errorAnswered{0};
+
+void holdError(void *, std::intptr_t, const char *)
+{
+    errorShown.release();
+    errorAnswered.acquire();
+}
+
+void registerCallbacksWith(KorPopErrorFn popError)
+{
+    kor::registerCallbacks(nullptr, popError, nullptr, nullptr, nullptr, nullptr, &CCCallBackQueueInMainThread,
+                           &CCCallBackRunInMainThreadBlocking, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                           nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
+using ContextLifetimeTest = ChartsWorkspaceTest;
+
+TEST_F(ContextLifetimeTest, AFetchStillRunningWhenItsContextGoesKeepsItsObjectsUntilItEnds)
+{
+    int deadPort = 0;
+    {
+        zelmora_test::MongoStandIn gone;
+        deadPort = gone.port();
+    }
+    constexpr qint32 MongoHostname = 29;
+    constexpr qint32 MongoPort = 31;
+    void *server = newConnection(ccMONGODB, "unreachable");
+    ASSERT_NE(server, nullptr);
+    void *settings = readObject(server, ServerSettings);
+    writeString(settings, MongoHostname, "127.0.0.1");
+    void *accessor = facade.beginReadWriteAccess(settings);
+    kor::objectWriteUInt(accessor, MongoPort, std::uint32_t(deadPort), -1);
+    facade.endAccess(accessor);
+    void *project = localProject();
+    ASSERT_EQ(kor::objectGetType(project), quint32(libkorInterface::Project));
+
+    registerCallbacksWith(holdError);
+    ASSERT_TRUE(fetcher.fetchServerChildren(server));
+    const bool held = errorShown.try_acquire_for(std::chrono::seconds(30));
+    if (held) {
+        kor::notificationCenterDestroy(std::exchange(center, nullptr));
+        kor::contextDestroy(facade.FCCHandle);
+        EXPECT_EQ(kor::objectGetType(project), quint32(libkorInterface::Project))
+            << "the project of the connection being fetched went with its context";
+        errorAnswered.release();
+        QElapsedTimer clock;
+        clock.start();
+        while (kor::objectGetType(project) != KorUnknownObjectType && clock.elapsed() < 20000)
+            QThread::msleep(5);
+        EXPECT_EQ(kor::objectGetType(project), KorUnknownObjectType) << "the context's objects never went";
+    }
+    registerCallbacksWith(captureError);
+    ASSERT_TRUE(held) << "the fetch never told that the server cannot be reached";
 }
 
 } // namespace

@@ -5,19 +5,23 @@
 
 #include "DockTabHost.h"
 #include "MessageDialog.h"
+#include "WorkspaceClosing.h"
 #include "WorkspaceDesignerTabs.h"
 #include "WorkspaceObjectList.h"
 #include "WorkspaceObjectSource.h"
 #include "ZelmoraThreadCenter.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QItemSelectionModel>
 #include <QMutex>
+#include <QSemaphore>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -197,6 +201,64 @@ TEST_F(OperationsTest, DeleteCopyAndPasteLeaveUnknownObjectsOut)
     ops->PasteObjects();
     EXPECT_EQ(recorded(), (QStringList{QStringLiteral("delete 2 open 1"), QStringLiteral("paste 2"),
                                        QStringLiteral("paste 2")}));
+}
+
+// A paste or a deletion runs in the core library on a thread of its own;
+// an undo the user chooses meanwhile waits for it to end and then undoes
+// it, instead of running beside it.
+TEST_F(OperationsTest, AnUndoChosenWhileAPasteOrADeletionRunsWaitsForIt)
+{
+    QSemaphore held;
+    TWorkspaceOperationsCore core;
+    core.DuplicateObjects = [&](void *, const QList<void *> &) {
+        held.acquire();
+        record(QStringLiteral("paste"));
+    };
+    core.DeleteObjects = [&](void *, const QList<void *> &, const QList<void *> &) {
+        held.acquire();
+        record(QStringLiteral("delete"));
+    };
+    ops.reset();
+    ops = std::make_unique<TWorkspaceObjectOperations>(list, &tabs, &window, core);
+    ops->FormService = [] { return objectHandle(0x500); };
+    TWorkspaceCloseCore closing;
+    closing.Undo = [this](void *, bool) { record(QStringLiteral("undo")); };
+    TWorkspaceCloseProtocol protocol(&window, closing);
+    protocol.FormService = [] { return objectHandle(0x500); };
+    const auto calledSoFar = [this] {
+        QMutexLocker locker(&lock);
+        return calls;
+    };
+    const auto serveFor = [](int milliseconds, const std::function<bool()> &done) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < milliseconds)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        return done();
+    };
+
+    select({1, 2});
+    ops->ViewKeyDown(Qt::Key_C, Qt::ControlModifier, false);
+    const struct {
+        const char *what;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } cases[] = {{"paste", Qt::Key_V, Qt::ControlModifier}, {"delete", Qt::Key_Delete, Qt::NoModifier}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            QMutexLocker locker(&lock);
+            calls.clear();
+        }
+        ops->ViewKeyDown(c.key, c.modifiers, false);
+        protocol.UndoWhenFree(false);
+        serveFor(300, [] { return false; });
+        EXPECT_TRUE(calledSoFar().isEmpty()) << calledSoFar().join(u' ').toStdString();
+        held.release();
+        EXPECT_TRUE(serveFor(20000, [&] { return calledSoFar().size() == 2; }))
+            << calledSoFar().join(u' ').toStdString();
+        EXPECT_EQ(calledSoFar().join(u' '), QString::fromLatin1(c.what) + QStringLiteral(" undo"));
+    }
 }
 
 TEST_F(OperationsTest, KeysWaitWhileACaptionIsEdited)

@@ -14,6 +14,7 @@ struct ZdpLink {
     ZBool (*profileColumn)(void *, const char *, std::int64_t, const char *const *, void **, void **) = nullptr;
     void (*setNotify)(void *, void *, TZDPNotify) = nullptr;
     void (*setCompact)(void *, ZBool) = nullptr;
+    void (*freeDiagrams)(void *) = nullptr;
     bool ok() const { return createContext && freeContext && profileColumn; }
 };
 
@@ -30,6 +31,7 @@ ZdpLink zdpLink()
     link.profileColumn = reinterpret_cast<decltype(link.profileColumn)>(dlsym(module, "zdp_korProfileColumn"));
     link.setNotify = reinterpret_cast<decltype(link.setNotify)>(dlsym(module, "zdp_korSetNotify"));
     link.setCompact = reinterpret_cast<decltype(link.setCompact)>(dlsym(module, "zdp_korSetCompact"));
+    link.freeDiagrams = reinterpret_cast<decltype(link.freeDiagrams)>(dlsym(module, "zdp_korFreeDiagrams"));
     // The program's load keeps the module; this reference goes.
     dlclose(module);
     return link;
@@ -60,8 +62,18 @@ void ProfilingDiagrams::releaseLocked()
 void *ProfilingDiagrams::context()
 {
     std::lock_guard lock(m_lock);
-    if (m_stale)
-        releaseLocked();
+    if (m_stale) {
+        // The windows hold the context they were handed when the profiling
+        // began, before its figures came: only the old diagrams go.
+        const ZdpLink link = zdpLink();
+        if (m_context && link.ok() && link.freeDiagrams) {
+            link.freeDiagrams(m_context);
+            m_made.clear();
+            m_stale = false;
+        } else {
+            releaseLocked();
+        }
+    }
     if (!m_context) {
         const ZdpLink link = zdpLink();
         if (link.ok())

@@ -7,6 +7,7 @@
 #include "options/OptionsObject.h"
 
 #include <mutex>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 #include <utility>
@@ -18,6 +19,10 @@ namespace {
 std::mutex contextsLock;
 std::unordered_set<const void *> liveContexts;
 std::vector<Context::DestroyHook> destroyHooks; // guarded by contextsLock
+// How many holds each held context has, and the destroyed ones that wait
+// for their last hold to end; guarded by contextsLock.
+std::unordered_map<const void *, int> holdCounts;
+std::unordered_set<const void *> destroyedWhileHeld;
 
 } // namespace
 
@@ -45,6 +50,31 @@ Context *Context::find(const void *handle)
     return liveContexts.count(handle) ? static_cast<Context *>(const_cast<void *>(handle)) : nullptr;
 }
 
+Context::Hold Context::hold(const void *handle)
+{
+    std::lock_guard locker(contextsLock);
+    if (!liveContexts.count(handle))
+        return Hold();
+    ++holdCounts[handle];
+    return Hold(static_cast<Context *>(const_cast<void *>(handle)));
+}
+
+Context::Hold::~Hold()
+{
+    if (!m_context)
+        return;
+    bool last = false;
+    {
+        std::lock_guard locker(contextsLock);
+        if (--holdCounts[m_context] == 0) {
+            holdCounts.erase(m_context);
+            last = destroyedWhileHeld.erase(m_context) > 0;
+        }
+    }
+    if (last)
+        release(m_context);
+}
+
 void Context::addDestroyHook(DestroyHook hook)
 {
     std::lock_guard locker(contextsLock);
@@ -67,6 +97,20 @@ void Context::destroy(Context *context)
     NotificationHub::destroyAllOf(context);
     OptionsObject::destroyAllOf(context);
     OperationServices::destroyAllOf(context);
+    {
+        // A fetch still running on it goes on with its objects and lets
+        // them go when it ends.
+        std::lock_guard locker(contextsLock);
+        if (holdCounts.count(context)) {
+            destroyedWhileHeld.insert(context);
+            return;
+        }
+    }
+    release(context);
+}
+
+void Context::release(Context *context)
+{
     // Objects removed with "use garbage" were kept for the context's life.
     ObjectStore::instance().releaseGarbageOf(context);
     delete context;

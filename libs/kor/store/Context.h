@@ -8,6 +8,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace korlib {
@@ -19,6 +20,24 @@ public:
     // The live context behind handle, or nullptr.
     static Context *find(const void *handle);
     static void destroy(Context *context);
+    // Work of libkor's own threads that began on a live context holds it:
+    // a context destroyed meanwhile is no longer found, but its objects are
+    // deleted only when the last hold ends. An empty hold (false) when the
+    // context was not live.
+    class Hold {
+    public:
+        Hold() = default;
+        Hold(Hold &&other) noexcept : m_context(std::exchange(other.m_context, nullptr)) {}
+        Hold &operator=(Hold &&) = delete;
+        ~Hold();
+        explicit operator bool() const { return m_context != nullptr; }
+
+    private:
+        friend class Context;
+        explicit Hold(Context *context) : m_context(context) {}
+        Context *m_context = nullptr;
+    };
+    static Hold hold(const void *handle);
     // Called with each context before it goes, while everything it uses is
     // still there (the parts above the store that keep things per context).
     using DestroyHook = void (*)(const void *context);
@@ -46,6 +65,8 @@ public:
 private:
     Context();
     ~Context();
+    // What goes with the context once nothing holds it.
+    static void release(Context *context);
 
     std::unique_ptr<KorObject> m_root;
     std::unique_ptr<KorObject> m_productContext;

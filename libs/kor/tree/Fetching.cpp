@@ -154,7 +154,10 @@ void postFetched(const void *context, void *container, std::uint32_t listedType)
 // Loads what plan names for container; shows a failure.
 bool run(const void *context, void *container, const Plan &plan, bool post)
 {
-    if (!Context::find(context) || !liveObject(container))
+    // The program may destroy the context while the fetch runs (at its
+    // end, or a test's): the context's objects stay until the fetch ends.
+    const Context::Hold inUse = Context::hold(context);
+    if (!inUse || !liveObject(container))
         return false;
     // Over before the list is announced: a window that refreshes on the
     // announcement must not still see the holder busy.
