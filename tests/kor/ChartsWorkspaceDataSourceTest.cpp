@@ -227,6 +227,52 @@ TEST_F(ChartsDataSourceTest, AStoredCustomFieldIsBrokenWhileItsSourceFieldIsGone
     EXPECT_EQ(readString(second, MappedError), "");
 }
 
+// A stored field whose source is gone is edited and kept while it still
+// names that lost field; naming another missing field or no name at all is
+// refused, and a refused edit leaves the stored field as it was.
+TEST_F(ChartsDataSourceTest, AFieldWhoseSourceIsGoneIsKeptWhileItNamesTheLostField)
+{
+    void *service = newService();
+    void *dataSource = queryDataSource(service, QStringLiteral("Values"), QStringLiteral("SELECT 'a' AS s"));
+    constexpr qint32 MappedSource = 0, MappedName = 7, MappedIsBroken = 9;
+    const auto mapped = [&](const char *name, const char *source) {
+        void *field = facade.chartsWorkspaceFormAddCustomMappedField(service, dataSource, QString());
+        writeString(field, MappedName, name);
+        writeString(field, MappedSource, source);
+        EXPECT_TRUE(facade.chartsWorkspaceFormUpdateCustomField(service, dataSource, field)) << name;
+        return field;
+    };
+    void *first = mapped("First", "Q.s");
+    void *second = mapped("Second", "First");
+    ASSERT_TRUE(facade.chartsWorkspaceFormRemoveCustomField(service, dataSource, first));
+
+    const struct {
+        const char *name;
+        const char *source;
+        bool kept;
+    } cases[] = {
+        {"", "First", false},
+        {"Elsewhere", "Nothing", false},
+        {"Renamed", "First", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " on " + c.source);
+        const std::string nameBefore = readString(second, MappedName);
+        void *copy = facade.chartsWorkspaceFormEditCustomField(service, dataSource, second);
+        ASSERT_NE(copy, nullptr);
+        writeString(copy, MappedName, c.name);
+        writeString(copy, MappedSource, c.source);
+        EXPECT_EQ(facade.chartsWorkspaceFormUpdateCustomField(service, dataSource, copy), c.kept);
+        if (!c.kept)
+            facade.chartsWorkspaceFormCancelUpdateCustomField(service, dataSource, copy);
+        EXPECT_EQ(readString(second, MappedName), c.kept ? std::string(c.name) : nameBefore);
+        EXPECT_EQ(readString(second, MappedSource), "First");
+        void *accessor = facade.beginReadAccess(second);
+        EXPECT_NE(kor::objectReadBool(accessor, MappedIsBroken, -1), 0);
+        facade.endAccess(accessor);
+    }
+}
+
 // A workspace file keeps no broken marks: each kind of custom field whose
 // source is not in the data source when the file is read comes up broken,
 // with why and with its stored source, and one built on a field that is
