@@ -8,6 +8,7 @@
 
 #include "KorOptionsProperties.h"
 
+#include <functional>
 #include <map>
 
 using namespace chartstest;
@@ -270,6 +271,45 @@ TEST_F(ChartsDataSourceTest, AFieldWhoseSourceIsGoneIsKeptWhileItNamesTheLostFie
         void *accessor = facade.beginReadAccess(second);
         EXPECT_NE(kor::objectReadBool(accessor, MappedIsBroken, -1), 0);
         facade.endAccess(accessor);
+    }
+}
+
+// A data source whose last table goes, one at a time or all at once, has
+// nothing left to read: the error of its last read goes with it.
+TEST_F(ChartsDataSourceTest, TheReadErrorGoesWithTheLastTable)
+{
+    void *service = newService();
+    constexpr qint32 DataSourceNodes = 45, RefreshErrorMsg = 12;
+    const struct {
+        const char *how;
+        std::function<bool(void *)> empty;
+    } cases[] = {
+        {"Remove", [&](void *dataSource) {
+             const std::vector<void *> nodes = list(dataSource, DataSourceNodes);
+             return nodes.size() == 1 && facade.chartsWorkspaceFormRemoveJoinTreeNode(service, dataSource, nodes[0]);
+         }},
+        {"Remove All", [&](void *dataSource) { return facade.chartsWorkspaceFormClearJoinTree(service, dataSource); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        const std::string path = documents.filePath(QString::fromLatin1(c.how) + QStringLiteral(".db")).toStdString();
+        ASSERT_TRUE(SqliteFile(path).exec("CREATE TABLE items (id INTEGER, colour TEXT);"
+                                          "INSERT INTO items VALUES (1, 'red');"));
+        void *server = workspaceSqliteConnection(service, path);
+        void *dataSource = nullptr;
+        void *diagram = nullptr;
+        ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithImportServer(service, QString::fromLatin1(c.how),
+                                                                           server, dataSource, diagram));
+        ASSERT_TRUE(facade.chartsWorkspaceFormAddJoinTreeQueryNode(service, dataSource, server, QStringLiteral("T"),
+                                                                   QStringLiteral("SELECT id, colour FROM items")));
+        ASSERT_NE(refreshed(service, dataSource), nullptr);
+        // The column goes from the table behind the data source's back.
+        ASSERT_TRUE(SqliteFile(path).exec("ALTER TABLE items DROP COLUMN colour;"));
+        ASSERT_EQ(refreshed(service, dataSource), nullptr);
+        ASSERT_NE(readString(dataSource, RefreshErrorMsg).find("colour"), std::string::npos)
+            << readString(dataSource, RefreshErrorMsg);
+        ASSERT_TRUE(c.empty(dataSource));
+        EXPECT_EQ(readString(dataSource, RefreshErrorMsg), "");
     }
 }
 
