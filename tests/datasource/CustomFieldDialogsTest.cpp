@@ -55,6 +55,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 using namespace previewtest;
@@ -903,79 +904,40 @@ TEST_F(CustomFieldDialogsTest, OKKeepsTheEditsOfAFieldWhoseSourceIsLost)
 {
     void *dataSource = orderLines();
     const QString lost = QStringLiteral("order_lines.no_such_column");
-    // Made on a real column, then the column goes behind the core library's
-    // checks, as a dropped column would.
-    const auto brokenField = [&](auto wrapper, void *copy, const QString &name) -> void * {
-        if (!copy)
-            return nullptr;
+    // One kind: its dialog (a type tag), its wrapper, a new working copy,
+    // the field's name and the object name of the dialog's name edit.
+    const auto keepsTheEdit = [&](auto dialogKind, auto wrapper, void *copy, const QString &name,
+                                  const char *nameEdit) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_NE(copy, nullptr);
+        // Made on a real column, then the column goes behind the core
+        // library's checks, as a dropped column would.
         wrapper.FCCHandle = copy;
         {
             TCMAccessBracket bracket(wrapper, TCMAccessBracket::ReadWrite);
             wrapper.setFieldDisplayName(name);
             wrapper.setSrcFieldFullDisplayName(QStringLiteral("order_lines.quantity"));
         }
-        if (!facade.chartsWorkspaceFormUpdateCustomField(service, dataSource, copy))
-            return nullptr;
-        wrapper.FCCHandle = fieldNamed(dataSource, name);
-        if (wrapper.FCCHandle) {
+        ASSERT_TRUE(facade.chartsWorkspaceFormUpdateCustomField(service, dataSource, copy));
+        void *stored = fieldNamed(dataSource, name);
+        ASSERT_NE(stored, nullptr);
+        wrapper.FCCHandle = stored;
+        {
             TCMAccessBracket bracket(wrapper, TCMAccessBracket::ReadWrite);
             wrapper.setSrcFieldFullDisplayName(lost);
         }
-        return wrapper.FCCHandle;
-    };
-    const auto storedSource = [&](auto wrapper, void *field) {
-        wrapper.FCCHandle = field;
-        TCMAccessBracket bracket(wrapper, TCMAccessBracket::Read);
-        return std::make_pair(wrapper.SrcFieldFullDisplayName(), wrapper.IsBroken());
-    };
-    const struct {
-        const char *kind;
-        std::function<void *()> make;
-        std::function<TBaseForm *(void *)> edit;
-        std::function<std::pair<QString, bool>(void *)> read;
-        const char *nameEdit;
-    } cases[] = {
-        {"mapped",
-         [&] {
-             return brokenField(TCMChartsDataSourceCustomMappedField(),
-                                facade.chartsWorkspaceFormAddCustomMappedField(service, dataSource, QString()),
-                                QStringLiteral("Lost Map"));
-         },
-         [&](void *field) { return open<TChartsDataSourceCustomMappedFieldForm>(dataSource, field, QString(), true); },
-         [&](void *field) { return storedSource(TCMChartsDataSourceCustomMappedField(), field); }, "edName"},
-        {"type-changed",
-         [&] {
-             return brokenField(TCMChartsDataSourceCustomChangeTypeField(),
-                                facade.chartsWorkspaceFormAddCustomChangeTypeField(service, dataSource, QString()),
-                                QStringLiteral("Lost Type"));
-         },
-         [&](void *field) {
-             return open<TChartsDataSourceCustomChangeTypeFieldForm>(dataSource, field, QString(), true);
-         },
-         [&](void *field) { return storedSource(TCMChartsDataSourceCustomChangeTypeField(), field); },
-         "edTargetFieldName"},
-        {"custom-sorted",
-         [&] {
-             return brokenField(TCMChartsDataSourceCustomSortedField(),
-                                facade.chartsWorkspaceFormAddCustomSortedField(service, dataSource, QString()),
-                                QStringLiteral("Lost Order"));
-         },
-         [&](void *field) { return open<TChartsDataSourceCustomSortedFieldForm>(dataSource, field, QString(), true); },
-         [&](void *field) { return storedSource(TCMChartsDataSourceCustomSortedField(), field); }, "edName"},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.kind);
-        void *stored = c.make();
-        ASSERT_NE(stored, nullptr);
-        TBaseForm *dialog = c.edit(stored);
+
+        using Dialog = typename decltype(dialogKind)::type;
+        TBaseForm *dialog = open<Dialog>(dataSource, stored, QString(), true);
         auto *combo = dialog->findChild<QComboBox *>(QStringLiteral("cbSourceFieldName"));
         ASSERT_NE(combo, nullptr);
         ASSERT_EQ(combo->currentText(), lost);
-        auto *name = dialog->findChild<QLineEdit *>(QLatin1String(c.nameEdit));
-        ASSERT_NE(name, nullptr);
-        name->setFocus();
-        name->selectAll();
-        QTest::keyClicks(name, QStringLiteral("Renamed ") + QLatin1String(c.kind));
+        auto *edit = dialog->findChild<QLineEdit *>(QLatin1String(nameEdit));
+        ASSERT_NE(edit, nullptr);
+        edit->setFocus();
+        edit->selectAll();
+        const QString renamed = QStringLiteral("Renamed ") + name;
+        QTest::keyClicks(edit, renamed);
         QPushButton *ok = nullptr;
         for (QPushButton *button : dialog->findChildren<QPushButton *>())
             if (button->text() == QStringLiteral("OK"))
@@ -983,12 +945,21 @@ TEST_F(CustomFieldDialogsTest, OKKeepsTheEditsOfAFieldWhoseSourceIsLost)
         ASSERT_NE(ok, nullptr);
         QTest::mouseClick(ok, Qt::LeftButton);
         ASSERT_TRUE(commit(dialog));
-        void *renamed = fieldNamed(dataSource, QStringLiteral("Renamed ") + QLatin1String(c.kind));
-        ASSERT_EQ(renamed, stored);
-        const auto [source, broken] = c.read(renamed);
-        EXPECT_EQ(source, lost);
-        EXPECT_TRUE(broken);
-    }
+        ASSERT_EQ(fieldNamed(dataSource, renamed), stored);
+        TCMAccessBracket bracket(wrapper, TCMAccessBracket::Read);
+        EXPECT_EQ(wrapper.SrcFieldFullDisplayName(), lost);
+        EXPECT_TRUE(wrapper.IsBroken());
+    };
+    keepsTheEdit(std::type_identity<TChartsDataSourceCustomMappedFieldForm>(), TCMChartsDataSourceCustomMappedField(),
+                 facade.chartsWorkspaceFormAddCustomMappedField(service, dataSource, QString()),
+                 QStringLiteral("Lost Map"), "edName");
+    keepsTheEdit(std::type_identity<TChartsDataSourceCustomChangeTypeFieldForm>(),
+                 TCMChartsDataSourceCustomChangeTypeField(),
+                 facade.chartsWorkspaceFormAddCustomChangeTypeField(service, dataSource, QString()),
+                 QStringLiteral("Lost Type"), "edTargetFieldName");
+    keepsTheEdit(std::type_identity<TChartsDataSourceCustomSortedFieldForm>(), TCMChartsDataSourceCustomSortedField(),
+                 facade.chartsWorkspaceFormAddCustomSortedField(service, dataSource, QString()),
+                 QStringLiteral("Lost Order"), "edName");
 }
 
 TEST_F(CustomFieldDialogsTest, AConcatenationOfTwoColumnsPreviewsAndAddsItsValues)

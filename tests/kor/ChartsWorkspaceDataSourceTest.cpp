@@ -25,6 +25,16 @@ constexpr qint32 JoinConditions = 4;
 
 class ChartsDataSourceTest : public ChartsWorkspaceTest {
 protected:
+    static constexpr qint32 MappedSource = 0, MappedName = 7, MappedIsBroken = 9, MappedError = 10;
+    // A mapped field of that name on that source, committed.
+    void *storedMapped(void *service, void *dataSource, const char *name, const char *source)
+    {
+        void *field = facade.chartsWorkspaceFormAddCustomMappedField(service, dataSource, QString());
+        writeString(field, MappedName, name);
+        writeString(field, MappedSource, source);
+        EXPECT_TRUE(facade.chartsWorkspaceFormUpdateCustomField(service, dataSource, field)) << name;
+        return field;
+    }
     void *tableDataSource(void *service, const QString &name, const std::vector<std::string> &tableNames)
     {
         void *dataSource = nullptr;
@@ -197,13 +207,8 @@ TEST_F(ChartsDataSourceTest, AStoredCustomFieldIsBrokenWhileItsSourceFieldIsGone
 {
     void *service = newService();
     void *dataSource = queryDataSource(service, QStringLiteral("Values"), QStringLiteral("SELECT 'a' AS s"));
-    constexpr qint32 MappedSource = 0, MappedName = 7, MappedIsBroken = 9, MappedError = 10;
     const auto mapped = [&](const char *name, const char *source) {
-        void *field = facade.chartsWorkspaceFormAddCustomMappedField(service, dataSource, QString());
-        writeString(field, MappedName, name);
-        writeString(field, MappedSource, source);
-        EXPECT_TRUE(facade.chartsWorkspaceFormUpdateCustomField(service, dataSource, field)) << name;
-        return field;
+        return storedMapped(service, dataSource, name, source);
     };
     const auto broken = [&](void *field) {
         void *accessor = facade.beginReadAccess(field);
@@ -235,16 +240,8 @@ TEST_F(ChartsDataSourceTest, AFieldWhoseSourceIsGoneIsKeptWhileItNamesTheLostFie
 {
     void *service = newService();
     void *dataSource = queryDataSource(service, QStringLiteral("Values"), QStringLiteral("SELECT 'a' AS s"));
-    constexpr qint32 MappedSource = 0, MappedName = 7, MappedIsBroken = 9;
-    const auto mapped = [&](const char *name, const char *source) {
-        void *field = facade.chartsWorkspaceFormAddCustomMappedField(service, dataSource, QString());
-        writeString(field, MappedName, name);
-        writeString(field, MappedSource, source);
-        EXPECT_TRUE(facade.chartsWorkspaceFormUpdateCustomField(service, dataSource, field)) << name;
-        return field;
-    };
-    void *first = mapped("First", "Q.s");
-    void *second = mapped("Second", "First");
+    void *first = storedMapped(service, dataSource, "First", "Q.s");
+    void *second = storedMapped(service, dataSource, "Second", "First");
     ASSERT_TRUE(facade.chartsWorkspaceFormRemoveCustomField(service, dataSource, first));
 
     const struct {
