@@ -188,8 +188,10 @@ std::string lostFieldError(const DataSourceModel &model, const std::string &name
 // A field that is newly chosen must exist.
 bool keepsLostSource(const DataSourceModel &model, const CustomFieldModel &edited, const CustomFieldModel &stored)
 {
-    const std::pair<const std::string &, const std::string &> names[] = {{edited.source, stored.source},
-                                                                         {edited.sortByField, stored.sortByField}};
+    const std::string unused;
+    const std::pair<const std::string &, const std::string &> names[] = {
+        {edited.source, stored.source},
+        {edited.isSortByField ? edited.sortByField : unused, stored.sortByField}};
     bool lost = false;
     for (const auto &[now, before] : names) {
         if (lostFieldError(model, now).empty())
