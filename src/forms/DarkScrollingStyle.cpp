@@ -296,6 +296,20 @@ void TDarkScrollingStyle::drawPrimitive(PrimitiveElement Element, const QStyleOp
         }
     }
 
+    // An edit of the framework's own (the dark family draws its own border)
+    // gets the family's border colours, so that a disabled one shows it.
+    if (Element == PE_FrameLineEdit && PaintsDark(Widget) && !publishes(Widget, "DarkTheme")) {
+        const TColor border = !(Option->state & State_Enabled) ? DarkSeparatorColor
+                              : Option->state & State_HasFocus  ? DarkFocusColor
+                                                                : DarkBorderColor;
+        Painter->save();
+        Painter->setPen(ColorToQColor(border));
+        Painter->setBrush(Qt::NoBrush);
+        Painter->drawRect(Option->rect.adjusted(0, 0, -1, -1));
+        Painter->restore();
+        return;
+    }
+
     if (Element == PE_PanelScrollAreaCorner && PaintsDark(Widget)) {
         Painter->fillRect(Option->rect, ColorToQColor(trackColor));
         return;

@@ -79,6 +79,15 @@ void fontColor(QWidget *control, bool dark, TColor darkValue, TColor lightValue)
     SetControlFontColor(control, dark ? darkValue : lightValue);
 }
 
+// The framework's own controls draw their text from their palette, a
+// disabled one with the palette's disabled colour: in the dark theme that is
+// the dimmed colour the dark family draws with, or a disabled control would
+// look like an enabled one; in the light theme the system's again.
+void disabledFontColor(QWidget *control, bool dark, TColor darkValue)
+{
+    SetControlDisabledFontColor(control, dark ? darkValue : clGrayText);
+}
+
 // ---- The steps of the control kinds.
 
 void actionBarStep(QWidget *control, bool dark)
@@ -107,6 +116,7 @@ void buttonStep(QWidget *control, bool dark)
     // its face and text it would stand light on a dark window.
     color(control, dark, DarkButtonFaceColor, clBtnFace);
     fontColor(control, dark, DarkTextColor, clBtnText);
+    disabledFontColor(control, dark, DarkDisabledTextColor);
 }
 
 void editBorders(QWidget *control, bool dark)
@@ -122,11 +132,21 @@ void editStep(QWidget *control, bool dark)
 {
     color(control, dark, DarkEditColor, clWindow);
     fontColor(control, dark, DarkTextColor, clWindowText);
+    disabledFontColor(control, dark, DarkDisabledTextColor);
     editBorders(control, dark);
+}
+
+// A check box or radio button of the framework's own draws its caption from
+// its palette: without the dark colours it would stay black on a dark page.
+void captionColors(QWidget *control, bool dark)
+{
+    fontColor(control, dark, DarkTextColor, clWindowText);
+    disabledFontColor(control, dark, DarkDisabledLabelColor);
 }
 
 void checkBoxStep(QWidget *control, bool dark)
 {
+    captionColors(control, dark);
     writeByName(control, dark, {{"ColorText", DarkTextColor}, {"ColorDisabledText", DarkDisabledLabelColor}});
 }
 
@@ -141,6 +161,7 @@ void comboBoxStep(QWidget *control, bool dark)
 {
     color(control, dark, DarkEditColor, clWindow);
     fontColor(control, dark, DarkTextColor, clWindowText);
+    disabledFontColor(control, dark, DarkDisabledTextColor);
     // A drop-down list (no editing) shows a hot border of its own; the
     // program's own combo box keeps its normal border under the mouse.
     const auto *combo = qobject_cast<const QComboBox *>(control);
@@ -189,6 +210,7 @@ void gridPanelStep(QWidget *control, bool dark)
 
 void groupBoxStep(QWidget *control, bool dark)
 {
+    captionColors(control, dark);
     writeByName(control, dark,
                 {{"ColorText", DarkTextColor},
                  {"ColorDisabledText", DarkDisabledLabelColor},
@@ -204,6 +226,7 @@ void labelStep(QWidget *control, bool dark)
     if (control->autoFillBackground() && (own == ColorToRGB(clBtnFace) || own == DarkWindowColor))
         color(control, dark, DarkWindowColor, clBtnFace);
     fontColor(control, dark, DarkTextColor, clWindowText);
+    disabledFontColor(control, dark, DarkDisabledLabelColor);
     writeByName(control, dark, {{"ColorDisabledText", DarkDisabledLabelColor}});
 }
 

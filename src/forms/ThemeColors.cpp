@@ -152,6 +152,18 @@ void SetControlFontColor(QWidget *control, TColor color)
     }
 }
 
+void SetControlDisabledFontColor(QWidget *control, TColor color)
+{
+    if (!control)
+        return;
+    QPalette palette = control->palette();
+    for (QPalette::ColorRole role : textRoles(control))
+        palette.setColor(QPalette::Disabled, role,
+                         IsSystemColor(color) ? QApplication::palette().color(QPalette::Disabled, role)
+                                              : ColorToQColor(color, QPalette::Disabled));
+    control->setPalette(palette);
+}
+
 TColor ControlColor(const QWidget *control)
 {
     return control ? QColorToColor(control->palette().color(QPalette::Active, backgroundRoles(control).constFirst()))

@@ -56,5 +56,8 @@ TColor QColorToColor(const QColor &color);
 // background also makes the control fill it.
 void SetControlColor(QWidget *control, TColor color);
 void SetControlFontColor(QWidget *control, TColor color);
+// The text colour of a disabled control; a system colour stands for the
+// system's own disabled text.
+void SetControlDisabledFontColor(QWidget *control, TColor color);
 TColor ControlColor(const QWidget *control);
 TColor ControlFontColor(const QWidget *control);

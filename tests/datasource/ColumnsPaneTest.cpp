@@ -33,6 +33,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
 #include <QTest>
@@ -416,7 +417,8 @@ protected:
 // A custom field whose source field went before the workspace was saved is
 // still broken once the file is opened again: its add items are greyed, and
 // its dialog shows the stored source as the last, red item with the warning
-// picture, and OK sends that name, not an empty one.
+// picture, and OK keeps the field under that name, not an empty one, and
+// still broken.
 TEST_F(ColumnsPaneErrorsTest, AFieldWhoseSourceWentIsStillBrokenWhenTheSavedWorkspaceIsOpenedAgain)
 {
     const QString saved = documents.filePath(QStringLiteral("Broken Fields.zbi"));
@@ -525,21 +527,42 @@ TEST_F(ColumnsPaneErrorsTest, AFieldWhoseSourceWentIsStillBrokenWhenTheSavedWork
             for (QPushButton *button : dialog->findChildren<QPushButton *>())
                 if (button->text() == QStringLiteral("OK"))
                     QTest::mouseClick(button, Qt::LeftButton);
-            waitUntil([&] { return !datasourcetest::ShownCoreErrors::Text().empty() && !dialog->IsCommitting(); });
+            const QPointer<TChartsDataSourceCustomFieldForm> watched(dialog);
+            waitUntil([&] { return !watched || QApplication::activeModalWidget() != watched; });
             error = QString::fromStdString(datasourcetest::ShownCoreErrors::Text()).trimmed();
-            openAfterOK = QApplication::activeModalWidget() == dialog;
-            for (QPushButton *button : dialog->findChildren<QPushButton *>())
-                if (button->text() == QStringLiteral("Cancel"))
-                    QTest::mouseClick(button, Qt::LeftButton);
+            openAfterOK = watched && QApplication::activeModalWidget() == watched;
+            if (openAfterOK)
+                for (QPushButton *button : watched->findChildren<QPushButton *>())
+                    if (button->text() == QStringLiteral("Cancel"))
+                        QTest::mouseClick(button, Qt::LeftButton);
         });
         menu->setActiveAction(edit);
         QTest::keyClick(menu, Qt::Key_Return);
         EXPECT_EQ(shownSource, QString::fromLatin1(c.source)) << "the stored source survives the file";
         EXPECT_TRUE(lastAndRed);
         EXPECT_TRUE(pictured);
-        EXPECT_EQ(error, QStringLiteral("The custom field cannot be kept: The field \"%1\" does not exist.")
-                             .arg(QString::fromLatin1(c.source)));
-        EXPECT_TRUE(openAfterOK) << "a refused commit keeps the dialog";
+        EXPECT_EQ(error, QString());
+        EXPECT_FALSE(openAfterOK) << "the field is kept as it stands";
         ASSERT_TRUE(waitUntil([] { return QApplication::activeModalWidget() == nullptr; }));
+        void *sales = dataSourceNamed(QStringLiteral("Sales Orders"));
+        QList<void *> fields;
+        ASSERT_TRUE(facade.chartsWorkspaceFormObtainAllDataSourceFields(
+            service, sales, nullptr, libkorInterface::ChartsFieldSortTypeDefault, fields));
+        void *kept = nullptr;
+        for (void *candidate : fields)
+            if (facade.chartsWorkspaceFormObtainChartFieldFullDisplayName(service, sales, candidate) ==
+                QString::fromLatin1(c.name))
+                kept = candidate;
+        ASSERT_NE(kept, nullptr);
+        const auto stored = [kept](auto field) {
+            field.FCCHandle = kept;
+            TCMAccessBracket bracket(field, TCMAccessBracket::Read);
+            return std::make_pair(field.SrcFieldFullDisplayName(), field.IsBroken());
+        };
+        const auto [source, broken] = QLatin1String(c.kind) == QLatin1String("Mapped")
+                                          ? stored(TCMChartsDataSourceCustomMappedField())
+                                          : stored(TCMChartsDataSourceCustomChangeTypeField());
+        EXPECT_EQ(source, QString::fromLatin1(c.source));
+        EXPECT_TRUE(broken);
     }
 }

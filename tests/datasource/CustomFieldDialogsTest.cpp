@@ -55,6 +55,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 using namespace previewtest;
@@ -894,6 +895,71 @@ TEST_F(CustomFieldDialogsTest, ALostMappedSourceOffersNoSourceValuesAndNullAsThe
     EXPECT_FALSE(dialog->ErrorImage()->isHidden());
     EXPECT_EQ(offered(SourceValues), QStringList());
     EXPECT_EQ(offered(MappedValue), samples);
+}
+
+// A field whose source column has gone is still edited and kept: OK with the
+// lost field chosen commits the new name under the stored source field name,
+// and the field stays broken.
+TEST_F(CustomFieldDialogsTest, OKKeepsTheEditsOfAFieldWhoseSourceIsLost)
+{
+    void *dataSource = orderLines();
+    const QString lost = QStringLiteral("order_lines.no_such_column");
+    // One kind: its dialog (a type tag), its wrapper, a new working copy,
+    // the field's name and the object name of the dialog's name edit.
+    const auto keepsTheEdit = [&](auto dialogKind, auto wrapper, void *copy, const QString &name,
+                                  const char *nameEdit) {
+        SCOPED_TRACE(name.toStdString());
+        ASSERT_NE(copy, nullptr);
+        // Made on a real column, then the column goes behind the core
+        // library's checks, as a dropped column would.
+        wrapper.FCCHandle = copy;
+        {
+            TCMAccessBracket bracket(wrapper, TCMAccessBracket::ReadWrite);
+            wrapper.setFieldDisplayName(name);
+            wrapper.setSrcFieldFullDisplayName(QStringLiteral("order_lines.quantity"));
+        }
+        ASSERT_TRUE(facade.chartsWorkspaceFormUpdateCustomField(service, dataSource, copy));
+        void *stored = fieldNamed(dataSource, name);
+        ASSERT_NE(stored, nullptr);
+        wrapper.FCCHandle = stored;
+        {
+            TCMAccessBracket bracket(wrapper, TCMAccessBracket::ReadWrite);
+            wrapper.setSrcFieldFullDisplayName(lost);
+        }
+
+        using Dialog = typename decltype(dialogKind)::type;
+        TBaseForm *dialog = open<Dialog>(dataSource, stored, QString(), true);
+        auto *combo = dialog->findChild<QComboBox *>(QStringLiteral("cbSourceFieldName"));
+        ASSERT_NE(combo, nullptr);
+        ASSERT_EQ(combo->currentText(), lost);
+        auto *edit = dialog->findChild<QLineEdit *>(QLatin1String(nameEdit));
+        ASSERT_NE(edit, nullptr);
+        edit->setFocus();
+        edit->selectAll();
+        const QString renamed = QStringLiteral("Renamed ") + name;
+        QTest::keyClicks(edit, renamed);
+        QPushButton *ok = nullptr;
+        for (QPushButton *button : dialog->findChildren<QPushButton *>())
+            if (button->text() == QStringLiteral("OK"))
+                ok = button;
+        ASSERT_NE(ok, nullptr);
+        QTest::mouseClick(ok, Qt::LeftButton);
+        ASSERT_TRUE(commit(dialog));
+        ASSERT_EQ(fieldNamed(dataSource, renamed), stored);
+        TCMAccessBracket bracket(wrapper, TCMAccessBracket::Read);
+        EXPECT_EQ(wrapper.SrcFieldFullDisplayName(), lost);
+        EXPECT_TRUE(wrapper.IsBroken());
+    };
+    keepsTheEdit(std::type_identity<TChartsDataSourceCustomMappedFieldForm>(), TCMChartsDataSourceCustomMappedField(),
+                 facade.chartsWorkspaceFormAddCustomMappedField(service, dataSource, QString()),
+                 QStringLiteral("Lost Map"), "edName");
+    keepsTheEdit(std::type_identity<TChartsDataSourceCustomChangeTypeFieldForm>(),
+                 TCMChartsDataSourceCustomChangeTypeField(),
+                 facade.chartsWorkspaceFormAddCustomChangeTypeField(service, dataSource, QString()),
+                 QStringLiteral("Lost Type"), "edTargetFieldName");
+    keepsTheEdit(std::type_identity<TChartsDataSourceCustomSortedFieldForm>(), TCMChartsDataSourceCustomSortedField(),
+                 facade.chartsWorkspaceFormAddCustomSortedField(service, dataSource, QString()),
+                 QStringLiteral("Lost Order"), "edName");
 }
 
 TEST_F(CustomFieldDialogsTest, AConcatenationOfTwoColumnsPreviewsAndAddsItsValues)

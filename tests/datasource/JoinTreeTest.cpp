@@ -187,6 +187,22 @@ TEST_F(JoinTreeTest, AJoinWithoutAConditionSaysSoInThePlaceOfThePreviewUntilRows
     EXPECT_TRUE(waitUntil([&] { return form->Preview()->Dataset() != nullptr && !form->IsPreviewMessageShown(); }));
 }
 
+// The bar's error belongs to the tables it was read from: once "Remove All"
+// takes them from the diagram it goes too, without a table added again.
+TEST_F(JoinTreeTest, TheReadErrorGoesWhenTheLastTableLeavesTheDiagram)
+{
+    ASSERT_TRUE(dropAndWait({"customers", "products"}));
+    ASSERT_TRUE(waitUntil([&] { return form->IsPreviewMessageShown(); }));
+
+    ASSERT_TRUE(rightClick(nodeAt(0, 4)).RemoveAll);
+    const int before = treeChanges;
+    form->JoinTree()->acRemoveAll->trigger();
+    ASSERT_TRUE(waitForChanges(before, 1));
+    EXPECT_TRUE(waitUntil([&] { return !form->IsPreviewMessageShown(); }))
+        << form->PreviewMessageBar()->Message().toStdString();
+    EXPECT_FALSE(form->IsNotificationBarErrorShown());
+}
+
 TEST_F(JoinTreeTest, AThirdTableJoinsTheNodeItsKeyNames)
 {
     // order_lines refers to both orders and products: it joins the first

@@ -8,6 +8,7 @@
 
 #include "KorOptionsProperties.h"
 
+#include <functional>
 #include <map>
 
 using namespace chartstest;
@@ -42,6 +43,16 @@ protected:
         EXPECT_FALSE(made.german.empty());
         EXPECT_NE(made.all.size(), made.german.size());
         return made;
+    }
+    static constexpr qint32 MappedSource = 0, MappedName = 7, MappedIsBroken = 9, MappedError = 10;
+    // A mapped field of that name on that source, committed.
+    void *storedMapped(void *service, void *dataSource, const char *name, const char *source)
+    {
+        void *field = facade.chartsWorkspaceFormAddCustomMappedField(service, dataSource, QString());
+        writeString(field, MappedName, name);
+        writeString(field, MappedSource, source);
+        EXPECT_TRUE(facade.chartsWorkspaceFormUpdateCustomField(service, dataSource, field)) << name;
+        return field;
     }
     void *tableDataSource(void *service, const QString &name, const std::vector<std::string> &tableNames)
     {
@@ -215,13 +226,8 @@ TEST_F(ChartsDataSourceTest, AStoredCustomFieldIsBrokenWhileItsSourceFieldIsGone
 {
     void *service = newService();
     void *dataSource = queryDataSource(service, QStringLiteral("Values"), QStringLiteral("SELECT 'a' AS s"));
-    constexpr qint32 MappedSource = 0, MappedName = 7, MappedIsBroken = 9, MappedError = 10;
     const auto mapped = [&](const char *name, const char *source) {
-        void *field = facade.chartsWorkspaceFormAddCustomMappedField(service, dataSource, QString());
-        writeString(field, MappedName, name);
-        writeString(field, MappedSource, source);
-        EXPECT_TRUE(facade.chartsWorkspaceFormUpdateCustomField(service, dataSource, field)) << name;
-        return field;
+        return storedMapped(service, dataSource, name, source);
     };
     const auto broken = [&](void *field) {
         void *accessor = facade.beginReadAccess(field);
@@ -244,6 +250,83 @@ TEST_F(ChartsDataSourceTest, AStoredCustomFieldIsBrokenWhileItsSourceFieldIsGone
     mapped("First", "Q.s");
     EXPECT_FALSE(broken(second));
     EXPECT_EQ(readString(second, MappedError), "");
+}
+
+// A stored field whose source is gone is edited and kept while it still
+// names that lost field; naming another missing field or no name at all is
+// refused, and a refused edit leaves the stored field as it was.
+TEST_F(ChartsDataSourceTest, AFieldWhoseSourceIsGoneIsKeptWhileItNamesTheLostField)
+{
+    void *service = newService();
+    void *dataSource = queryDataSource(service, QStringLiteral("Values"), QStringLiteral("SELECT 'a' AS s"));
+    void *first = storedMapped(service, dataSource, "First", "Q.s");
+    void *second = storedMapped(service, dataSource, "Second", "First");
+    ASSERT_TRUE(facade.chartsWorkspaceFormRemoveCustomField(service, dataSource, first));
+
+    const struct {
+        const char *name;
+        const char *source;
+        bool kept;
+    } cases[] = {
+        {"", "First", false},
+        {"Elsewhere", "Nothing", false},
+        {"Renamed", "First", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " on " + c.source);
+        const std::string nameBefore = readString(second, MappedName);
+        void *copy = facade.chartsWorkspaceFormEditCustomField(service, dataSource, second);
+        ASSERT_NE(copy, nullptr);
+        writeString(copy, MappedName, c.name);
+        writeString(copy, MappedSource, c.source);
+        EXPECT_EQ(facade.chartsWorkspaceFormUpdateCustomField(service, dataSource, copy), c.kept);
+        if (!c.kept)
+            facade.chartsWorkspaceFormCancelUpdateCustomField(service, dataSource, copy);
+        EXPECT_EQ(readString(second, MappedName), c.kept ? std::string(c.name) : nameBefore);
+        EXPECT_EQ(readString(second, MappedSource), "First");
+        void *accessor = facade.beginReadAccess(second);
+        EXPECT_NE(kor::objectReadBool(accessor, MappedIsBroken, -1), 0);
+        facade.endAccess(accessor);
+    }
+}
+
+// A data source whose last table goes, one at a time or all at once, has
+// nothing left to read: the error of its last read goes with it.
+TEST_F(ChartsDataSourceTest, TheReadErrorGoesWithTheLastTable)
+{
+    void *service = newService();
+    constexpr qint32 DataSourceNodes = 45, RefreshErrorMsg = 12;
+    const struct {
+        const char *how;
+        std::function<bool(void *)> empty;
+    } cases[] = {
+        {"Remove", [&](void *dataSource) {
+             const std::vector<void *> nodes = list(dataSource, DataSourceNodes);
+             return nodes.size() == 1 && facade.chartsWorkspaceFormRemoveJoinTreeNode(service, dataSource, nodes[0]);
+         }},
+        {"Remove All", [&](void *dataSource) { return facade.chartsWorkspaceFormClearJoinTree(service, dataSource); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.how);
+        const std::string path = documents.filePath(QString::fromLatin1(c.how) + QStringLiteral(".db")).toStdString();
+        ASSERT_TRUE(SqliteFile(path).exec("CREATE TABLE items (id INTEGER, colour TEXT);"
+                                          "INSERT INTO items VALUES (1, 'red');"));
+        void *server = workspaceSqliteConnection(service, path);
+        void *dataSource = nullptr;
+        void *diagram = nullptr;
+        ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithImportServer(service, QString::fromLatin1(c.how),
+                                                                           server, dataSource, diagram));
+        ASSERT_TRUE(facade.chartsWorkspaceFormAddJoinTreeQueryNode(service, dataSource, server, QStringLiteral("T"),
+                                                                   QStringLiteral("SELECT id, colour FROM items")));
+        ASSERT_NE(refreshed(service, dataSource), nullptr);
+        // The column goes from the table behind the data source's back.
+        ASSERT_TRUE(SqliteFile(path).exec("ALTER TABLE items DROP COLUMN colour;"));
+        ASSERT_EQ(refreshed(service, dataSource), nullptr);
+        ASSERT_NE(readString(dataSource, RefreshErrorMsg).find("colour"), std::string::npos)
+            << readString(dataSource, RefreshErrorMsg);
+        ASSERT_TRUE(c.empty(dataSource));
+        EXPECT_EQ(readString(dataSource, RefreshErrorMsg), "");
+    }
 }
 
 // A workspace file keeps no broken marks: each kind of custom field whose

@@ -3,6 +3,7 @@
 #include "OptionForm.h"
 
 #include "AgreementForm.h"
+#include "DarkTheme.h"
 #include "DialogServices.h"
 
 #include "OptionAIAssistantModelForm.h"
@@ -38,6 +39,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QStyleOption>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QComboBox>
@@ -66,7 +68,9 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <atomic>
+#include <memory>
 
 using namespace libkorInterface;
 using zplatform::SettingsKey;
@@ -1521,6 +1525,78 @@ TEST_F(OptionFormTest, TheDarkWindowDrawsItsLineStripAndEndpointInThePagesColour
                       QPoint(form->edAIAssistantAPIHost->width() - 4, form->edAIAssistantAPIHost->height() / 2)),
               editor)
         << "an edit that takes input keeps its own colour";
+}
+
+// The grey of the lightest pixel in a part of a control: its text's colour,
+// give or take the smoothing of small letters.
+int lightestIn(const QImage &shot, QWidget *form, QWidget *control, const QRect &part)
+{
+    int lightest = 0;
+    for (int y = part.top(); y <= part.bottom(); ++y)
+        for (int x = part.left(); x <= part.right(); ++x)
+            lightest = std::max(lightest, qGray(pixelAt(shot, form, control, QPoint(x, y))));
+    return lightest;
+}
+
+// In the dark window a caption reads light while its option is on and dimmed
+// once the check box it depends on is switched off; an edit shows the same
+// by its border.
+TEST_F(OptionFormTest, TheDarkWindowDrawsCaptionsLightAndDisabledOnesDimmed)
+{
+    ZelmoraOptions.ZelmoraTheme = themeDark;
+    // As the program starts in the dark theme.
+    EnableDarkVclStyle(false);
+    const std::unique_ptr<void, void (*)(void *)> lightAgain(reinterpret_cast<void *>(1),
+                                                             [](void *) { DisableDarkVclStyle(false); });
+    TOptionForm *form = open();
+    form->show();
+    QLabel *hostLabel = nullptr;
+    for (QLabel *label : form->edProxyHost->parentWidget()->findChildren<QLabel *>())
+        hostLabel = label;
+    ASSERT_NE(hostLabel, nullptr);
+    // The caption of a check box, not its box.
+    const auto caption = [](QWidget *control) {
+        auto *box = qobject_cast<QCheckBox *>(control);
+        if (!box)
+            return control->rect();
+        QStyleOptionButton option;
+        option.initFrom(box);
+        option.text = box->text();
+        return box->style()->subElementRect(QStyle::SE_CheckBoxContents, &option, box) & box->rect();
+    };
+    const struct {
+        const char *name;
+        QWidget *page;
+        QCheckBox *option;
+        QWidget *control;
+        int on, off; // greys
+    } cases[] = {
+        {"check box", form->plLogging, form->ckEnableHistoryLogging, form->ckEnableHistoryLogMaxBatchCount, 0xF0,
+         0x80},
+        {"label", form->plConnectivity, form->ckZelmoraProxy, hostLabel, 0xF0, 0x80},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        clickCategory(form, c.page);
+        const auto click = [&] {
+            QTest::mouseClick(c.option, Qt::LeftButton, {}, QPoint(c.option->height() / 2, c.option->height() / 2));
+        };
+        if (!c.option->isChecked())
+            click();
+        ASSERT_TRUE(c.control->isEnabled());
+        EXPECT_NEAR(lightestIn(form->grab().toImage(), form, c.control, caption(c.control)), c.on, 8);
+        click();
+        ASSERT_FALSE(c.control->isEnabled());
+        EXPECT_NEAR(lightestIn(form->grab().toImage(), form, c.control, caption(c.control)), c.off, 8);
+    }
+    // The proxy is off now: its host edit's border is the dimmed one.
+    QLineEdit *host = form->edProxyHost;
+    const QPoint border(0, host->height() / 2);
+    EXPECT_EQ(pixelAt(form->grab().toImage(), form, host, border), 0x505050u);
+    QTest::mouseClick(form->ckZelmoraProxy, Qt::LeftButton, {},
+                      QPoint(form->ckZelmoraProxy->height() / 2, form->ckZelmoraProxy->height() / 2));
+    ASSERT_TRUE(host->isEnabled());
+    EXPECT_EQ(pixelAt(form->grab().toImage(), form, host, border), 0x707070u);
 }
 
 // The image a button or icon shows, at its 16-pixel size.

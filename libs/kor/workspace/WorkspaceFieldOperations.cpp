@@ -19,6 +19,7 @@
 #include "tree/TreeKinds.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace korlib::workspace::ops {
 
@@ -168,34 +169,74 @@ void fillFunctions(Service &ws, KorObject *field)
         made = std::exchange(*list, made); // the old ones go after the lock
 }
 
+// Why a field that a custom field is built from is not (or no longer) a
+// field of the data source; empty when it is one.
+std::string lostFieldError(const DataSourceModel &model, const std::string &name)
+{
+    CustomFieldModel probe;
+    probe.type = ChartsDataSourceCustomSortedField;
+    probe.source = name;
+    std::string error;
+    if (name.empty() || customFieldExpression(model, probe, error))
+        return std::string();
+    return error.empty() ? "\"" + name + "\" is not a field of the data source." : error;
+}
+
+// A stored field whose source field (or the field it is ordered by) has
+// gone from the data source can still be edited and kept while it names the
+// lost field it was stored with: it stays broken until that field is back.
+// A field that is newly chosen must exist.
+bool keepsLostSource(const DataSourceModel &model, const CustomFieldModel &edited, const CustomFieldModel &stored)
+{
+    const std::string unused;
+    const std::pair<const std::string &, const std::string &> names[] = {
+        {edited.source, stored.source},
+        {edited.isSortByField ? edited.sortByField : unused, stored.sortByField}};
+    bool lost = false;
+    for (const auto &[now, before] : names) {
+        if (lostFieldError(model, now).empty())
+            continue;
+        if (now != before)
+            return false;
+        lost = true;
+    }
+    return lost;
+}
+
+enum class FieldCheck { Sound, KeptBroken, Refused };
+
 // Checks a custom field (a working copy) against its data source and
 // records the outcome on it: broken or not, and why.
-bool checkCustomField(const KorObject &dataSource, KorObject &copy, const KorObject *original, std::string &error)
+FieldCheck checkCustomField(const KorObject &dataSource, KorObject &copy, const KorObject *original,
+                            std::string &error)
 {
     DataSourceModel model;
     CustomFieldModel edited;
+    std::optional<CustomFieldModel> stored;
     {
         auto locker = reading();
         model = modelWith(dataSource, &copy, original);
         edited = customFieldModelOf(copy);
+        if (original)
+            stored = customFieldModelOf(*original);
     }
-    bool ok = true;
+    FieldCheck outcome = FieldCheck::Sound;
     if (edited.name.empty()) {
         error = "The custom field needs a name.";
-        ok = false;
+        outcome = FieldCheck::Refused;
     } else if (fieldNameTaken(model, edited.name, edited.uuid) ||
                std::count_if(model.customFields.begin(), model.customFields.end(),
                              [&](const CustomFieldModel &field) { return field.name == edited.name; }) > 1) {
         error = "The data source has a field named \"" + edited.name + "\" already.";
-        ok = false;
+        outcome = FieldCheck::Refused;
     } else if (!customFieldExpression(model, edited, error)) {
-        ok = false;
+        outcome = stored && keepsLostSource(model, edited, *stored) ? FieldCheck::KeptBroken : FieldCheck::Refused;
     }
     const CustomFieldLayout layout = customFieldLayout(copy.type());
     auto locker = writing();
-    setBoolValue(copy, layout.isBroken, !ok);
-    setTextValue(copy, layout.errorMsg, ok ? std::string() : error);
-    return ok;
+    setBoolValue(copy, layout.isBroken, outcome != FieldCheck::Sound);
+    setTextValue(copy, layout.errorMsg, outcome == FieldCheck::Sound ? std::string() : error);
+    return outcome;
 }
 } // namespace
 
@@ -317,17 +358,8 @@ void noteSortedFieldErrors(const KorObject &dataSource, KorObject &copy)
         model = modelOf(dataSource);
         sorted = customFieldModelOf(copy);
     }
-    const auto why = [&model](const std::string &name) {
-        CustomFieldModel probe;
-        probe.type = ChartsDataSourceCustomSortedField;
-        probe.source = name;
-        std::string error;
-        if (name.empty() || customFieldExpression(model, probe, error))
-            return std::string();
-        return error.empty() ? "\"" + name + "\" is not a field of the data source." : error;
-    };
-    const std::string sourceError = why(sorted.source);
-    const std::string sortByError = why(sorted.sortByField);
+    const std::string sourceError = lostFieldError(model, sorted.source);
+    const std::string sortByError = lostFieldError(model, sorted.sortByField);
     auto locker = writing();
     setTextValue(copy, SortedProp::SrcError, sourceError);
     setTextValue(copy, SortedProp::SortByError, sortByError);
@@ -364,7 +396,7 @@ bool updateCustomField(Service &ws, void *dataSource, void *copy)
     if (!target || open->dataSource != target)
         return false;
     std::string error;
-    if (!checkCustomField(*target, *open->object, open->original, error)) {
+    if (checkCustomField(*target, *open->object, open->original, error) == FieldCheck::Refused) {
         forms::showError("The custom field cannot be kept: %s", {error});
         return false; // the copy stays open for the editor
     }
@@ -459,7 +491,7 @@ void verifyCustomField(Service &ws, void *dataSource, void *copy)
     if (!target || !open || open->dataSource != target)
         return;
     std::string error;
-    const bool ok = checkCustomField(*target, *open->object, open->original, error);
+    const bool ok = checkCustomField(*target, *open->object, open->original, error) == FieldCheck::Sound;
     std::string preview;
     std::string sourcePreview; // a type-changed field shows its source beside it
     if (ok) {

@@ -377,16 +377,31 @@ void replaceFields(KorObject &node, std::vector<std::shared_ptr<KorObject>> fiel
     *old = std::move(fields);
 }
 
+bool shownInDesigner(Service &ws, KorObject *dataSource)
+{
+    std::lock_guard locker(ws.designLock());
+    return ws.openDesigns().count(dataSource) > 0;
+}
+
 // Fetches the rows of a data source that a designer shows.
 void refreshDesigned(Service &ws, KorObject *dataSource)
 {
-    bool designed = false;
-    {
-        std::lock_guard locker(ws.designLock());
-        designed = ws.openDesigns().count(dataSource) > 0;
-    }
-    if (designed)
+    if (shownInDesigner(ws, dataSource))
         ws.refresh(dataSource);
+}
+
+// With its last table gone a data source has nothing to read: the error of
+// its last read no longer holds, and a designer showing it shows neither
+// rows nor that error.
+void forgetLastRead(Service &ws, KorObject *dataSource)
+{
+    {
+        auto locker = writing();
+        setTextValue(*dataSource, DataSourceProp::RefreshErrorMsg, std::string());
+    }
+    if (shownInDesigner(ws, dataSource))
+        ws.post("ChartsDataSourceEndOperation", dataSource, std::vector<unsigned char>(16, 0)); // no dataset
+    completeResponse(ws, dataSource, CompletedOverlay | CompletedNotificationBar);
 }
 
 // The fields a node brings: those chosen in its structure, or its table's
@@ -952,6 +967,8 @@ bool removeNode(Service &ws, void *dataSource, void *node)
     // A designer showing the data source shows the rows of what is left.
     if (done && left)
         refreshDesigned(ws, target);
+    else if (done)
+        forgetLastRead(ws, target);
     return done;
 }
 
@@ -1193,12 +1210,15 @@ bool clearJoinTree(Service &ws, void *dataSource)
     KorObject *target = ws.dataSource(dataSource);
     if (!target || nodeCount(ws, dataSource) == 0)
         return false;
-    return ws.edit(target, [&](KorObject &object) {
+    const bool cleared = ws.edit(target, [&](KorObject &object) {
         ObjectElements dropped;
         auto locker = writing();
         dropped = std::exchange(*listValue(object, DataSourceProp::Nodes), ObjectElements{});
         return true;
     });
+    if (cleared)
+        forgetLastRead(ws, target);
+    return cleared;
 }
 
 std::uint32_t nodeCount(Service &ws, void *dataSource)
