@@ -6,10 +6,13 @@
 #include "CMProject.h"
 #include "CONotificationCenter.h"
 #include "AvatarPicture.h"
+#include "CloudAvatar.h"
 #include "CloudButton.h"
 #include "CloudLinks.h"
 #include "CloudWaitingDialog.h"
 #include "DarkTheme.h"
+#include "ImageLoadFunctions.h"
+#include "ThemeColors.h"
 #include "Localization.h"
 #include "MessageDialogs.h"
 #include "PersonalProfileManageDialog.h"
@@ -29,9 +32,11 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QResizeEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace libkorInterface;
 
@@ -58,7 +63,11 @@ enum : qint32 {
     UserUsageStatus = 24,
 };
 
-constexpr int AvatarSize = 64;
+// The header's pictures, in design pixels.
+constexpr int HeaderAvatarSide = 120;
+constexpr int CloudAvatarSide = 28;
+// The rounded corners of the server's picture.
+constexpr int CloudAvatarCorner = 6;
 
 // The usage items by kind, in the order of TCloudUsageFigures' units.
 struct UsageItemRow {
@@ -82,56 +91,48 @@ constexpr int UsageAreaWidth = 656;
 constexpr int UsageAreaIndent = 36;
 
 
-// The picture as a disc of side size.
-QPixmap discOf(const QImage &picture, int size)
-{
-    QPixmap disc(size, size);
-    disc.fill(Qt::transparent);
-    QPainter painter(&disc);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QPainterPath circle;
-    circle.addEllipse(0, 0, size, size);
-    painter.setClipPath(circle);
-    painter.drawImage(QRect(0, 0, size, size), picture);
-    return disc;
-}
-
-// The thin bar of units used: a share of its width in the status colour.
+// The thin track of the units used, and the used part drawn over it from
+// the left in the status colour; a part wider than the track is clipped.
 class TUsageBar : public QWidget {
 public:
     using QWidget::QWidget;
-    void SetShare(double share, const QColor &colour)
+    void SetUsed(int AWidth, const QColor &AColour)
     {
-        FShare = qBound(0.0, share, 1.0);
-        FColour = colour;
+        FUsed = qMax(0, AWidth);
+        FColour = AColour;
         update();
     }
+    int Used() const { return FUsed; }
+    QColor UsedColour() const { return FColour; }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), AppDarkMode() ? QColor(80, 80, 80) : QColor(225, 225, 225));
-        painter.fillRect(QRect(0, 0, int(width() * FShare), height()), FColour);
+        painter.fillRect(rect(), AppDarkMode() ? QColor(86, 86, 86) : QColor(228, 228, 228));
+        painter.fillRect(QRect(0, 0, qMin(FUsed, width()), height()), FColour);
     }
 
 private:
-    double FShare = 0;
+    int FUsed = 0;
     QColor FColour;
 };
 
-QImage defaultAvatar()
+void setTextColour(QWidget *control, const QColor &colour)
 {
-    QImage picture(AvatarSize, AvatarSize, QImage::Format_ARGB32);
-    picture.fill(QColor(180, 190, 198));
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setBrush(Qt::white);
-    painter.setPen(Qt::NoPen);
-    painter.drawEllipse(QPointF(AvatarSize / 2.0, AvatarSize * 0.38), AvatarSize * 0.18, AvatarSize * 0.18);
-    painter.drawEllipse(QPointF(AvatarSize / 2.0, AvatarSize * 0.95), AvatarSize * 0.34, AvatarSize * 0.3);
-    return picture;
+    QPalette palette = control->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    control->setPalette(palette);
 }
+
+void setPointSize(QWidget *control, int size)
+{
+    QFont font = control->font();
+    font.setPointSize(size);
+    control->setFont(font);
+}
+
+int bottomOf(const QWidget *control) { return control->y() + control->height(); }
 
 } // namespace
 
@@ -169,50 +170,39 @@ TCloudUsageFrame::TCloudUsageFrame(QWidget *AOwner) : QWidget(AOwner)
         if (ThreadCenter)
             ThreadCenter->StartThread(std::move(work));
     };
+    // Bands from the top and from the bottom; inside each band the controls
+    // stand where SetupControls puts them.
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 23, 24, 8);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    const auto band = [this, column] {
+        auto *made = new QWidget(this);
+        column->addWidget(made);
+        return made;
+    };
+    plTop = band();
 
-    plUserInfo = new QWidget(this);
-    auto *user = new QHBoxLayout(plUserInfo);
+    plUserInfo = band();
     imgUserAvatar = new QLabel(plUserInfo);
-    imgUserAvatar->setFixedSize(AvatarSize, AvatarSize);
     imgUserAvatar->setCursor(Qt::PointingHandCursor);
-    imgUserAvatar->setToolTip(Localization::rsChooseAvatar);
     imgUserAvatar->setContextMenuPolicy(Qt::CustomContextMenu);
     PopupMenuAvatar = new QMenu(this);
-    PopupMenuAvatar->addAction(Localization::rsChooseAvatar2, this, [this] { UploadUserAvatar(); });
+    PopupMenuAvatar->addAction(Localization::rsChooseAvatar, this, [this] { UploadUserAvatar(); });
     PopupMenuAvatar->addAction(Localization::rsRemoveAvatar, this, [this] { RemoveUserAvatar(); });
     connect(imgUserAvatar, &QWidget::customContextMenuRequested, this,
             [this](const QPoint &at) { PopupMenuAvatar->popup(imgUserAvatar->mapToGlobal(at)); });
     imgUserAvatar->installEventFilter(this);
-    user->addWidget(imgUserAvatar);
-    auto *names = new QVBoxLayout;
     laUserName = new QLabel(plUserInfo);
-    QFont big = laUserName->font();
-    big.setPointSize(14);
-    laUserName->setFont(big);
     laUserID = new QLabel(plUserInfo);
     laHost = new QLabel(plUserInfo);
+    imgCloudAvatar = new QLabel(plUserInfo);
+    laCloudServerName = new QLabel(plUserInfo);
     laManageAccount = MakeCloudLink(plUserInfo, [this] { OpenManageAccountPage(); });
-    names->addWidget(laUserName);
-    names->addWidget(laUserID);
-    names->addWidget(laHost);
-    names->addWidget(laManageAccount);
-    user->addLayout(names, 1);
-    column->addWidget(plUserInfo);
 
-    auto *summary = new QVBoxLayout;
-    laPlanType = new QLabel(this);
-    QFont heading = laPlanType->font();
-    heading.setBold(true);
-    laPlanType->setFont(heading);
-    summary->addWidget(laPlanType);
-    plTotalUnit = new TUsageBar(this);
-    plTotalUnit->setFixedHeight(6);
-    summary->addWidget(plTotalUnit);
-    laUnitDescription = new QLabel(this);
-    summary->addWidget(laUnitDescription);
-    column->addLayout(summary);
+    plUsageSummary = band();
+    laPlanType = new QLabel(QStringLiteral("--"), plUsageSummary);
+    plTotalUnit = new TUsageBar(plUsageSummary);
+    laUnitDescription = new QLabel(plUsageSummary);
 
     plUsageGeneral = new QWidget(this);
     FProjectItem = new TUsageItem(plUsageGeneral);
@@ -230,34 +220,119 @@ TCloudUsageFrame::TCloudUsageFrame(QWidget *AOwner) : QWidget(AOwner)
     column->addWidget(plUsagePersonalProfile);
     column->addStretch(1);
 
-    plUpgrade = new QWidget(this);
-    auto *upgrade = new QHBoxLayout(plUpgrade);
+    plUpgrade = band();
     imgUpgradeDot = new QLabel(QStringLiteral("\u25CF"), plUpgrade);
-    QPalette red = imgUpgradeDot->palette();
-    red.setColor(QPalette::WindowText, QColor(238, 99, 99));
-    imgUpgradeDot->setPalette(red);
+    imgUpgradeDot->setAlignment(Qt::AlignCenter);
+    imgUpgradeDot->hide();
     laUpgradeMessage = new QLabel(plUpgrade);
     laUpgradeMessage->setWordWrap(true);
-    upgrade->addWidget(imgUpgradeDot);
-    upgrade->addWidget(laUpgradeMessage, 1);
+    laUpgradeMessage->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     plUpgrade->hide();
-    column->addWidget(plUpgrade);
 
-    plBottom = new QWidget(this);
-    auto *bottom = new QHBoxLayout(plBottom);
+    plBottom = band();
     laSignOut = MakeCloudLink(plBottom, [this] { SignOut(); });
-    bottom->addWidget(laSignOut);
-    bottom->addStretch();
-    column->addWidget(plBottom);
 
     laManageAccount->setText(Localization::rsManageAccount);
     laSignOut->setText(Localization::rsSignOut);
-    for (QLabel *link : {laManageAccount, laSignOut}) {
-        QPalette palette = link->palette();
-        palette.setColor(QPalette::WindowText, QColor(58, 173, 218));
-        link->setPalette(palette);
+    laHost->setText(Localization::rsConnEdHost);
+    SetupControls();
+}
+
+int TCloudUsageFrame::S(int AValue) const
+{
+    const TBaseForm *form = TImageLoadFunctions::GetParentBaseForm(this);
+    return form ? form->ScaleValue(AValue) : AValue;
+}
+
+QColor TCloudUsageFrame::GreyTextColour() const
+{
+    return AppDarkMode() ? QColor(176, 176, 176) : ColorToQColor(clGrayText);
+}
+
+bool TCloudUsageFrame::IsPrivateCloud() const { return FCMCloud && FCMCloud->GetObjectType() == PrivateCloud; }
+
+void TCloudUsageFrame::SetupControls()
+{
+    const bool dark = AppDarkMode();
+    plTop->setFixedHeight(S(23));
+    plUserInfo->setFixedHeight(S(150));
+    plUsageSummary->setFixedHeight(S(73));
+    plUpgrade->setFixedHeight(S(64));
+    plBottom->setFixedHeight(S(32));
+
+    setPointSize(laUserName, 12);
+    setPointSize(laUserID, 10);
+    setPointSize(laManageAccount, 10);
+    setPointSize(laPlanType, 13);
+    setTextColour(laUserID, dark ? QColor(176, 176, 176) : ColorToQColor(clBtnShadow));
+    setTextColour(laManageAccount, IsPrivateCloud() ? QColor(69, 173, 168) : QColor(58, 173, 218));
+    for (QWidget *grey : {static_cast<QWidget *>(laUnitDescription), static_cast<QWidget *>(laSignOut)})
+        setTextColour(grey, GreyTextColour());
+    setTextColour(imgUpgradeDot, QColor(238, 99, 99));
+
+    imgUserAvatar->setGeometry(S(36), S(3), S(HeaderAvatarSide), S(HeaderAvatarSide));
+    imgCloudAvatar->resize(S(CloudAvatarSide), S(CloudAvatarSide));
+    PlaceHeader();
+
+    laPlanType->move(S(36), 0);
+    laPlanType->adjustSize();
+    plTotalUnit->setGeometry(S(36), bottomOf(laPlanType) + S(18), S(UsageAreaWidth) - S(UsageAreaIndent), S(5));
+    PlaceUnitDescription();
+
+    LayoutUsageItems();
+
+    imgUpgradeDot->setGeometry(S(36), 0, S(16), S(16));
+    PlaceUpgradeMessage();
+    laSignOut->move(S(36), 0);
+    laSignOut->adjustSize();
+}
+
+void TCloudUsageFrame::PlaceHeader()
+{
+    for (QLabel *text : {laUserName, laUserID, laHost, laCloudServerName, laManageAccount})
+        text->adjustSize();
+    const int left = imgUserAvatar->x() + imgUserAvatar->width() + S(40);
+    const bool isPrivate = IsPrivateCloud();
+    for (QWidget *part : {static_cast<QWidget *>(imgCloudAvatar), static_cast<QWidget *>(laCloudServerName),
+                          static_cast<QWidget *>(laHost)})
+        part->setVisible(isPrivate);
+    if (isPrivate) {
+        laUserName->move(left, 0);
+        laUserID->move(left, bottomOf(laUserName) + S(1));
+        imgCloudAvatar->move(left, bottomOf(laUserID) + S(11));
+        const int rest = imgCloudAvatar->height() - laCloudServerName->height();
+        laCloudServerName->move(imgCloudAvatar->x() + imgCloudAvatar->width() + S(6),
+                                imgCloudAvatar->y() + (rest + (rest > 0 ? 1 : 0)) / 2);
+        laHost->move(left, bottomOf(imgCloudAvatar) + S(6));
+        laManageAccount->move(left, bottomOf(laHost) + S(18));
+    } else {
+        laUserName->move(left, S(31));
+        laUserID->move(left, bottomOf(laUserName) + S(1));
+        laManageAccount->move(left, bottomOf(laUserID) + S(15));
     }
 }
+
+void TCloudUsageFrame::PlaceUnitDescription()
+{
+    laUnitDescription->adjustSize();
+    laUnitDescription->move(S(UsageAreaWidth) - laUnitDescription->width(), bottomOf(plTotalUnit) + S(10));
+}
+
+void TCloudUsageFrame::PlaceUpgradeMessage()
+{
+    const int left = imgUpgradeDot->isVisibleTo(plUpgrade) ? imgUpgradeDot->x() + imgUpgradeDot->width() + S(8)
+                                                           : imgUpgradeDot->x();
+    laUpgradeMessage->setGeometry(left, 0, qMax(0, width() - left - S(26)), plUpgrade->height());
+}
+
+void TCloudUsageFrame::resizeEvent(QResizeEvent *AEvent)
+{
+    QWidget::resizeEvent(AEvent);
+    PlaceUpgradeMessage();
+}
+
+int TCloudUsageFrame::UsedBarWidth() const { return static_cast<TUsageBar *>(plTotalUnit)->Used(); }
+QColor TCloudUsageFrame::UsedBarColour() const { return static_cast<TUsageBar *>(plTotalUnit)->UsedColour(); }
 
 TCloudUsageFrame::~TCloudUsageFrame()
 {
@@ -359,6 +434,10 @@ void TCloudUsageFrame::PrepareShow()
             NotificationCenter->addObserver(this, this, QStringLiteral("On") + QLatin1String(name),
                                             QLatin1String(name), nullptr, nullptr);
     }
+    // The theme first: the frame's own colours go over it.
+    if (AppDarkMode())
+        ApplyDarkThemeToControl(this);
+    SetupControls();
     RefreshCloudInfo();
     RefreshAll();
     RefreshPersonalProfile();
@@ -427,11 +506,25 @@ void TCloudUsageFrame::RefreshCloudInfo()
 {
     if (!FCMCloud)
         return;
-    const bool isPrivate = FCMCloud->GetObjectType() == PrivateCloud;
-    laHost->setVisible(isPrivate);
-    if (isPrivate)
-        laHost->setText(Localization::rsConnEdHost + QStringLiteral(": ") + FCMCloud->FHost_Cache + QLatin1Char(':') +
-                        QString::number(FCMCloud->FPort_Cache));
+    setTextColour(laManageAccount, IsPrivateCloud() ? QColor(69, 173, 168) : QColor(58, 173, 218));
+    imgCloudAvatar->setPixmap(RoundedPicture(
+        LoadScaledResourcePixmap(ObtainThemedResourceName(QStringLiteral("PRIVATE_CLOUD_DEFAULT_CLOUD_AVATAR"),
+                                                          AppDarkMode()),
+                                 devicePixelRatioF())
+            .toImage(),
+        imgCloudAvatar->width(), S(CloudAvatarCorner)));
+    if (IsPrivateCloud() && CoreFacade) {
+        QString company, server;
+        CoreFacade->zwsObtainCloudInstanceServerInfo(CloudInstanceUUID(), company, server);
+        laCloudServerName->setText(server);
+        laHost->setText(Localization::rsConnEdHost + QStringLiteral(": ") + FCMCloud->FHost_Cache +
+                        QLatin1Char(':') + QString::number(FCMCloud->FPort_Cache));
+        // The picture file the core library keeps for the instance.
+        const QString avatar = CoreFacade->zwsObtainCloudInstanceAvatarImagePath(CloudInstanceUUID());
+        if (!avatar.isEmpty())
+            LoadImageSmoothAsync(avatar, imgCloudAvatar, S(CloudAvatarCorner));
+    }
+    PlaceHeader();
 }
 
 void TCloudUsageFrame::RefreshUserInfo()
@@ -440,45 +533,30 @@ void TCloudUsageFrame::RefreshUserInfo()
         return;
     TCloudUsageFigures figures;
     QString fullName, userID, avatarPath;
-    imgUserAvatar->setPixmap(discOf(defaultAvatar(), AvatarSize));
+    // The default picture until the user's own is read; it stays when the
+    // user has none on this computer (a removed one, for instance).
+    imgUserAvatar->setPixmap(RoundAvatar(QImage(), imgUserAvatar->width()));
     if (!ReadFigures(figures, fullName, userID, avatarPath)) {
         laUserName->setText(QStringLiteral("--"));
         laUserID->clear();
+        PlaceHeader();
         return;
     }
     laUserName->setText(fullName.isEmpty() ? QStringLiteral("--") : fullName);
     laUserID->setText(userID);
+    PlaceHeader();
     if (!avatarPath.isEmpty())
-        LoadAvatarAsync(avatarPath);
+        LoadImageSmoothAsync(avatarPath, imgUserAvatar, imgUserAvatar->width() / 2.0);
 }
 
 void TCloudUsageFrame::RefreshUsageSummary()
 {
     if (FAuthActionInProgress)
         return;
-    TCloudUsageFigures figures;
-    QString fullName, userID, avatarPath;
-    const bool read = IsUsageAvailable() && ReadFigures(figures, fullName, userID, avatarPath);
-    if (!read || FFetchFailed) {
-        laPlanType->setText(QStringLiteral("--"));
-        laUnitDescription->setText(QStringLiteral("--"));
-        static_cast<TUsageBar *>(plTotalUnit)->SetShare(0, QColor());
-        return;
-    }
-    laPlanType->setText(Localization::rsUsage);
-    if (FUsageActionInProgress) {
-        laUnitDescription->setText(Localization::rsLoading);
-        return;
-    }
-    laUnitDescription->setText(UnitDescription(figures));
-    QColor bar(58, 173, 218);
-    if (figures.Status == 2)
-        bar = QColor(249, 90, 73);
-    else if (figures.Status == 1)
-        bar = QColor(247, 162, 51);
-    // No total, no bar: the text still gives the figures as read.
-    static_cast<TUsageBar *>(plTotalUnit)
-        ->SetShare(figures.Total > 0 ? double(figures.Used) / double(figures.Total) : 0.0, bar);
+    const bool isCloud = FCMCloud && (FCMCloud->GetObjectType() == PublicCloud || IsPrivateCloud());
+    const bool shown = !FUsageActionInProgress && !FFetchFailed && IsUsageAvailable() && isCloud;
+    laPlanType->setText(shown ? Localization::rsUsage : QStringLiteral("--"));
+    laPlanType->adjustSize();
 }
 
 void TCloudUsageFrame::RefreshUsage()
@@ -487,28 +565,58 @@ void TCloudUsageFrame::RefreshUsage()
         return;
     TCloudUsageFigures figures;
     QString fullName, userID, avatarPath;
-    const bool read = IsUsageAvailable() && !FFetchFailed && ReadFigures(figures, fullName, userID, avatarPath);
-    const qint64 ordered[] = {figures.Workspaces, figures.Connections, figures.Models,        figures.Pipelines,
-                              figures.Queries,    figures.Snippets,    figures.VirtualGroups, figures.PersonalProfile};
-    for (int i = 0; i < FKindItems.size(); ++i)
-        FKindItems[i]->SetSubtitle(!read                    ? QStringLiteral("--")
-                                   : FUsageActionInProgress ? Localization::rsLoading
-                                                            : UnitsText(ordered[i]));
+    const bool read = !FUsageActionInProgress && !FFetchFailed && IsUsageAvailable() &&
+                      ReadFigures(figures, fullName, userID, avatarPath);
+    auto *bar = static_cast<TUsageBar *>(plTotalUnit);
+    const QString none = QStringLiteral("--");
+    if (!read) {
+        // Nothing to show until a fetch ends well: only the description says
+        // that one is running.
+        bar->SetUsed(0, QColor(58, 173, 218));
+        laUnitDescription->setText(FUsageActionInProgress ? Localization::rsLoading : none);
+        setTextColour(laUnitDescription, GreyTextColour());
+        PlaceUnitDescription();
+        FProjectItem->SetTitle(none);
+        for (TUsageItem *item : std::as_const(FKindItems))
+            item->SetSubtitle(none);
+        LayoutUsageItems();
+        FConnectionProfileItem->SetSubtitle(none);
+        FTableProfileItem->SetSubtitle(none);
+        plUsagePersonalProfile->hide();
+        return;
+    }
+    const int used = figures.Used > 0 && figures.Total > 0
+                         ? int(std::floor(double(figures.Used) / double(figures.Total) * plTotalUnit->width()))
+                         : 0;
+    QColor barColour(58, 173, 218);
+    QColor textColour = GreyTextColour();
+    if (figures.Status == 2) {
+        barColour = QColor(249, 90, 73);
+        textColour = barColour;
+    } else if (figures.Status == 1) {
+        barColour = QColor(247, 162, 51);
+    }
+    bar->SetUsed(used, barColour);
+    laUnitDescription->setText(UnitDescription(figures));
+    setTextColour(laUnitDescription, textColour);
+    PlaceUnitDescription();
+
     // The user's own projects among those the navigator shows (the core
     // library's own list cannot be read here, outside an access bracket);
     // projects that others share with the user are not theirs.
     qsizetype projects = 0;
-    if (read)
-        for (TCMBase *project : CloudProjects(FCMCloud))
-            if (auto *cloudProject = dynamic_cast<TCMProject *>(project);
-                cloudProject && cloudProject->FCloudOwnerUUID_Cache == figures.UserUUID)
-                ++projects;
-    FProjectItem->SetTitle(read ? Localization::rsCUYouHaveNProjectS.arg(projects) : QStringLiteral("--"));
+    for (TCMBase *project : CloudProjects(FCMCloud))
+        if (auto *cloudProject = dynamic_cast<TCMProject *>(project);
+            cloudProject && cloudProject->FCloudOwnerUUID_Cache == figures.UserUUID)
+            ++projects;
+    FProjectItem->SetTitle(Localization::rsCUYouHaveNProjectS.arg(projects));
+    const qint64 ordered[] = {figures.Workspaces, figures.Connections, figures.Models,        figures.Pipelines,
+                              figures.Queries,    figures.Snippets,    figures.VirtualGroups, figures.PersonalProfile};
+    for (int i = 0; i < FKindItems.size(); ++i)
+        FKindItems[i]->SetSubtitle(UnitsText(ordered[i]));
     LayoutUsageItems();
-    FConnectionProfileItem->SetSubtitle(read && !FUsageActionInProgress ? UnitsText(figures.ConnectionProfiles)
-                                                                        : QStringLiteral("--"));
-    FTableProfileItem->SetSubtitle(read && !FUsageActionInProgress ? UnitsText(figures.TableProfiles)
-                                                                   : QStringLiteral("--"));
+    FConnectionProfileItem->SetSubtitle(UnitsText(figures.ConnectionProfiles));
+    FTableProfileItem->SetSubtitle(UnitsText(figures.TableProfiles));
     plUsagePersonalProfile->hide();
 }
 
@@ -615,19 +723,19 @@ void TCloudUsageFrame::LayoutUsageItems()
         widths.append(widest);
         sum += widest;
     }
-    const int gap = qMax(0, (UsageAreaWidth - UsageAreaIndent - sum) / 3);
-    FProjectItem->move(UsageAreaIndent, 0);
-    int left = UsageAreaIndent, bottom = FProjectItem->height();
+    const int gap = qMax(0, (S(UsageAreaWidth) - S(UsageAreaIndent) - sum) / 3);
+    FProjectItem->move(S(UsageAreaIndent), 0);
+    int left = S(UsageAreaIndent), bottom = FProjectItem->height();
     for (int c = 0; c < columns.size(); ++c) {
-        int top = FProjectItem->height() + 16;
+        int top = FProjectItem->height() + S(16);
         for (TUsageItem *item : columns[c]) {
             item->move(left, top);
-            top += item->height() + 16;
+            top += item->height() + S(16);
             bottom = qMax(bottom, item->y() + item->height());
         }
         left += widths[c] + gap;
     }
-    plUsageGeneral->setFixedSize(qMax(UsageAreaWidth, left - gap), bottom + 8);
+    plUsageGeneral->setFixedSize(qMax(S(UsageAreaWidth), left - gap), bottom + S(8));
 }
 
 void TCloudUsageFrame::RefreshUsageWarning()
@@ -645,6 +753,7 @@ void TCloudUsageFrame::RefreshUsageWarning()
             Localization::rsCloudServiceIsTemporarilyUnavailablePleaseTryA);
         palette.setColor(QPalette::WindowText, QColor(238, 99, 99));
         laUpgradeMessage->setPalette(palette);
+        PlaceUpgradeMessage();
         plUpgrade->show();
         return;
     }
@@ -667,9 +776,10 @@ void TCloudUsageFrame::RefreshUsageWarning()
                        .toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) +
                    QStringLiteral(") ") + history;
     }
-    palette.setColor(QPalette::WindowText, AppDarkMode() ? QColor(240, 240, 240) : this->palette().color(QPalette::WindowText));
+    palette.setColor(QPalette::WindowText, AppDarkMode() ? QColor(240, 240, 240) : ColorToQColor(clWindowText));
     laUpgradeMessage->setPalette(palette);
     laUpgradeMessage->setText(text);
+    PlaceUpgradeMessage();
     plUpgrade->setVisible(isCloud && !text.isEmpty());
 }
 
@@ -690,19 +800,24 @@ void TCloudUsageFrame::SetUserControlsEnabled(bool enabled)
     plBottom->setEnabled(enabled);
 }
 
-void TCloudUsageFrame::LoadAvatarAsync(const QString &path)
+void TCloudUsageFrame::LoadImageSmoothAsync(const QString &APath, QLabel *ATarget, qreal ARadius)
 {
+    if (!ATarget)
+        return;
     const quint32 formID = FFormID;
-    QPointer<TCloudUsageFrame> self(this);
-    RunWorker([path, formID, self] {
+    const int side = ATarget->height();
+    QPointer<QLabel> target(ATarget);
+    RunWorker([APath, formID, target, side, ARadius] {
         QImage picture;
-        const bool loaded = picture.load(path);
+        const bool loaded = picture.load(APath) && !picture.isNull();
+        if (loaded)
+            picture = picture.scaled(side, side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
         if (!ThreadCenter)
             return;
-        ThreadCenter->Queue([self, formID, loaded, picture] {
-            // A picture that cannot be read leaves the default one.
-            if (self && loaded && IsFormAlive(formID))
-                self->imgUserAvatar->setPixmap(discOf(picture, AvatarSize));
+        ThreadCenter->Queue([target, formID, loaded, picture, side, ARadius] {
+            // A picture that cannot be read leaves the one shown.
+            if (target && loaded && IsFormAlive(formID))
+                target->setPixmap(RoundedPicture(picture, side, ARadius));
         });
     });
 }

@@ -20,6 +20,7 @@
 #include <functional>
 
 class QLabel;
+class QResizeEvent;
 class QMenu;
 class TCloudButton;
 class TCMCloud;
@@ -91,6 +92,19 @@ public:
     QLabel *laUpgradeMessage = nullptr;
     QLabel *imgUserAvatar = nullptr;
     QWidget *plUpgrade = nullptr;
+    // The header's server part (private clouds only) and its links.
+    QLabel *imgCloudAvatar = nullptr;
+    QLabel *laCloudServerName = nullptr;
+    QLabel *laHost = nullptr;
+    QLabel *laManageAccount = nullptr;
+    QLabel *laSignOut = nullptr;
+    // The usage heading and the bar under it: the track, and the width and
+    // colour of the used part.
+    QLabel *laPlanType = nullptr;
+    QWidget *plTotalUnit = nullptr;
+    int UsedBarWidth() const;
+    QColor UsedBarColour() const;
+    QMenu *PopupMenuAvatar = nullptr;
     // The project count first, then the units by kind.
     QList<TUsageItem *> UsageItems() const;
 
@@ -115,6 +129,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *AEvent) override;
 
 private:
     // Where the prepared picture waits for its upload: the user's own avatar
@@ -133,7 +148,21 @@ private:
     void LayoutUsageItems();
     void MakePersonalProfileSection();
     void SetUserControlsEnabled(bool enabled);
-    void LoadAvatarAsync(const QString &path);
+    // Reads a picture file on a worker and shows it in the target, cut to
+    // the target's side with corners of the radius; an unreadable file
+    // leaves the picture shown.
+    void LoadImageSmoothAsync(const QString &APath, QLabel *ATarget, qreal ARadius);
+    // Design pixels scaled to the hosting window's DPI.
+    int S(int AValue) const;
+    QColor GreyTextColour() const;
+    bool IsPrivateCloud() const;
+    // Sizes, fonts, colours and places of the bands' controls.
+    void SetupControls();
+    // The name, ID, server part and "Manage Account" under one another.
+    void PlaceHeader();
+    // Its right edge stays where the bar ends.
+    void PlaceUnitDescription();
+    void PlaceUpgradeMessage();
     void OpenManageAccountPage();
     void SignOutCancel();
     void QueueStep(std::function<void(TCloudUsageFrame *)> step);
@@ -147,15 +176,11 @@ private:
     bool FUsageActionInProgress = false;
     bool FFetchFailed = false;
 
+    QWidget *plTop = nullptr;
     QWidget *plUserInfo = nullptr;
+    QWidget *plUsageSummary = nullptr;
     QWidget *plBottom = nullptr;
-    QWidget *plTotalUnit = nullptr;
-    QLabel *laPlanType = nullptr;
-    QLabel *laHost = nullptr;
-    QLabel *laManageAccount = nullptr;
-    QLabel *laSignOut = nullptr;
     QLabel *imgUpgradeDot = nullptr;
-    QMenu *PopupMenuAvatar = nullptr;
     QWidget *plUsageGeneral = nullptr;
     TUsageItem *FProjectItem = nullptr;
     // Units by kind, in the order of TCloudUsageFigures.

@@ -195,6 +195,7 @@ TResolveConflictDialogForm::TResolveConflictDialogForm(QWidget *AOwner) : TBaseF
     btResolveNow->setEnabled(false);
     btResolveLater = new QPushButton(this);
     place(btResolveLater, 412, 487, 100, 25);
+    SetCancelButton(btResolveLater);
     for (QLabel *info : {laKeepLocalInfo, laKeepServerInfo})
         info->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     for (QLabel *avatar : {imKeepLocal, imKeepServer})
@@ -252,8 +253,15 @@ void TResolveConflictDialogForm::SetLocalization()
 void TResolveConflictDialogForm::ApplyTheme()
 {
     TBaseForm::ApplyTheme();
+    const bool dark = IsDarkThemeActive();
+    if (dark) {
+        QPalette form = palette();
+        form.setColor(QPalette::Window, QColor(48, 48, 48));
+        setPalette(form);
+        setAutoFillBackground(true);
+    }
     QPalette grey = laKeepLocalInfo->palette();
-    grey.setColor(QPalette::WindowText, IsDarkThemeActive() ? QColor(Qt::gray) : palette().color(QPalette::PlaceholderText));
+    grey.setColor(QPalette::WindowText, dark ? QColor(128, 128, 128) : palette().color(QPalette::PlaceholderText));
     laKeepLocalInfo->setPalette(grey);
     laKeepServerInfo->setPalette(grey);
 }

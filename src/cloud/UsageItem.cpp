@@ -32,6 +32,9 @@ int TUsageItem::Scaled(int AValue) const
 void TUsageItem::SetupControls()
 {
     const bool dark = AppDarkMode();
+    // The theme's text colours first; the subtitle's own grey goes over them.
+    if (dark)
+        ApplyDarkThemeToControl(this);
     const int iconSide = Scaled(32), subIconSide = Scaled(16);
 
     FIcon->setGeometry(0, 0, iconSide, iconSide);
@@ -84,6 +87,4 @@ void TUsageItem::SetupControls()
     if (hasSubtitle)
         width = qMax(width, FSubtitle->geometry().right() + 1);
     setFixedSize(width, height);
-    if (dark)
-        ApplyDarkThemeToControl(this);
 }

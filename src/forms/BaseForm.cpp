@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScreen>
 
 #include <utility>
@@ -726,11 +727,57 @@ void TBaseForm::CloseModal()
         Release();
 }
 
+namespace {
+const char *const CancelButtonMark = "Cancel";
+} // namespace
+
+void TBaseForm::SetCancelButton(QPushButton *AButton, bool ACancel)
+{
+    AButton->setProperty(CancelButtonMark, ACancel);
+}
+
+bool TBaseForm::IsCancelButton(const QPushButton *AButton)
+{
+    return AButton->property(CancelButtonMark).toBool();
+}
+
+QPushButton *TBaseForm::CancelButton() const
+{
+    // A window may hold several marked buttons of which only the shown one
+    // counts; a disabled one still claims the key.
+    QPushButton *found = nullptr;
+    for (QPushButton *button : findChildren<QPushButton *>()) {
+        if (button->window() != this || !IsCancelButton(button))
+            continue;
+        if (button->isVisibleTo(this) && button->isEnabled())
+            return button;
+        if (!found || (!found->isVisibleTo(this) && button->isVisibleTo(this)))
+            found = button;
+    }
+    return found;
+}
+
+bool TBaseForm::IsUIDisabled() const { return FFocusTrap && !FFocusTrap->isHidden(); }
+
 void TBaseForm::keyPressEvent(QKeyEvent *AEvent)
 {
-    if (!FModalLoop && AEvent->key() == Qt::Key_Escape && AEvent->modifiers() == Qt::NoModifier) {
-        QWidget::keyPressEvent(AEvent);
-        return;
+    if (AEvent->key() == Qt::Key_Escape && AEvent->modifiers() == Qt::NoModifier) {
+        // Escape is the cancel button's key: it never ends work that the
+        // window has locked the user out of, only the close box does.
+        if (QPushButton *cancel = CancelButton()) {
+            if (cancel->isVisibleTo(this) && cancel->isEnabled())
+                cancel->click();
+            AEvent->accept();
+            return;
+        }
+        if (IsUIDisabled()) {
+            AEvent->accept();
+            return;
+        }
+        if (!FModalLoop) {
+            QWidget::keyPressEvent(AEvent);
+            return;
+        }
     }
     QDialog::keyPressEvent(AEvent);
 }

@@ -50,6 +50,7 @@
 #include <utility>
 
 class QLineEdit;
+class QPushButton;
 class QWheelEvent;
 class TBaseForm;
 class TVirtualImageList;
@@ -252,6 +253,15 @@ public:
     int ModalResult() const { return FModalResult; }
     void SetModalResult(int AValue);
 
+    // The button Escape presses. While it is disabled or hidden, Escape does
+    // nothing, so a window busy with work it cannot drop is not closed.
+    static void SetCancelButton(QPushButton *AButton, bool ACancel = true);
+    static bool IsCancelButton(const QPushButton *AButton);
+    // The first button of this window marked as its cancel button, or none.
+    QPushButton *CancelButton() const;
+    // The window's controls are disabled while it waits for background work.
+    bool IsUIDisabled() const;
+
     // Disables every control and action of the window, recording their
     // states, and parks the focus on the focus trap; EnableUI gives back what
     // was recorded.
@@ -343,7 +353,9 @@ protected:
     void ApplyPosition();
     bool FPositionApplied = false;
     void closeEvent(QCloseEvent *AEvent) override;
-    // Escape cancels a modal window only; other windows stay open.
+    // Escape cancels a modal window only; other windows stay open. It
+    // presses the cancel button when the window has one, and is ignored while
+    // that button or the whole window is disabled.
     void keyPressEvent(QKeyEvent *AEvent) override;
 
 public:

@@ -14,7 +14,6 @@
 
 namespace {
 
-const char *const CancelMark = "Cancel";
 const char *const ModalResultMark = "ModalResult";
 
 int primaryScreenWidth()
@@ -103,16 +102,6 @@ void TWDialogForm::FormCreate()
     btAdvanced->setText(Localization::rsAdvanced);
 }
 
-void TWDialogForm::SetCancelButton(QPushButton *AButton, bool ACancel)
-{
-    AButton->setProperty(CancelMark, ACancel);
-}
-
-bool TWDialogForm::IsCancelButton(const QPushButton *AButton)
-{
-    return AButton->property(CancelMark).toBool();
-}
-
 void TWDialogForm::SetButtonModalResult(QPushButton *AButton, int AResult)
 {
     AButton->setProperty(ModalResultMark, AResult);
@@ -160,14 +149,8 @@ void TWDialogForm::showEvent(QShowEvent *AEvent)
 
 void TWDialogForm::keyPressEvent(QKeyEvent *AEvent)
 {
-    if (AEvent->key() == Qt::Key_Escape && AEvent->modifiers() == Qt::NoModifier) {
-        // The first button with the cancel mark, in creation order.
-        for (QPushButton *button : findChildren<QPushButton *>(Qt::FindDirectChildrenOnly)) {
-            if (button->isVisible() && button->isEnabled() && IsCancelButton(button)) {
-                button->click();
-                break;
-            }
-        }
+    // A message dialog without a cancel button is not closed by Escape.
+    if (AEvent->key() == Qt::Key_Escape && AEvent->modifiers() == Qt::NoModifier && !CancelButton()) {
         AEvent->accept();
         return;
     }

@@ -59,10 +59,7 @@ public:
     void SetClientWidth(int AValue) { resize(AValue, height()); }
     void SetClientHeight(int AValue) { resize(width(), AValue); }
 
-    // The cancel mark of a button (Esc presses it) and the result it ends the
-    // dialog with.
-    static void SetCancelButton(QPushButton *AButton, bool ACancel);
-    static bool IsCancelButton(const QPushButton *AButton);
+    // The result a button ends the dialog with.
     static void SetButtonModalResult(QPushButton *AButton, int AResult);
     static int ButtonModalResult(const QPushButton *AButton);
 

@@ -7,6 +7,7 @@
 #include "CMContext.h"
 #include "CloudLoginFrame.h"
 #include "CloudManagerForm.h"
+#include "CloudUsageFrame.h"
 #include "CloudButton.h"
 #include "CMPrivateCloud.h"
 #include "HttpStandIn.h"
@@ -136,6 +137,16 @@ protected:
         return made;
     }
     quint16 onPremPort() const { return quint16(QUrl(onPrem.base()).port()); }
+    // The program's wrapper of a server, its caches read.
+    TCMCloud *wrapped(void *hCloud)
+    {
+        auto *cloud = dynamic_cast<TCMCloud *>(ObtainCMBaseByHandle(hCloud, true, CMClassOf<TCMPrivateCloud>()));
+        if (cloud) {
+            TCMAccessBracket bracket(*cloud, TCMAccessBracket::Read);
+            cloud->fetchProperties();
+        }
+        return cloud;
+    }
     // A new server at the stand-in's address, saved; its cloud handle.
     void *addOnPremServer(const std::string &host = "http://127.0.0.1")
     {
@@ -302,12 +313,8 @@ TEST_F(PrivateCloudTest, TheMaintenancePageOfAServerKeepsTheServersButtonStyle)
     ASSERT_TRUE(waitFor("ZwsMaintenance"));
     // The wrapper and the frame ask the account's state through the program's facade.
     FacadeInUse inUse(&facade);
-    auto *cloud = dynamic_cast<TCMCloud *>(ObtainCMBaseByHandle(added, true, CMClassOf<TCMPrivateCloud>()));
+    TCMCloud *cloud = wrapped(added);
     ASSERT_NE(cloud, nullptr);
-    {
-        TCMAccessBracket bracket(*cloud, TCMAccessBracket::Read);
-        cloud->fetchProperties();
-    }
     TCloudLoginFrame frame;
     frame.SetCMCloud(cloud);
     frame.resize(700, 600);
@@ -681,6 +688,43 @@ TEST_F(PrivateCloudTest, TheCloudManagerCopiesAServersLinkAndAsksForANewOnesLink
     EXPECT_EQ(asked, QStringList{QStringLiteral("New On-Prem Server with URI")});
     FreeAllCMBaseWrappers();
     CoreFacade = nullptr;
+}
+
+// The usage page of a server account names the server under the user, with
+// its picture and address, and its link in the servers' own colour.
+TEST_F(PrivateCloudTest, TheUsagePageOfAServerAccountShowsTheServer)
+{
+    void *added = addOnPremServer();
+    facade.zelmoraSyncSignIn(added, QStringLiteral("pat@example.com"), QStringLiteral("secret-pass-9"), added);
+    ASSERT_TRUE(waitFor("ZwsSignedIn"));
+    // The server's own facts arrive after the sign-in.
+    const QString instance = QString::fromStdString(readString(added, CloudInstance));
+    facade.zwsFetchCloudInstanceInfoAsync(instance);
+    QString company, serverName;
+    for (int tries = 0; serverName.isEmpty() && tries < 100; ++tries) {
+        QTest::qWait(50);
+        facade.zwsObtainCloudInstanceServerInfo(instance, company, serverName);
+    }
+    FacadeInUse inUse(&facade);
+    TCMCloud *cloud = wrapped(added);
+    ASSERT_NE(cloud, nullptr);
+    TCloudUsageFrame frame;
+    frame.RunWorker = [](std::function<void()>) {};
+    frame.SetCMCloud(cloud);
+    frame.resize(700, 700);
+    frame.PrepareShow();
+    frame.show();
+    EXPECT_EQ(frame.laUserName->text(), QStringLiteral("Pat Kim"));
+    ASSERT_TRUE(frame.imgCloudAvatar->isVisible());
+    EXPECT_EQ(frame.imgCloudAvatar->size(), QSize(28, 28));
+    EXPECT_FALSE(frame.imgCloudAvatar->pixmap().isNull());
+    EXPECT_EQ(frame.laCloudServerName->text(), QStringLiteral("stand-in"));
+    EXPECT_EQ(frame.laCloudServerName->x(), frame.imgCloudAvatar->x() + 28 + 6);
+    EXPECT_EQ(frame.laHost->text(), QStringLiteral("Host: http://127.0.0.1:") + QString::number(onPremPort()));
+    EXPECT_GT(frame.imgCloudAvatar->y(), frame.laUserID->y());
+    EXPECT_GT(frame.laHost->y(), frame.imgCloudAvatar->y());
+    EXPECT_GT(frame.laManageAccount->y(), frame.laHost->y());
+    EXPECT_EQ(frame.laManageAccount->palette().color(QPalette::WindowText), QColor(69, 173, 168));
 }
 
 } // namespace

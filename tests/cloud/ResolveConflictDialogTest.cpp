@@ -5,16 +5,23 @@
 #include "CMFile.h"
 #include "Localization.h"
 #include "ResolveConflictDialog.h"
+#include "ZelmoraOptions.h"
 #include "ZelmoraThreadCenter.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSemaphore>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -78,7 +85,11 @@ protected:
     {
         dialog = TBaseForm::Create<TResolveConflictDialogForm>();
         TResolveConflictCore core;
-        core.FetchObjectInfo = [this](void *) { ++fetches; };
+        core.FetchObjectInfo = [this](void *) {
+            ++fetches;
+            if (onFetch)
+                onFetch();
+        };
         core.ObjectOf = [this](void *handle) -> TCMBase * {
             for (auto &[n, made] : files)
                 if (handleOf(n) == handle)
@@ -92,6 +103,8 @@ protected:
             madeForList = handles;
             madeName = name;
             newHandle = handleOf(99);
+            if (onResolve)
+                onResolve();
             return answer;
         };
         dialog->SetCore(core);
@@ -107,6 +120,8 @@ protected:
     void *madeFor = nullptr;
     QList<void *> madeForList;
     QString madeName;
+    // Run on the worker while it fetches or resolves.
+    std::function<void()> onFetch, onResolve;
 };
 
 TEST_F(ResolveConflictDialogTest, AnObjectTheCloudNoLongerHasOffersOnlyUploadNow)
@@ -191,6 +206,82 @@ TEST_F(ResolveConflictDialogTest, AHandleWithoutAnObjectShowsItsNumberAndOffersN
     EXPECT_EQ(dialog->windowTitle(), Localization::rsRCResolveConflict + QStringLiteral(" - (0)"));
     EXPECT_FALSE(dialog->rbKeepLocal->isChecked());
     EXPECT_FALSE(dialog->btResolveNow->isEnabled());
+}
+
+// In the dark theme the dialog stands on the dark form grey and writes both
+// sides' facts in plain grey.
+TEST_F(ResolveConflictDialogTest, TheDarkThemePaintsTheFormAndTheFactsInItsGreys)
+{
+    const TZelmoraTheme savedTheme = ZelmoraOptions.ZelmoraTheme;
+    ZelmoraOptions.ZelmoraTheme = themeDark;
+    file(1, QStringLiteral("Sales"), QStringLiteral("Bob Ray"));
+    open({handleOf(1)});
+    ZelmoraOptions.ZelmoraTheme = savedTheme;
+
+    const QImage shot = dialog->grab().toImage();
+    EXPECT_EQ(QColor(shot.pixel(4, 4)), QColor(48, 48, 48)); // a corner with nothing on it
+    for (QLabel *info : {dialog->laKeepLocalInfo, dialog->laKeepServerInfo})
+        EXPECT_EQ(info->palette().color(QPalette::WindowText), QColor(128, 128, 128));
+}
+
+// The user presses Escape where the keyboard focus is.
+void pressEscape(QWidget *window)
+{
+    QWidget *focused = QApplication::focusWidget();
+    QTest::keyClick(focused && focused->window() == window ? focused : window, Qt::Key_Escape);
+}
+
+// While the dialog fetches or resolves on its worker every control is
+// disabled: Escape must neither close it as "Resolve Later" nor let the work
+// land behind the user's back. Once the user can choose, Escape cancels.
+TEST_F(ResolveConflictDialogTest, EscapeWaitsWhileTheDialogIsBusyAndCancelsOnceItIsNot)
+{
+    std::unique_ptr<TZelmoraThreadCenter> center;
+    if (!saved)
+        center = std::make_unique<TZelmoraThreadCenter>();
+    ThreadCenter = saved ? saved : center.get();
+    file(1, QStringLiteral("Sales"), QStringLiteral("Bob Ray"));
+    QSemaphore fetchHeld, fetchGate, resolveHeld, resolveGate;
+    onFetch = [&] {
+        fetchHeld.release();
+        fetchGate.tryAcquire(1, 10000);
+    };
+    onResolve = [&] {
+        resolveHeld.release();
+        resolveGate.tryAcquire(1, 10000);
+    };
+    open({handleOf(1)});
+
+    bool openWhilePreparing = false, openWhileResolving = false;
+    QTimer::singleShot(0, dialog, [&] {
+        fetchHeld.tryAcquire(1, 5000);
+        pressEscape(dialog);
+        openWhilePreparing = dialog->isVisible() && dialog->ModalResult() == mrNone;
+        fetchGate.release();
+        QTest::qWaitFor([&] { return dialog->rbKeepServer->isEnabled(); }, 5000);
+        QTest::mouseClick(dialog->rbKeepServer, Qt::LeftButton);
+        QTest::mouseClick(dialog->btResolveNow, Qt::LeftButton);
+        resolveHeld.tryAcquire(1, 5000);
+        QTest::qWait(20);
+        pressEscape(dialog);
+        openWhileResolving = dialog->isVisible() && dialog->ModalResult() == mrNone;
+        resolveGate.release();
+    });
+    const int result = dialog->ShowModal();
+    if (ThreadCenter)
+        ThreadCenter->WaitThreadsTerminate();
+    ThreadCenter = nullptr;
+
+    EXPECT_TRUE(openWhilePreparing);
+    EXPECT_TRUE(openWhileResolving);
+    EXPECT_EQ(made, C::KeepServer);
+    EXPECT_EQ(result, mrOk);
+
+    // Choosing again: now Escape is Resolve Later and nothing is called.
+    made.reset();
+    QTimer::singleShot(0, dialog, [&] { pressEscape(dialog); });
+    EXPECT_EQ(dialog->ShowModal(), mrCancel);
+    EXPECT_FALSE(made.has_value());
 }
 
 } // namespace

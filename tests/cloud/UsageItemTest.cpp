@@ -2,6 +2,7 @@
 // it 32 high with the title beside the icon, centred when there is no
 // subtitle; a status icon stands right of the title.
 #include "BaseForm.h"
+#include "DarkTheme.h"
 #include "UsageItem.h"
 
 #include <QLabel>
@@ -72,20 +73,40 @@ INSTANTIATE_TEST_SUITE_P(
                       ItemCase{"PERSONAL_PROFILE", "", "SYNC_OFF_16", 32, true, "IconAndStatusMark"}),
     [](const ::testing::TestParamInfo<ItemCase> &info) { return std::string(info.param.name); });
 
-TEST(UsageItem, AClearedSubtitleGoesAndTheTitleIsCentredAgain)
+// The queries' item with its icon and "3 Units", laid out on a window.
+TUsageItem *queriesItem(TBaseForm *host)
 {
-    TBaseForm *host = TBaseForm::Create<TBaseForm>(nullptr);
     auto *item = new TUsageItem(host);
     item->SetIcon(QStringLiteral("ZELMORA_CLOUD_QUERY"));
     item->SetTitle(QStringLiteral("Queries"));
     item->SetSubtitle(QStringLiteral("3 Units"));
     item->SetupControls();
+    return item;
+}
+
+TEST(UsageItem, AClearedSubtitleGoesAndTheTitleIsCentredAgain)
+{
+    TBaseForm *host = TBaseForm::Create<TBaseForm>(nullptr);
+    TUsageItem *item = queriesItem(host);
     const int withSubtitle = item->FTitle->y();
     item->SetSubtitle(QString());
     item->SetupControls();
     EXPECT_TRUE(item->FSubtitle->isHidden());
     EXPECT_EQ(item->FTitle->y(), (32 - item->FTitle->height()) / 2);
     EXPECT_NE(item->FTitle->y(), withSubtitle);
+    host->Free();
+}
+
+// In the dark theme the title is light and the subtitle the theme's grey.
+TEST(UsageItem, TheDarkThemeWritesTheSubtitleInItsGrey)
+{
+    const bool savedDark = AppDarkMode();
+    SetAppDarkMode(true);
+    TBaseForm *host = TBaseForm::Create<TBaseForm>(nullptr);
+    TUsageItem *item = queriesItem(host);
+    SetAppDarkMode(savedDark);
+    EXPECT_EQ(item->FSubtitle->palette().color(QPalette::WindowText), QColor(176, 176, 176));
+    EXPECT_GT(item->FTitle->palette().color(QPalette::WindowText).lightness(), 200);
     host->Free();
 }
 

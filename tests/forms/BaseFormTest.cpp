@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -232,6 +233,72 @@ TEST(BaseFormModal, EscapeCancelsAWindowOpenedThroughTheDialogService)
         SetModalDialogHook({});
     }
     qunsetenv("ZELMORA_SETTINGS_DIR");
+}
+
+// Escape is the key of the window's cancel button: it presses that button
+// when the button can be pressed, and does nothing while the button or the
+// whole window is disabled for background work. The close box still ends
+// a disabled window.
+TEST(BaseFormModal, EscapeFollowsTheCancelButtonAndSparesADisabledWindow)
+{
+    struct Case {
+        const char *name;
+        bool cancelButton, buttonEnabled, buttonShown, windowDisabled, closeBox;
+        int result;   // the modal result the run ends with
+        int pressed;  // times the cancel button was pressed
+    };
+    const Case cases[] = {
+        {"cancel button enabled", true, true, true, false, false, mrCancel, 1},
+        {"cancel button disabled", true, false, true, false, false, mrNone, 0},
+        {"cancel button hidden", true, true, false, false, false, mrNone, 0},
+        {"window disabled with its cancel button", true, true, true, true, false, mrNone, 0},
+        {"window disabled, no cancel button", false, false, false, true, false, mrNone, 0},
+        {"no cancel button", false, false, false, false, false, mrCancel, 0},
+        {"close box of a disabled window", true, true, true, true, true, mrCancel, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto *form = TBaseForm::Create<TClosingForm>();
+        form->resize(200, 100);
+        auto *edit = new QLineEdit(form);
+        edit->setGeometry(8, 8, 100, 24);
+        int pressed = 0;
+        if (c.cancelButton) {
+            auto *cancel = new QPushButton(QStringLiteral("Cancel"), form);
+            cancel->setGeometry(108, 60, 80, 25);
+            TBaseForm::SetCancelButton(cancel);
+            QObject::connect(cancel, &QPushButton::clicked, form, [form, &pressed] {
+                ++pressed;
+                form->SetModalResult(mrCancel);
+            });
+            cancel->setEnabled(c.buttonEnabled);
+            cancel->setVisible(c.buttonShown);
+        }
+        int result = -1;
+        QTimer::singleShot(0, form, [&] {
+            if (c.windowDisabled)
+                form->DisableUI();
+            else
+                edit->setFocus();
+            if (c.closeBox) {
+                form->close();
+                return;
+            }
+            QWidget *focused = QApplication::focusWidget();
+            QTest::keyClick(focused && focused->window() == form ? focused : form, Qt::Key_Escape);
+            result = form->isVisible() ? mrNone : form->ModalResult();
+            // Left open, it is ended as OK so that the run cannot hang.
+            if (form->isVisible())
+                form->SetModalResult(mrOk);
+        });
+        const int ended = form->ShowModal();
+        if (!c.closeBox)
+            EXPECT_EQ(result, c.result);
+        else
+            EXPECT_EQ(ended, c.result);
+        EXPECT_EQ(pressed, c.pressed);
+        form->Free();
+    }
 }
 
 TEST(BaseFormModal, ModalResultEndsTheModalRun)
