@@ -150,6 +150,10 @@ TField *flagField(TDataEditFrame *AFrame)
     return dataset && dataset->FieldCount() > 0 && isFlagField(dataset->Fields(0)) ? dataset->Fields(0) : nullptr;
 }
 
+// While the popover has shrunk to a bar, the bar takes the popover's plain
+// face: its state shows in the icon and the title, not in a tinted strip.
+TColor barPageColor() { return CurrentTheme() == themeDark ? 0x303030 : 0xF9F9F9; }
+
 } // namespace
 
 TAIAssistantQueryPanel_TableView::TAIAssistantQueryPanel_TableView(QWidget *AOwner) : TAIAssistantQueryPanel(AOwner)
@@ -354,6 +358,7 @@ void TAIAssistantQueryPanel_TableView::SetupErrorPanel()
         nbError->SetWordWrap(true);
     }
     nbError->SetMessage(FQueryResultError);
+    nbError->SetColor(barPageColor());
     LayoutBarPage(plErrorPage, nbError);
 }
 
@@ -372,6 +377,7 @@ void TAIAssistantQueryPanel_TableView::SetupLoadingPanel()
     nbLoading->SetTitle(FProgressLoadingTitle.isEmpty() ? Localization::rsAIActionAsking + QStringLiteral("...")
                                                          : FProgressLoadingTitle);
     nbLoading->SetMessage(FProgressLoadingMessage);
+    nbLoading->SetColor(barPageColor());
     LayoutBarPage(plLoadingPage, nbLoading);
 }
 
