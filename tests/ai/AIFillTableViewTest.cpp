@@ -821,6 +821,12 @@ TEST_F(AIFillWindowTest, TheViewersOfTheResultAreDarkInTheDarkTheme)
             EXPECT_LT(shot.pixelColor(cell.topLeft() + QPoint(3, 3)).lightness(), 110) << "column " << col;
         }
         EXPECT_GT(seen, 0) << "no cell was shown";
+        if (frame == panel->ResultDataEditFrame()) {
+            // The tick boxes are drawn dark too, not as white squares.
+            const QRect flag = grid->CellRect(grid->IndicatorOffset(), grid->TitleOffset() + 2);
+            ASSERT_TRUE(flag.isValid());
+            EXPECT_LT(shot.pixelColor(flag.center()).lightness(), 110);
+        }
         EXPECT_GT(ColorToQColor(grid->FontColor()).lightness(), 180);
     }
 }

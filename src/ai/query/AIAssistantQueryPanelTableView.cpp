@@ -14,6 +14,7 @@
 #include "NotificationBar.h"
 #include "ThemeColors.h"
 #include "ZelmoraGrid.h"
+#include "ZelmoraRoutines_Images.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -621,6 +622,16 @@ void TAIAssistantQueryPanel_TableView::LayoutCompareArea()
                 canvas.Painter->fillRect(ARect, sender->ToQColor(canvas.BrushColor));
                 if (AColumn->Field->IsNull())
                     return;
+                if (CurrentTheme() == themeDark) {
+                    // The style's box is white; the program's dark pictures
+                    // sit on the dark grid's own face.
+                    const int dpi = sender->logicalDpiX();
+                    const int size = CheckBoxImageSize(dpi);
+                    canvas.Painter->fillRect(QRect(ARect.center() - QPoint(size / 2, size / 2), QSize(size, size)),
+                                             ColorToQColor(DarkEditColor));
+                    DrawCheckBoxImage(*canvas.Painter, ARect, AColumn->Field->AsBoolean(), true, false, dpi);
+                    return;
+                }
                 QStyleOptionButton box;
                 const int side = sender->style()->pixelMetric(QStyle::PM_IndicatorWidth);
                 box.rect = QRect(ARect.center() - QPoint(side / 2, side / 2), QSize(side, side));
