@@ -117,6 +117,11 @@ void TDataEditFrame::SetLocalization()
 void TDataEditFrame::ApplyTheme()
 {
     const bool dark = DataEditOptionDarkTheme();
+    // A frame made after its window took the dark theme gets it here: the
+    // grid paints its cells from its own row colours, which only the theme
+    // walk sets.
+    if (dark)
+        ApplyDarkThemeToControl(this);
     const TColor color = dark ? 0x202020 : clWindow;
     NGrid->SetColor(color);
     NavigationGrid->SetColor(color);

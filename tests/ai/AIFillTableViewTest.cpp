@@ -3,9 +3,11 @@
 // to the core library, the progress texts of the loading page, and the
 // result panel's two viewers over a real fill of a SQLite table through the
 // loopback chat endpoint: the tick count, Fill enabled only with a tick,
-// rows without a flag left alone, and the viewers moving together (also by
-// a dragged scroll thumb); and the fill's popover: its loading and error
-// bars, and Back from the result to the request form as it was left.
+// rows without a flag left alone, the viewers moving together (also by a
+// dragged scroll thumb) and their dark look; and the fill's popover: its
+// loading and error bars and their face, a long configuration name in the
+// title row and its list, and Back from the result to the request form as
+// it was left.
 #include "AIActionTestSupport.h"
 
 #include "AIAssistantQueryDesignFormTableView.h"
@@ -293,6 +295,15 @@ protected:
         ASSERT_TRUE(manager->btAskAI->isEnabled());
         QTest::mouseClick(manager->btAskAI, Qt::LeftButton);
     }
+    // Opens the popover and asks for a fill that the server will refuse;
+    // the fill's panel, still loading.
+    TAIAssistantQueryPanel_TableView *askForAFailingFill()
+    {
+        openManager();
+        server.failNext();
+        askFromTheForm();
+        return fillPanel();
+    }
     QSize managerContent() const { return manager->size().shrunkBy(manager->contentsMargins()); }
     static QStringList captions(const QList<TAIAssistantChatAttachmentBubble *> &ABubbles)
     {
@@ -471,6 +482,40 @@ TEST_F(AIFillWindowTest, TheConfigurationShowsItsWholeName)
     openNewForm();
     ASSERT_GE(form->cbConfig->currentIndex(), 0);
     EXPECT_GE(form->cbConfig->width(), form->cbConfig->ObtainFitWidth());
+}
+
+// A configuration name longer than the title row has room for keeps a gap
+// to the title and to the collapse button; its open list shows the name
+// whole and stays on the screen, also from a popover at the screen's
+// right edge.
+TEST_F(AIFillWindowTest, ALongConfigurationNameKeepsItsGapsAndItsListStaysOnTheScreen)
+{
+    facade.optionsSetStringProperty(configHandle, KorAIAssistantConfigProperty::Name,
+                                    QStringLiteral("Slow Second Assistant For Long Name Check Of The Title Row"));
+    config.fetchProperties();
+    openManager();
+    TAIAssistantQueryDesignForm_TableView *request = fillForm();
+    const QRect work = manager->screen()->availableGeometry();
+    manager->move(work.right() - manager->frameGeometry().width() + 1, work.top() + 40);
+    QApplication::processEvents();
+    TAIAssistantComboBox *box = request->cbConfig;
+    ASSERT_GE(box->currentIndex(), 0);
+    ASSERT_GT(box->ObtainFitWidth(), request->width() / 2) << "the name must not fit";
+    const QRect boxRect(box->mapTo(request, QPoint()), box->size());
+    const QRect buttonRect(request->btExpandCollapse->mapTo(request, QPoint()), request->btExpandCollapse->size());
+    const QRect titleRect(request->laTitle->mapTo(request, QPoint()), request->laTitle->sizeHint());
+    EXPECT_GE(buttonRect.left() - boxRect.right() - 1, 8) << "gap to the collapse button";
+    EXPECT_GE(boxRect.left() - titleRect.right() - 1, 8) << "gap to the title";
+    EXPECT_LE(buttonRect.right(), request->width() - 1) << "the button stays inside the form";
+
+    QTest::mouseClick(box, Qt::LeftButton);
+    QWidget *list = box->view()->window();
+    ASSERT_TRUE(pumpUntil([&] { return list->isVisible(); }));
+    EXPECT_TRUE(work.contains(list->frameGeometry())) << "list at " << list->frameGeometry().x() << ", width "
+                                                     << list->frameGeometry().width();
+    EXPECT_GE(box->view()->viewport()->width(), box->ObtainItemWidth(box->currentIndex(), false));
+    EXPECT_GE(list->width(), 300);
+    box->hidePopup();
 }
 
 TEST_F(AIFillWindowTest, TheExtraInformationCarriesTheChoiceWithItsKeysInOrder)
@@ -684,14 +729,11 @@ TEST_F(AIFillWindowTest, BackFromTheResultKeepsTheFieldsAndTheRecordsChoice)
 }
 
 // While the fill runs the popover is a 600-wide loading bar; a failed fill
-// keeps it a bar, red, with Retry, Cancel and the copy button; Retry runs
-// the fill again.
+// keeps it a bar, an error bar with Retry, Cancel and the copy button; Retry
+// runs the fill again.
 TEST_F(AIFillWindowTest, AFailedFillShowsItsErrorBarAndRetryRunsItAgain)
 {
-    openManager();
-    server.failNext();
-    askFromTheForm();
-    TAIAssistantQueryPanel_TableView *run = fillPanel();
+    TAIAssistantQueryPanel_TableView *run = askForAFailingFill();
     ASSERT_NE(run, nullptr);
     ASSERT_EQ(run->State(), aqsLoading);
     ASSERT_NE(run->nbLoading, nullptr);
@@ -721,11 +763,77 @@ TEST_F(AIFillWindowTest, AFailedFillShowsItsErrorBarAndRetryRunsItAgain)
     EXPECT_FALSE(run->btResultBottomApply->isEnabled());
 }
 
+// While the fill runs and after it failed, the bar the popover shrinks to
+// has the popover's plain face in either theme, and the theme's text.
+TEST_F(AIFillWindowTest, TheLoadingAndErrorBarsHaveThePopoversFace)
+{
+    struct Case {
+        TZelmoraTheme theme;
+        TColor face;
+        TColor text;
+    };
+    for (const Case &c : {Case{themeWindows, 0xF9F9F9, clWindowText}, Case{themeDark, 0x303030, 0xF0F0F0}}) {
+        SCOPED_TRACE(c.theme == themeDark ? "dark" : "light");
+        ZelmoraOptions.ZelmoraTheme = c.theme;
+        TAIAssistantQueryPanel_TableView *run = askForAFailingFill();
+        ASSERT_NE(run, nullptr);
+        ASSERT_EQ(run->State(), aqsLoading);
+        const auto expectFace = [&c](TNotificationBar *ABar) {
+            ASSERT_NE(ABar, nullptr);
+            ASSERT_TRUE(ABar->isVisible());
+            // Left of the icon nothing but the bar itself is painted.
+            const QImage shot = ABar->grab().toImage();
+            EXPECT_EQ(shot.pixelColor(2, ABar->height() / 2), ColorToQColor(c.face));
+            EXPECT_EQ(ColorToQColor(ABar->MessageColor()), ColorToQColor(c.text));
+        };
+        expectFace(run->nbLoading);
+        ASSERT_TRUE(pumpUntil([&] { return run->State() == aqsError; }));
+        expectFace(run->nbError);
+        manager->hide();
+        manager->Free();
+        manager = nullptr;
+        QCoreApplication::processEvents();
+    }
+}
+
+// In the dark theme both viewers of the result draw dark cells with light
+// text, as the table behind them does.
+TEST_F(AIFillWindowTest, TheViewersOfTheResultAreDarkInTheDarkTheme)
+{
+    ZelmoraOptions.ZelmoraTheme = themeDark;
+    runFill();
+    panel->resize(900, 400);
+    QApplication::processEvents();
+    for (TDataEditFrame *frame : {panel->SourceDataEditFrame(), panel->ResultDataEditFrame()}) {
+        SCOPED_TRACE(frame == panel->SourceDataEditFrame() ? "source" : "AI");
+        TZelmoraGrid *grid = frame->NGrid;
+        ASSERT_TRUE(grid->isVisible());
+        const QImage shot = grid->viewport()->grab().toImage();
+        // Every data column of a row away from the current one, the AI's
+        // changed names too.
+        int seen = 0;
+        for (int col = grid->IndicatorOffset() + (frame == panel->ResultDataEditFrame() ? 1 : 0);
+             col < grid->ColCount(); ++col) {
+            const QRect cell = grid->CellRect(col, grid->TitleOffset() + 2);
+            if (!cell.isValid())
+                continue;
+            ++seen;
+            EXPECT_LT(shot.pixelColor(cell.topLeft() + QPoint(3, 3)).lightness(), 110) << "column " << col;
+        }
+        EXPECT_GT(seen, 0) << "no cell was shown";
+        if (frame == panel->ResultDataEditFrame()) {
+            // The tick boxes are drawn dark too, not as white squares.
+            const QRect flag = grid->CellRect(grid->IndicatorOffset(), grid->TitleOffset() + 2);
+            ASSERT_TRUE(flag.isValid());
+            EXPECT_LT(shot.pixelColor(flag.center()).lightness(), 110);
+        }
+        EXPECT_GT(ColorToQColor(grid->FontColor()).lightness(), 180);
+    }
+}
+
 TEST_F(AIFillWindowTest, CancelOnTheErrorBarClosesThePopover)
 {
-    openManager();
-    server.failNext();
-    askFromTheForm();
+    askForAFailingFill();
     ASSERT_TRUE(pumpUntil([&] { return fillPanel() && fillPanel()->State() == aqsError; }));
     QTest::mouseClick(fillPanel()->nbError->Button(1), Qt::LeftButton);
     ASSERT_TRUE(pumpUntil([&] { return !manager->isVisible(); }));

@@ -10,6 +10,7 @@
 #include <QAbstractItemView>
 #include <QImage>
 #include <QPainter>
+#include <QScreen>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -215,6 +216,28 @@ int TAIAssistantComboBox::ObtainFitDropDownWidth() const
     for (int i = 0; i < count(); ++i)
         widest = qMax(widest, ObtainItemWidth(i, false));
     return widest + 40;
+}
+
+void TAIAssistantComboBox::showPopup()
+{
+    const QRect work = screen() ? screen()->availableGeometry() : QRect();
+    if (FDropDownWidth > 0)
+        // Room is left for the list's frame, which the screen must hold too.
+        view()->setMinimumWidth(work.isValid() ? qMin(FDropDownWidth, work.width() - 16) : FDropDownWidth);
+    TComboBox::showPopup();
+    // A list wider than the box opens from the box's left edge; near the
+    // screen's right edge it moves left so that all of it can be read.
+    QWidget *popup = view()->window();
+    if (!work.isValid() || !popup || popup == window() || !popup->isVisible())
+        return;
+    QRect frame = popup->geometry();
+    frame.setWidth(qMin(frame.width(), work.width()));
+    if (frame.right() > work.right())
+        frame.moveRight(work.right());
+    if (frame.left() < work.left())
+        frame.moveLeft(work.left());
+    if (frame != popup->geometry())
+        popup->setGeometry(frame);
 }
 
 void TAIAssistantComboBox::paintEvent(QPaintEvent *AEvent)

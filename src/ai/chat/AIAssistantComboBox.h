@@ -48,6 +48,10 @@ public:
     int ObtainFitWidth() const;
     int ObtainFitDropDownWidth() const;
     int ObtainItemWidth(int AIndex, bool AEdit) const;
+    // The open list's width (0: as wide as the box); the list stays on the
+    // screen however wide it is asked to be.
+    void SetDropDownWidth(int AWidth) { FDropDownWidth = AWidth; }
+    void showPopup() override;
     // The item drawn with a check mark: the last one chosen.
     int CurrentIndex() const { return FCurrentIndex; }
     // The configurations this box made and still owns.
@@ -63,5 +67,6 @@ private:
     int FCurrentIndex = -1;
     bool FReadOnly = false;
     bool FHover = false;
+    int FDropDownWidth = 0;
     QSet<TCMAIAssistantConfig *> FOwned;
 };

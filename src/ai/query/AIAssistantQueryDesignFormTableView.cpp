@@ -196,6 +196,8 @@ void TAIAssistantQueryDesignForm_TableView::BuildTitleRow(QVBoxLayout *column)
     QFont big = laTitle->font();
     big.setPointSizeF(big.pointSizeF() + 2);
     laTitle->setFont(big);
+    // The configuration keeps a gap to the title and to the collapse button.
+    title->setSpacing(ScaleValue(8));
     title->addWidget(laTitle);
     title->addStretch(1);
     title->addWidget(cbConfig);
@@ -945,9 +947,21 @@ void TAIAssistantQueryDesignForm_TableView::SetDefaultFocus()
 
 void TAIAssistantQueryDesignForm_TableView::SetupControls()
 {
-    // The configuration shows its whole name; the title row has the room.
-    cbConfig->setMinimumWidth(std::max(cbConfig->ObtainFitWidth(), ScaleValue(60)));
+    // The configuration shows its whole name where the title row has the
+    // room, else what is left between the title and the collapse button.
+    const int gap = ScaleValue(8);
+    const QMargins margins = layout() ? layout()->contentsMargins() : QMargins();
+    const int room = width() - margins.left() - margins.right() - laTitle->sizeHint().width() -
+                     btExpandCollapse->width() - 2 * gap;
+    cbConfig->setFixedWidth(std::max(ScaleValue(60), std::min(cbConfig->ObtainFitWidth(), room)));
+    cbConfig->SetDropDownWidth(std::max({ScaleValue(300), cbConfig->width(), cbConfig->ObtainFitDropDownWidth()}));
     LayoutBubbles();
+}
+
+void TAIAssistantQueryDesignForm_TableView::resizeEvent(QResizeEvent *AEvent)
+{
+    TAIAssistantQueryDesignForm::resizeEvent(AEvent);
+    SetupControls();
 }
 
 void TAIAssistantQueryDesignForm_TableView::keyPressEvent(QKeyEvent *AEvent)

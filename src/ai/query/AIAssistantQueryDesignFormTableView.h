@@ -132,6 +132,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *AEvent) override;
+    void resizeEvent(QResizeEvent *AEvent) override;
 
 private:
     void BuildTitleRow(QVBoxLayout *column);

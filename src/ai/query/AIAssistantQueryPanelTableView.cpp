@@ -14,6 +14,7 @@
 #include "NotificationBar.h"
 #include "ThemeColors.h"
 #include "ZelmoraGrid.h"
+#include "ZelmoraRoutines_Images.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -149,6 +150,10 @@ TField *flagField(TDataEditFrame *AFrame)
     TCCDataset *dataset = AFrame ? AFrame->CCDatasetForDisplay() : nullptr;
     return dataset && dataset->FieldCount() > 0 && isFlagField(dataset->Fields(0)) ? dataset->Fields(0) : nullptr;
 }
+
+// While the popover has shrunk to a bar, the bar takes the popover's plain
+// face: its state shows in the icon and the title, not in a tinted strip.
+TColor barPageColor() { return CurrentTheme() == themeDark ? 0x303030 : 0xF9F9F9; }
 
 } // namespace
 
@@ -354,6 +359,7 @@ void TAIAssistantQueryPanel_TableView::SetupErrorPanel()
         nbError->SetWordWrap(true);
     }
     nbError->SetMessage(FQueryResultError);
+    nbError->SetColor(barPageColor());
     LayoutBarPage(plErrorPage, nbError);
 }
 
@@ -372,6 +378,7 @@ void TAIAssistantQueryPanel_TableView::SetupLoadingPanel()
     nbLoading->SetTitle(FProgressLoadingTitle.isEmpty() ? Localization::rsAIActionAsking + QStringLiteral("...")
                                                          : FProgressLoadingTitle);
     nbLoading->SetMessage(FProgressLoadingMessage);
+    nbLoading->SetColor(barPageColor());
     LayoutBarPage(plLoadingPage, nbLoading);
 }
 
@@ -615,6 +622,16 @@ void TAIAssistantQueryPanel_TableView::LayoutCompareArea()
                 canvas.Painter->fillRect(ARect, sender->ToQColor(canvas.BrushColor));
                 if (AColumn->Field->IsNull())
                     return;
+                if (CurrentTheme() == themeDark) {
+                    // The style's box is white; the program's dark pictures
+                    // sit on the dark grid's own face.
+                    const int dpi = sender->logicalDpiX();
+                    const int size = CheckBoxImageSize(dpi);
+                    canvas.Painter->fillRect(QRect(ARect.center() - QPoint(size / 2, size / 2), QSize(size, size)),
+                                             ColorToQColor(DarkEditColor));
+                    DrawCheckBoxImage(*canvas.Painter, ARect, AColumn->Field->AsBoolean(), true, false, dpi);
+                    return;
+                }
                 QStyleOptionButton box;
                 const int side = sender->style()->pixelMetric(QStyle::PM_IndicatorWidth);
                 box.rect = QRect(ARect.center() - QPoint(side / 2, side / 2), QSize(side, side));
