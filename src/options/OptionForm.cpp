@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -234,6 +235,15 @@ void TOptionForm::ApplyTheme()
                     palette.setColor(control->backgroundRole(), ColorToQColor(0x303030));
                     control->setPalette(palette);
                 }
+        // The same holds for the picture buttons inside the editors (the
+        // reveal button of a password or key): they take the box's colour.
+        for (QLineEdit *edit : findChildren<QLineEdit *>())
+            for (QToolButton *button : edit->findChildren<QToolButton *>(Qt::FindDirectChildrenOnly)) {
+                QPalette palette = button->palette();
+                for (const QPalette::ColorRole role : {button->backgroundRole(), QPalette::Button, QPalette::Window})
+                    palette.setColor(role, edit->palette().color(QPalette::Base));
+                button->setPalette(palette);
+            }
         if (QWidget *panel1 = findChild<QWidget *>(QStringLiteral("Panel1")))
             panel1->setStyleSheet(QStringLiteral("#Panel1 { background-color: #404040; }"));
     }

@@ -13,6 +13,7 @@
 #include "CMAIAssistantChatSession.h"
 #include "MakerWebAddress.h"
 #include "CCZelmora.h"
+#include "DarkThemeInputControls.h"
 #include "CMOptions.h"
 #include "CONotificationCenter.h"
 #include "MessageDialogs.h"
@@ -21,6 +22,7 @@
 #include "UIRoutines.h"
 #include "OptionAIAssistantModelForm.h"
 #include "VirtualStringTree.h"
+#include "ZelmoraRoutines_Controls.h"
 #include "ZelmoraRoutines_Strings.h"
 #include "ZelmoraThreadCenter.h"
 #include "Localization.h"
@@ -166,16 +168,13 @@ void TOptionForm::BuildAIAssistantEditor(QWidget *config, QHBoxLayout *configLay
     edAIAssistantAPIEndpoint->setReadOnly(true);
     edAIAssistantAPIEndpoint->setFrame(false);
     addField(colon(Localization::rsOptAPIEndpoint), edAIAssistantAPIEndpoint);
-    edAIAssistantAPIKey = new QLineEdit;
+    auto *apiKey = new TButtonedEdit;
+    edAIAssistantAPIKey = apiKey;
     edAIAssistantAPIKey->setObjectName(QStringLiteral("edAIAssistantAPIKey"));
     edAIAssistantAPIKey->setEchoMode(QLineEdit::Password);
-    QAction *reveal = edAIAssistantAPIKey->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView),
-                                                     QLineEdit::TrailingPosition);
-    reveal->setToolTip(Localization::rsShow);
-    connect(reveal, &QAction::triggered, this, [this] {
-        edAIAssistantAPIKey->setEchoMode(edAIAssistantAPIKey->echoMode() == QLineEdit::Password ? QLineEdit::Normal
-                                                                                                 : QLineEdit::Password);
-    });
+    // The program's own eye pictures, in the theme's variant, like every
+    // other password box of the window.
+    SetupPasswordRevealEdit(apiKey, DefaultImageList16x16());
     auto *help = new QToolButton;
     help->setObjectName(QStringLiteral("imgAIAssistantHelp"));
     help->setAutoRaise(true);

@@ -235,10 +235,13 @@ class THintWindow : public QWidget
 {
 public:
     THintWindow(const TZelmoraBalloonHint *AHint, bool APopsAbove)
-        : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus), FHint(AHint),
-          FPopsAbove(APopsAbove)
+        : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
+                               Qt::WindowTransparentForInput),
+          FHint(AHint), FPopsAbove(APopsAbove)
     {
         setAttribute(Qt::WA_ShowWithoutActivating);
+        // A hint only explains: a click on it is for the control beneath.
+        setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_DeleteOnClose);
     }
 

@@ -284,6 +284,23 @@ TEST_F(AIActionManagerTest, ARunShowsTheAnswerAndAFailureShowsItsMessageOnTheDes
     EXPECT_TRUE(manager->nbError->Message().contains(QString::fromLatin1(ChatStandIn::OverloadedMessage)));
 }
 
+// The error of a failed run belongs to that opening: closed with Close and
+// opened again, the request form shows no error bar.
+TEST_F(AIActionManagerTest, TheErrorBarOfAFailedRunIsGoneWhenThePopoverOpensAgain)
+{
+    open();
+    saveAs(QStringLiteral("Explain mine"), QStringLiteral("Explain this for me"));
+    server.failNext();
+    QTest::mouseClick(manager->btAskAI, Qt::LeftButton);
+    ASSERT_TRUE(pumpUntil([this] { return !ends.isEmpty(); }));
+    ASSERT_FALSE(manager->nbError->isHidden());
+
+    QTest::mouseClick(manager->btClose, Qt::LeftButton);
+    ASSERT_TRUE(pumpUntil([this] { return !manager->isVisible(); }));
+    open();
+    EXPECT_TRUE(manager->nbError->isHidden()) << manager->nbError->Message().toStdString();
+}
+
 TEST_F(AIActionManagerTest, ARunWithoutItsFormShowsTheErrorPageWithRetryAndStopEndsASlowRun)
 {
     open();

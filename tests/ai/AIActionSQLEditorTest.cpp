@@ -536,6 +536,10 @@ TEST_F(AIActionSQLEditorWindowTest, AChipsBalloonCarriesItsWarningWhileThePointe
 {
     TAIAssistantQueryAttachButton *selected = chipOf(AIAssistantQueryInputTypeSelectedText);
     ASSERT_NE(selected, nullptr);
+    // Wide enough for the chips to keep one row whatever their warnings,
+    // so the chip stays under the pointer as it toggles.
+    chipManager->resize(chipManager->width() + 300, chipManager->height());
+    QApplication::processEvents();
     ASSERT_FALSE(selected->Checked());
     QTest::mouseClick(selected, Qt::LeftButton);
     ASSERT_TRUE(selected->Checked());
@@ -554,6 +558,95 @@ TEST_F(AIActionSQLEditorWindowTest, AChipsBalloonCarriesItsWarningWhileThePointe
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(selected, &leave);
     EXPECT_EQ(selected->hiDescription->HintWindow(), nullptr) << "leaving the chip hides the balloon";
+}
+
+// A click that makes a chip wider can wrap the row of chips, so the chip
+// leaves the pointer that has not moved, and the next click lands on
+// another chip. Its balloon then never stays behind: it goes once the chip
+// is no longer under the pointer, stands at the chip where it is now while
+// it still is, and is gone when the pointer leaves the popover.
+TEST_F(AIActionSQLEditorWindowTest, AChipsBalloonGoesWhenAClickWrapsTheChipAwayFromThePointer)
+{
+    TAIAssistantQueryAttachButton *selected = chipOf(AIAssistantQueryInputTypeSelectedText);
+    ASSERT_NE(selected, nullptr);
+    auto *form = qobject_cast<TAIAssistantQueryDesignForm_SQLEditor *>(chipManager->QueryDesign());
+    QList<TAIAssistantQueryAttachButton *> chips;
+    for (qint32 type : {AIAssistantQueryInputTypeSelectedText, AIAssistantQueryInputTypeAllText,
+                        AIAssistantQueryInputTypeAttachSchemas, AIAssistantQueryInputTypeServerVersion})
+        if (TAIAssistantQueryAttachButton *chip = form->AttachButtonOf(type); chip && chip->isVisible())
+            chips << chip;
+    const auto oneRow = [&] {
+        for (TAIAssistantQueryAttachButton *chip : chips)
+            if (chip->y() != chips.first()->y())
+                return false;
+        return true;
+    };
+    // As narrow as the popover goes with the chips on one row.
+    int width = chipManager->width();
+    for (int narrower = width; narrower >= chipManager->minimumWidth(); narrower -= 2) {
+        chipManager->resize(narrower, chipManager->height());
+        QApplication::processEvents();
+        if (!oneRow())
+            break;
+        width = narrower;
+    }
+    chipManager->resize(width, chipManager->height());
+    QApplication::processEvents();
+    ASSERT_TRUE(oneRow());
+    ASSERT_FALSE(selected->Checked());
+
+    QWindow *window = chipManager->windowHandle();
+    const QPoint global = selected->mapToGlobal(QPoint(selected->width() - 3, selected->height() / 2));
+    QTest::mouseMove(selected, selected->mapFromGlobal(global));
+    ASSERT_NE(selected->hiDescription->HintWindow(), nullptr) << "the pointer on the chip brings its balloon";
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, window->mapFromGlobal(global));
+    QApplication::processEvents();
+    ASSERT_TRUE(selected->Checked());
+    ASSERT_FALSE(oneRow()) << "the wider chip wraps the row";
+    ASSERT_FALSE(QRect(selected->mapToGlobal(QPoint(0, 0)), selected->size()).contains(global));
+    EXPECT_EQ(selected->hiDescription->HintWindow(), nullptr) << "the chip has left the pointer";
+
+    // Again without moving: another chip is hit; then out of the popover.
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, window->mapFromGlobal(global));
+    QApplication::processEvents();
+    QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, window->mapFromGlobal(global));
+    QApplication::processEvents();
+    QTest::mouseMove(chipManager.get(), QPoint(chipManager->width() + 40, chipManager->height() + 40));
+    QApplication::processEvents();
+    for (TAIAssistantQueryAttachButton *chip : chips)
+        EXPECT_EQ(chip->hiDescription->HintWindow(), nullptr) << chip->Caption().toStdString();
+}
+
+// Where a click wraps the row and the chip stays under the pointer, its
+// balloon points at the chip where it now stands.
+TEST_F(AIActionSQLEditorWindowTest, AChipsBalloonFollowsTheChipThatMovedUnderThePointer)
+{
+    TAIAssistantQueryAttachButton *selected = chipOf(AIAssistantQueryInputTypeSelectedText);
+    ASSERT_NE(selected, nullptr);
+    QTest::mouseMove(selected, QPoint(4, selected->height() / 2));
+    ASSERT_NE(selected->hiDescription->HintWindow(), nullptr);
+    // The row moves by a few pixels, the chip still under the pointer.
+    selected->move(selected->pos() + QPoint(2, 0));
+    QApplication::processEvents();
+    QWidget *balloon = selected->hiDescription->HintWindow();
+    ASSERT_NE(balloon, nullptr);
+    EXPECT_NEAR(balloon->geometry().center().x(), selected->mapToGlobal(selected->rect().center()).x(), 1);
+}
+
+// A balloon only explains: a click where it stands is for the control
+// beneath it.
+TEST_F(AIActionSQLEditorWindowTest, AClickWhereAChipsBalloonStandsIsNotTakenByTheBalloon)
+{
+    TAIAssistantQueryAttachButton *selected = chipOf(AIAssistantQueryInputTypeSelectedText);
+    ASSERT_NE(selected, nullptr);
+    QTest::mouseMove(selected);
+    ASSERT_TRUE(pumpUntil([&] {
+        QWidget *balloon = selected->hiDescription->HintWindow();
+        return balloon && balloon->isVisible();
+    }));
+    QWidget *balloon = selected->hiDescription->HintWindow();
+    QWidget *hit = QApplication::widgetAt(balloon->geometry().center());
+    EXPECT_TRUE(!hit || hit->window() != balloon) << hit->metaObject()->className();
 }
 
 // A press on a chip belongs to the chip: moving away before letting go
@@ -920,6 +1013,62 @@ TEST_F(AIActionSQLEditorWindowTest, EscapeOnTheLoadingPageOfAnActionFromTheDropD
         EXPECT_EQ(window.memo.EEMemoText(), QStringLiteral("SELECT name FROM pets"));
         window.memo.EditingWindow()->removeEventFilter(&reached);
     }
+}
+
+// After the request form was closed with Close, Convert SQL from the
+// drop-down opens its page with the keyboard in the server-type box: what
+// is typed goes there, also when the window system leaves the keyboard with
+// the editor's window; the editor keeps its text. A click into the editor
+// then types into the editor again.
+TEST_F(AIActionSQLEditorWindowTest, KeysTypedOnTheConversionPageNeverReachTheEditorBeneath)
+{
+    LoadLibolm();
+    EditorWindow window;
+    const QString text = window.memo.EEMemoText();
+    QTest::mouseClick(window.button, Qt::LeftButton, Qt::NoModifier, QPoint(4, window.button->height() / 2));
+    TAIAssistantQueryManagerForm *request = nullptr;
+    ASSERT_TRUE(pumpUntil([&] {
+        request = window.host->Manager();
+        return request && request->isVisible() && request->QueryDesign();
+    }));
+    QTest::mouseClick(request->btClose, Qt::LeftButton);
+    ASSERT_TRUE(pumpUntil([&] { return !request->isVisible(); }));
+
+    window.choose("Convert SQL");
+    TAIAssistantQueryManagerForm *manager = nullptr;
+    TAIAssistantQueryPanel_SQLEditor *panel = nullptr;
+    ASSERT_TRUE(pumpUntil([&] {
+        manager = window.manager();
+        panel = manager ? qobject_cast<TAIAssistantQueryPanel_SQLEditor *>(manager->QueryPanel()) : nullptr;
+        return panel && panel->cbQueryConvertSQLConnType->isVisible();
+    }));
+    QComboBox *serverType = panel->cbQueryConvertSQLConnType;
+    QWidget *pageFocus = manager->focusWidget();
+    EXPECT_TRUE(pageFocus && (pageFocus == serverType || serverType->isAncestorOf(pageFocus)))
+        << (pageFocus ? pageFocus->metaObject()->className() : "no focus");
+    for (const bool keyboardLeftBeneath : {false, true}) {
+        SCOPED_TRACE(keyboardLeftBeneath ? "the keyboard left with the editor's window" : "the popover active");
+        if (keyboardLeftBeneath) {
+            window.form->activateWindow();
+            QApplication::setActiveWindow(window.form);
+            window.memo.EditingWindow()->setFocus(Qt::ActiveWindowFocusReason);
+        } else {
+            manager->activateWindow();
+            QApplication::setActiveWindow(manager);
+        }
+        QWidget *focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("mysql"));
+        EXPECT_EQ(window.memo.EEMemoText(), text);
+        EXPECT_EQ(serverType->currentText(), QStringLiteral("mysql"));
+    }
+
+    QTest::mouseClick(window.memo.EditingWindow(), Qt::LeftButton);
+    window.memo.EditingWindow()->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(window.memo.EditingWindow(), QStringLiteral("zz"));
+    EXPECT_TRUE(window.memo.EEMemoText().contains(QStringLiteral("zz"))) << window.memo.EEMemoText().toStdString();
+    EXPECT_EQ(serverType->currentText(), QStringLiteral("mysql"));
 }
 
 // Retry on the error page starts the run again on the loading page, which

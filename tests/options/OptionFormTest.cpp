@@ -1669,6 +1669,36 @@ TEST_F(OptionFormTest, TheAIListButtonsAndHelpIconStandOnThePagesColour)
     }
 }
 
+// The API key's reveal button is a picture on the key's own box, in either
+// theme, and the key reads in the clear only while the button is held.
+TEST_F(OptionFormTest, TheAPIKeyRevealButtonStandsOnTheBoxAndShowsTheKeyWhileHeld)
+{
+    for (const TZelmoraTheme theme : {themeWindows, themeDark}) {
+        SCOPED_TRACE(theme == themeDark ? "dark" : "light");
+        TOptionForm *form = openAIPageWithConfig(theme);
+        QLineEdit *key = form->edAIAssistantAPIKey;
+        QTest::keyClicks(key, QStringLiteral("sk-123"));
+        QToolButton *reveal = nullptr;
+        for (QToolButton *button : key->findChildren<QToolButton *>())
+            if (button->defaultAction() && button->isVisible())
+                reveal = button;
+        ASSERT_NE(reveal, nullptr);
+        QCoreApplication::processEvents();
+        const QImage shot = form->grab().toImage();
+        // The box beside the button, on the row of the button's top corner.
+        const QRgb box = pixelAt(shot, form, key, QPoint(reveal->x() - 4, reveal->y() + 1));
+        EXPECT_EQ(pixelAt(shot, form, reveal, QPoint(1, 1)), box);
+        EXPECT_EQ(pixelAt(shot, form, reveal, QPoint(reveal->width() - 2, reveal->height() - 2)), box);
+
+        QTest::mousePress(reveal, Qt::LeftButton);
+        EXPECT_EQ(key->displayText(), QStringLiteral("sk-123"));
+        QTest::mouseRelease(reveal, Qt::LeftButton);
+        EXPECT_NE(key->displayText(), QStringLiteral("sk-123"));
+        form->Free();
+        m_form = nullptr;
+    }
+}
+
 TEST_F(OptionFormTest, TheProxyPasswordRevealButtonShowsOnlyWhatWasTypedWhileHeld)
 {
     ZelmoraOptions.ZelmoraProxyPassword = EncryptOptionString(QStringLiteral("stored"));

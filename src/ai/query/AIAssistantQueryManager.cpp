@@ -252,6 +252,10 @@ void TAIAssistantQueryManagerForm::PrepareShow()
     SetPage(aqmpUnknown);
     RefreshQueryList();
     ShowSelectedQueryDesign();
+    // The list's selection is made anew at every opening, and a new
+    // selection drops the error of the run before: the bar does not outlive
+    // the opening it was shown in.
+    nbError->hide();
     ArchiveQueryPanel();
     Layout();
     vtQuery->beTextFilterChange();
@@ -724,7 +728,9 @@ void TAIAssistantQueryManagerForm::FormCloseQuery(bool &CanClose)
 void TAIAssistantQueryManagerForm::showEvent(QShowEvent *AEvent)
 {
     TPopover::showEvent(AEvent);
-    // Escape typed in the window beneath while a run waits (below).
+    // Escape typed in the window beneath while a run waits, and keys that
+    // land there although the popover has just opened (below).
+    FKeysToPopover = true;
     qApp->installEventFilter(this);
 }
 
@@ -758,7 +764,51 @@ bool TAIAssistantQueryManagerForm::eventFilter(QObject *AWatched, QEvent *AEvent
             return true;
         }
     }
+    if (FKeysToPopover && isVisible() && WantFocus() && RedirectKeyFromBeneath(AWatched, AEvent))
+        return true;
     return TPopover::eventFilter(AWatched, AEvent);
+}
+
+// The popover asks to be the active window when it shows, but the window
+// system may leave the keyboard with the window beneath (the menu that
+// opened the popover hands it back as it closes). Until the user presses the
+// mouse in that window, a key that arrives there goes to the popover: it
+// never edits the text the popover works on.
+bool TAIAssistantQueryManagerForm::RedirectKeyFromBeneath(QObject *AWatched, QEvent *AEvent)
+{
+    auto *widget = qobject_cast<QWidget *>(AWatched);
+    QWidget *beneath = GetPopupTopForm();
+    if (!widget || !beneath || widget->window() != beneath)
+        return false;
+    switch (AEvent->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: FKeysToPopover = false; return false;
+    case QEvent::FocusIn:
+        if (static_cast<QFocusEvent *>(AEvent)->reason() == Qt::MouseFocusReason)
+            FKeysToPopover = false;
+        return false;
+    case QEvent::ShortcutOverride:
+        // No shortcut of the window beneath fires on it either.
+        AEvent->accept();
+        return true;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        activateWindow();
+        QWidget *target = focusWidget();
+        if (!target) {
+            FormShow();
+            target = focusWidget();
+        }
+        if (!target)
+            target = this;
+        const auto *key = static_cast<QKeyEvent *>(AEvent);
+        QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
+                       key->nativeModifiers(), key->text(), key->isAutoRepeat(), ushort(key->count()));
+        QApplication::sendEvent(target, &copy);
+        return true;
+    }
+    default: return false;
+    }
 }
 
 // ---- Layout and sizes ----------------------------------------------------------------

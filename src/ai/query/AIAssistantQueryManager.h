@@ -159,6 +159,7 @@ protected:
     void showEvent(QShowEvent *AEvent) override;
     void hideEvent(QHideEvent *AEvent) override;
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
+    bool RedirectKeyFromBeneath(QObject *AWatched, QEvent *AEvent);
     void resizeEvent(QResizeEvent *AEvent) override;
     void keyPressEvent(QKeyEvent *AEvent) override;
     void ApplyBorderStyle() override;
@@ -209,6 +210,9 @@ private:
     void *FDefaultQueryHandle = nullptr;
     TAIAssistantQueryManagerPage FPage = aqmpUnknown;
     bool FPrepareShowDone = false;
+    // Set at every showing, cleared by a press in the window beneath: until
+    // then what is typed is for the popover.
+    bool FKeysToPopover = false;
     QPointer<TAIAssistantQueryDesignForm> FQueryDesign;
     QHash<void *, QPointer<TAIAssistantQueryDesignForm>> FQueryDesignDict;
     void *FQueryHandleToBeSelected = nullptr;

@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -131,7 +132,90 @@ void TAIAssistantQueryAttachButton::ShowDescription()
 {
     if (hiDescription->HintWindow() || hiDescription->Description.isEmpty())
         return;
-    hiDescription->ShowHint(mapToGlobal(rect().center()));
+    FHintPoint = mapToGlobal(rect().center());
+    hiDescription->ShowHint(FHintPoint);
+    WatchPointer(true);
+}
+
+// A click can make the chip wider and wrap the row, so the chip leaves the
+// pointer without the pointer moving, and the next press lands on another
+// chip: no leave comes for this one then. While its balloon is up the chip
+// therefore follows the pointer itself, over the whole application.
+void TAIAssistantQueryAttachButton::WatchPointer(bool AOn)
+{
+    if (AOn == FWatching)
+        return;
+    FWatching = AOn;
+    if (AOn)
+        qApp->installEventFilter(this);
+    else
+        qApp->removeEventFilter(this);
+}
+
+void TAIAssistantQueryAttachButton::FollowPointer()
+{
+    if (!hiDescription->HintWindow()) {
+        WatchPointer(false);
+        return;
+    }
+    const QRect onScreen(mapToGlobal(QPoint(0, 0)), size());
+    if (!isVisible() || !onScreen.contains(FPointer)) {
+        hiDescription->HideHint();
+        WatchPointer(false);
+        return;
+    }
+    // Still under the pointer, but perhaps somewhere else: the balloon
+    // points at the chip where it stands now.
+    const QPoint centre = mapToGlobal(rect().center());
+    if (FHintPoint != centre) {
+        hiDescription->HideHint();
+        FHintPoint = centre;
+        hiDescription->ShowHint(centre);
+    }
+}
+
+bool TAIAssistantQueryAttachButton::eventFilter(QObject *AWatched, QEvent *AEvent)
+{
+    switch (AEvent->type()) {
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        // Seen by the window first, whichever widget gets it after.
+        if (AWatched->isWindowType()) {
+            FPointer = static_cast<QMouseEvent *>(AEvent)->globalPosition().toPoint();
+            FollowPointer();
+        }
+        break;
+    case QEvent::Leave:
+        // The pointer left the chip's window.
+        if (QWindow *own = window()->windowHandle(); own && AWatched == own) {
+            hiDescription->HideHint();
+            WatchPointer(false);
+        }
+        break;
+    case QEvent::Move:
+    case QEvent::Resize:
+        // The panel holding the chips moves when the rows change.
+        if (auto *widget = qobject_cast<QWidget *>(AWatched); widget && widget->isAncestorOf(this))
+            FollowPointer();
+        break;
+    default: break;
+    }
+    return false;
+}
+
+void TAIAssistantQueryAttachButton::moveEvent(QMoveEvent *AEvent)
+{
+    TRoundedPanel::moveEvent(AEvent);
+    if (hiDescription->HintWindow())
+        FollowPointer();
+}
+
+void TAIAssistantQueryAttachButton::resizeEvent(QResizeEvent *AEvent)
+{
+    TRoundedPanel::resizeEvent(AEvent);
+    if (hiDescription->HintWindow())
+        FollowPointer();
 }
 
 void TAIAssistantQueryAttachButton::DrawCaption(QPainter &APainter)
@@ -162,6 +246,7 @@ void TAIAssistantQueryAttachButton::SetupControls()
 void TAIAssistantQueryAttachButton::enterEvent(QEnterEvent *AEvent)
 {
     TRoundedPanel::enterEvent(AEvent);
+    FPointer = AEvent->globalPosition().toPoint();
     SetupControls();
     ShowDescription();
 }
@@ -170,6 +255,7 @@ void TAIAssistantQueryAttachButton::leaveEvent(QEvent *AEvent)
 {
     TRoundedPanel::leaveEvent(AEvent);
     hiDescription->HideHint();
+    WatchPointer(false);
 }
 
 // The chip keeps its press: it is clicked, never a handle that drags the
@@ -178,12 +264,14 @@ void TAIAssistantQueryAttachButton::mousePressEvent(QMouseEvent *AEvent)
 {
     TRoundedPanel::mousePressEvent(AEvent);
     AEvent->accept();
+    FPointer = AEvent->globalPosition().toPoint();
 }
 
 void TAIAssistantQueryAttachButton::mouseReleaseEvent(QMouseEvent *AEvent)
 {
     TRoundedPanel::mouseReleaseEvent(AEvent);
     AEvent->accept();
+    FPointer = AEvent->globalPosition().toPoint();
     if (rect().contains(AEvent->position().toPoint()))
         SetChecked(!FChecked);
 }

@@ -77,8 +77,18 @@ protected:
     void mouseReleaseEvent(QMouseEvent *AEvent) override;
     void enterEvent(QEnterEvent *AEvent) override;
     void leaveEvent(QEvent *AEvent) override;
+    void moveEvent(QMoveEvent *AEvent) override;
+    void resizeEvent(QResizeEvent *AEvent) override;
+    bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 
 private:
+    // The balloon stays only while the pointer is over the chip where the
+    // chip is now; a chip that moved keeps it at its new place.
+    void FollowPointer();
+    void WatchPointer(bool AOn);
+    bool FWatching = false;
+    QPoint FHintPoint; // where the balloon was last shown
+    QPoint FPointer;   // where the pointer was last seen, on the screen
     bool FChecked = false;
     QString FWarning;
     QString FHint;
