@@ -1,4 +1,5 @@
 #include "ChartsDataSourceDesignForm.h"
+#include "OverlayDialog.h"
 #include "SearchBoxImages.h"
 #include "SourceTreeOpenedLevels.h"
 
@@ -617,6 +618,10 @@ void TChartsDataSourceDesignForm::CompletePrepareShow()
     // The right pane: the data source's property panel, and what uses it.
     CreatePropertyPanel();
     FetchUsedByRelations();
+    // An error of the first read may have come before the design was loaded:
+    // the overlay's picture of what lies beneath it is taken again.
+    if (IsShowingOverlayDialog())
+        FOverlayDialog->Invalidate();
     if (vtSource->topLevelItemCount() > 0)
         vtSource->setCurrentItem(vtSource->topLevelItem(0));
     if (vtSource->isVisible())

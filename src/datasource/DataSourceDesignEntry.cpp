@@ -254,7 +254,12 @@ QList<QAction *> TChartsDataSourceDesignForm::ObtainViewActionClients()
 void TChartsDataSourceDesignForm::ShowOverlayDialog(const QString &title, const QString &msg, int iconID,
                                                     const QString &AButtonCaption, std::function<void()> AButtonOnClick)
 {
-    ShowDesignerOverlay(this, FOverlayDialog, title, msg, iconID, AButtonCaption, std::move(AButtonOnClick),
+    // The overlay blocks the design, not the panes beside it: a source that
+    // cannot be read is mended from the source tree (another connection, the
+    // connection recreated in the workspace), and the properties stay
+    // readable. Panes left uncovered also paint live, never as the picture
+    // the overlay took of them before they were filled.
+    ShowDesignerOverlay(plClient, FOverlayDialog, title, msg, iconID, AButtonCaption, std::move(AButtonOnClick),
                         [this] { CloseOverlayDialog(); });
 }
 

@@ -14,6 +14,8 @@
 #include "KorInterface.h"
 #include "WorkspaceActions.h"
 #include "ZelmoraThreadCenter.h"
+#include "CMServer.h"
+#include "CMServerSettings.h"
 
 #include <QApplication>
 #include <QFile>
@@ -219,6 +221,50 @@ TEST_F(LostConnectionHintTest, ANotFoundConnectionsHintTellsTheSettingsItWasSave
     ASSERT_NO_FATAL_FAILURE(save());
     ASSERT_NO_FATAL_FAILURE(reopen());
     expectEveryHint("saved again without the connections");
+}
+
+// A connection that ran on a profile of its own is kept as it ran: lost,
+// its hint tells the profile's settings, and the node names the profile
+// after the connection's name as it did while the project had it.
+TEST_F(LostConnectionHintTest, ANotFoundConnectionTellsTheProfileItRanOn)
+{
+    const LinkedCase &linked = cases()[1]; // PostgreSQL on reports.example
+    void *connection = linkNewConnection(linked);
+    ASSERT_NE(connection, nullptr);
+    auto *server = dynamic_cast<TCMServer *>(ObtainCMBaseByHandle(connection, true));
+    ASSERT_NE(server, nullptr);
+    {
+        TCMAccessBracket bracket(*server, TCMAccessBracket::ReadWrite);
+        void *profile = server->addServerSettingProfile();
+        auto *staging = dynamic_cast<TCMServerSettings *>(profile ? ObtainCMBaseByHandle(profile, true) : nullptr);
+        ASSERT_NE(staging, nullptr);
+        {
+            TCMAccessBracket settings(*staging, TCMAccessBracket::ReadWrite);
+            staging->setName(QStringLiteral("Staging"));
+            staging->setHostname(QStringLiteral("127.0.0.1"));
+            staging->setUsername(QStringLiteral("stage"));
+        }
+        server->setActiveServerSettings(profile);
+    }
+    ASSERT_NO_FATAL_FAILURE(save());
+    QFile file(savedPath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(file.readAll().contains(Password));
+    file.close();
+    ASSERT_TRUE(facade.deleteObject(connection, false, ForeignKeyChecksTypeDefault));
+
+    for (const char *when : {"opened", "saved again without the connection"}) {
+        ASSERT_NO_FATAL_FAILURE(reopen());
+        std::string why;
+        EXPECT_EQ(lostConnectionHint(linked.dataSource, why).toStdString(), "Host: 127.0.0.1\nUser Name: stage")
+            << when << " " << why;
+        TChartsDataSourceDesignForm *form = forms.last();
+        ASSERT_NE(form->DanglingSectionNode(), nullptr);
+        const auto *node = static_cast<TSourceTreeNode *>(form->DanglingSectionNode()->child(0));
+        EXPECT_EQ(node->text(0).toStdString(), std::string("conn of ") + linked.dataSource) << when;
+        EXPECT_EQ(node->Data.Description.toStdString(), "- Staging") << when;
+        ASSERT_NO_FATAL_FAILURE(save());
+    }
 }
 
 // What the file kept of a lost connection tells the user what it was, and

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <mutex>
+#include <shared_mutex>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -407,6 +408,36 @@ void activateHeldSettingsLocked(KorObject &server)
         if (auto *handle = std::get_if<HandleRef>(properties.change(number)))
             handle->handle = settings;
     }
+}
+
+std::shared_ptr<KorObject> defaultsBesideKeptProfile(KorObject &server)
+{
+    std::optional<System> system;
+    {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        const auto *held = server.properties().findAs<ObjectElements>(ServerProp::HeldSettings);
+        const auto *name = held && !held->empty() && held->front()
+                               ? held->front()->properties().findAs<StoredText>(SettingsProp::Name)
+                               : nullptr;
+        // Read back, settings are named after their connection unless they
+        // were a profile's.
+        const auto *own = server.properties().findAs<StoredText>(ServerProp::Name);
+        if (!name || name->bytes.empty() || (own && own->bytes == name->bytes))
+            return nullptr;
+        system = systemOfServerType(server.type());
+    }
+    return system ? makeSettings(*system, &server) : nullptr;
+}
+
+void runOnKeptProfileLocked(KorObject &server, const std::shared_ptr<KorObject> &defaults)
+{
+    PropertySet &properties = server.properties();
+    auto *held = std::get_if<ObjectElements>(properties.change(ServerProp::HeldSettings));
+    auto *handle = std::get_if<HandleRef>(properties.change(ServerProp::DefaultSettings));
+    if (!defaults || !held || !handle)
+        return;
+    held->push_back(defaults);
+    handle->handle = defaults.get();
 }
 
 } // namespace korlib::servers

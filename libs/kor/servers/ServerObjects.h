@@ -28,6 +28,7 @@ namespace korlib::servers {
 // per-system numbers of the program's classes.
 namespace ServerProp {
 enum : std::int32_t {
+    Name = 0,
     ActiveSettings = 10,  // handle of the active settings object
     DefaultSettings = 11, // handle of the default settings object, held in HeldSettings
     Profiles = 12,        // the saved settings profiles
@@ -128,5 +129,13 @@ void holdDefaultSettingsLocked(KorObject &server, const std::shared_ptr<KorObjec
 // settings only: they become its default and its active settings (none
 // without held settings). The caller holds the store's lock exclusively.
 void activateHeldSettingsLocked(KorObject &server);
+// Of a connection made from what a data source kept of one that ran on a
+// named profile: empty default settings of its system, for it to run on the
+// kept profile beside them (nothing when its held settings name no
+// profile). Called without the store's lock.
+std::shared_ptr<KorObject> defaultsBesideKeptProfile(KorObject &server);
+// Holds defaults as the server's default settings; its active settings stay
+// the kept profile's. The caller holds the store's lock exclusively.
+void runOnKeptProfileLocked(KorObject &server, const std::shared_ptr<KorObject> &defaults);
 
 } // namespace korlib::servers

@@ -70,6 +70,9 @@ struct CopySource {
         for (const ObjectCopy::Property &property : copy.properties)
             visit(property.number, property.value);
     }
+    // A copy holds its settings, never a handle to the ones in use.
+    static const ObjectCopy *activeSettings(const ObjectCopy &) { return nullptr; }
+    static const ObjectCopy *defaultSettings(const ObjectCopy &) { return nullptr; }
 };
 
 struct LiveSource {
@@ -89,6 +92,19 @@ struct LiveSource {
     template <class Visit> static void forEachProperty(const KorObject &object, Visit visit)
     {
         object.properties().forEach(visit);
+    }
+    static const KorObject *activeSettings(const KorObject &server)
+    {
+        return settingsAt(server, dbtree::ServerProp::Settings);
+    }
+    static const KorObject *defaultSettings(const KorObject &server)
+    {
+        return settingsAt(server, dbtree::ServerProp::DefaultSettings);
+    }
+    static const KorObject *settingsAt(const KorObject &server, std::int32_t number)
+    {
+        const auto *handle = server.properties().findAs<HandleRef>(number);
+        return handle ? static_cast<const KorObject *>(handle->handle) : nullptr;
     }
 };
 
@@ -203,7 +219,7 @@ public:
                 Members list(*this, '[');
                 Source::forEachElement(object, number, [&](const Object &server) {
                     list.item();
-                    this->server(server, depth + 2);
+                    this->server(server, depth + 2, false, number == DataSourceProp::LinkedServerSettings);
                 });
                 list.close();
             }
@@ -213,7 +229,10 @@ public:
         flush(false);
     }
 
-    void connection(const Object &server) { this->server(server, 1); }
+    // What a data source keeps of a connection of the project is what the
+    // connection ran on: the settings of its active profile, that profile's
+    // name with them.
+    void connection(const Object &server) { this->server(server, 1, true); }
 
 private:
     // The members of an object or the items of a list being written, with
@@ -397,7 +416,10 @@ private:
         out.close();
     }
 
-    void server(const Object &server, int depth)
+    // active: the settings the connection runs on (its active profile)
+    // instead of its default ones. linked: what a data source keeps of a
+    // connection of the project, which names the profile it ran on.
+    void server(const Object &server, int depth, bool active = false, bool linked = false)
     {
         const std::uint32_t type = Source::type(server);
         Members out(*this);
@@ -417,11 +439,23 @@ private:
             m_text += std::to_string(number ? *number : 0);
             file.close();
         }
-        const Object *settings = nullptr;
+        const Object *settings = active ? Source::activeSettings(server) : nullptr;
         Source::forEachElement(server, dbtree::ServerProp::HeldSettings, [&](const Object &held) {
             if (!settings)
                 settings = &held;
         });
+        if (settings && (active || linked)) {
+            const std::string profile = textOf(*settings, dbtree::SettingsProp::ProfileName);
+            // Live, the connection's own default settings are no profile
+            // whatever their name; kept, the settings are named after the
+            // connection unless they were a profile's.
+            const bool onProfile = active ? settings != Source::defaultSettings(server)
+                                          : profile != textOf(server, dbtree::ServerProp::Name);
+            if (onProfile && !profile.empty()) {
+                out.key(ProfileKey);
+                json::writeQuoted(m_text, profile);
+            }
+        }
         if (settings)
             this->settings(out, type, *settings);
         out.close();

@@ -80,7 +80,7 @@ bool readsMember(std::string_view name)
             "format", "formatVersion", "id", "chartTheme", "objects", "kind", "type", "properties",
             filetext::ConnectionsKey, filetext::LinkedSettingsKey, "name", "connType", "importedFile", "source", filetext::SavePasswordKey, filetext::EncryptedKey,
             filetext::SshTunnelKey, filetext::UseHttpKey, filetext::SshTunnelPortKey, filetext::SshTunnelMethodKey,
-            filetext::SettingsKey};
+            filetext::SettingsKey, filetext::ProfileKey};
         for (const auto &[setting, key] : filetext::ServerAddressKeys)
             known.insert(key);
         for (const auto &[number, key] : filetext::SshTunnelTextKeys)

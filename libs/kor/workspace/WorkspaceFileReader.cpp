@@ -421,6 +421,13 @@ private:
             }
             if (const json::Value *kept = in.member(SettingsKey); kept && !otherSettings(*kept, *system, settings))
                 return false;
+            // The settings carry the connection's name, or the profile's
+            // they were kept of, and no other.
+            const std::string profile = member(ProfileKey);
+            std::erase_if(settings.properties, [](const ObjectCopy::Property &property) {
+                return property.number == dbtree::SettingsProp::ProfileName;
+            });
+            putText(settings, dbtree::SettingsProp::ProfileName, profile.empty() ? name->text : profile);
             sortProperties(settings);
             ObjectCopy::Property held;
             held.number = dbtree::ServerProp::HeldSettings;

@@ -83,6 +83,10 @@ inline constexpr std::pair<servers::Setting, const char *> ServerAddressKeys[] =
 // number, as the file keeps the objects it has no names for.
 inline constexpr const char *SettingsKey = "settings";
 
+// Of a connection that a data source links and that ran on a profile of its
+// own: that profile's name (its settings are the ones kept).
+inline constexpr const char *ProfileKey = "profile";
+
 // Whether the property of an object of type is a secret: a file never
 // holds one, whichever way it is kept. The passwords the user keeps for a
 // workspace's connections are in the user's own settings (KeptPasswords.h).

@@ -978,6 +978,12 @@ std::vector<SourceServer> WorkspaceService::sourceServers(KorObject *dataSource)
         const std::optional<ObjectCopy> copy = known[i] ? forms::copyOf(known[i].get()) : std::nullopt;
         made.push_back(copy ? forms::make(*copy, dataSource) : ObjectStore::create(Server_UNKNOWN, dataSource));
     }
+    // One that ran on a profile of its own tells that profile, as it did in
+    // the project.
+    std::vector<std::shared_ptr<KorObject>> defaults;
+    for (const std::shared_ptr<KorObject> &server : made)
+        defaults.push_back(server->type() != Server_UNKNOWN ? korlib::servers::defaultsBesideKeptProfile(*server)
+                                                            : nullptr);
     {
         std::unique_lock store(ObjectStore::instance().lock());
         ObjectElements *dangling = listValue(*dataSource, DataSourceProp::DanglingServers);
@@ -985,8 +991,10 @@ std::vector<SourceServer> WorkspaceService::sourceServers(KorObject *dataSource)
         for (std::size_t i = 0; i < made.size(); ++i) {
             setTextValue(*made[i], dbtree::ServerProp::Name, missing[i]);
             setTextValue(*made[i], dbtree::ServerProp::DisplayName, missing[i]);
-            if (made[i]->type() != Server_UNKNOWN)
+            if (made[i]->type() != Server_UNKNOWN) {
                 korlib::servers::activateHeldSettingsLocked(*made[i]);
+                korlib::servers::runOnKeptProfileLocked(*made[i], defaults[i]);
+            }
             // The tables read through the lost connection remember its
             // database system where the file kept it: whatever takes its
             // place must read them the same way.
