@@ -796,6 +796,27 @@ TEST_F(AIFillWindowTest, TheLoadingAndErrorBarsHaveThePopoversFace)
     }
 }
 
+// The request form takes the popover's face in either theme: beside its
+// title and between its rows nothing else is painted.
+TEST_F(AIFillWindowTest, TheRequestFormHasThePopoversFace)
+{
+    for (const auto &[theme, face] : {std::pair{themeWindows, TColor(0xF9F9F9)}, std::pair{themeDark, TColor(0x303030)}}) {
+        SCOPED_TRACE(theme == themeDark ? "dark" : "light");
+        ZelmoraOptions.ZelmoraTheme = theme;
+        openManager();
+        TAIAssistantQueryDesignForm_TableView *request = fillForm();
+        ASSERT_NE(request, nullptr);
+        ASSERT_TRUE(request->isVisible());
+        const QImage shot = request->grab().toImage();
+        EXPECT_EQ(shot.pixelColor(1, 1), ColorToQColor(face));
+        EXPECT_EQ(shot.pixelColor(request->width() - 2, request->height() / 2), ColorToQColor(face));
+        manager->hide();
+        manager->Free();
+        manager = nullptr;
+        QCoreApplication::processEvents();
+    }
+}
+
 // In the dark theme both viewers of the result draw dark cells with light
 // text, as the table behind them does.
 TEST_F(AIFillWindowTest, TheViewersOfTheResultAreDarkInTheDarkTheme)

@@ -4,6 +4,7 @@
 #include "AIAssistantComboBox.h"
 #include "AIAssistantQueryManager.h"
 #include "AIAssistantQueryPanelTableView.h"
+#include "AIAssistantQueryWidgets.h"
 #include "CCZelmora.h"
 #include "CMAIAssistantQuery.h"
 #include "CONotificationCenter.h"
@@ -962,6 +963,17 @@ void TAIAssistantQueryDesignForm_TableView::resizeEvent(QResizeEvent *AEvent)
 {
     TAIAssistantQueryDesignForm::resizeEvent(AEvent);
     SetupControls();
+}
+
+void TAIAssistantQueryDesignForm_TableView::ApplyTheme()
+{
+    TAIAssistantQueryDesignForm::ApplyTheme();
+    // The form and its field bubbles take the popover's face; the dark
+    // form colour would stand out as a grey box inside it.
+    const TColor panel = CurrentTheme() == themeDark ? TColor(0x303030) : TColor(0xF9F9F9);
+    for (QWidget *control : {static_cast<QWidget *>(this), plTargetBubble, plSourceBubble})
+        if (control)
+            AIQueryPaintBackground(control, panel);
 }
 
 void TAIAssistantQueryDesignForm_TableView::keyPressEvent(QKeyEvent *AEvent)

@@ -131,6 +131,7 @@ public:
                                         void *CCUserInfo, void *UIUserInfo);
 
 protected:
+    void ApplyTheme() override;
     void keyPressEvent(QKeyEvent *AEvent) override;
     void resizeEvent(QResizeEvent *AEvent) override;
 
