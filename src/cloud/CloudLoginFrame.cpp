@@ -832,7 +832,13 @@ void TCloudLoginFrame::CancelAcceptTerms()
 
 void TCloudLoginFrame::SignInCancel()
 {
+    // The abandoned sign-in gives the page back: nothing is in progress any
+    // more, so the inputs and both sign-in buttons must work again.
+    FAuthActionInProgress = false;
+    FSignInRequested = false;
+    StopTimers();
     RefreshControls();
+    SetControlsEnabled(true);
     Focus(edSignInID);
     void *cloud = CloudHandle();
     Start([cloud] {

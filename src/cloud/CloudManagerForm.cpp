@@ -41,7 +41,24 @@ using namespace libkorInterface;
 
 namespace {
 
-enum : int { KindRole = Qt::UserRole + 1, CloudRole, AttentionRole };
+enum : int { KindRole = Qt::UserRole + 1, CloudRole };
+
+TCMCloud *cloudOf(const QModelIndex &index)
+{
+    return reinterpret_cast<TCMCloud *>(index.data(CloudRole).value<quintptr>());
+}
+
+// A cloud needs the user while its storage notice is unread, it is under
+// maintenance or its sign-in expired. Asked at every paint: these change
+// while the window is open, and the dot must follow at the next repaint.
+bool NeedsAttention(const TCMCloud *cloud)
+{
+    if (!cloud)
+        return false;
+    return !cloud->FUsageExceedHistoryRead_Cache || cloud->FUnderMaintenance_Cache ||
+           (CoreFacade && (CoreFacade->zelmoraSyncIsExpired(cloud->FCloudInstanceUUID_Cache) ||
+                           CoreFacade->zelmoraSyncIsUnderMaintenance(cloud->FCloudInstanceUUID_Cache)));
+}
 
 // Draws the red dot of a cloud that needs the user at the right end of its
 // row; the text ends before the dot.
@@ -50,7 +67,7 @@ public:
     using QStyledItemDelegate::QStyledItemDelegate;
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
-        if (!index.data(AttentionRole).toBool()) {
+        if (!NeedsAttention(cloudOf(index))) {
             QStyledItemDelegate::paint(painter, option, index);
             return;
         }
@@ -106,6 +123,12 @@ TCloudManagerURIDialog &uriDialog()
     return dialog;
 }
 
+TCloudManagerUserInfoChanged &userInfoChanged()
+{
+    static TCloudManagerUserInfoChanged changed;
+    return changed;
+}
+
 // The menu items in order; an empty name is a separator.
 const char *const MenuItems[] = {"acNewCloud", "acNewCloudWithURI", "acEditCloud",  "acRemoveCloud",
                                  "N1",         "acCopyCloudURI",    "N2",           "acRenameCloud",
@@ -149,7 +172,8 @@ void TCloudManagerForm::FormCreate()
              {"ContextObjectListCached", "ZwsSigningIn", "ZwsSignedIn", "ZwsSignInFailed", "ZwsSigningOut",
               "ZwsSignedOut", "ZwsSignOutCancelled", "ZwsShowVerifyEmailRequired",
               "ZwsShowFirstTimePasswordUpdateRequired", "ZwsShowPasswordUpdateRequired",
-              "ZwsShowBrowserWithURLRequired", "ZwsSignInExpired", "ZwsMaintenance", "ZwsMaintenanceEnded"})
+              "ZwsShowBrowserWithURLRequired", "ZwsSignInExpired", "ZwsMaintenance", "ZwsMaintenanceEnded",
+              "RequestOpenCloudManager"})
             NotificationCenter->addObserver(this, this, QStringLiteral("On") + QLatin1String(name),
                                             QLatin1String(name), nullptr, nullptr);
     }
@@ -487,15 +511,8 @@ void TCloudManagerForm::UpdateNodeAppearance(QTreeWidgetItem *node)
         node->setIcon(0, icon);
     } else
         node->setIcon(0, QIcon());
-    // The attention mark of a cloud that needs the user.
-    if (TCMCloud *cloud = cloudOf(node)) {
-        const bool attention =
-            !cloud->FUsageExceedHistoryRead_Cache || cloud->FUnderMaintenance_Cache ||
-            (CoreFacade && (CoreFacade->zelmoraSyncIsExpired(cloud->FCloudInstanceUUID_Cache) ||
-                            CoreFacade->zelmoraSyncIsUnderMaintenance(cloud->FCloudInstanceUUID_Cache)));
-        node->setData(0, AttentionRole, attention);
+    if (cloudOf(node))
         node->setToolTip(0, node->text(0));
-    }
 }
 
 // ---- Selection and panels
@@ -841,18 +858,21 @@ void TCloudManagerForm::SetUsageExceedHistoryAsRead(TCloudPanel *panel)
         CoreFacade->zelmoraSyncSetUsageExceedHistoryAsRead(cloud->FCCHandle, nullptr);
         RefetchObjectProperties(cloud);
         ThreadCenter->Queue([panel, formID] {
+            if (userInfoChanged())
+                userInfoChanged()();
             if (IsFormAlive(formID))
                 panel->RefreshUsageWarning();
         });
     });
 }
 
-void TCloudManagerForm::closeEvent(QCloseEvent *event)
+// Every way out (Close, Escape, the title bar, a modal result) passes here.
+void TCloudManagerForm::FormClose(TCloseAction &Action)
 {
+    TBaseForm::FormClose(Action);
     for (TCloudPanel *panel : std::as_const(FCloudPanelDictionary))
         if (panel->isVisible() && panel->CMCloud() && !panel->CMCloud()->FUsageExceedHistoryRead_Cache)
             SetUsageExceedHistoryAsRead(panel);
-    TBaseForm::closeEvent(event);
 }
 
 // ---- Keyboard: the window sees every key of its controls first.
@@ -1019,9 +1039,29 @@ void TCloudManagerForm::OnZwsMaintenanceEnded(QObject *o, const QString &n, void
     OnZwsSignInExpired(o, n, s, ccUserInfo, u);
 }
 
+void TCloudManagerForm::OnRequestOpenCloudManager(QObject *, const QString &, void *subject, void *ccUserInfo, void *)
+{
+    if (!ThreadCenter)
+        return;
+    const QString username = ccUserInfo && CoreFacade
+                                 ? CoreFacade->variantMapGetString(ccUserInfo, QStringLiteral("username"))
+                                 : QString();
+    const quint32 formID = FormID();
+    QPointer<TCloudManagerForm> self(this);
+    ThreadCenter->Queue([formID, self, subject, username] {
+        if (!self || !IsFormAlive(formID))
+            return;
+        self->FCMCloudHandleToBeSelected = subject;
+        self->FCloudUsernameToBeSet = username;
+        self->SelectCloudByHandle(subject);
+    });
+}
+
 // ---- Opening
 
 void SetCloudManagerURIDialog(TCloudManagerURIDialog dialog) { uriDialog() = std::move(dialog); }
+
+void SetCloudManagerUserInfoChanged(TCloudManagerUserInfoChanged changed) { userInfoChanged() = std::move(changed); }
 
 void ShowCloudManager(QWidget *owner, void *cloudHandle, const QString &username)
 {

@@ -82,11 +82,15 @@ public:
     Q_INVOKABLE void OnZwsSignInExpired(QObject *, const QString &, void *, void *ccUserInfo, void *);
     Q_INVOKABLE void OnZwsMaintenance(QObject *, const QString &, void *, void *ccUserInfo, void *);
     Q_INVOKABLE void OnZwsMaintenanceEnded(QObject *, const QString &, void *, void *ccUserInfo, void *);
+    // Another part of the program asks for a cloud's page, with a user name
+    // for its sign-in box.
+    Q_INVOKABLE void OnRequestOpenCloudManager(QObject *, const QString &, void *subject, void *ccUserInfo, void *);
 
 protected:
     void FormCreate() override;
     void FormShow() override;
     void FormDestroy() override;
+    void FormClose(TCloseAction &Action) override;
     void ApplyTheme() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -126,7 +130,6 @@ private:
     void UpdatePushSyncForSelectedCloud();
     // The panel's cloud has an unread storage notice: the user saw it.
     void SetUsageExceedHistoryAsRead(TCloudPanel *panel);
-    void closeEvent(QCloseEvent *event) override;
     TCMCloud *SelectedCloud() const;
     // Queues step for the node of the cloud behind handle, looked up on the
     // main thread; nothing when the window is gone.
@@ -165,3 +168,9 @@ void ShowCloudManager(QWidget *owner, void *cloudHandle = nullptr, const QString
 // On-Prem Server with URI" stays disabled.
 using TCloudManagerURIDialog = std::function<void(QWidget *owner, const QString &caption)>;
 void SetCloudManagerURIDialog(TCloudManagerURIDialog dialog);
+
+// Told on the main thread when the window has marked a cloud's storage
+// notice read, so that the program's cloud user information follows;
+// registered at start-up.
+using TCloudManagerUserInfoChanged = std::function<void()>;
+void SetCloudManagerUserInfoChanged(TCloudManagerUserInfoChanged changed);

@@ -221,6 +221,29 @@ TEST_F(LoginFrameTest, TheUsersCancelOfTheBrowserWaitCancelsTheSignIn)
     EXPECT_EQ(started, 1) << "the cancel goes to the core library";
 }
 
+// Cancelling the browser wait hands the page back to the user: the inputs
+// are usable again and the Google button starts a new sign-in.
+TEST_F(LoginFrameTest, AfterACancelledBrowserSignInTheGoogleButtonSignsInAgain)
+{
+    frame.resize(700, 600);
+    frame.show();
+    QTimer::singleShot(0, &frame, [this] {
+        ASSERT_NE(frame.WaitingDialog(), nullptr);
+        QTest::mouseClick(frame.WaitingDialog()->btCancel, Qt::LeftButton);
+    });
+    frame.DoShowBrowser(QString());
+    ASSERT_EQ(cancelled, 1);
+    EXPECT_FALSE(frame.AuthActionInProgress());
+    EXPECT_TRUE(frame.edSignInID->isEnabled());
+    EXPECT_TRUE(frame.edSignInPassword->isEnabled());
+    EXPECT_TRUE(frame.btSignIn->isEnabled());
+    ASSERT_TRUE(frame.btSignInGoogle->isEnabled());
+    const int before = started;
+    frame.btSignInGoogle->show();
+    QTest::mouseClick(frame.btSignInGoogle, Qt::LeftButton);
+    EXPECT_EQ(started, before + 1) << "the Google sign-in starts again";
+}
+
 // With a browser the wait only waits; without one (the desktop takes no
 // web address) it says so and shows the address, which its button copies.
 TEST_F(LoginFrameTest, WithoutABrowserTheWaitShowsTheAddressToOpenAndCopy)
