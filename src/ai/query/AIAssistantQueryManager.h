@@ -116,6 +116,7 @@ public:
     QSize GetMinimumSize();
 
     void PrepareShow() override;
+    void Popup() override;
     void AskAIWithoutDesign(void *AQueryHandle);
     void ResetLastResult();
     void DisableControls();
@@ -209,6 +210,8 @@ private:
     void *FDefaultQueryHandle = nullptr;
     TAIAssistantQueryManagerPage FPage = aqmpUnknown;
     bool FPrepareShowDone = false;
+    // An opening was prepared and its show has not run yet.
+    bool FShowPending = false;
     QPointer<TAIAssistantQueryDesignForm> FQueryDesign;
     QHash<void *, QPointer<TAIAssistantQueryDesignForm>> FQueryDesignDict;
     void *FQueryHandleToBeSelected = nullptr;
