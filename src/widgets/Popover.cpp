@@ -300,7 +300,8 @@ void TPopover::Popup()
     if (FPopupParent) {
         QWidget *top = GetPopupTopForm();
         QWidget *active = QApplication::activeWindow();
-        const bool activeOk = active == this || active == top || qobject_cast<TPopover *>(active);
+        // The arrow is this popover's own window; a platform may activate it.
+        const bool activeOk = active == this || active == FArrow || active == top || qobject_cast<TPopover *>(active);
         if (!FPopupParent->isVisible() || !top || top->isMinimized() || !top->isVisible() || !activeOk) {
             hide();
             return;

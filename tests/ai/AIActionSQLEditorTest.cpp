@@ -10,6 +10,8 @@
 #include "EEAutoCompleteMemo.h"
 #include "EEMemo.h"
 #include "Localization.h"
+#include "VTFilterFrame.h"
+#include "VirtualStringTree.h"
 #include "ZelmoraControls.h"
 #include "libolm.h"
 
@@ -18,6 +20,8 @@
 #include <QEnterEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryFile>
 #include <QTest>
 #include <QTimer>
@@ -1099,6 +1103,93 @@ TEST_F(AIActionSQLEditorWindowTest, RetryShowsTheLoadingPageAtItsOwnHeight)
     EXPECT_TRUE(panel->plLoading->isVisible());
     panel->StopExecution();
     ASSERT_TRUE(pumpUntil([panel] { return panel->State() != aqsLoading; }));
+}
+
+// The editor on a tab of its own: another tab takes the popover away with
+// the editor, and coming back brings it again. Ask AI then still shows the
+// form of each entry the user clicks, never the form the popover last
+// showed; both when the popover was left open and when it was closed.
+TEST_F(AIActionSQLEditorWindowTest, AfterAnotherTabTookThePopoverAwayAskAIShowsTheClickedEntrysForm)
+{
+    LoadLibolm();
+    QTabWidget tabs;
+    EditorWindow window;
+    tabs.addTab(window.form, QStringLiteral("Sales Orders"));
+    tabs.addTab(new QWidget, QStringLiteral("Workspace"));
+    tabs.resize(700, 500);
+    tabs.show();
+    tabs.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&tabs));
+    // A click in the window brings it forward, as the window manager does.
+    const auto bringForward = [&] {
+        tabs.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&tabs));
+    };
+    const auto clickTab = [&](int AIndex) {
+        bringForward();
+        QTabBar *bar = tabs.tabBar();
+        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(AIndex).center());
+        QApplication::processEvents();
+    };
+    const auto askAI = [&] {
+        bringForward();
+        QTest::mouseClick(window.button, Qt::LeftButton, Qt::NoModifier, QPoint(6, window.button->height() / 2));
+    };
+    TAIAssistantQueryManagerForm *manager = nullptr;
+    const auto form = [&] { return manager ? qobject_cast<TAIAssistantQueryDesignForm *>(manager->QueryDesign()) : nullptr; };
+    const auto settled = [&] { return form() && form()->PrepareShowDone() && !form()->Saving() && form()->isVisible(); };
+    const auto selected = [&] {
+        TCMAIAssistantQuery *query = manager->SelectedQuery();
+        return query ? query->FName_Cache : QStringLiteral("Untitled");
+    };
+    askAI();
+    ASSERT_TRUE(pumpUntil([&] {
+        const auto shown = window.form->findChildren<TAIAssistantQueryManagerForm *>();
+        manager = shown.isEmpty() ? nullptr : shown.first();
+        return manager && manager->isVisible() && settled();
+    }));
+    for (const char *name : {"r03", "r05"}) {
+        form()->meRequest->setPlainText(QStringLiteral("request ") + QString::fromLatin1(name));
+        names = {QString::fromLatin1(name)};
+        manager->btSaveClick();
+        ASSERT_TRUE(pumpUntil([&] { return settled() && selected() == QString::fromLatin1(name); }));
+        manager->btNewClick();
+        ASSERT_TRUE(pumpUntil([&] { return settled() && selected() == QStringLiteral("Untitled"); }));
+    }
+    const auto clickRow = [&](const QString &AName) {
+        TVirtualStringTree *tree = manager->vtQuery->VTree;
+        for (int i = 0; i < tree->topLevelItemCount(); ++i)
+            if (tree->topLevelItem(i)->text(0) == AName) {
+                const QRect rect = tree->visualItemRect(tree->topLevelItem(i));
+                QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                  QPoint(rect.left() + 12, rect.center().y()));
+                return;
+            }
+        ADD_FAILURE() << "no entry " << AName.toStdString();
+    };
+    clickRow(QStringLiteral("r05"));
+    ASSERT_TRUE(pumpUntil([&] { return settled() && selected() == QStringLiteral("r05"); }));
+
+    for (const bool closedFirst : {false, true}) {
+        SCOPED_TRACE(closedFirst ? "closed before the tab switch" : "left open over the tab switch");
+        if (closedFirst) {
+            QTest::mouseClick(manager->btClose, Qt::LeftButton);
+            ASSERT_TRUE(pumpUntil([&] { return !manager->isVisible(); }));
+        }
+        clickTab(1);
+        EXPECT_TRUE(pumpUntil([&] { return !manager->isVisible(); }));
+        clickTab(0);
+        QApplication::processEvents();
+        askAI();
+        ASSERT_TRUE(pumpUntil([&] { return manager->isVisible() && settled(); }));
+        for (const char *name : {"r03", "r05", "Untitled", "r03"}) {
+            const QString entry = QString::fromLatin1(name);
+            clickRow(entry);
+            EXPECT_TRUE(pumpUntil([&] { return settled() && selected() == entry; })) << name;
+            const QString request = entry == QStringLiteral("Untitled") ? QString() : QStringLiteral("request ") + entry;
+            EXPECT_EQ(form()->meRequest->toPlainText(), request) << name;
+        }
+    }
 }
 
 } // namespace

@@ -260,10 +260,23 @@ void TAIAssistantQueryManagerForm::PrepareShow()
     Layout();
     vtQuery->beTextFilterChange();
     FPrepareShowDone = true;
+    FShowPending = true;
+}
+
+void TAIAssistantQueryManagerForm::Popup()
+{
+    TPopover::Popup();
+    // A popover that still shows (it came back with its window after a tab
+    // switch, or Ask AI was asked while it was open) gets no show event from
+    // this opening: it takes up the prepared page as a show would, or its
+    // list would select entries beside a form that no longer follows them.
+    if (FShowPending && isVisible())
+        FormShow();
 }
 
 void TAIAssistantQueryManagerForm::FormShow()
 {
+    FShowPending = false;
     if (FPage == aqmpUnknown)
         SetPage(aqmpDesign);
     Layout();

@@ -116,6 +116,7 @@ public:
     QSize GetMinimumSize();
 
     void PrepareShow() override;
+    void Popup() override;
     void AskAIWithoutDesign(void *AQueryHandle);
     void ResetLastResult();
     void DisableControls();
@@ -213,6 +214,8 @@ private:
     // Set at every showing, cleared by a press in the window beneath: until
     // then what is typed is for the popover.
     bool FKeysToPopover = false;
+    // An opening was prepared and its show has not run yet.
+    bool FShowPending = false;
     QPointer<TAIAssistantQueryDesignForm> FQueryDesign;
     QHash<void *, QPointer<TAIAssistantQueryDesignForm>> FQueryDesignDict;
     void *FQueryHandleToBeSelected = nullptr;
