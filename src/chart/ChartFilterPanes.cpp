@@ -511,8 +511,15 @@ void TChartsChartDesignForm::OnChartsObjectDirtyStatusChanged(QObject *, const Q
                                                               void *)
 {
     const quint32 formID = FormID();
-    if (subject != FChartHandle)
+    if (subject != FChartHandle) {
+        // A data source's edit that waits, its Apply and its Discard change
+        // the mark the data-source box gives it.
+        ThreadCenter->Queue([this, formID, subject] {
+            if (IsFormAlive(formID) && subject && cbDataSource->findData(QVariant::fromValue(subject)) >= 0)
+                RefreshDataSourcePendingStatus();
+        });
         return;
+    }
     ThreadCenter->Queue([this, formID] {
         if (IsFormAlive(formID))
             UpdatePendingStatus();

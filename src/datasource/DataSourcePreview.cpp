@@ -11,6 +11,7 @@
 #include "DataSourceCriteria.h"
 #include "DataSourceStatusBar.h"
 #include "FilterNestedListFrame.h"
+#include "JoinDiagram.h"
 #include "ImageLoadFunctions.h"
 #include "KorInterface.h"
 #include "Localization.h"
@@ -754,6 +755,8 @@ void TDataSourcePreview::ApplyPendingApplyStatus(bool toApply, bool toDiscard)
     FInfoStatusPanel->UpdatePendingApplyStatus(message, toApply, toDiscard);
     if (FModeStatusPanel)
         FModeStatusPanel->UpdatePendingApplyStatus(message, toApply, toDiscard);
+    if (TJoinDiagramPane *diagram = FForm->JoinDiagram())
+        diagram->ModeStrip()->UpdatePendingApplyStatus(toApply || toDiscard);
     SetFilterSortProjectionEnabled(toApply || IsRefreshEnabled());
     UpdateFilterSortProjectionToolBarStates();
 }

@@ -59,6 +59,12 @@ void TDataSourceModeStrip::UpdateLiveArchiveStatus(bool live)
     (live ? FLive : FArchive)->setChecked(true);
 }
 
+void TDataSourceModeStrip::UpdatePendingApplyStatus(bool pending)
+{
+    FLive->setEnabled(!pending);
+    FArchive->setEnabled(!pending);
+}
+
 // ---- Pane -----------------------------------------------------------------------------------------------
 
 TJoinDiagramPane::TJoinDiagramPane(QWidget *parent, TDataSourceJoinTree *joinTree)

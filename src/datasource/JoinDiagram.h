@@ -33,6 +33,9 @@ public:
     std::function<void()> OnSetArchive;
     // Checks the button of the mode without raising the events.
     void UpdateLiveArchiveStatus(bool live);
+    // A mode switch reads the rows again, so it is offered only when no edit
+    // waits for Apply or Discard.
+    void UpdatePendingApplyStatus(bool pending);
     QRadioButton *LiveButton() const { return FLive; }
     QRadioButton *ArchiveButton() const { return FArchive; }
 

@@ -8,7 +8,9 @@
 #include "ChartFieldsTree.h"
 #include "ChartsHeaderInfoPanel.h"
 #include "ChartsInfoStatus.h"
+#include "CMChartsDataSource.h"
 #include "CMObject.h"
+#include "StringListTarget.h"
 #include "ColorPickDialog.h"
 #include "ColorPickerForm.h"
 #include "DialogServices.h"
@@ -638,6 +640,52 @@ TEST_F(ChartDesignerNotificationsTest, AMenuActionRunsWithoutTheFormServiceAndAS
     EXPECT_EQ(chartFlag(chart, ChartHideLegendProperty), hidden);
     facade.chartsRunRightClickAction(action);
     EXPECT_EQ(chartFlag(chart, ChartHideLegendProperty), !hidden);
+}
+
+
+// An edit of the chart's data source that waits for its Apply marks the
+// data-source box; once applied the mark goes.
+TEST_F(ChartDesignerNotificationsTest, TheDataSourceBoxMarksAWaitingEditUntilItIsApplied)
+{
+    TChartsChartDesignForm *form = openReady(charts.first());
+    void *dataSource = form->ObtainDataSourceHandle();
+    ASSERT_NE(dataSource, nullptr);
+    QComboBox *combo = form->DataSourceCombo();
+    const QString plain = combo->currentText();
+    ASSERT_FALSE(plain.contains(QStringLiteral("Pending")));
+
+    // The data source's projection editor keeps its first field, as the
+    // user leaves it there, and saves the list.
+    const std::unique_ptr<StringObjectList> offered =
+        facade.chartsWorkspaceFormObtainAllFieldsFromDataSource(service, dataSource);
+    ASSERT_TRUE(offered && offered->Count() > 1);
+    {
+        TCMChartsDataSource source;
+        source.FCCHandle = dataSource;
+        void *projections = nullptr;
+        {
+            TCMAccessBracket bracket(source, TCMAccessBracket::Read);
+            projections = source.Projections();
+        }
+        TCMObject list;
+        list.FCCHandle = projections;
+        TCMAccessBracket bracket(list, TCMAccessBracket::ReadWrite);
+        TCMObject item;
+        item.FCCHandle = list.insertNewObject(0, Projection, -1);
+        ASSERT_NE(item.FCCHandle, nullptr);
+        TCMAccessBracket itemBracket(item, TCMAccessBracket::ReadWrite);
+        item.SetStringProp(ProjectionPropertyFieldName, offered->Strings(0));
+        item.SetBoolProp(ProjectionPropertyEnable, true);
+    }
+    facade.chartsWorkspaceFormDataSourceSaveProjections(service, dataSource);
+    ASSERT_TRUE(facade.chartsWorkspaceFormHasPendingChangesToApply(service, dataSource));
+    EXPECT_TRUE(waitUntil([&] { return combo->currentText().contains(QStringLiteral("Pending")); }))
+        << combo->currentText().toStdString();
+
+    // The data source designer's Apply.
+    ASSERT_TRUE(facade.chartsWorkspaceFormApplyChanges(service, dataSource));
+    EXPECT_TRUE(waitUntil([&] { return combo->currentText() == plain; })) << combo->currentText().toStdString();
+    EXPECT_EQ(form->ObtainDataSourceHandle(), dataSource);
 }
 
 } // namespace

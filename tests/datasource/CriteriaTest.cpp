@@ -10,6 +10,7 @@
 
 #include "ChartsParameterTree.h"
 #include "DarkTheme.h"
+#include "DataEditFrame.h"
 #include "DataSourceStatusBar.h"
 #include "FilterItem.h"
 #include "FilterNestedListFrame.h"
@@ -17,6 +18,7 @@
 #include "PasswordPrompt.h"
 #include "HintPopover.h"
 #include "HintPopoverManager.h"
+#include "JoinDiagram.h"
 #include "Localization.h"
 #include "NestedList.h"
 #include "ProjectionList.h"
@@ -26,6 +28,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QRadioButton>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QImage>
@@ -741,4 +744,67 @@ TEST_F(CriteriaTest, AWaitingEditIsSavedBesideTheAppliedListAndWaitsAgainAfterTh
     ASSERT_TRUE(headerShowsPending(reopened, true));
     pressHeaderApply(reopened);
     EXPECT_EQ(shownRows(reopened), counts.unfiltered);
+}
+
+// A mode switch would read the rows again past the waiting edit: while an
+// edit waits the diagram's Live and Archive take no click, and after Apply
+// they do again.
+TEST_F(CriteriaTest, LiveAndArchiveTakeNoClickWhileAnEditWaits)
+{
+    const SalesOrderRows counts = salesOrderRows();
+    TChartsDataSourceDesignForm *form = openWithGermanyApplied(counts);
+    TDataSourceCriteria *criteria = form->Criteria();
+    TDataSourceModeStrip *strip = form->JoinDiagram()->ModeStrip();
+    const auto archived = [&] {
+        TCMObject source;
+        source.FCCHandle = form->DataSourceHandle();
+        TCMAccessBracket bracket(source, TCMAccessBracket::Read);
+        return source.GetBoolProp(6);
+    };
+    ASSERT_TRUE(headerShowsPending(form, false));
+    EXPECT_TRUE(strip->ArchiveButton()->isEnabled());
+
+    clickFirstTick(criteria);
+    ASSERT_TRUE(headerShowsPending(form, true));
+    EXPECT_FALSE(strip->LiveButton()->isEnabled());
+    EXPECT_FALSE(strip->ArchiveButton()->isEnabled());
+    QTest::mouseClick(strip->ArchiveButton(), Qt::LeftButton);
+    settle(300);
+    EXPECT_FALSE(archived());
+    EXPECT_TRUE(strip->LiveButton()->isChecked());
+    EXPECT_EQ(form->Preview()->InfoStatusPanel()->ApplyButton()->text(), QStringLiteral("Apply and Refresh Data"));
+
+    pressHeaderApply(form);
+    ASSERT_TRUE(headerShowsPending(form, false));
+    EXPECT_TRUE(strip->LiveButton()->isEnabled());
+    EXPECT_TRUE(strip->ArchiveButton()->isEnabled());
+}
+
+// The applied list gives fewer rows than the page shown before reaches: the
+// rows are read from the first page, which exists, instead of a page past
+// the last one that shows none.
+TEST_F(CriteriaTest, ApplyOnALaterPageShowsTheFirstPageOfTheNewRows)
+{
+    const SalesOrderRows counts = salesOrderRows();
+    ASSERT_GT(counts.german, 2u);
+    TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Sales Orders"));
+    form->show();
+    // Pages of half the German orders: the unfiltered rows have many more.
+    const qint32 limit = qint32(counts.german / 2);
+    int shown = form->Preview()->ShownResultCount();
+    facade.chartsWorkspaceFormDataSourcePreviewUpdateUseLimit(service, form->DataSourceHandle(), true, limit);
+    ASSERT_TRUE(waitUntil([&] { return form->Preview()->ShownResultCount() > shown && settled(form); }));
+    TDataEditFrame *viewer = form->Preview()->DataEditFrame();
+    shown = form->Preview()->ShownResultCount();
+    ASSERT_TRUE(waitUntil([&] { return viewer->btLastPage->isEnabled(); }));
+    QTest::mouseClick(viewer->btLastPage, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return form->Preview()->ShownResultCount() > shown && settled(form); }));
+    settle();
+    ASSERT_GT(form->Preview()->ObtainPagingPage(), 3);
+
+    addGermanyCondition(form);
+    pressHeaderApply(form);
+    EXPECT_EQ(form->Preview()->ObtainPagingPage(), 1);
+    EXPECT_EQ(shownRows(form), std::size_t(limit));
+    EXPECT_EQ(viewer->Page, 1);
 }
