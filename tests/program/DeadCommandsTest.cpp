@@ -204,7 +204,14 @@ protected:
             if (!guarded)
                 return QStringLiteral("(gone)");
             TWorkspaceDesignerTabs *tabs = guarded->DesignerTabs();
-            return QStringLiteral("start screen %1, tabs %2, active %3, copied %4, objects %5, sort %6 %7, caption %8")
+            // Undo and Redo themselves: an undo or redo moves the history,
+            // which shows in the two commands as they stand after it, even
+            // where the list has not yet shown the object it took back.
+            const TWorkspaceActions *actions = guarded->WorkspaceActions();
+            const QString history = QStringLiteral("undo %1, redo %2")
+                                        .arg(actions->Action(QStringLiteral("acUndo"))->isEnabled())
+                                        .arg(actions->Action(QStringLiteral("acRedo"))->isEnabled());
+            return QStringLiteral("start screen %1, tabs %2, active %3, copied %4, objects %5, sort %6 %7, caption %8, %9")
                 .arg(guarded->IsStartScreenShown())
                 .arg(tabs->TabCount())
                 .arg(tabs->ActiveTab())
@@ -212,7 +219,8 @@ protected:
                 .arg(guarded->ObjectListFrame()->Objects().size())
                 .arg(int(guarded->ObjectListFrame()->ColumnSort()))
                 .arg(int(guarded->ObjectListFrame()->ColumnSortOrder()))
-                .arg(guarded->windowTitle());
+                .arg(guarded->windowTitle())
+                .arg(history);
         };
     }
 
