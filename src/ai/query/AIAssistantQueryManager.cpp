@@ -270,8 +270,10 @@ void TAIAssistantQueryManagerForm::Popup()
     // switch, or Ask AI was asked while it was open) gets no show event from
     // this opening: it takes up the prepared page as a show would, or its
     // list would select entries beside a form that no longer follows them.
-    if (FShowPending && isVisible())
+    if (FShowPending && isVisible()) {
+        FKeysToPopover = true;
         FormShow();
+    }
 }
 
 void TAIAssistantQueryManagerForm::FormShow()
