@@ -16,6 +16,8 @@
 #include "Localization.h"
 #include "MessageDialogs.h"
 #include "PersonalProfileManageDialog.h"
+#include "ResourcePictures.h"
+#include "UIRoutines.h"
 #include "UsageItem.h"
 #include "ZelmoraRoutines_Pickers.h"
 #include "ZelmoraThreadCenter.h"
