@@ -259,6 +259,10 @@ TEST_F(OperationsTest, AnUndoChosenWhileAPasteOrADeletionRunsWaitsForIt)
             << calledSoFar().join(u' ').toStdString();
         EXPECT_EQ(calledSoFar().join(u' '), QString::fromLatin1(c.what) + QStringLiteral(" undo"));
     }
+    // The last undo's closing step, queued for this thread, runs while the
+    // protocol it belongs to still lives.
+    ThreadCenter->WaitThreadsTerminate();
+    QApplication::processEvents();
 }
 
 TEST_F(OperationsTest, KeysWaitWhileACaptionIsEdited)
