@@ -9,7 +9,6 @@
 #include <QThread>
 #include <QWidget>
 
-#include <algorithm>
 #include <utility>
 
 namespace {
@@ -75,14 +74,11 @@ bool AskPasswordCallback(void *generalInfo, void *passwordInfos)
     return request.IsOK;
 }
 
-// A window enters the list once for every work that holds it, and each end
-// takes one entry away: two works that overlap (an undo ending while a
-// paste begins) never clear each other's hold.
 void BeginCriticalThreadOpen(QObject *AOwner)
 {
     runOnMainThread([AOwner] {
         CriticalThreadOpenForms.removeIf([](const QPointer<QObject> &form) { return !form; });
-        if (isWindow(AOwner))
+        if (isWindow(AOwner) && !inCriticalList(AOwner))
             CriticalThreadOpenForms.append(AOwner);
     });
 }
@@ -92,11 +88,8 @@ void EndCriticalThreadOpen(QObject *AOwner)
     // Only windows ever enter the list, so removing by address is enough and
     // never touches the object itself.
     runOnMainThread([AOwner] {
-        CriticalThreadOpenForms.removeIf([](const QPointer<QObject> &form) { return !form; });
-        const auto entry = std::find_if(CriticalThreadOpenForms.begin(), CriticalThreadOpenForms.end(),
-                                        [AOwner](const QPointer<QObject> &form) { return form.data() == AOwner; });
-        if (entry != CriticalThreadOpenForms.end())
-            CriticalThreadOpenForms.erase(entry);
+        CriticalThreadOpenForms.removeIf(
+            [AOwner](const QPointer<QObject> &form) { return !form || form.data() == AOwner; });
     });
 }
 

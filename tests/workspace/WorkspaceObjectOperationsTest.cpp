@@ -258,11 +258,12 @@ TEST_F(OperationsTest, AnUndoChosenWhileAPasteOrADeletionRunsWaitsForIt)
         EXPECT_TRUE(serveFor(20000, [&] { return calledSoFar().size() == 2; }))
             << calledSoFar().join(u' ').toStdString();
         EXPECT_EQ(calledSoFar().join(u' '), QString::fromLatin1(c.what) + QStringLiteral(" undo"));
+        // The undo's own end and closing step come before the next case (and
+        // before the protocol goes): the window's hold is one mark, which an
+        // end still on its way would take from the next work.
+        ThreadCenter->WaitThreadsTerminate();
+        QApplication::processEvents();
     }
-    // The last undo's closing step, queued for this thread, runs while the
-    // protocol it belongs to still lives.
-    ThreadCenter->WaitThreadsTerminate();
-    QApplication::processEvents();
 }
 
 TEST_F(OperationsTest, KeysWaitWhileACaptionIsEdited)

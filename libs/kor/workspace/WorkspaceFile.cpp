@@ -217,9 +217,10 @@ public:
                     continue;
                 out.key(key);
                 Members list(*this, '[');
+                const bool linked = number == DataSourceProp::LinkedServerSettings;
                 Source::forEachElement(object, number, [&](const Object &server) {
                     list.item();
-                    this->server(server, depth + 2, false, number == DataSourceProp::LinkedServerSettings);
+                    this->server(server, depth + 2, false, linked);
                 });
                 list.close();
             }
