@@ -38,6 +38,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -61,6 +62,40 @@ constexpr int HiddenAIAssistantConfigImage = 600;
 constexpr int AIAssistantHelpImage = 409;
 
 QString colon(const QString &text) { return text + QLatin1Char(':'); }
+
+// A row's caption is as wide as its text, so that what stands beside it
+// keeps its distance from the text itself.
+class TAIRowCaption : public QLabel
+{
+public:
+    using QLabel::QLabel;
+    QSize sizeHint() const override
+    {
+        return {fontMetrics().horizontalAdvance(text()), QLabel::sizeHint().height()};
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+};
+
+// The help icon is its picture alone, as large as the picture: no frame, no
+// padding, so that it stands just where the row places it. Disabled, the
+// picture is blended half into the page, as the theme's other disabled
+// pictures are.
+class TAIHelpPictureButton : public QToolButton
+{
+public:
+    using QToolButton::QToolButton;
+    QSize sizeHint() const override { return iconSize(); }
+    QSize minimumSizeHint() const override { return iconSize(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        if (!isEnabled())
+            painter.setOpacity(0.5);
+        icon().paint(&painter, QRect(QPoint(0, 0), iconSize()), Qt::AlignLeft | Qt::AlignTop, QIcon::Normal);
+    }
+};
 
 } // namespace
 
@@ -139,7 +174,7 @@ void TOptionForm::BuildAIAssistantEditor(QWidget *config, QHBoxLayout *configLay
     grid->setContentsMargins(12, 0, 0, 0);
     int row = 0;
     const auto addField = [&](const QString &caption, QWidget *field, QWidget *extra = nullptr) {
-        auto *label = new QLabel(caption, plAIAssistantConfigClient);
+        auto *label = new TAIRowCaption(caption, plAIAssistantConfigClient);
         // The label's cell is a row of its own, so that the help icon can
         // stand just right of the caption it explains.
         auto *cell = new QHBoxLayout;
@@ -175,9 +210,8 @@ void TOptionForm::BuildAIAssistantEditor(QWidget *config, QHBoxLayout *configLay
     // The program's own eye pictures, in the theme's variant, like every
     // other password box of the window.
     SetupPasswordRevealEdit(apiKey, DefaultImageList16x16());
-    auto *help = new QToolButton;
+    auto *help = new TAIHelpPictureButton;
     help->setObjectName(QStringLiteral("imgAIAssistantHelp"));
-    help->setAutoRaise(true);
     LoadImageFromImageList(il16x16, this, help, AIAssistantHelpImage, true);
     connect(help, &QToolButton::clicked, this, [this] {
         const QString url = AIProviderHelpURL(FEditorProvider);

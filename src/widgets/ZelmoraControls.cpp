@@ -8,8 +8,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QScreen>
 #include <QToolTip>
+#include <QWindow>
 
 #include <cmath>
 
@@ -230,7 +232,8 @@ void TUnderlineTabControl::leaveEvent(QEvent *AEvent)
 namespace {
 
 // The window a hint paints into; it pops above its point when the screen has
-// no room below.
+// no room below. A hint only explains: a click where it stands is for the
+// control beneath.
 class THintWindow : public QWidget
 {
 public:
@@ -240,9 +243,20 @@ public:
           FHint(AHint), FPopsAbove(APopsAbove)
     {
         setAttribute(Qt::WA_ShowWithoutActivating);
-        // A hint only explains: a click on it is for the control beneath.
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_DeleteOnClose);
+    }
+
+    void Pop()
+    {
+        show();
+        // X takes the window's empty input region only once the window is
+        // on screen: set before, the hint still catches the clicks meant
+        // for the control beneath. So it is set again now.
+        if (QWindow *handle = windowHandle()) {
+            handle->setFlag(Qt::WindowTransparentForInput, false);
+            handle->setFlag(Qt::WindowTransparentForInput, true);
+        }
     }
 
 protected:
@@ -252,9 +266,70 @@ protected:
         FHint->PaintHint(painter, rect(), ControlPixelsPerInch(this), FPopsAbove);
     }
 
+    // Where a press still lands on the hint, it goes on to the control
+    // beneath, and so does the rest of its click; the hint then steps aside.
+    void mousePressEvent(QMouseEvent *AEvent) override
+    {
+        if (FBeneath.isNull())
+            FBeneath = WidgetBeneath(AEvent->globalPosition().toPoint());
+        PassOn(AEvent);
+    }
+    void mouseMoveEvent(QMouseEvent *AEvent) override { PassOn(AEvent); }
+    void mouseDoubleClickEvent(QMouseEvent *AEvent) override { PassOn(AEvent); }
+    void mouseReleaseEvent(QMouseEvent *AEvent) override
+    {
+        PassOn(AEvent);
+        if (AEvent->buttons() != Qt::NoButton)
+            return;
+        FBeneath = nullptr;
+        hide();
+        if (FCloseAfterClick)
+            close();
+    }
+    // The rest of a click passed on comes through this window: a hint that
+    // fades out meanwhile stays until the click is over.
+    void closeEvent(QCloseEvent *AEvent) override
+    {
+        FCloseAfterClick = !FBeneath.isNull();
+        if (FCloseAfterClick)
+            AEvent->ignore();
+    }
+
 private:
+    // The control of the uppermost other window at a screen point.
+    QWidget *WidgetBeneath(const QPoint &AGlobal) const
+    {
+        const QWindowList windows = QGuiApplication::topLevelWindows();
+        for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
+            QWindow *window = *it;
+            if (window == windowHandle() || !window->isVisible() ||
+                window->flags().testFlag(Qt::WindowTransparentForInput) || !window->geometry().contains(AGlobal))
+                continue;
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                if (top->windowHandle() != window)
+                    continue;
+                QWidget *child = top->childAt(top->mapFromGlobal(AGlobal));
+                return child ? child : top;
+            }
+        }
+        return nullptr;
+    }
+
+    void PassOn(QMouseEvent *AEvent)
+    {
+        if (FBeneath.isNull())
+            return;
+        const QPointF global = AEvent->globalPosition();
+        QMouseEvent passed(AEvent->type(), FBeneath->mapFromGlobal(global), FBeneath->window()->mapFromGlobal(global),
+                           global, AEvent->button(), AEvent->buttons(), AEvent->modifiers(),
+                           AEvent->pointingDevice());
+        QApplication::sendEvent(FBeneath, &passed);
+    }
+
     const TZelmoraBalloonHint *FHint;
     bool FPopsAbove;
+    QPointer<QWidget> FBeneath;
+    bool FCloseAfterClick = false;
 };
 
 int screenPpi(const QPoint &APoint)
@@ -274,7 +349,7 @@ TZelmoraBalloonHint::TZelmoraBalloonHint(QObject *AOwner) : QObject(AOwner)
     connect(&FShowTimer, &QTimer::timeout, this, [this] {
         if (!FWindow)
             return;
-        FWindow->show();
+        static_cast<THintWindow *>(FWindow.data())->Pop();
         if (HideAfter >= 0)
             FHideTimer.start(HideAfter);
     });

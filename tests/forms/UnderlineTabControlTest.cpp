@@ -7,6 +7,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QWindow>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -171,6 +174,43 @@ TEST(ZelmoraHint, ShownAfterItsDelayAndGoneAtHideHint)
     EXPECT_TRUE(hint.HintWindow()->isVisible());
     hint.HideHint();
     EXPECT_EQ(hint.HintWindow(), nullptr);
+}
+
+// A click where a hint stands, shown or already fading out, is meant for
+// the control beneath: the hint steps aside and the button takes the click.
+TEST(ZelmoraHint, AClickWhereAHintStandsReachesTheButtonBeneath)
+{
+    for (const bool fading : {false, true}) {
+        SCOPED_TRACE(fading ? "fading" : "shown");
+        QWidget window;
+        window.setGeometry(100, 100, 400, 200);
+        auto *button = new QPushButton(QStringLiteral("Ask AI"), &window);
+        button->setGeometry(100, 100, 200, 60);
+        int clicks = 0;
+        QObject::connect(button, &QPushButton::clicked, [&clicks] { ++clicks; });
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        TZelmoraHint hint;
+        hint.Description = QStringLiteral("The server version goes along");
+        hint.Delay = 0;
+        const QPoint target = button->mapToGlobal(button->rect().center());
+        // The hint stands a cursor's height below its point.
+        hint.ShowHint(target - QPoint(0, 25));
+        QPointer<QWidget> balloon = hint.HintWindow();
+        ASSERT_NE(balloon, nullptr);
+        QElapsedTimer timer;
+        timer.start();
+        while (!balloon->isVisible() && timer.elapsed() < 2000)
+            QCoreApplication::processEvents();
+        ASSERT_TRUE(balloon->isVisible());
+        ASSERT_TRUE(balloon->geometry().contains(target));
+        if (fading)
+            hint.HideHint();
+        ASSERT_FALSE(balloon.isNull());
+        QTest::mouseClick(balloon->windowHandle(), Qt::LeftButton, {}, balloon->mapFromGlobal(target));
+        EXPECT_EQ(clicks, 1);
+        EXPECT_TRUE(balloon.isNull() || !balloon->isVisible());
+    }
 }
 
 // A shown hint does not vanish at HideHint: it fades out over ten steps of

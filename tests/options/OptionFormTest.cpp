@@ -70,6 +70,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <memory>
 
 using namespace libkorInterface;
@@ -459,42 +460,133 @@ TEST_F(OptionFormTest, AStoredTemperatureIsKeptAsTheStepItIsShownAt)
 // the local providers, which need no key, the API key for the others.
 TEST_F(OptionFormTest, TheHelpIconStandsOnTheRowItExplains)
 {
-    ZelmoraOptions.AIAssistantEnable = true;
-    TOptionForm *form = open();
-    form->SetNode(form->plAIAssistant);
-    form->show();
-    auto *help = form->findChild<QToolButton *>(QStringLiteral("imgAIAssistantHelp"));
-    ASSERT_NE(help, nullptr);
-    const struct {
-        TCMAIAssistantProvider provider;
-        bool besideHost;
-    } cases[] = {{AIAssistantProviderOllama, true},
-                 {AIAssistantProviderAnthropic, false},
-                 {AIAssistantProviderLMStudio, true},
-                 {AIAssistantProviderByteDance, false}};
-    for (const auto &c : cases) {
-        SCOPED_TRACE(int(c.provider));
-        addConfig(c.provider);
-        QApplication::processEvents();
-        QWidget *row = c.besideHost ? static_cast<QWidget *>(form->edAIAssistantAPIHost) : form->edAIAssistantAPIKey;
-        ASSERT_TRUE(row->isVisible());
-        EXPECT_TRUE(help->isVisible());
-        const int helpMiddle = help->mapTo(form, help->rect().center()).y();
-        const QRect rowRect(row->mapTo(form, QPoint(0, 0)), row->size());
-        EXPECT_TRUE(helpMiddle >= rowRect.top() && helpMiddle <= rowRect.bottom())
-            << helpMiddle << " not within " << rowRect.top() << ".." << rowRect.bottom();
-        // Four pixels right of the row's caption, short of the row's editor.
-        const QLabel *caption = nullptr;
-        for (const QLabel *label : form->plAIAssistantConfigClient->findChildren<QLabel *>()) {
-            const int middle = label->mapTo(form, label->rect().center()).y();
-            if (label->isVisible() && middle >= rowRect.top() && middle <= rowRect.bottom() &&
-                label->mapTo(form, QPoint(0, 0)).x() < rowRect.left())
-                caption = label;
+    for (const TZelmoraTheme theme : {themeWindows, themeDark}) {
+        SCOPED_TRACE(theme == themeDark ? "dark" : "light");
+        ZelmoraOptions.ZelmoraTheme = theme;
+        ZelmoraOptions.AIAssistantEnable = true;
+        TOptionForm *form = open();
+        form->SetNode(form->plAIAssistant);
+        form->show();
+        auto *help = form->findChild<QToolButton *>(QStringLiteral("imgAIAssistantHelp"));
+        ASSERT_NE(help, nullptr);
+        const struct {
+            TCMAIAssistantProvider provider;
+            bool besideHost;
+        } cases[] = {{AIAssistantProviderOllama, true},
+                     {AIAssistantProviderAnthropic, false},
+                     {AIAssistantProviderLMStudio, true},
+                     {AIAssistantProviderByteDance, false}};
+        for (const auto &c : cases) {
+            SCOPED_TRACE(int(c.provider));
+            addConfig(c.provider);
+            QApplication::processEvents();
+            QWidget *row =
+                c.besideHost ? static_cast<QWidget *>(form->edAIAssistantAPIHost) : form->edAIAssistantAPIKey;
+            ASSERT_TRUE(row->isVisible());
+            EXPECT_TRUE(help->isVisible());
+            const int helpMiddle = help->mapTo(form, help->rect().center()).y();
+            const QRect rowRect(row->mapTo(form, QPoint(0, 0)), row->size());
+            EXPECT_TRUE(helpMiddle >= rowRect.top() && helpMiddle <= rowRect.bottom())
+                << helpMiddle << " not within " << rowRect.top() << ".." << rowRect.bottom();
+            // Four pixels right of the row's caption, short of the row's editor.
+            const QLabel *caption = nullptr;
+            for (const QLabel *label : form->plAIAssistantConfigClient->findChildren<QLabel *>()) {
+                const int middle = label->mapTo(form, label->rect().center()).y();
+                if (label->isVisible() && middle >= rowRect.top() && middle <= rowRect.bottom() &&
+                    label->mapTo(form, QPoint(0, 0)).x() < rowRect.left())
+                    caption = label;
+            }
+            ASSERT_NE(caption, nullptr);
+            EXPECT_EQ(help->mapTo(form, QPoint(0, 0)).x(),
+                      caption->mapTo(form, QPoint(caption->width(), 0)).x() + form->ScaleValue(4));
+            EXPECT_LT(help->mapTo(form, QPoint(help->width(), 0)).x(), rowRect.left());
+
+            // What the user sees: the picture starts four pixels after the
+            // caption's drawn text (one more may be the colon's own margin).
+            const QImage shot = form->grab().toImage();
+            const QRgb page = pixelAt(shot, form, const_cast<QLabel *>(caption), QPoint(0, 0));
+            const QRect text(caption->mapTo(form, QPoint(0, 0)), caption->size());
+            const QRect helpRect(help->mapTo(form, QPoint(0, 0)), help->size());
+            const auto inked = [&](int x, int top, int bottom) {
+                for (int y = top; y <= bottom; ++y)
+                    if ((shot.pixel(x, y) & 0xFFFFFF) != page)
+                        return true;
+                return false;
+            };
+            int textEnd = -1;
+            for (int x = text.left(); x <= text.right(); ++x)
+                if (inked(x, text.top(), text.bottom()))
+                    textEnd = x;
+            ASSERT_GE(textEnd, 0);
+            int pictureInk = -1;
+            for (int x = textEnd + 1; x < rowRect.left() && pictureInk < 0; ++x)
+                if (inked(x, helpRect.top(), helpRect.bottom()))
+                    pictureInk = x;
+            ASSERT_GE(pictureInk, 0);
+            // The picture's own transparent margin on its left.
+            const QImage picture = help->icon().pixmap(help->iconSize()).toImage();
+            int margin = 0;
+            while (margin < picture.width() && [&] {
+                for (int y = 0; y < picture.height(); ++y)
+                    if (qAlpha(picture.pixel(margin, y)) > 0)
+                        return false;
+                return true;
+            }())
+                ++margin;
+            const int gap = pictureInk - margin - (textEnd + 1);
+            EXPECT_GE(gap, form->ScaleValue(4));
+            EXPECT_LE(gap, form->ScaleValue(4) + 1);
         }
-        ASSERT_NE(caption, nullptr);
-        EXPECT_EQ(help->mapTo(form, QPoint(0, 0)).x(),
-                  caption->mapTo(form, QPoint(caption->width(), 0)).x() + form->ScaleValue(4));
-        EXPECT_LT(help->mapTo(form, QPoint(help->width(), 0)).x(), rowRect.left());
+        form->Free();
+        m_form = nullptr;
+    }
+}
+
+// A help icon that cannot open anything is drawn half faded into the page,
+// in either theme, so it does not look like the live one.
+TEST_F(OptionFormTest, TheDisabledHelpIconIsDrawnHalfFadedIntoThePage)
+{
+    for (const TZelmoraTheme theme : {themeWindows, themeDark}) {
+        SCOPED_TRACE(theme == themeDark ? "dark" : "light");
+        QImage drawn[2]; // without and with a maker address
+        QRgb page = 0;
+        for (const bool live : {false, true}) {
+            ASSERT_TRUE(SetMakerWebAddressSetting(live ? "https://127.0.0.1:9/maker" : nullptr));
+            TOptionForm *form = openAIPageWithConfig(theme);
+            QApplication::processEvents();
+            auto *help = form->findChild<QToolButton *>(QStringLiteral("imgAIAssistantHelp"));
+            ASSERT_NE(help, nullptr);
+            ASSERT_EQ(help->isEnabled(), live);
+            const QImage shot = form->grab().toImage();
+            drawn[live] = shot.copy(QRect(help->mapTo(form, QPoint(0, 0)), help->size()));
+            page = pixelAt(shot, form, form->plAIAssistant, QPoint(form->plAIAssistant->width() - 4, 4));
+            form->Free();
+            m_form = nullptr;
+        }
+        ASSERT_TRUE(SetMakerWebAddressSetting(nullptr));
+        ASSERT_EQ(drawn[0].size(), drawn[1].size());
+        int inked = 0;
+        QStringList astray;
+        for (int y = 0; y < drawn[1].height(); ++y)
+            for (int x = 0; x < drawn[1].width(); ++x) {
+                const QRgb on = drawn[1].pixel(x, y);
+                const QRgb off = drawn[0].pixel(x, y);
+                if ((on & 0xFFFFFF) != page)
+                    ++inked;
+                // Halfway between the page and the live picture.
+                const auto halfway = [&](int (*channel)(QRgb)) {
+                    return std::abs(2 * channel(off) - channel(page) - channel(on)) <= 3;
+                };
+                if (!halfway(qRed) || !halfway(qGreen) || !halfway(qBlue))
+                    astray << QStringLiteral("%1,%2: %3 not between %4 and %5")
+                                  .arg(x)
+                                  .arg(y)
+                                  .arg(off & 0xFFFFFF, 6, 16)
+                                  .arg(page, 6, 16)
+                                  .arg(on & 0xFFFFFF, 6, 16);
+            }
+        EXPECT_GT(inked, 20) << "the live picture is drawn";
+        EXPECT_TRUE(astray.isEmpty()) << astray.size() << " pixels, first " << astray.value(0).toStdString();
     }
 }
 
