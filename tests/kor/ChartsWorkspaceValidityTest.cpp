@@ -170,6 +170,24 @@ protected:
         }
         return {};
     }
+    // The trees last read for subject once they are the ones expected, or
+    // the last read when they do not come within the wait. An edit may post
+    // the relations of more objects than the ones a test looks at, and a
+    // post of an earlier edit may still be on its way.
+    std::pair<std::string, std::string> relationsBecome(void *subject,
+                                                        const std::pair<std::string, std::string> &expected)
+    {
+        std::unique_lock locker(reading().lock);
+        auto last = [&]() -> std::pair<std::string, std::string> {
+            for (std::size_t i = reading().usingTrees.size(); i > 0; --i) {
+                if (reading().usingTrees[i - 1].first == subject)
+                    return {reading().usingTrees[i - 1].second, reading().usedByTrees[i - 1].second};
+            }
+            return {};
+        };
+        waitServingMainThread(locker, reading().done, std::chrono::seconds(20), [&] { return last() == expected; });
+        return last();
+    }
     std::size_t validityPosts(void *charts)
     {
         settle(servicesBack());
@@ -528,14 +546,10 @@ TEST_F(ChartsValidityTest, AnEditThatChangesWhatObjectsUsePostsTheirRelationsWit
          {"Revenue(Sales Orders)", "Revenue(Sales Overview)"}},
         {"the same edit: the data source it left", [] {}, monthly, {"Monthly Sales", "Monthly Sales"}},
     };
-    std::size_t readings[3] = {0, 0, 0};
-    const auto slot = [&](void *subject) -> std::size_t & {
-        return readings[subject == board ? 0 : subject == monthly ? 1 : 2];
-    };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.edit);
         c.run();
-        EXPECT_EQ(relationsOf(c.subject, ++slot(c.subject)), c.trees);
+        EXPECT_EQ(relationsBecome(c.subject, c.trees), c.trees);
     }
 }
 
