@@ -8,6 +8,7 @@
 #include "CCZelmora.h"
 #include "CMChartsFileServer.h"
 #include "ChartsFieldSortType.h"
+#include "ChartsInfoStatus.h"
 #include "CMChartsDataSource.h"
 #include "DataSourceColumnsPane.h"
 #include "DataSourceCriteria.h"
@@ -261,12 +262,19 @@ void TChartsDataSourceDesignForm::ShowOverlayDialog(const QString &title, const 
     // the overlay took of them before they were filled.
     ShowDesignerOverlay(plClient, FOverlayDialog, title, msg, iconID, AButtonCaption, std::move(AButtonOnClick),
                         [this] { CloseOverlayDialog(); });
+    // The header strip lies beneath the overlay with the design: its
+    // commands (Ctrl+R and the View menu's Refresh Data too) wait until the
+    // overlay is gone; its own button is the way on meanwhile.
+    if (TChartsInfoStatusPanel *header = FPreview ? FPreview->InfoStatusPanel() : nullptr)
+        header->setEnabled(false);
 }
 
 void TChartsDataSourceDesignForm::CloseOverlayDialog()
 {
     if (!HideDesignerOverlay(FOverlayDialog))
         return;
+    if (TChartsInfoStatusPanel *header = FPreview ? FPreview->InfoStatusPanel() : nullptr)
+        header->setEnabled(true);
     if (QWidget *last = LastActiveControl())
         SetActiveControl(last);
 }

@@ -237,7 +237,8 @@ void TDataSourcePreview::InstallFormHooks()
     FForm->Hooks.UpdateHeaderViewPendingApplyStatus = [this] { UpdateHeaderViewPendingApplyStatus(); };
     FForm->Hooks.CanRefreshData = [this] {
         QToolButton *refresh = FInfoStatusPanel->RefreshButton();
-        return (!refresh->isHidden() && refresh->isEnabled()) || !FInfoStatusPanel->ApplyButton()->isHidden();
+        return FInfoStatusPanel->isEnabled() &&
+               ((!refresh->isHidden() && refresh->isEnabled()) || !FInfoStatusPanel->ApplyButton()->isHidden());
     };
     // Shown in the designer's body: an embedded node editor in its place
     // keeps its own keys.

@@ -309,6 +309,11 @@ bool TDataSourceStatusBar::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == FBar && event->type() == QEvent::Resize)
         LayoutPanels();
+    // Rows that came while the window was disabled (an undo or redo runs)
+    // left the position as it was; it follows them once the window is back,
+    // after the rest of the window has been enabled with the bar.
+    if (watched == FBar && event->type() == QEvent::EnabledChange && FBar->isEnabled())
+        QTimer::singleShot(0, this, [this] { UpdateRecordPositionPanel(); });
     if (watched == FForm->plNotificationBarError &&
         (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent))
         UpdateWarningIcon();

@@ -85,6 +85,9 @@ public:
 protected:
     bool event(QEvent *AEvent) override;
     void paintEvent(QPaintEvent *AEvent) override;
+    // Marks the picture for a rebuild at the next paint, without asking for
+    // one.
+    void MarkPictureStale() { FIsUpdateNeeded = true; }
 
 private:
     void UpdateOpaqueLook();

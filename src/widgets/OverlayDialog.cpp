@@ -79,6 +79,15 @@ void TOverlayDialogPanel::resizeEvent(QResizeEvent *event)
     CentreBox();
 }
 
+// Whatever beneath is repainted repaints the dialog too: it shows the
+// window as it stands now, never as it stood when the dialog first came up
+// (a pane hidden or a bar moved since then).
+void TOverlayDialogPanel::paintEvent(QPaintEvent *event)
+{
+    MarkPictureStale();
+    TOverlayPanel::paintEvent(event);
+}
+
 void TOverlayDialogPanel::SetupControls(bool isError, const QString &title, const QString &msg,
                                         const QString &AButtonCaption, std::function<void()> AButtonOnClick)
 {

@@ -54,6 +54,7 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     // Lets a descendant keep the dialog up until its button is clicked.
     void SetCanClose(bool AValue) { FCanClose = AValue; }

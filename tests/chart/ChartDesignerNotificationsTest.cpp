@@ -688,5 +688,65 @@ TEST_F(ChartDesignerNotificationsTest, TheDataSourceBoxMarksAWaitingEditUntilItI
     EXPECT_EQ(form->ObtainDataSourceHandle(), dataSource);
 }
 
+// The fields tree offers what the data source's rows hold: a field that an
+// applied projection leaves out is gone from it, while a projection edit
+// that still waits for its Apply changes nothing yet.
+TEST_F(ChartDesignerNotificationsTest, TheFieldsTreeFollowsTheAppliedProjectionOnly)
+{
+    TChartsChartDesignForm *form = openReady(charts.first());
+    void *dataSource = form->ObtainDataSourceHandle();
+    ASSERT_NE(dataSource, nullptr);
+    QTreeWidget *tree = form->FieldsTree();
+    const auto fieldNames = [&] {
+        QStringList names;
+        for (int g = 0; g < tree->topLevelItemCount(); ++g) {
+            QTreeWidgetItem *group = tree->topLevelItem(g);
+            for (int f = 0; f < group->childCount(); ++f)
+                names << group->text(0) + QLatin1Char('.') + group->child(f)->text(0);
+        }
+        return names;
+    };
+    ASSERT_TRUE(waitUntil([&] { return fieldNames().size() > 1; }));
+    const QStringList all = fieldNames();
+    const std::unique_ptr<StringObjectList> offered =
+        facade.chartsWorkspaceFormObtainAllFieldsFromDataSource(service, dataSource);
+    ASSERT_TRUE(offered && offered->Count() > 1);
+    const QString left = offered->Strings(0);
+    ASSERT_TRUE(all.contains(left)) << left.toStdString();
+
+    // The data source's projection editor leaves out its first field and
+    // saves the list: the edit waits.
+    {
+        TCMChartsDataSource source;
+        source.FCCHandle = dataSource;
+        void *projections = nullptr;
+        {
+            TCMAccessBracket bracket(source, TCMAccessBracket::Read);
+            projections = source.Projections();
+        }
+        TCMObject list;
+        list.FCCHandle = projections;
+        TCMAccessBracket bracket(list, TCMAccessBracket::ReadWrite);
+        list.SetIntProp(ProjectionsPropertyProjectionType, ProjectionTypeExclude);
+        TCMObject item;
+        item.FCCHandle = list.insertNewObject(0, Projection, -1);
+        ASSERT_NE(item.FCCHandle, nullptr);
+        TCMAccessBracket itemBracket(item, TCMAccessBracket::ReadWrite);
+        item.SetStringProp(ProjectionPropertyFieldName, left);
+        item.SetBoolProp(ProjectionPropertyEnable, true);
+    }
+    facade.chartsWorkspaceFormDataSourceSaveProjections(service, dataSource);
+    ASSERT_TRUE(facade.chartsWorkspaceFormHasPendingChangesToApply(service, dataSource));
+    facade.chartsWorkspaceFormRefreshData(service, dataSource);
+    waitUntil([] { return false; }, 1500);
+    EXPECT_EQ(fieldNames(), all) << "a waiting edit changed the fields";
+
+    // The data source designer's Apply.
+    ASSERT_TRUE(facade.chartsWorkspaceFormApplyChanges(service, dataSource));
+    QStringList kept = all;
+    kept.removeAll(left);
+    EXPECT_TRUE(waitUntil([&] { return fieldNames() == kept; })) << fieldNames().join(", ").toStdString();
+}
+
 } // namespace
 } // namespace charttest

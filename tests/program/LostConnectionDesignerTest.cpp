@@ -5,14 +5,21 @@
 #include "WorkspaceWindowDesignerFixture.h"
 
 #include "../common/TreeClicks.h"
+#include "CMHolder.h"
 #include "CMServer.h"
 #include "ChartsDataSourceDesignForm.h"
+#include "ChartsInfoStatus.h"
 #include "ChartsSelectConnectionDialog.h"
+#include "DataSourcePreview.h"
 #include "DataSourceDesignActions.h"
 #include "KorFacadeTest.h"
+#include "OverlayDialog.h"
+#include "ZelmoraColorButton.h"
 #include "WDialogForm.h"
 #include "WorkspaceObjectOperations.h"
 #include "WorkspaceObjectSource.h"
+#include "ZelmoraComboBox.h"
+#include "ZelmoraComboBoxPopup.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,6 +29,7 @@
 #include <QTimer>
 #include <QToolTip>
 #include <QTreeWidget>
+#include <QPainter>
 
 namespace {
 
@@ -139,4 +147,119 @@ TEST_F(LostConnectionDesignerTest, TheTreeAndPropertiesBesideTheErrorOverlayShow
         EXPECT_EQ(window.copy(area), pane->grab().toImage().convertToFormat(QImage::Format_RGB32))
             << pane->objectName().toStdString();
     }
+}
+
+// At every open the overlay shows the centre as it stands once the design
+// has loaded (its bars and panes where they are), never as it stood when the
+// overlay first came up.
+TEST_F(LostConnectionDesignerTest, EveryOpenShowsTheCentreAsItStandsBeneathTheOverlay)
+{
+    for (int open = 1; open <= 3; ++open) {
+        TChartsDataSourceDesignForm *designer = openWithLostSample();
+        ASSERT_NE(designer, nullptr) << "open " << open;
+        waitUntil([] { return false; }, 300);
+        TOverlayDialogPanel *overlay = designer->OverlayDialog();
+        const QRect area(overlay->mapTo(designer, QPoint(0, 0)), overlay->size());
+        QImage shown = designer->grab().toImage().convertToFormat(QImage::Format_RGB32).copy(area);
+        // What the overlay shows over the centre as it stands now.
+        overlay->Invalidate();
+        overlay->UpdatePicture();
+        QImage now = overlay->PaintCache().convertToFormat(QImage::Format_RGB32);
+        QPainter(&shown).fillRect(overlay->Box()->geometry(), Qt::black);
+        QPainter(&now).fillRect(overlay->Box()->geometry(), Qt::black);
+        EXPECT_EQ(shown, now) << "open " << open;
+        workspace->DesignerTabs()->CloseAllDesignerTabs();
+        threads->WaitThreadsTerminate();
+        QApplication::processEvents();
+    }
+}
+
+// The header strip lies under the overlay with the design: while the read's
+// error stands its commands wait, Ctrl+R and the View menu's Refresh Data
+// too, and the overlay's Retry is the way on.
+TEST_F(LostConnectionDesignerTest, TheHeaderCommandsWaitWhileTheErrorOverlayStands)
+{
+    TChartsDataSourceDesignForm *designer = openWithLostSample();
+    ASSERT_NE(designer, nullptr);
+    TChartsInfoStatusPanel *header = designer->Preview()->InfoStatusPanel();
+    QWidget *refresh = header->RefreshButton();
+    ASSERT_TRUE(refresh->isVisible());
+    EXPECT_FALSE(refresh->isEnabled());
+    const auto viewRefresh = [&] {
+        for (QAction *entry : designer->ObtainViewActionClients())
+            if (entry == designer->Actions()->Action("acRefreshData"))
+                return entry->isEnabled();
+        return false;
+    };
+    EXPECT_FALSE(viewRefresh());
+    const int shown = designer->Preview()->ShownResultCount();
+    designer->SourceTree()->setFocus();
+    QTest::keyClick(designer->SourceTree(), Qt::Key_R, Qt::ControlModifier);
+    waitUntil([] { return false; }, 500);
+    threads->WaitThreadsTerminate();
+    QApplication::processEvents();
+    EXPECT_EQ(designer->Preview()->ShownResultCount(), shown) << "Ctrl+R read the rows again";
+    EXPECT_TRUE(designer->IsShowingOverlayDialog());
+
+}
+
+// Another connection chosen for the lost one reads the rows through it at
+// once: the overlay naming the lost connection goes without a Retry, and
+// the header's commands are there again.
+TEST_F(LostConnectionDesignerTest, SelectAnotherConnectionReadsTheRowsThroughTheChosenOne)
+{
+    TChartsDataSourceDesignForm *designer = openWithLostSample();
+    ASSERT_NE(designer, nullptr);
+    // The project's connections as the program's hub lists them.
+    constexpr qint32 ContextLocalProject = 3, ProjectConnections = 10;
+    ztest::KorTreeAccess tree{facade};
+    void *project = tree.readObject(facade.getZelmoraContext(), ContextLocalProject);
+    if (auto *local = dynamic_cast<TCMHolder *>(ObtainCMBaseByHandle(project, true))) {
+        QList<void *> &listed = local->ChildList().LockList();
+        for (void *connection : tree.list(project, ProjectConnections))
+            if (!listed.contains(connection))
+                listed.append(connection);
+        local->ChildList().UnlockList();
+    }
+    QTreeWidget *sourceTree = designer->SourceTree();
+    treeclicks::RightClickItem(sourceTree, lostConnection(designer));
+    QString chosen;
+    QTimer watcher;
+    watcher.setInterval(20);
+    QObject::connect(&watcher, &QTimer::timeout, &watcher, [&] {
+        if (auto *question = qobject_cast<TWDialogForm *>(QApplication::activeModalWidget())) {
+            QTest::mouseClick(question->btOK, Qt::LeftButton);
+            return;
+        }
+        auto *dialog = qobject_cast<TChartsSelectConnectionDialog *>(QApplication::activeModalWidget());
+        if (!dialog || !chosen.isNull())
+            return;
+        chosen = QStringLiteral("");
+        dialog->cbConn->setFocus();
+        QTest::keyClick(dialog->cbConn, Qt::Key_F4);
+        TZelmoraComboBoxPopup *popup = dialog->cbConn->CustomPopup();
+        if (popup && waitUntil([&] { return popup->IsOpen(); })) {
+            QTreeWidget *list = popup->Frame()->VTree;
+            const QList<QTreeWidgetItem *> rows =
+                list->findItems(QStringLiteral("Sample Renamed"), Qt::MatchExactly | Qt::MatchRecursive);
+            if (rows.size() == 1) {
+                // A click in the first moments after opening is not taken.
+                QTest::qWait(400);
+                QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, list->visualItemRect(rows.first()).center());
+            }
+        }
+        chosen = dialog->cbConn->currentText();
+        QTest::mouseClick(dialog->btOK, Qt::LeftButton);
+    });
+    watcher.start();
+    designer->Actions()->Action("acSelectAnotherConnection")->trigger();
+    watcher.stop();
+    ASSERT_EQ(chosen, QStringLiteral("Sample Renamed"));
+    EXPECT_TRUE(waitUntil([&] {
+        return !designer->IsShowingOverlayDialog() && designer->Preview()->Dataset() &&
+               designer->Preview()->LoadingPanel()->isHidden();
+    })) << designer->OverlayDialog()->Message().toStdString();
+    EXPECT_TRUE(designer->Preview()->InfoStatusPanel()->RefreshButton()->isEnabled());
+    designer->ObtainViewActionClients();
+    EXPECT_TRUE(designer->Actions()->Action("acRefreshData")->isEnabled());
 }

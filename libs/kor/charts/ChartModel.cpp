@@ -3,6 +3,7 @@
 #include "ChartPalettes.h"
 #include "KorInterface.h"
 #include "forms/FormJson.h"
+#include "workspace/DataSourceSql.h"
 #include "workspace/WorkspaceKinds.h"
 #include "workspace/WorkspaceOperations.h"
 
@@ -323,6 +324,27 @@ std::vector<void *> dataSourceFields(WorkspaceService &ws, void *dataSource, std
 {
     std::vector<void *> fields;
     ops::allFields(ws, dataSource, nullptr, sortType, fields);
+    return fields;
+}
+
+std::vector<void *> chartableDataSourceFields(WorkspaceService &ws, void *dataSource, std::uint32_t sortType)
+{
+    std::vector<void *> fields = dataSourceFields(ws, dataSource, sortType);
+    KorObject *target = ws.dataSource(dataSource);
+    if (!target)
+        return fields;
+    DataSourceModel model;
+    {
+        auto locker = reading();
+        model = modelOf(*target);
+    }
+    // The list takes the store's lock of its own.
+    const std::vector<std::string> kept = projectedFields(model);
+    if (kept.empty())
+        return fields;
+    std::erase_if(fields, [&](void *field) {
+        return std::find(kept.begin(), kept.end(), ops::fieldFullName(ws, dataSource, field)) == kept.end();
+    });
     return fields;
 }
 

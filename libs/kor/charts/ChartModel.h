@@ -107,6 +107,10 @@ struct SourceField {
 // The fields of a data source, in the order of sortType
 // (TCMChartsFieldSortType).
 std::vector<void *> dataSourceFields(WorkspaceService &ws, void *dataSource, std::uint32_t sortType);
+// The fields a chart can draw from: those of the data source's rows, which
+// its projection as last applied keeps (an edit waiting for Apply changes
+// nothing yet).
+std::vector<void *> chartableDataSourceFields(WorkspaceService &ws, void *dataSource, std::uint32_t sortType);
 std::optional<SourceField> sourceFieldOf(WorkspaceService &ws, void *dataSource, void *field);
 // The column of the data source's query that a field of a well reads.
 std::string queryColumnOf(WorkspaceService &ws, KorObject *chart, KorObject *field);

@@ -127,7 +127,7 @@ extern "C" ZBool kor_chartsWorkspaceFormFetchDataSourceFields(void *context, voi
     const auto ws = workspace(context, formService);
     const bool ok = ws && ws->dataSource(dataSource);
     if (fields)
-        *fields = handleVector(ok ? korlib::charts::dataSourceFields(*ws, dataSource, sortType)
+        *fields = handleVector(ok ? korlib::charts::chartableDataSourceFields(*ws, dataSource, sortType)
                                   : std::vector<void *>());
     return flag(ok);
 }

@@ -1079,8 +1079,8 @@ std::optional<SqlFragment> joinedRows(const DataSourceModel &model, const sql::S
     return out.text(" FROM ").append(joined->from);
 }
 
-// The fields a projection list keeps, in the data source's order; empty
-// for all.
+} // namespace
+
 std::vector<std::string> projectedFields(const DataSourceModel &model)
 {
     std::vector<std::string> all;
@@ -1116,6 +1116,8 @@ std::vector<std::string> projectedFields(const DataSourceModel &model)
     }
     return kept;
 }
+
+namespace {
 
 SqlFragment orderBy(const DataSourceModel &model, const sql::SqlDialect &d)
 {

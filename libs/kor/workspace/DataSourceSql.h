@@ -132,6 +132,9 @@ DataSourceModel modelOf(const KorObject &dataSource);
 // Projections) that its rows read: while edits of its lists wait to be
 // applied, the list as last applied (the caller holds the store's lock).
 void *appliedListLocked(const KorObject &dataSource, std::int32_t which);
+// The full names of the fields that the model's projection list keeps, in
+// the data source's order; empty when it keeps all.
+std::vector<std::string> projectedFields(const DataSourceModel &model);
 // The workspace's parameters by their placeholder ("{{name}}"; the first
 // parameter of a name), as parameterValuesOf gives them, for a pass over
 // many data sources (the caller holds the store's lock).

@@ -917,7 +917,8 @@ bool replaceSourceServer(Service &ws, void *dataSource, void *source, void *repl
     const std::string name = serverName(replacement);
     if (name.empty())
         return false;
-    return ws.edit(target, [&](KorObject &object) {
+    const bool read = nodesUse(*target, old->name);
+    const bool replaced = ws.edit(target, [&](KorObject &object) {
         const std::optional<SourceServer> present = sourceOf(ws, &object, replacement);
         ObjectElements dropped;
         auto locker = writing();
@@ -939,6 +940,11 @@ bool replaceSourceServer(Service &ws, void *dataSource, void *source, void *repl
         setTextListValue(object, DataSourceProp::LinkedServerNames, linked);
         return true;
     });
+    // The rows come through the new connection from now on: read them, so
+    // that what the designer shows, an error of the old one too, follows.
+    if (replaced && read)
+        ws.refresh(target);
+    return replaced;
 }
 
 } // namespace korlib::workspace::ops

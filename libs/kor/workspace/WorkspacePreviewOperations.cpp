@@ -391,8 +391,10 @@ void answerRefresh(WorkspaceService &self, KorObject *dataSource, const RefreshR
             run.error.empty() ? std::string("The data source could not connect to its source.") : run.error;
         request.actions.push_back({"Retry", retry});
         requireResponse(self, std::move(request));
-    } else if (dataset) {
-        completeResponse(self, dataSource, CompletedOverlay | CompletedNotificationBar);
+    } else {
+        // A source that was reached takes away the overlay of one that was
+        // not, also when its read failed otherwise (the bar tells that).
+        completeResponse(self, dataSource, dataset ? CompletedOverlay | CompletedNotificationBar : CompletedOverlay);
     }
     for (void *presentation : dashboards::presentationsReading(self, dataSource)) {
         if (dataset) {

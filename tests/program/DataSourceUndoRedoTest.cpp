@@ -1,0 +1,108 @@
+// Undo and Redo of a data source's applied filter, pressed in the workspace
+// window while the data source's designer is its tab: the designer shows the
+// rows each step gives back, its status bar's record position with them.
+#include "WorkspaceWindowDesignerFixture.h"
+
+#include "../datasource/HeaderApplySupport.h"
+#include "CMObject.h"
+#include "ChartsDataSourceDesignForm.h"
+#include "DataSourceCriteria.h"
+#include "DataSourcePreview.h"
+#include "DataSourceStatusBar.h"
+#include "FilterNestedListFrame.h"
+#include "WorkspaceObjectOperations.h"
+#include "WorkspaceObjectSource.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QTest>
+
+namespace {
+
+using designertest::waitUntil;
+using namespace libkorInterface;
+
+class DataSourceUndoRedoTest : public designertest::WorkspaceWindowDesignerTest {
+protected:
+    // The designer of "Sales Orders" as a tab of the workspace window, with
+    // its first rows shown.
+    TChartsDataSourceDesignForm *openSalesOrders()
+    {
+        TCoreWorkspaceObjectSource source(workspace->FormServiceHandle(), workspace->ChartsHandle());
+        for (void *dataSource : source.DataSources())
+            if (facade.chartsWorkspaceFormObtainDataSourceName(service, dataSource) == QStringLiteral("Sales Orders"))
+                workspace->ObjectOperations()->Design(TChartsObjectKind::DataSource, dataSource);
+        TWorkspaceDesignerTabs *tabs = workspace->DesignerTabs();
+        auto *designer = dynamic_cast<TChartsDataSourceDesignForm *>(tabs->TabDesigner(tabs->ActiveTab()));
+        if (!designer || !waitUntil([&] { return !designer->IsPreparing() && settled(designer); }))
+            return nullptr;
+        return designer;
+    }
+    static bool settled(TChartsDataSourceDesignForm *designer)
+    {
+        return designer->Preview()->Dataset() && designer->Preview()->LoadingPanel()->isHidden() &&
+               designer->isEnabled();
+    }
+    qint32 shownRows(TChartsDataSourceDesignForm *designer)
+    {
+        void *dataset = designer->Preview()->Dataset();
+        return dataset ? facade.obtainNumberOfRows(dataset) : -1;
+    }
+    // The filter editor's condition "ship country is Germany", saved as the
+    // editor saves it: it waits for Apply.
+    static void addGermanyCondition(TChartsDataSourceDesignForm *designer)
+    {
+        TCMObject list;
+        list.FCCHandle = TDataSourceCriteria::ObtainCriteriaHandles(designer->DataSourceHandle()).filters;
+        {
+            TCMAccessBracket bracket(list, TCMAccessBracket::ReadWrite);
+            TCMObject filter;
+            filter.FCCHandle = list.insertNewObject(0, Filter, -1);
+            ASSERT_NE(filter.FCCHandle, nullptr);
+            TCMAccessBracket itemBracket(filter, TCMAccessBracket::ReadWrite);
+            filter.SetStringProp(FilterPropertyFieldName, QStringLiteral("orders.ship_country"));
+            filter.SetIntProp(FilterPropertyCriteria, FilterCriteriaIs);
+            filter.SetIntProp(FilterPropertyValueType, fvtString);
+            filter.SetBoolProp(FilterPropertyEnable, true);
+            filter.SetStringProp(FilterPropertyValue1, QStringLiteral("Germany"));
+        }
+        TDataSourceCriteria *criteria = designer->Criteria();
+        criteria->RefreshFilterFrame(false, false);
+        criteria->FilterFrame()->OnFilterFrameChanged(criteria->FilterFrame());
+    }
+};
+
+} // namespace
+
+// Each Ctrl+Z and Ctrl+Y brings other rows; the record position beside the
+// total names the rows shown, never those of the step before.
+TEST_F(DataSourceUndoRedoTest, TheRecordPositionFollowsTheRowsOfEachUndoAndRedo)
+{
+    TChartsDataSourceDesignForm *designer = openSalesOrders();
+    ASSERT_NE(designer, nullptr);
+    const qint32 all = shownRows(designer);
+    addGermanyCondition(designer);
+    ASSERT_NO_FATAL_FAILURE(datasourcetest::PressHeaderApply(designer));
+    ASSERT_TRUE(waitUntil([&] { return settled(designer); }));
+    const qint32 german = shownRows(designer);
+    ASSERT_LT(german, all);
+    QLabel *position = designer->StatusBarPanels()->Panel(1);
+    const auto names = [&](qint32 rows) {
+        return position->text().contains(QStringLiteral(" of %1 ").arg(rows));
+    };
+    ASSERT_TRUE(waitUntil([&] { return names(german); })) << position->text().toStdString();
+
+    const struct {
+        int key;
+        qint32 rows;
+    } steps[] = {{Qt::Key_Z, all}, {Qt::Key_Y, german}, {Qt::Key_Z, all}};
+    for (const auto &step : steps) {
+        QTest::keyClick(workspace, Qt::Key(step.key), Qt::ControlModifier);
+        ASSERT_TRUE(waitUntil([&] { return shownRows(designer) == step.rows && settled(designer); }))
+            << shownRows(designer);
+        waitUntil([] { return false; }, 300);
+        EXPECT_TRUE(names(step.rows)) << position->text().toStdString() << " beside "
+                                      << designer->StatusBarPanels()->Panel(2)->text().toStdString();
+    }
+}
