@@ -352,6 +352,29 @@ TEST(RoundedPanel, PressedColoursShowOnlyWhenSet)
     EXPECT_EQ(clicks, 1);
 }
 
+// A one-pixel border lies on whole pixels in its own colour, as the
+// outline's path names them: the first and the last column and row.
+TEST(RoundedPanel, AOnePixelBorderIsDrawnInItsOwnColour)
+{
+    TRoundedPanel panel;
+    panel.resize(80, 30);
+    panel.BackgroundColor = 0xFFFFFF;
+    panel.BorderColor = 0xFF9200;
+    const QColor border(0x00, 0x92, 0xFF);
+    for (TRoundedPanelRoundedStyle style : {rprsRectangle, rprsRounded, rprsStadium}) {
+        SCOPED_TRACE(int(style));
+        panel.BorderRoundedStyle = style;
+        EXPECT_EQ(PixelAt(&panel, QPoint(40, 0)), border);
+        EXPECT_EQ(PixelAt(&panel, QPoint(40, 29)), border);
+        EXPECT_EQ(PixelAt(&panel, QPoint(40, 1)), QColor(Qt::white));
+        if (style != rprsStadium) {
+            EXPECT_EQ(PixelAt(&panel, QPoint(0, 15)), border);
+            EXPECT_EQ(PixelAt(&panel, QPoint(79, 15)), border);
+            EXPECT_EQ(PixelAt(&panel, QPoint(1, 15)), QColor(Qt::white));
+        }
+    }
+}
+
 TEST(RoundedPanel, EnterAndSpaceClickOnlyWithoutModifiers)
 {
     TRoundedPanel panel;
