@@ -239,6 +239,11 @@ bool discardPendingChanges(Service &ws, void *object)
         if (!applied || !now)
             continue;
         forms::writeInto(list, *applied);
+        if (top->type() == ChartsDataSource) {
+            // The dropped edits are no steps to take back any more.
+            ws.takeWaitingEdits(list);
+            keepEditedCriteria(ws, list, *applied);
+        }
         if (top->type() == ChartsDataSource && objectText(*now) != objectText(*applied)) {
             criteriaListChanged(ws, top, list);
             dataSourceChanged = true;
@@ -428,8 +433,10 @@ void duplicateObjects(Service &ws, const std::vector<void *> &objects)
                 std::lock_guard locker(ws.extras().lock);
                 ws.extras().savedCriteria[ours[i]] = std::move(*applied);
             }
-        if (ws.dataSource(made.get()))
+        if (ws.dataSource(made.get())) {
             settleAppliedCriteria(ws, *made);
+            noteEditedCriteria(ws);
+        }
     }
 }
 

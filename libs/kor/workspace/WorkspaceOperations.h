@@ -203,6 +203,11 @@ std::optional<forms::ObjectCopy> appliedCriteriaOf(Service &ws, void *list);
 // Brings the lists that the rows of dataSource read (as last applied) and
 // its mark of waiting edits in step with its lists and their applied states.
 void settleAppliedCriteria(Service &ws, KorObject &dataSource);
+// Takes what the criteria lists of the data sources hold now as what their
+// next edits change them from (after the document was read or restored).
+void noteEditedCriteria(Service &ws);
+// The same for one list that the service wrote contents into.
+void keepEditedCriteria(Service &ws, void *list, const forms::ObjectCopy &contents);
 // Takes what the criteria list of target (a data source or chart) holds now
 // as saved: one undoable step of target when it differs from the last save.
 void recordCriteriaSave(Service &ws, KorObject *target, void *list);

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cstring>
 #include <shared_mutex>
+#include <unordered_map>
 
 namespace korlib::workspace::ops {
 
@@ -149,6 +150,83 @@ std::int64_t lastUpdateTime(Service &ws, void *dataSource)
     return intValue(*target, DataSourceProp::LastUpdateTime);
 }
 
+void keepEditedCriteria(Service &ws, void *list, const ObjectCopy &contents)
+{
+    std::lock_guard locker(ws.extras().lock);
+    ws.extras().editedCriteria[list] = contents;
+}
+
+namespace {
+
+// What list held before its editor saved it now: as the editor last saved
+// it or the service last wrote it; a list never edited as applied.
+std::optional<ObjectCopy> editedCriteriaOf(Service &ws, void *list)
+{
+    {
+        std::lock_guard locker(ws.extras().lock);
+        const auto found = ws.extras().editedCriteria.find(list);
+        if (found != ws.extras().editedCriteria.end())
+            return found->second;
+    }
+    return appliedCriteriaOf(ws, list);
+}
+
+// Writes contents (and the applied state) back into list and has its
+// editors load it again.
+void restoreCriteria(Service &ws, KorObject *owner, void *list, const ObjectCopy &contents,
+                     const ObjectCopy *applied)
+{
+    forms::writeInto(list, contents);
+    keepEditedCriteria(ws, list, contents);
+    if (applied) {
+        std::lock_guard locker(ws.extras().lock);
+        ws.extras().savedCriteria[list] = *applied;
+    }
+    criteriaListChanged(ws, owner, list);
+}
+
+// The edit that the editor of one list of dataSource saved is a step of its
+// own while it waits, so that Undo takes it back before anything older.
+void recordWaitingEdit(Service &ws, KorObject &dataSource, std::int32_t which)
+{
+    void *list = nullptr;
+    {
+        auto locker = reading();
+        list = handleValue(dataSource, which);
+    }
+    std::optional<ObjectCopy> after = list ? forms::copyOf(list) : std::nullopt;
+    if (!after)
+        return;
+    std::optional<ObjectCopy> before = editedCriteriaOf(ws, list);
+    keepEditedCriteria(ws, list, *after);
+    if (!before || objectText(*before) == objectText(*after))
+        return;
+    std::shared_ptr<KorObject> kept = dataSource.shared_from_this();
+    ws.recordWaitingEdit(
+        kept.get(), list, *before,
+        [&ws, kept, list, state = *before] { restoreCriteria(ws, kept.get(), list, state, nullptr); },
+        [&ws, kept, list, state = *after] { restoreCriteria(ws, kept.get(), list, state, nullptr); });
+}
+
+} // namespace
+
+void noteEditedCriteria(Service &ws)
+{
+    std::unordered_map<const void *, ObjectCopy> edited;
+    for (KorObject *dataSource : ws.dataSources(true)) {
+        std::vector<void *> lists;
+        {
+            auto locker = reading();
+            lists = criteriaListsOfLocked(*dataSource);
+        }
+        for (void *list : lists)
+            if (std::optional<ObjectCopy> copy = forms::copyOf(list))
+                edited.emplace(list, std::move(*copy));
+    }
+    std::lock_guard locker(ws.extras().lock);
+    ws.extras().editedCriteria = std::move(edited);
+}
+
 void saveCriteria(Service &ws, void *dataSource, std::int32_t which)
 {
     KorObject *target = ws.dataSource(dataSource);
@@ -158,6 +236,7 @@ void saveCriteria(Service &ws, void *dataSource, std::int32_t which)
     // The edit waits in the list until it is applied or discarded: the rows
     // and the charts go on reading the lists as last applied. The document
     // differs from its file all the same, so it is not closed unsaved.
+    recordWaitingEdit(ws, *target, which);
     settleAppliedCriteria(ws, *target);
     ws.noteCriteriaEdited();
     ws.post("ChartsObjectDirtyStatusChanged", dataSource);
@@ -230,22 +309,21 @@ void recordCriteriaSave(Service &ws, KorObject *target, void *list)
     if (!after)
         return;
     std::optional<ObjectCopy> before = appliedCriteriaOf(ws, list);
+    // The edits that waited are applied now: the step of the apply takes
+    // them back with it, to what the list held before them.
+    std::optional<ObjectCopy> edited = ws.takeWaitingEdits(list);
     {
         std::lock_guard locker(ws.extras().lock);
         ws.extras().savedCriteria[list] = *after;
     }
     if (before && objectText(*before) != objectText(*after)) {
         std::shared_ptr<KorObject> kept = target->shared_from_this();
-        auto restore = [&ws, kept, list](const ObjectCopy &state) {
-            forms::writeInto(list, state);
-            {
-                std::lock_guard locker(ws.extras().lock);
-                ws.extras().savedCriteria[list] = state;
-            }
-            criteriaListChanged(ws, kept.get(), list);
-        };
         ws.record(
-            target, [restore, state = *before] { restore(state); }, [restore, state = *after] { restore(state); },
+            target,
+            [&ws, kept, list, contents = edited ? *edited : *before, applied = *before] {
+                restoreCriteria(ws, kept.get(), list, contents, &applied);
+            },
+            [&ws, kept, list, state = *after] { restoreCriteria(ws, kept.get(), list, state, &state); },
             "ChartsObjectNewContentUpdated");
     }
 }

@@ -256,10 +256,23 @@ public:
     struct Extras {
         std::mutex lock;
         std::unordered_map<const void *, forms::ObjectCopy> savedCriteria;
+        // The lists of the data sources as their editors last saved them or
+        // the service last wrote them: what an edit changed them from.
+        std::unordered_map<const void *, forms::ObjectCopy> editedCriteria;
     };
     Extras &extras() { return m_extras; }
     // Records an undoable step of the caller's own making (already done).
     void record(void *object, std::function<void()> undo, std::function<void()> redo, const char *notification);
+    // An edit of a criteria list of object that waits to be applied: one
+    // step, which a further edit of the same list right after it joins
+    // (redo then gives the list as the later edit left it). before is what
+    // the list held before the first of them.
+    void recordWaitingEdit(void *object, void *list, forms::ObjectCopy before, std::function<void()> undo,
+                           std::function<void()> redo);
+    // Once list was applied or its edits dropped, its waiting edits are no
+    // steps of their own any more: takes them out of what can be undone and
+    // answers what the list held before the first of them.
+    std::optional<forms::ObjectCopy> takeWaitingEdits(void *list);
     // Points the handle properties of object (and what it holds) at the
     // objects they name: criteria lists, joins, settings, data sources of
     // charts, charts on pages, settings of connections.
@@ -280,6 +293,9 @@ private:
         std::function<void()> redo;
         void *object = nullptr;
         const char *notification = "";
+        // A waiting edit: the list it edited and what that held before.
+        void *waitingList = nullptr;
+        std::optional<forms::ObjectCopy> waitingBefore;
     };
     std::shared_ptr<const DocumentState> captureDocument() const;
     void restoreDocument(const DocumentState &state);

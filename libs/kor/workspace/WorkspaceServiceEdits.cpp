@@ -223,6 +223,7 @@ void WorkspaceService::rememberSavedCriteria()
     }
     for (KorObject *dataSource : waiting)
         ops::settleAppliedCriteria(*this, *dataSource);
+    ops::noteEditedCriteria(*this);
 }
 
 bool WorkspaceService::saveTo(const std::string &path, std::string &error)
@@ -583,11 +584,62 @@ void WorkspaceService::record(void *object, std::function<void()> undo, std::fun
     announceEdit(object, notification);
 }
 
+void WorkspaceService::recordWaitingEdit(void *object, void *list, ObjectCopy before, std::function<void()> undo,
+                                         std::function<void()> redo)
+{
+    {
+        std::lock_guard locker(m_editLock);
+        // A run of edits of one list (each key typed into its text, say) is
+        // taken back at once; a save in between ends the run.
+        if (m_position > 0 && m_position == m_steps.size() && m_steps.back().waitingList == list &&
+            (m_savedPositionLost || m_savedPosition != m_position)) {
+            m_steps.back().redo = std::move(redo);
+            return;
+        }
+        Step step;
+        step.undo = std::move(undo);
+        step.redo = std::move(redo);
+        step.object = object;
+        step.notification = nullptr;
+        step.waitingList = list;
+        step.waitingBefore = std::move(before);
+        pushStep(std::move(step));
+    }
+    // Nothing else changed for the other windows: only the Edit menu follows.
+    postUndoInfo();
+}
+
+std::optional<ObjectCopy> WorkspaceService::takeWaitingEdits(void *list)
+{
+    std::optional<ObjectCopy> before;
+    bool taken = false;
+    {
+        std::lock_guard locker(m_editLock);
+        for (std::size_t i = 0; i < m_position;) {
+            if (m_steps[i].waitingList != list) {
+                ++i;
+                continue;
+            }
+            if (!taken)
+                before = std::move(m_steps[i].waitingBefore);
+            taken = true;
+            m_steps.erase(m_steps.begin() + std::ptrdiff_t(i));
+            --m_position;
+            if (m_savedPosition > i)
+                --m_savedPosition;
+        }
+    }
+    if (taken)
+        postUndoInfo();
+    return before;
+}
+
 void WorkspaceService::applyStep(const Step &step, bool forward)
 {
-    if (const std::shared_ptr<const DocumentState> &state = forward ? step.after : step.before)
+    if (const std::shared_ptr<const DocumentState> &state = forward ? step.after : step.before) {
         restoreDocument(*state);
-    else if (const std::function<void()> &change = forward ? step.redo : step.undo)
+        ops::noteEditedCriteria(*this);
+    } else if (const std::function<void()> &change = forward ? step.redo : step.undo)
         change();
     announceEdit(step.object, "ChartsObjectUndoContentUpdated");
     // A data source's designer redraws its diagram; its connections may have
