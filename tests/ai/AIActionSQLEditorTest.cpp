@@ -20,6 +20,7 @@
 #include <QEnterEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryFile>
@@ -964,6 +965,28 @@ struct EditorWindow {
                 return shown;
         return nullptr;
     }
+    // A click on the button itself, the window brought forward first.
+    void clickAskAI()
+    {
+        form->activateWindow();
+        QApplication::setActiveWindow(form);
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(6, button->height() / 2));
+    }
+    // The window's own popover once it shows a request form ready for typing.
+    TAIAssistantQueryManagerForm *requestShown()
+    {
+        TAIAssistantQueryManagerForm *own = host->Manager();
+        auto *design = own ? qobject_cast<TAIAssistantQueryDesignForm *>(own->QueryDesign()) : nullptr;
+        return own && own->isVisible() && own->Page() == aqmpDesign && design && design->PrepareShowDone() &&
+                       !design->Saving() && design->isVisible()
+                   ? own
+                   : nullptr;
+    }
+    QString selected() const
+    {
+        TCMAIAssistantQuery *query = host->Manager() ? host->Manager()->SelectedQuery() : nullptr;
+        return query ? query->FName_Cache : QStringLiteral("Untitled");
+    }
 };
 
 // Counts the Escape presses that reach a widget.
@@ -1022,8 +1045,9 @@ TEST_F(AIActionSQLEditorWindowTest, EscapeOnTheLoadingPageOfAnActionFromTheDropD
 // After the request form was closed with Close, Convert SQL from the
 // drop-down opens its page with the keyboard in the server-type box: what
 // is typed goes there, also when the window system leaves the keyboard with
-// the editor's window; the editor keeps its text. A click into the editor
-// then types into the editor again.
+// the editor's window; the editor keeps its text, and it is disabled while
+// the popover is open. Once the popover has closed, a click into the editor
+// types into the editor again.
 TEST_F(AIActionSQLEditorWindowTest, KeysTypedOnTheConversionPageNeverReachTheEditorBeneath)
 {
     LoadLibolm();
@@ -1068,11 +1092,14 @@ TEST_F(AIActionSQLEditorWindowTest, KeysTypedOnTheConversionPageNeverReachTheEdi
         EXPECT_EQ(serverType->currentText(), QStringLiteral("mysql"));
     }
 
+    EXPECT_FALSE(window.memo.EditingWindow()->isEnabled());
+    QPointer<TAIAssistantQueryManagerForm> open(manager);
+    QTest::mouseClick(panel->CancelButton(), Qt::LeftButton);
+    ASSERT_TRUE(pumpUntil([&] { return !open || !open->isVisible(); }));
     QTest::mouseClick(window.memo.EditingWindow(), Qt::LeftButton);
     window.memo.EditingWindow()->setFocus(Qt::MouseFocusReason);
     QTest::keyClicks(window.memo.EditingWindow(), QStringLiteral("zz"));
     EXPECT_TRUE(window.memo.EEMemoText().contains(QStringLiteral("zz"))) << window.memo.EEMemoText().toStdString();
-    EXPECT_EQ(serverType->currentText(), QStringLiteral("mysql"));
 }
 
 // Retry on the error page starts the run again on the loading page, which
@@ -1190,6 +1217,136 @@ TEST_F(AIActionSQLEditorWindowTest, AfterAnotherTabTookThePopoverAwayAskAIShowsT
             EXPECT_EQ(form()->meRequest->toPlainText(), request) << name;
         }
     }
+}
+
+// The window's own popover opened with its Ask AI button, and a request
+// asked from its form that waits for the slow server's answer.
+class AIActionOwnPopoverTest : public AIActionSQLEditorWindowTest {
+protected:
+    TAIAssistantQueryManagerForm *openRequest(EditorWindow &AWindow)
+    {
+        AWindow.clickAskAI();
+        TAIAssistantQueryManagerForm *manager = nullptr;
+        return pumpUntil([&] { return (manager = AWindow.requestShown()) != nullptr; }) ? manager : nullptr;
+    }
+    TAIAssistantQueryManagerForm *askAndWait(EditorWindow &AWindow)
+    {
+        TAIAssistantQueryManagerForm *manager = openRequest(AWindow);
+        if (!manager)
+            return nullptr;
+        QTest::keyClicks(manager->QueryDesign()->meRequest, QStringLiteral("count the pets"));
+        server.setSlow(true);
+        const qsizetype asked = server.requests().size();
+        QTest::mouseClick(manager->btAskAI, Qt::LeftButton);
+        return pumpUntil([&] { return manager->nbLoading->isVisible() && server.requests().size() > asked; }) ? manager
+                                                                                                               : nullptr;
+    }
+};
+
+// While a request asked from the popover's form waits for its answer, the
+// window beneath is disabled: neither its Ask AI button nor Ctrl+I there
+// opens the popover again, and the run ends with its answer. Closing the
+// popover gives the window back.
+TEST_F(AIActionOwnPopoverTest, WhileARequestWaitsTheWindowsAskAIButtonAndCtrlILeaveItRunning)
+{
+    LoadLibolm();
+    for (const bool byKey : {false, true}) {
+        SCOPED_TRACE(byKey ? "Ctrl+I in the window" : "the window's Ask AI button");
+        EditorWindow window;
+        TAIAssistantQueryManagerForm *manager = askAndWait(window);
+        ASSERT_NE(manager, nullptr);
+        EXPECT_FALSE(window.button->isEnabled());
+        EXPECT_FALSE(window.memo.EditingWindow()->isEnabled());
+
+        // The user goes back to the window beneath.
+        window.form->activateWindow();
+        QApplication::setActiveWindow(window.form);
+        if (byKey) {
+            QTest::mouseClick(window.memo.EditingWindow(), Qt::LeftButton);
+            QWidget *focus = window.form->focusWidget() ? window.form->focusWidget() : window.form;
+            QTest::keyClick(focus, Qt::Key_I, Qt::ControlModifier);
+        } else {
+            QTest::mouseClick(window.button, Qt::LeftButton, Qt::NoModifier, QPoint(6, window.button->height() / 2));
+        }
+        auto *panel = qobject_cast<TAIAssistantQueryPanel_SQLEditor *>(manager->QueryPanel());
+        ASSERT_TRUE(pumpUntil([&] {
+            panel = qobject_cast<TAIAssistantQueryPanel_SQLEditor *>(manager->QueryPanel());
+            return manager->Page() == aqmpResult && panel && panel->State() == aqsResult &&
+                   panel->btResultBottomClose->isVisible();
+        })) << "the run was dropped";
+        server.setSlow(false);
+        EXPECT_TRUE(manager->nbLoading->isHidden());
+
+        QTest::mouseClick(panel->btResultBottomClose, Qt::LeftButton);
+        ASSERT_TRUE(pumpUntil([&] { return !manager->isVisible(); }));
+        EXPECT_TRUE(window.button->isEnabled());
+        EXPECT_TRUE(window.memo.EditingWindow()->isEnabled());
+        EXPECT_EQ(window.memo.EEMemoText(), QStringLiteral("SELECT name FROM pets"));
+    }
+}
+
+// A new opening of the popover while a request asked from its form waits
+// drops that run: the loading bar goes, the request form and the buttons
+// are usable again, and Close closes the popover.
+TEST_F(AIActionOwnPopoverTest, ANewOpeningDropsTheWaitingRequestAndGivesTheFormBack)
+{
+    LoadLibolm();
+    EditorWindow window;
+    TAIAssistantQueryManagerForm *manager = askAndWait(window);
+    ASSERT_NE(manager, nullptr);
+
+    window.host->AskAI();
+    ASSERT_TRUE(pumpUntil([&] { return window.requestShown() == manager; }));
+    server.setSlow(false);
+    EXPECT_TRUE(manager->nbLoading->isHidden());
+    for (QWidget *control : std::initializer_list<QWidget *>{manager->btAskAI, manager->btClose, manager->vtQuery->VTree,
+                                                             manager->QueryDesign()->meRequest})
+        EXPECT_TRUE(control->isEnabled()) << control->metaObject()->className();
+    QTest::mouseClick(manager->btClose, Qt::LeftButton);
+    EXPECT_TRUE(pumpUntil([&] { return !manager->isVisible(); }));
+    EXPECT_TRUE(window.button->isEnabled());
+}
+
+// Each plain opening starts on the first entry, "Untitled", whichever entry
+// was chosen before; an opening through a pinned action of the drop-down is
+// on that action's entry.
+TEST_F(AIActionOwnPopoverTest, APlainOpeningSelectsTheFirstEntryAndAPinnedActionItsOwn)
+{
+    LoadLibolm();
+    EditorWindow window;
+    TAIAssistantQueryManagerForm *manager = openRequest(window);
+    ASSERT_NE(manager, nullptr);
+    QTest::keyClicks(manager->QueryDesign()->meRequest, QStringLiteral("request two"));
+    names = {QStringLiteral("Bravo")};
+    QTest::mouseClick(manager->btSave, Qt::LeftButton, Qt::NoModifier, QPoint(6, manager->btSave->height() / 2));
+    ASSERT_TRUE(pumpUntil([&] { return window.requestShown() && window.selected() == QStringLiteral("Bravo"); }));
+    manager->miQueryPin->trigger();
+    ASSERT_TRUE(pumpUntil([&] { return manager->SelectedQuery()->Pinned_Cache() && manager->vtQuery->VTree->isEnabled(); }));
+
+    for (int opening = 0; opening < 2; ++opening) {
+        QTest::mouseClick(manager->btClose, Qt::LeftButton);
+        ASSERT_TRUE(pumpUntil([&] { return !manager->isVisible(); }));
+        window.clickAskAI();
+        ASSERT_TRUE(pumpUntil([&] { return window.requestShown() != nullptr; }));
+        EXPECT_EQ(window.selected(), QStringLiteral("Untitled")) << "opening " << opening;
+        EXPECT_EQ(manager->QueryDesign()->meRequest->toPlainText(), QString()) << "opening " << opening;
+        // The next opening follows a choice made in this one.
+        TVirtualStringTree *tree = manager->vtQuery->VTree;
+        const QList<QTreeWidgetItem *> found = tree->findItems(QStringLiteral("Bravo"), Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        QTreeWidgetItem *bravo = found.first();
+        const QRect row = tree->visualItemRect(bravo);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(row.left() + 12, row.center().y()));
+        ASSERT_TRUE(pumpUntil([&] { return window.requestShown() && window.selected() == QStringLiteral("Bravo"); }));
+    }
+
+    QTest::mouseClick(manager->btClose, Qt::LeftButton);
+    ASSERT_TRUE(pumpUntil([&] { return !manager->isVisible(); }));
+    // A click in the window brings it forward, as the window manager does.
+    window.form->activateWindow();
+    QApplication::setActiveWindow(window.form);
+    window.choose("Bravo");
+    EXPECT_TRUE(pumpUntil([&] { return manager->isVisible() && window.selected() == QStringLiteral("Bravo"); }));
 }
 
 } // namespace

@@ -243,7 +243,15 @@ void TAIAssistantQueryManagerForm::SetPage(TAIAssistantQueryManagerPage APage)
 void TAIAssistantQueryManagerForm::PrepareShow()
 {
     TPopover::PrepareShow();
-    vtQuery->VTree->clearSelection();
+    {
+        // Every opening starts from no entry: the list then takes the one
+        // the opening asks for, else its first visible entry.
+        const bool wasChanging = FChangingSelection;
+        FChangingSelection = true;
+        vtQuery->VTree->setCurrentItem(nullptr);
+        vtQuery->VTree->clearSelection();
+        FChangingSelection = wasChanging;
+    }
     if (FDefaultQueryHandle)
         FQueryHandleToBeSelected = FDefaultQueryHandle;
     FShowDefaultNode = true;
@@ -549,6 +557,9 @@ void TAIAssistantQueryManagerForm::FreeQueryPanel(TAIAssistantQueryPanel *APanel
         FreeQueryDesign(hidden);
     UnhookMoveResize(APanel);
     APanel->hide();
+    // Gone for the steps its run has queued already, though it is deleted
+    // only once control is back from its events.
+    UnregisterAIAssistantQueryPanel(APanel->PanelID());
     APanel->deleteLater();
 }
 
@@ -581,6 +592,7 @@ void TAIAssistantQueryManagerForm::QueryPanelExecuteBegin(QObject *, TAIAssistan
     // Only the loading bar and its Stop button stay usable.
     nbLoading->setParent(nullptr);
     DisableControls();
+    FRunHoldsControls = true;
     nbLoading->setParent(plMain);
     plMain->setEnabled(true);
     nbLoading->SetTitle(Localization::rsAIActionAsking + QStringLiteral("..."));
@@ -618,9 +630,8 @@ void TAIAssistantQueryManagerForm::QueryPanelExecuteEnd(QObject *Sender, bool Su
             OnExecuteEnd(this, Success, Error, ApplyNow);
         return;
     }
-    EnableControls();
+    EndRunHold();
     const bool focusInside = ContainsFocus();
-    nbLoading->hide();
     if (Success) {
         SetPage(aqmpResult);
         if (focusInside && panel)
@@ -643,6 +654,15 @@ void TAIAssistantQueryManagerForm::QueryPanelExecuteEnd(QObject *Sender, bool Su
     }
     if (OnExecuteEnd)
         OnExecuteEnd(this, Success, Error, ApplyNow);
+}
+
+void TAIAssistantQueryManagerForm::EndRunHold()
+{
+    if (FRunHoldsControls) {
+        FRunHoldsControls = false;
+        EnableControls();
+    }
+    nbLoading->hide();
 }
 
 bool TAIAssistantQueryManagerForm::RunsOnPanelPages() const
@@ -670,7 +690,10 @@ void TAIAssistantQueryManagerForm::ArchiveQueryPanel()
         FQueryPanelLastResult->SetQueryDesign(nullptr);
         FQueryPanelLastResult->SetIsHistory(true);
     } else {
+        // A run still waiting is dropped with its panel: the request form
+        // it held comes back usable.
         FreeQueryPanel(FQueryPanel);
+        EndRunHold();
     }
     FQueryPanel = nullptr;
 }

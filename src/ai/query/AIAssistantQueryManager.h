@@ -231,4 +231,8 @@ private:
     std::unique_ptr<TAIAssistantQueryUserInfo> FUserInfo;
     std::unique_ptr<TEnableDisableBookmark> FDisabled;
     int FDisableCount = 0;
+    // A run asked from the request form holds the controls disabled and the
+    // loading bar shown until it ends or is dropped.
+    bool FRunHoldsControls = false;
+    void EndRunHold();
 };

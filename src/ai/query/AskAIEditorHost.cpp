@@ -9,6 +9,7 @@
 #include "EEAutoCompleteMemo.h"
 #include "EEMemo.h"
 #include "EditorMemoRoutines.h"
+#include "EnableDisableBookmark.h"
 #include "ImageLoadFunctions.h"
 #include "Localization.h"
 #include "ZelmoraOptions.h"
@@ -235,7 +236,7 @@ bool TAskAIEditorHost::HandleKey(int AKey, Qt::KeyboardModifiers AModifiers)
 {
     if (AKey != Qt::Key_I || (AModifiers & ~Qt::KeypadModifier) != Qt::ControlModifier)
         return false;
-    if (!FButton || FButton->isHidden())
+    if (!AskAIButtonUsable(FButton))
         return false;
     AskAI();
     return true;
@@ -243,7 +244,7 @@ bool TAskAIEditorHost::HandleKey(int AKey, Qt::KeyboardModifiers AModifiers)
 
 bool TAskAIEditorHost::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
-    if (IsAskAIKeyEvent(AEvent) && FButton && !FButton->isHidden()) {
+    if (IsAskAIKeyEvent(AEvent) && AskAIButtonUsable(FButton)) {
         if (AEvent->type() == QEvent::ShortcutOverride) {
             AEvent->accept();
             return true;
@@ -291,7 +292,7 @@ TAIAssistantQueryManagerForm *TAskAIEditorHost::PrepareManager(bool ASeparate, b
             if (auto *panel = guard ? qobject_cast<TAIAssistantQueryPanel_SQLEditor *>(guard->QueryPanel()) : nullptr)
                 panel->SetResultApplyTypeDefault(DefaultSQLEditorApplyType(FEditor));
         };
-        manager->OnClosing = [this](TPopover *) { ManagerClosing(); };
+        manager->OnClosing = [this, guard](TPopover *) { ManagerClosing(guard); };
         if (ASeparate) {
             // A built-in action runs in a popover of its own, freed when it closes.
             manager->SetFreeOnClose(true);
@@ -329,6 +330,38 @@ void PopupAIQueryManager(QWidget *AForm, TAIAssistantQueryManagerForm *AManager,
     AManager->Popup();
     // The request is typed into the popover, not into the window under it.
     AManager->activateWindow();
+}
+
+bool AskAIButtonUsable(const QToolButton *AButton)
+{
+    return AButton && !AButton->isHidden() && AButton->isEnabled();
+}
+
+void DisableWhileAIQueryManagerOpen(TBaseForm *AForm, std::unique_ptr<TEnableDisableBookmark> &ABookmark)
+{
+    if (ABookmark || !AForm)
+        return;
+    ABookmark = std::make_unique<TEnableDisableBookmark>();
+    AForm->DisableUI(ABookmark.get());
+}
+
+bool RestoreAfterAIQueryManagerClosed(TBaseForm *AForm, TAIAssistantQueryManagerForm *AClosing,
+                                      std::unique_ptr<TEnableDisableBookmark> &ABookmark)
+{
+    if (!AForm)
+        return false;
+    for (QObject *child : AForm->children())
+        if (auto *other = qobject_cast<TAIAssistantQueryManagerForm *>(child))
+            if (other != AClosing && other->isVisible() && !other->Closed()) {
+                if (other->isEnabled())
+                    other->setFocus();
+                return false;
+            }
+    if (ABookmark) {
+        AForm->EnableUI(ABookmark.get());
+        ABookmark.reset();
+    }
+    return true;
 }
 
 void ReconcileAIConfigUUID(QString &AUUID)
@@ -437,6 +470,7 @@ void TAskAIEditorHost::OpenRequest(const QString &AError)
         return;
     bool isNew = false;
     TAIAssistantQueryManagerForm *manager = PrepareManager(false, isNew);
+    DisableWhileAIQueryManagerOpen(FForm, FAIDisabled);
     manager->PrepareShow();
     manager->ResetLastResult();
     ShowManager(manager, isNew);
@@ -469,6 +503,7 @@ void TAskAIEditorHost::RunAIQuery(TCMAIAssistantQuery *AQuery, const QString &AE
     bool isNew = false;
     TAIAssistantQueryManagerForm *manager =
         PrepareManager(AQuery->QueryType_Cache() != AIAssistantQueryTypeCustom, isNew);
+    DisableWhileAIQueryManagerOpen(FForm, FAIDisabled);
     manager->SetDefaultQueryHandle(AQuery->FCCHandle);
     manager->PrepareShow();
     manager->ResetLastResult();
@@ -483,10 +518,12 @@ void TAskAIEditorHost::ManagerApply(TAIAssistantQueryManagerForm *AManager)
         ApplySQLEditorResult(FEditor, panel->ResultApplyType(), panel->ResultCodeBlock());
 }
 
-void TAskAIEditorHost::ManagerClosing()
+void TAskAIEditorHost::ManagerClosing(TAIAssistantQueryManagerForm *AManager)
 {
     // Pins, names or configurations may have changed in the manager.
     SetupAIQueryActions();
+    if (!RestoreAfterAIQueryManagerClosed(FForm, AManager, FAIDisabled))
+        return;
     if (FEditor && FEditor->EditingWindow())
         FEditor->EditingWindow()->setFocus();
 }

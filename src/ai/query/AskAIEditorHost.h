@@ -27,6 +27,7 @@ class TBaseForm;
 class TCMAIAssistantConfig;
 class TCMAIAssistantQuery;
 class TEEMemo;
+class TEnableDisableBookmark;
 
 // Writes the answer into the editor as the apply type says and selects it;
 // the line where the change starts becomes the fourth visible line. For
@@ -77,6 +78,17 @@ void FillAskAIMenu(QMenu *AMenu, QWidget *AIconOwner, const QList<TAskAIMenuEntr
 bool IsAskAIKeyEvent(QEvent *AEvent);
 // Shows the manager, placed over AForm the first time, with the keyboard.
 void PopupAIQueryManager(QWidget *AForm, TAIAssistantQueryManagerForm *AManager, bool AIsNew);
+// The Ask-AI button opens the manager (by a click or Ctrl+I) only while it
+// shows and is enabled: it is disabled while a manager of its window is open.
+bool AskAIButtonUsable(const QToolButton *AButton);
+// While a manager of AForm is open, AForm's controls are disabled; the first
+// opening records their states in ABookmark.
+void DisableWhileAIQueryManagerOpen(TBaseForm *AForm, std::unique_ptr<TEnableDisableBookmark> &ABookmark);
+// AClosing, a manager of AForm, closes. Another open manager of AForm takes
+// the focus and keeps AForm disabled (false); otherwise AForm's controls
+// come back (true).
+bool RestoreAfterAIQueryManagerClosed(TBaseForm *AForm, TAIAssistantQueryManagerForm *AClosing,
+                                      std::unique_ptr<TEnableDisableBookmark> &ABookmark);
 // After an options change: a configuration that is gone is dropped for the
 // default one.
 void ReconcileAIConfigUUID(QString &AUUID);
@@ -151,7 +163,7 @@ private:
     TAIAssistantQueryManagerForm *PrepareManager(bool ASeparate, bool &AIsNew);
     void ShowManager(TAIAssistantQueryManagerForm *AManager, bool AIsNew);
     void ManagerApply(TAIAssistantQueryManagerForm *AManager);
-    void ManagerClosing();
+    void ManagerClosing(TAIAssistantQueryManagerForm *AManager);
     // The request form, or a saved query run at once, carrying AError.
     void OpenRequest(const QString &AError);
     void RunAIQuery(TCMAIAssistantQuery *AQuery, const QString &AError);
@@ -163,6 +175,8 @@ private:
     QString FAIConfigUUID;
     QPointer<TAIAssistantQueryManagerForm> FAIQueryManager;
     std::unique_ptr<TAIAssistantQueryUserInfo_SQLEditor> FUserInfo;
+    // The window's controls, disabled while a manager of it is open.
+    std::unique_ptr<TEnableDisableBookmark> FAIDisabled;
     // The error the next request carries (Fix with AI); empty otherwise.
     QString FPendingError;
 };

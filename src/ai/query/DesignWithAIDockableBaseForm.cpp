@@ -93,7 +93,7 @@ bool TDesignWithAIDockableBaseForm::eventFilter(QObject *AWatched, QEvent *AEven
     switch (AEvent->type()) {
     case QEvent::ShortcutOverride:
     case QEvent::KeyPress:
-        if (AWatched == this && IsAskAIKeyEvent(AEvent) && FAskAIButton && !FAskAIButton->isHidden()) {
+        if (AWatched == this && IsAskAIKeyEvent(AEvent) && AskAIButtonUsable(FAskAIButton)) {
             if (AEvent->type() == QEvent::ShortcutOverride) {
                 AEvent->accept();
                 return true;
@@ -214,13 +214,7 @@ void TDesignWithAIDockableBaseForm::OpenAIQuery(TCMAIAssistantQuery *AQuery)
     PopupAIQueryManager(this, manager, isNew);
 }
 
-void TDesignWithAIDockableBaseForm::DisableWhileManagerOpen()
-{
-    if (FAIDisabled)
-        return;
-    FAIDisabled = std::make_unique<TEnableDisableBookmark>();
-    DisableUI(FAIDisabled.get());
-}
+void TDesignWithAIDockableBaseForm::DisableWhileManagerOpen() { DisableWhileAIQueryManagerOpen(this, FAIDisabled); }
 
 void TDesignWithAIDockableBaseForm::FillWithAI()
 {
@@ -306,16 +300,8 @@ void TDesignWithAIDockableBaseForm::AIQueryManagerClosed(TAIAssistantQueryManage
         ShowPendingAskAIOverlays();
     FForceAskAICreateMode = false;
     // Another open manager keeps the designer disabled and takes the focus.
-    for (QObject *child : children())
-        if (auto *other = qobject_cast<TAIAssistantQueryManagerForm *>(child))
-            if (other != AManager && other->isVisible() && !other->Closed()) {
-                other->setFocus();
-                return;
-            }
-    if (FAIDisabled) {
-        EnableUI(FAIDisabled.get());
-        FAIDisabled.reset();
-    }
+    if (!RestoreAfterAIQueryManagerClosed(this, AManager, FAIDisabled))
+        return;
     if (FAskAIButton && FAskAIButton->isVisible())
         FAskAIButton->setFocus();
 }
