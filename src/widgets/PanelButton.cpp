@@ -33,7 +33,7 @@ void TPanelButton::SetChecked(bool AValue)
     if (FChecked == AValue)
         return;
     FChecked = AValue;
-    FButtonState = AValue ? pbsDown : pbsNormal;
+    FButtonState = AValue ? pbsDown : isEnabled() ? pbsNormal : pbsDisabled;
     update();
 }
 
@@ -83,7 +83,8 @@ void TPanelButton::changeEvent(QEvent *AEvent)
 {
     QWidget::changeEvent(AEvent);
     if (AEvent->type() == QEvent::EnabledChange) {
-        FButtonState = isEnabled() ? pbsNormal : pbsDisabled;
+        // A checked button keeps showing pressed while it is disabled.
+        FButtonState = FChecked ? pbsDown : isEnabled() ? pbsNormal : pbsDisabled;
         update();
     }
 }
@@ -205,6 +206,15 @@ QPixmap TPanelButton::StatePicture() const
     case pbsNormal: return !FImage.isNull() ? QPixmap::fromImage(FImage) : FBitmap;
     case pbsHot: return !FImageHot.isNull() ? QPixmap::fromImage(FImageHot) : FBitmapHot;
     case pbsDown: return !FImageDown.isNull() ? QPixmap::fromImage(FImageDown) : FBitmapDown;
+    case pbsDisabled: {
+        // The normal picture, greyed, so that a disabled button is seen.
+        const QPixmap normal = !FImage.isNull() ? QPixmap::fromImage(FImage) : FBitmap;
+        if (normal.isNull())
+            return {};
+        QStyleOption option;
+        option.initFrom(this);
+        return style()->generatedIconPixmap(QIcon::Disabled, normal, &option);
+    }
     default: return {};
     }
 }
