@@ -33,7 +33,7 @@ void TPanelButton::SetChecked(bool AValue)
     if (FChecked == AValue)
         return;
     FChecked = AValue;
-    FButtonState = AValue ? pbsDown : isEnabled() ? pbsNormal : pbsDisabled;
+    FButtonState = AValue ? pbsDown : pbsNormal;
     update();
 }
 
@@ -83,8 +83,7 @@ void TPanelButton::changeEvent(QEvent *AEvent)
 {
     QWidget::changeEvent(AEvent);
     if (AEvent->type() == QEvent::EnabledChange) {
-        // A checked button keeps showing pressed while it is disabled.
-        FButtonState = FChecked ? pbsDown : isEnabled() ? pbsNormal : pbsDisabled;
+        FButtonState = isEnabled() ? pbsNormal : pbsDisabled;
         update();
     }
 }
@@ -202,13 +201,19 @@ void TPanelButton::FocusChanged()
 
 QPixmap TPanelButton::StatePicture() const
 {
+    const auto picture = [](const QImage &image, const QPixmap &bitmap) {
+        return !image.isNull() ? QPixmap::fromImage(image) : bitmap;
+    };
     switch (FButtonState) {
-    case pbsNormal: return !FImage.isNull() ? QPixmap::fromImage(FImage) : FBitmap;
-    case pbsHot: return !FImageHot.isNull() ? QPixmap::fromImage(FImageHot) : FBitmapHot;
-    case pbsDown: return !FImageDown.isNull() ? QPixmap::fromImage(FImageDown) : FBitmapDown;
+    case pbsNormal: return picture(FImage, FBitmap);
+    case pbsHot: return picture(FImageHot, FBitmapHot);
+    case pbsDown: return picture(FImageDown, FBitmapDown);
     case pbsDisabled: {
-        // The normal picture, greyed, so that a disabled button is seen.
-        const QPixmap normal = !FImage.isNull() ? QPixmap::fromImage(FImage) : FBitmap;
+        // A checked button keeps showing pressed; any other shows its
+        // normal picture greyed, so that a disabled button is seen.
+        if (FChecked)
+            return picture(FImageDown, FBitmapDown);
+        const QPixmap normal = picture(FImage, FBitmap);
         if (normal.isNull())
             return {};
         QStyleOption option;
