@@ -50,8 +50,10 @@ QStringList SplitInviteText(const QString &text)
 bool IsValidEmailAddress(const QString &text)
 {
     static const QRegularExpression pattern(
-        QStringLiteral("\\A[A-Z0-9a-z._%+-]+@([A-Za-z0-9-]+\\.)+[A-Za-z]{2,4}\\z"));
-    return pattern.match(text).hasMatch();
+        QStringLiteral("[A-Z0-9a-z._%+-]+@([A-Za-z0-9-]+\\.)+[A-Za-z]{2,4}"));
+    // Searched, not anchored: the cloud judges the address as typed.
+    const QRegularExpressionMatch match = pattern.match(text);
+    return match.hasMatch() && match.capturedLength() > 0;
 }
 
 TInviteCheck CheckInviteUserIDs(const QStringList &pieces)

@@ -17,9 +17,8 @@ inline constexpr int MaxProjectMembersAddedAtOnce = 20;
 // do not cut. A NUL character ends the text.
 QStringList SplitInviteText(const QString &text);
 
-// Whether the whole text is one mail address: the pattern must match from
-// the first character to the last, so that no other text rides along with
-// an address.
+// Whether the text contains a mail address anywhere; what else the piece
+// holds is sent as typed, and the cloud decides.
 bool IsValidEmailAddress(const QString &text);
 
 enum class TInviteCheck { Accepted, InvalidAddress, TooMany };

@@ -7,11 +7,14 @@
 #include "CONotificationCenter.h"
 #include "CodeCompletion.h"
 #include "DarkTheme.h"
+#include "ApplyEditorOptions.h"
 #include "EEMemo.h"
 #include "Localization.h"
 #include "MessageDialogs.h"
 #include "PanelButton.h"
 #include "ProjectMemberList.h"
+#include "ThemeColors.h"
+#include "WindowlessPictures.h"
 #include "CloudAvatar.h"
 #include "ZelmoraRoutines_Strings.h"
 #include "ZelmoraSyncActivityLogMemberFrame.h"
@@ -83,11 +86,10 @@ TZelmoraSyncManageProjectMembersForm::TZelmoraSyncManageProjectMembersForm(QWidg
     FRowLayout->addWidget(FLoadingLabel);
     FRowLayout->addStretch(1);
     // The dialog and its list lie on the window colour.
-    setBackgroundRole(QPalette::Base);
-    setAutoFillBackground(true);
-    FRowHost->setBackgroundRole(QPalette::Base);
-    FRowHost->setAutoFillBackground(true);
+    SetControlColor(this, clWindow);
+    SetControlColor(FRowHost, clWindow);
     MemberFormView->setWidget(FRowHost);
+    MemberFormView->viewport()->installEventFilter(this);
     layout->addWidget(MemberFormView, 1);
 
     AddMembersLabel = new QLabel(this);
@@ -109,6 +111,7 @@ TZelmoraSyncManageProjectMembersForm::TZelmoraSyncManageProjectMembersForm(QWidg
     cbRights = new QComboBox(this);
     cbRights->setObjectName(QStringLiteral("cbRights"));
     cbRights->setFixedWidth(ScaleValue(150));
+    cbRights->installEventFilter(this);
     btApply = new QPushButton(this);
     btApply->setObjectName(QStringLiteral("btApply"));
     btClose = new QPushButton(this);
@@ -125,6 +128,9 @@ TZelmoraSyncManageProjectMembersForm::TZelmoraSyncManageProjectMembersForm(QWidg
     btApply->setDefault(true);
     btApply->setAutoDefault(true);
     btClose->setAutoDefault(false);
+    // Escape is Close's key, so that it discards pending edits or closes the
+    // invite panel as Close does, and closes the dialog only otherwise.
+    SetCancelButton(btClose);
     btAddMembers->setAutoDefault(false);
     connect(btApply, &QPushButton::clicked, this, &TZelmoraSyncManageProjectMembersForm::btApplyClick);
     connect(btClose, &QPushButton::clicked, this, &TZelmoraSyncManageProjectMembersForm::btCloseClick);
@@ -184,15 +190,18 @@ void TZelmoraSyncManageProjectMembersForm::FormDestroy()
 void TZelmoraSyncManageProjectMembersForm::ApplyTheme()
 {
     TBaseForm::ApplyTheme();
-    const bool dark = AppDarkMode();
-    for (QLabel *label : {FLoadingLabel, FTotalMemberLabel, FOwnerLabel}) {
-        QPalette colours = label->palette();
-        if (dark)
-            colours.setColor(QPalette::WindowText, QColor(0xF0, 0xF0, 0xF0));
-        label->setPalette(colours);
+    const bool dark = CurrentTheme() == themeDark;
+    if (dark) {
+        // The list and the invite panel are panels of the dark theme.
+        SetControlColor(this, DarkPanelColor);
+        SetControlColor(FRowHost, DarkPanelColor);
+        for (QLabel *label : {FLoadingLabel, FTotalMemberLabel, FOwnerLabel})
+            SetControlFontColor(label, DarkTextColor);
     }
     FEEMembersInfoBorder->setStyleSheet(dark ? QStringLiteral("#FEEMembersInfoBorder { border: 1px solid #707070; }")
                                              : QStringLiteral("#FEEMembersInfoBorder { border: 1px solid palette(mid); }"));
+    if (dark)
+        ApplyEditorColorsToMemo(FEEMembersInfo);
 }
 
 bool TZelmoraSyncManageProjectMembersForm::IsPublicCloud() const
@@ -209,6 +218,8 @@ QString TZelmoraSyncManageProjectMembersForm::ManageCaption() const
 
 void TZelmoraSyncManageProjectMembersForm::PrepareShow()
 {
+    const int imageIndex = FCMProject ? FCMProject->ImageIndex() : -1;
+    setWindowIcon(ImageListIcon16(this, imageIndex == -1 ? 396 : imageIndex));
     if (FCMProject) {
         FCMCloud = dynamic_cast<TCMCloud *>(ObtainCMBaseByHandle(FCMProject->CCCloud(), false));
         if (FCMCloud)
@@ -446,25 +457,25 @@ void TZelmoraSyncManageProjectMembersForm::AddMemberRow()
 {
     BeginUpdateView();
     const int index = int(FRows.size());
+    const bool dark = CurrentTheme() == themeDark;
     TMemberRow row;
-    row.panel = new QWidget(FRowHost);
+    // A frame, so that the dark theme paints it as a panel.
+    row.panel = new QFrame(FRowHost);
     auto *outer = new QVBoxLayout(row.panel);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
     if (index > 0) {
         row.separator = new QFrame(row.panel);
         row.separator->setFixedHeight(1);
-        row.separator->setAutoFillBackground(true);
-        QPalette colours = row.separator->palette();
-        colours.setColor(QPalette::Window, AppDarkMode() ? QColor(0x50, 0x50, 0x50) : QColor(0xEC, 0xEC, 0xEC));
-        row.separator->setPalette(colours);
         outer->addSpacing(ScaleValue(10));
         outer->addWidget(row.separator);
         outer->addSpacing(ScaleValue(10));
     }
+    // Avatar, 15 to the texts, 10 to the rights box, 10 to the remove
+    // button at the right edge.
     auto *line = new QHBoxLayout;
     line->setContentsMargins(0, 0, 0, 0);
-    line->setSpacing(ScaleValue(15));
+    line->setSpacing(0);
     row.avatar = new QLabel(row.panel);
     row.avatar->setFixedSize(ScaleValue(ManageMemberAvatarSide), ScaleValue(ManageMemberAvatarSide));
     row.avatar->setScaledContents(true);
@@ -477,10 +488,8 @@ void TZelmoraSyncManageProjectMembersForm::AddMemberRow()
     row.name->setTextFormat(Qt::PlainText);
     row.userID = new QLabel(row.panel);
     row.userID->setTextFormat(Qt::PlainText);
-    QPalette grey = row.userID->palette();
-    grey.setColor(QPalette::WindowText, AppDarkMode() ? QColor(0xB0, 0xB0, 0xB0) : grey.color(QPalette::PlaceholderText));
-    row.userID->setPalette(grey);
     texts->addWidget(row.name);
+    texts->addStretch(1);
     texts->addWidget(row.userID);
     row.rights = new QComboBox(row.panel);
     row.rights->setFixedWidth(ScaleValue(150));
@@ -505,11 +514,18 @@ void TZelmoraSyncManageProjectMembersForm::AddMemberRow()
     if (index == 0)
         row.remove->setEnabled(false);
     line->addWidget(row.avatar);
+    line->addSpacing(ScaleValue(15));
     line->addLayout(texts, 1);
+    line->addSpacing(ScaleValue(10));
     line->addWidget(row.rights);
     line->addSpacing(ScaleValue(10));
     line->addWidget(row.remove);
     outer->addLayout(line);
+    if (dark)
+        ApplyDarkThemeToControl(row.panel);
+    SetControlFontColor(row.userID, dark ? TColor(0xB0B0B0) : clGrayText);
+    if (row.separator)
+        SetControlColor(row.separator, dark ? DarkSeparatorColor : TColor(0xECECEC));
     // Above the stretch at the end of the list.
     FRowLayout->insertWidget(FRowLayout->count() - 1, row.panel);
     FRows.append(row);
@@ -573,15 +589,14 @@ void TZelmoraSyncManageProjectMembersForm::UpdateMemberView()
             if (FOwnerLabel->parent() != row.panel) {
                 FOwnerLabel->setParent(row.panel);
                 if (auto *line = qobject_cast<QHBoxLayout *>(row.panel->layout()->itemAt(row.panel->layout()->count() - 1)->layout()))
-                    line->insertWidget(2, FOwnerLabel);
+                    line->insertWidget(line->indexOf(row.rights), FOwnerLabel);
             }
             FOwnerLabel->setFixedWidth(ScaleValue(150));
             FOwnerLabel->setAlignment(Qt::AlignCenter);
             FOwnerLabel->show();
-            // Nobody removes the owner: the row offers no remove control,
-            // rather than a disabled one that shows as an empty square.
+            // Nobody removes the owner: the button is there, disabled.
             row.remove->setEnabled(false);
-            row.remove->hide();
+            row.remove->show();
         } else {
             row.rights->show();
             row.rights->setEnabled(canModify);
@@ -589,6 +604,10 @@ void TZelmoraSyncManageProjectMembersForm::UpdateMemberView()
             row.remove->show();
         }
     }
+    // While the invite panel is open (a failed add leaves it open) the rows
+    // stay locked.
+    if (FMode == fmAdd)
+        SetMemberRowsEnabled(false);
     EndUpdateView();
     if (MemberFormView->isVisible() && MemberFormView->isEnabled())
         MemberFormView->setFocus();
@@ -666,13 +685,16 @@ void TZelmoraSyncManageProjectMembersForm::btRemoveClick(TPanelButton *sender)
     }
     // Marked until the view is updated (Cancel, or after Apply).
     const TMemberRow &marked = FRows[row];
+    // The list takes the focus before the button is disabled: a focused
+    // control that is disabled hands its focus to the next row, and the list
+    // would scroll to show it, under the user's mouse.
+    MemberFormView->setFocus();
     marked.remove->SetChecked(true);
     marked.remove->setEnabled(false);
     marked.avatar->setPixmap(QPixmap::fromImage(LightenImage(marked.avatar->pixmap().toImage())));
     marked.name->setEnabled(false);
     marked.userID->setEnabled(false);
     marked.rights->setEnabled(false);
-    MemberFormView->setFocus();
     if (FMode != fmEdit)
         EnterEditMode();
 }
@@ -806,9 +828,13 @@ void TZelmoraSyncManageProjectMembersForm::btCloseClick()
 
 // ---- Processing
 
+// Disabling and enabling the controls moves the focus from row to row; the
+// view bracket keeps the list where the user scrolled it.
 void TZelmoraSyncManageProjectMembersForm::BeginProcessing()
 {
+    BeginUpdateView();
     DisableUI();
+    EndUpdateView();
     FProcessingTimer.start();
 }
 
@@ -817,7 +843,9 @@ void TZelmoraSyncManageProjectMembersForm::EndProcessing()
     FProcessingTimer.stop();
     FProcessingTimerLoop = 0;
     setWindowTitle(ManageCaption());
+    BeginUpdateView();
     EnableUI();
+    EndUpdateView();
 }
 
 void TZelmoraSyncManageProjectMembersForm::ProcessingTick()
@@ -827,19 +855,28 @@ void TZelmoraSyncManageProjectMembersForm::ProcessingTick()
     ++FProcessingTimerLoop;
 }
 
-// ---- The mouse wheel never changes a rights box: it scrolls the list, or
-// does nothing while a box has the focus.
+// ---- The mouse wheel never changes a rights box: over the list it scrolls
+// 40 pixels a notch, or nothing while a rights box has the focus; elsewhere
+// in the dialog it does nothing.
 
 bool TZelmoraSyncManageProjectMembersForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::Wheel && qobject_cast<QComboBox *>(watched) && RowOf(watched) >= 0) {
-        auto *combo = static_cast<QComboBox *>(watched);
-        if (!combo->hasFocus()) {
-            const int delta = static_cast<QWheelEvent *>(event)->angleDelta().y();
-            QScrollBar *bar = MemberFormView->verticalScrollBar();
-            bar->setValue(bar->value() + (delta < 0 ? WheelStep : -WheelStep));
+    if (event->type() == QEvent::Wheel) {
+        const bool rowCombo = qobject_cast<QComboBox *>(watched) && RowOf(watched) >= 0;
+        if (rowCombo || watched == MemberFormView->viewport()) {
+            // The window's focus, not focus events, which an inactive
+            // window does not get.
+            QWidget *focused = focusWidget();
+            FScrollBoxCanScroll = !(qobject_cast<QComboBox *>(focused) && RowOf(focused) >= 0);
+            if (FScrollBoxCanScroll) {
+                const int delta = static_cast<QWheelEvent *>(event)->angleDelta().y();
+                QScrollBar *bar = MemberFormView->verticalScrollBar();
+                bar->setValue(bar->value() + (delta < 0 ? WheelStep : -WheelStep));
+            }
+            return true;
         }
-        return true;
+        if (watched == cbRights)
+            return true;
     }
     return TBaseForm::eventFilter(watched, event);
 }

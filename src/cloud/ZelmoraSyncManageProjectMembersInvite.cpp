@@ -67,7 +67,7 @@ void TZelmoraSyncManageProjectMembersForm::CreateInviteEditor()
     FCodeCompleteListBox->MatchContain = true;
     FCodeCompleteListBox->SetMemo(FEEMembersInfo);
     FCodeCompleteListBox->PrepareShow();
-    if (AppDarkMode()) {
+    if (CurrentTheme() == themeDark) {
         QPalette colours = FCodeCompleteListBox->palette();
         colours.setColor(QPalette::Base, QColor(0x28, 0x28, 0x28));
         FCodeCompleteListBox->setPalette(colours);

@@ -3,15 +3,11 @@
 #include "EEMemo.h"
 #include "ZelmoraOptions.h"
 
-void ApplyEditorOptionsToMemo(TEEMemo *Memo, libkorInterface::TCCConnType ConnType)
+void ApplyEditorColorsToMemo(TEEMemo *Memo)
 {
     if (!Memo)
         return;
     const TZelmoraOptions &options = ZelmoraOptions;
-    if (!options.EditorFontName.isEmpty())
-        Memo->SetFontName(options.EditorFontName);
-    if (options.EditorFontSize > 0)
-        Memo->SetFontSize(options.EditorFontSize);
     const bool dark = options.ZelmoraTheme == themeDark;
     const TColor background = dark ? options.EditorBackgroundColorDark : options.EditorBackgroundColor;
     const TColor common = dark ? options.EditorCommonColorDark : options.EditorCommonColor;
@@ -24,6 +20,18 @@ void ApplyEditorOptionsToMemo(TEEMemo *Memo, libkorInterface::TCCConnType ConnTy
     Memo->SetStyleColor(SyntaxColorTypeKeyword, dark ? options.EditorKeywordsColorDark : options.EditorKeywordsColor);
     Memo->SetStyleColor(SyntaxColorTypeFunction, common);
     Memo->SetStyleColor(SyntaxColorTypeIdentifier, common);
+}
+
+void ApplyEditorOptionsToMemo(TEEMemo *Memo, libkorInterface::TCCConnType ConnType)
+{
+    if (!Memo)
+        return;
+    const TZelmoraOptions &options = ZelmoraOptions;
+    if (!options.EditorFontName.isEmpty())
+        Memo->SetFontName(options.EditorFontName);
+    if (options.EditorFontSize > 0)
+        Memo->SetFontSize(options.EditorFontSize);
+    ApplyEditorColorsToMemo(Memo);
     Memo->SetDebuggingEnabled(false);
     Memo->SetShowLineNumber(options.EditorShowLineNumber);
     Memo->SetUseFolding(options.EditorUseCodeFolding);

@@ -7,4 +7,6 @@
 
 class TEEMemo;
 
+// Only the theme's background and the colours of the syntax styles.
+void ApplyEditorColorsToMemo(TEEMemo *Memo);
 void ApplyEditorOptionsToMemo(TEEMemo *Memo, libkorInterface::TCCConnType ConnType);

@@ -201,10 +201,25 @@ void TPanelButton::FocusChanged()
 
 QPixmap TPanelButton::StatePicture() const
 {
+    const auto picture = [](const QImage &image, const QPixmap &bitmap) {
+        return !image.isNull() ? QPixmap::fromImage(image) : bitmap;
+    };
     switch (FButtonState) {
-    case pbsNormal: return !FImage.isNull() ? QPixmap::fromImage(FImage) : FBitmap;
-    case pbsHot: return !FImageHot.isNull() ? QPixmap::fromImage(FImageHot) : FBitmapHot;
-    case pbsDown: return !FImageDown.isNull() ? QPixmap::fromImage(FImageDown) : FBitmapDown;
+    case pbsNormal: return picture(FImage, FBitmap);
+    case pbsHot: return picture(FImageHot, FBitmapHot);
+    case pbsDown: return picture(FImageDown, FBitmapDown);
+    case pbsDisabled: {
+        // A checked button keeps showing pressed; any other shows its
+        // normal picture greyed, so that a disabled button is seen.
+        if (FChecked)
+            return picture(FImageDown, FBitmapDown);
+        const QPixmap normal = picture(FImage, FBitmap);
+        if (normal.isNull())
+            return {};
+        QStyleOption option;
+        option.initFrom(this);
+        return style()->generatedIconPixmap(QIcon::Disabled, normal, &option);
+    }
     default: return {};
     }
 }

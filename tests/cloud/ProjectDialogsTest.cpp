@@ -10,6 +10,10 @@
 #include "KorInterface.h"
 #include "MessageDialog.h"
 #include "VTFilterFrame.h"
+#include "DarkTheme.h"
+#include "EEMemo.h"
+#include "WindowlessPictures.h"
+#include "ZelmoraOptions.h"
 #include "ZelmoraSyncAddProjectMembers.h"
 #include "ZelmoraSyncManageProject.h"
 #include "ZelmoraSyncManageProjectMembers.h"
@@ -24,6 +28,10 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QWheelEvent>
 #include "PanelButton.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +113,62 @@ protected:
         return ids;
     }
 
+    // A project of Ann's with Bob and, for a list longer than the dialog,
+    // extra invited people; its members dialog, shown and loaded.
+    TZelmoraSyncManageProjectMembersForm *openTeam(int invited)
+    {
+        void *project = createProjectThroughTheDialog(QStringLiteral("Finance"));
+        QList<STCloudProjectMemberAddEntry> entries{{QStringLiteral("bob@example.com"), CloudProjectRightsWrite}};
+        for (int i = 1; i <= invited; ++i)
+            entries.append({QStringLiteral("p%1@test.org").arg(i, 2, 10, QLatin1Char('0')), CloudProjectRightsRead});
+        QList<STCloudProjectMemberInfo> added;
+        EXPECT_TRUE(facade.zelmoraSyncProjectMemberAdd(project, entries, added, nullptr));
+        TZelmoraSyncManageProjectMembersForm *dialog = openMembers(project);
+        EXPECT_EQ(dialog->RowCount(), invited + 2);
+        return dialog;
+    }
+
+    // One notch of the mouse wheel where the pointer stands over widget: to
+    // the control under the pointer, and on to its parents while they ignore
+    // it, as a wheel message travels.
+    static void wheel(QWidget *widget, QPoint at, int notches = -1)
+    {
+        const QPoint global = widget->mapToGlobal(at);
+        QWidget *target = widget->childAt(at) ? widget->childAt(at) : widget;
+        for (; target; target = target->isWindow() ? nullptr : target->parentWidget()) {
+            QWheelEvent event(QPointF(target->mapFromGlobal(global)), QPointF(global), QPoint(),
+                              QPoint(0, 120 * notches), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            event.setAccepted(true);
+            if (QApplication::sendEvent(target, &event) && event.isAccepted())
+                return;
+        }
+    }
+    static int scrolled(TZelmoraSyncManageProjectMembersForm *dialog)
+    {
+        return dialog->MemberFormView->verticalScrollBar()->value();
+    }
+    // The first row whose top stands in the visible part of the list.
+    static int firstVisibleRow(TZelmoraSyncManageProjectMembersForm *dialog)
+    {
+        QWidget *viewport = dialog->MemberFormView->viewport();
+        for (int i = 0; i < dialog->RowCount(); ++i)
+            if (dialog->RowName(i)->mapTo(viewport, QPoint(0, 0)).y() >= 0)
+                return i;
+        return -1;
+    }
+    // The last row whose remove button is wholly in sight.
+    static int lastVisibleRow(TZelmoraSyncManageProjectMembersForm *dialog)
+    {
+        QWidget *viewport = dialog->MemberFormView->viewport();
+        int last = -1;
+        for (int i = 0; i < dialog->RowCount(); ++i) {
+            TPanelButton *button = dialog->RowRemove(i);
+            if (button->mapTo(viewport, QPoint(0, button->height())).y() <= viewport->height())
+                last = i;
+        }
+        return last;
+    }
+
     ModalDialogHook previousHook;
     QStringList boxes;
 };
@@ -152,7 +216,8 @@ TEST_F(ProjectDialogsTest, ANewProjectIsInvitedToChangedAndPrunedAndTheCloudReco
     EXPECT_TRUE(dialog->windowTitle().startsWith(QStringLiteral("Manage Members - Finance")))
         << dialog->windowTitle().toStdString();
     EXPECT_EQ(dialog->FTotalMemberLabel->text(), QStringLiteral("1 member"));
-    EXPECT_FALSE(dialog->RowRemove(0)->isVisible()) << "the owner's row offers no remove control";
+    EXPECT_TRUE(dialog->RowRemove(0)->isVisible()) << "the owner's row shows its remove button";
+    EXPECT_FALSE(dialog->RowRemove(0)->isEnabled()) << "nobody removes the owner";
     EXPECT_EQ(dialog->CandidateCount(), 2) << "Bob and Cy are offered";
 
     // Invite two addresses: one with an account, one without.
@@ -249,7 +314,7 @@ TEST_F(ProjectDialogsTest, BadInvitationsAreRefusedBeforeAnythingIsSent)
         QByteArray text;
         const char *warning;
     } cases[] = {
-        {"\"x a@b.cc y\"", "You must enter a valid email address."},
+        {"\"x y\" bob@example.com", "You must enter a valid email address."},
         {"bob@example.com,", "You must enter a valid email address."},
         {twentyOne, "Only 20 project members can be added at once."},
     };
@@ -296,6 +361,213 @@ TEST_F(ProjectDialogsTest, TheAddMembersDialogOffersOnlyPeopleWhoAreNoMembers)
 
     dialog->CandidatesFetched(false, {});
     EXPECT_EQ(dialog->laCandidateLoading->text(), QStringLiteral("Failed to fetch user list."));
+    dialog->Free();
+}
+
+// Escape is Close's key: in edit mode it discards the edits, with the invite
+// panel open it closes the panel, and only otherwise the dialog.
+TEST_F(ProjectDialogsTest, EscapeDiscardsTheEditsOrClosesThePanelBeforeItClosesTheDialog)
+{
+    TZelmoraSyncManageProjectMembersForm *dialog = openTeam(0);
+    const int requests = int(server.requests().size());
+    QComboBox *bobRights = dialog->RowRights(1);
+    ASSERT_EQ(bobRights->currentText(), QStringLiteral("Can Edit"));
+    bobRights->setFocus();
+    QTest::keyClick(bobRights, Qt::Key_Down);
+    ASSERT_EQ(bobRights->currentText(), QStringLiteral("Can View"));
+    ASSERT_EQ(dialog->Mode(), fmEdit);
+    QTest::keyClick(bobRights, Qt::Key_Escape);
+    EXPECT_TRUE(dialog->isVisible() && dialog->ModalResult() == mrNone) << "the dialog stays open";
+    EXPECT_EQ(dialog->Mode(), fmDefault);
+    EXPECT_EQ(dialog->RowRights(1)->currentText(), QStringLiteral("Can Edit"));
+    EXPECT_EQ(dialog->btClose->text(), QStringLiteral("Close"));
+
+    QTest::mouseClick(dialog->btAddMembers, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return dialog->FEEMembersInfoBorder->isVisible(); }));
+    dialog->cbRights->setFocus();
+    QTest::keyClick(dialog->cbRights, Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return dialog->btAddMembers->isVisible(); })) << "the panel closes";
+    EXPECT_TRUE(dialog->isVisible() && dialog->ModalResult() == mrNone) << "the dialog stays open";
+    EXPECT_EQ(dialog->Mode(), fmDefault);
+    EXPECT_EQ(int(server.requests().size()), requests) << "nothing is sent";
+
+    QTest::keyClick(dialog->btAddMembers, Qt::Key_Escape);
+    EXPECT_EQ(dialog->ModalResult(), mrCancel) << "now Escape closes the dialog";
+    dialog->Free();
+}
+
+// Marking a row, Apply, and the focus moving while the dialog works leave
+// the list where the user scrolled it.
+TEST_F(ProjectDialogsTest, TheListStaysWhereTheUserScrolledItWhenARowIsMarkedAndAfterApply)
+{
+    TZelmoraSyncManageProjectMembersForm *dialog = openTeam(20);
+    QWidget *viewport = dialog->MemberFormView->viewport();
+    for (int i = 0; i < 6; ++i)
+        wheel(viewport, QPoint(100, 100));
+    const int kept = scrolled(dialog);
+    ASSERT_GT(kept, 0);
+    ASSERT_LT(kept, dialog->MemberFormView->verticalScrollBar()->maximum());
+    // The row at the foot of the view: its neighbour below is half hidden.
+    const int row = lastVisibleRow(dialog);
+    ASSERT_LT(row, dialog->RowCount() - 1);
+    const QString marked = dialog->RowUserID(row)->text();
+
+    QTest::mouseClick(dialog->RowRemove(row), Qt::LeftButton, Qt::NoModifier, QPoint(8, 8));
+    ASSERT_TRUE(dialog->RowRemove(row)->Checked());
+    EXPECT_EQ(scrolled(dialog), kept) << "marking moved the list";
+    QComboBox *rights = dialog->RowRights(firstVisibleRow(dialog) + 1);
+    rights->setFocus();
+    QTest::keyClick(rights, Qt::Key_Up);
+    ASSERT_EQ(dialog->Mode(), fmEdit);
+    EXPECT_EQ(scrolled(dialog), kept);
+
+    // Enter is Apply's key.
+    QTest::keyClick(rights, Qt::Key_Return);
+    EXPECT_EQ(scrolled(dialog), kept) << "the dialog's work moved the list";
+    ASSERT_TRUE(waitUntil([&] { return dialog->Mode() == fmDefault && dialog->RowCount() == 21; }));
+    EXPECT_FALSE(rowIDs(dialog).contains(marked));
+    EXPECT_EQ(scrolled(dialog), kept) << "the update moved the list";
+    dialog->Free();
+}
+
+// The wheel scrolls the list 40 pixels a notch; while a rights box has the
+// focus it changes nothing, until a click on the list takes the focus back.
+TEST_F(ProjectDialogsTest, TheWheelScrollsTheListByFortyAndLeavesAFocusedRightsBoxAlone)
+{
+    TZelmoraSyncManageProjectMembersForm *dialog = openTeam(20);
+    QWidget *viewport = dialog->MemberFormView->viewport();
+    wheel(viewport, QPoint(100, 100));
+    EXPECT_EQ(scrolled(dialog), 40);
+    wheel(dialog->RowName(firstVisibleRow(dialog)), QPoint(5, 5));
+    EXPECT_EQ(scrolled(dialog), 80);
+    wheel(viewport, QPoint(100, 100), 1);
+    EXPECT_EQ(scrolled(dialog), 40);
+
+    const int row = firstVisibleRow(dialog) + 1;
+    QComboBox *rights = dialog->RowRights(row);
+    const QString value = rights->currentText();
+    QTest::mouseClick(rights, Qt::LeftButton);
+    if (QWidget *popup = QApplication::activePopupWidget())
+        QTest::keyClick(popup, Qt::Key_Escape);
+    ASSERT_TRUE(rights->hasFocus());
+    wheel(rights, QPoint(10, 5));
+    wheel(dialog->RowName(row + 1), QPoint(5, 5));
+    wheel(viewport, QPoint(100, 100));
+    EXPECT_EQ(scrolled(dialog), 40) << "the list scrolled while a rights box had the focus";
+    EXPECT_EQ(rights->currentText(), value);
+
+    QTest::mouseClick(dialog->RowName(row + 1), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    wheel(viewport, QPoint(100, 100));
+    EXPECT_EQ(scrolled(dialog), 80);
+    // Over the buttons the wheel does nothing, nor over the invite rights.
+    wheel(dialog->cbRights, QPoint(10, 5));
+    wheel(dialog->btClose, QPoint(10, 5));
+    EXPECT_EQ(scrolled(dialog), 80);
+    EXPECT_EQ(dialog->cbRights->currentText(), QStringLiteral("Can Edit"));
+    dialog->Free();
+}
+
+// How a row is drawn: the line above every row after the first, the user
+// ID in grey, the rights box 10 pixels before the remove button at the
+// right edge, the owner's remove button drawn disabled; the project's
+// picture as the window icon.
+TEST_F(ProjectDialogsTest, ARowShowsItsSeparatorGreyIDAndButtonsWhereTheyBelong)
+{
+    TZelmoraSyncManageProjectMembersForm *dialog = openTeam(0);
+    QWidget *bobRow = dialog->RowName(1)->parentWidget();
+    const QImage bob = bobRow->grab().toImage();
+    EXPECT_EQ(QColor(bob.pixel(bob.width() / 2, 10)), QColor(0xEC, 0xEC, 0xEC)) << "the separator line";
+    EXPECT_EQ(QColor(bob.pixel(bob.width() / 2, 5)), QColor(Qt::white));
+
+    const QImage id = dialog->RowUserID(1)->grab().toImage();
+    int darkest = 255;
+    for (int y = 0; y < id.height(); ++y)
+        for (int x = 0; x < id.width(); ++x)
+            darkest = qMin(darkest, qGray(id.pixel(x, y)));
+    EXPECT_LT(darkest, 200) << "the ID is drawn";
+    EXPECT_GT(darkest, 70) << "the ID is grey, not black";
+
+    QComboBox *rights = dialog->RowRights(1);
+    TPanelButton *remove = dialog->RowRemove(1);
+    EXPECT_EQ(remove->geometry().right(), bobRow->width() - 1);
+    EXPECT_EQ(remove->geometry().left() - rights->geometry().right() - 1, 10);
+    EXPECT_EQ(dialog->RowName(1)->geometry().left(), 36 + 15);
+
+    TPanelButton *ownerRemove = dialog->RowRemove(0);
+    ASSERT_TRUE(ownerRemove->isVisible());
+    EXPECT_FALSE(ownerRemove->isEnabled());
+    const QImage button = ownerRemove->grab().toImage();
+    bool drawn = false;
+    for (int y = 0; y < button.height(); ++y)
+        for (int x = 0; x < button.width(); ++x)
+            drawn = drawn || button.pixel(x, y) != button.pixel(0, 0);
+    EXPECT_TRUE(drawn) << "the owner's disabled remove button is not drawn";
+
+    EXPECT_FALSE(dialog->windowIcon().pixmap(16).isNull());
+    const int projectImage = dialog->CMProject()->ImageIndex();
+    EXPECT_EQ(dialog->windowIcon().pixmap(16).toImage(),
+              ImageListIcon16(dialog, projectImage == -1 ? 396 : projectImage).pixmap(16).toImage());
+    dialog->Free();
+}
+
+// In the dark theme the list, its rows and the invite editor are dark, the
+// texts light, the user IDs and separators in their greys.
+TEST_F(ProjectDialogsTest, TheDarkThemePaintsTheListItsRowsAndTheInviteEditorDark)
+{
+    const TZelmoraTheme savedTheme = ZelmoraOptions.ZelmoraTheme;
+    ZelmoraOptions.ZelmoraTheme = themeDark;
+    TZelmoraSyncManageProjectMembersForm *dialog = openTeam(0);
+    const QImage list = dialog->MemberFormView->viewport()->grab().toImage();
+    EXPECT_EQ(QColor(list.pixel(list.width() / 2, list.height() - 5)), QColor(0x30, 0x30, 0x30)) << "the empty list";
+    QWidget *bobRow = dialog->RowName(1)->parentWidget();
+    const QImage bob = bobRow->grab().toImage();
+    EXPECT_EQ(QColor(bob.pixel(bob.width() / 2, 10)), QColor(0x50, 0x50, 0x50)) << "the separator line";
+    EXPECT_EQ(QColor(bob.pixel(bob.width() / 2, 5)), QColor(0x30, 0x30, 0x30));
+    for (QLabel *label : {dialog->FTotalMemberLabel, dialog->FOwnerLabel, dialog->RowName(0), dialog->RowName(1)})
+        EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(0xF0, 0xF0, 0xF0)) << label->text().toStdString();
+    EXPECT_EQ(dialog->RowUserID(1)->palette().color(QPalette::WindowText), QColor(0xB0, 0xB0, 0xB0));
+
+    QTest::mouseClick(dialog->btAddMembers, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return dialog->FEEMembersInfoBorder->isVisible(); }));
+    const QImage editor = dialog->FEEMembersInfo->grab().toImage();
+    ZelmoraOptions.ZelmoraTheme = savedTheme;
+    const TColor back = ZelmoraOptions.EditorBackgroundColorDark;
+    EXPECT_EQ(QColor(editor.pixel(editor.width() / 2, editor.height() / 2)),
+              QColor(int(back & 0xFF), int((back >> 8) & 0xFF), int((back >> 16) & 0xFF)));
+    dialog->Free();
+}
+
+// An address anywhere in a piece passes; the piece is sent as typed and the
+// cloud decides. A failed add leaves the panel open and the rows locked.
+TEST_F(ProjectDialogsTest, APieceHoldingAnAddressIsSentAsTypedAndAFailedAddKeepsTheRowsLocked)
+{
+    TZelmoraSyncManageProjectMembersForm *dialog = openTeam(0);
+    QTest::mouseClick(dialog->btAddMembers, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return dialog->FEEMembersInfoBorder->isVisible(); }));
+    dialog->FEEMembersInfo->SetText(QByteArray("\"Q x@test.org\" a1@test.org;a2@test.org"));
+    const int requests = int(server.requests().size());
+    QTest::mouseClick(dialog->btApply, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !boxes.isEmpty(); }));
+    EXPECT_FALSE(boxes[0].contains(QStringLiteral("valid email"))) << boxes[0].toStdString();
+    bool sentAsTyped = false;
+    const QList<StandInRequest> sent = server.requests();
+    for (qsizetype i = requests; i < sent.size(); ++i)
+        sentAsTyped = sentAsTyped || (sent[i].body.contains("Q x@test.org") && sent[i].body.contains("a1@test.org;a2@test.org"));
+    EXPECT_TRUE(sentAsTyped);
+    ASSERT_TRUE(waitUntil([&] { return dialog->btAddMembers->isVisible(); }));
+
+    QTest::mouseClick(dialog->btAddMembers, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return dialog->FEEMembersInfoBorder->isVisible(); }));
+    ASSERT_FALSE(dialog->RowRights(1)->isEnabled());
+    server.expireTokens();
+    boxes.clear();
+    dialog->FEEMembersInfo->SetText(QByteArray("new1@test.org"));
+    QTest::mouseClick(dialog->btApply, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return dialog->btClose->isEnabled(); }));
+    EXPECT_EQ(dialog->Mode(), fmAdd) << "the panel stays open";
+    EXPECT_TRUE(dialog->FEEMembersInfoBorder->isVisible());
+    EXPECT_FALSE(dialog->RowRights(1)->isEnabled()) << "the rows stay locked while the panel is open";
+    EXPECT_FALSE(dialog->RowRemove(1)->isEnabled());
     dialog->Free();
 }
 

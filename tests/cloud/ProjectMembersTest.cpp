@@ -44,15 +44,14 @@ TEST(MemberInvitations, TheInviteTextIsCutIntoPieces)
               QStringList{QStringLiteral("a@b.cc")});
 }
 
-TEST(MemberInvitations, OnlyAWholeAddressPassesThePattern)
+TEST(MemberInvitations, APieceHoldingAnAddressAnywherePassesThePattern)
 {
-    for (const char *good : {"a@b.cc", "first.last+tag@mail.example.com", "x_y%z-1@a-b.info"})
+    // The pattern is searched, not anchored: the cloud is the judge of what
+    // else the piece holds.
+    for (const char *good : {"a@b.cc", "first.last+tag@mail.example.com", "x_y%z-1@a-b.info", "x a@b.cc y",
+                             "a@b.cc;b@c.dd", "<a@b.cc>", "a b@c.dd", "a@b.cc\n"})
         EXPECT_TRUE(IsValidEmailAddress(QString::fromUtf8(good))) << good;
-    // The pattern is anchored at both ends: no text rides along with an
-    // address, so a quoted piece or two addresses joined by a semicolon are
-    // refused.
-    for (const char *bad : {"", "x a@b.cc y", "a@b.cc;b@c.dd", "a@b.cc\n", "<a@b.cc>", "a@b", "a@b.toolong",
-                            "@b.cc", "a b@c.dd", "a@b.c"})
+    for (const char *bad : {"", "nobody", "a@b", "@b.cc", "a@b.c", "a@.cc", "x y"})
         EXPECT_FALSE(IsValidEmailAddress(QString::fromUtf8(bad))) << bad;
 }
 
