@@ -48,6 +48,18 @@ protected:
         return done();
     }
 
+    // A conflict window whose details arrive once release is released.
+    TCloudMessageForm *conflictWindowHeldBy(QSemaphore &release)
+    {
+        auto *window = TBaseForm::Create<TCloudMessageForm>();
+        window->SetFetchConflictDetails([&release](TCMCloud *) {
+            release.acquire();
+            return QStringLiteral("Finance / Sales: changed here since revision 1, the cloud holds revision 2\n");
+        });
+        window->PrepareShowConflictDetails(&cloud);
+        return window;
+    }
+
     QTemporaryDir settings;
     QByteArray previousSettings;
     TZelmoraThreadCenter *saved = nullptr;
@@ -74,12 +86,7 @@ TEST_F(CloudMessageTest, TheLastUploadResultShowsUnderTheCloudsName)
 TEST_F(CloudMessageTest, TheConflictDetailsArriveAfterProcessing)
 {
     QSemaphore release;
-    auto *window = TBaseForm::Create<TCloudMessageForm>();
-    window->SetFetchConflictDetails([&release](TCMCloud *) {
-        release.acquire();
-        return QStringLiteral("Finance / Sales: changed here since revision 1, the cloud holds revision 2\n");
-    });
-    window->PrepareShowConflictDetails(&cloud);
+    TCloudMessageForm *window = conflictWindowHeldBy(release);
     EXPECT_TRUE(window->ThreadActive());
     EXPECT_EQ(window->windowTitle(), Localization::rsCMProcessing + QStringLiteral(" -- Zelmora Cloud - ") +
                                          Localization::rsCMConflictFiles);
@@ -95,12 +102,7 @@ TEST_F(CloudMessageTest, TheConflictDetailsArriveAfterProcessing)
 TEST_F(CloudMessageTest, ClosingWaitsForTheConflictDetails)
 {
     QSemaphore release;
-    auto *window = TBaseForm::Create<TCloudMessageForm>();
-    window->SetFetchConflictDetails([&release](TCMCloud *) {
-        release.acquire();
-        return QStringLiteral("Finance / Sales: changed here since revision 1, the cloud holds revision 2\n");
-    });
-    window->PrepareShowConflictDetails(&cloud);
+    TCloudMessageForm *window = conflictWindowHeldBy(release);
     bool stayedOpen = false;
     QTimer::singleShot(100, window, [&] {
         QTest::keyClick(window->meGeneral, Qt::Key_Escape);
