@@ -579,6 +579,15 @@ void TCloudManagerForm::ShowCloudPanel(QTreeWidgetItem *node)
         panel->SetFormID(FormID());
         panel->SetCMCloud(cloud);
         panel->SetOnSignInCancel([this](void *hCloud) { StopLoadingAnimation(FindNodeByCloudHandle(hCloud)); });
+        // The user information can bring a storage notice: the node's dot
+        // follows at once, not at the next click.
+        panel->SetOnUserInfoArrived([this](void *hCloud) {
+            if (QTreeWidgetItem *node = FindNodeByCloudHandle(hCloud)) {
+                RefetchObjectProperties(cloudOf(node));
+                UpdateNodeAppearance(node);
+                vtCloud->viewport()->update(vtCloud->visualItemRect(node));
+            }
+        });
         stack->addWidget(panel);
         panel->PrepareShow();
         FCloudPanelDictionary.insert(cloud, panel);

@@ -71,7 +71,9 @@ void TCloudMessageForm::SetupControls()
 
 void TCloudMessageForm::RestorePlacement(const QString &AKey)
 {
-    if (!LoadFormPlacement(AKey, this, true))
+    if (LoadFormPlacement(AKey, this, true))
+        Position = poDesigned; // the saved place, not the screen's centre
+    else
         resize(ScaleValue(800), ScaleValue(480));
 }
 
@@ -123,6 +125,11 @@ void TCloudMessageForm::FormShow()
 {
     if (meGeneral->isEnabled())
         meGeneral->setFocus();
+}
+
+void TCloudMessageForm::FormCloseQuery(bool &CanClose)
+{
+    CanClose = !FThreadActive;
 }
 
 void TCloudMessageForm::FormClose(TCloseAction &Action)

@@ -3,8 +3,9 @@
 // library keeps it, or the cloud's conflict details, which it first fetches
 // on a worker thread (the caption reads "Processing" until they arrive). The
 // window's size and place are kept in the settings store, separately for
-// the two uses. It can be closed while the fetch runs; the late result is
-// then dropped. Main thread only, apart from the fetch.
+// the two uses. It cannot be closed while the fetch runs; a result that
+// comes back after the window was freed is dropped. Main thread only, apart
+// from the fetch.
 #pragma once
 
 #include "BaseForm.h"
@@ -40,6 +41,7 @@ public:
 protected:
     void FormCreate() override;
     void FormShow() override;
+    void FormCloseQuery(bool &CanClose) override;
     void FormClose(TCloseAction &Action) override;
 
 private:

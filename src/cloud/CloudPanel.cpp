@@ -46,6 +46,14 @@ void TCloudPanel::SetOnSignInCancel(std::function<void(void *hCloud)> handler)
     FLoginFrame->OnSignInCancel = std::move(handler);
 }
 
+void TCloudPanel::SetOnUserInfoArrived(std::function<void(void *hCloud)> handler)
+{
+    FUsageFrame->OnUserInfoArrived = [this, handler = std::move(handler)] {
+        if (handler && FCMCloud)
+            handler(FCMCloud->FCCHandle);
+    };
+}
+
 void TCloudPanel::PrepareShow()
 {
     FLoginFrame->SetFormID(FFormID);

@@ -34,6 +34,8 @@ public:
     bool AuthActionInProgress() const;
     bool UsageActionInProgress() const;
     void SetOnSignInCancel(std::function<void(void *hCloud)> handler);
+    // The signed-in account's user information arrived or changed.
+    void SetOnUserInfoArrived(std::function<void(void *hCloud)> handler);
 
     void PrepareShow();
     void RefreshControls();

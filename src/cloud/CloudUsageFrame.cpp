@@ -972,6 +972,8 @@ void TCloudUsageFrame::DoUserInfoFetched(bool failed)
     FUsageActionInProgress = false;
     FFetchFailed = failed;
     RefreshAll();
+    if (OnUserInfoArrived)
+        OnUserInfoArrived();
 }
 
 void TCloudUsageFrame::QueueStep(std::function<void(TCloudUsageFrame *)> step)
@@ -1041,7 +1043,11 @@ void TCloudUsageFrame::OnZwsCloudInstanceInfoChanged(QObject *, const QString &,
 
 void TCloudUsageFrame::OnZwsUserInfoChanged(QObject *, const QString &, void *, void *ccUserInfo, void *)
 {
-    QueueForSession(ccUserInfo, [](TCloudUsageFrame *frame) { frame->RefreshAll(); });
+    QueueForSession(ccUserInfo, [](TCloudUsageFrame *frame) {
+        frame->RefreshAll();
+        if (frame->OnUserInfoArrived)
+            frame->OnUserInfoArrived();
+    });
 }
 
 void TCloudUsageFrame::OnZwsUserInfoFetched(QObject *, const QString &, void *, void *ccUserInfo, void *)

@@ -64,6 +64,9 @@ public:
     bool UsageActionInProgress() const { return FUsageActionInProgress; }
     // Runs a facade call off the main thread; the thread centre by default.
     std::function<void(std::function<void()>)> RunWorker;
+    // Called on the main thread when the account's user information has
+    // arrived or changed: what it says (a storage notice) may show elsewhere.
+    std::function<void()> OnUserInfoArrived;
 
     void PrepareShow();
     void RefreshUsageWarning();

@@ -5,8 +5,10 @@
 #include "CMProject.h"
 #include "CONotificationCenter.h"
 #include "DarkTheme.h"
+#include "ImageLoadFunctions.h"
 #include "Localization.h"
 #include "ProjectMemberList.h"
+#include "ThemeColors.h"
 #include "CloudAvatar.h"
 #include "VTFilterFrame.h"
 #include "ZelmoraSyncManageProject.h"
@@ -59,7 +61,7 @@ public:
     {
         QStyleOptionViewItem plain = option;
         plain.text.clear();
-        plain.state &= ~QStyle::State_Selected;
+        plain.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
         QStyledItemDelegate::paint(painter, plain, index); // the check box
         const int at = index.data(IndexRole).toInt();
         if (at < 0 || at >= FCandidates.size())
@@ -106,15 +108,22 @@ TZelmoraSyncAddProjectMembersForm::TZelmoraSyncAddProjectMembersForm(QWidget *AO
     laSelected = new QLabel(this);
     laSelected->setObjectName(QStringLiteral("laSelected"));
     layout->addWidget(laSelected);
-    auto *frame = new QFrame(this);
-    frame->setFrameShape(QFrame::Box);
+    // The panel's own colour, showing in its 1-pixel margin, frames the list.
+    plCandidate = new QWidget(this);
+    plCandidate->setObjectName(QStringLiteral("plCandidate"));
+    SetControlColor(plCandidate, clActiveBorder);
+    auto *frame = plCandidate;
     auto *frameLayout = new QVBoxLayout(frame);
     frameLayout->setContentsMargins(1, 1, 1, 1);
+    frameLayout->setSpacing(0);
     laCandidateLoading = new QLabel(frame);
     laCandidateLoading->setAlignment(Qt::AlignCenter);
     laCandidateLoading->setAutoFillBackground(true);
     vtCandidate = new TVTFilterFrame(frame);
     vtCandidate->VTree->setHeaderHidden(true);
+    vtCandidate->VTree->setFrameShape(QFrame::NoFrame);
+    // Rows are chosen by their check boxes; a selection is never shown.
+    vtCandidate->VTree->setSelectionMode(QAbstractItemView::NoSelection);
     vtCandidate->VTree->setRootIsDecorated(false);
     vtCandidate->VTree->setIndentation(ScaleValue(12));
     vtCandidate->VTree->setItemDelegate(new TCandidateDelegate(FCandidateInfoList, FCandidateAvatarList, this));
@@ -197,9 +206,26 @@ void TZelmoraSyncAddProjectMembersForm::PrepareShow()
         const QString name = ReadNameInBracket(FCMProject);
         if (!name.isEmpty())
             setWindowTitle(name + QStringLiteral(" - ") + Localization::rsProjAddMembers);
+        QIcon icon;
+        TImageLoadFunctions::LoadImageFromImageList(il16x16, this, &icon, FCMProject->GetImageIndex(), false);
+        setWindowIcon(icon);
         FCMCloud = dynamic_cast<TCMCloud *>(ObtainCMBaseByHandle(FCMProject->CCCloud(), false));
     }
     FetchCandidateInfoList();
+}
+
+void TZelmoraSyncAddProjectMembersForm::ApplyTheme()
+{
+    TBaseForm::ApplyTheme();
+    if (AppDarkMode()) {
+        const TColor grey = TColor(0x303030);
+        for (QWidget *control : {static_cast<QWidget *>(vtCandidate->VTree), static_cast<QWidget *>(vtCandidate->beTextFilter),
+                                 static_cast<QWidget *>(vtCandidate), static_cast<QWidget *>(vtCandidate->plFilterControl),
+                                 vtCandidate->plLeft})
+            SetControlColor(control, grey);
+    }
+    // Loading or failed, the label stands where the list will be, in its colour.
+    SetControlColor(laCandidateLoading, QColorToColor(vtCandidate->VTree->palette().color(QPalette::Base)));
 }
 
 void TZelmoraSyncAddProjectMembersForm::FetchCandidateInfoList()

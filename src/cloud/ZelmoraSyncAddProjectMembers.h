@@ -54,6 +54,7 @@ public:
     Q_INVOKABLE void OnZwsUserAvatarsFetched(QObject *, const QString &, void *, void *ccUserInfo, void *);
 
     QLabel *laSelected = nullptr;
+    QWidget *plCandidate = nullptr;
     QLabel *laCandidateLoading = nullptr;
     TVTFilterFrame *vtCandidate = nullptr;
     QComboBox *cbRights = nullptr;
@@ -63,6 +64,7 @@ public:
 protected:
     void FormCreate() override;
     void FormDestroy() override;
+    void ApplyTheme() override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

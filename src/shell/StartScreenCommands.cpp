@@ -363,8 +363,14 @@ void TStartupScreenFrame::openContainingFolderMenuExecute()
     // Only a folder that exists is handed to the desktop, as a file URL:
     // a path read from the data is never run.
     QString folder;
-    if (auto *file = dynamic_cast<TCMFile *>(object); file && QFileInfo(file->FPath_Cache).isFile())
+    if (auto *file = dynamic_cast<TCMFile *>(object); file && QFileInfo(file->FPath_Cache).isFile()) {
         folder = QFileInfo(file->FPath_Cache).absolutePath();
+    } else if (auto *project = dynamic_cast<TCMProject *>(object); project && !project->FPath_Cache.isEmpty()) {
+        // A project that holds nothing yet may have no folder on disk; it
+        // is made, so that the desktop has one to show.
+        folder = project->FPath_Cache;
+        QDir().mkpath(folder);
+    }
     if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
         zplatform::MessageDlg(Localization::rsStartContainingFolderMissing, zplatform::MessageType::Error,
                               zplatform::ButtonOK);

@@ -16,6 +16,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -46,10 +47,17 @@ protected:
             return !cloudObject->FUsageExceedHistoryRead_Cache;
         }));
     }
-    // Red pixels at the right end of node's row, as the tree draws it.
+    // Red pixels at the right end of node's row, as the screen shows it:
+    // what the tree last painted, not a fresh rendering.
     static int redDotPixels(QTreeWidget *tree, QTreeWidgetItem *node)
     {
-        const QImage shot = tree->viewport()->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+        QWidget *view = tree->viewport();
+        QWidget *top = view->window();
+        const QPoint at = view->mapTo(top, QPoint(0, 0));
+        const QImage shot = top->screen()
+                                ->grabWindow(top->winId(), at.x(), at.y(), view->width(), view->height())
+                                .toImage()
+                                .convertToFormat(QImage::Format_ARGB32);
         const QRect row = tree->visualItemRect(node);
         int red = 0;
         for (int y = row.top(); y <= row.bottom(); ++y)
@@ -73,7 +81,6 @@ TEST_F(CloudManagerTest, AStorageNoticeThatArrivesWhileTheWindowIsOpenGetsTheRed
         ASSERT_EQ(redDotPixels(tree, node), 0) << "nothing to see yet";
 
         storageLimitReached();
-        tree->viewport()->update();
         EXPECT_TRUE(waitUntil([&] { return redDotPixels(tree, node) > 10; }, 2000))
             << "the notice is unread: the node asks for attention";
     }

@@ -1,5 +1,5 @@
 // The cloud message window: the last upload result, the conflict details
-// fetched on a worker thread, closing during that fetch, and the placement
+// fetched on a worker thread, closing refused during that fetch, and the placement
 // kept apart for the two uses.
 #include "CMCloud.h"
 #include "CloudMessage.h"
@@ -10,8 +10,11 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QPlainTextEdit>
+#include <QScreen>
 #include <QSemaphore>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -45,6 +48,18 @@ protected:
         return done();
     }
 
+    // A conflict window whose details arrive once release is released.
+    TCloudMessageForm *conflictWindowHeldBy(QSemaphore &release)
+    {
+        auto *window = TBaseForm::Create<TCloudMessageForm>();
+        window->SetFetchConflictDetails([&release](TCMCloud *) {
+            release.acquire();
+            return QStringLiteral("Finance / Sales: changed here since revision 1, the cloud holds revision 2\n");
+        });
+        window->PrepareShowConflictDetails(&cloud);
+        return window;
+    }
+
     QTemporaryDir settings;
     QByteArray previousSettings;
     TZelmoraThreadCenter *saved = nullptr;
@@ -71,12 +86,7 @@ TEST_F(CloudMessageTest, TheLastUploadResultShowsUnderTheCloudsName)
 TEST_F(CloudMessageTest, TheConflictDetailsArriveAfterProcessing)
 {
     QSemaphore release;
-    auto *window = TBaseForm::Create<TCloudMessageForm>();
-    window->SetFetchConflictDetails([&release](TCMCloud *) {
-        release.acquire();
-        return QStringLiteral("Finance / Sales: changed here since revision 1, the cloud holds revision 2\n");
-    });
-    window->PrepareShowConflictDetails(&cloud);
+    TCloudMessageForm *window = conflictWindowHeldBy(release);
     EXPECT_TRUE(window->ThreadActive());
     EXPECT_EQ(window->windowTitle(), Localization::rsCMProcessing + QStringLiteral(" -- Zelmora Cloud - ") +
                                          Localization::rsCMConflictFiles);
@@ -87,7 +97,31 @@ TEST_F(CloudMessageTest, TheConflictDetailsArriveAfterProcessing)
     window->Free();
 }
 
-TEST_F(CloudMessageTest, TheWindowClosesDuringTheFetchAndTheLateResultIsDropped)
+// While the details are on their way the window stays, whether the user
+// presses Escape or the title bar's close; once they are shown it closes.
+TEST_F(CloudMessageTest, ClosingWaitsForTheConflictDetails)
+{
+    QSemaphore release;
+    TCloudMessageForm *window = conflictWindowHeldBy(release);
+    bool stayedOpen = false;
+    QTimer::singleShot(100, window, [&] {
+        QTest::keyClick(window->meGeneral, Qt::Key_Escape);
+        window->close();
+        stayedOpen = window->isVisible() && window->ThreadActive();
+        release.release();
+        waitUntil([window] { return !window->ThreadActive(); });
+        QTest::keyClick(window->meGeneral, Qt::Key_Escape);
+    });
+    QTimer::singleShot(8000, window, [window] { window->hide(); }); // a window that never closes fails, not hangs
+    window->ShowModal();
+    EXPECT_TRUE(stayedOpen) << "closing is refused while the fetch runs";
+    EXPECT_FALSE(window->ThreadActive()) << "Escape closed the window once the details were shown";
+    EXPECT_TRUE(window->meGeneral->toPlainText().contains(QStringLiteral("revision 2")));
+    window->Free();
+}
+
+// A window freed by its opener during the fetch drops the late result.
+TEST_F(CloudMessageTest, AResultThatComesBackAfterTheWindowIsGoneIsDropped)
 {
     QSemaphore release, fetched;
     auto *window = TBaseForm::Create<TCloudMessageForm>();
@@ -98,7 +132,6 @@ TEST_F(CloudMessageTest, TheWindowClosesDuringTheFetchAndTheLateResultIsDropped)
     });
     window->PrepareShowConflictDetails(&cloud);
     window->show();
-    EXPECT_TRUE(window->close());
     window->Free();
     release.release();
     ASSERT_TRUE(fetched.tryAcquire(1, 5000));
@@ -106,27 +139,44 @@ TEST_F(CloudMessageTest, TheWindowClosesDuringTheFetchAndTheLateResultIsDropped)
     ThreadCenter->WaitThreadsTerminate();
 }
 
+// A window comes back where the user left it, with its size, apart for
+// the two uses; one never placed opens 800 x 480 in the screen's centre.
 TEST_F(CloudMessageTest, EachUseKeepsItsOwnPlacement)
 {
-    auto *window = TBaseForm::Create<TCloudMessageForm>();
-    window->PrepareShowPendingResult(&cloud);
-    EXPECT_EQ(window->size(), QSize(window->ScaleValue(800), window->ScaleValue(480)));
-    window->show();
-    window->resize(640, 300);
-    window->close();
-    window->Free();
+    const auto noFetch = [](TCMCloud *) { return QString(); };
+    struct Use {
+        const char *name;
+        bool upload;
+        QRect left; // where the user leaves the window
+    };
+    for (const Use &use : {Use{"last upload result", true, QRect(50, 60, 600, 300)},
+                           Use{"conflict files", false, QRect(80, 40, 500, 360)}}) {
+        SCOPED_TRACE(use.name);
+        const auto open = [&] {
+            auto *window = TBaseForm::Create<TCloudMessageForm>();
+            window->SetFetchConflictDetails(noFetch);
+            if (use.upload)
+                window->PrepareShowPendingResult(&cloud);
+            else
+                window->PrepareShowConflictDetails(&cloud);
+            window->show();
+            EXPECT_TRUE(waitUntil([window] { return !window->ThreadActive(); }));
+            return window;
+        };
+        auto *window = open();
+        EXPECT_EQ(window->size(), QSize(window->ScaleValue(800), window->ScaleValue(480)));
+        const QRect screen = window->screen()->availableGeometry();
+        EXPECT_LE(qAbs(window->frameGeometry().center().x() - screen.center().x()), 8) << "never placed: centred";
+        window->move(use.left.topLeft());
+        window->resize(use.left.size());
+        window->close();
+        window->Free();
 
-    window = TBaseForm::Create<TCloudMessageForm>();
-    window->PrepareShowPendingResult(&cloud);
-    EXPECT_EQ(window->size(), QSize(640, 300));
-    window->Free();
-
-    window = TBaseForm::Create<TCloudMessageForm>();
-    window->SetFetchConflictDetails([](TCMCloud *) { return QString(); });
-    window->PrepareShowConflictDetails(&cloud);
-    EXPECT_EQ(window->size(), QSize(window->ScaleValue(800), window->ScaleValue(480)));
-    ASSERT_TRUE(waitUntil([window] { return !window->ThreadActive(); }));
-    window->Free();
+        window = open();
+        EXPECT_EQ(window->size(), use.left.size());
+        EXPECT_EQ(window->pos(), use.left.topLeft()) << "reopens where it was left";
+        window->Free();
+    }
 }
 
 } // namespace

@@ -5,10 +5,14 @@
 #include "CMCloud.h"
 #include "CMProject.h"
 #include "CONotificationCenter.h"
+#include "DarkTheme.h"
 #include "DialogServices.h"
 #include "EEMemo.h"
 #include "KorInterface.h"
+#include "ImageLoadFunctions.h"
 #include "MessageDialog.h"
+#include "ThemeColors.h"
+#include "ZelmoraOptions.h"
 #include "VTFilterFrame.h"
 #include "DarkTheme.h"
 #include "EEMemo.h"
@@ -31,8 +35,10 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QTreeWidget>
 #include <QWheelEvent>
 #include "PanelButton.h"
+#include "common/ThemeRestore.h"
 
 #include <gtest/gtest.h>
 
@@ -569,6 +575,54 @@ TEST_F(ProjectDialogsTest, APieceHoldingAnAddressIsSentAsTypedAndAFailedAddKeeps
     EXPECT_FALSE(dialog->RowRights(1)->isEnabled()) << "the rows stay locked while the panel is open";
     EXPECT_FALSE(dialog->RowRemove(1)->isEnabled());
     dialog->Free();
+}
+
+// The dialog as it looks: the project's picture on the window, the loading
+// text on the list's colour, the list framed by the active-border colour,
+// no row drawn selected after a click, and the dark theme's grey on the
+// list and its filter box.
+TEST_F(ProjectDialogsTest, TheAddMembersDialogShowsAFramedListWithoutSelection)
+{
+    void *project = createProjectThroughTheDialog(QStringLiteral("Finance"));
+    auto *cmProject = dynamic_cast<TCMProject *>(ObtainCMBaseByHandle(project, true));
+    ASSERT_NE(cmProject, nullptr);
+    const TThemeRestore back;
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        ZelmoraOptions.ZelmoraTheme = dark ? themeDark : themeWindows;
+        SetAppDarkMode(dark);
+        auto *dialog = TBaseForm::Create<TZelmoraSyncAddProjectMembersForm>(nullptr);
+        dialog->SetCMProject(cmProject);
+        dialog->SetFilterUserUUIDList({QStringLiteral("u1")});
+        dialog->PrepareShow();
+        dialog->show();
+        QTreeWidget *tree = dialog->vtCandidate->VTree;
+        const QColor list = tree->palette().color(QPalette::Base);
+        if (dark)
+            EXPECT_EQ(list, QColor(48, 48, 48));
+        QIcon picture;
+        TImageLoadFunctions::LoadImageFromImageList(il16x16, dialog, &picture, cmProject->GetImageIndex(), false);
+        EXPECT_EQ(dialog->windowIcon().pixmap(16).toImage(), picture.pixmap(16).toImage()) << "the project's picture";
+        const QImage loading = dialog->laCandidateLoading->grab().toImage();
+        EXPECT_EQ(loading.pixelColor(2, 2), list) << "the loading text stands on the list's colour";
+
+        ASSERT_TRUE(waitUntil([&] { return dialog->btAdd->isEnabled(); }));
+        ASSERT_EQ(tree->topLevelItemCount(), 2);
+        const QImage frame = dialog->laCandidateLoading->parentWidget()->grab().toImage(); // the list's panel
+        const int middle = frame.height() / 3;
+        EXPECT_EQ(frame.pixelColor(0, middle).rgb(), ColorToQColor(clActiveBorder).rgb()) << "the panel's colour frames the list";
+        EXPECT_EQ(frame.pixelColor(1, middle), list) << "no second frame inside";
+        if (dark)
+            EXPECT_EQ(dialog->vtCandidate->beTextFilter->grab().toImage().pixelColor(6, 6), list);
+
+        const QRect row = tree->visualItemRect(tree->topLevelItem(1));
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(row.right() - 20, row.center().y()));
+        ASSERT_EQ(dialog->laSelected->text(), QStringLiteral("1 of 2 selected"));
+        const QImage rows = tree->viewport()->grab().toImage();
+        EXPECT_EQ(rows.pixelColor(row.right() - 4, row.top() + 4), list) << "the clicked row is not drawn selected";
+        EXPECT_EQ(rows.pixelColor(row.right() - 4, row.center().y()), list);
+        dialog->Free();
+    }
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include "ProjectionList.h"
 #include "SortList.h"
 #include "ZelmoraOptions.h"
+#include "ThemeRestore.h"
 
 #include <QAction>
 #include <QApplication>
@@ -382,16 +383,7 @@ TEST_F(CriteriaTest, TheCriteriaListsAnswerEveryKeyTypedIntoTheirRows)
 // take the theme's colours, and the filter's hint stays readable on them.
 TEST_F(CriteriaTest, TheEditorsTakeTheDarkThemesColours)
 {
-    // The theme of the tests after this one stays as it was, however this ends.
-    struct ThemeBack {
-        TZelmoraTheme theme = ZelmoraOptions.ZelmoraTheme;
-        bool dark = AppDarkMode();
-        ~ThemeBack()
-        {
-            ZelmoraOptions.ZelmoraTheme = theme;
-            SetAppDarkMode(dark);
-        }
-    } back;
+    const TThemeRestore back;
     ZelmoraOptions.ZelmoraTheme = themeDark;
     SetAppDarkMode(true);
     TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Sales Orders"));

@@ -19,6 +19,7 @@
 #include "WorkspaceInfoPane.h"
 #include "ZelmoraOptions.h"
 #include "ZelmoraRoutines_LibKor.h"
+#include "ThemeRestore.h"
 
 #include <QAction>
 #include <QLineEdit>
@@ -266,15 +267,7 @@ TEST_F(DataSourceRightPanelTest, ThePaneTakesTheThemesColours)
 // click it lies on the strip's grey, so up and down are told apart.
 TEST_F(DataSourceRightPanelTest, TheRightPanelToggleTakesTheDarkThemeAndShowsDownAndUpApart)
 {
-    struct ThemeBack {
-        TZelmoraTheme theme = ZelmoraOptions.ZelmoraTheme;
-        bool dark = AppDarkMode();
-        ~ThemeBack()
-        {
-            ZelmoraOptions.ZelmoraTheme = theme;
-            SetAppDarkMode(dark);
-        }
-    } back;
+    const TThemeRestore back;
     TDarkScrollingStyle::Install();
     ZelmoraOptions.ZelmoraTheme = themeDark;
     SetAppDarkMode(true);

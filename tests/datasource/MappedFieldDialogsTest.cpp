@@ -14,6 +14,7 @@
 #include "ShadowColor.h"
 #include "ThemeColors.h"
 #include "ZelmoraOptions.h"
+#include "ThemeRestore.h"
 
 #include <QAction>
 #include <QApplication>
@@ -330,16 +331,7 @@ TEST(MappedFieldSourceValuesPopup, EscapeCancelsInEitherLayoutAndTheLayoutIsKept
 static void expectButtonBarColours(const std::function<QWidget *()> &make,
                                    const std::map<QString, QColor> &darkPanels = {})
 {
-    // The theme of the tests after this one stays as it was, however this ends.
-    struct ThemeBack {
-        TZelmoraTheme theme = ZelmoraOptions.ZelmoraTheme;
-        bool dark = AppDarkMode();
-        ~ThemeBack()
-        {
-            ZelmoraOptions.ZelmoraTheme = theme;
-            SetAppDarkMode(dark);
-        }
-    } back;
+    const TThemeRestore back;
     const struct {
         bool dark;
         TColor separator, bottom;

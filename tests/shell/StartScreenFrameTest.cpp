@@ -21,6 +21,10 @@
 #include "libkor.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -973,3 +977,55 @@ TEST(StartScreenHosting, WorkspaceWindowEmbedsTheRegisteredStartScreen)
     SetWorkspaceStartScreenFactory({});
     delete window;
 }
+
+namespace {
+// What the desktop is asked to open.
+class OpenedUrls : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE void open(const QUrl &url) { urls << url; }
+    QList<QUrl> urls;
+};
+} // namespace
+
+// Inside a project with nothing selected, "Open Containing Folder..." opens
+// the project's folder, made first when it is not there yet.
+TEST_F(StartScreenFrameTest, OpenContainingFolderInAProjectOpensItsFolder)
+{
+    QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    OpenedUrls opened;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &opened, "open");
+    QStringList told;
+    const zplatform::MessageDialogHook savedHook =
+        zplatform::SetMessageDialogHook([&told](zplatform::MessageType, const QString &text, unsigned) {
+            told << text;
+            return int(zplatform::mrOk);
+        });
+    prepare();
+    for (const QString &folder : {root.path(), root.filePath(QStringLiteral("p0/files"))}) {
+        SCOPED_TRACE(folder.toStdString());
+        opened.urls.clear();
+        projects[0]->FPath_Cache = folder;
+        frame->SetCurrentViewTarget(cloud9.get());
+        QAbstractItemView *view = frame->GetCurrentListControl();
+        view->setCurrentIndex(view->model()->index(0, 0));
+        QTest::keyClick(view, Qt::Key_Return);
+        ASSERT_EQ(frame->GetCurrentViewBase(), projects[0].get());
+        QMenu menu;
+        frame->PopupMainPopup(&menu);
+        QAction *open = nullptr;
+        for (QAction *entry : menu.actions())
+            if (entry->text() == QStringLiteral("Open Containing Folder..."))
+                open = entry;
+        ASSERT_NE(open, nullptr);
+        open->trigger();
+        EXPECT_TRUE(told.isEmpty()) << told.join(QLatin1Char('|')).toStdString();
+        EXPECT_TRUE(QFileInfo(folder).isDir());
+        EXPECT_EQ(opened.urls, QList<QUrl>({QUrl::fromLocalFile(folder)}));
+    }
+    zplatform::SetMessageDialogHook(savedHook);
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+}
+
+#include "StartScreenFrameTest.moc"
