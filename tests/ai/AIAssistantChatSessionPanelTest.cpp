@@ -448,10 +448,17 @@ TEST_F(SessionPanelTest, TheMessagesFollowEveryResizeOfTheChatAndStayAtTheBottom
         Ask(QStringLiteral("question number %1 with some words to make the bubble wide").arg(i));
         ASSERT_TRUE(WaitFor([&] { return Answered() && panel->MessageHandles().size() == 2 * i; }));
     }
-    const QSize sizes[] = {{900, 700}, {360, 700}, {360, 300}, {600, 700}};
+    // The last size comes while the chat is hidden, as with the side
+    // panel switched off and on.
+    const QSize sizes[] = {{900, 700}, {360, 700}, {360, 300}, {600, 700}, {420, 500}};
     for (const QSize &size : sizes) {
         SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        const bool hidden = &size == &sizes[std::size(sizes) - 1];
+        if (hidden)
+            panel->hide();
         panel->resize(size);
+        if (hidden)
+            panel->show();
         WaitFor([] { return false; }, 150);
         auto *box = panel->ScrollBox();
         EXPECT_EQ(box->width(), panel->width());

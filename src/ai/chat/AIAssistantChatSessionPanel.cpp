@@ -750,11 +750,14 @@ void TAIAssistantChatSessionPanel::showEvent(QShowEvent *AEvent)
     QWidget::showEvent(AEvent);
     if (!FPrepareShowDone || FDestroying)
         return;
+    // A resize while hidden reached neither the input area nor the box.
+    RefreshInputControls();
+    PlaceOutputBox();
     if (sbOutput->viewport()->width() == FOldScrollBoxClientWidth && ZelmoraOptions.AIAssistantChatZoom == FLastZoom) {
         // The input area decides the height left for the samples.
-        RefreshInputControls();
         if (!plSample->isHidden())
             RefreshSampleControls();
+        RefreshScrollButtons();
         RefreshMessagesNeedShow();
     } else {
         RefreshControls();
