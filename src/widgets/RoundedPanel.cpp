@@ -68,7 +68,11 @@ void TRoundedPanel::SetupControls()
 
 void TRoundedPanel::DrawBackgroundAndBorder(QPainter &APainter)
 {
-    const QRectF r = rect();
+    // A line on whole coordinates straddles two rows of pixels and shows
+    // in half its colour in each; the outline runs through the middle of
+    // the outermost ones.
+    const double half = BorderWidth / 2.0;
+    const QRectF r = QRectF(rect()).adjusted(half, half, -half, -half);
     const double scale = ControlScaleFactor(this);
     // Painting runs in 96-DPI units; the diameter is in device pixels.
     const double d = Diameter() / scale;
@@ -82,17 +86,13 @@ void TRoundedPanel::DrawBackgroundAndBorder(QPainter &APainter)
     }
     QPainterPath path;
     if (BorderRoundedStyle == rprsRectangle || d <= 0) {
-        path.moveTo(r.left(), r.top());
-        path.lineTo(r.right() - 1, r.top());
-        path.lineTo(r.right() - 1, r.bottom() - 1);
-        path.lineTo(r.left(), r.bottom() - 1);
-        path.closeSubpath();
+        path.addRect(r);
     } else {
         path.arcMoveTo(r.left(), r.top(), d, d, 180);
         path.arcTo(r.left(), r.top(), d, d, 180, -90);
-        path.arcTo(r.right() - d - 1, r.top(), d, d, 90, -90);
-        path.arcTo(r.right() - d - 1, r.bottom() - d - 1, d, d, 0, -90);
-        path.arcTo(r.left(), r.bottom() - d - 1, d, d, 270, -90);
+        path.arcTo(r.right() - d, r.top(), d, d, 90, -90);
+        path.arcTo(r.right() - d, r.bottom() - d, d, d, 0, -90);
+        path.arcTo(r.left(), r.bottom() - d, d, d, 270, -90);
         path.closeSubpath();
     }
     APainter.setRenderHint(QPainter::Antialiasing);

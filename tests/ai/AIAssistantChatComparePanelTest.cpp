@@ -4,6 +4,7 @@
 #include "CMOptions.h"
 #include "ZelmoraOptions.h"
 
+#include <QImage>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -122,6 +123,28 @@ TEST_F(ComparePanelTest, AChipSendsTheRequestWithItsConfiguration)
     QTest::mouseClick(second, Qt::LeftButton);
     EXPECT_EQ(sent, (QList<void *>{&handles[2]}));
     EXPECT_EQ(request, QStringLiteral("top customers"));
+}
+
+// A chip's outline is one pixel of its full colour, in both themes; an
+// outline that straddles two pixels shows half as strong in each.
+TEST_F(ComparePanelTest, TheChipsOutlineIsDrawnInItsFullColour)
+{
+    const TZelmoraTheme savedTheme = ZelmoraOptions.ZelmoraTheme;
+    const std::pair<TZelmoraTheme, QColor> cases[] = {{themeWindows, QColor(0xDE, 0xDE, 0xDE)},
+                                                      {themeDark, QColor(0x4B, 0x4B, 0x4B)}};
+    Configs(4);
+    for (const auto &[theme, border] : cases) {
+        SCOPED_TRACE(int(theme));
+        ZelmoraOptions.ZelmoraTheme = theme;
+        panel.SetupControls();
+        for (TAIAssistantChatOptionPanel *chip : {panel.ConfigPanels().first(), panel.MorePanel()}) {
+            const QImage image = chip->grab().toImage();
+            const int middle = image.width() / 2;
+            EXPECT_EQ(image.pixelColor(middle, 0), border) << chip->Text.toStdString();
+            EXPECT_EQ(image.pixelColor(middle, image.height() - 1), border) << chip->Text.toStdString();
+        }
+    }
+    ZelmoraOptions.ZelmoraTheme = savedTheme;
 }
 
 } // namespace

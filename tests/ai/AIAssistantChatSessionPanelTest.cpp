@@ -432,6 +432,42 @@ TEST_F(SessionPanelTest, ScrollButtonsFollowTheViewAtTheTopMiddleAndBottom)
         bar->setValue(c.value);
         EXPECT_EQ(panel->ScrollToBottomButton()->isVisibleTo(panel), c.bottomButton) << c.where;
         EXPECT_EQ(panel->ScrollToAboveButton()->isVisibleTo(panel), c.aboveButton) << c.where;
+        for (QWidget *button : {static_cast<QWidget *>(panel->ScrollToBottomButton()),
+                                static_cast<QWidget *>(panel->ScrollToAboveButton())})
+            EXPECT_EQ(button->size(), QSize(20, 20)) << c.where;
+    }
+}
+
+// Wider, narrower, lower and back: the messages take the chat's new width
+// at once, the view keeps to the newest message, and nothing lies under the
+// input box.
+TEST_F(SessionPanelTest, TheMessagesFollowEveryResizeOfTheChatAndStayAtTheBottom)
+{
+    ShowPanel(NewSession(QStringLiteral("Chat 1"), config));
+    for (int i = 1; i <= 4; ++i) {
+        Ask(QStringLiteral("question number %1 with some words to make the bubble wide").arg(i));
+        ASSERT_TRUE(WaitFor([&] { return Answered() && panel->MessageHandles().size() == 2 * i; }));
+    }
+    // The last size comes while the chat is hidden, as with the side
+    // panel switched off and on.
+    const QSize sizes[] = {{900, 700}, {360, 700}, {360, 300}, {600, 700}, {420, 500}};
+    for (const QSize &size : sizes) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        const bool hidden = &size == &sizes[std::size(sizes) - 1];
+        if (hidden)
+            panel->hide();
+        panel->resize(size);
+        if (hidden)
+            panel->show();
+        WaitFor([] { return false; }, 150);
+        auto *box = panel->ScrollBox();
+        EXPECT_EQ(box->width(), panel->width());
+        EXPECT_EQ(box->mapTo(panel, QPoint(0, box->height())).y(), panel->InputPanel()->y())
+            << "the view ends where the input box starts";
+        for (TAIAssistantChatMessagePanel *message : panel->MessagePanels())
+            EXPECT_EQ(message->width(), box->viewport()->width());
+        QScrollBar *bar = box->verticalScrollBar();
+        EXPECT_EQ(bar->value(), bar->maximum()) << "the newest message stays in view";
     }
 }
 
@@ -1012,6 +1048,52 @@ TEST_F(ChatListTest, FindNextPastTheLastMatchTurnsRoundInsideTheMessage)
     EXPECT_EQ(selection(), (QPair<int, int>(1, 0))) << "no match after it: back to the one before";
     QTest::keyClick(frame->FindEdit(), Qt::Key_F3, Qt::ShiftModifier);
     EXPECT_EQ(selection(), (QPair<int, int>(0, 1)));
+}
+
+// The match the find bar selects lands with room around it: 20 pixels
+// above it when the view goes up to it, 40 below when the view goes down.
+TEST_F(ChatListTest, TheSelectedMatchIsScrolledIntoViewWithRoomAroundIt)
+{
+    ShowFrame({QStringLiteral("Chat 1")});
+    frame->resize(420, 420);
+    TAIAssistantChatSessionPanel *shown = frame->SessionPanel();
+    ASSERT_NE(shown, nullptr);
+    // A question far taller than the view, its one match in the middle;
+    // the answer repeats it.
+    QStringList lines;
+    for (int i = 1; i <= 40; ++i)
+        lines << (i == 20 ? QStringLiteral("line %1 holds the needle").arg(i) : QStringLiteral("line %1").arg(i));
+    shown->InputMemo()->setPlainText(lines.join(u'\n'));
+    QTest::keyClick(shown->InputMemo(), Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return !shown->Waiting() && shown->MessageHandles().size() == 2 && shown->MessageHandles().last(); }));
+    QCoreApplication::processEvents();
+    // Where the selected match starts, from the top of the view.
+    auto matchTop = [&]() -> int {
+        for (TAIAssistantChatMessagePanel *message : shown->MessagePanels())
+            for (TAIAssistantChatMessageValuePanel *value : message->ValuePanels())
+                if (auto *edit = qobject_cast<QTextEdit *>(value->ValueControl());
+                    edit && edit->textCursor().hasSelection()) {
+                    QTextCursor start = edit->textCursor();
+                    start.setPosition(start.selectionStart());
+                    return edit->viewport()->mapTo(shown->ScrollBox()->viewport(), edit->cursorRect(start).topLeft()).y();
+                }
+        return -1000;
+    };
+    const int viewHeight = shown->ScrollBox()->viewport()->height();
+    ASSERT_GT(shown->MessagePanels().last()->height(), 2 * viewHeight);
+
+    // Letter by letter the search walks down the answer to its match.
+    QTest::keyClick(shown->InputMemo(), Qt::Key_F, Qt::ControlModifier);
+    ASSERT_EQ(frame->Mode(), afmChatFind);
+    QTest::keyClicks(frame->FindEdit(), QStringLiteral("needle"));
+    ASSERT_TRUE(WaitFor([&] { return shown->ActiveMessagePanel() != nullptr; }));
+    ASSERT_EQ(shown->ActiveMessagePanel(), shown->MessagePanels().last());
+    EXPECT_EQ(matchTop(), viewHeight - 40);
+
+    // Back to the question, whose match lies above the view.
+    QTest::keyClick(frame->FindEdit(), Qt::Key_F3, Qt::ShiftModifier);
+    ASSERT_EQ(shown->ActiveMessagePanel(), shown->MessagePanels().first());
+    EXPECT_EQ(matchTop(), 20);
 }
 
 TEST_F(ChatListTest, TheChooserOffersMoreWhichOpensTheListOfEveryChat)

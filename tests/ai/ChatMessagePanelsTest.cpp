@@ -15,10 +15,15 @@
 #include "libolm.h"
 
 #include <QCoreApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QApplication>
 #include <QMenu>
+#include <QTimer>
 #include <QToolButton>
 #include <QTextBlock>
+#include <QTest>
 #include <QTextTable>
 #include <QThread>
 #include <QVBoxLayout>
@@ -281,6 +286,104 @@ TEST_F(ChatMessagePanelsTest, EachKindIsLaidOutAndCopyAndForkShowOnHover)
     EXPECT_NE(request->CopyRawMessageButton(), nullptr);
     EXPECT_EQ(request->ForkButton(), nullptr) << "a request is not forked";
     request->SetHovered(false);
+}
+
+// The pointer onto a code block, onto its copy button, a click, and off the
+// block again: the button copies and goes away with the pointer.
+TEST_F(ChatMessagePanelsTest, TheCopyButtonOfACodeBlockFollowsThePointerInAndOut)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildChat());
+    QWindow *window = host->windowHandle();
+    ASSERT_NE(window, nullptr);
+    TAIAssistantChatMessageValuePanel *code = panels.at(1)->ValuePanels().at(1);
+    auto shownCopyButton = [code]() -> QToolButton * {
+        for (QToolButton *button : code->findChildren<QToolButton *>())
+            if (button->isVisible() && button->toolTip() == QStringLiteral("Copy to Clipboard"))
+                return button;
+        return nullptr;
+    };
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        QTest::mouseMove(window, code->mapTo(host, code->rect().center()));
+        QToolButton *copy = shownCopyButton();
+        ASSERT_NE(copy, nullptr) << "the pointer is over the block";
+        const QPoint onCopy = copy->mapTo(host, copy->rect().center());
+        QTest::mouseMove(window, onCopy);
+        QGuiApplication::clipboard()->clear();
+        QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, onCopy);
+        EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("SELECT strftime")));
+        // Off the block, onto the question above it.
+        QTest::mouseMove(window, panels.at(0)->mapTo(host, panels.at(0)->MessageFrameRect().center()));
+        EXPECT_EQ(shownCopyButton(), nullptr) << "the pointer left the block";
+    }
+}
+
+// The entries of the context menu that a right click at APoint of the host
+// pops up; the menu is closed again.
+QStringList ContextMenuAt(QWidget *AHost, const QPoint &APoint)
+{
+    QStringList entries;
+    QTimer::singleShot(100, [&entries] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            for (QAction *action : menu->actions())
+                if (action->isVisible())
+                    entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
+            menu->close();
+        }
+    });
+    QTest::mouseClick(AHost->windowHandle(), Qt::RightButton, Qt::NoModifier, APoint);
+    QCoreApplication::processEvents();
+    return entries;
+}
+
+// A click into an answer's text shows no caret; text selected by dragging
+// goes unselected once the focus moves on, here into the code block.
+TEST_F(ChatMessagePanelsTest, TheReadOnlyTextShowsNoCaretAndDropsItsSelectionOnLeaving)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildChat());
+    host->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host));
+    QWindow *window = host->windowHandle();
+    TAIAssistantChatMessageValuePanel *text = panels.at(1)->ValuePanels().at(0);
+    auto *edit = qobject_cast<TAIAssistantChatRichEdit *>(text->ValueControl());
+    ASSERT_NE(edit, nullptr);
+    QWidget *viewport = edit->viewport();
+    const QImage before = viewport->grab().toImage();
+    const QPoint start = viewport->mapTo(host, QPoint(4, viewport->height() / 2));
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, start);
+    ASSERT_TRUE(edit->hasFocus());
+    EXPECT_EQ(viewport->grab().toImage(), before) << "a caret is drawn";
+
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, start);
+    QTest::mouseMove(window, start + QPoint(120, 0));
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, start + QPoint(120, 0));
+    ASSERT_TRUE(edit->textCursor().hasSelection());
+
+    TAIAssistantChatMessageValuePanel *code = panels.at(1)->ValuePanels().at(1);
+    auto *editor = code->ValueControl()->findChild<TEEMemo *>();
+    ASSERT_NE(editor, nullptr);
+    QWidget *editing = editor->EditingWindow();
+    QTest::mouseClick(window, Qt::LeftButton, Qt::NoModifier, editing->mapTo(host, editing->rect().center()));
+    EXPECT_FALSE(edit->hasFocus());
+    EXPECT_FALSE(edit->textCursor().hasSelection()) << "the selection stayed after the focus left";
+}
+
+// A code block offers the same context menu as the text around it.
+TEST_F(ChatMessagePanelsTest, ACodeBlocksContextMenuOffersTheRawMessage)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildChat());
+    host->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host));
+    const QStringList menu{QStringLiteral("Copy"), QStringLiteral("Select All"), QStringLiteral("-"),
+                           QStringLiteral("Copy Raw Message")};
+    TAIAssistantChatMessageValuePanel *text = panels.at(1)->ValuePanels().at(0);
+    QWidget *textView = qobject_cast<QTextEdit *>(text->ValueControl())->viewport();
+    EXPECT_EQ(ContextMenuAt(host, textView->mapTo(host, QPoint(4, 4))), menu);
+    TAIAssistantChatMessageValuePanel *code = panels.at(1)->ValuePanels().at(1);
+    auto *editor = code->ValueControl()->findChild<TEEMemo *>();
+    ASSERT_NE(editor, nullptr);
+    QWidget *editing = editor->EditingWindow();
+    EXPECT_EQ(ContextMenuAt(host, editing->mapTo(host, editing->rect().center())), menu);
 }
 
 TEST_F(ChatMessagePanelsTest, AnErrorThatWrapsShowsAllItsLinesAtEveryWidth)

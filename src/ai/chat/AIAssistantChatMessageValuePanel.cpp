@@ -334,6 +334,14 @@ void TAIAssistantChatMessageValuePanel::ShowCodeEditor()
         FEditor->InitEditor(FEditorHost);
         FEditor->setFocusPolicy(Qt::ClickFocus);
         FEditor->installEventFilter(this);
+        if (QWidget *editing = FEditor->EditingWindow()) {
+            // The code offers the menu of the text around it, not the
+            // editor's own.
+            editing->installEventFilter(this);
+            editing->setContextMenuPolicy(Qt::CustomContextMenu);
+            connect(editing, &QWidget::customContextMenuRequested, this,
+                    [this, editing](const QPoint &at) { ShowContextMenu(editing->mapToGlobal(at)); });
+        }
     }
     // The editor colours follow the theme the chat is laid out in; the
     // options would bring line numbers and folding back.
@@ -375,6 +383,7 @@ void TAIAssistantChatMessageValuePanel::ShowRichEdit()
         connect(FRichEdit, &QWidget::customContextMenuRequested, this,
                 [this](const QPoint &at) { ShowContextMenu(FRichEdit->viewport()->mapToGlobal(at)); });
         FRichEdit->viewport()->installEventFilter(this);
+        FRichEdit->installEventFilter(this);
     }
     QPalette palette = FRichEdit->palette();
     palette.setColor(QPalette::Base, ColorToQColor(FColor));
@@ -457,6 +466,7 @@ void TAIAssistantChatMessageValuePanel::ReleaseValueControl()
     if (FRichEdit) {
         FRichEdit->setExtraSelections({});
         FRichEdit->viewport()->removeEventFilter(this);
+        FRichEdit->removeEventFilter(this);
         FRichEdit->disconnect(this);
         FRichEdit->clear();
         FRichEdit->hide();
@@ -572,18 +582,37 @@ void TAIAssistantChatMessageValuePanel::CopyValue()
     QApplication::clipboard()->setText(ObtainValueText());
 }
 
+void TAIAssistantChatMessageValuePanel::ClearSelection()
+{
+    if (FEditor && FValueControl == FEditorHost.data()) {
+        const qint64 end = FEditor->GetSelectionEnd(0);
+        FEditor->SetSelectionStart(0, end);
+        FEditor->SetSelectionEnd(0, end);
+    } else if (FRichEdit && FRichEdit->textCursor().hasSelection()) {
+        QTextCursor cursor = FRichEdit->textCursor();
+        cursor.setPosition(cursor.selectionEnd());
+        FRichEdit->setTextCursor(cursor);
+    }
+}
+
 void TAIAssistantChatMessageValuePanel::ShowContextMenu(const QPoint &AGlobal)
 {
     QMenu menu(this);
+    const bool editor = FEditor && FValueControl == FEditorHost.data();
     QAction *copy = menu.addAction(Localization::rsAIChatCopy);
-    const bool selected = FRichEdit && FRichEdit->textCursor().hasSelection();
+    const bool selected = editor ? FEditor->GetSelectionStart(0) != FEditor->GetSelectionEnd(0)
+                                 : FRichEdit && FRichEdit->textCursor().hasSelection();
     copy->setEnabled(selected);
-    connect(copy, &QAction::triggered, this, [this] {
-        if (FRichEdit)
+    connect(copy, &QAction::triggered, this, [this, editor] {
+        if (editor && FEditor)
+            FEditor->Copy();
+        else if (FRichEdit)
             FRichEdit->copy();
     });
-    connect(menu.addAction(Localization::rsAIChatSelectAll), &QAction::triggered, this, [this] {
-        if (FRichEdit)
+    connect(menu.addAction(Localization::rsAIChatSelectAll), &QAction::triggered, this, [this, editor] {
+        if (editor && FEditor)
+            FEditor->SelectAll();
+        else if (FRichEdit)
             FRichEdit->selectAll();
     });
     if (MessageType == AIAssistantChatMessageTypeError || MessageType == AIAssistantChatMessageTypeRequest ||
@@ -603,6 +632,13 @@ bool TAIAssistantChatMessageValuePanel::eventFilter(QObject *AWatched, QEvent *A
         OnValueEnter(this);
     if (AEvent->type() == QEvent::Enter || AEvent->type() == QEvent::Leave)
         UpdateButtons();
+    if (AEvent->type() == QEvent::FocusOut) {
+        // Leaving the value drops its selection; a menu popping up over it
+        // or another window taking over is no leaving.
+        const Qt::FocusReason reason = static_cast<QFocusEvent *>(AEvent)->reason();
+        if (reason != Qt::PopupFocusReason && reason != Qt::ActiveWindowFocusReason)
+            ClearSelection();
+    }
     return QWidget::eventFilter(AWatched, AEvent);
 }
 

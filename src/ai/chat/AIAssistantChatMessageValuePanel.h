@@ -104,6 +104,8 @@ private:
     void ApplyFindHighlight();
     TThemedSpeedButton *AcquireButton(const QString &AHint, const QString &APicture, const QString &AFallback);
     void CopyValue();
+    // Collapses the selection of the shown control to its end.
+    void ClearSelection();
     void ShowContextMenu(const QPoint &AGlobal);
     bool PlainTextValue() const;
     QString ValueRtf();

@@ -21,7 +21,8 @@ void TAIAssistantChatOverlayButton::paintEvent(QPaintEvent *)
 {
     if (ImageResourceName.isEmpty())
         return;
-    QImage picture(size(), QImage::Format_ARGB32_Premultiplied);
+    const int side = qRound(20 * ControlScaleFactor(this));
+    QImage picture(side, side, QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::transparent);
     LoadImageFromResourceName(this, &picture, ImageResourceName, true, false);
     QPainter painter(this);

@@ -16,6 +16,9 @@ TAIAssistantChatRichEdit::TAIAssistantChatRichEdit(QWidget *AParent) : QTextEdit
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    // The text is only read: the keys still move the selection, but no
+    // caret blinks in it.
+    setCursorWidth(0);
     document()->setDocumentMargin(0);
     connect(document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
             [this] { RequestSize(); });

@@ -72,8 +72,12 @@ bool TAIAssistantChatSessionPanel::FindInMessage(TAIAssistantChatMessagePanel *A
                 cursor.clearSelection();
                 current->setTextCursor(cursor);
             }
-            const QRect caret = edit->cursorRect();
-            ScrollToScreenRect(QRect(edit->viewport()->mapToGlobal(caret.topLeft()), caret.size()));
+            // A band from a little above the match's start to a little
+            // below it, so that the match does not sit at the view's edge.
+            QTextCursor start = edit->textCursor();
+            start.setPosition(start.selectionStart());
+            const QPoint at = edit->viewport()->mapToGlobal(QPoint(0, edit->cursorRect(start).top()));
+            ScrollToScreenRect(QRect(at.x(), at.y() - S(20), edit->viewport()->width(), S(20) + S(40)));
             return true;
         }
         if (edit != current) {

@@ -290,6 +290,14 @@ void TAIAssistantChatSessionPanel::RefreshInputControls()
 
 void TAIAssistantChatSessionPanel::RefreshOutputControls()
 {
+    PlaceOutputBox();
+    RefreshMessagePanels();
+    RefreshScrollButtons();
+    FOldScrollBoxClientWidth = sbOutput->viewport()->width();
+}
+
+void TAIAssistantChatSessionPanel::PlaceOutputBox()
+{
     int barHeight = 0;
     if (!FConfig->FCCHandle && !FNotificationBar && !IsQuerySession) {
         FNotificationBar = new QLabel(plOutput);
@@ -309,9 +317,6 @@ void TAIAssistantChatSessionPanel::RefreshOutputControls()
         }
     }
     sbOutput->setGeometry(0, 0, plOutput->width(), plOutput->height() - barHeight);
-    RefreshMessagePanels();
-    RefreshScrollButtons();
-    FOldScrollBoxClientWidth = sbOutput->viewport()->width();
 }
 
 // What the steps of laying out the message panels share: the view's measures, the
@@ -553,9 +558,7 @@ void TAIAssistantChatSessionPanel::RefreshScrollButtons()
     const bool barShown = bar->maximum() > 0;
     const bool atTop = !barShown || bar->value() == 0;
     const bool atBottom = !barShown || sbOutput->IsVertScrollBarAtBottom();
-    const QSize size(S(32), S(32));
-    btOutputScrollToBottom->resize(size);
-    btOutputScrollToAboveMessage->resize(size);
+    const QSize size = btOutputScrollToBottom->size();
     btOutputScrollToBottom->ImageResourceName = ObtainThemedResourceName(QStringLiteral("SCROLL_BOTTOM"), DarkThemeChosen());
     btOutputScrollToAboveMessage->ImageResourceName = ObtainThemedResourceName(QStringLiteral("TB_JUMP"), DarkThemeChosen());
     const int viewWidth = sbOutput->viewport()->width();
@@ -729,6 +732,9 @@ void TAIAssistantChatSessionPanel::resizeEvent(QResizeEvent *AEvent)
     if (!isVisible() || !FPrepareShowDone)
         return;
     RefreshInputControls();
+    // The box takes the new size first: its width decides whether the
+    // messages are laid out again, and a box at the bottom stays there.
+    PlaceOutputBox();
     if (sbOutput->viewport()->width() == FOldScrollBoxClientWidth) {
         RefreshScrollButtons();
         RefreshMessagesNeedShow();
@@ -744,11 +750,14 @@ void TAIAssistantChatSessionPanel::showEvent(QShowEvent *AEvent)
     QWidget::showEvent(AEvent);
     if (!FPrepareShowDone || FDestroying)
         return;
+    // A resize while hidden reached neither the input area nor the box.
+    RefreshInputControls();
+    PlaceOutputBox();
     if (sbOutput->viewport()->width() == FOldScrollBoxClientWidth && ZelmoraOptions.AIAssistantChatZoom == FLastZoom) {
         // The input area decides the height left for the samples.
-        RefreshInputControls();
         if (!plSample->isHidden())
             RefreshSampleControls();
+        RefreshScrollButtons();
         RefreshMessagesNeedShow();
     } else {
         RefreshControls();

@@ -155,6 +155,8 @@ private:
     int S(int AValue) const;
     void RefreshInputControls();
     void RefreshOutputControls();
+    // The notification bar and the scroll box fill the output area.
+    void PlaceOutputBox();
     void RefreshMessagePanels();
     QList<TAIAssistantChatMessagePanel *> TakeMessagePanels();
     int PlaceMessagePanels(const QList<TAIAssistantChatMessagePanel *> &AOld, TMessageLayout &ALayout);

@@ -135,9 +135,13 @@ void ReleaseChatButton(QPointer<TPngSpeedButton> &AButton, QObject *AOwner)
 {
     if (!AButton || QCoreApplication::closingDown())
         return;
-    AButton->disconnect(AOwner);
-    AButton->hide();
-    AButton->setParent(nullptr);
-    AIAssistantControlPool().ReleaseControl(AButton);
+    // Hiding a button under the mouse sends the widgets beneath an enter
+    // event at once, and their handler may release this same button again:
+    // the owner lets go of it first, so that a nested call finds nothing.
+    TPngSpeedButton *button = AButton;
     AButton = nullptr;
+    button->disconnect(AOwner);
+    button->hide();
+    button->setParent(nullptr);
+    AIAssistantControlPool().ReleaseControl(button);
 }
