@@ -96,14 +96,8 @@ void TRoundedPanel::DrawBackgroundAndBorder(QPainter &APainter)
         path.closeSubpath();
     }
     APainter.setRenderHint(QPainter::Antialiasing);
-    // The outline's coordinates name pixels, not the lines between them: an
-    // anti-aliased one-pixel pen on a pixel's edge would be drawn half
-    // strength over two pixels.
-    APainter.save();
-    APainter.translate(0.5, 0.5);
     APainter.fillPath(path, Opaque(background));
     APainter.strokePath(path, pen);
-    APainter.restore();
 }
 
 void TRoundedPanel::DrawCaption(QPainter &APainter)
