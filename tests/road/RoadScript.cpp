@@ -45,6 +45,7 @@
 #include "ZelmoraProgram.h"
 #include "libkor.h"
 #include "libtarn.h"
+#include "PasswordPrompt.h"
 
 #include <QAction>
 #include <QApplication>
@@ -638,6 +639,9 @@ bool reopenAndRename(TChartsWorkspaceDesignForm *window)
     QApplication::sendEvent(editor, &enter);
     ROAD_REQUIRE(WaitUntil([&] { return CoreFacade->chartsWorkspaceFormObtainChartName(service, chart) == RenamedChartName; }),
                  QStringLiteral("the chart was not renamed"));
+    // The rename's work holds the window until it ends, and a window so held
+    // refuses to close: Exit is chosen once it has ended.
+    ROAD_REQUIRE(WaitUntil([&] { return !IsCriticalThreadOpen(window); }), QStringLiteral("the rename did not end"));
     ROAD_CHECK(WaitUntil([&] { return !window->CanClose(); }), QStringLiteral("the rename is not a change to save"));
     return true;
 }
@@ -649,8 +653,11 @@ bool exitAskingToSave(TChartsWorkspaceDesignForm *window)
         Screenshot(question, QStringLiteral("build-save-question"));
         question->btCancel->click();
     });
+    const bool busyAtExit = IsCriticalThreadOpen(window);
     action(window, "acClose")->trigger();
-    ROAD_REQUIRE(WaitUntil([] { return ModalWasShown("TWDialogForm"); }), QStringLiteral("Exit asked nothing"));
+    ROAD_REQUIRE(WaitUntil([] { return ModalWasShown("TWDialogForm"); }),
+                 QStringLiteral("Exit asked nothing; the window was %1 at Exit")
+                     .arg(busyAtExit ? QStringLiteral("busy") : QStringLiteral("free")));
     WaitUntil([] { return false; }, 500);
     ROAD_REQUIRE(workspaceWindow() == window && !window->IsStartScreenShown(),
                  QStringLiteral("Cancel did not keep the workspace open"));
