@@ -406,6 +406,9 @@ private:
     void ApplyPaneSizes();
     void TakePaneSizesFromSplitters();
     void CompletePrepareShow();
+    // What lies beneath the overlay and takes commands: the header strip and
+    // the criteria editors.
+    void EnableBeneathOverlay(bool enable);
     void ApplyServerSections(TSourceServers &servers);
     TSourceTreeNode *SyncSection(TSourceTreeNode *section, const QList<void *> &handles,
                                  TSourceTreeNode *&firstCreated);

@@ -262,19 +262,28 @@ void TChartsDataSourceDesignForm::ShowOverlayDialog(const QString &title, const 
     // the overlay took of them before they were filled.
     ShowDesignerOverlay(plClient, FOverlayDialog, title, msg, iconID, AButtonCaption, std::move(AButtonOnClick),
                         [this] { CloseOverlayDialog(); });
-    // The header strip lies beneath the overlay with the design: its
-    // commands (Ctrl+R and the View menu's Refresh Data too) wait until the
-    // overlay is gone; its own button is the way on meanwhile.
+    // The header strip and the criteria editors lie beneath the overlay with
+    // the design: their commands (Ctrl+R and the View menu's Refresh Data,
+    // Filter, Sort and Projection too) wait until the overlay is gone; its
+    // own button is the way on meanwhile.
+    EnableBeneathOverlay(false);
+}
+
+void TChartsDataSourceDesignForm::EnableBeneathOverlay(bool enable)
+{
     if (TChartsInfoStatusPanel *header = FPreview ? FPreview->InfoStatusPanel() : nullptr)
-        header->setEnabled(false);
+        header->setEnabled(enable);
+    // The editors' panel, not the editors: each keeps its own state (off
+    // while its list is checked) for when the overlay goes.
+    if (QWidget *editors = FCriteria ? FCriteria->FilterPanel() : nullptr)
+        editors->setEnabled(enable);
 }
 
 void TChartsDataSourceDesignForm::CloseOverlayDialog()
 {
     if (!HideDesignerOverlay(FOverlayDialog))
         return;
-    if (TChartsInfoStatusPanel *header = FPreview ? FPreview->InfoStatusPanel() : nullptr)
-        header->setEnabled(true);
+    EnableBeneathOverlay(true);
     if (QWidget *last = LastActiveControl())
         SetActiveControl(last);
 }

@@ -6,6 +6,7 @@
 #include "../datasource/HeaderApplySupport.h"
 #include "CMObject.h"
 #include "ChartsDataSourceDesignForm.h"
+#include "DataEditFrame.h"
 #include "DataSourceCriteria.h"
 #include "DataSourcePreview.h"
 #include "DataSourceStatusBar.h"
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QTest>
+#include <QToolButton>
 
 namespace {
 
@@ -71,6 +73,19 @@ protected:
         criteria->RefreshFilterFrame(false, false);
         criteria->FilterFrame()->OnFilterFrameChanged(criteria->FilterFrame());
     }
+    // "Sales Orders" open with its German orders applied through the
+    // header: all rows shown before the Apply, german after it (fewer).
+    void applyGermanOrders(TChartsDataSourceDesignForm *&designer, qint32 &all, qint32 &german)
+    {
+        designer = openSalesOrders();
+        ASSERT_NE(designer, nullptr);
+        all = shownRows(designer);
+        addGermanyCondition(designer);
+        ASSERT_NO_FATAL_FAILURE(datasourcetest::PressHeaderApply(designer));
+        ASSERT_TRUE(waitUntil([&] { return settled(designer); }));
+        german = shownRows(designer);
+        ASSERT_LT(german, all);
+    }
 };
 
 } // namespace
@@ -79,14 +94,9 @@ protected:
 // total names the rows shown, never those of the step before.
 TEST_F(DataSourceUndoRedoTest, TheRecordPositionFollowsTheRowsOfEachUndoAndRedo)
 {
-    TChartsDataSourceDesignForm *designer = openSalesOrders();
-    ASSERT_NE(designer, nullptr);
-    const qint32 all = shownRows(designer);
-    addGermanyCondition(designer);
-    ASSERT_NO_FATAL_FAILURE(datasourcetest::PressHeaderApply(designer));
-    ASSERT_TRUE(waitUntil([&] { return settled(designer); }));
-    const qint32 german = shownRows(designer);
-    ASSERT_LT(german, all);
+    TChartsDataSourceDesignForm *designer = nullptr;
+    qint32 all = 0, german = 0;
+    ASSERT_NO_FATAL_FAILURE(applyGermanOrders(designer, all, german));
     QLabel *position = designer->StatusBarPanels()->Panel(1);
     const auto names = [&](qint32 rows) {
         return position->text().contains(QStringLiteral(" of %1 ").arg(rows));
@@ -104,5 +114,45 @@ TEST_F(DataSourceUndoRedoTest, TheRecordPositionFollowsTheRowsOfEachUndoAndRedo)
         waitUntil([] { return false; }, 300);
         EXPECT_TRUE(names(step.rows)) << position->text().toStdString() << " beside "
                                       << designer->StatusBarPanels()->Panel(2)->text().toStdString();
+    }
+}
+
+// Read a few rows a page, each Ctrl+Z and Ctrl+Y shows the first page of the
+// rows it brings, as an Apply does, from whatever page was shown before it:
+// never a page beyond the rows, with nothing in the grid.
+TEST_F(DataSourceUndoRedoTest, EachUndoAndRedoShowsTheFirstPageOfTheRowsItBrings)
+{
+    TChartsDataSourceDesignForm *designer = nullptr;
+    qint32 all = 0, german = 0;
+    ASSERT_NO_FATAL_FAILURE(applyGermanOrders(designer, all, german));
+    ASSERT_GE(german, 4);
+
+    // Two pages of German orders; more of all of them (the first read gave
+    // a full first page of them).
+    TDataSourcePreview *preview = designer->Preview();
+    const qint32 perPage = (german + 1) / 2;
+    preview->DataEditFrame()->Limit = perPage;
+    preview->SetPagingLimit();
+    ASSERT_TRUE(waitUntil([&] { return shownRows(designer) == perPage && settled(designer); }));
+    QToolButton *toLastPage = preview->DataEditFrame()->btLastPage;
+    QLabel *position = designer->StatusBarPanels()->Panel(1);
+
+    for (const int key : {Qt::Key_Z, Qt::Key_Y, Qt::Key_Z}) {
+        SCOPED_TRACE(key == Qt::Key_Z ? "Ctrl+Z" : "Ctrl+Y");
+        ASSERT_TRUE(toLastPage->isVisible() && toLastPage->isEnabled());
+        const int shown = preview->ShownResultCount();
+        QTest::mouseClick(toLastPage, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] {
+            return preview->ShownResultCount() > shown && preview->ObtainPagingPage() > 1 && settled(designer);
+        }));
+
+        QTest::keyClick(workspace, Qt::Key(key), Qt::ControlModifier);
+        EXPECT_TRUE(waitUntil(
+            [&] { return preview->ObtainPagingPage() == 1 && shownRows(designer) == perPage && settled(designer); },
+            8000))
+            << "page " << preview->ObtainPagingPage() << ", " << shownRows(designer) << " rows";
+        waitUntil([] { return false; }, 300);
+        EXPECT_TRUE(position->text().trimmed().endsWith(QStringLiteral(" of %1 in page 1").arg(perPage)))
+            << position->text().toStdString();
     }
 }

@@ -10,12 +10,15 @@
 #include "ChartsDataSourceDesignForm.h"
 #include "ChartsInfoStatus.h"
 #include "ChartsSelectConnectionDialog.h"
+#include "DataSourceCriteria.h"
 #include "DataSourcePreview.h"
 #include "DataSourceDesignActions.h"
+#include "FilterNestedListFrame.h"
 #include "KorFacadeTest.h"
 #include "OverlayDialog.h"
 #include "ZelmoraColorButton.h"
 #include "WDialogForm.h"
+#include "WorkspaceActions.h"
 #include "WorkspaceObjectOperations.h"
 #include "WorkspaceObjectSource.h"
 #include "ZelmoraComboBox.h"
@@ -25,8 +28,10 @@
 #include <QApplication>
 #include <QHelpEvent>
 #include <QMenu>
+#include <QMenuBar>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QToolTip>
 #include <QTreeWidget>
 #include <QPainter>
@@ -201,6 +206,53 @@ TEST_F(LostConnectionDesignerTest, TheHeaderCommandsWaitWhileTheErrorOverlayStan
     EXPECT_EQ(designer->Preview()->ShownResultCount(), shown) << "Ctrl+R read the rows again";
     EXPECT_TRUE(designer->IsShowingOverlayDialog());
 
+}
+
+// The View menu's Filter, Sort and Projection lie under the overlay with the
+// editors they show: off while it stands, so a click on Filter shows no
+// editor and checks no header button; on again once the overlay goes.
+TEST_F(LostConnectionDesignerTest, TheViewMenusCriteriaTogglesWaitWhileTheOverlayStands)
+{
+    TChartsDataSourceDesignForm *designer = openWithLostSample();
+    ASSERT_NE(designer, nullptr);
+    QWidget *editors = designer->Criteria()->FilterPanel();
+    QToolButton *filterButton = designer->Preview()->InfoStatusPanel()->ToggleFilterButton();
+    QMenuBar *bar = workspace->menuBar();
+    QMenu *view = workspace->WorkspaceActions()->ViewMenu();
+    // Opens the View menu with a click on the menu bar and clicks its Filter
+    // entry; the entries' enabled states as the menu showed them.
+    const auto clickFilterInTheViewMenu = [&] {
+        QStringList enabled;
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(view->menuAction()).center());
+        EXPECT_TRUE(waitUntil([&] { return view->isVisible(); }));
+        QAction *filter = nullptr;
+        for (QAction *entry : view->actions()) {
+            const QString name = entry->objectName();
+            if (name == QLatin1String("acToggleFilter"))
+                filter = entry;
+            if (name.startsWith(QLatin1String("acToggle")) && entry->isEnabled())
+                enabled << name;
+        }
+        EXPECT_NE(filter, nullptr);
+        if (filter)
+            QTest::mouseClick(view, Qt::LeftButton, {}, view->actionGeometry(filter).center());
+        view->close();
+        QApplication::processEvents();
+        enabled.sort();
+        return enabled;
+    };
+
+    EXPECT_EQ(clickFilterInTheViewMenu(), QStringList());
+    EXPECT_TRUE(editors->isHidden());
+    EXPECT_FALSE(filterButton->isChecked());
+    EXPECT_TRUE(designer->IsShowingOverlayDialog());
+
+    designer->CloseOverlayDialog();
+    EXPECT_EQ(clickFilterInTheViewMenu(),
+              (QStringList{"acToggleFilter", "acToggleProjection", "acToggleSort"}));
+    EXPECT_TRUE(editors->isVisible());
+    EXPECT_TRUE(designer->Criteria()->FilterFrame()->isVisible());
+    EXPECT_TRUE(filterButton->isChecked());
 }
 
 // Another connection chosen for the lost one reads the rows through it at

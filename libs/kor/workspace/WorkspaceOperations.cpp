@@ -271,12 +271,7 @@ bool applyChanges(Service &ws, void *object)
         for (void *list : lists)
             recordCriteriaSave(ws, dataSource, list);
         settleAppliedCriteria(ws, *dataSource);
-        {
-            // The applied lists give other rows: the page shown before may
-            // no longer exist, so the rows are read from the first page.
-            auto locker = writing();
-            setIntValue(*dataSource, DataSourceProp::PreviewPage, 1);
-        }
+        readFromFirstPage(*dataSource);
         ws.refresh(dataSource);
         // The data worker runs the charts after the data source's query.
         charts::refetchOpenCharts(ws, dataSource);

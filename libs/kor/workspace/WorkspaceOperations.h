@@ -211,6 +211,9 @@ void keepEditedCriteria(Service &ws, void *list, const forms::ObjectCopy &conten
 // Takes what the criteria list of target (a data source or chart) holds now
 // as saved: one undoable step of target when it differs from the last save.
 void recordCriteriaSave(Service &ws, KorObject *target, void *list);
+// The rows of dataSource are read from its first page next: other lists
+// give other rows, and the page shown before may no longer exist.
+void readFromFirstPage(KorObject &dataSource);
 // After list of owner (a data source or chart) was changed elsewhere than in
 // its editor (an undo, a redo, a discard): "ChartsSQLCriteriaChanged" with
 // the list as subject, so that its editors load it again.

@@ -150,6 +150,12 @@ std::int64_t lastUpdateTime(Service &ws, void *dataSource)
     return intValue(*target, DataSourceProp::LastUpdateTime);
 }
 
+void readFromFirstPage(KorObject &dataSource)
+{
+    auto locker = writing();
+    setIntValue(dataSource, DataSourceProp::PreviewPage, 1);
+}
+
 void keepEditedCriteria(Service &ws, void *list, const ObjectCopy &contents)
 {
     std::lock_guard locker(ws.extras().lock);
@@ -179,8 +185,13 @@ void restoreCriteria(Service &ws, KorObject *owner, void *list, const ObjectCopy
     forms::writeInto(list, contents);
     keepEditedCriteria(ws, list, contents);
     if (applied) {
-        std::lock_guard locker(ws.extras().lock);
-        ws.extras().savedCriteria[list] = *applied;
+        {
+            std::lock_guard locker(ws.extras().lock);
+            ws.extras().savedCriteria[list] = *applied;
+        }
+        // The rows the step gives back are read as an Apply reads them.
+        if (KorObject *dataSource = ws.dataSource(owner))
+            readFromFirstPage(*dataSource);
     }
     criteriaListChanged(ws, owner, list);
 }
