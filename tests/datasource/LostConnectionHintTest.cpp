@@ -16,6 +16,7 @@
 #include "ZelmoraThreadCenter.h"
 #include "CMServer.h"
 #include "CMServerSettings.h"
+#include "WDialogForm.h"
 
 #include <QApplication>
 #include <QFile>
@@ -25,7 +26,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
+#include <QTimer>
 #include <QToolTip>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -295,6 +298,45 @@ TEST_F(LostConnectionHintTest, ANotFoundConnectionReadsNoRowsThroughWhatTheFileK
     QTest::qWait(500);
     EXPECT_EQ(form->Preview()->Dataset(), nullptr);
     EXPECT_EQ(form->StatusBarPanels()->Panel(2)->text().toStdString(), "Total Records: 0");
+}
+
+// Recreated in the workspace from what the file kept of it, the lost
+// connection reads the rows at once, without a Retry or a Refresh.
+TEST_F(LostConnectionHintTest, ALostConnectionRecreatedInTheWorkspaceReadsTheRowsAtOnce)
+{
+    constexpr qint32 ContextLocalProject = 3, ProjectConnections = 10, ServerName = 0;
+    ASSERT_NO_FATAL_FAILURE(save());
+    ztest::KorTreeAccess tree{facade};
+    void *sample = nullptr;
+    for (void *connection : tree.list(tree.readObject(facade.getZelmoraContext(), ContextLocalProject), ProjectConnections))
+        if (tree.readString(connection, ServerName) == "Zelmora Sample")
+            sample = connection;
+    ASSERT_NE(sample, nullptr);
+    ASSERT_TRUE(facade.deleteObject(sample, false, ForeignKeyChecksTypeDefault));
+    ASSERT_NO_FATAL_FAILURE(reopen());
+
+    std::string why;
+    ASSERT_FALSE(lostConnectionHint("Sales Orders", why).isEmpty()) << why;
+    TChartsDataSourceDesignForm *form = forms.last();
+    threads->WaitThreadsTerminate();
+    QApplication::processEvents();
+    ASSERT_EQ(form->Preview()->Dataset(), nullptr) << "rows read through a lost connection";
+    QTreeWidget *sources = form->SourceTree();
+    sources->setCurrentItem(form->DanglingSectionNode()->child(0));
+    QTimer answer;
+    answer.setInterval(20);
+    QObject::connect(&answer, &QTimer::timeout, &answer, [] {
+        if (auto *question = qobject_cast<TWDialogForm *>(QApplication::activeModalWidget()))
+            QTest::mouseClick(question->btOK, Qt::LeftButton);
+    });
+    answer.start();
+    form->Actions()->Action("acRecreateConnectionInWorkspace")->trigger();
+    EXPECT_TRUE(waitUntil([&] { return !form->IsShowingOverlayDialog() && form->Preview()->Dataset(); }))
+        << "the rows were not read through the recreated connection";
+    answer.stop();
+    threads->WaitThreadsTerminate();
+    QApplication::processEvents();
+    EXPECT_NE(form->StatusBarPanels()->Panel(2)->text().toStdString(), "Total Records: 0");
 }
 
 // The file keeps the settings of a linked connection without its password.

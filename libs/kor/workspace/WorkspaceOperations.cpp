@@ -802,7 +802,9 @@ bool convertLinkedServer(Service &ws, void *dataSource, void *server)
     if (!copy)
         return false;
     std::shared_ptr<KorObject> kept = forms::make(*copy, target);
-    return ws.edit(target, [&](KorObject &object) {
+    const bool lostAndRead =
+        source->ownership == ChartsDataSourceServerOwnershipDangling && nodesUse(*target, source->name);
+    const bool converted = ws.edit(target, [&](KorObject &object) {
         {
             auto locker = writing();
             std::vector<std::string> linked = textListValue(object, DataSourceProp::LinkedServerNames);
@@ -813,6 +815,11 @@ bool convertLinkedServer(Service &ws, void *dataSource, void *server)
         ws.fixHandles(&object);
         return true;
     });
+    // A lost connection's tables could not be read: they can now, and what
+    // the designer shows of the failed read follows.
+    if (converted && lostAndRead)
+        ws.refresh(target);
+    return converted;
 }
 
 bool isSourceServerEditable(Service &ws, void *dataSource, void *server)
