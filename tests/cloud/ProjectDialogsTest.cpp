@@ -131,6 +131,10 @@ protected:
         EXPECT_TRUE(facade.zelmoraSyncProjectMemberAdd(project, entries, added, nullptr));
         TZelmoraSyncManageProjectMembersForm *dialog = openMembers(project);
         EXPECT_EQ(dialog->RowCount(), invited + 2);
+        // Rows that came late are laid out by a request of their own: a
+        // list of many rows scrolls once that has been handled.
+        if (invited >= 10)
+            EXPECT_TRUE(waitUntil([&] { return dialog->MemberFormView->verticalScrollBar()->maximum() > 0; }));
         return dialog;
     }
 
