@@ -108,6 +108,12 @@ protected:
         EXPECT_FALSE(ReadNameInBracket(project).isEmpty());
         dialog->show();
         EXPECT_TRUE(waitUntil([&] { return dialog->btAddMembers->isEnabled(); }));
+        // The members come by a fetch of their own, and a row added to the
+        // shown list is shown by a request of its own after it.
+        EXPECT_TRUE(waitUntil([&] {
+            return dialog->FTotalMemberLabel->isVisible() && dialog->RowCount() > 0 &&
+                   dialog->RowName(dialog->RowCount() - 1)->isVisible();
+        }));
         return dialog;
     }
 
@@ -459,6 +465,7 @@ TEST_F(ProjectDialogsTest, TheWheelScrollsTheListByFortyAndLeavesAFocusedRightsB
     QTest::mouseClick(rights, Qt::LeftButton);
     if (QWidget *popup = QApplication::activePopupWidget())
         QTest::keyClick(popup, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([] { return !QApplication::activePopupWidget(); }));
     ASSERT_TRUE(rights->hasFocus());
     wheel(rights, QPoint(10, 5));
     wheel(dialog->RowName(row + 1), QPoint(5, 5));
@@ -467,6 +474,7 @@ TEST_F(ProjectDialogsTest, TheWheelScrollsTheListByFortyAndLeavesAFocusedRightsB
     EXPECT_EQ(rights->currentText(), value);
 
     QTest::mouseClick(dialog->RowName(row + 1), Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    ASSERT_TRUE(waitUntil([&] { return !rights->hasFocus(); })) << "a click on the list leaves the rights box";
     wheel(viewport, QPoint(100, 100));
     EXPECT_EQ(scrolled(dialog), 80);
     // Over the buttons the wheel does nothing, nor over the invite rights.
