@@ -4,6 +4,8 @@
 // editor, and the inputs a run sends (with the conversion target).
 #include "AIActionTestSupport.h"
 
+#include "AIAssistantChatMessagePanel.h"
+#include "AIAssistantChatSessionPanel.h"
 #include "AIAssistantQueryPanelSQLEditor.h"
 #include "AskAIEditorHost.h"
 #include "BaseForm.h"
@@ -1100,6 +1102,28 @@ TEST_F(AIActionSQLEditorWindowTest, KeysTypedOnTheConversionPageNeverReachTheEdi
     window.memo.EditingWindow()->setFocus(Qt::MouseFocusReason);
     QTest::keyClicks(window.memo.EditingWindow(), QStringLiteral("zz"));
     EXPECT_TRUE(window.memo.EEMemoText().contains(QStringLiteral("zz"))) << window.memo.EEMemoText().toStdString();
+}
+
+// The answer of Explain SQL shows as a chat of its own that shows the
+// answer alone: the prompt the action sent stays out of sight.
+TEST_F(AIActionSQLEditorWindowTest, TheAnswerPageShowsTheAnswerWithoutTheRequest)
+{
+    LoadLibolm();
+    EditorWindow window;
+    window.choose("Explain SQL");
+    TAIAssistantQueryPanel_SQLEditor *panel = nullptr;
+    ASSERT_TRUE(pumpUntil([&] {
+        TAIAssistantQueryManagerForm *manager = window.manager();
+        panel = manager ? qobject_cast<TAIAssistantQueryPanel_SQLEditor *>(manager->QueryPanel()) : nullptr;
+        return panel && panel->State() == aqsResult && panel->FQuerySessionPanel &&
+               !panel->FQuerySessionPanel->MessagePanels().isEmpty();
+    }));
+    QApplication::processEvents();
+    QList<TCMAIAssistantChatMessageType> shown;
+    for (TAIAssistantChatMessagePanel *message : panel->FQuerySessionPanel->MessagePanels())
+        if (message->isVisible())
+            shown << message->MessageType();
+    EXPECT_EQ(shown, QList<TCMAIAssistantChatMessageType>{AIAssistantChatMessageTypeResponse});
 }
 
 // Retry on the error page starts the run again on the loading page, which

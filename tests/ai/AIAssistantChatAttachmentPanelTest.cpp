@@ -104,6 +104,30 @@ TEST_F(AttachmentPanelTest, EveryChangeSendsTheWholeSetAndNothingWithoutASession
     EXPECT_EQ(panel.height(), 0);
 }
 
+// A group's caption is far narrower than a bubble allows: at every font
+// size it is drawn whole, never cut short with an ellipsis.
+TEST_F(AttachmentPanelTest, AGroupsCaptionIsShownWhole)
+{
+    panel.show();
+    panel.AttachObjects(tables + views);
+    ASSERT_EQ(panel.ObjectBubbles().size(), 2);
+    for (const qreal points : {7.0, 8.0, 9.0, 9.5, 10.0, 11.0, 12.0, 13.5, 15.0}) {
+        QFont font = panel.font();
+        font.setPointSizeF(points);
+        panel.setFont(font);
+        panel.SetupControls();
+        for (TAIAssistantChatAttachmentBubble *bubble : panel.ObjectBubbles()) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2 pt").arg(bubble->Caption()).arg(points).toStdString());
+            ASSERT_GE(bubble->PictureIndex(), 0);
+            // The caption runs from behind the picture to just before the
+            // delete button.
+            const int room = bubble->DetachButton()->parentWidget()->x() - 2 - (8 + 16 + 2);
+            EXPECT_EQ(QFontMetrics(bubble->font(), bubble).elidedText(bubble->Caption(), Qt::ElideRight, room),
+                      bubble->Caption());
+        }
+    }
+}
+
 // An attached bubble's hint says where each of its objects lives, one line
 // per object: the connection and the schema before the object's name; a
 // schema ends the path with its own name, once.

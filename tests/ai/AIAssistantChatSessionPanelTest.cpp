@@ -1050,6 +1050,46 @@ TEST_F(ChatListTest, FindNextPastTheLastMatchTurnsRoundInsideTheMessage)
     EXPECT_EQ(selection(), (QPair<int, int>(0, 1)));
 }
 
+// A find mark changes only its match: the rest of the line, the underscore
+// right after the match included, looks as it did before the search, in
+// the question and in the answer alike.
+TEST_F(ChatListTest, AFindMarkLeavesTheRestOfItsLineAsItWas)
+{
+    ShowFrame({QStringLiteral("Chat 1")});
+    TAIAssistantChatSessionPanel *shown = frame->SessionPanel();
+    ASSERT_NE(shown, nullptr);
+    const QString line = QStringLiteral("Line_39 of the long answer.");
+    shown->InputMemo()->setPlainText(line);
+    QTest::keyClick(shown->InputMemo(), Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return !shown->Waiting() && shown->MessageHandles().size() == 2 && shown->MessageHandles().last(); }));
+    QCoreApplication::processEvents();
+    QList<QTextEdit *> edits;
+    for (TAIAssistantChatMessagePanel *message : shown->MessagePanels())
+        for (TAIAssistantChatMessageValuePanel *value : message->ValuePanels())
+            if (auto *edit = qobject_cast<QTextEdit *>(value->ValueControl()))
+                edits << edit;
+    ASSERT_EQ(edits.size(), 2);
+    // From the underscore to the end of the line, a little below it too.
+    auto rest = [&](QTextEdit *AEdit) {
+        QTextCursor at(AEdit->document());
+        at.setPosition(AEdit->toPlainText().indexOf(u'_'));
+        const QRect caret = AEdit->cursorRect(at);
+        return AEdit->viewport()->grab().toImage().copy(
+            QRect(caret.left() + 1, caret.top(), AEdit->viewport()->width() - caret.left() - 1, caret.height() + 4));
+    };
+    QList<QImage> before;
+    for (QTextEdit *edit : std::as_const(edits))
+        before << rest(edit);
+
+    QTest::keyClick(shown->InputMemo(), Qt::Key_F, Qt::ControlModifier);
+    ASSERT_EQ(frame->Mode(), afmChatFind);
+    QTest::keyClicks(frame->FindEdit(), QStringLiteral("Line"));
+    ASSERT_TRUE(WaitFor([&] { return shown->ActiveMessagePanel() != nullptr; }));
+    QCoreApplication::processEvents();
+    for (int i = 0; i < edits.size(); ++i)
+        EXPECT_TRUE(rest(edits.at(i)) == before.at(i)) << "message " << i;
+}
+
 // The match the find bar selects lands with room around it: 20 pixels
 // above it when the view goes up to it, 40 below when the view goes down.
 TEST_F(ChatListTest, TheSelectedMatchIsScrolledIntoViewWithRoomAroundIt)

@@ -319,16 +319,22 @@ TEST_F(ChatMessagePanelsTest, TheCopyButtonOfACodeBlockFollowsThePointerInAndOut
 }
 
 // The entries of the context menu that a right click at APoint of the host
-// pops up; the menu is closed again.
-QStringList ContextMenuAt(QWidget *AHost, const QPoint &APoint)
+// pops up; the entry ATrigger is chosen, else the menu is closed again.
+QStringList ContextMenuAt(QWidget *AHost, const QPoint &APoint, const QString &ATrigger = QString())
 {
     QStringList entries;
-    QTimer::singleShot(100, [&entries] {
+    QTimer::singleShot(100, [&entries, ATrigger] {
         if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
-            for (QAction *action : menu->actions())
+            QAction *chosen = nullptr;
+            for (QAction *action : menu->actions()) {
                 if (action->isVisible())
                     entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
+                if (!ATrigger.isEmpty() && action->text() == ATrigger)
+                    chosen = action;
+            }
             menu->close();
+            if (chosen)
+                chosen->trigger();
         }
     });
     QTest::mouseClick(AHost->windowHandle(), Qt::RightButton, Qt::NoModifier, APoint);
@@ -384,6 +390,27 @@ TEST_F(ChatMessagePanelsTest, ACodeBlocksContextMenuOffersTheRawMessage)
     ASSERT_NE(editor, nullptr);
     QWidget *editing = editor->EditingWindow();
     EXPECT_EQ(ContextMenuAt(host, editing->mapTo(host, editing->rect().center())), menu);
+}
+
+// Beside a question's bubble and on an answer's header line, away from any
+// text, a right click still offers the raw message, and it copies.
+TEST_F(ChatMessagePanelsTest, ARightClickBesideTheTextOffersTheRawMessage)
+{
+    ASSERT_NO_FATAL_FAILURE(BuildChat());
+    host->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(host));
+    const QStringList menu{QStringLiteral("Copy Raw Message")};
+    TAIAssistantChatMessagePanel *request = panels.at(0);
+    TAIAssistantChatMessagePanel *answer = panels.at(1);
+    const QPoint beside(request->MessageFrameRect().left() / 2, request->MessageFrameRect().center().y());
+    QApplication::clipboard()->clear();
+    EXPECT_EQ(ContextMenuAt(host, request->mapTo(host, beside), QStringLiteral("Copy Raw Message")), menu);
+    EXPECT_FALSE(QApplication::clipboard()->text().isEmpty()) << "the question was not copied";
+    QApplication::clipboard()->clear();
+    const QPoint header(answer->HeaderRect().right() - 4, answer->HeaderRect().center().y());
+    EXPECT_EQ(ContextMenuAt(host, answer->mapTo(host, header), QStringLiteral("Copy Raw Message")), menu);
+    EXPECT_TRUE(QApplication::clipboard()->text().contains(QStringLiteral("# Orders by month")))
+        << QApplication::clipboard()->text().toStdString();
 }
 
 TEST_F(ChatMessagePanelsTest, AnErrorThatWrapsShowsAllItsLinesAtEveryWidth)

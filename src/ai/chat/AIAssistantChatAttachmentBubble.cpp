@@ -7,6 +7,7 @@
 #include "ImageLoadFunctions.h"
 #include "ThemeColors.h"
 #include "ZelmoraOptions.h"
+#include "ZelmoraRoutines_Images.h"
 #include "ZelmoraRoutines_ServerTypes.h"
 
 #include <QIcon>
@@ -136,7 +137,9 @@ void TAIAssistantChatAttachmentBubble::SetupControls()
     btDetach->move(0, 0);
     plDetach->resize(btDetach->size());
     plDetach->setVisible(FChecked);
-    const int textWidth = qMin(QFontMetrics(font()).horizontalAdvance(Caption()), Scaled(200));
+    // Measured as it is drawn: a width rounded down makes the drawing cut
+    // the caption short with an ellipsis.
+    const int textWidth = qMin(CalcTextRect(QRect(), font(), Caption(), false, false, teNone).width(), Scaled(200));
     const int height = Scaled(4) + plDetach->height() + Scaled(4);
     const int width = Scaled(8) + (FImageIndex >= 0 ? Scaled(16) + Scaled(2) : 0) + textWidth + Scaled(2) +
                       plDetach->width() + Scaled(4);

@@ -13,6 +13,8 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -440,6 +442,23 @@ void TAIAssistantChatMessagePanel::UpdateNeedShow(const QRect &AScreenRect)
         const QRect screen(panel->mapToGlobal(QPoint(0, 0)), panel->size());
         panel->SetNeedShow(screen.intersects(AScreenRect));
     }
+}
+
+// Anywhere on a question, an answer or an error, beside its frame or on
+// its header, a right click offers the raw message; the values' own text
+// controls show their fuller menu first.
+void TAIAssistantChatMessagePanel::contextMenuEvent(QContextMenuEvent *AEvent)
+{
+    const TCMAIAssistantChatMessageType type = MessageType();
+    if (type != AIAssistantChatMessageTypeError && type != AIAssistantChatMessageTypeRequest &&
+        type != AIAssistantChatMessageTypeResponse) {
+        AEvent->ignore();
+        return;
+    }
+    QMenu menu(this);
+    connect(menu.addAction(Localization::rsAIChatCopyRawMessage), &QAction::triggered, this,
+            [this] { CopyRawMessage(); });
+    menu.exec(AEvent->globalPos());
 }
 
 void TAIAssistantChatMessagePanel::enterEvent(QEnterEvent *AEvent)

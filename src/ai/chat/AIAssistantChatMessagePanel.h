@@ -35,6 +35,8 @@ public:
     ~TAIAssistantChatMessagePanel() override;
 
     void *MessageHandle() const { return FMessage.FCCHandle; }
+    // The kind of the message as its own object says; unknown without one.
+    libkorInterface::TCMAIAssistantChatMessageType MessageType();
     void SetMessageHandle(void *AHandle);
     TAIAssistantChatMessagePanel *PreviousMessagePanel = nullptr;
 
@@ -85,12 +87,12 @@ public:
 protected:
     void paintEvent(QPaintEvent *AEvent) override;
     void enterEvent(QEnterEvent *AEvent) override;
+    void contextMenuEvent(QContextMenuEvent *AEvent) override;
     void leaveEvent(QEvent *AEvent) override;
 
 private:
     int S(int AValue) const;
     bool Dark() const;
-    libkorInterface::TCMAIAssistantChatMessageType MessageType();
     void UpdateMessageValuePanels();
     void UpdateWaitingTimer();
     void LayoutError();

@@ -5,6 +5,10 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QRegion>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCharFormat>
 #include <QTextLayout>
@@ -83,4 +87,70 @@ void TAIAssistantChatRichEdit::keyPressEvent(QKeyEvent *AEvent)
         // cancel buttons get the key.
         AEvent->ignore();
     }
+}
+
+QList<QRectF> TAIAssistantChatRichEdit::RangeRects(int AFrom, int ATo) const
+{
+    QList<QRectF> rects;
+    QAbstractTextDocumentLayout *documentLayout = document()->documentLayout();
+    for (QTextBlock block = document()->findBlock(AFrom); block.isValid() && block.position() < ATo;
+         block = block.next()) {
+        const QTextLayout *layout = block.layout();
+        if (!layout)
+            continue;
+        const QPointF origin = documentLayout->blockBoundingRect(block).topLeft();
+        const int from = qMax(AFrom - block.position(), 0);
+        const int to = qMin(ATo - block.position(), block.length() - 1);
+        for (int i = 0; i < layout->lineCount(); ++i) {
+            const QTextLine line = layout->lineAt(i);
+            const int start = qMax(from, line.textStart());
+            const int end = qMin(to, line.textStart() + line.textLength());
+            if (start >= end)
+                continue;
+            const qreal x1 = line.cursorToX(start);
+            const qreal x2 = line.cursorToX(end);
+            rects << QRectF(origin.x() + qMin(x1, x2), origin.y() + line.y(), qAbs(x2 - x1), line.height());
+        }
+    }
+    return rects;
+}
+
+// The text layout clips every line that holds a marked or selected range to
+// the line's box, and the ink of "_" and of descenders reaches below it: the
+// marks are painted under the whole text, which is drawn unclipped, and only
+// the selected range is drawn once more in the selection's colours.
+void TAIAssistantChatRichEdit::paintEvent(QPaintEvent *AEvent)
+{
+    const QList<QTextEdit::ExtraSelection> marks = extraSelections();
+    const QTextCursor selected = textCursor();
+    if (marks.isEmpty() && !selected.hasSelection()) {
+        QTextEdit::paintEvent(AEvent);
+        return;
+    }
+    QPainter painter(viewport());
+    const QPointF offset(-horizontalScrollBar()->value(), -verticalScrollBar()->value());
+    painter.translate(offset);
+    const QRectF clip = QRectF(AEvent->rect()).translated(-offset);
+    painter.setClipRect(clip);
+    for (const QTextEdit::ExtraSelection &mark : marks)
+        for (const QRectF &rect : RangeRects(mark.cursor.selectionStart(), mark.cursor.selectionEnd()))
+            painter.fillRect(rect, mark.format.background());
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.clip = clip;
+    context.palette = palette();
+    context.cursorPosition = -1;
+    document()->documentLayout()->draw(&painter, context);
+    if (!selected.hasSelection())
+        return;
+    QRegion region;
+    for (const QRectF &rect : RangeRects(selected.selectionStart(), selected.selectionEnd()))
+        region += rect.toAlignedRect();
+    painter.setClipRegion(region, Qt::IntersectClip);
+    QAbstractTextDocumentLayout::Selection selection;
+    selection.cursor = selected;
+    const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
+    selection.format.setBackground(palette().brush(group, QPalette::Highlight));
+    selection.format.setForeground(palette().brush(group, QPalette::HighlightedText));
+    context.selections = {selection};
+    document()->documentLayout()->draw(&painter, context);
 }

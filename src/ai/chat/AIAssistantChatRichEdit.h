@@ -5,7 +5,9 @@
 // so dialog keys keep working while the text has the focus. Main thread.
 #pragma once
 
+#include <QList>
 #include <QRect>
+#include <QRectF>
 #include <QTextEdit>
 
 class TAIAssistantChatRichEdit : public QTextEdit
@@ -29,10 +31,14 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *AEvent) override;
+    void paintEvent(QPaintEvent *AEvent) override;
     void resizeEvent(QResizeEvent *AEvent) override;
 
 private:
     void RequestSize();
+    // Where the characters AFrom to ATo stand, one rectangle per line, in
+    // document coordinates.
+    QList<QRectF> RangeRects(int AFrom, int ATo) const;
 
     QRect FRequestedSize;
     bool FPlainText = true;

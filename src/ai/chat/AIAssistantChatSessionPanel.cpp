@@ -421,8 +421,9 @@ int TAIAssistantChatSessionPanel::PlaceMessagePanels(const QList<TAIAssistantCha
         panel->ConfigMissingOrHidden = !FConfig->FCCHandle || FConfig->FIsHidden_Cache;
         panel->PreviousMessagePanel = ALayout.Previous;
         FMessagePanelList << panel;
-        const TCMAIAssistantChatMessageType type =
-            handle ? CoreFacade->aiAssistantMessageObtainType(handle) : AIAssistantChatMessageTypeUnknown;
+        // The kind as the message's own object says: the messages of a query
+        // session are not among the chats the core library lists.
+        const TCMAIAssistantChatMessageType type = panel->MessageType();
         if (handle && (type == AIAssistantChatMessageTypeRequest || type == AIAssistantChatMessageTypeSystemMessage) &&
             IsQuerySession) {
             panel->hide();
@@ -510,9 +511,7 @@ void TAIAssistantChatSessionPanel::RefreshComparePanel(TMessageLayout &ALayout)
     TAIAssistantChatMessagePanel *previous = ALayout.Previous;
     TAIAssistantChatMessagePanel *lastRequest = ALayout.LastRequest;
     TAIAssistantChatMessagePanel *lastResponse = ALayout.LastResponse;
-    const TCMAIAssistantChatMessageType lastType =
-        previous && previous->MessageHandle() ? CoreFacade->aiAssistantMessageObtainType(previous->MessageHandle())
-                                              : AIAssistantChatMessageTypeUnknown;
+    const TCMAIAssistantChatMessageType lastType = previous ? previous->MessageType() : AIAssistantChatMessageTypeUnknown;
     const bool compare = ZelmoraOptions.AIAssistantEnableCompareAI && !FWaiting && lastRequest && lastResponse &&
                          FMessagePanelList.indexOf(lastRequest) < FMessagePanelList.indexOf(lastResponse) &&
                          (lastType == AIAssistantChatMessageTypeError || lastType == AIAssistantChatMessageTypeResponse) &&
