@@ -50,8 +50,9 @@ void FetchMongoCollectionNames(void *holder, const std::function<void(const QStr
 void FetchMongoFieldNames(void *holder, const QString &collection,
                           const std::function<void(const QStringList &names)> &deliver)
 {
-    // The database's name is read here, on the main thread.
-    const QByteArray schemaName = holder ? ObtainCachedObjectName(holder).toUtf8() : QByteArray();
+    // The database's name is read here, on the main thread, afresh: a cached
+    // one may be missing, or left by another database freed at this address.
+    const QByteArray schemaName = holder ? ObtainObjectName(holder, true).toUtf8() : QByteArray();
     FetchThenDeliver(
         [holder, collection, schemaName] {
             QStringList names;

@@ -3,6 +3,8 @@
 // controls, refuses aggregate statements, and hands back the script that the
 // core library writes from what the user changed.
 #include "../common/CriteriaListKeys.h"
+#include "CMBase.h"
+#include "StringListTarget.h"
 #include "EEMemo.h"
 #include "FilterNestedListFrame.h"
 #include "Localization.h"
@@ -350,6 +352,31 @@ TEST_F(FindBuilderWindowTest, TheCollectionsFieldsReachAllThreeEditors)
     window->cbCollectionView->setEditText(QStringLiteral("customers"));
     ASSERT_TRUE(waitUntil([&] { return filterFields.Names.contains(QStringLiteral("since")); })) << seen();
     EXPECT_FALSE(filterFields.Names.contains(QStringLiteral("qty")));
+}
+
+// A wrapper left behind by an object freed at the same address can hold
+// another database's name; the fields still come from the window's own
+// database, and a lookup that names another database under this one fails
+// rather than answering for a database that holds no such collection.
+TEST_F(FindBuilderWindowTest, TheFieldsComeFromTheWindowsOwnDatabaseWhateverItsCachedNameSays)
+{
+    TCMBase *wrapper = ObtainCMBaseByHandle(database, true);
+    ASSERT_NE(wrapper, nullptr);
+    wrapper->FName_Cache = QStringLiteral("admin");
+    ASSERT_EQ(open(QStringLiteral("db.orders.find()")), FindBuilderAssignStatusSuccess);
+    TFilterStringList &filterFields = window->FFilterNestedListFrame->FilterNestedList()->FieldNameList();
+    ASSERT_TRUE(waitUntil([&] { return filterFields.Names.contains(QStringLiteral("note.gift")); })) << seen();
+    EXPECT_NE(mongo.lastCommand("find").find("\"$db\" : \"shop\""), std::string::npos) << mongo.lastCommand("find");
+
+    const int findsBefore = mongo.commandCount("find");
+    STMiscTableFieldParams params;
+    InitMiscTableFieldParams(params);
+    params.schemaName = "admin";
+    params.tableName = "orders";
+    StringObjectList fields;
+    EXPECT_FALSE(facade.obtainMiscListForEnumGroup(database, MiscTableField, &params, true, true, &fields));
+    EXPECT_EQ(fields.Count(), 0);
+    EXPECT_EQ(mongo.commandCount("find"), findsBefore);
 }
 
 // A name typed key by key starts a fetch per key; the fields of a name the

@@ -201,11 +201,18 @@ drivers::Status mongoFieldList(void *object, const void *params, OptionObjects &
     const std::string collection = p && p->tableName ? p->tableName : "";
     if (collection.empty())
         return drivers::Status::failure("Fields are listed for a named collection only.");
+    const std::string own = mongoDatabaseOf(object);
     std::string database = p && p->schemaName ? p->schemaName : "";
     if (database.empty())
-        database = mongoDatabaseOf(object);
+        database = own;
     if (database.empty())
         return drivers::Status::failure("Fields are listed for a MongoDB database only.");
+    // Under a database only its own collections are looked up: a database
+    // without the collection reads as empty, and its "no fields" would pass
+    // for the fields of the collection the caller means.
+    if (tree::typeOf(object) == std::optional<std::uint32_t>(Schema_MONGODB) && database != own)
+        return drivers::Status::failure("The fields of \"" + collection + "\" are looked up in the database \"" +
+                                        own + "\", not in \"" + database + "\".");
     std::vector<std::string> paths;
     const Status status = onOwnConnection(object, [&](DriverConnection &connection) {
         auto *mongo = dynamic_cast<drivers::MongoConnection *>(&connection);

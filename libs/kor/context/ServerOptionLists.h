@@ -47,7 +47,8 @@ constexpr std::uint64_t MongoFieldSampleSize = 100;
 // The fields of a collection (params: an STMiscTableFieldParams naming it,
 // and its database unless that of object is meant) as its first documents
 // have them, embedded ones as dotted paths; objects nil. An empty
-// collection has none.
+// collection has none. Under a database, a params database that is not
+// that one fails.
 drivers::Status mongoFieldList(void *object, const void *params, OptionObjects &items);
 
 } // namespace korlib::context
