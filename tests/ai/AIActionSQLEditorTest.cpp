@@ -1136,30 +1136,42 @@ TEST_F(AIActionSQLEditorWindowTest, RetryShowsTheLoadingPageAtItsOwnHeight)
 // the editor, and coming back brings it again. Ask AI then still shows the
 // form of each entry the user clicks, never the form the popover last
 // showed; both when the popover was left open and when it was closed.
-TEST_F(AIActionSQLEditorWindowTest, AfterAnotherTabTookThePopoverAwayAskAIShowsTheClickedEntrysForm)
-{
-    LoadLibolm();
+// The editor's window in the first of two tabs; the second is another page.
+struct TabbedEditorWindow {
     QTabWidget tabs;
     EditorWindow window;
-    tabs.addTab(window.form, QStringLiteral("Sales Orders"));
-    tabs.addTab(new QWidget, QStringLiteral("Workspace"));
-    tabs.resize(700, 500);
-    tabs.show();
-    tabs.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&tabs));
+    TabbedEditorWindow()
+    {
+        tabs.addTab(window.form, QStringLiteral("Sales Orders"));
+        tabs.addTab(new QWidget, QStringLiteral("Workspace"));
+        tabs.resize(700, 500);
+        tabs.show();
+        tabs.activateWindow();
+    }
     // A click in the window brings it forward, as the window manager does.
-    const auto bringForward = [&] {
+    void bringForward()
+    {
         tabs.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&tabs));
-    };
-    const auto clickTab = [&](int AIndex) {
+    }
+    void clickTab(int AIndex)
+    {
         bringForward();
         QTabBar *bar = tabs.tabBar();
         QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(AIndex).center());
         QApplication::processEvents();
-    };
+    }
+};
+
+TEST_F(AIActionSQLEditorWindowTest, AfterAnotherTabTookThePopoverAwayAskAIShowsTheClickedEntrysForm)
+{
+    LoadLibolm();
+    TabbedEditorWindow tabbed;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&tabbed.tabs));
+    EditorWindow &window = tabbed.window;
+    const auto clickTab = [&](int AIndex) { tabbed.clickTab(AIndex); };
     const auto askAI = [&] {
-        bringForward();
+        tabbed.bringForward();
         QTest::mouseClick(window.button, Qt::LeftButton, Qt::NoModifier, QPoint(6, window.button->height() / 2));
     };
     TAIAssistantQueryManagerForm *manager = nullptr;
@@ -1262,21 +1274,10 @@ TEST_F(AIActionSQLEditorWindowTest, AClosedPopoverGivesTheKeyboardBackToTheEdito
 TEST_F(AIActionSQLEditorWindowTest, AfterATabSwitchBackTheFirstEscapeClosesThePopover)
 {
     LoadLibolm();
-    QTabWidget tabs;
-    EditorWindow window;
-    tabs.addTab(window.form, QStringLiteral("Sales Orders"));
-    tabs.addTab(new QWidget, QStringLiteral("Workspace"));
-    tabs.resize(700, 500);
-    tabs.show();
-    tabs.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&tabs));
-    const auto clickTab = [&](int AIndex) {
-        tabs.activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&tabs));
-        QTabBar *bar = tabs.tabBar();
-        QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(AIndex).center());
-        QApplication::processEvents();
-    };
+    TabbedEditorWindow tabbed;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&tabbed.tabs));
+    EditorWindow &window = tabbed.window;
+    const auto clickTab = [&](int AIndex) { tabbed.clickTab(AIndex); };
     QTest::mouseClick(window.button, Qt::LeftButton, Qt::NoModifier, QPoint(6, window.button->height() / 2));
     TAIAssistantQueryManagerForm *manager = nullptr;
     ASSERT_TRUE(pumpUntil([&] {
@@ -1289,7 +1290,7 @@ TEST_F(AIActionSQLEditorWindowTest, AfterATabSwitchBackTheFirstEscapeClosesThePo
     ASSERT_TRUE(pumpUntil([&] { return !manager->isVisible(); }));
     clickTab(0);
     ASSERT_TRUE(pumpUntil([&] { return manager->isVisible(); }));
-    QWidget *typed = QApplication::focusWidget() ? QApplication::focusWidget() : &tabs;
+    QWidget *typed = QApplication::focusWidget() ? QApplication::focusWidget() : &tabbed.tabs;
     QTest::keyClick(typed, Qt::Key_Escape);
     EXPECT_TRUE(pumpUntil([&] { return !manager->isVisible(); }));
     EXPECT_TRUE(manager->Closed());
