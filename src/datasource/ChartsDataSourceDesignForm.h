@@ -92,6 +92,8 @@ public:
     // The holder of the source tree's current node: the node itself for a
     // connection, database or schema, else the nearest one above it.
     TCMHolder *WorkingHolder() const override;
+    // A query or pipeline edit not yet saved is never dropped with the tab.
+    bool MayCloseTab(const std::function<void()> &closeLater) override;
 
     void *DataSourceHandle() const { return FDataSourceHandle; }
     void *WorkspaceDesignFormHandle() const { return FWorkspaceDesignFormHandle; }

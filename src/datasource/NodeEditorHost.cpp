@@ -168,6 +168,14 @@ bool TNodeEditorHost::CloseEditorsFor(std::function<void()> reopen)
     return !cancelled;
 }
 
+bool TNodeEditorHost::MayDesignerClose(std::function<void()> closeDesigner)
+{
+    // An editor without unsaved changes simply goes with the designer.
+    const bool unsaved =
+        (FQueryView && HasUnsavedQueryChanges()) || (FAggregationPipelineForm && IsEditingEmbeddedForm());
+    return !unsaved || CloseEditorsFor(std::move(closeDesigner));
+}
+
 void TNodeEditorHost::ApplyQuery()
 {
     if (FQueryView)

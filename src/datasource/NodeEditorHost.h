@@ -102,6 +102,10 @@ public:
     // flag; the caller stops when the flag is set.
     void CloseEmbeddedQueryView(bool &Cancelled);
     void CloseEmbeddedAggregationPipelineView(bool &Cancelled);
+    // Before the designer itself closes: true when no editor holds unsaved
+    // changes. Otherwise the user is asked as above; Cancel keeps everything,
+    // and after Apply or Discard closeDesigner runs once the editor closed.
+    bool MayDesignerClose(std::function<void()> closeDesigner);
     // The designer's save and discard commands.
     void ApplyQuery();
     void DiscardQuery();

@@ -72,3 +72,8 @@ bool TChartsDataSourceDesignForm::isQueryEditorOpen() const
 {
     return FNodeEditorHost && FNodeEditorHost->isQueryEditorOpen();
 }
+
+bool TChartsDataSourceDesignForm::MayCloseTab(const std::function<void()> &closeLater)
+{
+    return !FNodeEditorHost || FNodeEditorHost->MayDesignerClose(closeLater);
+}

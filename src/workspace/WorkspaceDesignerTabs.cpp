@@ -10,6 +10,7 @@
 #include <QBoxLayout>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -312,32 +313,51 @@ void TWorkspaceDesignerTabs::CloseAllDesignerTabs()
         freeTornOff(FTornOff.size() - 1);
 }
 
+QList<void *> TWorkspaceDesignerTabs::HandlesThatMayClose(const QList<int> &indexes)
+{
+    QList<void *> handles;
+    QPointer<TWorkspaceDesignerTabs> self(this);
+    for (int index : indexes) {
+        void *handle = TabObjectHandle(index);
+        if (!handle)
+            continue;
+        IWorkspaceDesigner *designer = TabDesigner(index);
+        const auto closeLater = [self, handle] {
+            if (self && self->FCloseRequest)
+                self->FCloseRequest({handle});
+        };
+        if (!designer || designer->MayCloseTab(closeLater))
+            handles << handle;
+    }
+    return handles;
+}
+
 void TWorkspaceDesignerTabs::CloseForm(int index)
 {
-    void *handle = TabObjectHandle(index);
-    if (handle && FCloseRequest)
-        FCloseRequest({handle});
+    const QList<void *> handles = HandlesThatMayClose({index});
+    if (!handles.isEmpty() && FCloseRequest)
+        FCloseRequest(handles);
 }
 
 void TWorkspaceDesignerTabs::CloseOtherTabs(int popupTab)
 {
     if (popupTab < 1 || popupTab >= TabCount())
         return;
-    QList<void *> handles;
+    QList<int> indexes;
     for (int i = 1; i < TabCount(); ++i)
         if (i != popupTab)
-            if (void *handle = TabObjectHandle(i))
-                handles << handle;
+            indexes << i;
+    const QList<void *> handles = HandlesThatMayClose(indexes);
     if (!handles.isEmpty() && FCloseRequest)
         FCloseRequest(handles);
 }
 
 void TWorkspaceDesignerTabs::CloseRightTabs(int popupTab)
 {
-    QList<void *> handles;
+    QList<int> indexes;
     for (int i = TabCount() - 1; i > popupTab && i >= 1; --i)
-        if (void *handle = TabObjectHandle(i))
-            handles << handle;
+        indexes << i;
+    const QList<void *> handles = HandlesThatMayClose(indexes);
     if (!handles.isEmpty() && FCloseRequest)
         FCloseRequest(handles);
 }

@@ -53,6 +53,11 @@ public:
     // The designer's own status bar, shown below the tabs while it is
     // active; nil for none.
     virtual QWidget *DesignerStatusBar() { return nullptr; }
+    // Asked before the user's close of the designer's tab; false keeps the
+    // tab. A designer holding an edit it has not saved asks the user first;
+    // when the answer applies or discards the edit, the designer runs
+    // closeLater itself once that is done.
+    virtual bool MayCloseTab(const std::function<void()> &closeLater) { return true; }
     // Actions the designer adds to the window's tool bar.
     virtual QList<QAction *> ObtainToolBarActions() { return {}; }
     // The designer's view items, which the window's View menu shows while
@@ -247,4 +252,6 @@ private:
     IWorkspaceDesigner *FPreviousDesigner = nullptr;
     int FPopUpTab = -1;
     TCloseRequest FCloseRequest;
+    // The handles of these tabs whose designers agree to close now.
+    QList<void *> HandlesThatMayClose(const QList<int> &indexes);
 };

@@ -1160,30 +1160,42 @@ TEST_F(AIActionSQLEditorWindowTest, RetryShowsTheLoadingPageAtItsOwnHeight)
 // the editor, and coming back brings it again. Ask AI then still shows the
 // form of each entry the user clicks, never the form the popover last
 // showed; both when the popover was left open and when it was closed.
-TEST_F(AIActionSQLEditorWindowTest, AfterAnotherTabTookThePopoverAwayAskAIShowsTheClickedEntrysForm)
-{
-    LoadLibolm();
+// The editor's window in the first of two tabs; the second is another page.
+struct TabbedEditorWindow {
     QTabWidget tabs;
     EditorWindow window;
-    tabs.addTab(window.form, QStringLiteral("Sales Orders"));
-    tabs.addTab(new QWidget, QStringLiteral("Workspace"));
-    tabs.resize(700, 500);
-    tabs.show();
-    tabs.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&tabs));
+    TabbedEditorWindow()
+    {
+        tabs.addTab(window.form, QStringLiteral("Sales Orders"));
+        tabs.addTab(new QWidget, QStringLiteral("Workspace"));
+        tabs.resize(700, 500);
+        tabs.show();
+        tabs.activateWindow();
+    }
     // A click in the window brings it forward, as the window manager does.
-    const auto bringForward = [&] {
+    void bringForward()
+    {
         tabs.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&tabs));
-    };
-    const auto clickTab = [&](int AIndex) {
+    }
+    void clickTab(int AIndex)
+    {
         bringForward();
         QTabBar *bar = tabs.tabBar();
         QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(AIndex).center());
         QApplication::processEvents();
-    };
+    }
+};
+
+TEST_F(AIActionSQLEditorWindowTest, AfterAnotherTabTookThePopoverAwayAskAIShowsTheClickedEntrysForm)
+{
+    LoadLibolm();
+    TabbedEditorWindow tabbed;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&tabbed.tabs));
+    EditorWindow &window = tabbed.window;
+    const auto clickTab = [&](int AIndex) { tabbed.clickTab(AIndex); };
     const auto askAI = [&] {
-        bringForward();
+        tabbed.bringForward();
         QTest::mouseClick(window.button, Qt::LeftButton, Qt::NoModifier, QPoint(6, window.button->height() / 2));
     };
     TAIAssistantQueryManagerForm *manager = nullptr;
@@ -1241,6 +1253,72 @@ TEST_F(AIActionSQLEditorWindowTest, AfterAnotherTabTookThePopoverAwayAskAIShowsT
             EXPECT_EQ(form()->meRequest->toPlainText(), request) << name;
         }
     }
+}
+
+// The popover closed by Escape or by its Close button hands the keyboard
+// back to the editor, in a window that is active again: the next Ctrl+I
+// typed there opens the popover once more, shown over the greyed window.
+TEST_F(AIActionSQLEditorWindowTest, AClosedPopoverGivesTheKeyboardBackToTheEditor)
+{
+    LoadLibolm();
+    EditorWindow window;
+    QWidget *editor = window.memo.EditingWindow();
+    ASSERT_TRUE(pumpUntil([&] { return QApplication::focusWidget() == editor; }));
+    TAIAssistantQueryManagerForm *manager = nullptr;
+    const auto opened = [&] {
+        const auto shown = window.form->findChildren<TAIAssistantQueryManagerForm *>();
+        manager = shown.isEmpty() ? nullptr : shown.first();
+        const auto *form = manager ? qobject_cast<TAIAssistantQueryDesignForm *>(manager->QueryDesign()) : nullptr;
+        return manager && manager->isVisible() && form && form->PrepareShowDone() && form->isVisible() &&
+               !window.button->isEnabled();
+    };
+    QTest::keyClick(editor, Qt::Key_I, Qt::ControlModifier);
+    ASSERT_TRUE(pumpUntil(opened));
+    for (const bool byEscape : {true, false}) {
+        SCOPED_TRACE(byEscape ? "Escape" : "Close");
+        if (byEscape)
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : manager, Qt::Key_Escape);
+        else
+            QTest::mouseClick(manager->btClose, Qt::LeftButton);
+        ASSERT_TRUE(pumpUntil([&] { return !manager->isVisible(); }));
+        EXPECT_TRUE(pumpUntil([&] {
+            return QApplication::activeWindow() == window.form && QApplication::focusWidget() == editor;
+        }));
+        EXPECT_TRUE(window.button->isEnabled());
+        QWidget *typed = QApplication::focusWidget();
+        ASSERT_NE(typed, nullptr) << "the keyboard is on no window of the program";
+        QTest::keyClick(typed, Qt::Key_I, Qt::ControlModifier);
+        ASSERT_TRUE(pumpUntil(opened)) << "the window is greyed under a popover that does not show";
+    }
+}
+
+// Taken away by another tab and shown again on the way back, the popover
+// closes with the first Escape the user types, although the keyboard is
+// still with the window beneath until a click.
+TEST_F(AIActionSQLEditorWindowTest, AfterATabSwitchBackTheFirstEscapeClosesThePopover)
+{
+    LoadLibolm();
+    TabbedEditorWindow tabbed;
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&tabbed.tabs));
+    EditorWindow &window = tabbed.window;
+    const auto clickTab = [&](int AIndex) { tabbed.clickTab(AIndex); };
+    QTest::mouseClick(window.button, Qt::LeftButton, Qt::NoModifier, QPoint(6, window.button->height() / 2));
+    TAIAssistantQueryManagerForm *manager = nullptr;
+    ASSERT_TRUE(pumpUntil([&] {
+        const auto shown = window.form->findChildren<TAIAssistantQueryManagerForm *>();
+        manager = shown.isEmpty() ? nullptr : shown.first();
+        const auto *form = manager ? qobject_cast<TAIAssistantQueryDesignForm *>(manager->QueryDesign()) : nullptr;
+        return manager && manager->isVisible() && form && form->PrepareShowDone() && form->isVisible();
+    }));
+    clickTab(1);
+    ASSERT_TRUE(pumpUntil([&] { return !manager->isVisible(); }));
+    clickTab(0);
+    ASSERT_TRUE(pumpUntil([&] { return manager->isVisible(); }));
+    QWidget *typed = QApplication::focusWidget() ? QApplication::focusWidget() : &tabbed.tabs;
+    QTest::keyClick(typed, Qt::Key_Escape);
+    EXPECT_TRUE(pumpUntil([&] { return !manager->isVisible(); }));
+    EXPECT_TRUE(manager->Closed());
+    EXPECT_TRUE(window.button->isEnabled());
 }
 
 // The window's own popover opened with its Ask AI button, and a request

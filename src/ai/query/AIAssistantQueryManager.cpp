@@ -26,6 +26,8 @@
 #include <QScreen>
 #include <QToolButton>
 
+#include <utility>
+
 using namespace libkorInterface;
 
 namespace {
@@ -475,7 +477,9 @@ void TAIAssistantQueryManagerForm::keyPressEvent(QKeyEvent *AEvent)
             cancel->click();
         return;
     }
-    if (ContainsFocus() && FPage == aqmpDesign && mods == Qt::NoModifier) {
+    // A key handed over from the window beneath counts as typed here: the
+    // popover's own focus is where it went, not yet the application's.
+    if ((ContainsFocus() || FKeyFromBeneath) && FPage == aqmpDesign && mods == Qt::NoModifier) {
         if (AEvent->key() == Qt::Key_Escape) {
             btClose->click();
             return;
@@ -842,7 +846,9 @@ bool TAIAssistantQueryManagerForm::RedirectKeyFromBeneath(QObject *AWatched, QEv
         const auto *key = static_cast<QKeyEvent *>(AEvent);
         QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->nativeScanCode(), key->nativeVirtualKey(),
                        key->nativeModifiers(), key->text(), key->isAutoRepeat(), ushort(key->count()));
+        const bool outer = std::exchange(FKeyFromBeneath, true);
         QApplication::sendEvent(target, &copy);
+        FKeyFromBeneath = outer;
         return true;
     }
     default: return false;

@@ -214,6 +214,8 @@ private:
     // Set at every showing, cleared by a press in the window beneath: until
     // then what is typed is for the popover.
     bool FKeysToPopover = false;
+    // A key from the window beneath is being handed to the popover's focus.
+    bool FKeyFromBeneath = false;
     // An opening was prepared and its show has not run yet.
     bool FShowPending = false;
     QPointer<TAIAssistantQueryDesignForm> FQueryDesign;

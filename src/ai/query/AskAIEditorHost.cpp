@@ -16,6 +16,7 @@
 #include "ZelmoraRoutines_Strings.h"
 #include "ZelmoraThreadCenter.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QToolButton>
@@ -354,7 +355,7 @@ bool RestoreAfterAIQueryManagerClosed(TBaseForm *AForm, TAIAssistantQueryManager
         if (auto *other = qobject_cast<TAIAssistantQueryManagerForm *>(child))
             if (other != AClosing && other->isVisible() && !other->Closed()) {
                 if (other->isEnabled())
-                    other->setFocus();
+                    FocusAfterAIQueryManagerClosed(other);
                 return false;
             }
     if (ABookmark) {
@@ -362,6 +363,16 @@ bool RestoreAfterAIQueryManagerClosed(TBaseForm *AForm, TAIAssistantQueryManager
         ABookmark.reset();
     }
     return true;
+}
+
+void FocusAfterAIQueryManagerClosed(QWidget *ATarget)
+{
+    if (!ATarget)
+        return;
+    QWidget *window = ATarget->window();
+    if (window && QApplication::activeWindow() != window)
+        window->activateWindow();
+    ATarget->setFocus();
 }
 
 void ReconcileAIConfigUUID(QString &AUUID)
@@ -524,8 +535,8 @@ void TAskAIEditorHost::ManagerClosing(TAIAssistantQueryManagerForm *AManager)
     SetupAIQueryActions();
     if (!RestoreAfterAIQueryManagerClosed(FForm, AManager, FAIDisabled))
         return;
-    if (FEditor && FEditor->EditingWindow())
-        FEditor->EditingWindow()->setFocus();
+    if (FEditor)
+        FocusAfterAIQueryManagerClosed(FEditor->EditingWindow());
 }
 
 void TAskAIEditorHost::OnProjectObjectListCached(QObject *, const QString &, void *Subject, void *CCUserInfo,

@@ -89,6 +89,10 @@ void DisableWhileAIQueryManagerOpen(TBaseForm *AForm, std::unique_ptr<TEnableDis
 // come back (true).
 bool RestoreAfterAIQueryManagerClosed(TBaseForm *AForm, TAIAssistantQueryManagerForm *AClosing,
                                       std::unique_ptr<TEnableDisableBookmark> &ABookmark);
+// The keyboard comes back to ATarget in AForm's window as a manager closes;
+// the window is made the active one again, for the closing popover held the
+// keyboard and no window manager may be there to hand it back.
+void FocusAfterAIQueryManagerClosed(QWidget *ATarget);
 // After an options change: a configuration that is gone is dropped for the
 // default one.
 void ReconcileAIConfigUUID(QString &AUUID);

@@ -302,8 +302,8 @@ void TDesignWithAIDockableBaseForm::AIQueryManagerClosed(TAIAssistantQueryManage
     // Another open manager keeps the designer disabled and takes the focus.
     if (!RestoreAfterAIQueryManagerClosed(this, AManager, FAIDisabled))
         return;
-    if (FAskAIButton && FAskAIButton->isVisible())
-        FAskAIButton->setFocus();
+    FocusAfterAIQueryManagerClosed(FAskAIButton && FAskAIButton->isVisible() ? static_cast<QWidget *>(FAskAIButton)
+                                                                           : this);
 }
 
 // ---- Memo hooks ---------------------------------------------------------------------
