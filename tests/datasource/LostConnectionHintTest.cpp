@@ -158,6 +158,23 @@ protected:
         service = workspace->FormServiceHandle();
     }
 
+    // Saved while the project has the sample connection, opened again once
+    // the project has lost it.
+    void saveAndReopenWithoutTheSampleConnection()
+    {
+        constexpr qint32 ContextLocalProject = 3, ProjectConnections = 10, ServerName = 0;
+        ASSERT_NO_FATAL_FAILURE(save());
+        ztest::KorTreeAccess tree{facade};
+        void *sample = nullptr;
+        for (void *connection :
+             tree.list(tree.readObject(facade.getZelmoraContext(), ContextLocalProject), ProjectConnections))
+            if (tree.readString(connection, ServerName) == "Zelmora Sample")
+                sample = connection;
+        ASSERT_NE(sample, nullptr);
+        ASSERT_TRUE(facade.deleteObject(sample, false, ForeignKeyChecksTypeDefault));
+        ASSERT_NO_FATAL_FAILURE(reopen());
+    }
+
     // The hint the user sees resting the mouse on the data source's one
     // not-found connection in its designer; why not, when there is none.
     QString lostConnectionHint(const char *name, std::string &why)
@@ -275,16 +292,7 @@ TEST_F(LostConnectionHintTest, ANotFoundConnectionTellsTheProfileItRanOn)
 // through it shows no rows, though the database file it named is there.
 TEST_F(LostConnectionHintTest, ANotFoundConnectionReadsNoRowsThroughWhatTheFileKeptOfIt)
 {
-    constexpr qint32 ContextLocalProject = 3, ProjectConnections = 10, ServerName = 0;
-    ASSERT_NO_FATAL_FAILURE(save());
-    ztest::KorTreeAccess tree{facade};
-    void *sample = nullptr;
-    for (void *connection : tree.list(tree.readObject(facade.getZelmoraContext(), ContextLocalProject), ProjectConnections))
-        if (tree.readString(connection, ServerName) == "Zelmora Sample")
-            sample = connection;
-    ASSERT_NE(sample, nullptr);
-    ASSERT_TRUE(facade.deleteObject(sample, false, ForeignKeyChecksTypeDefault));
-    ASSERT_NO_FATAL_FAILURE(reopen());
+    ASSERT_NO_FATAL_FAILURE(saveAndReopenWithoutTheSampleConnection());
 
     std::string why;
     const QString hint = lostConnectionHint("Sales Orders", why);
@@ -304,16 +312,7 @@ TEST_F(LostConnectionHintTest, ANotFoundConnectionReadsNoRowsThroughWhatTheFileK
 // connection reads the rows at once, without a Retry or a Refresh.
 TEST_F(LostConnectionHintTest, ALostConnectionRecreatedInTheWorkspaceReadsTheRowsAtOnce)
 {
-    constexpr qint32 ContextLocalProject = 3, ProjectConnections = 10, ServerName = 0;
-    ASSERT_NO_FATAL_FAILURE(save());
-    ztest::KorTreeAccess tree{facade};
-    void *sample = nullptr;
-    for (void *connection : tree.list(tree.readObject(facade.getZelmoraContext(), ContextLocalProject), ProjectConnections))
-        if (tree.readString(connection, ServerName) == "Zelmora Sample")
-            sample = connection;
-    ASSERT_NE(sample, nullptr);
-    ASSERT_TRUE(facade.deleteObject(sample, false, ForeignKeyChecksTypeDefault));
-    ASSERT_NO_FATAL_FAILURE(reopen());
+    ASSERT_NO_FATAL_FAILURE(saveAndReopenWithoutTheSampleConnection());
 
     std::string why;
     ASSERT_FALSE(lostConnectionHint("Sales Orders", why).isEmpty()) << why;
