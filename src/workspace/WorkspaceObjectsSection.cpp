@@ -288,11 +288,9 @@ void TChartsWorkspaceDesignForm::ShowObjectContent(void *handle, qint32 kind, vo
     // An undo or redo may have taken the object away (the undo of its
     // making) or given it another name: gone, it is shown nowhere, as after
     // a deletion; renamed, the list reads its objects anew.
-    if (TWorkspaceObjectSource *source = FObjectListFrame->Source(); source && kind >= 0 && kind <= 2) {
-        const QList<void *> held = kind == 0   ? source->DataSources()
-                                   : kind == 1 ? source->Charts()
-                                               : source->Dashboards();
-        if (!held.contains(handle)) {
+    if (TWorkspaceObjectSource *source = FObjectListFrame->Source()) {
+        if (!source->DataSources().contains(handle) && !source->Charts().contains(handle) &&
+            !source->Dashboards().contains(handle)) {
             FObjectListFrame->RemoveObjectFromList(handle);
             FDesignerTabs->CloseObjectTab(handle);
             return;
