@@ -262,6 +262,8 @@ public:
     // gone. Handlers of the other panes live with those panes.
     Q_INVOKABLE void OnChartsObjectNameChanged(QObject *observer, const QString &notificationName, void *subject,
                                                void *ccUserInfo, void *uiUserInfo);
+    Q_INVOKABLE void OnChartsObjectUndoContentUpdated(QObject *observer, const QString &notificationName,
+                                                      void *subject, void *ccUserInfo, void *uiUserInfo);
     Q_INVOKABLE void OnChartsObjectValidityChanged(QObject *observer, const QString &notificationName,
                                                    void *subject, void *ccUserInfo, void *uiUserInfo);
     Q_INVOKABLE void OnChartsObjectDirtyStatusChanged(QObject *observer, const QString &notificationName,

@@ -63,6 +63,7 @@ TChartsDataSourceDesignForm::PrepareShowNotifications()
         {QStringLiteral("ChartsDataSourceEditPopWindow"), S::DataSource},
         {QStringLiteral("ChartsDataSourceJoinTreeChanged"), S::DataSource},
         {QStringLiteral("ChartsObjectNameChanged"), S::DataSource},
+        {QStringLiteral("ChartsObjectUndoContentUpdated"), S::Charts},
         {QStringLiteral("ChartsDataSourceObjectNameChanged"), S::DataSource},
         {QStringLiteral("ChartsDataSourceObjectAdded"), S::DataSource},
         {QStringLiteral("ChartsDataSourceObjectDeleted"), S::DataSource},
@@ -127,6 +128,20 @@ void TChartsDataSourceDesignForm::OnChartsObjectNameChanged(QObject *, const QSt
     QueueToForm([](TChartsDataSourceDesignForm *form) {
         form->UpdateTitle();
         form->FStatusCap.clear();
+        form->UpdateCaption();
+    });
+}
+
+void TChartsDataSourceDesignForm::OnChartsObjectUndoContentUpdated(QObject *, const QString &, void *,
+                                                                   void *ccUserInfo, void *)
+{
+    // An undo or redo of this data source may give back its name, which no
+    // name notification tells: the title and the tab read it again.
+    void *object = ccUserInfo ? readAt<void *>(ccUserInfo, 0) : nullptr;
+    if (!object || object != FDataSourceHandle)
+        return;
+    QueueToForm([](TChartsDataSourceDesignForm *form) {
+        form->UpdateTitle();
         form->UpdateCaption();
     });
 }

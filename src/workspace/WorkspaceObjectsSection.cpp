@@ -285,6 +285,31 @@ void TChartsWorkspaceDesignForm::ShowObjectContent(void *handle, qint32 kind, vo
 {
     if (!handle)
         return;
+    // An undo or redo may have taken the object away (the undo of its
+    // making) or given it another name: gone, it is shown nowhere, as after
+    // a deletion; renamed, the list reads its objects anew.
+    if (TWorkspaceObjectSource *source = FObjectListFrame->Source()) {
+        if (!source->DataSources().contains(handle) && !source->Charts().contains(handle) &&
+            !source->Dashboards().contains(handle)) {
+            FObjectListFrame->RemoveObjectFromList(handle);
+            FDesignerTabs->CloseObjectTab(handle);
+            return;
+        }
+        QString name;
+        {
+            TCMObject model;
+            model.FCCHandle = handle;
+            TCMAccessBracket bracket(model, TCMAccessBracket::Read);
+            name = model.readString(0, -1);
+        }
+        const TChartsListObject *listed = FObjectListFrame->FindObject(handle);
+        if (!listed || listed->Name != name) {
+            void *selected = FObjectListFrame->GetSelectedObjectHandle();
+            FObjectListFrame->RefreshObjectList();
+            if (selected)
+                FObjectListFrame->SelectObjectByHandle(selected);
+        }
+    }
     IWorkspaceDesigner *dashboard = nullptr;
     const int index = FDesignerTabs->IndexOfObjectTab(handle);
     if (index >= 0) {

@@ -13,7 +13,14 @@
 #include "FilterNestedListFrame.h"
 #include "WorkspaceObjectOperations.h"
 #include "WorkspaceObjectSource.h"
+#include "WorkspaceObjectList.h"
+#include "ZelmoraRkSmartTabs.h"
+#include "PasswordPrompt.h"
 
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTimer>
 #include <QApplication>
 #include <QLabel>
 #include <QMenuBar>
@@ -155,4 +162,83 @@ TEST_F(DataSourceUndoRedoTest, EachUndoAndRedoShowsTheFirstPageOfTheRowsItBrings
         EXPECT_TRUE(position->text().trimmed().endsWith(QStringLiteral(" of %1 in page 1").arg(perPage)))
             << position->text().toStdString();
     }
+}
+
+// Ctrl+Z of a duplicate takes the copy away, and its designer's tab with it,
+// as deleting the copy does; Ctrl+Y gives the copy back.
+TEST_F(DataSourceUndoRedoTest, CtrlZOfADuplicateClosesTheCopysTab)
+{
+    TChartsDataSourceDesignForm *designer = openSalesOrders();
+    ASSERT_NE(designer, nullptr);
+    TWorkspaceDesignerTabs *tabs = workspace->DesignerTabs();
+    const int tabsBefore = tabs->TabCount();
+    // The tab's right-click menu, its Duplicate clicked once the menu shows.
+    TZelmoraRkSmartTabs *bar = tabs->TabBar();
+    const QPoint at = bar->tabRect(tabs->IndexOfObjectTab(designer->DataSourceHandle())).center();
+    bool chosen = false;
+    QTimer look;
+    look.setInterval(20);
+    QObject::connect(&look, &QTimer::timeout, bar, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible())
+            return;
+        look.stop();
+        for (QAction *action : menu->actions())
+            if (!chosen && action->objectName() == QLatin1String("acDuplicateTab") && action->isEnabled()) {
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                chosen = true;
+            }
+        if (menu->isVisible())
+            menu->close();
+    });
+    look.start();
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, bar->mapToGlobal(at));
+    QApplication::sendEvent(bar, &click);
+    look.stop();
+    ASSERT_TRUE(chosen);
+    void *copy = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (int i = 1; i < tabs->TabCount(); ++i)
+            if (tabs->TabObjectHandle(i) != designer->DataSourceHandle())
+                copy = tabs->TabObjectHandle(i);
+        return copy && tabs->TabCount() == tabsBefore + 1 && !IsCriticalThreadOpen(workspace);
+    }));
+
+    QTest::keyClick(workspace, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] { return tabs->IndexOfObjectTab(copy) < 0 && !IsCriticalThreadOpen(workspace); }))
+        << "the copy's tab is still open";
+    EXPECT_EQ(tabs->TabCount(), tabsBefore);
+    EXPECT_EQ(workspace->ObjectListFrame()->FindObject(copy), nullptr);
+
+    ASSERT_TRUE(waitUntil([&] { return workspace->menuBar()->isEnabled(); }));
+    QTest::keyClick(workspace, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] { return workspace->ObjectListFrame()->FindObject(copy) != nullptr; }))
+        << "the copy is not listed again";
+}
+
+// Ctrl+Z of a rename gives the old name back on the designer's tab and in
+// the object list, and Ctrl+Y the new one.
+TEST_F(DataSourceUndoRedoTest, CtrlZOfARenameNamesTheTabAndTheListAgain)
+{
+    TChartsDataSourceDesignForm *designer = openSalesOrders();
+    ASSERT_NE(designer, nullptr);
+    void *dataSource = designer->DataSourceHandle();
+    ASSERT_NO_FATAL_FAILURE(renameInObjectList(dataSource, QStringLiteral("Orders Renamed")));
+    TWorkspaceDesignerTabs *tabs = workspace->DesignerTabs();
+    tabs->SetActiveTab(tabs->IndexOfObjectTab(dataSource));
+    const auto namedEverywhere = [&](const QString &name) {
+        return waitUntil([&] {
+            const TChartsListObject *listed = workspace->ObjectListFrame()->FindObject(dataSource);
+            return tabs->TabCaption(tabs->IndexOfObjectTab(dataSource)) == name && listed && listed->Name == name &&
+                   !IsCriticalThreadOpen(workspace);
+        });
+    };
+    ASSERT_TRUE(namedEverywhere(QStringLiteral("Orders Renamed")));
+
+    QTest::keyClick(workspace, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(namedEverywhere(QStringLiteral("Sales Orders")))
+        << "the tab shows " << tabs->TabCaption(tabs->IndexOfObjectTab(dataSource)).toStdString();
+    ASSERT_TRUE(waitUntil([&] { return workspace->menuBar()->isEnabled(); }));
+    QTest::keyClick(workspace, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_TRUE(namedEverywhere(QStringLiteral("Orders Renamed")));
 }

@@ -58,7 +58,11 @@ protected:
     bool settledWith(bool pending)
     {
         TChartsInfoStatusPanel *panel = form->Preview()->InfoStatusPanel();
-        return editorsEnabled() && form->Preview()->LoadingPanel()->isHidden() && panel->IsPendingShown() == pending &&
+        void *filters = TDataSourceCriteria::ObtainCriteriaHandles(form->DataSourceHandle()).filters;
+        return editorsEnabled() && form->Preview()->LoadingPanel()->isHidden() &&
+               facade.chartsWorkspaceFormHasSQLCriteriaPendingChanges(service, form->DataSourceHandle(), filters) ==
+                   pending &&
+               panel->IsPendingShown() == pending &&
                panel->ApplyButton()->isVisibleTo(panel) == pending &&
                criteria->FilterFrame()->PendingChanges() == pending;
     }
@@ -75,66 +79,89 @@ protected:
                         Qt::ControlModifier);
     }
 
+    // The designer of "Sales Orders" with the condition "ship country is
+    // Germany" applied and then unticked in the filter editor, waiting.
+    void openWithWaitingEdit()
+    {
+        dataSource = dataSourceNamed(QStringLiteral("Sales Orders"));
+        ASSERT_NE(dataSource, nullptr);
+        TWorkspaceDesignerTabs *tabs = workspace->DesignerTabs();
+        tabs->CloseAllDesignerTabs();
+        workspace->ObjectOperations()->Design(TChartsObjectKind::DataSource, dataSource);
+        form = dynamic_cast<TChartsDataSourceDesignForm *>(tabs->TabDesigner(tabs->ActiveTab()));
+        ASSERT_NE(form, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return !form->IsPreparing(); }));
+        criteria = form->Criteria();
+        ASSERT_TRUE(waitUntil([&] { return settledWith(false); }));
+        unfiltered = shownRows();
+        ASSERT_TRUE(criteria->FilterFrame()->IsEmpty());
+
+        // The condition "ship country is Germany", as the editor saves a new
+        // one, applied with the header's Apply.
+        {
+            TCMObject owner;
+            owner.FCCHandle = TDataSourceCriteria::ObtainCriteriaHandles(dataSource).filters;
+            TCMAccessBracket bracket(owner, TCMAccessBracket::ReadWrite);
+            TCMObject filter;
+            filter.FCCHandle = owner.insertNewObject(0, Filter, -1);
+            ASSERT_NE(filter.FCCHandle, nullptr);
+            TCMAccessBracket itemBracket(filter, TCMAccessBracket::ReadWrite);
+            filter.SetStringProp(FilterPropertyFieldName, QStringLiteral("orders.ship_country"));
+            filter.SetIntProp(FilterPropertyCriteria, FilterCriteriaIs);
+            filter.SetIntProp(FilterPropertyValueType, fvtString);
+            filter.SetBoolProp(FilterPropertyEnable, true);
+            filter.SetStringProp(FilterPropertyValue1, QStringLiteral("Germany"));
+        }
+        criteria->RefreshFilterFrame(false, false);
+        criteria->FilterFrame()->OnFilterFrameChanged(criteria->FilterFrame());
+        ASSERT_NO_FATAL_FAILURE(datasourcetest::PressHeaderApply(form));
+        ASSERT_TRUE(waitUntil([&] { return settledWith(false) && !criteria->FilterFrame()->IsEmpty(); }));
+        german = shownRows();
+        ASSERT_LT(german, unfiltered);
+
+        // Unticked with the mouse in the filter editor: the edit waits.
+        form->Preview()->InfoStatusPanel()->ToggleFilterButton()->click();
+        ASSERT_TRUE(criteria->FilterFrame()->isVisible());
+        TFilterNestedListRow *row = firstRow();
+        row->EnableCheckBox()->show();
+        QTest::mouseClick(row->EnableCheckBox(), Qt::LeftButton);
+        if (criteria->FilterFrame()->ApplyButton()->isEnabled())
+            QTest::mouseClick(criteria->FilterFrame()->ApplyButton(), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return settledWith(true); }));
+        ASSERT_FALSE(firstRow()->EnableCheckBox()->isChecked());
+    }
+    // What the filter editor shows, once the designer is at rest: the
+    // condition (or none), its tick, whether it waits, and the rows.
+    bool shows(bool condition, bool ticked, bool pending, qint64 rows)
+    {
+        return waitUntil([&] {
+            TFilterNestedListRow *first = condition ? firstRow() : nullptr;
+            return !IsCriticalThreadOpen(workspace) && settledWith(pending) &&
+                   criteria->FilterFrame()->IsEmpty() != condition &&
+                   (!first || first->EnableCheckBox()->isChecked() == ticked) && shownRows() == rows;
+        });
+    }
+    // The data source renamed in the object list, then its designer's tab
+    // shown again.
+    void renameInList(const QString &name)
+    {
+        ASSERT_NO_FATAL_FAILURE(renameInObjectList(dataSource, name));
+        TWorkspaceDesignerTabs *tabs = workspace->DesignerTabs();
+        tabs->SetActiveTab(tabs->IndexOfObjectTab(dataSource));
+        ASSERT_TRUE(waitUntil([&] { return form->isVisible() && settledWith(true); }));
+    }
+    QString nameNow() { return facade.chartsWorkspaceFormObtainDataSourceName(service, dataSource); }
+
+    void *dataSource = nullptr;
+    qint64 unfiltered = -1;
+    qint64 german = -1;
     TChartsDataSourceDesignForm *form = nullptr;
     TDataSourceCriteria *criteria = nullptr;
 };
 
 TEST_F(DataSourceWaitingEditUndoTest, CtrlZTakesBackTheWaitingFilterEditBeforeTheAppliedOne)
 {
-    void *dataSource = dataSourceNamed(QStringLiteral("Sales Orders"));
-    ASSERT_NE(dataSource, nullptr);
-    TWorkspaceDesignerTabs *tabs = workspace->DesignerTabs();
-    tabs->CloseAllDesignerTabs();
-    workspace->ObjectOperations()->Design(TChartsObjectKind::DataSource, dataSource);
-    form = dynamic_cast<TChartsDataSourceDesignForm *>(tabs->TabDesigner(tabs->ActiveTab()));
-    ASSERT_NE(form, nullptr);
-    ASSERT_TRUE(waitUntil([&] { return !form->IsPreparing(); }));
-    criteria = form->Criteria();
-    ASSERT_TRUE(waitUntil([&] { return settledWith(false); }));
-    const qint64 unfiltered = shownRows();
-    ASSERT_TRUE(criteria->FilterFrame()->IsEmpty());
-
-    // The condition "ship country is Germany", as the editor saves a new
-    // one, applied with the header's Apply.
-    {
-        TCMObject owner;
-        owner.FCCHandle = TDataSourceCriteria::ObtainCriteriaHandles(dataSource).filters;
-        TCMAccessBracket bracket(owner, TCMAccessBracket::ReadWrite);
-        TCMObject filter;
-        filter.FCCHandle = owner.insertNewObject(0, Filter, -1);
-        ASSERT_NE(filter.FCCHandle, nullptr);
-        TCMAccessBracket itemBracket(filter, TCMAccessBracket::ReadWrite);
-        filter.SetStringProp(FilterPropertyFieldName, QStringLiteral("orders.ship_country"));
-        filter.SetIntProp(FilterPropertyCriteria, FilterCriteriaIs);
-        filter.SetIntProp(FilterPropertyValueType, fvtString);
-        filter.SetBoolProp(FilterPropertyEnable, true);
-        filter.SetStringProp(FilterPropertyValue1, QStringLiteral("Germany"));
-    }
-    criteria->RefreshFilterFrame(false, false);
-    criteria->FilterFrame()->OnFilterFrameChanged(criteria->FilterFrame());
-    ASSERT_NO_FATAL_FAILURE(datasourcetest::PressHeaderApply(form));
-    ASSERT_TRUE(waitUntil([&] { return settledWith(false) && !criteria->FilterFrame()->IsEmpty(); }));
-    const qint64 german = shownRows();
-    ASSERT_LT(german, unfiltered);
-
-    // Unticked with the mouse in the filter editor: the edit waits.
-    form->Preview()->InfoStatusPanel()->ToggleFilterButton()->click();
-    ASSERT_TRUE(criteria->FilterFrame()->isVisible());
-    TFilterNestedListRow *row = firstRow();
-    row->EnableCheckBox()->show();
-    QTest::mouseClick(row->EnableCheckBox(), Qt::LeftButton);
-    if (criteria->FilterFrame()->ApplyButton()->isEnabled())
-        QTest::mouseClick(criteria->FilterFrame()->ApplyButton(), Qt::LeftButton);
-    ASSERT_TRUE(waitUntil([&] { return settledWith(true); }));
-    ASSERT_FALSE(firstRow()->EnableCheckBox()->isChecked());
-
-    const auto shows = [&](bool condition, bool ticked, bool pending, qint64 rows) {
-        return waitUntil([&] {
-            TFilterNestedListRow *first = condition ? firstRow() : nullptr;
-            return settledWith(pending) && criteria->FilterFrame()->IsEmpty() != condition &&
-                   (!first || first->EnableCheckBox()->isChecked() == ticked) && shownRows() == rows;
-        });
-    };
+    ASSERT_NO_FATAL_FAILURE(openWithWaitingEdit());
     // Ctrl+Z: the waiting edit goes, the applied condition is shown ticked
     // and nothing waits.
     ASSERT_NO_FATAL_FAILURE(type(Qt::Key_Z));
@@ -147,6 +174,40 @@ TEST_F(DataSourceWaitingEditUndoTest, CtrlZTakesBackTheWaitingFilterEditBeforeTh
     ASSERT_TRUE(shows(true, true, false, german));
     ASSERT_NO_FATAL_FAILURE(type(Qt::Key_Z));
     EXPECT_TRUE(shows(false, false, false, unfiltered)) << "the applied condition is taken back";
+}
+
+// A rename between the edit and its Apply: each Ctrl+Z takes back one step,
+// and the rename's never gives back the edit that the Apply's took back.
+TEST_F(DataSourceWaitingEditUndoTest, CtrlZOverARenameBringsBackNoEditTakenBack)
+{
+    ASSERT_NO_FATAL_FAILURE(openWithWaitingEdit());
+    ASSERT_NO_FATAL_FAILURE(renameInList(QStringLiteral("Orders Renamed")));
+    ASSERT_NO_FATAL_FAILURE(datasourcetest::PressHeaderApply(form));
+    ASSERT_TRUE(shows(true, false, false, unfiltered));
+
+    ASSERT_NO_FATAL_FAILURE(type(Qt::Key_Z));
+    EXPECT_TRUE(shows(true, true, false, german)) << "the Apply is taken back with its edit";
+    ASSERT_NO_FATAL_FAILURE(type(Qt::Key_Z));
+    EXPECT_TRUE(waitUntil([&] { return nameNow() == QStringLiteral("Sales Orders"); }));
+    EXPECT_TRUE(shows(true, true, false, german)) << "the rename's undo brought the taken-back edit back";
+    ASSERT_NO_FATAL_FAILURE(type(Qt::Key_Z));
+    EXPECT_TRUE(shows(false, false, false, unfiltered)) << "the first Apply is taken back";
+}
+
+// A discarded edit stays discarded when the rename made while it waited is
+// taken back.
+TEST_F(DataSourceWaitingEditUndoTest, CtrlZOverARenameKeepsADiscardedEditDiscarded)
+{
+    ASSERT_NO_FATAL_FAILURE(openWithWaitingEdit());
+    ASSERT_NO_FATAL_FAILURE(renameInList(QStringLiteral("Orders Renamed")));
+    TChartsInfoStatusPanel *panel = form->Preview()->InfoStatusPanel();
+    ASSERT_TRUE(waitUntil([&] { return panel->DiscardButton()->isVisibleTo(panel); }));
+    QTest::mouseClick(panel->DiscardButton(), Qt::LeftButton);
+    ASSERT_TRUE(shows(true, true, false, german));
+
+    ASSERT_NO_FATAL_FAILURE(type(Qt::Key_Z));
+    EXPECT_TRUE(waitUntil([&] { return nameNow() == QStringLiteral("Sales Orders"); }));
+    EXPECT_TRUE(shows(true, true, false, german)) << "the discarded edit came back waiting";
 }
 
 } // namespace

@@ -10,8 +10,11 @@
 
 #include "ChartsWorkspaceDesignForm.h"
 #include "MessageDialog.h"
+#include "PasswordPrompt.h"
 #include "WorkspaceDesignerFactory.h"
 #include "WorkspaceDesignerTabs.h"
+#include "WorkspaceObjectList.h"
+#include "WorkspaceObjectOperations.h"
 #include "ZelmoraThreadCenter.h"
 #include "libkor.h"
 #include "libmeru.h"
@@ -20,7 +23,9 @@
 #include "libzdrawing.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QStringList>
+#include <QTest>
 
 #include <dlfcn.h>
 #include <link.h>
@@ -61,6 +66,36 @@ protected:
     {
         static QStringList shown;
         return shown;
+    }
+
+    // The object renamed in place in the workspace's object list, as F2
+    // does: its new name typed and Enter pressed. Ends with the object list
+    // as the shown tab, once the rename's work has ended.
+    void renameInObjectList(void *handle, const QString &name)
+    {
+        workspace->DesignerTabs()->SetActiveTab(0);
+        TWorkspaceObjectListFrame *list = workspace->ObjectListFrame();
+        ASSERT_TRUE(waitUntil([&] {
+            list->SelectObjectByHandle(handle);
+            return list->GetSelectedObjectHandle() == handle;
+        }));
+        list->RenameSelectedObject();
+        QLineEdit *editor = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            if (list->IsEditing())
+                for (QLineEdit *edit : list->findChildren<QLineEdit *>())
+                    if (edit->isVisible() && edit->parentWidget() &&
+                        edit->parentWidget()->objectName() == QStringLiteral("qt_scrollarea_viewport"))
+                        editor = edit;
+            return editor != nullptr;
+        }));
+        editor->selectAll();
+        QTest::keyClicks(editor, name);
+        QTest::keyClick(editor, Qt::Key_Return);
+        ASSERT_TRUE(waitUntil([&] {
+            const TChartsListObject *listed = list->FindObject(handle);
+            return listed && listed->Name == name && !IsCriticalThreadOpen(workspace);
+        }));
     }
 
     void SetUp() override

@@ -298,7 +298,9 @@ private:
         std::optional<forms::ObjectCopy> waitingBefore;
     };
     std::shared_ptr<const DocumentState> captureDocument() const;
-    void restoreDocument(const DocumentState &state);
+    // other: the step's state on the far side, by which what the step left
+    // untouched is told apart.
+    void restoreDocument(const DocumentState &state, const DocumentState *other = nullptr);
     void pushStep(Step step);
     // Undoes (forward false) or redoes step and tells its watchers.
     void applyStep(const Step &step, bool forward);

@@ -9,10 +9,13 @@
 #include "charts/ChartSpecOfChart.h"
 #include "dashboards/DashboardPanel.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <shared_mutex>
+#include <type_traits>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace korlib::workspace {
 
@@ -69,10 +72,96 @@ void captureLocked(const std::shared_ptr<KorObject> &object, StateNode &node)
     });
 }
 
-// Writes node back into its object and the objects of its lists. What the
-// lists held before goes to dropped, to be let go after the store's lock.
-void restoreLocked(const StateNode &node, ObjectElements &dropped)
+bool sameValue(const StoredValue &a, const StoredValue &b)
 {
+    if (a.index() != b.index())
+        return false;
+    return std::visit(
+        [&](const auto &left) {
+            using T = std::decay_t<decltype(left)>;
+            const T &right = std::get<T>(b);
+            if constexpr (std::is_same_v<T, StoredText>)
+                return left.bytes == right.bytes && left.encrypted == right.encrypted;
+            else if constexpr (std::is_same_v<T, std::vector<StoredText>>)
+                return std::equal(left.begin(), left.end(), right.begin(), right.end(),
+                                  [](const StoredText &x, const StoredText &y) {
+                                      return x.bytes == y.bytes && x.encrypted == y.encrypted;
+                                  });
+            else if constexpr (std::is_same_v<T, HandleRef>)
+                return left.handle == right.handle;
+            else if constexpr (std::is_same_v<T, VariantRefValue>)
+                return left.variant == right.variant;
+            else if constexpr (std::is_same_v<T, InterfaceRef>)
+                return left.pointer == right.pointer;
+            else if constexpr (std::is_same_v<T, ObjectElements>)
+                return true; // captured as the node's lists
+            else
+                return left == right;
+        },
+        a);
+}
+
+bool sameNode(const StateNode &a, const StateNode &b)
+{
+    if (a.object != b.object || a.values.size() != b.values.size() || a.lists.size() != b.lists.size())
+        return false;
+    for (std::size_t i = 0; i < a.values.size(); ++i)
+        if (a.values[i].first != b.values[i].first || !sameValue(a.values[i].second, b.values[i].second))
+            return false;
+    for (std::size_t i = 0; i < a.lists.size(); ++i) {
+        const auto &[number, children] = a.lists[i];
+        if (number != b.lists[i].first || children.size() != b.lists[i].second.size())
+            return false;
+        for (std::size_t j = 0; j < children.size(); ++j)
+            if (!sameNode(children[j], b.lists[i].second[j]))
+                return false;
+    }
+    return true;
+}
+
+void indexNodes(const StateNode &node, std::unordered_map<const KorObject *, const StateNode *> &index)
+{
+    index.emplace(node.object.get(), &node);
+    for (const auto &list : node.lists)
+        for (const StateNode &child : list.second)
+            indexNodes(child, index);
+}
+
+// The criteria lists of the data sources that a step left as they were. An
+// edit of one of them waits for Apply outside the document's steps, and may
+// have been applied or dropped since: undoing or redoing a step that did not
+// touch the list must not write a taken-back edit into it again.
+std::unordered_set<const KorObject *> untouchedCriteria(const StateNode &target, const StateNode &other)
+{
+    std::unordered_map<const KorObject *, const StateNode *> targetNodes, otherNodes;
+    indexNodes(target, targetNodes);
+    indexNodes(other, otherNodes);
+    std::unordered_set<const KorObject *> untouched;
+    for (const auto &[object, node] : targetNodes) {
+        if (object->type() != ChartsDataSource)
+            continue;
+        for (const auto &[number, value] : node->values) {
+            if (number != DataSourceProp::Filters && number != DataSourceProp::Sorts &&
+                number != DataSourceProp::Projections)
+                continue;
+            const auto *handle = std::get_if<HandleRef>(&value);
+            const auto *list = handle ? static_cast<const KorObject *>(handle->handle) : nullptr;
+            const auto mine = list ? targetNodes.find(list) : targetNodes.end();
+            const auto theirs = list ? otherNodes.find(list) : otherNodes.end();
+            if (mine != targetNodes.end() && theirs != otherNodes.end() && sameNode(*mine->second, *theirs->second))
+                untouched.insert(list);
+        }
+    }
+    return untouched;
+}
+
+// Writes node back into its object and the objects of its lists, except the
+// objects of keep, which stay as they are now. What the lists held before
+// goes to dropped, to be let go after the store's lock.
+void restoreLocked(const StateNode &node, ObjectElements &dropped, const std::unordered_set<const KorObject *> &keep)
+{
+    if (keep.count(node.object.get()))
+        return;
     PropertySet &properties = node.object->properties();
     const std::uint32_t type = node.object->type();
     for (const auto &[number, value] : node.values) {
@@ -97,7 +186,7 @@ void restoreLocked(const StateNode &node, ObjectElements &dropped)
         for (const StateNode &child : children)
             list->push_back(child.object);
         for (const StateNode &child : children)
-            restoreLocked(child, dropped);
+            restoreLocked(child, dropped, keep);
     }
 }
 
@@ -120,12 +209,13 @@ std::shared_ptr<const WorkspaceService::DocumentState> WorkspaceService::capture
     return state;
 }
 
-void WorkspaceService::restoreDocument(const DocumentState &state)
+void WorkspaceService::restoreDocument(const DocumentState &state, const DocumentState *other)
 {
     ObjectElements dropped; // outlives the lock
     std::unique_lock store(ObjectStore::instance().lock());
     if (ObjectStore::instance().findLocked(state.root.object.get()))
-        restoreLocked(state.root, dropped);
+        restoreLocked(state.root, dropped,
+                      other ? untouchedCriteria(state.root, other->root) : std::unordered_set<const KorObject *>{});
 }
 
 // ---- The document ------------------------------------------------------------------------------------
@@ -637,7 +727,7 @@ std::optional<ObjectCopy> WorkspaceService::takeWaitingEdits(void *list)
 void WorkspaceService::applyStep(const Step &step, bool forward)
 {
     if (const std::shared_ptr<const DocumentState> &state = forward ? step.after : step.before) {
-        restoreDocument(*state);
+        restoreDocument(*state, (forward ? step.before : step.after).get());
         ops::noteEditedCriteria(*this);
     } else if (const std::function<void()> &change = forward ? step.redo : step.undo)
         change();
