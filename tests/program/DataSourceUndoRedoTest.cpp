@@ -158,8 +158,10 @@ TEST_F(DataSourceUndoRedoTest, EachUndoAndRedoShowsTheFirstPageOfTheRowsItBrings
             [&] { return preview->ObtainPagingPage() == 1 && shownRows(designer) == perPage && settled(designer); },
             8000))
             << "page " << preview->ObtainPagingPage() << ", " << shownRows(designer) << " rows";
-        waitUntil([] { return false; }, 300);
-        EXPECT_TRUE(position->text().trimmed().endsWith(QStringLiteral(" of %1 in page 1").arg(perPage)))
+        // The record panel follows once the workspace window takes input
+        // again after the step.
+        EXPECT_TRUE(waitUntil(
+            [&] { return position->text().trimmed().endsWith(QStringLiteral(" of %1 in page 1").arg(perPage)); }, 8000))
             << position->text().toStdString();
     }
 }

@@ -95,11 +95,12 @@ TEST_F(LostConnectionDesignerTest, WhileTheReadFailsTheNotFoundConnectionIsReach
     ASSERT_NE(designer, nullptr);
     TSourceTreeNode *connection = lostConnection(designer);
     QTreeWidget *tree = designer->SourceTree();
+    // The tree is given back once the failed read has ended.
+    ASSERT_TRUE(waitUntil([&] { return tree->isEnabled(); }));
     tree->scrollToItem(connection);
     const QPoint global = tree->viewport()->mapToGlobal(tree->visualItemRect(connection).center());
     QWidget *met = designer->childAt(designer->mapFromGlobal(global));
     ASSERT_EQ(met, tree->viewport()) << (met ? met->objectName().toStdString() : "nothing");
-    ASSERT_TRUE(tree->isEnabled());
 
     QToolTip::hideText();
     QApplication::processEvents();
