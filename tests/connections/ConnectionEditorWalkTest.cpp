@@ -276,6 +276,9 @@ TEST_F(ConnectionEditorWalkTest, SqlServerTestConnectionGivesTheServersRefusalTh
 
     editor->edPassword->selectAll();
     Type(editor->edPassword, QStringLiteral("right-one"));
+    // The button takes a click again once the first test has ended, which
+    // a busy machine tells a moment after its answer.
+    ASSERT_TRUE(WaitFor([&] { return editor->btTestConnection->isEnabled(); }, 20000));
     QTest::mouseClick(editor->btTestConnection, Qt::LeftButton);
     ASSERT_TRUE(WaitFor([&] { return editor->NotificationBar()->GetStyle() == nbsReady; }, 20000))
         << editor->NotificationBar()->Message().toStdString();
