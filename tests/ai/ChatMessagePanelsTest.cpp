@@ -7,6 +7,7 @@
 #include "AIAssistantChatRichEdit.h"
 #include "ChatStandIn.h"
 #include "HttpStandIn.h"
+#include "LoopbackListener.h"
 #include "EEMemo.h"
 #include "KorOptionsProperties.h"
 #include "ModelTestSupport.h"
@@ -415,12 +416,10 @@ TEST_F(ChatMessagePanelsTest, ARightClickBesideTheTextOffersTheRawMessage)
 
 TEST_F(ChatMessagePanelsTest, AnErrorThatWrapsShowsAllItsLinesAtEveryWidth)
 {
-    QString down;
-    {
-        // An address where nothing listens any more.
-        HttpStandIn gone([](const StandInRequest &) { return StandInResponse{}; });
-        down = gone.base();
-    }
+    // An address where nothing listens.
+    const int port = zelmora_test::refusingLoopbackPort();
+    ASSERT_NE(port, 0);
+    const QString down = QStringLiteral("http://127.0.0.1:%1").arg(port);
     facade.optionsSetStringProperty(config, KorAIAssistantConfigProperty::APIHost, down);
     const QList<void *> messages = Exchange(QStringLiteral("hello"), 2);
     ASSERT_EQ(messages.size(), 2);

@@ -838,18 +838,10 @@ struct SshPrompt {
 };
 SshPrompt *sshPrompt = nullptr;
 
-// A loopback port nobody listens on: one handed out and closed at once.
+// A loopback port nobody listens on.
 int closedPort()
 {
-    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(probe, reinterpret_cast<sockaddr *>(&address), sizeof address);
-    ::getsockname(probe, reinterpret_cast<sockaddr *>(&address), &length);
-    ::close(probe);
-    return ntohs(address.sin_port);
+    return zelmora_test::refusingLoopbackPort();
 }
 
 bool answerSshPrompt(void *generalInfo, void *passwordInfos)

@@ -202,8 +202,8 @@ TEST(LinkRelay, PassesAnyLengthWhenNotArmed)
 // and the client's link to the relay ends.
 TEST(LinkRelay, SaysWhyATargetCannotBeReached)
 {
-    int port = 0;
-    ::close(zelmora_test::openLoopbackListener(port)); // nothing listens there now
+    const int port = zelmora_test::refusingLoopbackPort();
+    ASSERT_NE(port, 0);
     std::string error;
     const auto relay = LinkRelay::open({{"127.0.0.1", port, ""}, {"", 5432, "/nonexistent/.s.PGSQL.5432"}}, 5, error);
     ASSERT_TRUE(relay) << error;

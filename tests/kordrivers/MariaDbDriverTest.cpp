@@ -96,15 +96,7 @@ ConnectionSettings settingsOf(const TestServer &server)
 // A loopback port nobody listens on.
 int closedPort()
 {
-    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    ::bind(probe, reinterpret_cast<sockaddr *>(&address), size);
-    ::getsockname(probe, reinterpret_cast<sockaddr *>(&address), &size);
-    ::close(probe);
-    return ntohs(address.sin_port);
+    return zelmora_test::refusingLoopbackPort();
 }
 
 // Each test starts and ends without the tables of this program ("a2_").

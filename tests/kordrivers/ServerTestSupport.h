@@ -5,6 +5,8 @@
 // missing server a failure.
 #pragma once
 
+#include "../servers/LoopbackListener.h"
+
 #include <gtest/gtest.h>
 
 #include <netinet/in.h>
@@ -45,21 +47,10 @@ inline std::optional<TestServer> testServer(const std::string &kind)
     return server;
 }
 
-// A loopback port nobody listens on: one the system handed out and that
-// was closed again at once.
+// A loopback port nobody listens on.
 inline int closedLoopbackPort()
 {
-    const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    if (probe < 0 || ::bind(probe, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
-        ::getsockname(probe, reinterpret_cast<sockaddr *>(&address), &length) != 0)
-        address.sin_port = 0;
-    if (probe >= 0)
-        ::close(probe);
-    return ntohs(address.sin_port);
+    return zelmora_test::refusingLoopbackPort();
 }
 
 // A TCP socket (IPv4) of this process: its two ports and its state as the

@@ -1,6 +1,7 @@
 // The AI chat's exchange against loopback servers that misbehave: each
 // hostile answer ends within its time, with the answer or with a message
 // that says what happened.
+#include "LoopbackListener.h"
 #include "ScriptedHttpServer.h"
 #include "aicenter/ChatExchange.h"
 
@@ -176,12 +177,9 @@ TEST(ChatExchangeTest, HostileAnswersEndInTimeWithTheAnswerOrAMessage)
 
 TEST(ChatExchangeTest, AnUnreachableServerIsNamedInTheProgramsWordsThenTheLibrarys)
 {
-    int port = 0;
-    {
-        // A port that was just free: nothing listens there any more.
-        ScriptedHttpServer gone([](Connection &) {});
-        port = gone.port();
-    }
+    // A port where nothing listens.
+    const int port = zelmora_test::refusingLoopbackPort();
+    ASSERT_NE(port, 0);
     ChatEndpoint endpoint;
     endpoint.found = true;
     endpoint.provider = AIAssistantProviderOpenAI_Compatible;

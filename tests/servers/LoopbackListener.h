@@ -17,6 +17,27 @@
 
 namespace zelmora_test {
 
+// A loopback port that refuses every connection until the test program
+// ends: its socket stays bound and never listens, so the port cannot be
+// taken by a listener of another test running beside this one, as a port
+// that was merely free a moment ago can (that listener would then take the
+// connection meant to be refused and hold it). 0 when none could be had.
+inline int refusingLoopbackPort()
+{
+    const int holder = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    if (holder < 0 || ::bind(holder, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0 ||
+        ::getsockname(holder, reinterpret_cast<sockaddr *>(&address), &length) != 0) {
+        if (holder >= 0)
+            ::close(holder);
+        return 0;
+    }
+    return ntohs(address.sin_port); // the socket is left open on purpose
+}
+
 // A listening socket on port, or on one the system chooses when port is 0;
 // -1 (port 0) when none could be opened.
 inline int openLoopbackListener(int &port)
