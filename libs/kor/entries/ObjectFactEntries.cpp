@@ -1,10 +1,9 @@
 // The facts of one object of a connection's tree, read from its database:
 // its definition (DDL), the privileges granted on it, the objects it uses and
-// that use it; and the facts of the holders: their database file, their
-// settings key, the folder of a cloud project, the database a connection
-// starts in and where a workspace
-// file's snapshot picture lies; and the opening of
-// the connections marked to connect by themselves and of the start-up items.
+// that use it; and the facts of the holders: their database file (a cloud
+// project's folder), their settings key, the database a connection starts in
+// and where a workspace file's snapshot picture lies; and the opening of the
+// connections marked to connect by themselves and of the start-up items.
 //
 // A failure is shown through the program's error callback, except where an
 // entry hands the message back itself (obtainDDLWithErrorMessage).
