@@ -168,6 +168,8 @@ constexpr IndexedName collection16x16[] = {
     {382, "Object_Cloud"},
     {383, "Object_Cloud"},
     {396, "Object_Project"},
+    // A project the user shares with others.
+    {397, "Object_Project_Collaborate"},
     {402, "Object_Subquery"},
     {406, "Object_Query"},
     {407, "Object_Query_New"},

@@ -4,6 +4,7 @@
 #include "CMCloud.h"
 #include "CONotificationCenter.h"
 #include "ZelmoraThreadCenter.h"
+#include "libolm.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -46,4 +47,17 @@ void CloudWindowTest::refetchCloud()
 {
     TCMAccessBracket bracket(*cloudObject, TCMAccessBracket::Read);
     cloudObject->fetchProperties();
+}
+
+void CloudEditorWindowTest::SetUpTestSuite()
+{
+    CloudWindowTest::SetUpTestSuite();
+    LoadLibolm();
+    RegisterLibolmCallbacks();
+}
+
+void CloudEditorWindowTest::TearDownTestSuite()
+{
+    UnloadLibolm();
+    CloudWindowTest::TearDownTestSuite();
 }

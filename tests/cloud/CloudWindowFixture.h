@@ -25,3 +25,11 @@ protected:
     TCMCloud *cloudObject = nullptr;
     TBaseForm *host = nullptr;
 };
+
+// The same, with the code editor's library loaded for the windows whose
+// inputs are its editors (the members dialog's invite input).
+class CloudEditorWindowTest : public CloudWindowTest {
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+};

@@ -22,7 +22,6 @@
 #include "ZelmoraSyncManageProject.h"
 #include "ZelmoraSyncManageProjectMembers.h"
 #include "ZelmoraThreadCenter.h"
-#include "libolm.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -46,23 +45,11 @@ using namespace libkorInterface;
 
 namespace {
 
-class ProjectDialogsTest : public CloudWindowTest {
+class ProjectDialogsTest : public CloudEditorWindowTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        CloudWindowTest::SetUpTestSuite();
-        LoadLibolm();
-        RegisterLibolmCallbacks();
-    }
-    static void TearDownTestSuite()
-    {
-        UnloadLibolm();
-        CloudWindowTest::TearDownTestSuite();
-    }
-
     void SetUp() override
     {
-        CloudWindowTest::SetUp();
+        CloudEditorWindowTest::SetUp();
         // Message boxes are answered at once with OK; their texts are kept.
         previousHook = SetModalDialogHook([this](QDialog &dialog) {
             QStringList texts;
@@ -78,7 +65,7 @@ protected:
     {
         waitUntil([] { return false; }, 200); // lets queued steps run out
         SetModalDialogHook(previousHook);
-        CloudWindowTest::TearDown();
+        CloudEditorWindowTest::TearDown();
     }
 
     void *createProjectThroughTheDialog(const QString &typed)

@@ -1114,6 +1114,15 @@ bool isCloudProject(const void *hObject)
     return type && *type == Project && !textProp(hObject, CloudProjectUUID).empty();
 }
 
+std::string projectFolderPath(const void *context, void *hProject)
+{
+    const ProjectCall at = projectCall(context, hProject);
+    if (at.project != hProject || !at.cloud || at.projectUUID.empty())
+        return {};
+    const std::string instance = instanceOfCloud(at.cloud);
+    return instance.empty() ? std::string() : projectFolder(instance, at.projectUUID);
+}
+
 void *projectAddWorkspaceFile(const void *context, void *hProject, const std::string &path, const std::string &name)
 {
     const ProjectCall at = projectCall(context, hProject);

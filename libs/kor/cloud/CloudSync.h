@@ -66,6 +66,10 @@ bool projectRename(const void *context, void *hProject, const std::string &name,
 bool projectDelete(const void *context, void *hProject, std::string &error);
 // Whether the object is a project of a cloud (not the local project).
 bool isCloudProject(const void *hObject);
+// Where a cloud project's workspace files are kept on this computer (the
+// folder need not exist yet); empty for any other object, or while the
+// project's cloud has no account here.
+std::string projectFolderPath(const void *context, void *hProject);
 
 // Adds a copy of the workspace file at path to a project as a new file,
 // pending upload, named name (the file's own name when empty); nil when the

@@ -1,14 +1,15 @@
 // The facts of one object of a connection's tree, read from its database:
 // its definition (DDL), the privileges granted on it, the objects it uses and
-// that use it; and the facts of the holders: their database file, their
-// settings key, the database a connection starts in and where a workspace
-// file's snapshot picture lies; and the opening of
-// the connections marked to connect by themselves and of the start-up items.
+// that use it; and the facts of the holders: their database file (a cloud
+// project's folder), their settings key, the database a connection starts in
+// and where a workspace file's snapshot picture lies; and the opening of the
+// connections marked to connect by themselves and of the start-up items.
 //
 // A failure is shown through the program's error callback, except where an
 // entry hands the message back itself (obtainDDLWithErrorMessage).
 #include "KorEntryDecls.h"
 
+#include "cloud/CloudSync.h"
 #include "forms/FormMessages.h"
 #include "notify/NotificationHub.h"
 #include "recents/JumpLists.h"
@@ -131,8 +132,11 @@ extern "C" void kor_obtainFilePath(void *context, void *holder, char **path)
 {
     if (path)
         *path = nullptr;
-    if (liveContext(context))
-        giveText(path, db::holderFilePath(holder));
+    if (!liveContext(context))
+        return;
+    // A cloud project's path is the folder that keeps its workspace files.
+    const std::string projectFolder = korlib::cloud::projectFolderPath(context, holder);
+    giveText(path, projectFolder.empty() ? db::holderFilePath(holder) : projectFolder);
 }
 
 extern "C" void kor_obtainSnapshotPath(void *context, void *object, std::uint32_t snapshotType, char **path)
