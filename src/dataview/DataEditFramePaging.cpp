@@ -232,10 +232,12 @@ void TDataEditFrame::pageEditEnter(QLineEdit *edit, qint32 &stored, const TCUAft
     qint32 number = edit->text().toInt(&ok);
     if (!ok)
         number = 1;
+    // The box shows the number in force; what was typed is no longer the
+    // box's to take back (Ctrl+Z there is the window's again).
+    edit->setText(QString::number(number));
     if (number == stored)
         return;
     stored = number;
-    edit->setText(QString::number(number));
     runSaveThenAct(done, true);
 }
 

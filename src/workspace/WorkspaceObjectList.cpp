@@ -767,11 +767,16 @@ void TWorkspaceObjectListFrame::paintHeaderViewButtons()
 {
     const std::array<bool, 3> &invalid = FInvalidKinds;
     const QColor red(237, 28, 36);
-    const QColor normal = FDarkHeaderButtons ? QColor(0xF0, 0xF0, 0xF0) : palette().color(QPalette::WindowText);
+    // The colours of a button that takes input: the list may be disabled
+    // while it is painted (an undo or a save runs), and the buttons keep
+    // their own greyed colours for the time they are disabled.
+    const QColor normal =
+        FDarkHeaderButtons ? QColor(0xF0, 0xF0, 0xF0) : palette().color(QPalette::Active, QPalette::WindowText);
     auto paint = [&](QToolButton *button, bool isRed) {
         QPalette p = button->palette();
-        p.setColor(QPalette::ButtonText, isRed ? red : normal);
-        p.setColor(QPalette::WindowText, isRed ? red : normal);
+        for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+            for (const QPalette::ColorRole role : {QPalette::ButtonText, QPalette::WindowText})
+                p.setColor(group, role, isRed ? red : normal);
         button->setPalette(p);
     };
     paint(FFilterButtons[0], invalid[0] || invalid[1] || invalid[2]);

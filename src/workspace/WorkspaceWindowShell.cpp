@@ -42,6 +42,7 @@
 #include <QPointer>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
@@ -96,7 +97,9 @@ protected:
             return true;
         // A text being typed (a name being edited, a search) takes its own
         // undo and redo: Ctrl+Z there undoes the typing, not a step of the
-        // workspace.
+        // workspace. A box with no typing of its own to take back (its text
+        // entered and in force, or one that keeps no undo) leaves the key to
+        // the workspace.
         if (isTextUndo(key, focused))
             return false;
         if (auto *window = qobject_cast<TChartsWorkspaceDesignForm *>(widget->window()))
@@ -110,15 +113,20 @@ private:
         const Qt::KeyboardModifiers exact = key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier);
         if (exact != Qt::ControlModifier || (key->key() != Qt::Key_Z && key->key() != Qt::Key_Y))
             return false;
-        const auto *line = qobject_cast<const QLineEdit *>(focused);
-        if (line)
-            return !line->isReadOnly();
-        const auto *text = qobject_cast<const QTextEdit *>(focused);
-        if (text)
-            return !text->isReadOnly();
-        const auto *plain = qobject_cast<const QPlainTextEdit *>(focused);
-        if (plain)
-            return !plain->isReadOnly();
+        const bool undo = key->key() == Qt::Key_Z;
+        if (const auto *line = qobject_cast<const QLineEdit *>(focused))
+            return !line->isReadOnly() && (undo ? line->isUndoAvailable() : line->isRedoAvailable());
+        const QTextDocument *document = nullptr;
+        bool readOnly = true;
+        if (const auto *text = qobject_cast<const QTextEdit *>(focused)) {
+            document = text->document();
+            readOnly = text->isReadOnly();
+        } else if (const auto *plain = qobject_cast<const QPlainTextEdit *>(focused)) {
+            document = plain->document();
+            readOnly = plain->isReadOnly();
+        }
+        if (document)
+            return !readOnly && (undo ? document->isUndoAvailable() : document->isRedoAvailable());
         // Any other control that keeps its own undo (a code editor) claims
         // the key the way Qt asks for it: it accepts the shortcut override.
         if (!focused)

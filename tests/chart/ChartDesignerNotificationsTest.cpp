@@ -14,9 +14,13 @@
 #include "ColorPickDialog.h"
 #include "ColorPickerForm.h"
 #include "DialogServices.h"
+#include "FilterNestedList.h"
+#include "FilterNestedListFrame.h"
 #include "NotificationBar.h"
 #include "RightClickMenuBuilder.h"
 #include "SettingsStore.h"
+#include "SortEditorFrame.h"
+#include "SortList.h"
 #include "ZelmoraRoutines_Charts.h"
 #include "ZelmoraRoutines_LibKor.h"
 
@@ -207,6 +211,33 @@ protected:
         EXPECT_TRUE(waitUntil([&] { return !form->RightClickMenu()->actions().isEmpty(); }));
         form->RightClickMenu()->hide();
         return form->RightClickMenu();
+    }
+    // The data source's projection editor keeping (ProjectionTypeInclude) or
+    // leaving out (ProjectionTypeExclude) field, and saving its list as the
+    // editor does: the edit waits for Apply.
+    void projectField(void *dataSource, const QString &field, TCMProjectionType type)
+    {
+        {
+            TCMChartsDataSource source;
+            source.FCCHandle = dataSource;
+            void *projections = nullptr;
+            {
+                TCMAccessBracket bracket(source, TCMAccessBracket::Read);
+                projections = source.Projections();
+            }
+            TCMObject list;
+            list.FCCHandle = projections;
+            TCMAccessBracket bracket(list, TCMAccessBracket::ReadWrite);
+            list.SetIntProp(ProjectionsPropertyProjectionType, type);
+            TCMObject item;
+            item.FCCHandle = list.insertNewObject(0, Projection, -1);
+            ASSERT_NE(item.FCCHandle, nullptr);
+            TCMAccessBracket itemBracket(item, TCMAccessBracket::ReadWrite);
+            item.SetStringProp(ProjectionPropertyFieldName, field);
+            item.SetBoolProp(ProjectionPropertyEnable, true);
+        }
+        facade.chartsWorkspaceFormDataSourceSaveProjections(service, dataSource);
+        ASSERT_TRUE(facade.chartsWorkspaceFormHasPendingChangesToApply(service, dataSource));
     }
     static QAction *findAction(QMenu *menu, const QString &text)
     {
@@ -659,26 +690,7 @@ TEST_F(ChartDesignerNotificationsTest, TheDataSourceBoxMarksAWaitingEditUntilItI
     const std::unique_ptr<StringObjectList> offered =
         facade.chartsWorkspaceFormObtainAllFieldsFromDataSource(service, dataSource);
     ASSERT_TRUE(offered && offered->Count() > 1);
-    {
-        TCMChartsDataSource source;
-        source.FCCHandle = dataSource;
-        void *projections = nullptr;
-        {
-            TCMAccessBracket bracket(source, TCMAccessBracket::Read);
-            projections = source.Projections();
-        }
-        TCMObject list;
-        list.FCCHandle = projections;
-        TCMAccessBracket bracket(list, TCMAccessBracket::ReadWrite);
-        TCMObject item;
-        item.FCCHandle = list.insertNewObject(0, Projection, -1);
-        ASSERT_NE(item.FCCHandle, nullptr);
-        TCMAccessBracket itemBracket(item, TCMAccessBracket::ReadWrite);
-        item.SetStringProp(ProjectionPropertyFieldName, offered->Strings(0));
-        item.SetBoolProp(ProjectionPropertyEnable, true);
-    }
-    facade.chartsWorkspaceFormDataSourceSaveProjections(service, dataSource);
-    ASSERT_TRUE(facade.chartsWorkspaceFormHasPendingChangesToApply(service, dataSource));
+    ASSERT_NO_FATAL_FAILURE(projectField(dataSource, offered->Strings(0), ProjectionTypeInclude));
     EXPECT_TRUE(waitUntil([&] { return combo->currentText().contains(QStringLiteral("Pending")); }))
         << combo->currentText().toStdString();
 
@@ -716,27 +728,7 @@ TEST_F(ChartDesignerNotificationsTest, TheFieldsTreeFollowsTheAppliedProjectionO
 
     // The data source's projection editor leaves out its first field and
     // saves the list: the edit waits.
-    {
-        TCMChartsDataSource source;
-        source.FCCHandle = dataSource;
-        void *projections = nullptr;
-        {
-            TCMAccessBracket bracket(source, TCMAccessBracket::Read);
-            projections = source.Projections();
-        }
-        TCMObject list;
-        list.FCCHandle = projections;
-        TCMAccessBracket bracket(list, TCMAccessBracket::ReadWrite);
-        list.SetIntProp(ProjectionsPropertyProjectionType, ProjectionTypeExclude);
-        TCMObject item;
-        item.FCCHandle = list.insertNewObject(0, Projection, -1);
-        ASSERT_NE(item.FCCHandle, nullptr);
-        TCMAccessBracket itemBracket(item, TCMAccessBracket::ReadWrite);
-        item.SetStringProp(ProjectionPropertyFieldName, left);
-        item.SetBoolProp(ProjectionPropertyEnable, true);
-    }
-    facade.chartsWorkspaceFormDataSourceSaveProjections(service, dataSource);
-    ASSERT_TRUE(facade.chartsWorkspaceFormHasPendingChangesToApply(service, dataSource));
+    ASSERT_NO_FATAL_FAILURE(projectField(dataSource, left, ProjectionTypeExclude));
     facade.chartsWorkspaceFormRefreshData(service, dataSource);
     waitUntil([] { return false; }, 1500);
     EXPECT_EQ(fieldNames(), all) << "a waiting edit changed the fields";
@@ -746,6 +738,34 @@ TEST_F(ChartDesignerNotificationsTest, TheFieldsTreeFollowsTheAppliedProjectionO
     QStringList kept = all;
     kept.removeAll(left);
     EXPECT_TRUE(waitUntil([&] { return fieldNames() == kept; })) << fieldNames().join(", ").toStdString();
+}
+
+// The data filter and sort panes offer what the data source's rows hold, as
+// the fields tree does: a field that the applied projection leaves out is
+// offered by neither pane once the Apply is done.
+TEST_F(ChartDesignerNotificationsTest, TheFilterAndSortPanesFollowTheAppliedProjection)
+{
+    TChartsChartDesignForm *form = openReady(charts.first());
+    void *dataSource = form->ObtainDataSourceHandle();
+    ASSERT_NE(dataSource, nullptr);
+    const auto filterFields = [&] { return form->DataFilterFrame()->FilterNestedList()->FieldNameList().Names; };
+    const auto sortFields = [&] { return form->SortFrame()->SortNestedList()->FieldList().Names; };
+    ASSERT_TRUE(waitUntil([&] { return filterFields().size() > 1 && !sortFields().isEmpty(); }));
+    // A field of the chart's wells, which the sort pane offers as well.
+    QString left;
+    for (const QString &name : sortFields())
+        if (left.isEmpty() && filterFields().contains(name))
+            left = name;
+    ASSERT_FALSE(left.isEmpty()) << sortFields().join(", ").toStdString() << " / "
+                                 << filterFields().join(", ").toStdString();
+    const qsizetype offered = filterFields().size();
+
+    ASSERT_NO_FATAL_FAILURE(projectField(dataSource, left, ProjectionTypeExclude));
+    // The data source designer's Apply.
+    ASSERT_TRUE(facade.chartsWorkspaceFormApplyChanges(service, dataSource));
+    EXPECT_TRUE(waitUntil([&] { return filterFields().size() == offered - 1 && !filterFields().contains(left); }))
+        << filterFields().join(", ").toStdString();
+    EXPECT_TRUE(waitUntil([&] { return !sortFields().contains(left); })) << sortFields().join(", ").toStdString();
 }
 
 } // namespace

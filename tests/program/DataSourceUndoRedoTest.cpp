@@ -93,6 +93,21 @@ protected:
         german = shownRows(designer);
         ASSERT_LT(german, all);
     }
+    // The designer's tab's right-click menu, its Duplicate clicked once the
+    // menu shows; copy is the duplicate, open in a tab of its own.
+    void duplicateThroughTabMenu(TChartsDataSourceDesignForm *designer, void *&copy)
+    {
+        TWorkspaceDesignerTabs *tabs = workspace->DesignerTabs();
+        const int tabsBefore = tabs->TabCount();
+        ASSERT_TRUE(chooseFromTabMenu(tabs->IndexOfObjectTab(designer->DataSourceHandle()), "acDuplicateTab"));
+        copy = nullptr;
+        ASSERT_TRUE(waitUntil([&] {
+            for (int i = 1; i < tabs->TabCount(); ++i)
+                if (tabs->TabObjectHandle(i) != designer->DataSourceHandle())
+                    copy = tabs->TabObjectHandle(i);
+            return copy && tabs->TabCount() == tabsBefore + 1 && !IsCriticalThreadOpen(workspace);
+        }));
+    }
 };
 
 } // namespace
@@ -174,37 +189,9 @@ TEST_F(DataSourceUndoRedoTest, CtrlZOfADuplicateClosesTheCopysTab)
     ASSERT_NE(designer, nullptr);
     TWorkspaceDesignerTabs *tabs = workspace->DesignerTabs();
     const int tabsBefore = tabs->TabCount();
-    // The tab's right-click menu, its Duplicate clicked once the menu shows.
-    TZelmoraRkSmartTabs *bar = tabs->TabBar();
-    const QPoint at = bar->tabRect(tabs->IndexOfObjectTab(designer->DataSourceHandle())).center();
-    bool chosen = false;
-    QTimer look;
-    look.setInterval(20);
-    QObject::connect(&look, &QTimer::timeout, bar, [&] {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu || !menu->isVisible())
-            return;
-        look.stop();
-        for (QAction *action : menu->actions())
-            if (!chosen && action->objectName() == QLatin1String("acDuplicateTab") && action->isEnabled()) {
-                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-                chosen = true;
-            }
-        if (menu->isVisible())
-            menu->close();
-    });
-    look.start();
-    QContextMenuEvent click(QContextMenuEvent::Mouse, at, bar->mapToGlobal(at));
-    QApplication::sendEvent(bar, &click);
-    look.stop();
-    ASSERT_TRUE(chosen);
     void *copy = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        for (int i = 1; i < tabs->TabCount(); ++i)
-            if (tabs->TabObjectHandle(i) != designer->DataSourceHandle())
-                copy = tabs->TabObjectHandle(i);
-        return copy && tabs->TabCount() == tabsBefore + 1 && !IsCriticalThreadOpen(workspace);
-    }));
+    ASSERT_NO_FATAL_FAILURE(duplicateThroughTabMenu(designer, copy));
+    ASSERT_EQ(tabs->TabCount(), tabsBefore + 1);
 
     QTest::keyClick(workspace, Qt::Key_Z, Qt::ControlModifier);
     EXPECT_TRUE(waitUntil([&] { return tabs->IndexOfObjectTab(copy) < 0 && !IsCriticalThreadOpen(workspace); }))
@@ -243,4 +230,63 @@ TEST_F(DataSourceUndoRedoTest, CtrlZOfARenameNamesTheTabAndTheListAgain)
     ASSERT_TRUE(waitUntil([&] { return workspace->menuBar()->isEnabled(); }));
     QTest::keyClick(workspace, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_TRUE(namedEverywhere(QStringLiteral("Orders Renamed")));
+}
+
+// Once Ctrl+Z of a duplicate has ended, the object list's kind buttons (All,
+// Data Source, Chart, Dashboard, Parameter) take input again and are drawn
+// so, not in the greyed colour of the time the window was busy.
+TEST_F(DataSourceUndoRedoTest, TheListsKindButtonsAreDrawnLiveAfterCtrlZOfADuplicate)
+{
+    TChartsDataSourceDesignForm *designer = openSalesOrders();
+    ASSERT_NE(designer, nullptr);
+    void *copy = nullptr;
+    ASSERT_NO_FATAL_FAILURE(duplicateThroughTabMenu(designer, copy));
+    TWorkspaceObjectListFrame *list = workspace->ObjectListFrame();
+    const QColor live = list->palette().color(QPalette::Active, QPalette::WindowText);
+    const QColor greyed = list->palette().color(QPalette::Disabled, QPalette::WindowText);
+    ASSERT_NE(live, greyed);
+
+    QTest::keyClick(workspace, Qt::Key_Z, Qt::ControlModifier);
+    ASSERT_TRUE(waitUntil([&] {
+        return list->FindObject(copy) == nullptr && !IsCriticalThreadOpen(workspace) && list->isEnabled();
+    }));
+    waitUntil([] { return false; }, 500);
+    for (const TFilterButton kind : {TFilterButton::All, TFilterButton::DataSource, TFilterButton::Chart,
+                                     TFilterButton::Dashboard, TFilterButton::Parameter}) {
+        QToolButton *button = list->FilterButton(kind);
+        ASSERT_NE(button, nullptr);
+        EXPECT_TRUE(button->isEnabled());
+        EXPECT_NE(button->palette().color(QPalette::Active, QPalette::ButtonText), greyed) << button->text().toStdString();
+    }
+}
+
+// Records per page typed and entered in the preview's page settings: the
+// box's text is in force, so Ctrl+Z pressed there undoes the workspace's
+// last step (the Apply of the filter), as it does anywhere in the designer.
+TEST_F(DataSourceUndoRedoTest, CtrlZInTheRecordsPerPageBoxUndoesTheLastStep)
+{
+    TChartsDataSourceDesignForm *designer = nullptr;
+    qint32 all = 0, german = 0;
+    ASSERT_NO_FATAL_FAILURE(applyGermanOrders(designer, all, german));
+    TDataEditFrame *viewer = designer->Preview()->DataEditFrame();
+    QTest::mouseClick(viewer->btPageSetting, Qt::LeftButton);
+    QLineEdit *box = viewer->edNoOfRows;
+    ASSERT_TRUE(waitUntil([&] { return box->isVisible() && QApplication::focusWidget() == box; }));
+    const qint32 perPage = (german + 1) / 2;
+    box->selectAll();
+    QTest::keyClicks(box, QString::number(perPage));
+    QTest::keyClick(box, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return shownRows(designer) == perPage && settled(designer); }));
+    // "Total Records: n", the count of all rows the filter lets through.
+    QLabel *total = designer->StatusBarPanels()->Panel(2);
+    const auto totalRecords = [&] { return total->text().section(QLatin1Char(':'), -1).trimmed().toInt(); };
+    ASSERT_TRUE(waitUntil([&] { return totalRecords() == german; })) << total->text().toStdString();
+    box->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == box; }));
+
+    // Without the German filter there are more rows than a page shows.
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] { return totalRecords() >= all && settled(designer); }, 8000))
+        << total->text().toStdString();
+    EXPECT_EQ(box->text(), QString::number(perPage));
 }

@@ -961,36 +961,7 @@ TEST_F(DeadCommandsTest, TheTabPopupsCommandsActOnTheRightClickedTab)
         return openDesigner(TChartsObjectKind::Chart) && openDesigner(TChartsObjectKind::Dashboard) &&
                tabs->TabCount() == 3;
     };
-    // Right-clicks the tab and clicks the command's entry in the menu that
-    // opens; false when the entry is not there or is off.
-    const auto choose = [&](int tab, const char *command) {
-        TZelmoraRkSmartTabs *bar = tabs->TabBar();
-        const QPoint at = bar->tabRect(tab).center();
-        bool chosen = false;
-        // The menu's own loop runs the look for it.
-        QTimer look;
-        look.setInterval(20);
-        QObject::connect(&look, &QTimer::timeout, bar, [&] {
-            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-            if (!menu || !menu->isVisible())
-                return;
-            look.stop();
-            for (QAction *action : menu->actions())
-                if (action->objectName() == QLatin1String(command) && action->isEnabled() && action->isVisible()) {
-                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
-                    chosen = true;
-                    break;
-                }
-            if (!chosen || menu->isVisible())
-                menu->close();
-        });
-        look.start();
-        QContextMenuEvent click(QContextMenuEvent::Mouse, at, bar->mapToGlobal(at));
-        QApplication::sendEvent(bar, &click);
-        look.stop();
-        QApplication::processEvents();
-        return chosen;
-    };
+    const auto choose = [&](int tab, const char *command) { return chooseFromTabMenu(tab, command); };
     // The tabs' objects after the command, by the tab they had before.
     const auto tabObjects = [&] {
         QList<void *> handles;

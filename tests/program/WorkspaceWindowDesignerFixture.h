@@ -15,6 +15,7 @@
 #include "WorkspaceDesignerTabs.h"
 #include "WorkspaceObjectList.h"
 #include "WorkspaceObjectOperations.h"
+#include "ZelmoraRkSmartTabs.h"
 #include "ZelmoraThreadCenter.h"
 #include "libkor.h"
 #include "libmeru.h"
@@ -22,7 +23,11 @@
 #include "libtarn.h"
 #include "libzdrawing.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTimer>
 #include <QLineEdit>
 #include <QStringList>
 #include <QTest>
@@ -96,6 +101,38 @@ protected:
             const TChartsListObject *listed = list->FindObject(handle);
             return listed && listed->Name == name && !IsCriticalThreadOpen(workspace);
         }));
+    }
+
+    // Right-clicks the designer tab and clicks the command's entry in the
+    // menu that opens; false when the entry is not there or is off.
+    bool chooseFromTabMenu(int tab, const char *command)
+    {
+        TZelmoraRkSmartTabs *bar = workspace->DesignerTabs()->TabBar();
+        const QPoint at = bar->tabRect(tab).center();
+        bool chosen = false;
+        // The menu's own loop runs the look for it.
+        QTimer look;
+        look.setInterval(20);
+        QObject::connect(&look, &QTimer::timeout, bar, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu || !menu->isVisible())
+                return;
+            look.stop();
+            for (QAction *action : menu->actions())
+                if (action->objectName() == QLatin1String(command) && action->isEnabled() && action->isVisible()) {
+                    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                    chosen = true;
+                    break;
+                }
+            if (!chosen || menu->isVisible())
+                menu->close();
+        });
+        look.start();
+        QContextMenuEvent click(QContextMenuEvent::Mouse, at, bar->mapToGlobal(at));
+        QApplication::sendEvent(bar, &click);
+        look.stop();
+        QApplication::processEvents();
+        return chosen;
     }
 
     void SetUp() override

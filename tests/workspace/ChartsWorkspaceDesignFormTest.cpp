@@ -13,6 +13,7 @@
 #include "WorkspaceActions.h"
 #include "WorkspaceObjectList.h"
 #include "ZelmoraColorButton.h"
+#include "ZelmoraRoutines_LibKor.h"
 #include "libkor.h"
 
 #include <QApplication>
@@ -83,6 +84,41 @@ TEST_F(WorkspaceWindowTest, TheSampleWorkspaceCommandOpensTheSampleInTheStartScr
     EXPECT_EQ(CurrentWorkspaceDesignForm(), window) << "no further window";
     EXPECT_NE(window->FormServiceHandle(), nullptr);
     EXPECT_EQ(errorCount(), 0u);
+}
+
+// The user deletes the sample's connection, closes the workspace and asks
+// for the sample again from the Help menu: it opens once more, over its
+// sample connection again, with no error shown.
+TEST_F(WorkspaceWindowTest, TheSampleWorkspaceOpensAgainAfterItsConnectionWasDeleted)
+{
+    TChartsWorkspaceDesignForm *window = startScreenWindow();
+    QAction *sample = window->WorkspaceActions()->Action(QStringLiteral("acOpenSampleWorkspace"));
+    sample->trigger();
+    ASSERT_TRUE(waitUntil([&] { return prepared(window); }));
+    const auto sampleServer = [&]() -> void * {
+        void *service = window->FormServiceHandle();
+        if (!service || facade.chartsWorkspaceFormObtainNumberOfDataSources(service, true) < 1)
+            return nullptr;
+        void *dataSource = facade.chartsWorkspaceFormObtainDataSource(service, 0, true);
+        return facade.chartsWorkspaceFormObtainSourceServer(service, dataSource, 0);
+    };
+    void *server = sampleServer();
+    ASSERT_NE(server, nullptr);
+    ASSERT_TRUE(facade.deleteObject(server, false, libkorInterface::TCMForeignKeyChecksType(0)));
+
+    QAction *close = window->WorkspaceActions()->Action(QStringLiteral("acCloseWorkspace"));
+    ASSERT_TRUE(close->isEnabled());
+    close->trigger();
+    ASSERT_TRUE(waitUntil([&] { return window->IsStartScreenShown() && !window->PreparingWorkspace(); }));
+    ASSERT_TRUE(waitUntil([&] { return sample->isEnabled(); }));
+
+    sample->trigger();
+    ASSERT_TRUE(waitUntil([&] { return prepared(window); }));
+    EXPECT_TRUE(window->IsSampleWorkspace());
+    EXPECT_EQ(errorCount(), 0u);
+    void *again = sampleServer();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(ObtainObjectName(again, true), QStringLiteral("Zelmora Sample"));
 }
 
 TEST_F(WorkspaceWindowTest, ASecondSampleRequestActivatesTheWindowThatShowsIt)

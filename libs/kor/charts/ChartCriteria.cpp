@@ -395,7 +395,7 @@ std::optional<std::string> listReason(Service &ws, void *list)
         return std::nullopt;
     FieldTypes fields;
     if (which == ChartProp::Filters) {
-        addFields(fields, charts::ops::dataSourceFieldList(ws, charts::ops::chartDataSource(ws, chart)));
+        addFields(fields, charts::ops::dataSourceFieldList(ws, charts::ops::chartDataSource(ws, chart), true));
     } else {
         addFields(fields, charts::ops::chartKeyFieldList(ws, chart));
         addFields(fields, charts::ops::aggregatedFieldList(ws, chart));

@@ -291,12 +291,13 @@ std::optional<std::vector<std::int32_t>> supportedChartTypes(Service &ws, void *
     return types;
 }
 
-std::vector<NamedField> dataSourceFieldList(Service &ws, void *dataSource)
+std::vector<NamedField> dataSourceFieldList(Service &ws, void *dataSource, bool rowsOnly)
 {
     std::vector<NamedField> result;
     if (!ws.dataSource(dataSource))
         return result;
-    for (void *field : dataSourceFields(ws, dataSource, ChartsFieldSortTypeDefault)) {
+    for (void *field : rowsOnly ? chartableDataSourceFields(ws, dataSource, ChartsFieldSortTypeDefault)
+                                : dataSourceFields(ws, dataSource, ChartsFieldSortTypeDefault)) {
         if (const std::optional<SourceField> source = sourceFieldOf(ws, dataSource, field))
             result.push_back({source->displayName, source->fieldType, {}});
     }
@@ -305,13 +306,31 @@ std::vector<NamedField> dataSourceFieldList(Service &ws, void *dataSource)
 
 namespace {
 
+// The identities of the data source's fields that its applied projection
+// leaves out of the rows.
+std::vector<std::string> leftOutFieldUuids(Service &ws, void *dataSource)
+{
+    const std::vector<void *> all = dataSourceFields(ws, dataSource, ChartsFieldSortTypeDefault);
+    const std::vector<void *> kept = chartableDataSourceFields(ws, dataSource, ChartsFieldSortTypeDefault);
+    std::vector<std::string> uuids;
+    for (void *field : all) {
+        if (std::find(kept.begin(), kept.end(), field) != kept.end())
+            continue;
+        if (const std::optional<SourceField> source = sourceFieldOf(ws, dataSource, field); source && !source->uuid.empty())
+            uuids.push_back(source->uuid);
+    }
+    return uuids;
+}
+
 // Each field of the chart's wells with the well it is in, under the store's
-// read lock; nothing for an object that is no chart.
+// read lock, but those whose column the data source's rows no longer hold;
+// nothing for an object that is no chart.
 void forEachWellField(Service &ws, void *chart, const std::function<void(const WellSpec &, const KorObject &)> &visit)
 {
     KorObject *object = preparedChart(ws, chart);
     if (!object)
         return;
+    const std::vector<std::string> leftOut = leftOutFieldUuids(ws, chartDataSource(ws, chart));
     auto locker = reading();
     const std::int32_t type = chartTypeOf(*object);
     ObjectElements *metrics = metricsOf(*object);
@@ -320,8 +339,11 @@ void forEachWellField(Service &ws, void *chart, const std::function<void(const W
         const ObjectElements *fields = fieldsOf(*(*metrics)[m]);
         if (!spec || !fields)
             continue;
-        for (const auto &field : *fields)
-            visit(*spec, *field);
+        for (const auto &field : *fields) {
+            const std::string uuid = textValue(*field, ChartFieldProp::FieldUUID);
+            if (std::find(leftOut.begin(), leftOut.end(), uuid) == leftOut.end())
+                visit(*spec, *field);
+        }
     }
 }
 

@@ -33,7 +33,9 @@ struct NamedField {
     std::uint32_t fieldType = 0;
     std::string subInfo;
 };
-std::vector<NamedField> dataSourceFieldList(Service &ws, void *dataSource);
+// The data source's fields; with rowsOnly only those its rows hold (what
+// its applied projection keeps), the fields a chart of it can name.
+std::vector<NamedField> dataSourceFieldList(Service &ws, void *dataSource, bool rowsOnly = false);
 // The chart's measure fields by their aggregated names ("Sum(Orders.Amount)").
 std::vector<NamedField> aggregatedFieldList(Service &ws, void *chart);
 // The chart's own unaggregated fields by the names of their result columns:

@@ -144,7 +144,7 @@ extern "C" void kor_chartsWorkspaceFormObtainAllFieldsForChartFilters(void *cont
                                                                       void **names, void **types)
 {
     const auto ws = workspace(context, formService);
-    giveFieldLists(ws ? chartops::dataSourceFieldList(*ws, chartops::chartDataSource(*ws, chart))
+    giveFieldLists(ws ? chartops::dataSourceFieldList(*ws, chartops::chartDataSource(*ws, chart), true)
                       : std::vector<chartops::NamedField>(),
                    names, types, nullptr);
 }

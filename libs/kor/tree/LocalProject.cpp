@@ -155,6 +155,25 @@ bool setDocumentsFolder(const void *context, const std::string &folder, std::str
     return true;
 }
 
+bool restoreEmbeddedDefault(const void *context)
+{
+    KorObject *product = productContextOf(context);
+    KorObject *project = localProjectOf(context);
+    if (!product || !project)
+        return false;
+    std::string documents;
+    {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        if (product->properties().find(ContextProp::DocumentsFolder))
+            documents = textOf(*product, ContextProp::DocumentsFolder);
+    }
+    if (documents.empty())
+        return false;
+    std::lock_guard top(topLock());
+    addEmbeddedDefault(context, *project, sampleDatabasePath(documents));
+    return true;
+}
+
 void prepareEmbeddedDefault(KorObject *server)
 {
     std::string path;

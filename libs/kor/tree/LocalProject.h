@@ -38,6 +38,11 @@ std::string productFolderOf(const void *context);
 // The sample database's path for a documents folder.
 std::string sampleDatabasePath(const std::string &documentsFolder);
 
+// Gives the local project its embedded default connection again when the
+// user deleted it (the next start would); false while the documents folder
+// is not known, when there is no sample database to connect to.
+bool restoreEmbeddedDefault(const void *context);
+
 // Before a connection opens: the embedded default connection makes its
 // sample database again when the file has gone.
 void prepareEmbeddedDefault(KorObject *server);

@@ -303,7 +303,11 @@ bool writeSampleWorkspace(const std::string &path, std::string &error)
 void prepareSampleFileSource(Service &ws)
 {
     const std::shared_ptr<forms::FormService> service = ws.formService();
-    const std::string database = sampleDatabaseOf(ws);
+    std::string database = sampleDatabaseOf(ws);
+    // The user may have deleted the sample's connection in this run; the
+    // sample asks for it, so it comes back as it would at the next start.
+    if (database.empty() && dbtree::restoreEmbeddedDefault(ws.context()))
+        database = sampleDatabaseOf(ws);
     if (!service || database.empty()) {
         forms::showError("The sample workspace needs the sample database, and the documents folder is not known.");
         return;
