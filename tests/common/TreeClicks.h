@@ -1,7 +1,9 @@
 // Clicks on the items of a tree as a user makes them. A double click on an
 // item where the tree shows it: a click, then the second press as the double
 // click, and its release. The tree scrolls to the item first, opening its
-// parents.
+// parents. Like a user, a click waits while the tree is greyed out (a
+// designer disables its source tree while its preview reads, and a click
+// then does nothing).
 #pragma once
 
 #include <QApplication>
@@ -14,11 +16,18 @@
 
 namespace treeclicks {
 
+// Until the tree takes clicks again; false when it stays disabled.
+inline bool WaitUntilEnabled(QTreeWidget *tree)
+{
+    return QTest::qWaitFor([tree] { return tree->isEnabled(); }, 20000);
+}
+
 inline void DoubleClickItem(QTreeWidgetItem *item)
 {
     ASSERT_NE(item, nullptr);
     QTreeWidget *tree = item->treeWidget();
     ASSERT_NE(tree, nullptr);
+    ASSERT_TRUE(WaitUntilEnabled(tree)) << "the tree stays disabled";
     tree->scrollToItem(item);
     const QRect shown = tree->visualItemRect(item);
     ASSERT_TRUE(tree->isVisible() && shown.isValid()) << item->text(0).toStdString() << " is not shown";
@@ -50,6 +59,7 @@ inline void CloseMenus()
 // again, so that its entries keep the state it gave them.
 inline void RightClickItem(QTreeWidget *tree, QTreeWidgetItem *item)
 {
+    ASSERT_TRUE(WaitUntilEnabled(tree)) << "the tree stays disabled";
     if (item)
         tree->scrollToItem(item);
     SendRightClick(tree->viewport(),

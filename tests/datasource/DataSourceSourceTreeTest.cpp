@@ -11,6 +11,7 @@
 #include "CMHolder.h"
 #include "ChartsSelectConnectionDialog.h"
 #include "ChartsDataSourcePreviewDataForm.h"
+#include "DataSourcePreview.h"
 #include "ResourcePictures.h"
 #include "SearchBar2Frame.h"
 #include "SearchBar2HandlerForDataEdit.h"
@@ -101,11 +102,16 @@ protected:
         form->PrepareShow(nullptr, nullptr, dataSource, service, workspace->ChartsHandle());
         return form;
     }
-    // A designer whose design is open and whose sample connection is listed.
+    // A designer whose design is open, whose sample connection is listed
+    // and whose first preview read has ended: the tree is disabled while
+    // the read runs, and takes no click, key or hover until then.
     TChartsDataSourceDesignForm *openDesigner()
     {
         TChartsDataSourceDesignForm *form = newDesigner();
-        EXPECT_TRUE(waitUntil([&] { return !form->IsPreparing() && sampleServer(form); }));
+        EXPECT_TRUE(waitUntil([&] {
+            return !form->IsPreparing() && sampleServer(form) && form->Preview()->IsRefreshEnded() &&
+                   form->SourceTree()->isEnabled();
+        }));
         return form;
     }
     // Until no thread of the program runs and what they queued has run.
