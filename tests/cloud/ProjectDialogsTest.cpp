@@ -96,10 +96,14 @@ protected:
         dialog->show();
         EXPECT_TRUE(waitUntil([&] { return dialog->btAddMembers->isEnabled(); }));
         // The members come by a fetch of their own, and a row added to the
-        // shown list is shown by a request of its own after it.
+        // shown list is shown by a request of its own after it; so is the
+        // room of the loading line, hidden at the end, given to the rows: the
+        // list stands as the user sees it once the first row follows the
+        // count line.
         EXPECT_TRUE(waitUntil([&] {
             return dialog->FTotalMemberLabel->isVisible() && dialog->RowCount() > 0 &&
-                   dialog->RowName(dialog->RowCount() - 1)->isVisible();
+                   dialog->RowName(dialog->RowCount() - 1)->isVisible() &&
+                   dialog->RowName(0)->parentWidget()->y() == dialog->FTotalMemberLabel->geometry().bottom() + 1;
         }));
         return dialog;
     }

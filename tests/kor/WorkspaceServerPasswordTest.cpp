@@ -4,13 +4,17 @@
 // password, and fails cleanly when the prompt is cancelled.
 #include "ChartsWorkspaceTestSupport.h"
 #include "SqlDialectTestSupport.h"
+#include "LoopbackListener.h"
 #include "TdsStandIn.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -96,6 +100,158 @@ ZBool answerPrompt(void *generalInfo, void *passwordInfos)
         *save = true;
     if (prompt->untickSave && save)
         *save = false;
+    return 1;
+}
+
+// A relay in front of a server that, once told to, holds back the server's
+// answers on the next connection the client speaks on (a mere reachability
+// probe says nothing) until released: that open waits for its answer while
+// the others go on.
+class HoldingRelay
+{
+public:
+    HoldingRelay(const std::string &host, int upstreamPort) : m_host(host), m_upstream(upstreamPort)
+    {
+        m_listener = zelmora_test::openLoopbackListener(m_port);
+        if (m_listener >= 0)
+            m_loop = std::thread([this] { zelmora_test::acceptClients(m_listener, m_stop, [this](int client) { serve(client); }); });
+    }
+    ~HoldingRelay()
+    {
+        release();
+        m_stop = true;
+        if (m_loop.joinable())
+            m_loop.join();
+        if (m_listener >= 0)
+            ::close(m_listener);
+    }
+    int port() const { return m_port; }
+    void holdNext()
+    {
+        std::lock_guard locker(m_lock);
+        m_armed = true;
+    }
+    bool waitUntilHolding()
+    {
+        std::unique_lock locker(m_lock);
+        return m_changed.wait_for(locker, std::chrono::seconds(20), [this] { return m_holding; });
+    }
+    void release()
+    {
+        std::lock_guard locker(m_lock);
+        m_released = true;
+        m_changed.notify_all();
+    }
+
+private:
+    void serve(int client)
+    {
+        const int server = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(std::uint16_t(m_upstream));
+        ::inet_pton(AF_INET, m_host.c_str(), &address.sin_addr);
+        if (server < 0 || ::connect(server, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0) {
+            if (server >= 0)
+                ::close(server);
+            return;
+        }
+        bool held = false; // decided before the client's first words reach the server
+        std::thread toServer([&] { pump(client, server, &held, true); });
+        pump(server, client, &held, false);
+        toServer.join();
+        ::close(server);
+    }
+    void pump(int from, int to, bool *held, bool fromClient)
+    {
+        char buffer[16384];
+        bool first = true;
+        for (;;) {
+            const ssize_t got = ::recv(from, buffer, sizeof buffer, 0);
+            if (got <= 0)
+                break;
+            {
+                std::unique_lock locker(m_lock);
+                if (fromClient && std::exchange(first, false) && std::exchange(m_armed, false)) {
+                    *held = m_holding = true;
+                    m_changed.notify_all();
+                }
+                if (!fromClient && *held)
+                    m_changed.wait(locker, [this] { return m_released; });
+            }
+            ssize_t sent = 0;
+            while (sent < got) {
+                const ssize_t now = ::send(to, buffer + sent, std::size_t(got - sent), MSG_NOSIGNAL);
+                if (now <= 0)
+                    break;
+                sent += now;
+            }
+            if (sent < got)
+                break;
+        }
+        ::shutdown(to, SHUT_RDWR);
+        ::shutdown(from, SHUT_RDWR);
+    }
+
+    std::string m_host;
+    int m_upstream = 0;
+    int m_port = 0;
+    int m_listener = -1;
+    std::atomic<bool> m_stop{false};
+    std::thread m_loop;
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    bool m_armed = false, m_holding = false, m_released = false;
+};
+
+// Two opens of one connection at once, as a designer's preview read and its
+// source tree's open: the read asks first; the open, begun meanwhile, asks
+// too, and its answer from the server is held back. The read's password is
+// refused and the right one typed at its next prompt; only then does the
+// held open hear the refusal of the wrong one it was given.
+struct Overlap {
+    std::mutex lock;
+    int asked = 0;
+    std::string wrong, right;
+    HoldingRelay *relay = nullptr;
+    TCCZelmora *facade = nullptr;
+    void *service = nullptr, *source = nullptr, *connection = nullptr;
+    std::thread opener;
+    std::atomic<bool> openerDone{false}, opened{false};
+};
+Overlap *overlap = nullptr;
+
+ZBool answerOverlapping(void *, void *passwordInfos)
+{
+    int call = 0;
+    {
+        std::lock_guard locker(overlap->lock);
+        call = ++overlap->asked;
+    }
+    std::string answer;
+    if (call == 1) {
+        overlap->opener = std::thread([] {
+            overlap->opened = overlap->facade->chartsWorkspaceFormOpenServer(
+                overlap->service, overlap->source, overlap->connection, false);
+            overlap->openerDone = true;
+        });
+        if (!overlap->relay->waitUntilHolding())
+            return 0;
+        answer = overlap->wrong;
+    } else if (call == 2) {
+        overlap->relay->holdNext();
+        answer = overlap->wrong;
+    } else if (call == 3) {
+        answer = overlap->right;
+    } else {
+        return 0; // asked once more than the user typed for
+    }
+    if (requestCount(passwordInfos) != 1)
+        return 0;
+    auto *request = static_cast<STAskPasswordDialogPasswordInfo *>(kor::handleVectorItem(passwordInfos, 0));
+    if (!request->passwordValue)
+        return 0;
+    std::strncpy(const_cast<char *>(request->passwordValue), answer.c_str(), AskPasswordValueCapacity - 1);
     return 1;
 }
 
@@ -534,6 +690,55 @@ TEST_P(WorkspaceServerPasswordTest, ASourceWhoseTunnelIsRefusedBeforeItOpensOffe
     ASSERT_EQ(actions.size(), 1u);
     EXPECT_EQ(readString(actions.front(), ActionDescription), "Retry");
     settle(service);
+}
+
+TEST_P(WorkspaceServerPasswordTest, ARefusalHeardLateDropsNoPasswordTypedSinceForAnotherOpen)
+{
+    // The other drivers here open one connection at a time, so that a held
+    // one would hold the other open too.
+    if (GetParam().connType != ccPGSQL)
+        GTEST_SKIP() << "needs two opens side by side";
+    HoldingRelay relay(server->host, server->port);
+    ASSERT_GT(relay.port(), 0);
+    kordrivers_test::TestServer relayed = *server;
+    relayed.port = relay.port();
+    void *own = serverConnection(GetParam(), relayed, "relayed", "");
+    ASSERT_NE(own, nullptr);
+    writeBool(readObject(own, ServerSettings), GetParam().savePassword, false);
+    void *made = nullptr;
+    void *diagram = nullptr;
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddDataSourceWithLinkServers(service, QStringLiteral("Relayed"), {own}, made,
+                                                                       diagram));
+    ASSERT_TRUE(facade.chartsWorkspaceFormAddJoinTreeQueryNode(service, made, own, QStringLiteral("Q"),
+                                                               QStringLiteral("SELECT 7 AS seven")));
+    writeBool(made, PasswordPreviewUseLimit, false);
+    ASSERT_TRUE(facade.chartsWorkspaceFormCloseServer(service, own)); // and what was typed for it goes
+
+    Overlap state;
+    state.wrong = "not-" + server->password;
+    state.right = server->password;
+    state.relay = &relay;
+    state.facade = &facade;
+    state.service = service;
+    state.source = made;
+    state.connection = own;
+    overlap = &state;
+    facade.chartsWorkspaceFormSetAskPasswordCallbackFunc(service, &answerOverlapping);
+    void *read = refreshed(service, made);
+    relay.release();
+    std::mutex waiting;
+    std::condition_variable never;
+    std::unique_lock locker(waiting);
+    const bool ended = waitServingMainThread(locker, never, std::chrono::seconds(30), [&] { return state.openerDone.load(); });
+    locker.unlock();
+    if (state.opener.joinable())
+        state.opener.join();
+    overlap = nullptr;
+    ASSERT_NE(read, nullptr) << readString(made, PasswordRefreshError);
+    EXPECT_EQ(rows(read), (Rows{{"7"}}));
+    ASSERT_TRUE(ended);
+    EXPECT_TRUE(state.opened) << errorsText();
+    EXPECT_EQ(state.asked, 3) << "the password typed at the read's second prompt was asked for again";
 }
 
 INSTANTIATE_TEST_SUITE_P(Systems, WorkspaceServerPasswordTest, ::testing::ValuesIn(Systems),

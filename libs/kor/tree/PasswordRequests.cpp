@@ -763,6 +763,21 @@ std::vector<std::pair<TypedKey, std::string>> unsavedSecretsOf(const void *setti
     return found;
 }
 
+// The secret of this kind that settings were opened with.
+const std::string &secretOpenedWith(const drivers::ConnectionSettings &settings, SecretKind kind)
+{
+    switch (kind) {
+    case SecretKind::SSHPassword:
+        return settings.ssh.password;
+    case SecretKind::SSHPassphrase:
+        return settings.ssh.passphrase;
+    case SecretKind::SQLiteKey:
+        return settings.encryptionKey;
+    default:
+        return settings.password;
+    }
+}
+
 } // namespace
 
 void forgetTypedSecretsOf(void *server, const drivers::ConnectionSettings &settings)
@@ -823,6 +838,14 @@ void noteOpenOutcome(const void *settingsObject, const drivers::ConnectionSettin
                                           ? TypedKey{SecretKind::SQLiteKey, settings.database, 0, std::string()}
                                           : TypedKey{SecretKind::Login, settings.host, settings.port, settings.user});
             for (const TypedKey &key : refusedKeys) {
+                // Another open of the account (a preview read beside the
+                // tree's open, say) may have had the refused secret typed
+                // again while this one was still waiting for its answer:
+                // the refusal was of the secret it replaced, and the new one
+                // serves; dropping it would ask the user once more.
+                if (const auto typed = kept.byAccount.find(key);
+                    typed != kept.byAccount.end() && typed->second.password != secretOpenedWith(settings, key.kind))
+                    continue;
                 kept.byAccount.erase(key);
                 kept.pending.erase({settingsObject, key.kind});
                 if (!live.expired())
