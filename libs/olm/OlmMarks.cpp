@@ -5,6 +5,9 @@
 
 #include <Qsci/qscilexer.h>
 
+#include <QCoreApplication>
+#include <QPalette>
+
 namespace olm {
 
 namespace {
@@ -100,6 +103,24 @@ void Editor::applyColors()
         window->setSelectionBackgroundColor(dark ? QColor(38, 79, 120) : QColor(173, 214, 255));
         window->setSelectionForegroundColor(dark ? QColor(255, 255, 255) : QColor(0, 0, 0));
         window->resetSelectionForegroundColor();
+        // Disabled, the editor paints its text in the palette's disabled
+        // colours: they keep the background, only the text is dimmed, so
+        // that a dark editor does not turn light while it waits.
+        QPalette palette = window->palette();
+        const QColor text = fallback.isValid() ? fallback : palette.color(QPalette::Active, QPalette::Text);
+        const auto halfway = [&](double a, double b) { return (a + b) / 2; };
+        const QColor dimmed = QColor::fromRgbF(float(halfway(text.redF(), background.redF())),
+                                               float(halfway(text.greenF(), background.greenF())),
+                                               float(halfway(text.blueF(), background.blueF())));
+        palette.setColor(QPalette::Disabled, QPalette::Base, background);
+        palette.setColor(QPalette::Disabled, QPalette::Window, background);
+        palette.setColor(QPalette::Disabled, QPalette::Text, dimmed);
+        window->setPalette(palette);
+        if (!window->isEnabled()) {
+            // Repaint the styles of the disabled state in the new colours.
+            QEvent change(QEvent::EnabledChange);
+            QCoreApplication::sendEvent(window, &change);
+        }
     }
 }
 

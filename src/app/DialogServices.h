@@ -45,7 +45,10 @@ const TDialogServices &DialogServices();
 
 // Shows dialog modally and answers its result (QDialog::exec()), or, while a
 // hook is set, hands the dialog to the hook in place of exec() and answers
-// what the hook answers. Main thread only.
+// what the hook answers. Afterwards the window that was active when it was
+// asked (else the dialog's parent window) is active again with the control
+// that had the keyboard, unless the answer made another window active.
+// Main thread only.
 using ModalDialogHook = std::function<int(QDialog &dialog)>;
 int ExecModalDialog(QDialog &dialog);
 // Sets the hook (tests); an empty hook restores exec(). Returns the old one.

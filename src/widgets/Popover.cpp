@@ -301,7 +301,13 @@ void TPopover::Popup()
         QWidget *top = GetPopupTopForm();
         QWidget *active = QApplication::activeWindow();
         // The arrow is this popover's own window; a platform may activate it.
-        const bool activeOk = active == this || active == FArrow || active == top || qobject_cast<TPopover *>(active);
+        // A popover that takes the keyboard is where the user works on (its
+        // window is often greyed for it): with no window of the program
+        // active it shows all the same, as it stays when the program loses
+        // the keyboard, instead of waiting for a click that activates its
+        // window.
+        const bool activeOk = active == this || active == FArrow || active == top ||
+                              qobject_cast<TPopover *>(active) || (FWantFocus && !active);
         if (!FPopupParent->isVisible() || !top || top->isMinimized() || !top->isVisible() || !activeOk) {
             hide();
             return;
@@ -457,6 +463,8 @@ void TPopover::ShowAtTarget(const QRect &ATargetRect, TPopoverPosition APosition
     UpdatePopoverBounds(ATargetRect, APosition);
     if (!isVisible())
         show();
+    if (FWantFocus && !QApplication::activeWindow())
+        activateWindow();
     if (FArrow->Direction != poadNone && !FArrow->isVisible())
         FArrow->show();
     RaiseBoth();

@@ -7,6 +7,7 @@
 #include "AIAssistantChatMessagePanel.h"
 #include "AIAssistantChatSessionPanel.h"
 #include "AIAssistantQueryPanelSQLEditor.h"
+#include "ApplyEditorOptions.h"
 #include "AskAIEditorHost.h"
 #include "BaseForm.h"
 #include "EEAutoCompleteMemo.h"
@@ -1290,6 +1291,70 @@ TEST_F(AIActionSQLEditorWindowTest, AClosedPopoverGivesTheKeyboardBackToTheEdito
         QTest::keyClick(typed, Qt::Key_I, Qt::ControlModifier);
         ASSERT_TRUE(pumpUntil(opened)) << "the window is greyed under a popover that does not show";
     }
+}
+
+// With the keyboard on no window of the program (a closed box may leave it
+// so where no window manager runs), Ctrl+I typed in the editor shows the
+// popover over the window it greys at once and gives it the keyboard,
+// instead of holding it hidden until a click.
+TEST_F(AIActionSQLEditorWindowTest, CtrlIWithNoWindowActiveShowsThePopoverOverTheGreyedWindow)
+{
+    LoadLibolm();
+    EditorWindow window;
+    QWidget *editor = window.memo.EditingWindow();
+    ASSERT_TRUE(pumpUntil([&] { return QApplication::focusWidget() == editor; }));
+    QApplication::setActiveWindow(nullptr);
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    QTest::keyClick(editor, Qt::Key_I, Qt::ControlModifier);
+    ASSERT_TRUE(pumpUntil([&] { return !window.button->isEnabled(); })) << "Ctrl+I did not open the popover";
+    TAIAssistantQueryManagerForm *manager = window.host->Manager();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_TRUE(pumpUntil([&] { return manager->isVisible(); }))
+        << "the window is greyed under a popover that does not show";
+    EXPECT_TRUE(pumpUntil([&] { return QApplication::activeWindow() == manager; }));
+}
+
+// Greyed under its popover, an editor of the dark theme keeps its dark
+// background (its text dimmed but readable), and has its colours back once
+// the popover has closed.
+TEST_F(AIActionSQLEditorWindowTest, AGreyedEditorKeepsTheDarkThemesBackground)
+{
+    LoadLibolm();
+    ZelmoraOptions.ZelmoraTheme = themeDark;
+    EditorWindow window;
+    ApplyEditorColorsToMemo(&window.memo);
+    QWidget *editor = window.memo.EditingWindow();
+    ASSERT_TRUE(pumpUntil([&] { return QApplication::focusWidget() == editor; }));
+    const QRgb background = ColorToQColor(ZelmoraOptions.EditorBackgroundColorDark).rgb() & 0xFFFFFF;
+    ASSERT_LT(QColor(background).lightness(), 128);
+    // A blank spot below the one line of text, and whether any pixel of that
+    // line stands out from the background.
+    const auto look = [&](bool &textShows) {
+        QCoreApplication::processEvents();
+        const QImage shot = editor->grab().toImage();
+        textShows = false;
+        const int lineHeight = qMax(8, editor->fontMetrics().height());
+        for (int y = 0; y < lineHeight && !textShows; ++y)
+            for (int x = editor->width() / 8; x < editor->width() / 2 && !textShows; ++x) {
+                const QColor pixel(shot.pixel(x, y));
+                textShows = qAbs(pixel.lightness() - QColor(background).lightness()) > 40;
+            }
+        return shot.pixel(editor->width() * 2 / 3, editor->height() / 2) & 0xFFFFFF;
+    };
+    bool textShows = false;
+    ASSERT_EQ(look(textShows), background);
+    QTest::keyClick(editor, Qt::Key_I, Qt::ControlModifier);
+    TAIAssistantQueryManagerForm *manager = nullptr;
+    ASSERT_TRUE(pumpUntil([&] {
+        manager = window.host->Manager();
+        return manager && manager->isVisible() && !editor->isEnabled();
+    }));
+    EXPECT_EQ(look(textShows), background) << "the greyed editor turned light";
+    EXPECT_TRUE(textShows) << "the greyed editor's text is gone";
+    QTest::mouseClick(manager->btClose, Qt::LeftButton);
+    ASSERT_TRUE(pumpUntil([&] { return !manager->isVisible() && editor->isEnabled(); }));
+    EXPECT_EQ(look(textShows), background);
+    EXPECT_TRUE(textShows);
 }
 
 // Taken away by another tab and shown again on the way back, the popover
