@@ -553,10 +553,15 @@ void TZelmoraSyncManageProjectMembersForm::UpdateMemberView()
     BeginUpdateView();
     if (FMode == fmEdit) {
         FMode = fmDefault;
-        btAddMembers->setEnabled(CanModifyMembers());
         btApply->hide();
         btClose->setText(Localization::rsProjClose);
     }
+    // The user's own rights may have changed with the list (after a change
+    // sent, the processing state puts back what was enabled before it): who
+    // may no longer modify the members cannot invite either. While the list
+    // is still loading, its end decides.
+    if (!FLoadingTimer.isActive())
+        btAddMembers->setEnabled(CanModifyMembers());
     while (FRows.size() < FMemberInfoList.size())
         AddMemberRow();
     while (FRows.size() > FMemberInfoList.size())
@@ -581,7 +586,6 @@ void TZelmoraSyncManageProjectMembersForm::UpdateMemberView()
         row.userID->setText(record.isUserInfoFetched ? record.userID : record.userUUID);
         row.userID->setEnabled(true);
         SelectRights(row.rights, record.rights);
-        const bool own = !FUserUUID.isEmpty() && record.userUUID == FUserUUID;
         row.remove->SetChecked(false);
         if (record.rights == CloudProjectRightsFull) {
             row.rights->setEnabled(false);
@@ -600,7 +604,7 @@ void TZelmoraSyncManageProjectMembersForm::UpdateMemberView()
         } else {
             row.rights->show();
             row.rights->setEnabled(canModify);
-            row.remove->setEnabled(canModify || own);
+            row.remove->setEnabled(MayRemove(record));
             row.remove->show();
         }
     }
@@ -624,10 +628,18 @@ void TZelmoraSyncManageProjectMembersForm::UpdateMemberAvatars(const QStringList
 
 void TZelmoraSyncManageProjectMembersForm::SetMemberRowsEnabled(bool enabled)
 {
+    const bool canModify = CanModifyMembers();
     for (int i = 1; i < FRows.size(); ++i) {
-        FRows[i].rights->setEnabled(enabled && CanModifyMembers());
-        FRows[i].remove->setEnabled(enabled);
+        FRows[i].rights->setEnabled(enabled && canModify);
+        FRows[i].remove->setEnabled(enabled && i < FMemberInfoList.size() && MayRemove(FMemberInfoList[i]));
     }
+}
+
+bool TZelmoraSyncManageProjectMembersForm::MayRemove(const STCloudProjectMemberInfo &record) const
+{
+    // Others are removed by who may modify the members; everyone may leave.
+    const bool own = !FUserUUID.isEmpty() && record.userUUID == FUserUUID;
+    return record.rights != CloudProjectRightsFull && (own || CanModifyMembers());
 }
 
 int TZelmoraSyncManageProjectMembersForm::RowOf(QObject *control) const

@@ -576,6 +576,44 @@ TEST_F(ProjectDialogsTest, APieceHoldingAnAddressIsSentAsTypedAndAFailedAddKeeps
     dialog->Free();
 }
 
+// A member who manages another's project lowers her own rights: from then
+// on she may neither invite nor remove others, only quit, and the invite
+// panel stays shut.
+TEST_F(ProjectDialogsTest, LoweringOnesOwnRightsTakesAwayInvitingAndRemovingOthers)
+{
+    const QString audit = server.addProject(QStringLiteral("Audit"), QStringLiteral("u2"));
+    server.addMember(audit, QStringLiteral("u1"), CloudProjectRightsManage);
+    server.addMember(audit, QStringLiteral("u3"), CloudProjectRightsWrite);
+    ASSERT_TRUE(facade.zelmoraSyncBigSync(cloud, true, false, false, nullptr));
+    void *project = projectNamed(QStringLiteral("Audit"));
+    ASSERT_NE(project, nullptr);
+    TZelmoraSyncManageProjectMembersForm *dialog = openMembers(project);
+    ASSERT_EQ(rowIDs(dialog), (QStringList{QStringLiteral("bob@example.com"), QStringLiteral("ann@example.com"),
+                                           QStringLiteral("cy@example.com")}));
+    ASSERT_TRUE(dialog->RowRemove(2)->isEnabled()) << "a manager may remove Cy";
+
+    QComboBox *own = dialog->RowRights(1);
+    ASSERT_EQ(own->currentText(), QStringLiteral("Can Manage & Edit"));
+    QTest::keyClick(own, Qt::Key_Down);
+    ASSERT_EQ(boxes.size(), 1) << "the change is confirmed first";
+    EXPECT_TRUE(boxes[0].contains(QStringLiteral("Are you sure to change your rights?"))) << boxes[0].toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+        return server.membersOf(audit).value(QStringLiteral("u1")) == CloudProjectRightsWrite &&
+               dialog->btClose->isEnabled() && !dialog->RowRights(2)->isEnabled();
+    }));
+    EXPECT_EQ(own->currentText(), QStringLiteral("Can Edit"));
+    EXPECT_FALSE(dialog->btAddMembers->isEnabled()) << "who may not modify the members cannot invite";
+    EXPECT_FALSE(dialog->RowRemove(2)->isEnabled());
+    EXPECT_TRUE(dialog->RowRemove(1)->isEnabled()) << "quitting stays open";
+
+    QTest::mouseClick(dialog->btAddMembers, Qt::LeftButton);
+    waitUntil([] { return false; }, 300); // the panel would have opened by now
+    EXPECT_EQ(dialog->Mode(), fmDefault);
+    EXPECT_FALSE(dialog->FEEMembersInfoBorder->isVisible());
+    EXPECT_FALSE(dialog->RowRemove(2)->isEnabled());
+    dialog->Free();
+}
+
 // The dialog as it looks: the project's picture on the window, the loading
 // text on the list's colour, the list framed by the active-border colour,
 // no row drawn selected after a click, and the dark theme's grey on the
