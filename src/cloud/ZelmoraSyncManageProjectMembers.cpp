@@ -7,6 +7,7 @@
 #include "CONotificationCenter.h"
 #include "CodeCompletion.h"
 #include "DarkTheme.h"
+#include "DarkThemeControls.h"
 #include "ApplyEditorOptions.h"
 #include "EEMemo.h"
 #include "Localization.h"
@@ -105,16 +106,18 @@ TZelmoraSyncManageProjectMembersForm::TZelmoraSyncManageProjectMembersForm(QWidg
 
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(ScaleValue(8), 0, ScaleValue(8), 0);
-    btAddMembers = new QPushButton(this);
+    // The family's buttons: dark, a disabled one keeps its face and a
+    // readable caption.
+    btAddMembers = new TButton(this);
     btAddMembers->setObjectName(QStringLiteral("btAddMembers"));
     btAddMembers->setFixedWidth(ScaleValue(130));
     cbRights = new QComboBox(this);
     cbRights->setObjectName(QStringLiteral("cbRights"));
     cbRights->setFixedWidth(ScaleValue(150));
     cbRights->installEventFilter(this);
-    btApply = new QPushButton(this);
+    btApply = new TButton(this);
     btApply->setObjectName(QStringLiteral("btApply"));
-    btClose = new QPushButton(this);
+    btClose = new TButton(this);
     btClose->setObjectName(QStringLiteral("btClose"));
     for (QPushButton *button : {btApply, btClose})
         button->setFixedSize(ScaleValue(100), ScaleValue(25));
@@ -506,9 +509,12 @@ void TZelmoraSyncManageProjectMembersForm::AddMemberRow()
     row.remove->SetPanelButtonType(pbtClose);
     row.remove->setFixedSize(ScaleValue(16), ScaleValue(16));
     row.remove->setFocusPolicy(Qt::StrongFocus);
-    row.remove->SetButtonBitmap(DefaultImageList16x16(), 711);
-    row.remove->SetButtonBitmapHot(DefaultImageList16x16(), 715);
-    row.remove->SetButtonBitmapDown(DefaultImageList16x16(), 713);
+    // The light pictures would stand faint on the dark list: there their
+    // dark-theme twins, one index on.
+    const int twin = dark ? 1 : 0;
+    row.remove->SetButtonBitmap(DefaultImageList16x16(), 711 + twin);
+    row.remove->SetButtonBitmapHot(DefaultImageList16x16(), 715 + twin);
+    row.remove->SetButtonBitmapDown(DefaultImageList16x16(), 713 + twin);
     TPanelButton *button = row.remove;
     row.remove->OnButtonUp = [this, button](QObject *) { btRemoveClick(button); };
     if (index == 0)
