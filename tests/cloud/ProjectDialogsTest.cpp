@@ -107,6 +107,18 @@ protected:
         return dialog;
     }
 
+    // A project of Bob's with Ann (the signed-in user) at rights and Cy
+    // editing, as the client lists it after a sync; none when missing.
+    void *sharedWithAnn(const QString &name, TCMCloudProjectRights rights)
+    {
+        const QString uuid = server.addProject(name, QStringLiteral("u2"));
+        server.addMember(uuid, QStringLiteral("u1"), rights);
+        server.addMember(uuid, QStringLiteral("u3"), CloudProjectRightsWrite);
+        if (!facade.zelmoraSyncBigSync(cloud, true, false, false, nullptr))
+            return nullptr;
+        return projectNamed(name);
+    }
+
     QStringList rowIDs(TZelmoraSyncManageProjectMembersForm *dialog)
     {
         QStringList ids;
@@ -584,12 +596,9 @@ TEST_F(ProjectDialogsTest, APieceHoldingAnAddressIsSentAsTypedAndAFailedAddKeeps
 // panel stays shut.
 TEST_F(ProjectDialogsTest, LoweringOnesOwnRightsTakesAwayInvitingAndRemovingOthers)
 {
-    const QString audit = server.addProject(QStringLiteral("Audit"), QStringLiteral("u2"));
-    server.addMember(audit, QStringLiteral("u1"), CloudProjectRightsManage);
-    server.addMember(audit, QStringLiteral("u3"), CloudProjectRightsWrite);
-    ASSERT_TRUE(facade.zelmoraSyncBigSync(cloud, true, false, false, nullptr));
-    void *project = projectNamed(QStringLiteral("Audit"));
+    void *project = sharedWithAnn(QStringLiteral("Audit"), CloudProjectRightsManage);
     ASSERT_NE(project, nullptr);
+    const QString audit = server.projectUUID(QStringLiteral("Audit"));
     TZelmoraSyncManageProjectMembersForm *dialog = openMembers(project);
     ASSERT_EQ(rowIDs(dialog), (QStringList{QStringLiteral("bob@example.com"), QStringLiteral("ann@example.com"),
                                            QStringLiteral("cy@example.com")}));
@@ -635,11 +644,7 @@ TEST_F(ProjectDialogsTest, InTheDarkThemeDisabledButtonsAreFainterThanEnabledOne
 {
     const TThemeRestore back;
     ZelmoraOptions.ZelmoraTheme = themeDark;
-    const QString census = server.addProject(QStringLiteral("Census"), QStringLiteral("u2"));
-    server.addMember(census, QStringLiteral("u1"), CloudProjectRightsRead);
-    server.addMember(census, QStringLiteral("u3"), CloudProjectRightsWrite);
-    ASSERT_TRUE(facade.zelmoraSyncBigSync(cloud, true, false, false, nullptr));
-    void *project = projectNamed(QStringLiteral("Census"));
+    void *project = sharedWithAnn(QStringLiteral("Census"), CloudProjectRightsRead);
     ASSERT_NE(project, nullptr);
     auto *dialog = TBaseForm::Create<TZelmoraSyncManageProjectMembersForm>(nullptr);
     dialog->SetCMProject(dynamic_cast<TCMProject *>(ObtainCMBaseByHandle(project, true)));
