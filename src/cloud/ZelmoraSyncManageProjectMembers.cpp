@@ -7,6 +7,7 @@
 #include "CONotificationCenter.h"
 #include "CodeCompletion.h"
 #include "DarkTheme.h"
+#include "DarkThemeControls.h"
 #include "ApplyEditorOptions.h"
 #include "EEMemo.h"
 #include "Localization.h"
@@ -105,16 +106,18 @@ TZelmoraSyncManageProjectMembersForm::TZelmoraSyncManageProjectMembersForm(QWidg
 
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(ScaleValue(8), 0, ScaleValue(8), 0);
-    btAddMembers = new QPushButton(this);
+    // The family's buttons: dark, a disabled one keeps its face and a
+    // readable caption.
+    btAddMembers = new TButton(this);
     btAddMembers->setObjectName(QStringLiteral("btAddMembers"));
     btAddMembers->setFixedWidth(ScaleValue(130));
     cbRights = new QComboBox(this);
     cbRights->setObjectName(QStringLiteral("cbRights"));
     cbRights->setFixedWidth(ScaleValue(150));
     cbRights->installEventFilter(this);
-    btApply = new QPushButton(this);
+    btApply = new TButton(this);
     btApply->setObjectName(QStringLiteral("btApply"));
-    btClose = new QPushButton(this);
+    btClose = new TButton(this);
     btClose->setObjectName(QStringLiteral("btClose"));
     for (QPushButton *button : {btApply, btClose})
         button->setFixedSize(ScaleValue(100), ScaleValue(25));
@@ -506,9 +509,12 @@ void TZelmoraSyncManageProjectMembersForm::AddMemberRow()
     row.remove->SetPanelButtonType(pbtClose);
     row.remove->setFixedSize(ScaleValue(16), ScaleValue(16));
     row.remove->setFocusPolicy(Qt::StrongFocus);
-    row.remove->SetButtonBitmap(DefaultImageList16x16(), 711);
-    row.remove->SetButtonBitmapHot(DefaultImageList16x16(), 715);
-    row.remove->SetButtonBitmapDown(DefaultImageList16x16(), 713);
+    // The light pictures would stand faint on the dark list: there their
+    // dark-theme twins, one index on.
+    const int twin = dark ? 1 : 0;
+    row.remove->SetButtonBitmap(DefaultImageList16x16(), 711 + twin);
+    row.remove->SetButtonBitmapHot(DefaultImageList16x16(), 715 + twin);
+    row.remove->SetButtonBitmapDown(DefaultImageList16x16(), 713 + twin);
     TPanelButton *button = row.remove;
     row.remove->OnButtonUp = [this, button](QObject *) { btRemoveClick(button); };
     if (index == 0)
@@ -553,10 +559,15 @@ void TZelmoraSyncManageProjectMembersForm::UpdateMemberView()
     BeginUpdateView();
     if (FMode == fmEdit) {
         FMode = fmDefault;
-        btAddMembers->setEnabled(CanModifyMembers());
         btApply->hide();
         btClose->setText(Localization::rsProjClose);
     }
+    // The user's own rights may have changed with the list (after a change
+    // sent, the processing state puts back what was enabled before it): who
+    // may no longer modify the members cannot invite either. While the list
+    // is still loading, its end decides.
+    if (!FLoadingTimer.isActive())
+        btAddMembers->setEnabled(CanModifyMembers());
     while (FRows.size() < FMemberInfoList.size())
         AddMemberRow();
     while (FRows.size() > FMemberInfoList.size())
@@ -581,7 +592,6 @@ void TZelmoraSyncManageProjectMembersForm::UpdateMemberView()
         row.userID->setText(record.isUserInfoFetched ? record.userID : record.userUUID);
         row.userID->setEnabled(true);
         SelectRights(row.rights, record.rights);
-        const bool own = !FUserUUID.isEmpty() && record.userUUID == FUserUUID;
         row.remove->SetChecked(false);
         if (record.rights == CloudProjectRightsFull) {
             row.rights->setEnabled(false);
@@ -600,7 +610,7 @@ void TZelmoraSyncManageProjectMembersForm::UpdateMemberView()
         } else {
             row.rights->show();
             row.rights->setEnabled(canModify);
-            row.remove->setEnabled(canModify || own);
+            row.remove->setEnabled(MayRemove(record));
             row.remove->show();
         }
     }
@@ -624,10 +634,18 @@ void TZelmoraSyncManageProjectMembersForm::UpdateMemberAvatars(const QStringList
 
 void TZelmoraSyncManageProjectMembersForm::SetMemberRowsEnabled(bool enabled)
 {
+    const bool canModify = CanModifyMembers();
     for (int i = 1; i < FRows.size(); ++i) {
-        FRows[i].rights->setEnabled(enabled && CanModifyMembers());
-        FRows[i].remove->setEnabled(enabled);
+        FRows[i].rights->setEnabled(enabled && canModify);
+        FRows[i].remove->setEnabled(enabled && i < FMemberInfoList.size() && MayRemove(FMemberInfoList[i]));
     }
+}
+
+bool TZelmoraSyncManageProjectMembersForm::MayRemove(const STCloudProjectMemberInfo &record) const
+{
+    // Others are removed by who may modify the members; everyone may leave.
+    const bool own = !FUserUUID.isEmpty() && record.userUUID == FUserUUID;
+    return record.rights != CloudProjectRightsFull && (own || CanModifyMembers());
 }
 
 int TZelmoraSyncManageProjectMembersForm::RowOf(QObject *control) const

@@ -60,6 +60,9 @@ public:
     int FindMemberInfo(const QString &userUUID) const;
     void AddMemberInfo(const libkorInterface::STCloudProjectMemberInfo &record, bool ordered);
     bool CanModifyMembers() const;
+    // Whether the row of record offers its remove button: quitting for the
+    // user's own row, removing for another's.
+    bool MayRemove(const libkorInterface::STCloudProjectMemberInfo &record) const;
     // Brings the rows in line with the records; pending edits are dropped.
     void UpdateMemberView();
     void UpdateMemberAvatars(const QStringList *userUUIDs);

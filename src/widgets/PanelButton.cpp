@@ -19,6 +19,9 @@ QColor Themed(TColor AColor) { return ColorToQColor(AColor); }
 
 bool IsDark() { return CurrentTheme() == themeDark; }
 
+// How much of its normal picture a disabled button still shows.
+constexpr double DisabledPictureOpacity = 0.45;
+
 } // namespace
 
 TPanelButton::TPanelButton(QWidget *AOwner) : QWidget(AOwner)
@@ -210,15 +213,21 @@ QPixmap TPanelButton::StatePicture() const
     case pbsDown: return picture(FImageDown, FBitmapDown);
     case pbsDisabled: {
         // A checked button keeps showing pressed; any other shows its
-        // normal picture greyed, so that a disabled button is seen.
+        // normal picture faded towards the background, so that a disabled
+        // button is seen and, in either theme, fainter than an enabled one
+        // (the style's greyed picture comes out lighter on a dark window).
         if (FChecked)
             return picture(FImageDown, FBitmapDown);
         const QPixmap normal = picture(FImage, FBitmap);
         if (normal.isNull())
             return {};
-        QStyleOption option;
-        option.initFrom(this);
-        return style()->generatedIconPixmap(QIcon::Disabled, normal, &option);
+        QPixmap faded(normal.size());
+        faded.setDevicePixelRatio(normal.devicePixelRatio());
+        faded.fill(Qt::transparent);
+        QPainter painter(&faded);
+        painter.setOpacity(DisabledPictureOpacity);
+        painter.drawPixmap(0, 0, normal);
+        return faded;
     }
     default: return {};
     }

@@ -64,11 +64,20 @@ void TChartsWorkspaceDesignForm::ShowAIAssistant(bool show)
         resizeDocks({FAIAssistantDock}, {420}, Qt::Horizontal);
         // Expand lifts the chat out of the dock, over the right three fifths
         // of the window (the designers beside it keep their own minimum
-        // widths); Collapse docks it back at its usual width.
+        // widths) and never narrower than the chat's wide width, or its
+        // button would go on offering Expand; Collapse docks it back at its
+        // usual width.
         connect(FAIAssistantFrame->ExpandCollapseButton(), &QToolButton::clicked, this, [this] {
             if (FAIAssistantFrame->Narrow()) {
                 const QRect area(mapToGlobal(QPoint(0, 0)), size());
-                const int wide = qMax(600, area.width() * 3 / 5);
+                // What the dock takes around the chat: its own margins, and
+                // afloat the frame it may draw itself on either side (where
+                // the window system frames it instead, two pixels to spare).
+                const int margins = qMax(0, FAIAssistantDock->width() - FAIAssistantFrame->width());
+                const int frame = FAIAssistantDock->style()->pixelMetric(QStyle::PM_DockWidgetFrameWidth, nullptr,
+                                                                         FAIAssistantDock);
+                const int wide =
+                    qMax(FAIAssistantFrame->WideWidth() + margins + 2 * frame, area.width() * 3 / 5);
                 FAIAssistantDock->setFloating(true);
                 FAIAssistantDock->setGeometry(area.right() + 1 - wide, area.top(), wide, area.height());
             } else {

@@ -6,11 +6,13 @@
 #include "AIAssistantTestSupport.h"
 #include "CMBase.h"
 #include "ModelTestSupport.h"
+#include "common/ThemeRestore.h"
 
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QTest>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTreeWidget>
 
 using namespace modeltest;
@@ -167,6 +169,100 @@ TEST_F(AttachSchemaDialogTest, CtrlFSearchesTheObjectsAndEscapeClearsBeforeItCan
     QTest::keyClick(tree, Qt::Key_Escape);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
+}
+
+} // namespace
+
+namespace {
+
+// A schema or group checked before it was ever expanded hands its mark down
+// to what expanding lists: the user sees them checked and Attach takes them.
+TEST_F(AttachSchemaDialogTest, WhatIsCheckedBeforeItIsExpandedComesCheckedWithItsChildren)
+{
+    struct Case {
+        const char *checked; // the node the user checks first
+        QStringList attached;
+    };
+    const Case cases[] = {
+        {"Tables", {QStringLiteral("customers"), QStringLiteral("orders"), QStringLiteral("products")}},
+        {"main", {QStringLiteral("main")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.checked);
+        TAIAssistantAttachSchemaDialog dialog;
+        dialog.show();
+        QTreeWidget *tree = dialog.Tree();
+        QTreeWidgetItem *connection = tree->topLevelItem(0);
+        ASSERT_NO_FATAL_FAILURE(Expand(connection));
+        QTreeWidgetItem *main = Child(connection, QStringLiteral("main"));
+        ASSERT_NE(main, nullptr);
+        const bool schemaFirst = QLatin1String(c.checked) == QLatin1String("main");
+        if (!schemaFirst)
+            ASSERT_NO_FATAL_FAILURE(Expand(main));
+        QTreeWidgetItem *checked = schemaFirst ? main : Child(main, QStringLiteral("Tables"));
+        ASSERT_NE(checked, nullptr);
+        ASSERT_EQ(checked->childCount(), 0) << "not expanded yet";
+        // Space on the current row ticks it; the Right key expands it.
+        tree->setFocus();
+        tree->setCurrentItem(checked);
+        QTest::keyClick(tree, Qt::Key_Space);
+        ASSERT_EQ(checked->checkState(0), Qt::Checked);
+        EXPECT_TRUE(dialog.AttachButton()->isEnabled());
+        QTest::keyClick(tree, Qt::Key_Right);
+        ASSERT_TRUE(WaitFor([&] { return checked->childCount() > 0 && checked->isExpanded(); }));
+        QTreeWidgetItem *tables = schemaFirst ? Child(main, QStringLiteral("Tables")) : checked;
+        ASSERT_NE(tables, nullptr);
+        if (schemaFirst) {
+            for (int i = 0; i < main->childCount(); ++i)
+                EXPECT_EQ(main->child(i)->checkState(0), Qt::Checked) << main->child(i)->text(0).toStdString();
+            ASSERT_NO_FATAL_FAILURE(Expand(tables));
+        }
+        for (int i = 0; i < tables->childCount(); ++i)
+            EXPECT_EQ(tables->child(i)->checkState(0), Qt::Checked) << tables->child(i)->text(0).toStdString();
+        EXPECT_EQ(checked->checkState(0), Qt::Checked);
+        EXPECT_TRUE(dialog.AttachButton()->isEnabled());
+        QStringList names;
+        for (TCMBase *object : dialog.SelectedObjects()) {
+            FetchInBracket(*object);
+            names << object->FName_Cache;
+        }
+        EXPECT_EQ(names, c.attached);
+    }
+}
+
+} // namespace
+
+namespace {
+
+// In the dark theme the dialog is dark throughout: its window, the tab row,
+// the tree and the disabled Attach, whose caption can still be read.
+TEST_F(AttachSchemaDialogTest, TheDarkThemeDrawsTheWholeDialogDark)
+{
+    const TThemeRestore back;
+    ZelmoraOptions.ZelmoraTheme = themeDark;
+    SetAppDarkMode(true);
+    TAIAssistantAttachSchemaDialog dialog;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const QImage window = dialog.grab().toImage();
+    EXPECT_EQ(window.pixelColor(4, 4), QColor(0x40, 0x40, 0x40));
+    auto *tabs = dialog.findChild<QTabBar *>();
+    ASSERT_NE(tabs, nullptr);
+    const QImage row = tabs->grab().toImage();
+    for (int tab = 0; tab < tabs->count(); ++tab) {
+        const QRect r = tabs->tabRect(tab);
+        EXPECT_LT(qGray(row.pixel(r.left() + 3, r.top() + 3)), 0x60) << tab;
+    }
+    const QImage tree = dialog.Tree()->viewport()->grab().toImage();
+    EXPECT_EQ(tree.pixelColor(tree.width() / 2, tree.height() - 4), QColor(0x28, 0x28, 0x28));
+
+    ASSERT_FALSE(dialog.AttachButton()->isEnabled());
+    const QImage attach = dialog.AttachButton()->grab().toImage();
+    int caption = 0;
+    for (int y = 4; y < attach.height() - 4; ++y)
+        for (int x = 4; x < attach.width() - 4; ++x)
+            caption = qMax(caption, qAbs(qGray(attach.pixel(x, y)) - qGray(attach.pixel(4, y))));
+    EXPECT_GE(caption, 20) << "the caption can be read";
 }
 
 } // namespace

@@ -26,6 +26,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QLabel>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -40,6 +41,8 @@
 #include "common/ThemeRestore.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace libkorInterface;
 
@@ -106,6 +109,18 @@ protected:
                    dialog->RowName(0)->parentWidget()->y() == dialog->FTotalMemberLabel->geometry().bottom() + 1;
         }));
         return dialog;
+    }
+
+    // A project of Bob's with Ann (the signed-in user) at rights and Cy
+    // editing, as the client lists it after a sync; none when missing.
+    void *sharedWithAnn(const QString &name, TCMCloudProjectRights rights)
+    {
+        const QString uuid = server.addProject(name, QStringLiteral("u2"));
+        server.addMember(uuid, QStringLiteral("u1"), rights);
+        server.addMember(uuid, QStringLiteral("u3"), CloudProjectRightsWrite);
+        if (!facade.zelmoraSyncBigSync(cloud, true, false, false, nullptr))
+            return nullptr;
+        return projectNamed(name);
     }
 
     QStringList rowIDs(TZelmoraSyncManageProjectMembersForm *dialog)
@@ -577,6 +592,95 @@ TEST_F(ProjectDialogsTest, APieceHoldingAnAddressIsSentAsTypedAndAFailedAddKeeps
     EXPECT_TRUE(dialog->FEEMembersInfoBorder->isVisible());
     EXPECT_FALSE(dialog->RowRights(1)->isEnabled()) << "the rows stay locked while the panel is open";
     EXPECT_FALSE(dialog->RowRemove(1)->isEnabled());
+    dialog->Free();
+}
+
+// A member who manages another's project lowers her own rights: from then
+// on she may neither invite nor remove others, only quit, and the invite
+// panel stays shut.
+TEST_F(ProjectDialogsTest, LoweringOnesOwnRightsTakesAwayInvitingAndRemovingOthers)
+{
+    void *project = sharedWithAnn(QStringLiteral("Audit"), CloudProjectRightsManage);
+    ASSERT_NE(project, nullptr);
+    const QString audit = server.projectUUID(QStringLiteral("Audit"));
+    TZelmoraSyncManageProjectMembersForm *dialog = openMembers(project);
+    ASSERT_EQ(rowIDs(dialog), (QStringList{QStringLiteral("bob@example.com"), QStringLiteral("ann@example.com"),
+                                           QStringLiteral("cy@example.com")}));
+    ASSERT_TRUE(dialog->RowRemove(2)->isEnabled()) << "a manager may remove Cy";
+
+    QComboBox *own = dialog->RowRights(1);
+    ASSERT_EQ(own->currentText(), QStringLiteral("Can Manage & Edit"));
+    QTest::keyClick(own, Qt::Key_Down);
+    ASSERT_EQ(boxes.size(), 1) << "the change is confirmed first";
+    EXPECT_TRUE(boxes[0].contains(QStringLiteral("Are you sure to change your rights?"))) << boxes[0].toStdString();
+    ASSERT_TRUE(waitUntil([&] {
+        return server.membersOf(audit).value(QStringLiteral("u1")) == CloudProjectRightsWrite &&
+               dialog->btClose->isEnabled() && !dialog->RowRights(2)->isEnabled();
+    }));
+    EXPECT_EQ(own->currentText(), QStringLiteral("Can Edit"));
+    EXPECT_FALSE(dialog->btAddMembers->isEnabled()) << "who may not modify the members cannot invite";
+    EXPECT_FALSE(dialog->RowRemove(2)->isEnabled());
+    EXPECT_TRUE(dialog->RowRemove(1)->isEnabled()) << "quitting stays open";
+
+    QTest::mouseClick(dialog->btAddMembers, Qt::LeftButton);
+    waitUntil([] { return false; }, 300); // the panel would have opened by now
+    EXPECT_EQ(dialog->Mode(), fmDefault);
+    EXPECT_FALSE(dialog->FEEMembersInfoBorder->isVisible());
+    EXPECT_FALSE(dialog->RowRemove(2)->isEnabled());
+    dialog->Free();
+}
+
+// How far a picture stands out from what it is drawn on: the largest grey
+// difference between any pixel and the pixel at the left end of its row.
+static int standsOut(const QImage &picture)
+{
+    int most = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            most = qMax(most, qAbs(qGray(picture.pixel(x, y)) - qGray(picture.pixel(0, y))));
+    return most;
+}
+
+// In the dark theme a member who may only view sees her own remove button
+// (to quit) stand out more than the disabled ones, which are still seen, and
+// the disabled Add Members keeps a caption that can be read.
+TEST_F(ProjectDialogsTest, InTheDarkThemeDisabledButtonsAreFainterThanEnabledOnesAndStillReadable)
+{
+    const TThemeRestore back;
+    ZelmoraOptions.ZelmoraTheme = themeDark;
+    void *project = sharedWithAnn(QStringLiteral("Census"), CloudProjectRightsRead);
+    ASSERT_NE(project, nullptr);
+    auto *dialog = TBaseForm::Create<TZelmoraSyncManageProjectMembersForm>(nullptr);
+    dialog->SetCMProject(dynamic_cast<TCMProject *>(ObtainCMBaseByHandle(project, true)));
+    dialog->PrepareShow();
+    dialog->show();
+    ASSERT_TRUE(waitUntil([&] { return dialog->RowCount() == 3 && dialog->RowName(2)->isVisible(); }));
+    ASSERT_TRUE(waitUntil([&] { return dialog->btClose->isEnabled() && !dialog->FLoadingLabel->isVisible(); }));
+
+    ASSERT_TRUE(dialog->RowRemove(1)->isEnabled()) << "her own row: quitting";
+    const int enabled = standsOut(dialog->RowRemove(1)->grab().toImage());
+    for (const int row : {0, 2}) {
+        ASSERT_FALSE(dialog->RowRemove(row)->isEnabled()) << row;
+        const int disabled = standsOut(dialog->RowRemove(row)->grab().toImage());
+        EXPECT_GT(enabled, disabled) << "row " << row;
+        EXPECT_GT(disabled, 20) << "a disabled button is still seen, row " << row;
+    }
+    EXPECT_GT(enabled, 100) << "the enabled button stands out on the dark list";
+
+    ASSERT_FALSE(dialog->btAddMembers->isEnabled());
+    // Away from the button's edges, the caption against the face: the
+    // colour most of each row shows.
+    const QImage add = dialog->btAddMembers->grab().toImage();
+    int caption = 0;
+    for (int y = 4; y < add.height() - 4; ++y) {
+        QHash<int, int> greys;
+        for (int x = 4; x < add.width() - 4; ++x)
+            ++greys[qGray(add.pixel(x, y))];
+        const int face = std::max_element(greys.cbegin(), greys.cend()).key();
+        for (int x = 4; x < add.width() - 4; ++x)
+            caption = qMax(caption, qAbs(qGray(add.pixel(x, y)) - face));
+    }
+    EXPECT_GE(caption, 20) << "the caption can be read";
     dialog->Free();
 }
 

@@ -20,9 +20,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDockWidget>
+#include <QLabel>
 #include <QMenu>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -190,6 +193,32 @@ TEST_F(WorkspaceAIAssistantTargetTest, AClickedSchemaIsSuggestedAttachedOnClickA
     auto *frame = workspace->findChild<TAIAssistantFrame *>();
     EXPECT_EQ(frame->ActiveHolder(), nullptr);
     EXPECT_EQ(frame->ActiveForm(), nullptr);
+}
+
+// Expand lifts the chat out of its dock wide enough to read Collapse, at
+// any window width (in a window of 900 three fifths are narrower than the
+// wide chat); Collapse docks it back and the button offers Expand again.
+TEST_F(WorkspaceAIAssistantTargetTest, ExpandAndCollapseTakeTurnsWhateverTheWindowWidth)
+{
+    ASSERT_NE(openAIAssistant(), nullptr);
+    auto *frame = workspace->findChild<TAIAssistantFrame *>();
+    auto *dock = workspace->findChild<QDockWidget *>(QStringLiteral("AIAssistantDock"));
+    ASSERT_NE(dock, nullptr);
+    // Afloat the dock frames the chat itself, as it does under X11: a title
+    // bar of its own makes it do so on any platform.
+    dock->setTitleBarWidget(new QLabel(dock->windowTitle(), dock));
+    QToolButton *button = frame->ExpandCollapseButton();
+    for (const int windowWidth : {900, 1400}) {
+        SCOPED_TRACE(windowWidth);
+        workspace->resize(windowWidth, 760);
+        ASSERT_TRUE(waitUntil([&] { return workspace->width() == windowWidth; }));
+        ASSERT_EQ(button->toolTip(), QStringLiteral("Expand"));
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_TRUE(waitUntil([&] { return dock->isFloating() && button->toolTip() == QStringLiteral("Collapse"); }))
+            << "the expanded chat is " << frame->width() << " wide";
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_TRUE(waitUntil([&] { return !dock->isFloating() && button->toolTip() == QStringLiteral("Expand"); }));
+    }
 }
 
 } // namespace

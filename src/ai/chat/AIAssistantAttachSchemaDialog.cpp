@@ -8,6 +8,9 @@
 #include "ZelmoraRoutines_ConnectionTree.h"
 #include "CMCloud.h"
 #include "CMServer.h"
+#include "DarkTheme.h"
+#include "DarkThemeContainerControls.h"
+#include "DarkThemeControls.h"
 #include "GroupNames.h"
 #include "ImageLoadFunctions.h"
 #include "Localization.h"
@@ -69,6 +72,11 @@ TCCConnType ConnTypeOf(void *AServer)
 
 QTreeWidgetItem *NewNode(QTreeWidgetItem *AParent, TNodeKind AKind, const QString &AText, void *AHandle, void *AServer)
 {
+    // Read before the node joins its parent: a tri-state parent answers
+    // from its children, and a child without a state yet makes it answer
+    // unchecked.
+    const bool parentChecked =
+        AParent && (AParent->flags() & Qt::ItemIsUserCheckable) && AParent->checkState(0) == Qt::Checked;
     auto *node = new QTreeWidgetItem(AParent);
     node->setText(0, AText);
     node->setData(0, KindRole, int(AKind));
@@ -82,8 +90,6 @@ QTreeWidgetItem *NewNode(QTreeWidgetItem *AParent, TNodeKind AKind, const QStrin
         if (AKind != nkObject)
             flags |= Qt::ItemIsAutoTristate;
         node->setFlags(flags);
-        const bool parentChecked = AParent && (AParent->flags() & Qt::ItemIsUserCheckable) &&
-                                   AParent->checkState(0) == Qt::Checked;
         node->setCheckState(0, parentChecked ? Qt::Checked : Qt::Unchecked);
     } else {
         // Connections and databases carry no check box.
@@ -101,7 +107,7 @@ TAIAssistantAttachSchemaDialog::TAIAssistantAttachSchemaDialog(QWidget *AOwner)
     resize(600, 600);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(16, 16, 16, 16);
-    auto *pages = new QTabWidget(this);
+    auto *pages = new TPageControl(this);
     fmSchema = new TVTFilterFrame();
     fmSchema->beTextFilter->setPlaceholderText(Localization::rsAIChatSearch);
     fmSchema->SetAlwaysShowTextFilter(true);
@@ -120,12 +126,16 @@ TAIAssistantAttachSchemaDialog::TAIAssistantAttachSchemaDialog(QWidget *AOwner)
     vtSchema = fmSchema->VTree;
     vtSchema->setHeaderHidden(true);
     vtSchema->setIndentation(18);
-    pages->addTab(fmSchema, Localization::rsAIChatGeneral);
-    auto *advanced = new QWidget();
+    auto *general = new TTabSheet();
+    auto *generalLayout = new QVBoxLayout(general);
+    generalLayout->setContentsMargins(0, 0, 0, 0);
+    generalLayout->addWidget(fmSchema);
+    pages->addTab(general, Localization::rsAIChatGeneral);
+    auto *advanced = new TTabSheet();
     auto *advancedLayout = new QVBoxLayout(advanced);
-    ckIncludeFieldTypes = new QCheckBox(Localization::rsAIChatIncludeFieldTypes, advanced);
-    ckIncludeForeignKeys = new QCheckBox(Localization::rsAIChatIncludeForeignKeys, advanced);
-    ckIncludePrimaryKeys = new QCheckBox(Localization::rsAIChatIncludePrimaryKeys, advanced);
+    ckIncludeFieldTypes = new TCheckBox(Localization::rsAIChatIncludeFieldTypes, advanced);
+    ckIncludeForeignKeys = new TCheckBox(Localization::rsAIChatIncludeForeignKeys, advanced);
+    ckIncludePrimaryKeys = new TCheckBox(Localization::rsAIChatIncludePrimaryKeys, advanced);
     for (QCheckBox *box : {ckIncludeFieldTypes, ckIncludeForeignKeys, ckIncludePrimaryKeys})
         advancedLayout->addWidget(box);
     advancedLayout->addStretch(1);
@@ -144,6 +154,11 @@ TAIAssistantAttachSchemaDialog::TAIAssistantAttachSchemaDialog(QWidget *AOwner)
     LoadIncludeOptions();
     LoadTree();
     UpdateAttachButton();
+    if (CurrentTheme() == themeDark) {
+        ApplyDarkThemeToForm(this);
+        // A line of the page's frame shows beside and below the tree.
+        generalLayout->setContentsMargins(1, 0, 1, 1);
+    }
 }
 
 TAIAssistantAttachSchemaDialog::~TAIAssistantAttachSchemaDialog()
@@ -419,6 +434,7 @@ void TAIAssistantAttachSchemaDialog::FillNode(QTreeWidgetItem *ANode, const QLis
         ANode->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
     ANode->setExpanded(true);
     RevealActiveHolder(ANode);
+    UpdateAttachButton();
 }
 
 void TAIAssistantAttachSchemaDialog::AddSchemaGroups(QTreeWidgetItem *ASchemaNode)
@@ -430,6 +446,7 @@ void TAIAssistantAttachSchemaDialog::AddSchemaGroups(QTreeWidgetItem *ASchemaNod
     NewNode(ASchemaNode, nkViews, Localization::rsAIChatViews, nullptr, server);
     if (connType == ccPGSQL || connType == ccORA || connType == ccDAMENG)
         NewNode(ASchemaNode, nkMaterializedViews, Localization::rsAIChatMaterializedViews, nullptr, server);
+    UpdateAttachButton();
 }
 
 void TAIAssistantAttachSchemaDialog::UpdateAttachButton()

@@ -1,6 +1,7 @@
 #include "AIAssistantChatRoutines.h"
 
 #include "CMOptions.h"
+#include "DarkThemeControls.h"
 #include "Localization.h"
 #include "ThemeColors.h"
 #include "ZelmoraOptions.h"
@@ -167,10 +168,11 @@ QRect CalcMemoContentRect(const QPlainTextEdit *AMemo, int AMinLines, int AMaxLi
 
 void AddAttachDialogFoot(QDialog *ADialog, QVBoxLayout *ALayout, QPushButton *&AAttach, QPushButton *&ACancel)
 {
-    ALayout->addWidget(new QLabel(QStringLiteral("* ") + Localization::rsAIChatResultsMayVary, ADialog));
+    // The dark family's kinds, so that the dialogs go dark with the theme.
+    ALayout->addWidget(new TLabel(QStringLiteral("* ") + Localization::rsAIChatResultsMayVary, ADialog));
     auto *buttons = new QHBoxLayout();
-    AAttach = new QPushButton(Localization::rsAIChatAttach, ADialog);
-    ACancel = new QPushButton(Localization::rsAIChatCancel, ADialog);
+    AAttach = new TButton(Localization::rsAIChatAttach, ADialog);
+    ACancel = new TButton(Localization::rsAIChatCancel, ADialog);
     buttons->addStretch(1);
     buttons->addWidget(AAttach);
     buttons->addWidget(ACancel);

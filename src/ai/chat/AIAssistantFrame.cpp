@@ -504,7 +504,9 @@ bool TAIAssistantFrame::eventFilter(QObject *AWatched, QEvent *AEvent)
     return QWidget::eventFilter(AWatched, AEvent);
 }
 
-bool TAIAssistantFrame::Narrow() const { return width() < S(600); }
+bool TAIAssistantFrame::Narrow() const { return width() < WideWidth(); }
+
+int TAIAssistantFrame::WideWidth() const { return S(600); }
 
 void TAIAssistantFrame::UpdateExpandCollapse()
 {

@@ -113,6 +113,8 @@ public:
     QToolButton *ExpandCollapseButton() const { return btExpandCollapse; }
     // Narrower than 600 design pixels: the button offers Expand.
     bool Narrow() const;
+    // The width from which on the panel counts as wide.
+    int WideWidth() const;
     // The text of a session's latest message, once fetched.
     QString SessionPreview(TCMAIAssistantChatSession *ASession) const { return FSessionPreviewDict.value(ASession); }
     // The listed session with that core-library handle, or none.
