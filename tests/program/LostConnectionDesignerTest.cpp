@@ -224,6 +224,9 @@ TEST_F(LostConnectionDesignerTest, TheViewMenusCriteriaTogglesWaitWhileTheOverla
     // entry; the entries' enabled states as the menu showed them.
     const auto clickFilterInTheViewMenu = [&] {
         QStringList enabled;
+        // The window takes no click while it is busy with the failed read or
+        // the overlay's close, which a busy machine ends later.
+        EXPECT_TRUE(waitUntil([&] { return bar->isEnabled(); })) << "the window stays busy";
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(view->menuAction()).center());
         EXPECT_TRUE(waitUntil([&] { return view->isVisible(); }));
         QAction *filter = nullptr;
