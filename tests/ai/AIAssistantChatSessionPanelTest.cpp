@@ -50,6 +50,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -1465,7 +1466,8 @@ TEST_F(ChatListTest, EveryChatKeepsItsTimeAcrossARestart)
 }
 
 // A short answer under a long chat is scrolled fully into view: the view
-// ends at the very bottom, so neither overlay button shows.
+// ends at the very bottom, so neither overlay button shows; the thumb of
+// the bar stands at the bottom too, and at the top once the view is there.
 TEST_F(ChatListTest, AShortAnswerLeavesTheViewAtTheVeryBottom)
 {
     ShowFrame({QStringLiteral("Chat 1")});
@@ -1484,11 +1486,39 @@ TEST_F(ChatListTest, AShortAnswerLeavesTheViewAtTheVeryBottom)
         }));
         QCoreApplication::processEvents();
     }
-    const QScrollBar *bar = shown->ScrollBox()->verticalScrollBar();
+    QScrollBar *bar = shown->ScrollBox()->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
     EXPECT_EQ(bar->value(), bar->maximum());
     EXPECT_FALSE(shown->ScrollToBottomButton()->isVisible());
     EXPECT_FALSE(shown->ScrollToAboveButton()->isVisible());
+
+    // The thumb is the block clearly darker than the track around it, and
+    // it stands where the view is: low at the bottom, high at the top. (A
+    // light thumb on a darker track reads the other way round.)
+    auto thumbMiddle = [&] {
+        const QImage image = bar->grab().toImage();
+        const int x = image.width() / 2;
+        const int arrows = bar->width() + 2;
+        QList<int> grays;
+        for (int y = arrows; y < image.height() - arrows; ++y)
+            grays << qGray(image.pixel(x, y));
+        QList<int> sorted = grays;
+        std::sort(sorted.begin(), sorted.end());
+        const int track = sorted.isEmpty() ? 0 : sorted.last();
+        int sum = 0;
+        int count = 0;
+        for (int i = 0; i < grays.size(); ++i)
+            if (grays.at(i) < track - 24) {
+                sum += arrows + i;
+                ++count;
+            }
+        return count >= 12 ? double(sum) / count / image.height() : -1.0;
+    };
+    EXPECT_GT(thumbMiddle(), 0.6) << "at the bottom";
+    QTest::keyClick(bar, Qt::Key_Home);
+    ASSERT_EQ(bar->value(), 0);
+    EXPECT_GT(thumbMiddle(), 0.0);
+    EXPECT_LT(thumbMiddle(), 0.4) << "at the top";
 }
 
 // The More menu's chat entries say whether they can act while the menu is

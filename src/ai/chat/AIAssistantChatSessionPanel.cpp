@@ -172,6 +172,7 @@ void TAIAssistantChatSessionPanel::ApplyTheme()
                             sbOutput->viewport(), plInputClient, plInputBottom, plInputBottomButtons,
                             static_cast<QWidget *>(plAttachment), static_cast<QWidget *>(meInput)})
         SetControlColor(widget, color);
+    sbOutput->SetLightBar(!dark);
     plInput->Color = color;
     plInput->BorderColor = dark ? 0x404040 : 0xD9D9D9;
     plInput->update();
