@@ -864,16 +864,41 @@ TEST(AIAssistantChatListDelete, TheConfirmationNamesOneSessionOrCountsSeveral)
 
 class ChatListTest : public SessionPanelTest {
 protected:
-    void ShowFrame(const QStringList &ANames)
+    // With AHost, the frame stands inside that window, which gives it the
+    // program's pictures; the test takes the frame out before the window goes.
+    void ShowFrame(const QStringList &ANames, TBaseForm *AHost = nullptr)
     {
         for (const QString &name : ANames)
             NewSession(name, config);
-        frame = new TAIAssistantFrame();
+        frame = new TAIAssistantFrame(AHost);
         frame->resize(420, 700);
+        if (AHost) {
+            AHost->resize(600, 760);
+            AHost->show();
+        }
         frame->ApplyTheme();
         frame->show();
         frame->PrepareShow();
         list = frame->ChatListPanel();
+    }
+
+    // A frame showing one chat, AHeight high, whose question has been
+    // answered.
+    TAIAssistantChatSessionPanel *ShowChatAnswering(const QString &AQuestion, int AHeight = 700)
+    {
+        ShowFrame({QStringLiteral("Chat 1")});
+        frame->resize(420, AHeight);
+        TAIAssistantChatSessionPanel *shown = frame->SessionPanel();
+        if (!shown) {
+            ADD_FAILURE() << "no chat shown";
+            return nullptr;
+        }
+        shown->InputMemo()->setPlainText(AQuestion);
+        QTest::keyClick(shown->InputMemo(), Qt::Key_Return);
+        EXPECT_TRUE(WaitFor([&] {
+            return !shown->Waiting() && shown->MessageHandles().size() == 2 && shown->MessageHandles().last();
+        }));
+        return shown;
     }
 
     QStringList Names(bool AVisibleOnly = false) const
@@ -995,16 +1020,8 @@ TEST_F(ChatListTest, ManageChatsOpensTheListOrTheKeptSearch)
 // and its menu picture otherwise.
 TEST_F(ChatListTest, TheManageAndBackButtonsShowTheirPictures)
 {
-    NewSession(QStringLiteral("Orders"), config);
-    NewSession(QStringLiteral("Budget"), config);
     TBaseForm host;
-    host.resize(600, 760);
-    frame = new TAIAssistantFrame(&host);
-    frame->resize(420, 700);
-    host.show();
-    frame->ApplyTheme();
-    frame->PrepareShow();
-    list = frame->ChatListPanel();
+    ShowFrame({QStringLiteral("Orders"), QStringLiteral("Budget")}, &host);
     ASSERT_TRUE(WaitFor([&] { return !frame->Preparing() && frame->Session(); }));
     QToolButton *manage = frame->ManageChatsButton();
     QImage pictures[2];
@@ -1037,12 +1054,8 @@ TEST_F(ChatListTest, TheManageAndBackButtonsShowTheirPictures)
 // second match it goes back to the answer's first one.
 TEST_F(ChatListTest, FindNextPastTheLastMatchTurnsRoundInsideTheMessage)
 {
-    ShowFrame({QStringLiteral("Chat 1")});
-    TAIAssistantChatSessionPanel *shown = frame->SessionPanel();
-    ASSERT_NE(shown, nullptr);
-    shown->InputMemo()->setPlainText(QStringLiteral("step and step"));
-    QTest::keyClick(shown->InputMemo(), Qt::Key_Return);
-    ASSERT_TRUE(WaitFor([&] { return !shown->Waiting() && shown->MessageHandles().size() == 2 && shown->MessageHandles().last(); }));
+    TAIAssistantChatSessionPanel *shown = ShowChatAnswering(QStringLiteral("step and step"));
+    ASSERT_FALSE(HasFailure());
     QCoreApplication::processEvents();
 
     QTest::keyClick(shown->InputMemo(), Qt::Key_F, Qt::ControlModifier);
@@ -1062,12 +1075,8 @@ TEST_F(ChatListTest, FindNextPastTheLastMatchTurnsRoundInsideTheMessage)
 // button does; Enter steps to the next match, as F3 does.
 TEST_F(ChatListTest, EscapeAndEnterInTheFindBoxCloseTheBarOrFindTheNextMatch)
 {
-    ShowFrame({QStringLiteral("Chat 1")});
-    TAIAssistantChatSessionPanel *shown = frame->SessionPanel();
-    ASSERT_NE(shown, nullptr);
-    shown->InputMemo()->setPlainText(QStringLiteral("step and step"));
-    QTest::keyClick(shown->InputMemo(), Qt::Key_Return);
-    ASSERT_TRUE(WaitFor([&] { return !shown->Waiting() && shown->MessageHandles().size() == 2 && shown->MessageHandles().last(); }));
+    TAIAssistantChatSessionPanel *shown = ShowChatAnswering(QStringLiteral("step and step"));
+    ASSERT_FALSE(HasFailure());
     QCoreApplication::processEvents();
     auto selection = [&] { return FindSelection(shown, QStringLiteral("step")); };
     struct Case {
@@ -1096,12 +1105,8 @@ TEST_F(ChatListTest, EscapeAndEnterInTheFindBoxCloseTheBarOrFindTheNextMatch)
 // it; a selection over two lines opens the bar without touching the box.
 TEST_F(ChatListTest, CtrlFTakesTheSelectedTextIntoTheFindBox)
 {
-    ShowFrame({QStringLiteral("Chat 1")});
-    TAIAssistantChatSessionPanel *shown = frame->SessionPanel();
-    ASSERT_NE(shown, nullptr);
-    shown->InputMemo()->setPlainText(QStringLiteral("alpha kestrel\ngamma delta"));
-    QTest::keyClick(shown->InputMemo(), Qt::Key_Return);
-    ASSERT_TRUE(WaitFor([&] { return !shown->Waiting() && shown->MessageHandles().size() == 2 && shown->MessageHandles().last(); }));
+    TAIAssistantChatSessionPanel *shown = ShowChatAnswering(QStringLiteral("alpha kestrel\ngamma delta"));
+    ASSERT_FALSE(HasFailure());
     QCoreApplication::processEvents();
     auto editOf = [&](int AMessage) -> QTextEdit * {
         for (TAIAssistantChatMessageValuePanel *value : shown->MessagePanels().at(AMessage)->ValuePanels())
@@ -1151,13 +1156,8 @@ TEST_F(ChatListTest, CtrlFTakesTheSelectedTextIntoTheFindBox)
 // the question and in the answer alike.
 TEST_F(ChatListTest, AFindMarkLeavesTheRestOfItsLineAsItWas)
 {
-    ShowFrame({QStringLiteral("Chat 1")});
-    TAIAssistantChatSessionPanel *shown = frame->SessionPanel();
-    ASSERT_NE(shown, nullptr);
-    const QString line = QStringLiteral("Line_39 of the long answer.");
-    shown->InputMemo()->setPlainText(line);
-    QTest::keyClick(shown->InputMemo(), Qt::Key_Return);
-    ASSERT_TRUE(WaitFor([&] { return !shown->Waiting() && shown->MessageHandles().size() == 2 && shown->MessageHandles().last(); }));
+    TAIAssistantChatSessionPanel *shown = ShowChatAnswering(QStringLiteral("Line_39 of the long answer."));
+    ASSERT_FALSE(HasFailure());
     QCoreApplication::processEvents();
     QList<QTextEdit *> edits;
     for (TAIAssistantChatMessagePanel *message : shown->MessagePanels())
@@ -1334,24 +1334,16 @@ TEST_F(ChatListTest, EditModeChecksFiltersAndDeletesSeveralChats)
 // whole once one is.
 TEST_F(ChatListTest, EditModeShowsTheDeletePictureBeforeDelete)
 {
-    NewSession(QStringLiteral("Orders"), config);
-    NewSession(QStringLiteral("Budget"), config);
     TBaseForm host;
-    host.resize(600, 760);
-    frame = new TAIAssistantFrame(&host);
     // The fixture frees the frame and the theme comes back, also after a
     // failed assertion.
     const TZelmoraTheme savedTheme = ZelmoraOptions.ZelmoraTheme;
-    const std::unique_ptr<void, std::function<void(void *)>> release(frame, [this, savedTheme](void *) {
+    const std::unique_ptr<void, std::function<void(void *)>> release(&host, [this, savedTheme](void *) {
         ZelmoraOptions.ZelmoraTheme = savedTheme;
         if (frame)
             frame->setParent(nullptr);
     });
-    frame->resize(420, 700);
-    host.show();
-    frame->ApplyTheme();
-    frame->PrepareShow();
-    list = frame->ChatListPanel();
+    ShowFrame({QStringLiteral("Orders"), QStringLiteral("Budget")}, &host);
     ASSERT_TRUE(WaitFor([&] { return !frame->Preparing() && frame->Session(); }));
     // The strongest opacity of the picture as shown.
     auto opacity = [&] {
@@ -1470,22 +1462,15 @@ TEST_F(ChatListTest, EveryChatKeepsItsTimeAcrossARestart)
 // the bar stands at the bottom too, and at the top once the view is there.
 TEST_F(ChatListTest, AShortAnswerLeavesTheViewAtTheVeryBottom)
 {
-    ShowFrame({QStringLiteral("Chat 1")});
-    frame->resize(420, 420);
-    TAIAssistantChatSessionPanel *shown = frame->SessionPanel();
-    ASSERT_NE(shown, nullptr);
     QStringList lines;
     for (int i = 1; i <= 40; ++i)
         lines << QStringLiteral("line %1").arg(i);
-    for (const QString &question : {lines.join(u'\n'), QStringLiteral("Second_question here")}) {
-        const qsizetype before = shown->MessageHandles().size();
-        shown->InputMemo()->setPlainText(question);
-        QTest::keyClick(shown->InputMemo(), Qt::Key_Return);
-        ASSERT_TRUE(WaitFor([&] {
-            return !shown->Waiting() && shown->MessageHandles().size() == before + 2 && shown->MessageHandles().last();
-        }));
-        QCoreApplication::processEvents();
-    }
+    TAIAssistantChatSessionPanel *shown = ShowChatAnswering(lines.join(u'\n'), 420);
+    ASSERT_FALSE(HasFailure());
+    shown->InputMemo()->setPlainText(QStringLiteral("Second_question here"));
+    QTest::keyClick(shown->InputMemo(), Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return !shown->Waiting() && shown->MessageHandles().size() == 4 && shown->MessageHandles().last(); }));
+    QCoreApplication::processEvents();
     QScrollBar *bar = shown->ScrollBox()->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 0);
     EXPECT_EQ(bar->value(), bar->maximum());
