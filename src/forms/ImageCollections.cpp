@@ -204,6 +204,7 @@ constexpr IndexedName collection16x16[] = {
     {514, "TB_Chat_Attach_Suggested"},
     {524, "TB_Attach"},
     {548, "Custom_Fields"},
+    {566, "TB_Chat_List_Delete"}, // deletes the checked rows of the chat list
     {567, "Design"},
     {573, "TB_Run"},
     {577, "TB_Explain"},

@@ -29,6 +29,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDateTime>
 #include <QDialog>
 #include <QDir>
 #include <QGuiApplication>
@@ -49,8 +50,10 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 
 using namespace modeltest;
 using namespace aiassistanttest;
@@ -861,16 +864,41 @@ TEST(AIAssistantChatListDelete, TheConfirmationNamesOneSessionOrCountsSeveral)
 
 class ChatListTest : public SessionPanelTest {
 protected:
-    void ShowFrame(const QStringList &ANames)
+    // With AHost, the frame stands inside that window, which gives it the
+    // program's pictures; the test takes the frame out before the window goes.
+    void ShowFrame(const QStringList &ANames, TBaseForm *AHost = nullptr)
     {
         for (const QString &name : ANames)
             NewSession(name, config);
-        frame = new TAIAssistantFrame();
+        frame = new TAIAssistantFrame(AHost);
         frame->resize(420, 700);
+        if (AHost) {
+            AHost->resize(600, 760);
+            AHost->show();
+        }
         frame->ApplyTheme();
         frame->show();
         frame->PrepareShow();
         list = frame->ChatListPanel();
+    }
+
+    // A frame showing one chat, AHeight high, whose question has been
+    // answered.
+    TAIAssistantChatSessionPanel *ShowChatAnswering(const QString &AQuestion, int AHeight = 700)
+    {
+        ShowFrame({QStringLiteral("Chat 1")});
+        frame->resize(420, AHeight);
+        TAIAssistantChatSessionPanel *shown = frame->SessionPanel();
+        if (!shown) {
+            ADD_FAILURE() << "no chat shown";
+            return nullptr;
+        }
+        shown->InputMemo()->setPlainText(AQuestion);
+        QTest::keyClick(shown->InputMemo(), Qt::Key_Return);
+        EXPECT_TRUE(WaitFor([&] {
+            return !shown->Waiting() && shown->MessageHandles().size() == 2 && shown->MessageHandles().last();
+        }));
+        return shown;
     }
 
     QStringList Names(bool AVisibleOnly = false) const
@@ -935,6 +963,19 @@ protected:
         frame->ApplyTheme();
     }
 
+    // The selected find match: (its message, how many matches of AWord
+    // stand before it in its text); (-1, -1) while none is selected.
+    static QPair<int, int> FindSelection(TAIAssistantChatSessionPanel *APanel, const QString &AWord)
+    {
+        for (TAIAssistantChatMessagePanel *message : APanel->MessagePanels())
+            for (TAIAssistantChatMessageValuePanel *value : message->ValuePanels())
+                if (auto *edit = qobject_cast<QTextEdit *>(value->ValueControl());
+                    edit && edit->textCursor().hasSelection())
+                    return {int(APanel->MessagePanels().indexOf(message)),
+                            int(edit->toPlainText().left(edit->textCursor().selectionStart()).count(AWord))};
+        return {-1, -1};
+    }
+
     TAIAssistantChatListPanel *list = nullptr;
 };
 
@@ -979,16 +1020,8 @@ TEST_F(ChatListTest, ManageChatsOpensTheListOrTheKeptSearch)
 // and its menu picture otherwise.
 TEST_F(ChatListTest, TheManageAndBackButtonsShowTheirPictures)
 {
-    NewSession(QStringLiteral("Orders"), config);
-    NewSession(QStringLiteral("Budget"), config);
     TBaseForm host;
-    host.resize(600, 760);
-    frame = new TAIAssistantFrame(&host);
-    frame->resize(420, 700);
-    host.show();
-    frame->ApplyTheme();
-    frame->PrepareShow();
-    list = frame->ChatListPanel();
+    ShowFrame({QStringLiteral("Orders"), QStringLiteral("Budget")}, &host);
     ASSERT_TRUE(WaitFor([&] { return !frame->Preparing() && frame->Session(); }));
     QToolButton *manage = frame->ManageChatsButton();
     QImage pictures[2];
@@ -1021,27 +1054,15 @@ TEST_F(ChatListTest, TheManageAndBackButtonsShowTheirPictures)
 // second match it goes back to the answer's first one.
 TEST_F(ChatListTest, FindNextPastTheLastMatchTurnsRoundInsideTheMessage)
 {
-    ShowFrame({QStringLiteral("Chat 1")});
-    TAIAssistantChatSessionPanel *shown = frame->SessionPanel();
-    ASSERT_NE(shown, nullptr);
-    shown->InputMemo()->setPlainText(QStringLiteral("step and step"));
-    QTest::keyClick(shown->InputMemo(), Qt::Key_Return);
-    ASSERT_TRUE(WaitFor([&] { return !shown->Waiting() && shown->MessageHandles().size() == 2 && shown->MessageHandles().last(); }));
+    TAIAssistantChatSessionPanel *shown = ShowChatAnswering(QStringLiteral("step and step"));
+    ASSERT_FALSE(HasFailure());
     QCoreApplication::processEvents();
 
     QTest::keyClick(shown->InputMemo(), Qt::Key_F, Qt::ControlModifier);
     ASSERT_EQ(frame->Mode(), afmChatFind);
     QTest::keyClicks(frame->FindEdit(), QStringLiteral("step"));
     ASSERT_TRUE(WaitFor([&] { return shown->ActiveMessagePanel() != nullptr; }));
-    auto selection = [&] {
-        TAIAssistantChatMessagePanel *active = shown->ActiveMessagePanel();
-        for (TAIAssistantChatMessageValuePanel *value : active->ValuePanels())
-            if (auto *edit = qobject_cast<QTextEdit *>(value->ValueControl()); edit && edit->textCursor().hasSelection())
-                return QPair<int, int>(int(shown->MessagePanels().indexOf(active)),
-                                       int(edit->toPlainText().left(edit->textCursor().selectionStart()).count(
-                                           QStringLiteral("step"))));
-        return QPair<int, int>(-1, -1);
-    };
+    auto selection = [&] { return FindSelection(shown, QStringLiteral("step")); };
     // (message, how many matches stand before the selected one)
     EXPECT_EQ(selection(), (QPair<int, int>(1, 1))) << "the find starts at the last match";
     QTest::keyClick(frame->FindEdit(), Qt::Key_F3);
@@ -1050,18 +1071,93 @@ TEST_F(ChatListTest, FindNextPastTheLastMatchTurnsRoundInsideTheMessage)
     EXPECT_EQ(selection(), (QPair<int, int>(0, 1)));
 }
 
+// In the find box Escape closes the bar and drops the marks, as its close
+// button does; Enter steps to the next match, as F3 does.
+TEST_F(ChatListTest, EscapeAndEnterInTheFindBoxCloseTheBarOrFindTheNextMatch)
+{
+    TAIAssistantChatSessionPanel *shown = ShowChatAnswering(QStringLiteral("step and step"));
+    ASSERT_FALSE(HasFailure());
+    QCoreApplication::processEvents();
+    auto selection = [&] { return FindSelection(shown, QStringLiteral("step")); };
+    struct Case {
+        Qt::Key key;
+        TAIAssistantFrameMode mode;
+        QPair<int, int> selected;
+    };
+    for (const Case &c : {Case{Qt::Key_Return, afmChatFind, {1, 0}}, Case{Qt::Key_Enter, afmChatFind, {1, 0}},
+                          Case{Qt::Key_Escape, afmChat, {-1, -1}}}) {
+        SCOPED_TRACE(QTest::toString(QKeySequence(c.key)));
+        QTest::keyClick(shown->InputMemo(), Qt::Key_F, Qt::ControlModifier);
+        ASSERT_EQ(frame->Mode(), afmChatFind);
+        frame->FindEdit()->clear();
+        QTest::keyClicks(frame->FindEdit(), QStringLiteral("step"));
+        ASSERT_TRUE(WaitFor([&] { return selection() == QPair<int, int>(1, 1); })) << "the find starts at the last match";
+        QTest::keyClick(frame->FindEdit(), c.key);
+        EXPECT_EQ(frame->Mode(), c.mode);
+        EXPECT_EQ(frame->FindEdit()->isVisibleTo(frame), c.mode == afmChatFind);
+        EXPECT_EQ(selection(), c.selected);
+        if (frame->Mode() == afmChatFind)
+            QTest::mouseClick(frame->FindEdit()->parentWidget()->findChildren<QToolButton *>().last(), Qt::LeftButton);
+    }
+}
+
+// Ctrl+F puts the text selected in a message into the find box and finds
+// it; a selection over two lines opens the bar without touching the box.
+TEST_F(ChatListTest, CtrlFTakesTheSelectedTextIntoTheFindBox)
+{
+    TAIAssistantChatSessionPanel *shown = ShowChatAnswering(QStringLiteral("alpha kestrel\ngamma delta"));
+    ASSERT_FALSE(HasFailure());
+    QCoreApplication::processEvents();
+    auto editOf = [&](int AMessage) -> QTextEdit * {
+        for (TAIAssistantChatMessageValuePanel *value : shown->MessagePanels().at(AMessage)->ValuePanels())
+            if (auto *edit = qobject_cast<QTextEdit *>(value->ValueControl()))
+                return edit;
+        return nullptr;
+    };
+    // A point inside the character at that index of the edit's text.
+    auto at = [](QTextEdit *AEdit, const QString &AWord) {
+        QTextCursor cursor(AEdit->document());
+        cursor.setPosition(int(AEdit->toPlainText().indexOf(AWord)) + 1);
+        return AEdit->cursorRect(cursor).center();
+    };
+    QTextEdit *question = editOf(0);
+    QTextEdit *answer = editOf(1);
+    ASSERT_NE(question, nullptr);
+    ASSERT_NE(answer, nullptr);
+    ASSERT_TRUE(question->toPlainText().contains(u'\n')) << question->toPlainText().toStdString();
+
+    // A word of the answer, picked by a double click.
+    QTest::mouseClick(answer->viewport(), Qt::LeftButton, Qt::NoModifier, at(answer, QStringLiteral("kestrel")));
+    QTest::mouseDClick(answer->viewport(), Qt::LeftButton, Qt::NoModifier, at(answer, QStringLiteral("kestrel")));
+    ASSERT_EQ(answer->textCursor().selectedText(), QStringLiteral("kestrel"));
+    QTest::keyClick(answer, Qt::Key_F, Qt::ControlModifier);
+    ASSERT_EQ(frame->Mode(), afmChatFind);
+    EXPECT_EQ(frame->FindEdit()->text(), QStringLiteral("kestrel"));
+    EXPECT_TRUE(WaitFor([&] {
+        for (QTextEdit *edit : {question, answer})
+            if (edit->textCursor().selectedText().compare(QStringLiteral("kestrel"), Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    })) << "the find runs after the typing delay";
+
+    // From the first line of the question into its second.
+    QTest::mouseClick(frame->FindEdit()->parentWidget()->findChildren<QToolButton *>().last(), Qt::LeftButton);
+    ASSERT_EQ(frame->Mode(), afmChat);
+    QTest::mouseClick(question->viewport(), Qt::LeftButton, Qt::NoModifier, at(question, QStringLiteral("kestrel")));
+    QTest::mouseClick(question->viewport(), Qt::LeftButton, Qt::ShiftModifier, at(question, QStringLiteral("delta")));
+    ASSERT_TRUE(question->textCursor().hasSelection());
+    QTest::keyClick(question, Qt::Key_F, Qt::ControlModifier);
+    ASSERT_EQ(frame->Mode(), afmChatFind);
+    EXPECT_EQ(frame->FindEdit()->text(), QStringLiteral("kestrel")) << "the box keeps the last find";
+}
+
 // A find mark changes only its match: the rest of the line, the underscore
 // right after the match included, looks as it did before the search, in
 // the question and in the answer alike.
 TEST_F(ChatListTest, AFindMarkLeavesTheRestOfItsLineAsItWas)
 {
-    ShowFrame({QStringLiteral("Chat 1")});
-    TAIAssistantChatSessionPanel *shown = frame->SessionPanel();
-    ASSERT_NE(shown, nullptr);
-    const QString line = QStringLiteral("Line_39 of the long answer.");
-    shown->InputMemo()->setPlainText(line);
-    QTest::keyClick(shown->InputMemo(), Qt::Key_Return);
-    ASSERT_TRUE(WaitFor([&] { return !shown->Waiting() && shown->MessageHandles().size() == 2 && shown->MessageHandles().last(); }));
+    TAIAssistantChatSessionPanel *shown = ShowChatAnswering(QStringLiteral("Line_39 of the long answer."));
+    ASSERT_FALSE(HasFailure());
     QCoreApplication::processEvents();
     QList<QTextEdit *> edits;
     for (TAIAssistantChatMessagePanel *message : shown->MessagePanels())
@@ -1231,6 +1327,183 @@ TEST_F(ChatListTest, EditModeChecksFiltersAndDeletesSeveralChats)
     EXPECT_EQ(frame->Mode(), afmChatList) << "deleting leaves the edit mode";
     EXPECT_EQ(Names(), QStringList({QStringLiteral("Alpha")}));
     EXPECT_TRUE(list->CheckedSessions().isEmpty());
+}
+
+// In the edit mode a picture stands right before "Delete", in the light
+// and the dark theme alike: half transparent while no row is checked,
+// whole once one is.
+TEST_F(ChatListTest, EditModeShowsTheDeletePictureBeforeDelete)
+{
+    TBaseForm host;
+    // The fixture frees the frame and the theme comes back, also after a
+    // failed assertion.
+    const TZelmoraTheme savedTheme = ZelmoraOptions.ZelmoraTheme;
+    const std::unique_ptr<void, std::function<void(void *)>> release(&host, [this, savedTheme](void *) {
+        ZelmoraOptions.ZelmoraTheme = savedTheme;
+        if (frame)
+            frame->setParent(nullptr);
+    });
+    ShowFrame({QStringLiteral("Orders"), QStringLiteral("Budget")}, &host);
+    ASSERT_TRUE(WaitFor([&] { return !frame->Preparing() && frame->Session(); }));
+    // The strongest opacity of the picture as shown.
+    auto opacity = [&] {
+        const QImage image = list->DeletePicture()->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+        int most = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                most = qMax(most, qAlpha(image.pixel(x, y)));
+        return most;
+    };
+    for (const TZelmoraTheme theme : {themeWindows, themeDark}) {
+        SCOPED_TRACE(theme == themeDark ? "dark" : "light");
+        ZelmoraOptions.ZelmoraTheme = theme;
+        frame->ApplyTheme();
+        frame->OpenChatList();
+        ASSERT_EQ(frame->Mode(), afmChatList);
+        EXPECT_FALSE(list->DeletePicture()->isVisible()) << "no delete outside the edit mode";
+        QTest::mouseClick(list->EditLabel(), Qt::LeftButton);
+        ASSERT_EQ(frame->Mode(), afmChatListManage);
+        QCoreApplication::processEvents();
+        QLabel *picture = list->DeletePicture();
+        ASSERT_TRUE(picture->isVisible());
+        ASSERT_FALSE(picture->pixmap().isNull());
+        EXPECT_GT(picture->width(), picture->pixmap().deviceIndependentSize().width()) << "a little room beside it";
+        EXPECT_LE(picture->geometry().right(), list->DeleteLabel()->x());
+        EXPECT_GE(picture->geometry().right(), list->DeleteLabel()->x() - 12) << "right before the label";
+        EXPECT_LE(std::abs(picture->geometry().center().y() - list->DeleteLabel()->geometry().center().y()), 2);
+        EXPECT_GT(opacity(), 0);
+        EXPECT_LE(opacity(), 128) << "nothing checked: faded";
+
+        QListWidgetItem *row = list->ChatList()->item(0);
+        QTest::mouseClick(list->ChatList()->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          list->ChatList()->visualItemRect(row).center());
+        ASSERT_EQ(list->CheckedSessions().size(), 1);
+        EXPECT_EQ(opacity(), 255) << "a row checked: whole";
+        QTest::mouseClick(list->DoneLabel(), Qt::LeftButton);
+        ASSERT_EQ(frame->Mode(), afmChatList);
+    }
+    ZelmoraOptions.ZelmoraTheme = savedTheme;
+    frame->ApplyTheme();
+}
+
+// Once an answer has come in whole, the chat's row in the list shows all of
+// it, not the piece that had arrived when the list was last read.
+TEST_F(ChatListTest, AChatsRowShowsTheWholeAnswerOnceItIsComplete)
+{
+    ShowFrame({QStringLiteral("Chat 1")});
+    TAIAssistantChatSessionPanel *shown = frame->SessionPanel();
+    ASSERT_NE(shown, nullptr);
+    server.setSlow(true);
+    shown->InputMemo()->setPlainText(QStringLiteral("Question_one with words"));
+    QTest::keyClick(shown->InputMemo(), Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return !shown->Waiting() && shown->MessageHandles().size() == 2 && shown->MessageHandles().last(); }));
+    const QString answer = QStringLiteral("You said: Question_one with words");
+    ASSERT_EQ(facade.aiAssistantObtainLatestRawMessage(frame->Session()->FCCHandle), answer);
+
+    QTest::mouseClick(frame->ManageChatsButton(), Qt::LeftButton);
+    ASSERT_EQ(frame->Mode(), afmChatList);
+    EXPECT_TRUE(WaitFor([&] { return frame->SessionPreview(frame->Session()) == answer; }, 3000))
+        << frame->SessionPreview(frame->Session()).toStdString();
+}
+
+// After a restart every chat in the list keeps the time it last changed:
+// that of its newest message, or of its rename when it has none, never the
+// time the program started.
+TEST_F(ChatListTest, EveryChatKeepsItsTimeAcrossARestart)
+{
+    ShowFrame({QStringLiteral("Asked"), QStringLiteral("Quiet")});
+    TAIAssistantChatSessionPanel *shown = frame->SessionPanel();
+    ASSERT_NE(shown, nullptr);
+    ASSERT_EQ(frame->Session()->Name_Cache, QStringLiteral("Asked"));
+    shown->InputMemo()->setPlainText(QStringLiteral("how old is this"));
+    QTest::keyClick(shown->InputMemo(), Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return !shown->Waiting() && shown->MessageHandles().size() == 2 && shown->MessageHandles().last(); }));
+    frame->EditSession(frame->SessionList().at(1), QStringLiteral("Quiet renamed"), nullptr);
+    ASSERT_TRUE(WaitFor([&] { return !frame->Preparing(); }));
+    QHash<QString, qint64> before;
+    for (TCMAIAssistantChatSession *session : frame->SessionList()) {
+        session->beginReadAccess();
+        session->fetchProperties();
+        session->endAccess();
+        before.insert(session->UUID_Cache, session->ModifiedUnixTimestamp_Cache);
+    }
+    ASSERT_EQ(before.size(), 2);
+    qint64 newest = 0;
+    for (const qint64 time : std::as_const(before))
+        newest = qMax(newest, time);
+    // The program starts again a little later.
+    ASSERT_TRUE(WaitFor([&] { return QDateTime::currentSecsSinceEpoch() > newest + 1; }, 4000));
+    delete frame;
+    frame = nullptr;
+    StopCentres();
+    qDeleteAll(wrappers);
+    wrappers.clear();
+    sessions.clear();
+    FreeAllCMBaseWrappers();
+    kor::contextDestroy(facade.FCCHandle);
+    facade.FCCHandle = kor::contextCreate(KorInterfaceVersion);
+    ASSERT_NE(facade.FCCHandle, nullptr);
+    CoreFacade = &facade;
+    StartCentres(facade.FCCHandle);
+    config = AddConfig(QStringLiteral("cfg-panel"), server.base());
+    facade.aiAssistantObtainSessions(sessions);
+
+    ShowFrame({});
+    ASSERT_EQ(frame->SessionList().size(), 2);
+    for (TCMAIAssistantChatSession *session : frame->SessionList()) {
+        SCOPED_TRACE(session->Name_Cache.toStdString());
+        ASSERT_TRUE(before.contains(session->UUID_Cache));
+        EXPECT_EQ(session->ModifiedUnixTimestamp_Cache, before.value(session->UUID_Cache));
+    }
+}
+
+// A short answer under a long chat is scrolled fully into view: the view
+// ends at the very bottom, so neither overlay button shows; the thumb of
+// the bar stands at the bottom too, and at the top once the view is there.
+TEST_F(ChatListTest, AShortAnswerLeavesTheViewAtTheVeryBottom)
+{
+    QStringList lines;
+    for (int i = 1; i <= 40; ++i)
+        lines << QStringLiteral("line %1").arg(i);
+    TAIAssistantChatSessionPanel *shown = ShowChatAnswering(lines.join(u'\n'), 420);
+    ASSERT_FALSE(HasFailure());
+    shown->InputMemo()->setPlainText(QStringLiteral("Second_question here"));
+    QTest::keyClick(shown->InputMemo(), Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return !shown->Waiting() && shown->MessageHandles().size() == 4 && shown->MessageHandles().last(); }));
+    QCoreApplication::processEvents();
+    QScrollBar *bar = shown->ScrollBox()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    EXPECT_FALSE(shown->ScrollToBottomButton()->isVisible());
+    EXPECT_FALSE(shown->ScrollToAboveButton()->isVisible());
+
+    // The thumb is the block clearly darker than the track around it, and
+    // it stands where the view is: low at the bottom, high at the top. (A
+    // light thumb on a darker track reads the other way round.)
+    auto thumbMiddle = [&] {
+        const QImage image = bar->grab().toImage();
+        const int x = image.width() / 2;
+        const int arrows = bar->width() + 2;
+        QList<int> grays;
+        for (int y = arrows; y < image.height() - arrows; ++y)
+            grays << qGray(image.pixel(x, y));
+        QList<int> sorted = grays;
+        std::sort(sorted.begin(), sorted.end());
+        const int track = sorted.isEmpty() ? 0 : sorted.last();
+        int sum = 0;
+        int count = 0;
+        for (int i = 0; i < grays.size(); ++i)
+            if (grays.at(i) < track - 24) {
+                sum += arrows + i;
+                ++count;
+            }
+        return count >= 12 ? double(sum) / count / image.height() : -1.0;
+    };
+    EXPECT_GT(thumbMiddle(), 0.6) << "at the bottom";
+    QTest::keyClick(bar, Qt::Key_Home);
+    ASSERT_EQ(bar->value(), 0);
+    EXPECT_GT(thumbMiddle(), 0.0);
+    EXPECT_LT(thumbMiddle(), 0.4) << "at the top";
 }
 
 // The More menu's chat entries say whether they can act while the menu is

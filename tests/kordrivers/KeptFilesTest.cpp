@@ -11,6 +11,7 @@
 #include "KorInterface.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <filesystem>
@@ -202,6 +203,47 @@ TEST_F(KeptFilesTest, TheChatsAreReadAtOnceWhateverStandsInThePlaceOfTheirFiles)
             << hostile.what;
         EXPECT_TRUE(returned) << hostile.what << ": the JSON file's read waited";
     }
+}
+
+// A chat keeps when it last changed across a write and a read; a file
+// written before that was kept still reads, its chats without the time.
+TEST_F(KeptFilesTest, TheChatsKeepTheirTimeAndAFileOfTheFirstFormatStillReads)
+{
+    const std::string database = (folder / "AIAssistantChats.db").string();
+    aicenter::StoredSession session{"u-1", "Sales", "cfg", 1700000000, {}};
+    aicenter::StoredMessage message;
+    message.type = 2;
+    message.text = "hello";
+    message.time = 1690000000;
+    session.messages.push_back(message);
+    std::string error;
+    ASSERT_TRUE(aicenter::writeChats(database, {session}, error)) << error;
+    std::optional<std::vector<aicenter::StoredSession>> read = aicenter::readChats(database);
+    ASSERT_TRUE(read && read->size() == 1u);
+    EXPECT_EQ(read->front().modified, 1700000000);
+    ASSERT_EQ(read->front().messages.size(), 1u);
+    EXPECT_EQ(read->front().messages.front().time, 1690000000);
+
+    fs::remove(database);
+    sqlite3 *db = nullptr;
+    ASSERT_EQ(sqlite3_open(database.c_str(), &db), SQLITE_OK);
+    const char *firstFormat =
+        "CREATE TABLE sessions (id INTEGER PRIMARY KEY, uuid TEXT NOT NULL, name TEXT NOT NULL, config TEXT NOT NULL);"
+        "CREATE TABLE messages (session_id INTEGER NOT NULL REFERENCES sessions(id), position INTEGER NOT NULL,"
+        " type INTEGER NOT NULL, text TEXT NOT NULL, time INTEGER NOT NULL, adhoc INTEGER NOT NULL,"
+        " config_uuid TEXT NOT NULL, config_name TEXT NOT NULL, provider INTEGER NOT NULL, model TEXT NOT NULL,"
+        " attachment_text TEXT NOT NULL, attachment_groups TEXT NOT NULL, PRIMARY KEY (session_id, position));"
+        "INSERT INTO sessions VALUES (1, 'u-old', 'Old chat', '');"
+        "INSERT INTO messages VALUES (1, 0, 1, 'asked', 1600000000, 0, '', '', 0, '', '', '{}');"
+        "PRAGMA user_version = 1;";
+    EXPECT_EQ(sqlite3_exec(db, firstFormat, nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+    read = aicenter::readChats(database);
+    ASSERT_TRUE(read && read->size() == 1u);
+    EXPECT_EQ(read->front().name, "Old chat");
+    EXPECT_EQ(read->front().modified, 0);
+    ASSERT_EQ(read->front().messages.size(), 1u);
+    EXPECT_EQ(read->front().messages.front().time, 1600000000);
 }
 
 } // namespace

@@ -184,7 +184,7 @@ bool saveLocked(CenterState &state)
     }
     std::vector<StoredSession> sessions;
     for (const Session *session : state.sessions) {
-        StoredSession stored{session->uuid, session->name, session->config, {}};
+        StoredSession stored{session->uuid, session->name, session->config, session->modified, {}};
         for (const Message *message : session->messages)
             stored.messages.push_back({message->type, message->text, message->time, message->adhoc,
                                        message->configUUID, message->configName, message->provider, message->model,
@@ -214,6 +214,10 @@ bool loadLocked(const void *context, CenterState &state)
             session->uuid = item.uuid;
         if (!session->config.empty())
             session->configHandle = configHandleOf(context, session->config);
+        // The time it was last changed, kept across runs; a file that did
+        // not keep it leaves the time of its newest message, else now.
+        if (item.modified > 0 || !item.messages.empty())
+            session->modified = item.modified;
         for (const StoredMessage &entry : item.messages) {
             Message *message = newMessageLocked(
                 state, session,

@@ -17,14 +17,16 @@ namespace json = korlib::forms::json;
 
 namespace {
 
-constexpr std::int64_t FormatVersion = 1;
+// 2: a session keeps when it last changed.
+constexpr std::int64_t FormatVersion = 2;
 
 constexpr const char *Schema = R"(
 CREATE TABLE sessions (
     id INTEGER PRIMARY KEY,
     uuid TEXT NOT NULL,
     name TEXT NOT NULL,
-    config TEXT NOT NULL
+    config TEXT NOT NULL,
+    modified INTEGER NOT NULL DEFAULT 0
 );
 CREATE TABLE messages (
     session_id INTEGER NOT NULL REFERENCES sessions(id),
@@ -126,7 +128,8 @@ bool writeChats(const std::string &path, const std::vector<StoredSession> &sessi
     fs::permissions(temporary, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ignored);
     bool written = exec(db.get(), "BEGIN", error) && exec(db.get(), Schema, error) &&
                    exec(db.get(), ("PRAGMA user_version = " + std::to_string(FormatVersion)).c_str(), error);
-    Statement addSession = prepare(db.get(), "INSERT INTO sessions (id, uuid, name, config) VALUES (?, ?, ?, ?)");
+    Statement addSession =
+        prepare(db.get(), "INSERT INTO sessions (id, uuid, name, config, modified) VALUES (?, ?, ?, ?, ?)");
     Statement addMessage = prepare(db.get(), "INSERT INTO messages VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     written = written && addSession && addMessage;
     for (std::size_t s = 0; written && s < sessions.size(); ++s) {
@@ -136,6 +139,7 @@ bool writeChats(const std::string &path, const std::vector<StoredSession> &sessi
         bindText(addSession.get(), 2, session.uuid);
         bindText(addSession.get(), 3, session.name);
         bindText(addSession.get(), 4, session.config);
+        sqlite3_bind_int64(addSession.get(), 5, session.modified);
         written = sqlite3_step(addSession.get()) == SQLITE_DONE;
         for (std::size_t m = 0; written && m < session.messages.size(); ++m) {
             const StoredMessage &message = session.messages[m];
@@ -190,7 +194,10 @@ std::optional<std::vector<StoredSession>> readChats(const std::string &path)
     Database db(raw);
     if (opened != SQLITE_OK)
         return std::nullopt;
-    Statement readSessions = prepare(db.get(), "SELECT id, uuid, name, config FROM sessions ORDER BY id");
+    // A file of the first format has no modified column.
+    Statement readSessions = prepare(db.get(), "SELECT id, uuid, name, config, modified FROM sessions ORDER BY id");
+    if (!readSessions)
+        readSessions = prepare(db.get(), "SELECT id, uuid, name, config, 0 FROM sessions ORDER BY id");
     Statement readMessages = prepare(db.get(),
                                      "SELECT type, text, time, adhoc, config_uuid, config_name, provider, model, "
                                      "attachment_text, attachment_groups FROM messages WHERE session_id = ? "
@@ -203,6 +210,7 @@ std::optional<std::vector<StoredSession>> readChats(const std::string &path)
         session.uuid = columnText(readSessions.get(), 1);
         session.name = columnText(readSessions.get(), 2);
         session.config = columnText(readSessions.get(), 3);
+        session.modified = sqlite3_column_int64(readSessions.get(), 4);
         sqlite3_reset(readMessages.get());
         sqlite3_bind_int64(readMessages.get(), 1, sqlite3_column_int64(readSessions.get(), 0));
         int messageStep = SQLITE_ROW;

@@ -34,6 +34,9 @@ struct StoredSession {
     std::string uuid;
     std::string name;
     std::string config; // the UUID of its AI configuration
+    // When it last changed, in seconds since 1970 UTC; 0 in a file written
+    // before it was kept.
+    std::int64_t modified = 0;
     std::vector<StoredMessage> messages;
 };
 

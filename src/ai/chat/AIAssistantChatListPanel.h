@@ -82,6 +82,7 @@ public:
     QLabel *SelectAllLabel() const { return laChatListSelectAll; }
     QLabel *UnselectAllLabel() const { return laChatListUnselectAll; }
     QLabel *DeleteLabel() const { return laChatListDelete; }
+    QLabel *DeletePicture() const { return imgChatListDelete; }
     QMenu *PopupMenu() const { return pmChatList; }
     int SearchStamp() const { return FSearchStamp; }
     TAIAssistantFrame *Frame() const { return FFrame; }

@@ -390,6 +390,11 @@ QWidget *TAIAssistantChatMessagePanel::ActiveValueControl() const
     return FActiveMessageValuePanel ? FActiveMessageValuePanel->ValueControl() : nullptr;
 }
 
+QString TAIAssistantChatMessagePanel::ObtainSelectedText() const
+{
+    return FActiveMessageValuePanel ? FActiveMessageValuePanel->ObtainSelectedText() : QString();
+}
+
 QWidget *TAIAssistantChatMessagePanel::CopyRawMessageButton() const { return btCopyRawMessage; }
 QWidget *TAIAssistantChatMessagePanel::ForkButton() const { return btFork; }
 QWidget *TAIAssistantChatMessagePanel::AttachmentButton() const { return btAttachment; }

@@ -58,6 +58,8 @@ public:
     // The text control that holds the find selection, else that of the
     // active value; nil when neither is shown.
     QWidget *ActiveValueControl() const;
+    // What is selected in the active value; empty without one.
+    QString ObtainSelectedText() const;
     QRect MessageFrameRect() const { return FMessageFrameRect; }
     QRect HeaderRect() const { return FHeaderRect; }
     bool Waiting() const { return FWaiting; }

@@ -24,6 +24,7 @@
 #include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 
 #include <cmath>
 
@@ -580,6 +581,17 @@ void TAIAssistantChatMessageValuePanel::CopyValue()
     if (OnValueEnter)
         OnValueEnter(this);
     QApplication::clipboard()->setText(ObtainValueText());
+}
+
+QString TAIAssistantChatMessageValuePanel::ObtainSelectedText() const
+{
+    if (FEditor && FValueControl == FEditorHost.data())
+        return FEditor->GetSelectionStart(0) == FEditor->GetSelectionEnd(0)
+                   ? QString()
+                   : QString::fromUtf8(FEditor->GetSelectedText(0));
+    if (FRichEdit && FValueControl == FRichEdit.data())
+        return FRichEdit->textCursor().selection().toPlainText();
+    return QString();
 }
 
 void TAIAssistantChatMessageValuePanel::ClearSelection()

@@ -66,6 +66,9 @@ public:
     bool HighlightFindText(const QString &AText);
 
     QWidget *ValueControl() const { return FValueControl; }
+    // The text selected in the shown control, lines broken by line feeds;
+    // empty when nothing is selected.
+    QString ObtainSelectedText() const;
     QRect MetaRect() const { return FMetaRect; }
     QRect MemoRect() const { return FMemoRect; }
 

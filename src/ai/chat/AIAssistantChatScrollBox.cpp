@@ -1,6 +1,49 @@
 #include "AIAssistantChatScrollBox.h"
 
+#include <QApplication>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QScrollBar>
+#include <QStyleFactory>
+#include <QStyleOptionSlider>
+
+namespace {
+
+// The base style's bar with a light track and a grey thumb; the arrows are
+// the base style's.
+class TLightBarStyle : public QProxyStyle
+{
+public:
+    TLightBarStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+
+    void drawComplexControl(ComplexControl AControl, const QStyleOptionComplex *AOption, QPainter *APainter,
+                            const QWidget *AWidget) const override
+    {
+        const auto *bar = qstyleoption_cast<const QStyleOptionSlider *>(AOption);
+        if (AControl != CC_ScrollBar || !bar) {
+            QProxyStyle::drawComplexControl(AControl, AOption, APainter, AWidget);
+            return;
+        }
+        APainter->fillRect(bar->rect, QColor(0xF0, 0xF0, 0xF0));
+        if (bar->maximum > bar->minimum && (bar->state & State_Enabled)) {
+            const bool hot = (bar->state & State_MouseOver) || (bar->activeSubControls & SC_ScrollBarSlider);
+            const QRect thumb = subControlRect(CC_ScrollBar, bar, SC_ScrollBarSlider, AWidget);
+            APainter->fillRect(thumb.adjusted(2, 0, -2, 0), hot ? QColor(0xA6, 0xA6, 0xA6) : QColor(0xC2, 0xC2, 0xC2));
+        }
+        for (const auto &[line, arrow] : {std::pair{SC_ScrollBarSubLine, PE_IndicatorArrowUp},
+                                          std::pair{SC_ScrollBarAddLine, PE_IndicatorArrowDown}}) {
+            QStyleOption glyph = *bar;
+            glyph.rect = subControlRect(CC_ScrollBar, bar, line, AWidget);
+            if (bar->orientation == Qt::Horizontal)
+                drawPrimitive(arrow == PE_IndicatorArrowUp ? PE_IndicatorArrowLeft : PE_IndicatorArrowRight, &glyph,
+                              APainter, AWidget);
+            else
+                drawPrimitive(arrow, &glyph, APainter, AWidget);
+        }
+    }
+};
+
+} // namespace
 
 TAIAssistantChatScrollBox::TAIAssistantChatScrollBox(QWidget *AOwner) : TScrollBox(AOwner)
 {
@@ -8,6 +51,15 @@ TAIAssistantChatScrollBox::TAIAssistantChatScrollBox(QWidget *AOwner) : TScrollB
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setWidgetResizable(false);
     verticalScrollBar()->setTracking(true);
+}
+
+void TAIAssistantChatScrollBox::SetLightBar(bool AValue)
+{
+    if (AValue && !FLightBarStyle) {
+        FLightBarStyle = new TLightBarStyle;
+        FLightBarStyle->setParent(this);
+    }
+    verticalScrollBar()->setStyle(AValue ? FLightBarStyle : nullptr);
 }
 
 bool TAIAssistantChatScrollBox::IsVertScrollBarAtBottom() const

@@ -21,6 +21,13 @@ public:
     // shows its top-left.
     void ScrollToClientRect(QRect ARect);
     void ScrollToScreenRect(const QRect &ARect);
+    // In the light theme the vertical bar shows a grey thumb on a light
+    // track, so that the thumb stands out as the piece that moves; in the
+    // dark theme the program's own bar is drawn.
+    void SetLightBar(bool AValue);
+
+private:
+    QStyle *FLightBarStyle = nullptr;
 
 protected:
     void resizeEvent(QResizeEvent *AEvent) override;

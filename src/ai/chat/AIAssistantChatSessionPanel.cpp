@@ -172,6 +172,7 @@ void TAIAssistantChatSessionPanel::ApplyTheme()
                             sbOutput->viewport(), plInputClient, plInputBottom, plInputBottomButtons,
                             static_cast<QWidget *>(plAttachment), static_cast<QWidget *>(meInput)})
         SetControlColor(widget, color);
+    sbOutput->SetLightBar(!dark);
     plInput->Color = color;
     plInput->BorderColor = dark ? 0x404040 : 0xD9D9D9;
     plInput->update();
@@ -329,6 +330,9 @@ struct TAIAssistantChatSessionPanel::TMessageLayout {
     int Height = 0;
     bool Resetup = false; // the view's width or the zoom changed: every panel sets itself up again
     QList<TAIAssistantChatMessagePanel *> Shown;
+    // One pixel stands between two panels; none follows the last, so that
+    // the view at the end of the chat is at the bottom of its range.
+    int Gap() const { return Shown.isEmpty() ? 0 : 1; }
     TAIAssistantChatMessagePanel *Previous = nullptr;
     TAIAssistantChatMessagePanel *LastRequest = nullptr;
     TAIAssistantChatMessagePanel *LastResponse = nullptr;
@@ -362,9 +366,9 @@ void TAIAssistantChatSessionPanel::RefreshMessagePanels()
         layout.Width = sbOutput->width() - (layout.Height > layout.ViewHeight ? layout.ScrollBarWidth : 0);
         RelayOutShownPanels(layout);
         if (FCompareAIPanel && !FCompareAIPanel->isHidden()) {
-            FCompareAIPanel->setGeometry(0, layout.Height, layout.Width, FCompareAIPanel->height());
+            FCompareAIPanel->setGeometry(0, layout.Height + layout.Gap(), layout.Width, FCompareAIPanel->height());
             FCompareAIPanel->SetupControls();
-            layout.Height += FCompareAIPanel->height();
+            layout.Height += layout.Gap() + FCompareAIPanel->height();
         }
     }
     FContent->resize(layout.Width, layout.Height);
@@ -433,8 +437,9 @@ int TAIAssistantChatSessionPanel::PlaceMessagePanels(const QList<TAIAssistantCha
         LayOutMessagePanel(panel, setup, ALayout.Width);
         if (made && !FFindText.isEmpty())
             HighlightFindText(panel, FFindText);
+        ALayout.Height += ALayout.Gap();
         panel->move(0, ALayout.Height);
-        ALayout.Height += panel->height() + 1;
+        ALayout.Height += panel->height();
         ALayout.Shown << panel;
         if (!ALayout.Scrolling && ALayout.Height > ALayout.ViewHeight) {
             // The scroll bar is about to appear: narrow what is laid out.
@@ -499,8 +504,9 @@ void TAIAssistantChatSessionPanel::RelayOutShownPanels(TMessageLayout &ALayout)
     ALayout.Height = 0;
     for (TAIAssistantChatMessagePanel *laid : std::as_const(ALayout.Shown)) {
         LayOutMessagePanel(laid, false, ALayout.Width);
+        ALayout.Height += laid == ALayout.Shown.first() ? 0 : 1;
         laid->move(0, ALayout.Height);
-        ALayout.Height += laid->height() + 1;
+        ALayout.Height += laid->height();
     }
 }
 
@@ -533,7 +539,7 @@ void TAIAssistantChatSessionPanel::RefreshComparePanel(TMessageLayout &ALayout)
         FCompareAIPanel->RequestText = CoreFacade->aiAssistantMessageObtainText(lastRequest->MessageHandle());
         FCompareAIPanel->SessionHandle = Session ? Session->FCCHandle : nullptr;
         FCompareAIPanel->OnHeightChange = nullptr;
-        FCompareAIPanel->setGeometry(0, ALayout.Height, ALayout.Width, qMax(1, FCompareAIPanel->height()));
+        FCompareAIPanel->setGeometry(0, ALayout.Height + ALayout.Gap(), ALayout.Width, qMax(1, FCompareAIPanel->height()));
         FCompareAIPanel->SetupControls();
         FCompareAIPanel->OnHeightChange = [this](QObject *) {
             const bool followed = btOutputScrollToBottom->isHidden();
@@ -543,7 +549,7 @@ void TAIAssistantChatSessionPanel::RefreshComparePanel(TMessageLayout &ALayout)
         };
         if (!FCompareAIPanel->isHidden()) {
             FCompareAIPanel->show();
-            ALayout.Height += FCompareAIPanel->height();
+            ALayout.Height += ALayout.Gap() + FCompareAIPanel->height();
         }
     } else if (FCompareAIPanel) {
         delete FCompareAIPanel;
@@ -607,17 +613,19 @@ void TAIAssistantChatSessionPanel::RefreshMessagesNeedShow()
         heightChanged = heightChanged || panel->height() != height;
     }
     if (heightChanged) {
-        int y = 0;
+        // Stacked as the layout does: one pixel between two panels.
+        int y = -1;
         for (TAIAssistantChatMessagePanel *panel : std::as_const(FMessagePanelList)) {
             if (panel->isHidden())
                 continue;
-            panel->move(0, y);
-            y += panel->height() + 1;
+            panel->move(0, y + 1);
+            y += 1 + panel->height();
         }
         if (FCompareAIPanel && !FCompareAIPanel->isHidden()) {
-            FCompareAIPanel->move(0, y);
-            y += FCompareAIPanel->height();
+            FCompareAIPanel->move(0, y + 1);
+            y += 1 + FCompareAIPanel->height();
         }
+        y = qMax(y, 0);
         FContent->resize(FContent->width(), y);
     }
     FRefreshingNeedShow = false;
@@ -681,9 +689,10 @@ void TAIAssistantChatSessionPanel::ScrollToLastMessage(bool AInView, bool ARevea
         sbOutput->ScrollToBottom();
     } else {
         TAIAssistantChatMessagePanel *last = FMessagePanelList.last();
-        sbOutput->ensureWidgetVisible(last, 0, 0);
-        if (last->height() > sbOutput->viewport()->height())
-            bar->setValue(last->y());
+        // Its whole rectangle, to the last pixel: a view left one pixel short
+        // of the end would count as scrolled up. A message taller than the
+        // view shows its top.
+        sbOutput->ScrollToClientRect(QRect(last->mapTo(sbOutput->viewport(), QPoint(0, 0)), last->size()));
         if (ARevealPrevious && FMessagePanelList.size() >= 2) {
             TAIAssistantChatMessagePanel *before = FMessagePanelList.at(FMessagePanelList.size() - 2);
             const int beforeBottom = before->geometry().bottom() - 40 - bar->value();

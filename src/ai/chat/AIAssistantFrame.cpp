@@ -1,6 +1,7 @@
 #include "AIAssistantFrame.h"
 
 #include "AIAssistantChatListPanel.h"
+#include "AIAssistantChatMessagePanel.h"
 #include "AIAssistantChatRoutines.h"
 #include "AIAssistantChatSessionPanel.h"
 #include "AIAssistantComboBox.h"
@@ -28,6 +29,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -99,7 +101,8 @@ TAIAssistantFrame::TAIAssistantFrame(QWidget *AOwner) : QWidget(AOwner), FAlive(
         for (const char *name : {"CMOptionsChanged", "CSAIAssistantCenterRequestStarted",
                                  "CSAIAssistantCenterRetryStarted", "CSAIAssistantCenterSaveLoadError",
                                  "CSAIAssistantCenterContinueQuerySessionInNewChat",
-                                 "CSAIAssistantCenterChatSessionTitleChanged"}) {
+                                 "CSAIAssistantCenterChatSessionTitleChanged",
+                                 "CSAIAssistantCenterRequestCompleted", "CSAIAssistantCenterRetryCompleted"}) {
             const QString notification = QString::fromLatin1(name);
             NotificationCenter->addObserver(this, this, QStringLiteral("On") + notification, notification, nullptr,
                                             nullptr);
@@ -501,7 +504,33 @@ bool TAIAssistantFrame::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
     if (AWatched == plEmpty && AEvent->type() == QEvent::Resize)
         UpdateEmptyPanel();
+    if (AWatched == edChatFindBar && (AEvent->type() == QEvent::KeyPress || AEvent->type() == QEvent::ShortcutOverride))
+        return FindEditKey(static_cast<QKeyEvent *>(AEvent));
     return QWidget::eventFilter(AWatched, AEvent);
+}
+
+// The find box hands its keys to the frame's shortcuts first; Enter then
+// finds the next match and Escape closes the bar. A window's own Escape or
+// Enter shortcut must not take them from the box.
+bool TAIAssistantFrame::FindEditKey(QKeyEvent *AEvent)
+{
+    const bool plain = (AEvent->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    const int key = AEvent->key();
+    const bool ours = plain && (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter);
+    if (AEvent->type() == QEvent::ShortcutOverride) {
+        if (ours)
+            AEvent->accept();
+        return false;
+    }
+    if (FrameKeyDown(AEvent))
+        return true;
+    if (!ours)
+        return false;
+    if (key == Qt::Key_Escape)
+        CloseFindBar();
+    else
+        FindNext(true);
+    return true;
 }
 
 bool TAIAssistantFrame::Narrow() const { return width() < WideWidth(); }
@@ -616,7 +645,22 @@ bool TAIAssistantFrame::FrameKeyDown(QKeyEvent *AEvent)
     const Qt::KeyboardModifiers mods = AEvent->modifiers() & ~Qt::KeypadModifier;
     const int key = AEvent->key();
     if (key == Qt::Key_F && mods == Qt::ControlModifier && FSessionPanel) {
+        // Read before the find box takes the focus, which drops the selection.
+        TAIAssistantChatMessagePanel *active = FSessionPanel->ActiveMessagePanel();
+        const QString selected = active ? active->ObtainSelectedText() : QString();
         OpenFindBar();
+        if (!selected.isEmpty() && !selected.contains(u'\r') && !selected.contains(u'\n')) {
+            FFindText = selected;
+            if (edChatFindBar->text().compare(selected, Qt::CaseInsensitive) != 0) {
+                edChatFindBar->setText(selected);
+            } else {
+                // The same text apart from letter case finds the same
+                // matches: no new find is started.
+                const QSignalBlocker blocker(edChatFindBar);
+                edChatFindBar->setText(selected);
+            }
+            edChatFindBar->selectAll();
+        }
         return true;
     }
     if (key == Qt::Key_F3 && (mods == Qt::NoModifier || mods == Qt::ShiftModifier)) {
@@ -1168,6 +1212,30 @@ void TAIAssistantFrame::OnCSAIAssistantCenterRetryStarted(QObject *AObserver, co
                                                           void *AInfo, void *AUIInfo)
 {
     OnCSAIAssistantCenterRequestStarted(AObserver, AName, ASubject, AInfo, AUIInfo);
+}
+
+// The list's time and preview were read while the answer was still coming;
+// once it is complete they are read again. The chat itself is left as it
+// is: the user may be reading or selecting in it.
+void TAIAssistantFrame::OnCSAIAssistantCenterRequestCompleted(QObject *, const QString &, void *ASubject, void *,
+                                                              void *)
+{
+    QueueAlive([this, ASubject] {
+        TCMAIAssistantChatSession *session = SessionByHandle(ASubject);
+        if (!session)
+            return;
+        session->beginReadAccess();
+        session->fetchProperties();
+        session->endAccess();
+        plChatList->ChatList()->viewport()->update();
+        FetchPreviews();
+    });
+}
+
+void TAIAssistantFrame::OnCSAIAssistantCenterRetryCompleted(QObject *AObserver, const QString &AName, void *ASubject,
+                                                            void *AInfo, void *AUIInfo)
+{
+    OnCSAIAssistantCenterRequestCompleted(AObserver, AName, ASubject, AInfo, AUIInfo);
 }
 
 void TAIAssistantFrame::OnCSAIAssistantCenterSaveLoadError(QObject *, const QString &, void *, void *AInfo, void *)

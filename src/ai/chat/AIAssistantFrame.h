@@ -129,6 +129,8 @@ public:
     Q_INVOKABLE void OnCMOptionsChanged(QObject *, const QString &, void *, void *, void *);
     Q_INVOKABLE void OnCSAIAssistantCenterRequestStarted(QObject *, const QString &, void *, void *, void *);
     Q_INVOKABLE void OnCSAIAssistantCenterRetryStarted(QObject *, const QString &, void *, void *, void *);
+    Q_INVOKABLE void OnCSAIAssistantCenterRequestCompleted(QObject *, const QString &, void *, void *, void *);
+    Q_INVOKABLE void OnCSAIAssistantCenterRetryCompleted(QObject *, const QString &, void *, void *, void *);
     Q_INVOKABLE void OnCSAIAssistantCenterSaveLoadError(QObject *, const QString &, void *, void *, void *);
     Q_INVOKABLE void OnCSAIAssistantCenterContinueQuerySessionInNewChat(QObject *, const QString &, void *, void *,
                                                                         void *);
@@ -148,6 +150,7 @@ private:
     void BuildFindBar();
     void BuildClient(QVBoxLayout *layout);
     void BuildMoreMenu();
+    bool FindEditKey(QKeyEvent *AEvent);
     int S(int AValue) const;
     bool Enabled() const;
     void UpdateControls();
