@@ -140,8 +140,12 @@ public:
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         QSize size = QStyledItemDelegate::sizeHint(option, index);
-        if (FTree->DefaultNodeHeight > 0)
-            size.setHeight(FTree->DefaultNodeHeight);
+        int height = FTree->DefaultNodeHeight;
+        if (FTree->OnMeasureItem)
+            if (const int measured = FTree->OnMeasureItem(FTree->itemFromIndex(index)); measured > 0)
+                height = measured;
+        if (height > 0)
+            size.setHeight(height);
         return size;
     }
 

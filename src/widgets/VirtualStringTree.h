@@ -133,6 +133,8 @@ public:
     bool CanFocus() const;
     // The height of every row; 0 leaves it to the style.
     int DefaultNodeHeight = 0;
+    // The height of one row; 0 leaves it to DefaultNodeHeight.
+    std::function<int(QTreeWidgetItem *Node)> OnMeasureItem;
     // A cell whose text is cut off shows its whole text as the tooltip.
     bool ShowCutOffTextHints = false;
     // Whether the cell's text does not fit and shows with an ellipsis.

@@ -4,10 +4,12 @@
 // one by one, a checked schema whole.
 #include "AIAssistantAttachSchemaDialog.h"
 #include "AIAssistantTestSupport.h"
+#include "BaseForm.h"
 #include "CMBase.h"
 #include "ModelTestSupport.h"
 #include "common/ThemeRestore.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -55,12 +57,35 @@ protected:
         SqliteSampleTest::TearDown();
     }
 
-    // Expands ANode and waits until its children are known.
-    void Expand(QTreeWidgetItem *ANode)
+    // Expands ANode (by the Right key on the tree with AByKey) and waits
+    // until its children are known.
+    void Expand(QTreeWidgetItem *ANode, bool AByKey = false)
     {
-        ANode->setExpanded(true);
+        if (AByKey) {
+            ANode->treeWidget()->setCurrentItem(ANode);
+            QTest::keyClick(ANode->treeWidget(), Qt::Key_Right);
+        } else {
+            ANode->setExpanded(true);
+        }
         ASSERT_TRUE(WaitFor([&] { return ANode->childCount() > 0 && ANode->isExpanded(); }))
             << ANode->text(0).toStdString();
+    }
+
+    // Opens the sample's connection, its schema and both its groups.
+    void OpenDown(QTreeWidget *ATree, bool AByKey, QTreeWidgetItem *&AConnection, QTreeWidgetItem *&AMain,
+                  QTreeWidgetItem *&ATables, QTreeWidgetItem *&AViews)
+    {
+        AConnection = ATree->topLevelItem(0);
+        ASSERT_NO_FATAL_FAILURE(Expand(AConnection, AByKey));
+        AMain = Child(AConnection, QStringLiteral("main"));
+        ASSERT_NE(AMain, nullptr);
+        ASSERT_NO_FATAL_FAILURE(Expand(AMain, AByKey));
+        ATables = Child(AMain, QStringLiteral("Tables"));
+        ASSERT_NE(ATables, nullptr);
+        ASSERT_NO_FATAL_FAILURE(Expand(ATables, AByKey));
+        AViews = Child(AMain, QStringLiteral("Views"));
+        ASSERT_NE(AViews, nullptr);
+        ASSERT_NO_FATAL_FAILURE(Expand(AViews, AByKey));
     }
 };
 
@@ -122,15 +147,8 @@ TEST_F(AttachSchemaDialogTest, CtrlFSearchesTheObjectsAndEscapeClearsBeforeItCan
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
     dialog.PrepareShow();
     QTreeWidget *tree = dialog.Tree();
-    QTreeWidgetItem *connection = tree->topLevelItem(0);
-    ASSERT_NO_FATAL_FAILURE(Expand(connection));
-    QTreeWidgetItem *main = Child(connection, QStringLiteral("main"));
-    ASSERT_NE(main, nullptr);
-    ASSERT_NO_FATAL_FAILURE(Expand(main));
-    QTreeWidgetItem *tables = Child(main, QStringLiteral("Tables"));
-    ASSERT_NO_FATAL_FAILURE(Expand(tables));
-    QTreeWidgetItem *views = Child(main, QStringLiteral("Views"));
-    ASSERT_NO_FATAL_FAILURE(Expand(views));
+    QTreeWidgetItem *connection = nullptr, *main = nullptr, *tables = nullptr, *views = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenDown(tree, false, connection, main, tables, views));
 
     auto *search = dialog.findChild<QLineEdit *>();
     ASSERT_NE(search, nullptr) << "the tree has a search box";
@@ -263,6 +281,52 @@ TEST_F(AttachSchemaDialogTest, TheDarkThemeDrawsTheWholeDialogDark)
         for (int x = 4; x < attach.width() - 4; ++x)
             caption = qMax(caption, qAbs(qGray(attach.pixel(x, y)) - qGray(attach.pixel(4, y))));
     EXPECT_GE(caption, 20) << "the caption can be read";
+}
+
+// Opened from a chat inside a window, every row shows its picture (a
+// connection, database and schema as open, each group its own) and rows
+// are 20 pixels high.
+TEST_F(AttachSchemaDialogTest, EveryRowShowsItsPictureAndIsTwentyPixelsHigh)
+{
+    TBaseForm host;
+    host.show();
+    TAIAssistantAttachSchemaDialog dialog(&host);
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QTreeWidget *tree = dialog.Tree();
+    QTreeWidgetItem *connection = nullptr, *main = nullptr, *tables = nullptr, *views = nullptr;
+    ASSERT_NO_FATAL_FAILURE(OpenDown(tree, true, connection, main, tables, views));
+    QCoreApplication::processEvents();
+    for (QTreeWidgetItem *row : {connection, main, tables, views, Child(tables, QStringLiteral("orders")),
+                                 Child(views, QStringLiteral("big_orders"))}) {
+        ASSERT_NE(row, nullptr);
+        EXPECT_FALSE(row->icon(0).isNull()) << row->text(0).toStdString();
+        EXPECT_EQ(tree->visualItemRect(row).height(), 20) << row->text(0).toStdString();
+    }
+    EXPECT_NE(tables->icon(0).cacheKey(), views->icon(0).cacheKey()) << "each group its own picture";
+}
+
+// The include options of the second page stand in rows of 28 pixels from 8
+// pixels below its top, as wide as the page less 8 on each side.
+TEST_F(AttachSchemaDialogTest, TheIncludeOptionsStandInRowsOfTwentyEightPixels)
+{
+    TAIAssistantAttachSchemaDialog dialog;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto *tabs = dialog.findChild<QTabBar *>();
+    ASSERT_NE(tabs, nullptr);
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(1).center());
+    ASSERT_EQ(tabs->currentIndex(), 1);
+    QCoreApplication::processEvents();
+    const QList<QCheckBox *> boxes = dialog.findChildren<QCheckBox *>();
+    ASSERT_EQ(boxes.size(), 3);
+    for (int i = 0; i < boxes.size(); ++i) {
+        QCheckBox *box = boxes.at(i);
+        ASSERT_TRUE(box->isVisible());
+        EXPECT_EQ(box->geometry(), QRect(8, 8 + 28 * i, box->parentWidget()->width() - 16, 28))
+            << box->text().toStdString();
+    }
 }
 
 } // namespace

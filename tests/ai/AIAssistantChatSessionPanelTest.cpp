@@ -6,6 +6,7 @@
 // session, and the list of all chats with its edit mode and search.
 #include "AIAssistantAttachSchemaDialog.h"
 #include "AIAssistantChatListPanel.h"
+#include "AIAssistantChatComparePanel.h"
 #include "AIAssistantChatMessagePanel.h"
 #include "AIAssistantChatMessageValuePanel.h"
 #include "AIAssistantComboBox.h"
@@ -25,6 +26,7 @@
 #include "SettingsStore.h"
 #include "libolm.h"
 #include "TextHintMemo.h"
+#include "ThemeColors.h"
 #include "ZelmoraOptions.h"
 
 #include <QApplication>
@@ -39,6 +41,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTextEdit>
+#include <QTest>
 #include <QTimer>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -49,6 +52,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -125,6 +129,27 @@ protected:
         configs.emplace_back(wrapper);
         VisibleAIAssistantConfigs = {wrapper};
         return wrapper;
+    }
+
+    // The side panel on its own, shown and prepared as a host does.
+    void OpenFrame()
+    {
+        frame = new TAIAssistantFrame();
+        frame->resize(420, 700);
+        frame->show();
+        frame->PrepareShow();
+    }
+
+    // The side panel filling a window, made and prepared while the window
+    // is still hidden, as a dock's is; the caller shows the window.
+    void OpenFrameIn(TBaseForm &AHost)
+    {
+        auto *layout = new QVBoxLayout(&AHost);
+        layout->setContentsMargins(0, 0, 0, 0);
+        frame = new TAIAssistantFrame(&AHost);
+        layout->addWidget(frame);
+        frame->ApplyTheme();
+        frame->PrepareShow();
     }
 
     TCMAIAssistantChatSession *NewSession(const QString &AName, TCMAIAssistantConfig *AConfig)
@@ -505,10 +530,7 @@ TEST_F(SessionPanelTest, AStaleLastSessionShowsTheFirstSession)
         ASSERT_TRUE(key.open(SettingsRoot::CurrentUser, ObtainAIAssistantRegistryKey(), true));
         key.writeString(QStringLiteral("LastSession"), QStringLiteral("no-such-session"));
     }
-    frame = new TAIAssistantFrame();
-    frame->resize(420, 700);
-    frame->show();
-    frame->PrepareShow();
+    OpenFrame();
     ASSERT_EQ(frame->SessionList().size(), 2);
     ASSERT_NE(frame->Session(), nullptr);
     EXPECT_EQ(frame->Session(), frame->SessionList().first());
@@ -523,13 +545,125 @@ TEST_F(SessionPanelTest, AStaleLastSessionShowsTheFirstSession)
     EXPECT_EQ(frame->Session()->UUID_Cache, shown);
 }
 
+// A chat whose last answer offers the other configurations opens with that
+// offer under it when the window around the side panel first shows: the
+// chat was laid out at the panel's size before, where it needed the scroll
+// bar, and at the shown size it needs none.
+TEST_F(SessionPanelTest, TheSidePanelOpensOnAChatThatOffersTheOtherConfigurations)
+{
+    const bool savedCompare = ZelmoraOptions.AIAssistantEnableCompareAI;
+    ZelmoraOptions.AIAssistantEnableCompareAI = true;
+    TCMAIAssistantConfig *other = AddConfig(QStringLiteral("cfg-other"), server.base());
+    VisibleAIAssistantConfigs = {config, other};
+    TCMAIAssistantChatSession *session = NewSession(QStringLiteral("Compared"), config);
+    ShowPanel(session);
+    Ask(QStringLiteral("compare me"));
+    ASSERT_TRUE(WaitFor([&] { return Answered(); }));
+    delete panel;
+    panel = nullptr;
+
+    // As the workspace window opens its dock: the side panel is made and
+    // prepared in its hidden window, which shows afterwards.
+    TBaseForm host;
+    OpenFrameIn(host);
+    ASSERT_TRUE(WaitFor([&] { return frame->SessionPanel() && frame->SessionPanel()->MessagePanels().size() == 2; }));
+    host.resize(420, 430);
+    host.show();
+    ASSERT_TRUE(WaitFor([&] {
+        auto *offer = frame->SessionPanel()->findChild<TAIAssistantChatComparePanel *>();
+        return frame->SessionPanel()->isVisible() && offer && offer->isVisible();
+    }));
+    auto *offer = frame->SessionPanel()->findChild<TAIAssistantChatComparePanel *>();
+    ASSERT_EQ(offer->ConfigPanels().size(), 1);
+    EXPECT_TRUE(offer->ConfigPanels().first()->isVisible());
+    EXPECT_EQ(offer->ConfigPanels().first()->Text, QStringLiteral("Loopback"));
+    EXPECT_LE(offer->geometry().bottom(), frame->SessionPanel()->ScrollBox()->height()) << "all in view";
+    delete frame;
+    frame = nullptr;
+    ZelmoraOptions.AIAssistantEnableCompareAI = savedCompare;
+}
+
+// The chat chooser's check mark stands at the chat shown, however it came
+// to be shown: a new chat, or one picked in the chooser.
+TEST_F(SessionPanelTest, TheChoosersCheckMarkFollowsTheShownChat)
+{
+    NewSession(QStringLiteral("Chat 1"), config);
+    OpenFrame();
+    TAIAssistantComboBox *chooser = frame->ChatListComboBox();
+    const auto checked = [&] { return chooser->SessionAt(chooser->CurrentIndex()); };
+    ASSERT_NE(frame->Session(), nullptr);
+    EXPECT_EQ(checked(), frame->Session()) << "on opening";
+
+    for (const char *made : {"Chat 2", "Chat 3"}) {
+        QTest::mouseClick(frame->NewChatButton(), Qt::LeftButton);
+        ASSERT_TRUE(WaitFor([&] { return !frame->Preparing() && frame->Session() &&
+                                         frame->Session()->Name_Cache == QLatin1String(made); }));
+        sessions << frame->Session()->FCCHandle;
+        EXPECT_EQ(checked(), frame->Session()) << made;
+    }
+    for (Qt::Key key : {Qt::Key_Home, Qt::Key_End}) {
+        QTest::keyClick(chooser, key);
+        EXPECT_EQ(checked(), frame->Session()) << key;
+    }
+}
+
+// The line between the manage button and the chat chooser is drawn in the
+// theme's button face, not in black.
+TEST_F(SessionPanelTest, TheChatBarSeparatorTakesTheThemesButtonFace)
+{
+    const TZelmoraTheme savedTheme = ZelmoraOptions.ZelmoraTheme;
+    OpenFrame();
+    struct Case {
+        TZelmoraTheme theme;
+        QColor line;
+    };
+    for (const Case &c : {Case{themeWindows, ColorToQColor(clBtnFace)}, Case{themeDark, QColor(64, 64, 64)}}) {
+        ZelmoraOptions.ZelmoraTheme = c.theme;
+        frame->ApplyTheme();
+        QWidget *separator = frame->ChatBarSeparator();
+        ASSERT_NE(separator, nullptr);
+        EXPECT_EQ(separator->width(), 1);
+        const QPoint middle = separator->mapTo(frame, separator->rect().center());
+        EXPECT_EQ(frame->grab().toImage().pixelColor(middle), c.line) << int(c.theme);
+    }
+    ZelmoraOptions.ZelmoraTheme = savedTheme;
+}
+
+// Ctrl with the wheel over an answer's text steps the zoom at every notch,
+// also at the first notches after the wheel turns the other way.
+TEST_F(SessionPanelTest, CtrlWheelOverTheChatZoomsAtEveryNotch)
+{
+    NewSession(QStringLiteral("Chat 1"), config);
+    OpenFrame();
+    panel = frame->SessionPanel();
+    ASSERT_NE(panel, nullptr);
+    Ask(QStringLiteral("zoom over me"));
+    ASSERT_TRUE(WaitFor([&] { return Answered(); }));
+    panel = nullptr;
+    QCoreApplication::processEvents();
+    TAIAssistantChatMessagePanel *answer = frame->SessionPanel()->MessagePanels().last();
+    ASSERT_FALSE(answer->ValuePanels().isEmpty());
+    QWidget *text = answer->ValuePanels().first()->ValueControl();
+    ASSERT_NE(text, nullptr);
+    QWidget *window = frame->window();
+    const QPoint at = text->mapTo(window, text->rect().center());
+    struct Notch {
+        int delta;
+        qint32 zoom;
+    };
+    for (const Notch &notch : {Notch{120, 110}, Notch{120, 125}, Notch{-120, 110}, Notch{-120, 100},
+                               Notch{120, 110}, Notch{-120, 100}}) {
+        QWheelEvent wheel(QPointF(at), QPointF(window->mapToGlobal(at)), QPoint(), QPoint(0, notch.delta),
+                          Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(window->windowHandle(), &wheel);
+        EXPECT_EQ(ZelmoraOptions.AIAssistantChatZoom, notch.zoom) << "after a notch of " << notch.delta;
+    }
+}
+
 TEST_F(SessionPanelTest, DeletingTheLastSessionLeavesTheWelcome)
 {
     NewSession(QStringLiteral("Only"), config);
-    frame = new TAIAssistantFrame();
-    frame->resize(420, 700);
-    frame->show();
-    frame->PrepareShow();
+    OpenFrame();
     ASSERT_NE(frame->SessionPanel(), nullptr);
     EXPECT_FALSE(frame->EmptyPanel()->isVisibleTo(frame));
 
@@ -545,10 +679,7 @@ TEST_F(SessionPanelTest, DeletingTheLastSessionLeavesTheWelcome)
 
 TEST_F(SessionPanelTest, NewChatForkAndZoomOfTheSidePanel)
 {
-    frame = new TAIAssistantFrame();
-    frame->resize(420, 700);
-    frame->show();
-    frame->PrepareShow();
+    OpenFrame();
     frame->NewChat();
     ASSERT_TRUE(WaitFor([&] { return !frame->Preparing() && frame->SessionPanel(); }));
     EXPECT_EQ(frame->Session()->Name_Cache, QStringLiteral("Chat 1"));
@@ -578,10 +709,7 @@ TEST_F(SessionPanelTest, NewChatForkAndZoomOfTheSidePanel)
 
 TEST_F(SessionPanelTest, TheForkHintFollowsTheHoveredForkButtonUntilTheFirstFork)
 {
-    frame = new TAIAssistantFrame();
-    frame->resize(420, 700);
-    frame->show();
-    frame->PrepareShow();
+    OpenFrame();
     ASSERT_NE(frame->ForkHint(), nullptr) << "never dismissed, so it is made";
     frame->NewChat();
     ASSERT_TRUE(WaitFor([&] { return !frame->Preparing() && frame->SessionPanel(); }));
@@ -615,10 +743,7 @@ TEST_F(SessionPanelTest, TheForkHintFollowsTheHoveredForkButtonUntilTheFirstFork
     EXPECT_EQ(key.readDWord(QStringLiteral("AlreadyShowForkHint")).value_or(0), 1u);
 
     delete frame;
-    frame = new TAIAssistantFrame();
-    frame->resize(420, 700);
-    frame->show();
-    frame->PrepareShow();
+    OpenFrame();
     EXPECT_EQ(frame->ForkHint(), nullptr) << "learnt once, never shown again";
 }
 
@@ -791,12 +916,7 @@ TEST_F(SessionPanelTest, TheWelcomeTextGetsTheHeightOfItsWrappedLines)
 TEST_F(SessionPanelTest, InAWindowTheWelcomeTextSpansFourFifthsFromTheStart)
 {
     TBaseForm host;
-    auto *layout = new QVBoxLayout(&host);
-    layout->setContentsMargins(0, 0, 0, 0);
-    frame = new TAIAssistantFrame(&host);
-    layout->addWidget(frame);
-    frame->ApplyTheme();
-    frame->PrepareShow();
+    OpenFrameIn(host);
     host.resize(420, 700);
     host.show();
     QCoreApplication::processEvents();
@@ -805,6 +925,42 @@ TEST_F(SessionPanelTest, InAWindowTheWelcomeTextSpansFourFifthsFromTheStart)
     EXPECT_EQ(label->width(), int(std::floor(frame->EmptyPanel()->width() * 0.8)));
     EXPECT_EQ(label->height(), label->heightForWidth(label->width())) << "no gap above the text";
     frame->setParent(nullptr);
+}
+
+// The empty panel stands its picture, text and button 8 pixels apart, the
+// group a little above the middle: the welcome, and the hint to turn the
+// assistant on with its Options button.
+TEST_F(SessionPanelTest, TheEmptyPanelStandsItsPartsEightPixelsApart)
+{
+    for (bool enabled : {true, false}) {
+        ZelmoraOptions.AIAssistantEnable = enabled;
+        TBaseForm host;
+        OpenFrameIn(host);
+        host.resize(420, 700);
+        host.show();
+        QCoreApplication::processEvents();
+        QWidget *empty = frame->EmptyPanel();
+        QLabel *text = frame->EmptyLabel();
+        QLabel *picture = nullptr;
+        for (QLabel *label : empty->findChildren<QLabel *>())
+            if (label != text)
+                picture = label;
+        auto *button = empty->findChild<QToolButton *>();
+        ASSERT_TRUE(picture && button);
+        ASSERT_TRUE(text->isVisibleTo(frame) && picture->isVisibleTo(frame)) << enabled;
+        ASSERT_FALSE(picture->pixmap().isNull()) << enabled;
+        EXPECT_EQ(button->isVisibleTo(frame), !enabled);
+        EXPECT_EQ(picture->height(), qRound(picture->pixmap().deviceIndependentSize().height()))
+            << "the picture is as tall as what it shows";
+        EXPECT_EQ(text->y() - picture->geometry().bottom() - 1, 8) << enabled;
+        EXPECT_EQ(button->y() - text->geometry().bottom() - 1, 8) << enabled;
+        EXPECT_EQ(picture->y(),
+                  int(std::floor(0.4 * (empty->height() - picture->height() - text->height() - button->height() - 16))))
+            << enabled;
+        EXPECT_EQ(text->x(), (empty->width() - text->width()) / 2) << enabled;
+        delete frame;
+        frame = nullptr;
+    }
 }
 
 TEST_F(SessionPanelTest, AttachSchemaOptionsShowCheckedWhenMissingAndCancelWritesNothing)

@@ -8,6 +8,8 @@
 #include "ZelmoraRoutines_ConnectionTree.h"
 #include "CMCloud.h"
 #include "CMServer.h"
+#include "CMCatalog.h"
+#include "CMSchema.h"
 #include "DarkTheme.h"
 #include "DarkThemeContainerControls.h"
 #include "DarkThemeControls.h"
@@ -126,18 +128,29 @@ TAIAssistantAttachSchemaDialog::TAIAssistantAttachSchemaDialog(QWidget *AOwner)
     vtSchema = fmSchema->VTree;
     vtSchema->setHeaderHidden(true);
     vtSchema->setIndentation(18);
+    fmSchema->VTree->DefaultNodeHeight = 20;
+    // Clouds and the local project head their levels with taller rows.
+    fmSchema->VTree->OnMeasureItem = [](QTreeWidgetItem *ANode) {
+        const int kind = ANode->data(0, KindRole).toInt();
+        return kind == nkCloud || (kind == nkProject && !ANode->parent()) ? 30 : 0;
+    };
     auto *general = new TTabSheet();
     auto *generalLayout = new QVBoxLayout(general);
     generalLayout->setContentsMargins(0, 0, 0, 0);
     generalLayout->addWidget(fmSchema);
     pages->addTab(general, Localization::rsAIChatGeneral);
     auto *advanced = new TTabSheet();
+    // One option a row of 28 pixels, each centred in its row.
     auto *advancedLayout = new QVBoxLayout(advanced);
+    advancedLayout->setContentsMargins(8, 8, 8, 8);
+    advancedLayout->setSpacing(0);
     ckIncludeFieldTypes = new TCheckBox(Localization::rsAIChatIncludeFieldTypes, advanced);
     ckIncludeForeignKeys = new TCheckBox(Localization::rsAIChatIncludeForeignKeys, advanced);
     ckIncludePrimaryKeys = new TCheckBox(Localization::rsAIChatIncludePrimaryKeys, advanced);
-    for (QCheckBox *box : {ckIncludeFieldTypes, ckIncludeForeignKeys, ckIncludePrimaryKeys})
+    for (QCheckBox *box : {ckIncludeFieldTypes, ckIncludeForeignKeys, ckIncludePrimaryKeys}) {
+        box->setFixedHeight(28);
         advancedLayout->addWidget(box);
+    }
     advancedLayout->addStretch(1);
     pages->addTab(advanced, Localization::rsAIChatAdvanced);
     layout->addWidget(pages, 1);
@@ -305,6 +318,7 @@ QTreeWidgetItem *TAIAssistantAttachSchemaDialog::NewHolderNode(QTreeWidgetItem *
     node->setData(0, LoadedRole, true);
     if (!AParent)
         vtSchema->addTopLevelItem(node);
+    SetNodePicture(node);
     return node;
 }
 
@@ -318,9 +332,7 @@ void TAIAssistantAttachSchemaDialog::AddProjectServers(QTreeWidgetItem *AParent,
         QTreeWidgetItem *node = NewNode(AParent, nkServer, name, handle, handle);
         if (!AParent)
             vtSchema->addTopLevelItem(node);
-        QIcon icon;
-        TImageLoadFunctions::LoadImageFromImageList(il16x16, this, &icon, server->ImageIndexOpened(), false);
-        node->setIcon(0, icon);
+        SetNodePicture(node);
     }
     if (AParent)
         AParent->sortChildren(0, Qt::AscendingOrder);
@@ -334,6 +346,8 @@ void TAIAssistantAttachSchemaDialog::NodeExpanding(QTreeWidgetItem *ANode)
     if (kind == nkSchema) {
         ANode->setData(0, LoadedRole, true);
         AddSchemaGroups(ANode);
+        for (int i = 0; i < ANode->childCount(); ++i)
+            SetNodePicture(ANode->child(i));
         return;
     }
     void *server = ServerOf(ANode);
@@ -422,12 +436,7 @@ void TAIAssistantAttachSchemaDialog::FillNode(QTreeWidgetItem *ANode, const QLis
     const bool catalogs = kind == nkServer && ConnTypeHasSchemas(ConnTypeOf(server));
     const TNodeKind childKind = catalogs ? nkCatalog : (kind == nkServer || kind == nkCatalog) ? nkSchema : nkObject;
     for (const auto &[text, handle] : AItems) {
-        QTreeWidgetItem *child = NewNode(ANode, childKind, text, handle, server);
-        if (TCMBase *object = ObtainCMBaseByHandle(handle, true)) {
-            QIcon icon;
-            TImageLoadFunctions::LoadImageFromImageList(il16x16, this, &icon, object->ImageIndex(), false);
-            child->setIcon(0, icon);
-        }
+        SetNodePicture(NewNode(ANode, childKind, text, handle, server));
     }
     ANode->sortChildren(0, Qt::AscendingOrder);
     if (AItems.isEmpty())
@@ -435,6 +444,37 @@ void TAIAssistantAttachSchemaDialog::FillNode(QTreeWidgetItem *ANode, const QLis
     ANode->setExpanded(true);
     RevealActiveHolder(ANode);
     UpdateAttachButton();
+}
+
+void TAIAssistantAttachSchemaDialog::SetNodePicture(QTreeWidgetItem *ANode)
+{
+    const auto kind = TNodeKind(ANode->data(0, KindRole).toInt());
+    int index = -1;
+    if (kind == nkTables)
+        index = 455; // OV_Table
+    else if (kind == nkViews)
+        index = 503; // OV_View
+    else if (kind == nkMaterializedViews)
+        index = 268; // OV_Materialized_View
+    else if (TCMBase *object = ObtainCMBaseByHandle(HandleOf(ANode), true)) {
+        // Connections, databases and schemas show as open: their levels are
+        // what the user opens here.
+        if (auto *server = dynamic_cast<TCMServer *>(object))
+            index = server->ImageIndexOpened();
+        else if (auto *catalog = dynamic_cast<TCMCatalog *>(object))
+            index = catalog->ImageIndexOpened();
+        else if (auto *schema = dynamic_cast<TCMSchema *>(object))
+            index = schema->ImageIndexOpened();
+        else
+            index = object->ImageIndex();
+    }
+    if (index < 0)
+        return;
+    // The dialog is a window of its own: its pictures come through the
+    // window that opened it.
+    QIcon icon;
+    TImageLoadFunctions::LoadImageFromImageList(il16x16, parentWidget(), &icon, index, false);
+    ANode->setIcon(0, icon);
 }
 
 void TAIAssistantAttachSchemaDialog::AddSchemaGroups(QTreeWidgetItem *ASchemaNode)

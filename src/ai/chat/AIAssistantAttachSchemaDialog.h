@@ -61,6 +61,8 @@ private:
     void NodeExpanding(QTreeWidgetItem *ANode);
     void FillNode(QTreeWidgetItem *ANode, const QList<QPair<QString, void *>> &AItems);
     void AddSchemaGroups(QTreeWidgetItem *ASchemaNode);
+    // The node's picture from the 16-pixel list, by what it stands for.
+    void SetNodePicture(QTreeWidgetItem *ANode);
     void UpdateAttachButton();
     // Selects the node of FPendingHolder below ANode (the root for nil), or
     // opens the level on its way; true when selected.

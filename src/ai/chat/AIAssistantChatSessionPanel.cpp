@@ -366,8 +366,9 @@ void TAIAssistantChatSessionPanel::RefreshMessagePanels()
         layout.Width = sbOutput->width() - (layout.Height > layout.ViewHeight ? layout.ScrollBarWidth : 0);
         RelayOutShownPanels(layout);
         if (FCompareAIPanel && !FCompareAIPanel->isHidden()) {
-            FCompareAIPanel->setGeometry(0, layout.Height + layout.Gap(), layout.Width, FCompareAIPanel->height());
-            FCompareAIPanel->SetupControls();
+            FCompareAIPanel->move(0, layout.Height + layout.Gap());
+            if (FCompareAIPanel->width() != layout.Width)
+                LayOutComparePanel(layout.Width);
             layout.Height += layout.Gap() + FCompareAIPanel->height();
         }
     }
@@ -538,15 +539,8 @@ void TAIAssistantChatSessionPanel::RefreshComparePanel(TMessageLayout &ALayout)
         }
         FCompareAIPanel->RequestText = CoreFacade->aiAssistantMessageObtainText(lastRequest->MessageHandle());
         FCompareAIPanel->SessionHandle = Session ? Session->FCCHandle : nullptr;
-        FCompareAIPanel->OnHeightChange = nullptr;
-        FCompareAIPanel->setGeometry(0, ALayout.Height + ALayout.Gap(), ALayout.Width, qMax(1, FCompareAIPanel->height()));
-        FCompareAIPanel->SetupControls();
-        FCompareAIPanel->OnHeightChange = [this](QObject *) {
-            const bool followed = btOutputScrollToBottom->isHidden();
-            RefreshControls();
-            if (followed)
-                ScrollToLastMessage(false, false);
-        };
+        FCompareAIPanel->move(0, ALayout.Height + ALayout.Gap());
+        LayOutComparePanel(ALayout.Width);
         if (!FCompareAIPanel->isHidden()) {
             FCompareAIPanel->show();
             ALayout.Height += ALayout.Gap() + FCompareAIPanel->height();
@@ -555,6 +549,23 @@ void TAIAssistantChatSessionPanel::RefreshComparePanel(TMessageLayout &ALayout)
         delete FCompareAIPanel;
         FCompareAIPanel = nullptr;
     }
+}
+
+// The compare panel set up at a width. It tells of its new height only when
+// it changes by itself (the user expanded it, the options changed): while
+// the chat lays it out, that news would start the chat's layout again from
+// within, and that layout once more, without end.
+void TAIAssistantChatSessionPanel::LayOutComparePanel(int AWidth)
+{
+    FCompareAIPanel->OnHeightChange = nullptr;
+    FCompareAIPanel->resize(AWidth, qMax(1, FCompareAIPanel->height()));
+    FCompareAIPanel->SetupControls();
+    FCompareAIPanel->OnHeightChange = [this](QObject *) {
+        const bool followed = btOutputScrollToBottom->isHidden();
+        RefreshControls();
+        if (followed)
+            ScrollToLastMessage(false, false);
+    };
 }
 
 void TAIAssistantChatSessionPanel::RefreshScrollButtons()

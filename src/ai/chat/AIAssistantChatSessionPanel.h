@@ -164,6 +164,7 @@ private:
     void LayOutMessagePanel(TAIAssistantChatMessagePanel *APanel, bool ASetup, int AWidth);
     void RelayOutShownPanels(TMessageLayout &ALayout);
     void RefreshComparePanel(TMessageLayout &ALayout);
+    void LayOutComparePanel(int AWidth);
     void RefreshScrollButtons();
     void RefreshSampleControls();
     void RefreshMessagesNeedShow();

@@ -98,7 +98,6 @@ private:
 TAIAssistantComboBox::TAIAssistantComboBox(QWidget *AOwner) : TComboBox(AOwner)
 {
     setItemDelegate(new TComboItemDelegate(this));
-    connect(this, &QComboBox::currentIndexChanged, this, [this](int index) { FCurrentIndex = index; });
 }
 
 TAIAssistantComboBox::~TAIAssistantComboBox() { FreeOwned(); }

@@ -52,8 +52,9 @@ public:
     // screen however wide it is asked to be.
     void SetDropDownWidth(int AWidth) { FDropDownWidth = AWidth; }
     void showPopup() override;
-    // The item drawn with a check mark: the last one chosen.
-    int CurrentIndex() const { return FCurrentIndex; }
+    // The item drawn with a check mark: the current one, also when the
+    // program chose it while the box's signals were blocked.
+    int CurrentIndex() const { return currentIndex(); }
     // The configurations this box made and still owns.
     int OwnedCount() const { return int(FOwned.size()); }
 
@@ -64,7 +65,6 @@ protected:
 
 private:
     void FreeOwned();
-    int FCurrentIndex = -1;
     bool FReadOnly = false;
     bool FHover = false;
     int FDropDownWidth = 0;

@@ -41,23 +41,6 @@ using zplatform::SettingsRoot;
 
 namespace {
 
-// The empty panel's text: it asks the layout for the width the panel gives
-// it, while still letting the panel shrink below that width.
-class TEmptyPanelLabel : public QLabel
-{
-public:
-    using QLabel::QLabel;
-    int WantedWidth = 0;
-    QSize sizeHint() const override
-    {
-        if (WantedWidth <= 0)
-            return QLabel::sizeHint();
-        // As tall as its lines at that width: a taller label would stand
-        // its text apart from the picture above it.
-        return {WantedWidth, heightForWidth(WantedWidth)};
-    }
-};
-
 QToolButton *BarButton(QWidget *AParent, const QString &AHint, const QString &AText)
 {
     auto *button = new QToolButton(AParent);
@@ -88,6 +71,9 @@ TAIAssistantFrame::TAIAssistantFrame(QWidget *AOwner) : QWidget(AOwner), FAlive(
     BuildTopBar(layout);
     BuildClient(layout);
     BuildMoreMenu();
+    // Ctrl with the wheel over the chat zooms before any control in it sees
+    // the wheel: a text would zoom itself, the scroll bar turn pages.
+    qApp->installEventFilter(this);
 
     tiElapsed = new QTimer(this);
     tiElapsed->setInterval(15000);
@@ -137,10 +123,9 @@ void TAIAssistantFrame::BuildChatBar()
     barLayout->setContentsMargins(0, 0, 0, 0);
     btChatBarManage = BarButton(plChatBar, Localization::rsAIChatManageChats, QStringLiteral("\u2261"));
     barLayout->addWidget(btChatBarManage);
-    auto *separator = new QFrame(plChatBar);
-    separator->setFrameShape(QFrame::VLine);
-    separator->setFixedWidth(1);
-    barLayout->addWidget(separator);
+    plChatBarSeparator = Panel(plChatBar);
+    plChatBarSeparator->setFixedWidth(1);
+    barLayout->addWidget(plChatBarSeparator);
     barLayout->addSpacing(S(8));
     connect(btChatBarManage, &QToolButton::clicked, this, [this] {
         FMode = plChatList->SearchEdit()->text().isEmpty() ? afmChatList : afmChatSearch;
@@ -205,23 +190,16 @@ void TAIAssistantFrame::BuildClient(QVBoxLayout *layout)
     plChat = Panel(plClient);
     auto *chatLayout = new QVBoxLayout(plChat);
     chatLayout->setContentsMargins(0, 0, 0, 0);
+    // Picture, text and button are placed by UpdateEmptyPanel.
     plEmpty = Panel(plClient);
-    auto *emptyLayout = new QVBoxLayout(plEmpty);
-    emptyLayout->addStretch(2);
     imgEmpty = new QLabel(plEmpty);
     imgEmpty->setAlignment(Qt::AlignCenter);
-    laEmpty = new TEmptyPanelLabel(plEmpty);
+    laEmpty = new QLabel(plEmpty);
     laEmpty->setAlignment(Qt::AlignCenter);
     laEmpty->setWordWrap(true);
     btEmpty = new QToolButton(plEmpty);
     connect(btEmpty, &QToolButton::clicked, this, [this] { ShowAIAssistantOptions(); });
     plEmpty->installEventFilter(this);
-    emptyLayout->addWidget(imgEmpty, 0, Qt::AlignHCenter);
-    emptyLayout->addSpacing(8);
-    emptyLayout->addWidget(laEmpty, 0, Qt::AlignHCenter);
-    emptyLayout->addSpacing(8);
-    emptyLayout->addWidget(btEmpty, 0, Qt::AlignHCenter);
-    emptyLayout->addStretch(3);
     clientLayout->addWidget(plChat);
     clientLayout->addWidget(plEmpty);
     layout->addWidget(plClient, 1);
@@ -317,6 +295,7 @@ void TAIAssistantFrame::ApplyTheme()
     const TColor color = dark ? 0x282828 : clWindow;
     for (QWidget *widget : {static_cast<QWidget *>(this), plTop, plChatBar, plChatFindBar, plClient, plChat, plEmpty})
         SetControlColor(widget, color);
+    SetControlColor(plChatBarSeparator, dark ? 0x404040 : clBtnFace);
     SetControlColor(edChatFindBar, color);
     SetControlFontColor(edChatFindBar, dark ? 0xF0F0F0 : clWindowText);
     SetControlFontColor(laEmpty, dark ? 0xB0B0B0 : 0x707070);
@@ -444,12 +423,6 @@ void TAIAssistantFrame::UpdateEmptyPanel()
     QFont font = laEmpty->font();
     font.setPointSize(11);
     laEmpty->setFont(font);
-    const int labelWidth = qMax(1, int(std::floor(plEmpty->width() * 0.8)));
-    // Four fifths of the panel, whatever the text: a wrapped label left to
-    // its own preferred width stands as a narrow column of single words.
-    static_cast<TEmptyPanelLabel *>(laEmpty)->WantedWidth = labelWidth;
-    laEmpty->setMaximumWidth(labelWidth);
-    laEmpty->updateGeometry();
     if (Enabled() && !VisibleAIAssistantConfigs.isEmpty()) {
         if (FPreparing) {
             imgEmpty->hide();
@@ -470,9 +443,22 @@ void TAIAssistantFrame::UpdateEmptyPanel()
         btEmpty->setText(Localization::rsAIChatOptions + QStringLiteral("..."));
         btEmpty->show();
     }
-    // The layout does not ask a wrapped label for its height at a width;
-    // without this the first and last lines are cut off.
-    laEmpty->setMinimumHeight(laEmpty->heightForWidth(labelWidth));
+    // The text spans four fifths of the panel, as tall as its lines; the
+    // three stand 8 pixels apart, the group a little above the middle. The
+    // picture keeps its place while hidden, so the text does not jump when
+    // the preparing ends.
+    const int panelWidth = plEmpty->width();
+    const int labelWidth = qMax(1, int(std::floor(panelWidth * 0.8)));
+    const QSize picture = imgEmpty->pixmap().isNull() ? QSize()
+                                                       : imgEmpty->pixmap().deviceIndependentSize().toSize();
+    imgEmpty->resize(picture);
+    laEmpty->resize(labelWidth, laEmpty->heightForWidth(labelWidth));
+    btEmpty->resize(btEmpty->sizeHint());
+    const int top = int(std::floor(
+        0.4 * (plEmpty->height() - picture.height() - laEmpty->height() - btEmpty->height() - 2 * S(8))));
+    imgEmpty->move((panelWidth - picture.width()) / 2, top);
+    laEmpty->move((panelWidth - labelWidth) / 2, top + picture.height() + S(8));
+    btEmpty->move((panelWidth - btEmpty->width()) / 2, laEmpty->y() + laEmpty->height() + S(8));
 }
 
 void TAIAssistantFrame::UpdateMoreMenu()
@@ -506,6 +492,8 @@ bool TAIAssistantFrame::eventFilter(QObject *AWatched, QEvent *AEvent)
         UpdateEmptyPanel();
     if (AWatched == edChatFindBar && (AEvent->type() == QEvent::KeyPress || AEvent->type() == QEvent::ShortcutOverride))
         return FindEditKey(static_cast<QKeyEvent *>(AEvent));
+    if (AEvent->type() == QEvent::Wheel && ChatZoomWheel(AWatched, static_cast<QWheelEvent *>(AEvent)))
+        return true;
     return QWidget::eventFilter(AWatched, AEvent);
 }
 
@@ -683,6 +671,22 @@ void TAIAssistantFrame::keyPressEvent(QKeyEvent *AEvent)
 {
     if (!FrameKeyDown(AEvent))
         QWidget::keyPressEvent(AEvent);
+}
+
+bool TAIAssistantFrame::ChatZoomWheel(QObject *AReceiver, QWheelEvent *AEvent)
+{
+    if (!(AEvent->modifiers() & Qt::ControlModifier) || AEvent->angleDelta().y() == 0 || FMode > afmChatFind ||
+        !FSessionPanel || !FSessionPanel->isVisible())
+        return false;
+    auto *receiver = qobject_cast<QWidget *>(AReceiver);
+    if (!receiver || (receiver != FSessionPanel && !FSessionPanel->isAncestorOf(receiver)))
+        return false;
+    if (AEvent->angleDelta().y() < 0)
+        ZoomOut();
+    else
+        ZoomIn();
+    AEvent->accept();
+    return true;
 }
 
 void TAIAssistantFrame::wheelEvent(QWheelEvent *AEvent)

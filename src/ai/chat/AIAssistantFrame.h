@@ -102,6 +102,7 @@ public:
     TAIAssistantComboBox *ChatListComboBox() const { return cbChatList; }
     QToolButton *NewChatButton() const { return btChatBarNew; }
     QToolButton *ManageChatsButton() const { return btChatBarManage; }
+    QWidget *ChatBarSeparator() const { return plChatBarSeparator; }
     QMenu *MoreMenu() const { return pmChatMore; }
     QLineEdit *FindEdit() const { return edChatFindBar; }
     TAIAssistantChatListPanel *ChatListPanel() const { return plChatList; }
@@ -143,6 +144,9 @@ protected:
     void hideEvent(QHideEvent *AEvent) override;
     void keyPressEvent(QKeyEvent *AEvent) override;
     void wheelEvent(QWheelEvent *AEvent) override;
+    // Ctrl with the wheel over the shown chat: a zoom step, whatever control
+    // of the chat is under the mouse. True when it zoomed.
+    bool ChatZoomWheel(QObject *AReceiver, QWheelEvent *AEvent);
 
 private:
     void BuildTopBar(QVBoxLayout *layout);
@@ -197,6 +201,7 @@ private:
 
     QWidget *plTop = nullptr;
     QWidget *plChatBar = nullptr;
+    QWidget *plChatBarSeparator = nullptr;
     QWidget *plChatFindBar = nullptr;
     QWidget *plClient = nullptr;
     QWidget *plChat = nullptr;
