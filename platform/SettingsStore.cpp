@@ -560,6 +560,12 @@ private:
 
 WriterBehind &writerBehind()
 {
+    // What the writer uses at the end of the run is made first, so that it
+    // is destroyed after the writer has written what was left.
+    storeLock();
+    fileLock();
+    valuesCache();
+    changeCounts();
     static WriterBehind writer;
     return writer;
 }

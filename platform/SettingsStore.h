@@ -14,7 +14,9 @@
 //
 // Each key is one folder named after it, holding its sub-keys as folders and
 // its values in one JSON file. Every change rewrites that file through a
-// temporary file and a rename, so a failed save leaves the old file whole.
+// temporary file and a rename, so a failed save leaves the old file whole;
+// a change written behind is in memory at once and in the file soon after,
+// written by a thread of the store's own.
 // A values file is read once and kept in memory; it is read again only when
 // its file changed (another instance of the program wrote it). A values file
 // larger than 4 MB is never read: it is renamed out of the way, the user is
