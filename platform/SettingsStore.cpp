@@ -19,8 +19,15 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
 #include <map>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 namespace zplatform {
@@ -254,6 +261,9 @@ std::optional<FileStamp> stampOf(const QString &path)
 struct CachedValues {
     FileStamp stamp;
     KeyValues values;
+    // Changed in memory and waiting for the writer behind: the file is older
+    // than these values, so it is not read again meanwhile.
+    bool behind = false;
 };
 std::map<QString, CachedValues> &valuesCache()
 {
@@ -299,6 +309,8 @@ const KeyValues &loadValues(const QString &folder)
     static const KeyValues none;
     const QString path = QDir(folder).filePath(ValuesFileName);
     auto &cache = valuesCache();
+    if (const auto found = cache.find(path); found != cache.end() && found->second.behind)
+        return found->second.values;
     std::optional<FileStamp> stamp = stampOf(path);
     if (!stamp) {
         cache.erase(path);
@@ -364,16 +376,29 @@ private:
     QMutexLocker<QMutex> m_locker;
 };
 
-// Replaces the key's values file as a whole; no file when there are no values.
-// A change that would take the file past the size limit is refused, since it
-// could not be read back.
-bool saveValues(const QString &folder, const QList<StoredValue> &values)
+// How many changes of each values file were made, written or still behind:
+// a file write that a newer change overtook leaves the cache to that one.
+// Guarded by the store's lock.
+std::map<QString, quint64> &changeCounts()
 {
-    const QString path = QDir(folder).filePath(ValuesFileName);
-    if (values.isEmpty()) {
-        valuesCache().erase(path);
-        return !QFileInfo::exists(path) || QFile::remove(path);
-    }
+    static std::map<QString, quint64> counts;
+    return counts;
+}
+
+// One file written at a time; taken after the store's lock or alone, never
+// the other way round, so the writer behind can write without the store's
+// lock while every other call goes on.
+QMutex &fileLock()
+{
+    static QMutex lock;
+    return lock;
+}
+
+std::atomic<int> commitDelayMs{0};
+
+// The text of a values file.
+QByteArray valuesText(const QList<StoredValue> &values)
+{
     QJsonArray entries;
     for (const StoredValue &value : values) {
         QJsonObject object;
@@ -396,6 +421,14 @@ bool saveValues(const QString &folder, const QList<StoredValue> &values)
     }
     QJsonObject document;
     document.insert(QLatin1String("values"), entries);
+    return QJsonDocument(document).toJson(QJsonDocument::Indented);
+}
+
+// Puts the text in place of the file as a whole, through a temporary file
+// that reaches the disk before it is renamed.
+bool commitValuesFile(const QString &path, const QByteArray &bytes)
+{
+    QMutexLocker files(&fileLock());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
@@ -403,15 +436,152 @@ bool saveValues(const QString &folder, const QList<StoredValue> &values)
     // file is the owner's only, whatever the old one allowed.
     if (!file.setPermissions(PrivateFile))
         return false;
-    const QByteArray bytes = QJsonDocument(document).toJson(QJsonDocument::Indented);
-    if (bytes.size() > MaxValuesFileBytes) {
-        file.cancelWriting();
+    if (const int delay = commitDelayMs.load())
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+    return file.write(bytes) == bytes.size() && file.commit();
+}
+
+// Replaces the key's values file as a whole; no file when there are no values.
+// A change that would take the file past the size limit is refused, since it
+// could not be read back.
+bool saveValues(const QString &folder, const QList<StoredValue> &values)
+{
+    const QString path = QDir(folder).filePath(ValuesFileName);
+    ++changeCounts()[path];
+    if (values.isEmpty()) {
+        valuesCache().erase(path);
+        QMutexLocker files(&fileLock());
+        return !QFileInfo::exists(path) || QFile::remove(path);
+    }
+    const QByteArray bytes = valuesText(values);
+    if (bytes.size() > MaxValuesFileBytes || !commitValuesFile(path, bytes)) {
+        // What the file holds is what the key holds now.
+        valuesCache().erase(path);
         return false;
     }
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        return false;
     if (const std::optional<FileStamp> stamp = stampOf(path))
         valuesCache()[path] = CachedValues{*stamp, KeyValues(values)};
+    else
+        valuesCache().erase(path);
+    return true;
+}
+
+// Writes values files on a thread of its own, for changes that must not wait
+// for the disk: a window's placement saved while it moves, say. A disk busy
+// with others may take a second to flush a file, and the window would stand
+// still that long. Each file is written with the newest values it has then,
+// so a run of changes costs one write.
+class WriterBehind {
+public:
+    ~WriterBehind()
+    {
+        {
+            std::lock_guard guard(m_lock);
+            m_stopping = true;
+        }
+        m_changed.notify_all();
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+
+    // Called under the store's lock.
+    void queue(const QString &path)
+    {
+        std::lock_guard guard(m_lock);
+        if (std::find(m_paths.begin(), m_paths.end(), path) == m_paths.end())
+            m_paths.push_back(path);
+        if (!m_thread.joinable())
+            m_thread = std::thread([this] { run(); });
+        m_changed.notify_all();
+    }
+
+    void waitUntilWritten()
+    {
+        std::unique_lock guard(m_lock);
+        m_idle.wait(guard, [this] { return m_paths.empty() && !m_writing; });
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock guard(m_lock);
+        for (;;) {
+            m_changed.wait(guard, [this] { return m_stopping || !m_paths.empty(); });
+            if (m_paths.empty())
+                return; // stopping with nothing left to write
+            const QString path = m_paths.front();
+            m_paths.pop_front();
+            m_writing = true;
+            guard.unlock();
+            write(path);
+            guard.lock();
+            m_writing = false;
+            if (m_paths.empty())
+                m_idle.notify_all();
+        }
+    }
+
+    static void write(const QString &path)
+    {
+        QByteArray bytes;
+        quint64 change = 0;
+        {
+            QMutexLocker store(&storeLock());
+            const auto found = valuesCache().find(path);
+            if (found == valuesCache().end() || !found->second.behind)
+                return; // written since, or its key deleted
+            bytes = valuesText(found->second.values.list());
+            change = changeCounts()[path];
+        }
+        const bool written = commitValuesFile(path, bytes);
+        QMutexLocker store(&storeLock());
+        if (changeCounts()[path] != change)
+            return; // a newer change has its own write
+        const auto found = valuesCache().find(path);
+        if (found == valuesCache().end())
+            return;
+        const std::optional<FileStamp> stamp = stampOf(path);
+        if (written && stamp) {
+            found->second.stamp = *stamp;
+            found->second.behind = false;
+        } else {
+            // Unwritten: the key holds again what its file holds.
+            valuesCache().erase(found);
+        }
+    }
+
+    std::mutex m_lock;
+    std::condition_variable m_changed, m_idle;
+    std::deque<QString> m_paths;
+    bool m_writing = false;
+    bool m_stopping = false;
+    std::thread m_thread;
+};
+
+WriterBehind &writerBehind()
+{
+    // What the writer uses at the end of the run is made first, so that it
+    // is destroyed after the writer has written what was left.
+    storeLock();
+    fileLock();
+    valuesCache();
+    changeCounts();
+    static WriterBehind writer;
+    return writer;
+}
+
+// Takes the values into the key at once and leaves the file to the writer
+// behind; refused as saveValues refuses when the file could not hold them.
+bool saveValuesBehind(const QString &folder, const QList<StoredValue> &values)
+{
+    if (values.isEmpty() || valuesText(values).size() > MaxValuesFileBytes)
+        return saveValues(folder, values);
+    const QString path = QDir(folder).filePath(ValuesFileName);
+    CachedValues &entry = valuesCache()[path];
+    entry.values = KeyValues(values);
+    entry.behind = true;
+    ++changeCounts()[path];
+    writerBehind().queue(path);
     return true;
 }
 
@@ -474,6 +644,7 @@ bool SettingsStore::deleteKey(SettingsRoot root, const QString &keyPath)
     if (folder.isEmpty())
         return false;
     forgetValuesUnder(folder);
+    QMutexLocker files(&fileLock()); // no file of the writer behind half made in it
     return QDir(folder).removeRecursively();
 }
 
@@ -568,7 +739,9 @@ QStringList SettingsKey::subKeyNames() const
 
 namespace {
 
-bool writeValue(bool writable, const QString &folder, StoredValue value)
+// Puts the values in place of those of the same names, whatever their type,
+// and saves the key now or, with behind, through the writer behind.
+bool writeValues(bool writable, const QString &folder, QList<StoredValue> changes, bool behind)
 {
     if (!writable)
         return false;
@@ -577,15 +750,27 @@ bool writeValue(bool writable, const QString &folder, StoredValue value)
     if (!QFileInfo(folder).isDir())
         return false;
     const KeyValues &stored = loadValues(folder);
-    const qsizetype index = stored.indexOf(value.name);
     QList<StoredValue> values = stored.list();
-    if (index < 0) {
-        values.append(value);
-    } else {
-        value.name = values.at(index).name;
-        values[index] = value;
+    QHash<QString, qsizetype> added; // names new to the key, by their folded form
+    for (StoredValue &value : changes) {
+        const QString folded = value.name.toCaseFolded();
+        qsizetype index = stored.indexOf(value.name);
+        if (index < 0)
+            index = added.value(folded, -1);
+        if (index < 0) {
+            added.insert(folded, values.size());
+            values.append(value);
+        } else {
+            value.name = values.at(index).name;
+            values[index] = value;
+        }
     }
-    return saveValues(folder, values);
+    return behind ? saveValuesBehind(folder, values) : saveValues(folder, values);
+}
+
+bool writeValue(bool writable, const QString &folder, StoredValue value)
+{
+    return writeValues(writable, folder, {std::move(value)}, false);
 }
 
 } // namespace
@@ -632,5 +817,22 @@ bool SettingsKey::deleteValue(const QString &name)
     values.removeAt(index);
     return saveValues(m_folder, values);
 }
+
+bool SettingsKey::writeDWordsBehind(const QList<std::pair<QString, quint32>> &values)
+{
+    QList<StoredValue> changes;
+    for (const auto &[name, value] : values) {
+        StoredValue stored;
+        stored.name = name;
+        stored.type = SettingsValueType::DWord;
+        stored.dword = value;
+        changes.append(stored);
+    }
+    return writeValues(m_open && !m_readOnly, m_folder, std::move(changes), true);
+}
+
+void SettingsStore::waitForWritesBehind() { writerBehind().waitUntilWritten(); }
+
+void SettingsStore::setFileWriteDelay(int milliseconds) { commitDelayMs = milliseconds; }
 
 } // namespace zplatform

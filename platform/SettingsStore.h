@@ -14,7 +14,9 @@
 //
 // Each key is one folder named after it, holding its sub-keys as folders and
 // its values in one JSON file. Every change rewrites that file through a
-// temporary file and a rename, so a failed save leaves the old file whole.
+// temporary file and a rename, so a failed save leaves the old file whole;
+// a change written behind is in memory at once and in the file soon after,
+// written by a thread of the store's own.
 // A values file is read once and kept in memory; it is read again only when
 // its file changed (another instance of the program wrote it). A values file
 // larger than 4 MB is never read: it is renamed out of the way, the user is
@@ -33,6 +35,7 @@
 #include <QtGlobal>
 
 #include <optional>
+#include <utility>
 
 namespace zplatform {
 
@@ -54,6 +57,12 @@ public:
     // root, for the root itself, for a key that does not exist and when the
     // key could not be removed completely.
     static bool deleteKey(SettingsRoot root, const QString &keyPath);
+
+    // Returns once every value written behind is in its file.
+    static void waitForWritesBehind();
+    // Makes every values file write take that much longer, as on a disk busy
+    // with others; 0 again for none.
+    static void setFileWriteDelay(int milliseconds);
 };
 
 // One opened key. Opening finds the key once; reads and writes then go to
@@ -94,6 +103,13 @@ public:
     bool writeBinary(const QString &name, const QByteArray &value);
     // False when the value did not exist or the save failed.
     bool deleteValue(const QString &name);
+    // Writes the values as writeDWord does, all in one change, and never
+    // waits for the disk: they read back at once and a writer of the store's
+    // own puts them in the key's file soon after (one file write for a run
+    // of such changes). False as for writeDWord, except for a failed save:
+    // the file is written later, and should that fail the key holds again
+    // what its file holds.
+    bool writeDWordsBehind(const QList<std::pair<QString, quint32>> &values);
 
 private:
     bool m_open = false;

@@ -149,21 +149,19 @@ bool SaveFormPlacement(const QString &Key, QWidget *AForm)
             corner.setX(qBound(work.left(), corner.x(), work.left() + work.width()));
             corner.setY(qBound(work.top(), corner.y(), work.top() + work.height()));
         }
-        bool written = key.writeDWord(QStringLiteral("Maximize"), maximized ? 1 : 0);
-        written = key.writeDWord(QStringLiteral("Left"), quint32(corner.x())) && written;
-        written = key.writeDWord(QStringLiteral("Top"), quint32(corner.y())) && written;
-        written = key.writeDWord(QStringLiteral("Width"), quint32(width)) && written;
-        written = key.writeDWord(QStringLiteral("Height"), quint32(height)) && written;
-        if (auto *baseForm = qobject_cast<TBaseForm *>(AForm)) {
-            written = key.writeDWord(QStringLiteral("LeftMilliPt"), quint32(baseForm->PixelToMilliPt(corner.x()))) &&
-                      written;
-            written = key.writeDWord(QStringLiteral("TopMilliPt"), quint32(baseForm->PixelToMilliPt(corner.y()))) &&
-                      written;
-            written = key.writeDWord(QStringLiteral("WidthMilliPt"), quint32(baseForm->PixelToMilliPt(width))) &&
-                      written;
-            written = key.writeDWord(QStringLiteral("HeightMilliPt"), quint32(baseForm->PixelToMilliPt(height))) &&
-                      written;
-        }
+        // Written behind: a window saves its place as it moves, and it must
+        // not wait for a disk that is busy.
+        QList<std::pair<QString, quint32>> values{{QStringLiteral("Maximize"), maximized ? 1 : 0},
+                                                  {QStringLiteral("Left"), quint32(corner.x())},
+                                                  {QStringLiteral("Top"), quint32(corner.y())},
+                                                  {QStringLiteral("Width"), quint32(width)},
+                                                  {QStringLiteral("Height"), quint32(height)}};
+        if (auto *baseForm = qobject_cast<TBaseForm *>(AForm))
+            values += QList<std::pair<QString, quint32>>{{QStringLiteral("LeftMilliPt"), quint32(baseForm->PixelToMilliPt(corner.x()))},
+                       {QStringLiteral("TopMilliPt"), quint32(baseForm->PixelToMilliPt(corner.y()))},
+                       {QStringLiteral("WidthMilliPt"), quint32(baseForm->PixelToMilliPt(width))},
+                       {QStringLiteral("HeightMilliPt"), quint32(baseForm->PixelToMilliPt(height))}};
+        const bool written = key.writeDWordsBehind(values);
         key.close();
         return written;
     } catch (...) {

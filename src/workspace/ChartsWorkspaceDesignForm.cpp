@@ -635,11 +635,13 @@ void TChartsWorkspaceDesignForm::savePlacement()
     zplatform::SettingsKey key;
     if (!key.open(zplatform::SettingsRoot::CurrentUser, path, true))
         return;
+    QList<std::pair<QString, quint32>> sizes;
     for (const char *name : {"Left", "Top", "Width", "Height"}) {
         const QString value = QString::fromLatin1(name);
         if (const std::optional<quint32> pixels = key.readDWord(value))
-            key.writeDWord(value + QStringLiteral("MilliPt"), quint32(FramePixelToMilliPt(this, qint32(*pixels))));
+            sizes.append({value + QStringLiteral("MilliPt"), quint32(FramePixelToMilliPt(this, qint32(*pixels)))});
     }
+    key.writeDWordsBehind(sizes);
 }
 
 void TChartsWorkspaceDesignForm::OpenWorkspaceFile(const QString &path, void *hJumpFollowUpInfo, bool isOpenSample)

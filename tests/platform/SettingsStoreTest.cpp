@@ -7,6 +7,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -15,6 +18,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -200,6 +204,47 @@ TEST_F(SettingsStoreTest, DeletingValuesAndKeys)
     EXPECT_FALSE(key.readDWord(QStringLiteral("B")).has_value());
     EXPECT_FALSE(SettingsStore::keyExists(SettingsRoot::CurrentUser, aiKey));
     EXPECT_FALSE(SettingsStore::deleteKey(SettingsRoot::CurrentUser, aiKey));
+}
+
+// The names and numbers of a values file as it lies on the disk.
+std::map<std::string, long long> valuesOnDisk(const QString &file)
+{
+    std::map<std::string, long long> values;
+    QFile text(file);
+    if (!text.open(QIODevice::ReadOnly))
+        return values;
+    for (const QJsonValue value : QJsonDocument::fromJson(text.readAll()).object().value(QLatin1String("values")).toArray())
+        values[value[QLatin1String("name")].toString().toStdString()] = (long long)value[QLatin1String("data")].toDouble();
+    return values;
+}
+
+TEST_F(SettingsStoreTest, ValuesWrittenBehindReadBackAtOnceAndReachTheFileWithLaterChanges)
+{
+    const QString keyPath = MainKey + QStringLiteral("\\Pos");
+    const QString file = m_userRoot + QStringLiteral("/Software/Brevandt/ZelmoraPlotforge/Pos/%values.json");
+    SettingsStore::setFileWriteDelay(300);
+    SettingsKey key;
+    ASSERT_TRUE(key.open(SettingsRoot::CurrentUser, keyPath, true));
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_TRUE(key.writeDWordsBehind({{QStringLiteral("Left"), 10}, {QStringLiteral("Top"), 20}}));
+    ASSERT_TRUE(key.writeDWordsBehind({{QStringLiteral("left"), 11}}));
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(150));
+    EXPECT_EQ(key.readDWord(QStringLiteral("LEFT")), 11u);
+    EXPECT_EQ(key.valueNames(), QStringList({QStringLiteral("Left"), QStringLiteral("Top")}));
+    // An ordinary change meanwhile keeps what waits to be written.
+    ASSERT_TRUE(key.writeDWord(QStringLiteral("Width"), 300));
+    SettingsStore::setFileWriteDelay(0);
+    SettingsStore::waitForWritesBehind();
+    EXPECT_EQ(valuesOnDisk(file), (std::map<std::string, long long>{{"Left", 11}, {"Top", 20}, {"Width", 300}}));
+
+    // A key deleted before its values are written stays deleted.
+    SettingsStore::setFileWriteDelay(300);
+    ASSERT_TRUE(key.writeDWordsBehind({{QStringLiteral("Height"), 40}}));
+    ASSERT_TRUE(SettingsStore::deleteKey(SettingsRoot::CurrentUser, keyPath));
+    SettingsStore::setFileWriteDelay(0);
+    SettingsStore::waitForWritesBehind();
+    EXPECT_FALSE(SettingsStore::keyExists(SettingsRoot::CurrentUser, keyPath));
+    EXPECT_FALSE(QFileInfo::exists(file));
 }
 
 TEST_F(SettingsStoreTest, AnUnreadableValuesFileReadsAsNoValues)

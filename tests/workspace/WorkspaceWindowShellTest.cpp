@@ -24,6 +24,9 @@
 #include <QAction>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QKeySequence>
 #include <QLabel>
 #include <QMenu>
@@ -449,6 +452,55 @@ TEST_F(WorkspaceShellTest, MovingWritesThePlacementOnceASecondAfterTheLastMove)
         // At 96 DPI a pixel is a thousand milli-points.
         EXPECT_EQ(*milli, *pixels * 1000) << name;
     }
+}
+
+// On a disk busy with others every file flush may take long; the window
+// saves its place as it moves and keeps answering meanwhile, the place is
+// read back at once and reaches the file soon after.
+TEST_F(WorkspaceShellTest, AWindowMovedOnASlowDiskKeepsAnsweringAndItsPlacementReachesTheFile)
+{
+    const QString path = QString::fromLatin1(OptionsKeyPath) + QStringLiteral("\\Pos");
+    TChartsWorkspaceDesignForm *window = startScreenWindow();
+    QApplication::processEvents();
+    zplatform::SettingsStore::deleteKey(zplatform::SettingsRoot::CurrentUser, path);
+    const struct SlowDisk {
+        SlowDisk() { zplatform::SettingsStore::setFileWriteDelay(300); }
+        ~SlowDisk() { zplatform::SettingsStore::setFileWriteDelay(0); }
+    } slowDisk;
+
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastTick = clock.elapsed(), longest = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        longest = std::max(longest, clock.elapsed() - lastTick);
+        lastTick = clock.elapsed();
+    });
+    ticker.start(10);
+    window->move(70, 50);
+    // The save comes a second after the move.
+    while (clock.elapsed() < 2000)
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+    ticker.stop();
+    longest = std::max(longest, clock.elapsed() - lastTick);
+    EXPECT_LT(longest, 200) << "the window stood still for " << longest << " ms";
+
+    zplatform::SettingsKey key;
+    ASSERT_TRUE(key.openReadOnly(zplatform::SettingsRoot::CurrentUser, path));
+    const std::optional<quint32> left = key.readDWord(QStringLiteral("Left"));
+    const std::optional<quint32> milli = key.readDWord(QStringLiteral("LeftMilliPt"));
+    ASSERT_TRUE(left && milli);
+    EXPECT_EQ(*milli, *left * 1000);
+
+    zplatform::SettingsStore::waitForWritesBehind();
+    QFile file(zplatform::SettingsStore::rootFolder(zplatform::SettingsRoot::CurrentUser) + QLatin1Char('/') +
+               path.split(QLatin1Char('\\')).join(QLatin1Char('/')) + QStringLiteral("/%values.json"));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QMap<QString, qint64> stored;
+    for (const QJsonValue value : QJsonDocument::fromJson(file.readAll()).object().value(QLatin1String("values")).toArray())
+        stored.insert(value[QLatin1String("name")].toString(), qint64(value[QLatin1String("data")].toDouble()));
+    EXPECT_EQ(stored.value(QStringLiteral("Left"), -1), qint64(*left));
+    EXPECT_EQ(stored.value(QStringLiteral("LeftMilliPt"), -1), qint64(*milli));
 }
 
 TEST_F(WorkspaceShellTest, ReloadAsksOnlyWithUnsavedChangesAndARefusedReloadKeepsTheWorkspace)
