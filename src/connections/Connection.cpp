@@ -16,6 +16,7 @@
 #include "Localization.h"
 #include "MessageDialogs.h"
 #include "NotificationBar.h"
+#include "ZelmoraRoutines_Controls.h"
 #include "ZelmoraRoutines_LibKor.h"
 #include "ZelmoraRoutines_ServerTypes.h"
 #include "StringListTarget.h"
@@ -101,15 +102,15 @@ void TConnectionForm::BuildControls()
     right->addWidget(PageControl1, 1);
 
     tsGeneral = AddPage(QStringLiteral("tsGeneral"), Localization::rsConnEdGeneral);
+    tsSentinels = AddPage(QStringLiteral("tsSentinels"), Localization::rsConnEdSentinels);
     tsAdvanced = AddPage(QStringLiteral("tsAdvanced"), Localization::rsAdvanced);
     tsDatabases = AddPage(QStringLiteral("tsDatabases"), Localization::rsConnEdDatabases);
-    tsSentinels = AddPage(QStringLiteral("tsSentinels"), Localization::rsConnEdSentinels);
-    tsSSL = AddPage(QStringLiteral("tsSSL"), QStringLiteral("SSL"));
     tsSentinelSSL = AddPage(QStringLiteral("tsSentinelSSL"), Localization::rsConnEdSentinelSSL);
+    tsSSL = AddPage(QStringLiteral("tsSSL"), QStringLiteral("SSL"));
     tsSSH = AddPage(QStringLiteral("tsSSH"), QStringLiteral("SSH"));
     tsHTTP = AddPage(QStringLiteral("tsHTTP"), QStringLiteral("HTTP"));
-    tsRemarks = AddPage(QStringLiteral("tsRemarks"), Localization::rsConnEdRemarks);
     tsCompatibility = AddPage(QStringLiteral("tsCompatibility"), Localization::rsConnEdCompatibility);
+    tsRemarks = AddPage(QStringLiteral("tsRemarks"), Localization::rsConnEdRemarks);
 
     BuildGeneralPage();
 
@@ -143,6 +144,15 @@ QLineEdit *TConnectionForm::MakeEdit(const QString &AName)
 {
     auto *edit = new TEdit(this);
     edit->setObjectName(AName);
+    return edit;
+}
+
+// Every password edit carries the button that shows its text while held.
+QLineEdit *TConnectionForm::MakePasswordEdit(const QString &AName)
+{
+    auto *edit = new TButtonedEdit(this);
+    edit->setObjectName(AName);
+    SetupPasswordRevealEdit(edit, DefaultImageList16x16());
     return edit;
 }
 
@@ -307,7 +317,7 @@ void TConnectionForm::BuildGeneralCredentialRows()
                             edAuthSource_MONGODB);
     edUserName = MakeEdit(QStringLiteral("edUserName"));
     PageForm(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdUserName), this), edUserName);
-    edPassword = MakeEdit(QStringLiteral("edPassword"));
+    edPassword = MakePasswordEdit(QStringLiteral("edPassword"));
     PageForm(tsGeneral)->addRow(new TLabel(Colon(Localization::rsPassword), this), edPassword);
     ckSavePassword = MakeCheck(QStringLiteral("ckSavePassword"), Localization::rsConnEdSavePassword);
     ckSavePassword->setChecked(true);
@@ -328,7 +338,7 @@ void TConnectionForm::BuildSSLPage()
     PageForm(tsSSL)->addRow(QString(), ckSSLAuthen);
     edClientKey = MakeEdit(QStringLiteral("edClientKey"));
     PageForm(tsSSL)->addRow(new TLabel(Colon(Localization::rsConnEdClientKey), this), edClientKey);
-    edClientKeyPassword = MakeEdit(QStringLiteral("edClientKeyPassword"));
+    edClientKeyPassword = MakePasswordEdit(QStringLiteral("edClientKeyPassword"));
     PageForm(tsSSL)->addRow(new TLabel(Colon(Localization::rsConnEdClientKeyPassword), this), edClientKeyPassword);
     ckSaveClientKeyPassword = MakeCheck(QStringLiteral("ckSaveClientKeyPassword"), Localization::rsConnEdSavePassword);
     PageForm(tsSSL)->addRow(QString(), ckSaveClientKeyPassword);
@@ -354,13 +364,13 @@ void TConnectionForm::BuildSSHPage()
     cbSshAuthenMethod->addItems({Localization::rsPassword, Localization::rsConnEdPublicKey,
                                  Localization::rsConnEdPasswordAndPublicKey});
     PageForm(tsSSH)->addRow(new TLabel(Colon(Localization::rsConnEdAuthenticationMethod), this), cbSshAuthenMethod);
-    edSshPassword = MakeEdit(QStringLiteral("edSshPassword"));
+    edSshPassword = MakePasswordEdit(QStringLiteral("edSshPassword"));
     PageForm(tsSSH)->addRow(new TLabel(Colon(Localization::rsPassword), this), edSshPassword);
     ckSshSavePassword = MakeCheck(QStringLiteral("ckSshSavePassword"), Localization::rsConnEdSavePassword);
     PageForm(tsSSH)->addRow(QString(), ckSshSavePassword);
     edSshPrivateKey = MakeEdit(QStringLiteral("edSshPrivateKey"));
     PageForm(tsSSH)->addRow(new TLabel(Colon(Localization::rsConnEdPrivateKey), this), edSshPrivateKey);
-    edSshPassphrase = MakeEdit(QStringLiteral("edSshPassphrase"));
+    edSshPassphrase = MakePasswordEdit(QStringLiteral("edSshPassphrase"));
     PageForm(tsSSH)->addRow(new TLabel(Colon(Localization::rsConnEdPassphrase), this), edSshPassphrase);
     ckSshSavePassphrase = MakeCheck(QStringLiteral("ckSshSavePassphrase"), Localization::rsConnEdSavePassphrase);
     PageForm(tsSSH)->addRow(QString(), ckSshSavePassphrase);
@@ -378,7 +388,7 @@ void TConnectionForm::BuildHTTPPage()
     PageForm(tsHTTP)->addRow(QString(), ckPasswordAuth);
     edAuthenUsername = MakeEdit(QStringLiteral("edAuthenUsername"));
     PageForm(tsHTTP)->addRow(new TLabel(Colon(Localization::rsConnEdUserName), this), edAuthenUsername);
-    edAuthenPassword = MakeEdit(QStringLiteral("edAuthenPassword"));
+    edAuthenPassword = MakePasswordEdit(QStringLiteral("edAuthenPassword"));
     PageForm(tsHTTP)->addRow(new TLabel(Colon(Localization::rsPassword), this), edAuthenPassword);
     ckSaveAuthenPass = MakeCheck(QStringLiteral("ckSaveAuthenPass"), Localization::rsConnEdSavePassword);
     PageForm(tsHTTP)->addRow(QString(), ckSaveAuthenPass);
@@ -390,7 +400,7 @@ void TConnectionForm::BuildHTTPPage()
     PageForm(tsHTTP)->addRow(new TLabel(Localization::rsConnEdClientCertificate, this), edHTTPClientCert);
     edHTTPCACert = MakeEdit(QStringLiteral("edHTTPCACert"));
     PageForm(tsHTTP)->addRow(new TLabel(Localization::rsConnEdCACertificate, this), edHTTPCACert);
-    edHTTPPassphrase = MakeEdit(QStringLiteral("edHTTPPassphrase"));
+    edHTTPPassphrase = MakePasswordEdit(QStringLiteral("edHTTPPassphrase"));
     PageForm(tsHTTP)->addRow(new TLabel(Localization::rsConnEdPassphrase, this), edHTTPPassphrase);
     ckHTTPProxy = MakeCheck(QStringLiteral("ckHTTPProxy"), Localization::rsConnEdUseProxy);
     PageForm(tsHTTP)->addRow(QString(), ckHTTPProxy);
@@ -400,7 +410,7 @@ void TConnectionForm::BuildHTTPPage()
     PageForm(tsHTTP)->addRow(new TLabel(Colon(Localization::rsConnEdPort), this), edProxyPort);
     edProxyUsername = MakeEdit(QStringLiteral("edProxyUsername"));
     PageForm(tsHTTP)->addRow(new TLabel(Colon(Localization::rsConnEdUserName), this), edProxyUsername);
-    edProxyPassword = MakeEdit(QStringLiteral("edProxyPassword"));
+    edProxyPassword = MakePasswordEdit(QStringLiteral("edProxyPassword"));
     PageForm(tsHTTP)->addRow(new TLabel(Colon(Localization::rsPassword), this), edProxyPassword);
     ckSaveProxyPass = MakeCheck(QStringLiteral("ckSaveProxyPass"), Localization::rsConnEdSavePassword);
     PageForm(tsHTTP)->addRow(QString(), ckSaveProxyPass);
@@ -538,6 +548,23 @@ void TConnectionForm::ApplyTheme()
         pages->tabBar()->setPalette(palette);
         pages->setPalette(palette);
     }
+    const std::pair<const char *, TColor> panels[] = {{"plProfileHeader", 0x282828}, {"plLeftPadding", 0x505050}};
+    for (const auto &[name, color] : panels)
+        if (auto *panel = findChild<QWidget *>(QString::fromLatin1(name))) {
+            QPalette own = panel->palette();
+            own.setColor(QPalette::Window, ColorToQColor(color));
+            panel->setPalette(own);
+            panel->setAutoFillBackground(true);
+        }
+}
+
+// The editor is laid out for one size: as a window of its own its border
+// does not resize it.
+void TConnectionForm::showEvent(QShowEvent *AEvent)
+{
+    if (isWindow())
+        setFixedSize(size());
+    TWindowBaseForm::showEvent(AEvent);
 }
 
 void TConnectionForm::WireSecretEdit(QLineEdit *AEdit)
@@ -665,6 +692,8 @@ void TConnectionForm::SetupControls()
     SetupAdvancedPage(type, provider);
     SetupConfigMethodRows(type);
     SetupOverlayPanels(type);
+    // MongoDB's rows do not fit beside the status diagram in a low host.
+    PanelConnStatus->setVisible(!(type == ccMONGODB && !isWindow() && window()->height() < 696));
     SetRowVisible(ckSSLAuthen, In(type, {ccMYSQL, ccPGSQL, ccMARIADB, ccMONGODB}));
     SetRowVisible(edClientKeyPassword, type == ccMONGODB);
     SetRowVisible(ckSaveClientKeyPassword, type == ccMONGODB);

@@ -416,6 +416,7 @@ public:
 
 protected:
     void ApplyTheme() override;
+    void showEvent(QShowEvent *AEvent) override;
     void UpdateCaption() override;
     void FormCloseQuery(bool &CanClose) override;
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
@@ -432,6 +433,7 @@ private:
     static QFormLayout *PageForm(QWidget *APage);
     // Controls named for the rules and the tests that find them.
     QLineEdit *MakeEdit(const QString &AName);
+    QLineEdit *MakePasswordEdit(const QString &AName);
     QCheckBox *MakeCheck(const QString &AName, const QString &ACaption);
     QComboBox *MakeCombo(const QString &AName);
     void BuildGeneralPage();

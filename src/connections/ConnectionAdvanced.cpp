@@ -192,9 +192,9 @@ void TConnectionForm::BuildAdvancedSecurityRows(QFormLayout *AForm)
     AForm->addRow(ckSocket, edSocket);
     ckSQLiteEncrypted = MakeCheck(QStringLiteral("ckSQLiteEncrypted"), Colon(Localization::rsConnEdEncrypted));
     AForm->addRow(QString(), ckSQLiteEncrypted);
-    edEncryptedPassword = MakeEdit(QStringLiteral("edEncryptedPassword"));
+    edEncryptedPassword = MakePasswordEdit(QStringLiteral("edEncryptedPassword"));
     AForm->addRow(label(Localization::rsPassword), edEncryptedPassword);
-    edEncryptedPasswordConfirm = MakeEdit(QStringLiteral("edEncryptedPasswordConfirm"));
+    edEncryptedPasswordConfirm = MakePasswordEdit(QStringLiteral("edEncryptedPasswordConfirm"));
     AForm->addRow(label(Localization::rsConnEdConfirmPassword), edEncryptedPasswordConfirm);
     ckEncryptedSavePassword = MakeCheck(QStringLiteral("ckEncryptedSavePassword"), Localization::rsConnEdSavePassword);
     AForm->addRow(QString(), ckEncryptedSavePassword);
@@ -411,6 +411,10 @@ void TConnectionForm::SetupHostMode(TCCConnType AType, qint32 AProvider)
     }
     SetRowVisible(cbConnType_PGSQL, hostMode);
     SetRowVisible(cbHostTypePreference_PGSQL, false);
+    // These systems list hosts, where MongoDB lists the members of its set.
+    const bool listsHosts = hostMode || (AType == ccPGSQL && AProvider == spHuaweiCloudGaussDBDistributed);
+    if (QLabel *members = findChild<QLabel *>(QStringLiteral("laMemberList")))
+        members->setText(Colon(listsHosts ? Localization::rsConnEdHosts : Localization::rsConnEdMember));
     if (AType == ccPGSQL && AProvider == spHuaweiCloudGaussDBDistributed) {
         SetRowVisible(edHost, false);
         SetRowVisible(edPort, false);

@@ -115,7 +115,17 @@ QWidget *TConnectionForm::BuildProfilePanel()
     plLeft = new QFrame(this);
     plLeft->setObjectName(QStringLiteral("plLeft"));
     plLeft->setFixedWidth(240);
-    auto *column = new QVBoxLayout(plLeft);
+    // A one-pixel strip at the right edge parts the profiles from the pages.
+    auto *sides = new QHBoxLayout(plLeft);
+    sides->setContentsMargins(0, 0, 0, 0);
+    sides->setSpacing(0);
+    auto *body = new QWidget(plLeft);
+    auto *padding = new QFrame(plLeft);
+    padding->setObjectName(QStringLiteral("plLeftPadding"));
+    padding->setFixedWidth(1);
+    sides->addWidget(body, 1);
+    sides->addWidget(padding);
+    auto *column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
 

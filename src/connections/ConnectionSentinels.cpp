@@ -70,7 +70,7 @@ void TConnectionForm::BuildSentinelControls()
 
     // The Sentinel's own credentials follow its authentication row.
     edSentinelUserName = edit(QStringLiteral("edSentinelUserName"));
-    edSentinelPassword = edit(QStringLiteral("edSentinelPassword"));
+    edSentinelPassword = MakePasswordEdit(QStringLiteral("edSentinelPassword"));
     ckSentinelSavePassword = check(QStringLiteral("ckSentinelSavePassword"), Localization::rsConnEdSavePassword);
     ckSentinelSavePassword->setChecked(true);
     InsertAfter(general, cbSentinelAuthentication, new TLabel(Colon(Localization::rsConnEdSentinelUserName), this),
@@ -80,7 +80,7 @@ void TConnectionForm::BuildSentinelControls()
     InsertAfter(general, edSentinelPassword, nullptr, ckSentinelSavePassword);
     // The group's credentials follow the group authentication row.
     edSentinelMasterUserName = edit(QStringLiteral("edSentinelMasterUserName"));
-    edSentinelMasterPassword = edit(QStringLiteral("edSentinelMasterPassword"));
+    edSentinelMasterPassword = MakePasswordEdit(QStringLiteral("edSentinelMasterPassword"));
     ckSentinelMasterSavePassword =
         check(QStringLiteral("ckSentinelMasterSavePassword"), Localization::rsConnEdSavePassword);
     ckSentinelMasterSavePassword->setChecked(true);

@@ -27,6 +27,17 @@ bool IsScrollArrow(const QObject *object, bool *pointsLeft)
     return button->arrowType() != Qt::NoArrow;
 }
 
+// The line in the border colour under a page control's tab row, open below
+// the active tab; x and the tab's box are in the painter's coordinates.
+void DrawLineUnderTabs(QPainter &painter, TColor border, int y, const QRect &activeTab, int width)
+{
+    painter.setPen(qc(border));
+    if (activeTab.left() - 1 >= 0)
+        painter.drawLine(0, y, activeTab.left() - 1, y);
+    if (activeTab.right() + 1 < width)
+        painter.drawLine(activeTab.right() + 1, y, width - 1, y);
+}
+
 } // namespace
 
 // ---- Page control -------------------------------------------------------------------------
@@ -92,11 +103,20 @@ void TPageControlTabBar::paintEvent(QPaintEvent *event)
     };
     // The active tab last, so that its neighbours' widened boxes never
     // cover it.
+    // A hidden tab has an empty box at the row's start: its caption would
+    // leave a fragment there.
     for (int index = 0; index < count(); ++index)
-        if (index != currentIndex())
+        if (index != currentIndex() && isTabVisible(index))
             paintTab(index);
     if (currentIndex() >= 0)
         paintTab(currentIndex());
+    // The line runs on over the widened inactive tabs, which would
+    // otherwise hide it where the row overlaps the page.
+    if (QWidget *page = FPageControl->currentWidget(); page && currentIndex() >= 0) {
+        const int y = page->mapTo(FPageControl, QPoint(0, 0)).y() - 1 - pos().y();
+        if (y >= 0 && y < height())
+            DrawLineUnderTabs(painter, FPageControl->ColorBorder(), y, tabRect(currentIndex()), width());
+    }
 }
 
 void TPageControlTabBar::childEvent(QChildEvent *event)
@@ -189,12 +209,7 @@ void TPageControl::paintEvent(QPaintEvent *event)
         return;
     // The line under the tabs, open below the active tab.
     const int y = page->mapTo(this, QPoint(0, 0)).y() - 1;
-    const QRect tab = tabBar()->tabRect(active).translated(tabBar()->pos());
-    painter.setPen(qc(FColorBorder));
-    if (tab.left() - 1 >= 0)
-        painter.drawLine(0, y, tab.left() - 1, y);
-    if (tab.right() + 1 < width())
-        painter.drawLine(tab.right() + 1, y, width() - 1, y);
+    DrawLineUnderTabs(painter, FColorBorder, y, tabBar()->tabRect(active).translated(tabBar()->pos()), width());
 }
 
 // ---- Tab sheet ----------------------------------------------------------------------------

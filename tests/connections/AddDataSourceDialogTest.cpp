@@ -19,6 +19,7 @@
 #include "DialogServices.h"
 #include "Connection.h"
 #include "ComboBoxEditLink.h"
+#include "ConnectionStatusDiagram.h"
 #include "ImageLoadFunctions.h"
 #include "ImportWizardFrame.h"
 #include "KorAbi.h"
@@ -248,11 +249,11 @@ protected:
             << CoreErrors().join(QLatin1Char('\n')).toStdString();
     }
     // Chooses the connection type on the type page and goes on.
-    void NextOn(TCCConnType type)
+    void NextOn(TCCConnType type, qint32 provider = 0)
     {
         for (QTreeWidgetItemIterator it(dialog->vtServerTypes); *it; ++it)
-            if ((*it)->data(0, Qt::UserRole + 1).toInt() == int(type) && (*it)->data(0, Qt::UserRole + 2).toInt() == 0 &&
-                !(*it)->parent()) {
+            if ((*it)->data(0, Qt::UserRole + 1).toInt() == int(type) &&
+                (*it)->data(0, Qt::UserRole + 2).toInt() == provider && (provider != 0 || !(*it)->parent())) {
                 dialog->vtServerTypes->setCurrentItem(*it);
                 break;
             }
@@ -951,6 +952,48 @@ TEST_F(AddDataSourceDialogTest, NewSQLiteConnectionInTheWorkspaceBecomesANewData
     EXPECT_EQ(facade.chartsWorkspaceFormObtainSourceServerOwnership(service, dataSource, servers.first()),
               ChartsDataSourceServerOwnershipWorkspace);
     EXPECT_TRUE(QFile::exists(file));
+}
+
+// A connection made inside the workspace for a hosted or compatible system
+// gets the rows of that system, as it does from the connection manager, and
+// MongoDB's rows have the room of the status diagram in this low dialog.
+TEST_F(AddDataSourceDialogTest, TheEmbeddedEditorLaysOutTheChosenSystemsOwnRows)
+{
+    constexpr qint32 RDS = 1, GaussDBDistributed = 10;
+    struct Case {
+        const char *name;
+        TCCConnType type;
+        qint32 provider;
+        QString hostCaption;
+        bool hostShown, membersShown, statusShown;
+    };
+    const Case cases[] = {
+        {"MySQL", ccMYSQL, 0, QStringLiteral("Host:"), true, false, true},
+        {"Amazon RDS for MySQL", ccMYSQL, RDS, QStringLiteral("Endpoint:"), true, false, true},
+        {"GaussDB Distributed", ccPGSQL, GaussDBDistributed, QString(), false, true, true},
+        {"MongoDB", ccMONGODB, 0, QString(), true, false, false},
+    };
+    void *service = Workspace(false);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Open(service, nullptr, nullptr, nullptr);
+        NextOn(c.type, c.provider);
+        ASSERT_TRUE(WaitFor([this] { return dialog->ConnectionForm() && !dialog->plServers->isHidden(); }));
+        if (!dialog->rbNewServer->isChecked())
+            QTest::mouseClick(dialog->rbNewServer, Qt::LeftButton, {}, QPoint(6, dialog->rbNewServer->height() / 2));
+        TConnectionForm *editor = dialog->ConnectionForm();
+        ASSERT_TRUE(WaitFor([editor] { return editor->isVisible() && editor->windowTitle() == editor->TitleCap(); }));
+        EXPECT_EQ(editor->IsRowVisible(editor->edHost), c.hostShown);
+        if (!c.hostCaption.isEmpty())
+            EXPECT_EQ(editor->laHost->text(), c.hostCaption);
+        EXPECT_EQ(editor->IsRowVisible(editor->lvMemberList), c.membersShown);
+        EXPECT_EQ(editor->PanelConnStatus->isVisible(), c.statusShown);
+        dialog->Free();
+        dialog = nullptr;
+        QApplication::processEvents();
+        ThreadCenter->WaitThreadsTerminate();
+        QApplication::processEvents();
+    }
 }
 
 TEST_F(AddDataSourceDialogTest, CancelInTheEmbeddedEditorClosesTheDialog)

@@ -10,6 +10,7 @@
 #include "NotificationBar.h"
 #include "PDFHelp.h"
 #include "RuntimeLibrary.h"
+#include "ZelmoraOptions.h"
 #include "ZelmoraThreadCenter.h"
 #include "libkor.h"
 
@@ -29,6 +30,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <functional>
 
@@ -367,6 +369,127 @@ TEST_F(ConnectionFormTest, EndpointCaptionAndProviderTitle)
     TConnectionForm *editor = Prepared(ccMYSQL, 1);
     EXPECT_EQ(editor->laHost->text(), QStringLiteral("Endpoint:"));
     EXPECT_EQ(editor->windowTitle(), QStringLiteral("New Connection (Amazon RDS for MySQL)"));
+}
+
+// PostgreSQL's Huawei flavours list hosts; MongoDB lists the members of its
+// replica set.
+TEST_F(ConnectionFormTest, TheMemberListIsCaptionedForWhatItHolds)
+{
+    constexpr qint32 GaussDB = 9, GaussDBDistributed = 10, GaussDBDWS = 12, OpenGauss = 13;
+    const std::pair<qint32, QString> cases[] = {
+        {GaussDB, QStringLiteral("Hosts:")},    {GaussDBDistributed, QStringLiteral("Hosts:")},
+        {GaussDBDWS, QStringLiteral("Hosts:")}, {OpenGauss, QStringLiteral("Hosts:")},
+    };
+    for (const auto &[provider, caption] : cases) {
+        TConnectionForm *editor = Prepared(ccPGSQL, provider);
+        auto *label = editor->findChild<QLabel *>(QStringLiteral("laMemberList"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), caption) << provider;
+        delete form.data();
+    }
+    TConnectionForm *mongo = Prepared(ccMONGODB);
+    EXPECT_EQ(mongo->findChild<QLabel *>(QStringLiteral("laMemberList"))->text(), QStringLiteral("Member:"));
+}
+
+// Every password box has the button that shows what was typed while it is
+// held down, and hides it again when let go.
+TEST_F(ConnectionFormTest, EveryPasswordBoxShowsItsTextOnlyWhileItsRevealButtonIsHeld)
+{
+    TConnectionForm *editor = Prepared(ccREDIS);
+    QLineEdit *const edits[] = {
+        editor->edPassword,          editor->edSentinelPassword,  editor->edSentinelMasterPassword,
+        editor->edEncryptedPassword, editor->edEncryptedPasswordConfirm, editor->edClientKeyPassword,
+        editor->edSshPassword,       editor->edSshPassphrase,     editor->edAuthenPassword,
+        editor->edHTTPPassphrase,    editor->edProxyPassword,
+    };
+    for (QLineEdit *edit : edits) {
+        SCOPED_TRACE(edit->objectName().toStdString());
+        QToolButton *reveal = nullptr;
+        for (QToolButton *button : edit->findChildren<QToolButton *>())
+            if (button->defaultAction() && button->defaultAction()->objectName() == QStringLiteral("acRevealPassword"))
+                reveal = button;
+        ASSERT_NE(reveal, nullptr);
+        EXPECT_FALSE(reveal->icon().isNull());
+        edit->setEnabled(true);
+        edit->clear();
+        QTest::keyClicks(edit, QStringLiteral("s3cret"));
+        EXPECT_EQ(edit->echoMode(), QLineEdit::Password);
+        EXPECT_NE(edit->displayText(), QStringLiteral("s3cret"));
+        QTest::mousePress(reveal, Qt::LeftButton);
+        EXPECT_EQ(edit->displayText(), QStringLiteral("s3cret"));
+        QTest::mouseRelease(reveal, Qt::LeftButton);
+        EXPECT_NE(edit->displayText(), QStringLiteral("s3cret"));
+        EXPECT_EQ(edit->text(), QStringLiteral("s3cret"));
+    }
+}
+
+// As a window of its own the editor keeps its size: its border does not
+// resize it.
+TEST_F(ConnectionFormTest, TheEditorWindowCannotBeResized)
+{
+    TConnectionForm *editor = Prepared(ccMYSQL);
+    editor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
+    const QSize shown = editor->size();
+    editor->resize(shown + QSize(200, 150));
+    QApplication::processEvents();
+    EXPECT_EQ(editor->size(), shown);
+    editor->resize(shown - QSize(200, 150));
+    QApplication::processEvents();
+    EXPECT_EQ(editor->size(), shown);
+}
+
+// The pages come in one order whatever the system shows of them; Redis
+// through a Sentinel shows the most.
+TEST_F(ConnectionFormTest, ARedisSentinelConnectionsPagesKeepTheirOrder)
+{
+    TConnectionForm *editor = Prepared(ccREDIS);
+    editor->show();
+    QComboBox *kind = editor->cbConnType_REDIS;
+    const int sentinel = kind->findData(qint32(ConnectionTypeSentinel_REDIS));
+    ASSERT_GE(sentinel, 0);
+    kind->setFocus();
+    while (kind->currentIndex() < sentinel)
+        QTest::keyClick(kind, Qt::Key_Down);
+    while (kind->currentIndex() > sentinel)
+        QTest::keyClick(kind, Qt::Key_Up);
+    QStringList shown;
+    for (int page = 0; page < editor->Pages()->count(); ++page)
+        if (editor->Pages()->isTabVisible(page))
+            shown << editor->Pages()->tabText(page);
+    EXPECT_EQ(shown, QStringList({QStringLiteral("General"), QStringLiteral("Sentinels"), QStringLiteral("Advanced"),
+                                  QStringLiteral("Databases"), QStringLiteral("Sentinel SSL"), QStringLiteral("SSL"),
+                                  QStringLiteral("SSH"), QStringLiteral("Remarks")}));
+}
+
+// In the dark theme the profile list's header is darker than the panel, and
+// a lighter strip parts the list from the pages.
+TEST_F(ConnectionFormTest, TheDarkProfilePanelHasItsHeaderAndItsStrip)
+{
+    // The theme is taken when the window is first shown.
+    struct ThemeKept {
+        TZelmoraTheme saved = ZelmoraOptions.ZelmoraTheme;
+        ~ThemeKept() { ZelmoraOptions.ZelmoraTheme = saved; }
+    } kept;
+    ZelmoraOptions.ZelmoraTheme = themeDark;
+    form = new TConnectionForm;
+    form->SetSupportProfile(true);
+    bool prepared = false;
+    form->AfterPrepareEvent = [&prepared](QObject *) { prepared = true; };
+    form->PrepareShowLibKor(ccMYSQL, 0, nullptr, localProject(), false);
+    ASSERT_TRUE(WaitFor([&] { return prepared; }));
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    ASSERT_FALSE(form->btLeftPanel->isHidden());
+    QTest::mouseClick(form->btLeftPanel, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([this] { return form->plLeft->isVisible(); }));
+    QApplication::processEvents();
+    const QImage shot = form->grab().toImage();
+    const QPoint left = form->plLeft->mapTo(form.data(), QPoint(0, 0));
+    const QRgb header = shot.pixel(left + QPoint(form->plLeft->width() / 2 - 30, 3));
+    EXPECT_EQ(qRgb(qRed(header), qGreen(header), qBlue(header)), qRgb(0x28, 0x28, 0x28));
+    const QRgb strip = shot.pixel(left + QPoint(form->plLeft->width() - 1, form->plLeft->height() / 2));
+    EXPECT_EQ(qRgb(qRed(strip), qGreen(strip), qBlue(strip)), qRgb(0x50, 0x50, 0x50));
 }
 
 TEST_F(ConnectionFormTest, AFailedCheckWarnsAndSavesNothing)

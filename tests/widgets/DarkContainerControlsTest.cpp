@@ -83,6 +83,38 @@ TEST_F(DarkPageControlTest, TheActiveTabStandsOutAndTheLineUnderTheTabsIsOpenBel
     EXPECT_NE(PixelAt(pages, {active.center().x(), line}), rgb(Border));
 }
 
+TEST_F(DarkPageControlTest, TheLineUnderTheTabsRunsOnBelowEveryInactiveTab)
+{
+    MakeDark();
+    pages.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pages));
+    const int line = pages.currentWidget()->mapTo(&pages, QPoint(0, 0)).y() - 1;
+    for (const int inactive : {0, 2}) {
+        const QRect tab = TabRect(inactive);
+        for (const int x : {tab.left() + 2, tab.center().x(), tab.right() - 2})
+            EXPECT_EQ(PixelAt(pages, {x, line}), rgb(Border)) << "tab " << inactive << " x " << x;
+    }
+}
+
+// A hidden tab has no place in the row and leaves no trace of its caption
+// where the row begins.
+TEST_F(DarkPageControlTest, AHiddenTabPaintsNothing)
+{
+    pages.insertTab(1, new TTabSheet, QStringLiteral("Hidden"));
+    pages.setTabVisible(1, false);
+    pages.setCurrentIndex(3);
+    MakeDark();
+    pages.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pages));
+    const QImage shot = pages.grab().toImage();
+    const QPoint row = pages.tabBar()->pos();
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x) {
+            const QColor pixel = shot.pixelColor(row + QPoint(x, y));
+            EXPECT_TRUE(pixel == rgb(Inactive) || pixel == rgb(Border)) << x << "," << y;
+        }
+}
+
 TEST_F(DarkPageControlTest, InsideADarkGreyWindowItTurnsDarkByItself)
 {
     QWidget window;

@@ -621,6 +621,11 @@ void *prepareImportServer(Service &ws, std::uint32_t connType, std::int32_t serv
     {
         auto locker = writing();
         server->setConnectionFacts({connType, serviceProvider, 0});
+        // The provider belongs to the settings too: the editor lays out its
+        // rows (an endpoint, a list of hosts) from what the settings say.
+        if (const auto *active = std::get_if<HandleRef>(server->properties().find(servers::ServerProp::ActiveSettings)))
+            if (auto *settings = static_cast<KorObject *>(active->handle))
+                setIntValue(*settings, servers::SettingsProp::ServiceProvider, serviceProvider);
     }
     ws.handOut(server.get(), WorkingCopyKind::ImportServer, server, nullptr, nullptr);
     return server.get();
