@@ -108,6 +108,25 @@ protected:
             return copy && tabs->TabCount() == tabsBefore + 1 && !IsCriticalThreadOpen(workspace);
         }));
     }
+    // "Sales Orders" renamed "Orders Renamed" in the object list, its
+    // designer the tab shown again once the window takes input.
+    void renameSalesOrders(TChartsDataSourceDesignForm *&designer)
+    {
+        designer = openSalesOrders();
+        ASSERT_NE(designer, nullptr);
+        void *dataSource = designer->DataSourceHandle();
+        ASSERT_NO_FATAL_FAILURE(renameInObjectList(dataSource, QStringLiteral("Orders Renamed")));
+        ASSERT_TRUE(waitUntil(
+            [&] { return tabNameOf(designer) == QStringLiteral("Orders Renamed") && !IsCriticalThreadOpen(workspace); }));
+        TWorkspaceDesignerTabs *tabs = workspace->DesignerTabs();
+        tabs->SetActiveTab(tabs->IndexOfObjectTab(dataSource));
+        ASSERT_TRUE(waitUntil([&] { return settled(designer) && workspace->menuBar()->isEnabled(); }));
+    }
+    QString tabNameOf(TChartsDataSourceDesignForm *designer)
+    {
+        TWorkspaceDesignerTabs *tabs = workspace->DesignerTabs();
+        return tabs->TabCaption(tabs->IndexOfObjectTab(designer->DataSourceHandle()));
+    }
 };
 
 } // namespace
@@ -295,15 +314,9 @@ TEST_F(DataSourceUndoRedoTest, CtrlZInTheRecordsPerPageBoxUndoesTheLastStep)
 // first Ctrl+Z takes them back, the next one the workspace's last step.
 TEST_F(DataSourceUndoRedoTest, CtrlZInAPagingBoxTakesBackItsTypingBeforeTheLastStep)
 {
-    TChartsDataSourceDesignForm *designer = openSalesOrders();
-    ASSERT_NE(designer, nullptr);
-    void *dataSource = designer->DataSourceHandle();
-    ASSERT_NO_FATAL_FAILURE(renameInObjectList(dataSource, QStringLiteral("Orders Renamed")));
-    TWorkspaceDesignerTabs *tabs = workspace->DesignerTabs();
-    const auto tabName = [&] { return tabs->TabCaption(tabs->IndexOfObjectTab(dataSource)); };
-    ASSERT_TRUE(waitUntil([&] { return tabName() == QStringLiteral("Orders Renamed") && !IsCriticalThreadOpen(workspace); }));
-    tabs->SetActiveTab(tabs->IndexOfObjectTab(dataSource));
-    ASSERT_TRUE(waitUntil([&] { return settled(designer) && workspace->menuBar()->isEnabled(); }));
+    TChartsDataSourceDesignForm *designer = nullptr;
+    ASSERT_NO_FATAL_FAILURE(renameSalesOrders(designer));
+    const auto tabName = [&] { return tabNameOf(designer); };
     TDataEditFrame *viewer = designer->Preview()->DataEditFrame();
     QTest::mouseClick(viewer->btPageSetting, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return viewer->edNoOfRows->isVisible(); }));
@@ -335,15 +348,9 @@ TEST_F(DataSourceUndoRedoTest, CtrlZInAPagingBoxTakesBackItsTypingBeforeTheLastS
 // Ctrl+Z and Ctrl+Y of a rename keep it, and the page shown with it.
 TEST_F(DataSourceUndoRedoTest, UndoAndRedoOfARenameKeepTheRecordsPerPageAndThePage)
 {
-    TChartsDataSourceDesignForm *designer = openSalesOrders();
-    ASSERT_NE(designer, nullptr);
-    void *dataSource = designer->DataSourceHandle();
-    ASSERT_NO_FATAL_FAILURE(renameInObjectList(dataSource, QStringLiteral("Orders Renamed")));
-    TWorkspaceDesignerTabs *tabs = workspace->DesignerTabs();
-    const auto tabName = [&] { return tabs->TabCaption(tabs->IndexOfObjectTab(dataSource)); };
-    ASSERT_TRUE(waitUntil([&] { return tabName() == QStringLiteral("Orders Renamed") && !IsCriticalThreadOpen(workspace); }));
-    tabs->SetActiveTab(tabs->IndexOfObjectTab(dataSource));
-    ASSERT_TRUE(waitUntil([&] { return settled(designer) && workspace->menuBar()->isEnabled(); }));
+    TChartsDataSourceDesignForm *designer = nullptr;
+    ASSERT_NO_FATAL_FAILURE(renameSalesOrders(designer));
+    const auto tabName = [&] { return tabNameOf(designer); };
     const qint32 all = shownRows(designer);
     ASSERT_GE(all, 6);
 
