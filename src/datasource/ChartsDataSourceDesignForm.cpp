@@ -636,6 +636,7 @@ void TChartsDataSourceDesignForm::UpdateNotificationBarError(const QString &mess
                                                              const TNotificationBarActionList *actionList)
 {
     plNotificationBarError->hide();
+    FErrorBarShowsRefreshError = false;
     // A new bar each time: it is the way to drop the buttons of the last one.
     delete FNotificationBarError;
     FNotificationBarError = new TNotificationBar(plNotificationBarError);

@@ -466,6 +466,9 @@ private:
     TNotificationBar *FPreviewMessageBar = nullptr;
     TNotificationBar *FNotificationBarError = nullptr;
     TNotificationBarActionList FNotificationBarErrorActionList;
+    // The error bar shows the data source's refresh error (not a message of
+    // the core library's): it follows each later run.
+    bool FErrorBarShowsRefreshError = false;
     QWidget *plRight = nullptr;
     TChartsHeaderInfoPanel *FDataSourceHeaderInfoPane = nullptr;
     QStatusBar *TntStatusBar1 = nullptr;

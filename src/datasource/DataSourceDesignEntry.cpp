@@ -499,6 +499,7 @@ void TChartsDataSourceDesignForm::ShowDataSourceErrorBar()
     const QString message = DataSourceRefreshError(&url);
     const TNotificationBarActionList actions = {{rsDSDDismiss, nullptr}};
     UpdateNotificationBarError(message, url, rsDSDLearnMore, &actions);
+    FErrorBarShowsRefreshError = true;
 }
 
 void TChartsDataSourceDesignForm::FollowRefreshResult(bool AHasResult)
@@ -506,6 +507,16 @@ void TChartsDataSourceDesignForm::FollowRefreshResult(bool AHasResult)
     const QString message = AHasResult ? QString() : DataSourceRefreshError();
     FPreviewMessageBar->SetMessage(message);
     plPreviewMessage->setVisible(!message.isEmpty());
+    // An error bar that tells the data source's refresh error tells the one
+    // of the last run: gone once a run succeeds, the new text after another
+    // failure.
+    if (!FErrorBarShowsRefreshError || !IsNotificationBarErrorShown())
+        return;
+    const QString current = AHasResult ? QString() : DataSourceRefreshError();
+    if (current.isEmpty())
+        CloseNotificationBarError();
+    else if (!FNotificationBarError || FNotificationBarError->Message() != current)
+        ShowDataSourceErrorBar();
 }
 
 bool TChartsDataSourceDesignForm::IsNotificationBarCompatibleShown() const

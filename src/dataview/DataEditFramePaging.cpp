@@ -307,6 +307,17 @@ bool TDataEditFrame::eventFilter(QObject *watched, QEvent *event)
     if (edit && (edit == edNoOfRows || edit == edNoOfPages)) {
         if (event->type() == QEvent::KeyPress) {
             auto *key = static_cast<QKeyEvent *>(event);
+            // Ctrl+Z and Ctrl+Y take back the digits typed and not yet
+            // entered; the box does it itself.
+            const bool control = (key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) ==
+                                 Qt::ControlModifier;
+            if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo))
+                return false;
+            if (control && key->key() == Qt::Key_Y) {
+                // Not every desktop binds Ctrl+Y to a box's redo.
+                edit->redo();
+                return true;
+            }
             const QChar c = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter ? QChar('\r')
                             : key->key() == Qt::Key_Backspace                         ? QChar('\b')
                             : key->text().isEmpty()                                   ? QChar()

@@ -8,6 +8,8 @@
 #include "DataEditFrame.h"
 #include "DataSourceColumnsPane.h"
 #include "DataSourceStatusBar.h"
+#include "JoinDiagram.h"
+#include "NotificationBar.h"
 #include "SearchBar2Frame.h"
 #include "SearchBar2HandlerForDataEdit.h"
 #include "SearchEndCounter.h"
@@ -749,4 +751,53 @@ TEST_F(PreviewTest, RefreshDataShowsTheChangedValueOfTheCurrentCellInTheHexPane)
     ASSERT_EQ(frame->CCDatasetForDisplay()->RecNo(), record);
     ASSERT_EQ(grid->Col(), quantity + grid->IndicatorOffset());
     EXPECT_EQ(frame->hexEditor->Data(), QByteArray("4242"));
+}
+
+// The error bar that a mode change showed tells the error of the last run:
+// another failure gives its own text, a good refresh takes the bar away.
+TEST_F(PreviewTest, TheRefreshErrorBarFollowsEachLaterRefresh)
+{
+    TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Monthly Sales"));
+    TDataSourcePreview *preview = form->Preview();
+    const QString path = documents.filePath(QStringLiteral("Zelmora Plotforge/Zelmora Sample.db"));
+    const auto execute = [&](const char *sql) {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    };
+    const auto refresh = [&] {
+        const int results = preview->ShownResultCount();
+        preview->RefreshDataAction()->trigger();
+        nextResult(form, results);
+    };
+    const auto barText = [&] {
+        return form->IsNotificationBarErrorShown() && form->NotificationBarError()
+                   ? form->NotificationBarError()->Message()
+                   : QString();
+    };
+
+    ASSERT_NO_FATAL_FAILURE(execute("DROP VIEW monthly_sales"));
+    refresh();
+    ASSERT_FALSE(form->IsNotificationBarErrorShown());
+    TDataSourceModeStrip *strip = form->JoinDiagram()->ModeStrip();
+    strip->ArchiveButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return barText().contains(QStringLiteral("no such table: monthly_sales")); }))
+        << barText().toStdString();
+    strip->LiveButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return strip->LiveButton()->isChecked() && settled(form); }));
+    settle();
+
+    ASSERT_NO_FATAL_FAILURE(execute("CREATE VIEW monthly_sales AS SELECT substr(order_date, 1, 7) AS month, "
+                                    "count(*) AS revenue FROM orders GROUP BY month"));
+    refresh();
+    EXPECT_TRUE(waitUntil([&] { return barText().contains(QStringLiteral("no such column: orders")); }))
+        << barText().toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(execute("DROP VIEW monthly_sales"));
+    ASSERT_NO_FATAL_FAILURE(execute("CREATE VIEW monthly_sales AS SELECT substr(order_date, 1, 7) AS month, "
+                                    "count(*) AS orders, count(*) AS revenue FROM orders GROUP BY month"));
+    refresh();
+    ASSERT_NE(preview->Dataset(), nullptr);
+    EXPECT_TRUE(waitUntil([&] { return !form->IsNotificationBarErrorShown(); })) << barText().toStdString();
 }

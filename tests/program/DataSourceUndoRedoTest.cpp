@@ -108,6 +108,25 @@ protected:
             return copy && tabs->TabCount() == tabsBefore + 1 && !IsCriticalThreadOpen(workspace);
         }));
     }
+    // "Sales Orders" renamed "Orders Renamed" in the object list, its
+    // designer the tab shown again once the window takes input.
+    void renameSalesOrders(TChartsDataSourceDesignForm *&designer)
+    {
+        designer = openSalesOrders();
+        ASSERT_NE(designer, nullptr);
+        void *dataSource = designer->DataSourceHandle();
+        ASSERT_NO_FATAL_FAILURE(renameInObjectList(dataSource, QStringLiteral("Orders Renamed")));
+        ASSERT_TRUE(waitUntil(
+            [&] { return tabNameOf(designer) == QStringLiteral("Orders Renamed") && !IsCriticalThreadOpen(workspace); }));
+        TWorkspaceDesignerTabs *tabs = workspace->DesignerTabs();
+        tabs->SetActiveTab(tabs->IndexOfObjectTab(dataSource));
+        ASSERT_TRUE(waitUntil([&] { return settled(designer) && workspace->menuBar()->isEnabled(); }));
+    }
+    QString tabNameOf(TChartsDataSourceDesignForm *designer)
+    {
+        TWorkspaceDesignerTabs *tabs = workspace->DesignerTabs();
+        return tabs->TabCaption(tabs->IndexOfObjectTab(designer->DataSourceHandle()));
+    }
 };
 
 } // namespace
@@ -289,4 +308,83 @@ TEST_F(DataSourceUndoRedoTest, CtrlZInTheRecordsPerPageBoxUndoesTheLastStep)
     EXPECT_TRUE(waitUntil([&] { return totalRecords() >= all && settled(designer); }, 8000))
         << total->text().toStdString();
     EXPECT_EQ(box->text(), QString::number(perPage));
+}
+
+// Digits typed in a paging box and not yet entered are the box's own: the
+// first Ctrl+Z takes them back, the next one the workspace's last step.
+TEST_F(DataSourceUndoRedoTest, CtrlZInAPagingBoxTakesBackItsTypingBeforeTheLastStep)
+{
+    TChartsDataSourceDesignForm *designer = nullptr;
+    ASSERT_NO_FATAL_FAILURE(renameSalesOrders(designer));
+    const auto tabName = [&] { return tabNameOf(designer); };
+    TDataEditFrame *viewer = designer->Preview()->DataEditFrame();
+    QTest::mouseClick(viewer->btPageSetting, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return viewer->edNoOfRows->isVisible(); }));
+
+    for (QLineEdit *box : {viewer->edNoOfRows, viewer->edNoOfPages}) {
+        SCOPED_TRACE(box == viewer->edNoOfRows ? "records per page" : "page");
+        ASSERT_TRUE(box->isVisible());
+        QTest::mouseClick(box, Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] { return QApplication::focusWidget() == box; }));
+        const QString entered = box->text();
+        QTest::keyClick(box, Qt::Key_End);
+        QTest::keyClicks(box, QStringLiteral("7"));
+        ASSERT_EQ(box->text(), entered + QStringLiteral("7"));
+
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(box->text(), entered);
+        waitUntil([] { return false; }, 300);
+        EXPECT_EQ(tabName(), QStringLiteral("Orders Renamed"));
+    }
+
+    QLineEdit *box = viewer->edNoOfPages;
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([&] { return tabName() == QStringLiteral("Sales Orders"); }))
+        << tabName().toStdString();
+}
+
+// The page size the user entered is the user's way of reading the rows:
+// Ctrl+Z and Ctrl+Y of a rename keep it, and the page shown with it.
+TEST_F(DataSourceUndoRedoTest, UndoAndRedoOfARenameKeepTheRecordsPerPageAndThePage)
+{
+    TChartsDataSourceDesignForm *designer = nullptr;
+    ASSERT_NO_FATAL_FAILURE(renameSalesOrders(designer));
+    const auto tabName = [&] { return tabNameOf(designer); };
+    const qint32 all = shownRows(designer);
+    ASSERT_GE(all, 6);
+
+    TDataSourcePreview *preview = designer->Preview();
+    TDataEditFrame *viewer = preview->DataEditFrame();
+    QTest::mouseClick(viewer->btPageSetting, Qt::LeftButton);
+    QLineEdit *rows = viewer->edNoOfRows;
+    ASSERT_TRUE(waitUntil([&] { return rows->isVisible() && QApplication::focusWidget() == rows; }));
+    rows->selectAll();
+    QTest::keyClicks(rows, QStringLiteral("3"));
+    QTest::keyClick(rows, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return shownRows(designer) == 3 && settled(designer); }));
+    QLineEdit *page = viewer->edNoOfPages;
+    QTest::mouseClick(page, Qt::LeftButton);
+    page->selectAll();
+    QTest::keyClicks(page, QStringLiteral("2"));
+    QTest::keyClick(page, Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return preview->ObtainPagingPage() == 2 && settled(designer); }));
+
+    const struct {
+        int key;
+        const char *name;
+    } steps[] = {{Qt::Key_Z, "Sales Orders"}, {Qt::Key_Y, "Orders Renamed"}};
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.name);
+        ASSERT_TRUE(waitUntil([&] { return workspace->menuBar()->isEnabled(); }));
+        QTest::keyClick(workspace, Qt::Key(step.key), Qt::ControlModifier);
+        ASSERT_TRUE(waitUntil([&] {
+            return tabName() == QString::fromLatin1(step.name) && !IsCriticalThreadOpen(workspace) && settled(designer);
+        }));
+        waitUntil([] { return false; }, 500);
+        EXPECT_EQ(preview->ObtainPagingLimit(), 3);
+        EXPECT_EQ(rows->text(), QStringLiteral("3"));
+        EXPECT_EQ(preview->ObtainPagingPage(), 2);
+        EXPECT_EQ(shownRows(designer), 3);
+    }
 }

@@ -38,9 +38,11 @@ struct StateNode {
     std::vector<std::pair<std::int32_t, std::vector<StateNode>>> lists;
 };
 
-// What a data refresh writes: it belongs to the data, not to an edit, so
-// undo and redo leave it as the last refresh left it.
-bool isRefreshResult(std::uint32_t type, std::int32_t property)
+// What a data refresh writes belongs to the data, not to an edit, so undo
+// and redo leave it as the last refresh left it. The preview's paging (rows
+// per page, the page read) is the user's way of reading the rows and is no
+// edit either: a step taken back keeps the page size the user entered.
+bool isKeptThroughSteps(std::uint32_t type, std::int32_t property)
 {
     if (type != ChartsDataSource)
         return false;
@@ -52,6 +54,9 @@ bool isRefreshResult(std::uint32_t type, std::int32_t property)
     case DataSourceProp::FetchedRowsInOperation:
     case DataSourceProp::TotalRows:
     case DataSourceProp::PreviewInfo:
+    case DataSourceProp::PreviewPage:
+    case DataSourceProp::PreviewLimit:
+    case DataSourceProp::PreviewUseLimit:
     case DataSourceProp::IsEditingEmbeddedForm: return true;
     default: return false;
     }
@@ -168,7 +173,7 @@ void restoreLocked(const StateNode &node, ObjectElements &dropped, const std::un
         // An interface pointer (a property panel, a page of the charts
         // library) belongs to the running program, not to the document:
         // an older step must not hand back one that is gone or none at all.
-        if (!isRefreshResult(type, number) && !std::holds_alternative<InterfaceRef>(value))
+        if (!isKeptThroughSteps(type, number) && !std::holds_alternative<InterfaceRef>(value))
             properties.assign(number, value);
     }
     for (const auto &[number, children] : node.lists) {
