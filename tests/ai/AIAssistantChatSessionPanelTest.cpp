@@ -1039,6 +1039,22 @@ protected:
         list = frame->ChatListPanel();
     }
 
+    // A frame of two chats inside AHost, which gives it the program's
+    // pictures. The answer gives the theme back and takes the frame out of
+    // AHost before the window goes (the fixture frees the frame), also
+    // after a failed assertion.
+    std::unique_ptr<void, std::function<void(void *)>> ShowFrameInHost(TBaseForm &AHost)
+    {
+        const TZelmoraTheme savedTheme = ZelmoraOptions.ZelmoraTheme;
+        std::unique_ptr<void, std::function<void(void *)>> release(&AHost, [this, savedTheme](void *) {
+            ZelmoraOptions.ZelmoraTheme = savedTheme;
+            if (frame)
+                frame->setParent(nullptr);
+        });
+        ShowFrame({QStringLiteral("Orders"), QStringLiteral("Budget")}, &AHost);
+        return release;
+    }
+
     // A frame showing one chat, AHeight high, whose question has been
     // answered.
     TAIAssistantChatSessionPanel *ShowChatAnswering(const QString &AQuestion, int AHeight = 700)
@@ -1492,15 +1508,8 @@ TEST_F(ChatListTest, EditModeChecksFiltersAndDeletesSeveralChats)
 TEST_F(ChatListTest, EditModeShowsTheDeletePictureBeforeDelete)
 {
     TBaseForm host;
-    // The fixture frees the frame and the theme comes back, also after a
-    // failed assertion.
     const TZelmoraTheme savedTheme = ZelmoraOptions.ZelmoraTheme;
-    const std::unique_ptr<void, std::function<void(void *)>> release(&host, [this, savedTheme](void *) {
-        ZelmoraOptions.ZelmoraTheme = savedTheme;
-        if (frame)
-            frame->setParent(nullptr);
-    });
-    ShowFrame({QStringLiteral("Orders"), QStringLiteral("Budget")}, &host);
+    const auto release = ShowFrameInHost(host);
     ASSERT_TRUE(WaitFor([&] { return !frame->Preparing() && frame->Session(); }));
     // The strongest opacity of the picture as shown.
     auto opacity = [&] {
@@ -1549,13 +1558,7 @@ TEST_F(ChatListTest, EditModeShowsTheDeletePictureBeforeDelete)
 TEST_F(ChatListTest, AClickOnARowsCheckBoxChecksTheRowInBothThemes)
 {
     TBaseForm host;
-    const TZelmoraTheme savedTheme = ZelmoraOptions.ZelmoraTheme;
-    const std::unique_ptr<void, std::function<void(void *)>> release(&host, [this, savedTheme](void *) {
-        ZelmoraOptions.ZelmoraTheme = savedTheme;
-        if (frame)
-            frame->setParent(nullptr);
-    });
-    ShowFrame({QStringLiteral("Orders"), QStringLiteral("Budget")}, &host);
+    const auto release = ShowFrameInHost(host);
     ASSERT_TRUE(WaitFor([&] { return !frame->Preparing() && frame->Session(); }));
     for (const TZelmoraTheme theme : {themeWindows, themeDark}) {
         SCOPED_TRACE(theme == themeDark ? "dark" : "light");
