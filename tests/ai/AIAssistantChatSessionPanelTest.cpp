@@ -36,6 +36,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -1038,6 +1039,22 @@ protected:
         list = frame->ChatListPanel();
     }
 
+    // A frame of two chats inside AHost, which gives it the program's
+    // pictures. The answer gives the theme back and takes the frame out of
+    // AHost before the window goes (the fixture frees the frame), also
+    // after a failed assertion.
+    std::unique_ptr<void, std::function<void(void *)>> ShowFrameInHost(TBaseForm &AHost)
+    {
+        const TZelmoraTheme savedTheme = ZelmoraOptions.ZelmoraTheme;
+        std::unique_ptr<void, std::function<void(void *)>> release(&AHost, [this, savedTheme](void *) {
+            ZelmoraOptions.ZelmoraTheme = savedTheme;
+            if (frame)
+                frame->setParent(nullptr);
+        });
+        ShowFrame({QStringLiteral("Orders"), QStringLiteral("Budget")}, &AHost);
+        return release;
+    }
+
     // A frame showing one chat, AHeight high, whose question has been
     // answered.
     TAIAssistantChatSessionPanel *ShowChatAnswering(const QString &AQuestion, int AHeight = 700)
@@ -1491,15 +1508,8 @@ TEST_F(ChatListTest, EditModeChecksFiltersAndDeletesSeveralChats)
 TEST_F(ChatListTest, EditModeShowsTheDeletePictureBeforeDelete)
 {
     TBaseForm host;
-    // The fixture frees the frame and the theme comes back, also after a
-    // failed assertion.
     const TZelmoraTheme savedTheme = ZelmoraOptions.ZelmoraTheme;
-    const std::unique_ptr<void, std::function<void(void *)>> release(&host, [this, savedTheme](void *) {
-        ZelmoraOptions.ZelmoraTheme = savedTheme;
-        if (frame)
-            frame->setParent(nullptr);
-    });
-    ShowFrame({QStringLiteral("Orders"), QStringLiteral("Budget")}, &host);
+    const auto release = ShowFrameInHost(host);
     ASSERT_TRUE(WaitFor([&] { return !frame->Preparing() && frame->Session(); }));
     // The strongest opacity of the picture as shown.
     auto opacity = [&] {
@@ -1540,6 +1550,129 @@ TEST_F(ChatListTest, EditModeShowsTheDeletePictureBeforeDelete)
     }
     ZelmoraOptions.ZelmoraTheme = savedTheme;
     frame->ApplyTheme();
+}
+
+// In the edit mode each row's check box stands out from the list in the
+// light and the dark theme, and a click on the box itself checks its row
+// and a second one unchecks it.
+TEST_F(ChatListTest, AClickOnARowsCheckBoxChecksTheRowInBothThemes)
+{
+    TBaseForm host;
+    const auto release = ShowFrameInHost(host);
+    ASSERT_TRUE(WaitFor([&] { return !frame->Preparing() && frame->Session(); }));
+    for (const TZelmoraTheme theme : {themeWindows, themeDark}) {
+        SCOPED_TRACE(theme == themeDark ? "dark" : "light");
+        ZelmoraOptions.ZelmoraTheme = theme;
+        frame->ApplyTheme();
+        QTest::mouseClick(frame->ManageChatsButton(), Qt::LeftButton);
+        ASSERT_EQ(frame->Mode(), afmChatList);
+        QTest::mouseClick(list->EditLabel(), Qt::LeftButton);
+        ASSERT_EQ(frame->Mode(), afmChatListManage);
+        QCoreApplication::processEvents();
+
+        // The box is what stands out from the row's face left of the
+        // provider's picture.
+        QListWidget *chats = list->ChatList();
+        const QRect row = chats->visualItemRect(chats->item(0));
+        const QImage shot = chats->viewport()->grab().toImage();
+        const double ratio = shot.devicePixelRatio();
+        auto at = [&](int AX, int AY) { return shot.pixelColor(int(AX * ratio), int(AY * ratio)); };
+        const QColor face = at(row.left() + 1, row.center().y());
+        QRect box;
+        for (int y = row.top(); y <= row.bottom(); ++y)
+            for (int x = row.left(); x < row.left() + 22; ++x) {
+                const QColor c = at(x, y);
+                if (std::abs(c.red() - face.red()) + std::abs(c.green() - face.green()) +
+                        std::abs(c.blue() - face.blue()) > 90)
+                    box = box.united(QRect(x, y, 1, 1));
+            }
+        ASSERT_GE(box.width(), 10) << "no check box to be seen";
+        ASSERT_GE(box.height(), 10) << "no check box to be seen";
+        EXPECT_LE(box.width(), 20);
+
+        for (const int expected : {1, 0}) {
+            QTest::mouseClick(chats->viewport(), Qt::LeftButton, Qt::NoModifier, box.center());
+            EXPECT_EQ(list->CheckedSessions().size(), expected);
+            EXPECT_EQ(list->DeleteLabel()->isEnabled(), expected == 1);
+        }
+        QTest::mouseClick(list->DoneLabel(), Qt::LeftButton);
+        ASSERT_EQ(frame->Mode(), afmChatList);
+        QTest::keyClick(chats, Qt::Key_Escape);
+        ASSERT_EQ(frame->Mode(), afmChat);
+    }
+}
+
+// The find bar starts from what was last searched across all chats, opened
+// from the More menu or by Ctrl+F; a one-line selection in a message still
+// comes first.
+TEST_F(ChatListTest, FindStartsWithTheTextOfTheSearchBox)
+{
+    TAIAssistantChatSessionPanel *shown = ShowChatAnswering(QStringLiteral("banana split"));
+    ASSERT_FALSE(HasFailure());
+    QCoreApplication::processEvents();
+    QAction *find = nullptr;
+    for (QAction *action : frame->MoreMenu()->actions())
+        if (action->text() == QStringLiteral("Find"))
+            find = action;
+    ASSERT_NE(find, nullptr);
+    auto answerEdit = [&]() -> QTextEdit * {
+        for (TAIAssistantChatMessageValuePanel *value : shown->MessagePanels().at(1)->ValuePanels())
+            if (auto *edit = qobject_cast<QTextEdit *>(value->ValueControl()))
+                return edit;
+        return nullptr;
+    };
+    auto pointAt = [](QTextEdit *AEdit, const QString &AWord) {
+        QTextCursor cursor(AEdit->document());
+        cursor.setPosition(int(AEdit->toPlainText().indexOf(AWord)) + 1);
+        return AEdit->cursorRect(cursor).center();
+    };
+    enum TWay { wyMenu, wyCtrlF, wyCtrlFOnASelection };
+    struct Case {
+        TWay way;
+        QString found;
+    };
+    for (const Case &c : {Case{wyMenu, QStringLiteral("BANANA")}, Case{wyCtrlF, QStringLiteral("BANANA")},
+                          Case{wyCtrlFOnASelection, QStringLiteral("split")}}) {
+        SCOPED_TRACE(int(c.way));
+        {
+            // The find box still holds an earlier find.
+            const QSignalBlocker quiet(frame->FindEdit());
+            frame->FindEdit()->setText(QStringLiteral("older"));
+        }
+        // Search every chat, then open the answer from its hit.
+        QTest::mouseClick(frame->ManageChatsButton(), Qt::LeftButton);
+        ASSERT_TRUE(frame->Mode() == afmChatList || frame->Mode() == afmChatSearch);
+        list->SearchEdit()->clear();
+        const int stamp = list->SearchStamp();
+        QTest::keyClicks(list->SearchEdit(), QStringLiteral("BANANA"));
+        ASSERT_TRUE(WaitFor([&] {
+            return list->SearchStamp() != stamp && frame->Mode() == afmChatSearch &&
+                   SearchRows().count(QStringLiteral("hit")) == 2;
+        }));
+        QListWidget *results = list->SearchList();
+        QTest::mouseClick(results->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          results->visualItemRect(results->item(results->count() - 1)).center());
+        ASSERT_EQ(frame->Mode(), afmChat);
+        ASSERT_EQ(list->SearchEdit()->text(), QStringLiteral("BANANA"));
+        QTextEdit *answer = answerEdit();
+        ASSERT_NE(answer, nullptr);
+        // A plain click drops the match the hit selected.
+        QTest::mouseClick(answer->viewport(), Qt::LeftButton, Qt::NoModifier, pointAt(answer, QStringLiteral("said")));
+        if (c.way == wyCtrlFOnASelection)
+            QTest::mouseDClick(answer->viewport(), Qt::LeftButton, Qt::NoModifier,
+                               pointAt(answer, QStringLiteral("split")));
+        ASSERT_EQ(answer->textCursor().hasSelection(), c.way == wyCtrlFOnASelection);
+
+        if (c.way == wyMenu)
+            find->trigger();
+        else
+            QTest::keyClick(answer, Qt::Key_F, Qt::ControlModifier);
+        ASSERT_EQ(frame->Mode(), afmChatFind);
+        EXPECT_EQ(frame->FindEdit()->text(), c.found);
+        EXPECT_TRUE(frame->FindEdit()->hasFocus());
+        QTest::keyClick(frame->FindEdit(), Qt::Key_Escape);
+        ASSERT_EQ(frame->Mode(), afmChat);
+    }
 }
 
 // Once an answer has come in whole, the chat's row in the list shows all of

@@ -15,6 +15,7 @@
 #include "ThemeColors.h"
 #include "UIRoutines.h"
 #include "ZelmoraOptions.h"
+#include "ZelmoraRoutines_Images.h"
 #include "ZelmoraRoutines_Texts.h"
 #include "ZelmoraThreadCenter.h"
 
@@ -102,10 +103,11 @@ public:
         const int pad = S(8);
         QRect work = cell.adjusted(0, pad, -S(12), -pad);
         if (manage) {
-            QStyleOptionViewItem box(AOption);
-            box.rect = QRect(cell.left() + pad / 2, cell.center().y() - S(8), S(16), S(16));
-            box.state = QStyle::State_Enabled | (checked ? QStyle::State_On : QStyle::State_Off);
-            QApplication::style()->drawPrimitive(QStyle::PE_IndicatorItemViewItemCheck, &box, APainter);
+            // The theme's own check box: the style's is a dark square on the
+            // dark list.
+            DrawCheckBoxImage(*APainter, QRect(cell.left() + pad / 2, cell.center().y() - S(8), S(16), S(16)),
+                              checked, true, AOption.state & QStyle::State_MouseOver,
+                              int(std::lround(96 * ControlScaleFactor(FPanel))));
             work.setLeft(work.left() + pad + S(16));
         }
         if (kind == TAIAssistantChatListPanel::rkHeader) {
@@ -128,6 +130,14 @@ public:
             APainter->drawLine(0, cell.bottom(), cell.right(), cell.bottom());
         }
         APainter->restore();
+    }
+
+    // A click on a row, its check box included, toggles the row through the
+    // list's click handler; the style's own check handling would toggle the
+    // same row a second time and so undo the click.
+    bool editorEvent(QEvent *, QAbstractItemModel *, const QStyleOptionViewItem &, const QModelIndex &) override
+    {
+        return false;
     }
 
 private:

@@ -709,6 +709,11 @@ void TAIAssistantFrame::OpenFindBar()
     if (!FSessionPanel)
         return;
     FMode = afmChatFind;
+    // What the user last searched all chats for is the likeliest text to
+    // look for inside one.
+    const QString searched = plChatList->SearchEdit()->text();
+    if (!searched.isEmpty())
+        edChatFindBar->setText(searched);
     UpdateControls();
     edChatFindBar->setFocus();
     edChatFindBar->selectAll();
