@@ -305,6 +305,18 @@ bool TDataEditFrame::eventFilter(QObject *watched, QEvent *event)
         showBreadCrumbArrows();
     auto *edit = qobject_cast<QLineEdit *>(watched);
     if (edit && (edit == edNoOfRows || edit == edNoOfPages)) {
+        // Where Ctrl+Y is not the desktop's redo the box would not claim it,
+        // and the window's Redo would take it from typing the box can give
+        // back.
+        if (event->type() == QEvent::ShortcutOverride) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if ((key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier)) ==
+                    Qt::ControlModifier &&
+                key->key() == Qt::Key_Y && edit->isRedoAvailable()) {
+                event->accept();
+                return true;
+            }
+        }
         if (event->type() == QEvent::KeyPress) {
             auto *key = static_cast<QKeyEvent *>(event);
             // Ctrl+Z and Ctrl+Y take back the digits typed and not yet

@@ -320,6 +320,10 @@ TEST_F(DataSourceUndoRedoTest, CtrlZInAPagingBoxTakesBackItsTypingBeforeTheLastS
     TDataEditFrame *viewer = designer->Preview()->DataEditFrame();
     QTest::mouseClick(viewer->btPageSetting, Qt::LeftButton);
     ASSERT_TRUE(waitUntil([&] { return viewer->edNoOfRows->isVisible(); }));
+    // On a display of its own (no window manager) the window takes the
+    // keyboard only when asked to.
+    viewer->window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(viewer->window()));
 
     for (QLineEdit *box : {viewer->edNoOfRows, viewer->edNoOfPages}) {
         SCOPED_TRACE(box == viewer->edNoOfRows ? "records per page" : "page");
@@ -331,6 +335,13 @@ TEST_F(DataSourceUndoRedoTest, CtrlZInAPagingBoxTakesBackItsTypingBeforeTheLastS
         QTest::keyClicks(box, QStringLiteral("7"));
         ASSERT_EQ(box->text(), entered + QStringLiteral("7"));
 
+        QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(box->text(), entered);
+        waitUntil([] { return false; }, 300);
+        EXPECT_EQ(tabName(), QStringLiteral("Orders Renamed"));
+        // Ctrl+Y gives the typing back, and Ctrl+Z takes it again.
+        QTest::keyClick(box, Qt::Key_Y, Qt::ControlModifier);
+        EXPECT_EQ(box->text(), entered + QStringLiteral("7"));
         QTest::keyClick(box, Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(box->text(), entered);
         waitUntil([] { return false; }, 300);
