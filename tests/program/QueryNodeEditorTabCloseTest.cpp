@@ -109,6 +109,12 @@ protected:
         ASSERT_FALSE(close.isEmpty());
         QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, close.center());
     }
+    static void closeTourHints()
+    {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *hint = qobject_cast<TPopover *>(top); hint && hint->isVisible())
+                hint->close();
+    }
     ModalDialogHook previousHook;
     void *monthly = nullptr;
     void *node = nullptr;
@@ -162,9 +168,7 @@ TEST_P(QueryNodeEditorTabCloseTest, TheQuestionsButtonGivesTheKeyboardBackToTheW
     // The test platform activates every window it shows: a tour hint's
     // arrow, shown again as the window comes back, would take the keyboard
     // that a desktop leaves with the window. The user closes the hint first.
-    for (QWidget *top : QApplication::topLevelWidgets())
-        if (auto *hint = qobject_cast<TPopover *>(top); hint && hint->isVisible())
-            hint->close();
+    closeTourHints();
     int asked = 0;
     previousHook = SetModalDialogHook([&](QDialog &dialog) {
         ++asked;
@@ -254,9 +258,7 @@ TEST_F(QueryNodeEditorKeyboardTest, TheSaveQueryErrorBoxLeavesTheKeyboardInTheEd
 {
     ASSERT_NO_FATAL_FAILURE(openQueryWithTypedText(QStringLiteral(" 5")));
     QPointer<TChartsDataSourceQueryForm> view = host->QueryView();
-    for (QWidget *top : QApplication::topLevelWidgets())
-        if (auto *hint = qobject_cast<TPopover *>(top); hint && hint->isVisible())
-            hint->close();
+    closeTourHints();
     // The core library's error routine, as the program registers it, shows
     // the box itself, not the suite's stand-in answer.
     RegisterCoreCallbacks();
@@ -297,9 +299,7 @@ TEST_P(ModalDialogKeyboardTest, ClosingTheDialogGivesTheKeyboardBackToTheEditor)
     const DialogCase &c = GetParam();
     ASSERT_NO_FATAL_FAILURE(openQueryWithTypedText(QStringLiteral(" -- 5")));
     QPointer<TChartsDataSourceQueryForm> view = host->QueryView();
-    for (QWidget *top : QApplication::topLevelWidgets())
-        if (auto *hint = qobject_cast<TPopover *>(top); hint && hint->isVisible())
-            hint->close();
+    closeTourHints();
     bool shown = false;
     clickInModalDialog([&](QWidget *modal) -> QAbstractButton * {
         if (auto *options = qobject_cast<TOptionForm *>(modal); options && !c.fileDialog) {
@@ -339,9 +339,7 @@ TEST_F(QueryNodeEditorKeyboardTest, CancelOnTheDiscardQuestionKeepsTheKeyboardIn
 {
     ASSERT_NO_FATAL_FAILURE(openQueryWithTypedText(QStringLiteral(" -- 5")));
     QPointer<TChartsDataSourceQueryForm> view = host->QueryView();
-    for (QWidget *top : QApplication::topLevelWidgets())
-        if (auto *hint = qobject_cast<TPopover *>(top); hint && hint->isVisible())
-            hint->close();
+    closeTourHints();
     clickInModalDialog([](QWidget *modal) -> QAbstractButton * {
         auto *options = qobject_cast<TOptionForm *>(modal);
         return options ? options->btCancel : nullptr;
