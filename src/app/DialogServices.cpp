@@ -11,6 +11,22 @@ namespace {
 TDialogServices services;
 ModalDialogHook modalHook;
 
+// The control that takes the keyboard back: the one that had it, or, when
+// that one can no longer take it (a button disabled while the box was up),
+// the next one of its window that Tab would reach.
+QWidget *keyboardTaker(QWidget *window, QWidget *focus)
+{
+    if (!focus || focus->window() != window)
+        return nullptr;
+    if (focus->isVisible() && focus->isEnabled())
+        return focus;
+    for (QWidget *next = focus->nextInFocusChain(); next && next != focus; next = next->nextInFocusChain())
+        if (next->window() == window && next->isVisible() && next->isEnabled() &&
+            (next->focusPolicy() & Qt::TabFocus) && !next->focusProxy())
+            return next;
+    return nullptr;
+}
+
 // Once a dialog has gone, the keyboard goes back to the window it was asked
 // over and to the control that had it there. Nothing else hands it back
 // where no window manager runs: the keyboard would be on no window of the
@@ -29,8 +45,8 @@ void giveKeyboardBack(const QDialog *dialog, QPointer<QWidget> window, const QPo
         return;
     if (active != window)
         window->activateWindow();
-    if (focus && focus->window() == window && focus->isVisible() && focus->isEnabled())
-        focus->setFocus(Qt::OtherFocusReason);
+    if (QWidget *taker = keyboardTaker(window, focus))
+        taker->setFocus(Qt::OtherFocusReason);
 }
 
 } // namespace
@@ -39,28 +55,45 @@ void SetDialogServices(const TDialogServices &newServices) { services = newServi
 
 const TDialogServices &DialogServices() { return services; }
 
+TKeyboardReturn::TKeyboardReturn(const QDialog &dialog)
+    : FWindow(QApplication::activeWindow()), FFocus(QApplication::focusWidget())
+{
+    if (FWindow == &dialog)
+        FWindow = nullptr;
+    if (!FWindow && dialog.parentWidget())
+        FWindow = dialog.parentWidget()->window();
+}
+
+void TKeyboardReturn::Done(QDialog &dialog)
+{
+    giveKeyboardBack(&dialog, FWindow, FFocus);
+    // A platform may take the keyboard away once more as the dialog's window
+    // is destroyed, after it has been hidden.
+    if (FWindow)
+        QObject::connect(&dialog, &QObject::destroyed, FWindow, [window = FWindow, focus = FFocus] {
+            if (!QApplication::activeWindow())
+                giveKeyboardBack(nullptr, window, focus);
+        });
+}
+
+int ExecKeepingKeyboard(QDialog &dialog)
+{
+    TKeyboardReturn keyboard(dialog);
+    const int result = dialog.exec();
+    keyboard.Done(dialog);
+    return result;
+}
+
 int ExecModalDialog(QDialog &dialog)
 {
-    QPointer<QWidget> window = QApplication::activeWindow();
-    if (window == &dialog)
-        window = nullptr;
-    if (!window && dialog.parentWidget())
-        window = dialog.parentWidget()->window();
-    QPointer<QWidget> focus = QApplication::focusWidget();
+    TKeyboardReturn keyboard(dialog);
     int result = 0;
     // A copy, so that a hook may replace itself while it answers.
     if (const ModalDialogHook hook = modalHook)
         result = hook(dialog);
     else
         result = dialog.exec();
-    giveKeyboardBack(&dialog, window, focus);
-    // A platform may take the keyboard away once more as the dialog's window
-    // is destroyed, after it has been hidden.
-    if (window)
-        QObject::connect(&dialog, &QObject::destroyed, window, [window, focus] {
-            if (!QApplication::activeWindow())
-                giveKeyboardBack(nullptr, window, focus);
-        });
+    keyboard.Done(dialog);
     return result;
 }
 

@@ -5,7 +5,9 @@
 // tests can answer it in place of a user.
 #pragma once
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 
@@ -47,9 +49,27 @@ const TDialogServices &DialogServices();
 // hook is set, hands the dialog to the hook in place of exec() and answers
 // what the hook answers. Afterwards the window that was active when it was
 // asked (else the dialog's parent window) is active again with the control
-// that had the keyboard, unless the answer made another window active.
+// that had the keyboard (see TKeyboardReturn), unless the answer made another
+// window active.
 // Main thread only.
 using ModalDialogHook = std::function<int(QDialog &dialog)>;
 int ExecModalDialog(QDialog &dialog);
+// Dialogs that a test answers in its own way (file dialogs, the program's
+// own forms) run their exec() between these two: the window that had the
+// keyboard when the dialog was asked (else the dialog's parent window) gets
+// it back with its control once the dialog has gone (Done), unless the
+// answer made another window active. A control that can no longer take the
+// keyboard hands it to the next one of its window. Main thread only.
+class TKeyboardReturn {
+public:
+    explicit TKeyboardReturn(const QDialog &dialog);
+    void Done(QDialog &dialog);
+
+private:
+    QPointer<QWidget> FWindow;
+    QPointer<QWidget> FFocus;
+};
+// dialog.exec() between the two above, never handed to the hook.
+int ExecKeepingKeyboard(QDialog &dialog);
 // Sets the hook (tests); an empty hook restores exec(). Returns the old one.
 ModalDialogHook SetModalDialogHook(ModalDialogHook hook);

@@ -1,6 +1,7 @@
 #include "FilePicker.h"
 
 #include "FolderPicker.h"
+#include "DialogServices.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -30,7 +31,7 @@ bool PickFileInto(TFilePickerMode AMode, const QString &AFilter, const QString &
             dialog.setDirectory(NearestExistingFolder(current.absolutePath()));
             dialog.selectFile(current.fileName());
         }
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        if (ExecKeepingKeyboard(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
             chosen = dialog.selectedFiles().first();
     }
     if (chosen.isEmpty())

@@ -3,6 +3,7 @@
 #include "CCZelmora.h"
 #include "CMChartsFileServer.h"
 #include "CMImport.h"
+#include "DialogServices.h"
 #include "ImportWizardFrame.h"
 #include "Localization.h"
 #include "ThemeColors.h"
@@ -143,7 +144,7 @@ void TChartsDataSourceChangeLinkedFilePathForm::btBrowseClick()
     if (!extension.isEmpty())
         dialog.setDefaultSuffix(extension);
     dialog.selectFile(BrowseFileName(current));
-    if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+    if (ExecKeepingKeyboard(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
         edFilePath->setText(QFileInfo(dialog.selectedFiles().first()).absoluteFilePath());
 }
 

@@ -27,6 +27,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPointer>
 #include <QChildEvent>
 #include <QClipboard>
 #include <QEvent>
@@ -646,20 +647,29 @@ void TChartsDataSourceQueryForm::ApplyChanges()
     void *dataSource = FDataSourceHandle;
     void *node = FJoinTreeQueryNodeHandle;
     void *holder = FHolderHandle;
+    // Disabling the button that has the keyboard hands it elsewhere (or to
+    // nothing); a refused save gives it back to the editor the user typed in.
+    const bool hadKeyboard = isAncestorOf(QApplication::focusWidget());
     DisableControls();
+    const QPointer<QWidget> movedTo = QApplication::focusWidget();
     FSaving = true;
-    ThreadCenter->StartThread([form, formID, service, dataSource, node, holder, name, sql] {
+    ThreadCenter->StartThread([form, formID, service, dataSource, node, holder, name, sql, hadKeyboard, movedTo] {
         const bool success =
             node ? CoreFacade->chartsWorkspaceFormUpdateJoinTreeQueryNode(service, dataSource, node, name, sql)
                  : CoreFacade->chartsWorkspaceFormAddJoinTreeQueryNode(service, dataSource, holder, name, sql);
         CoreFacade->chartsWorkspaceFormDataSourceEmbeddedFormEndEdit(service, dataSource, success);
-        ThreadCenter->Synchronize([form, formID, success] {
+        ThreadCenter->Synchronize([form, formID, success, hadKeyboard, movedTo] {
             if (!IsFormAlive(formID))
                 return;
             form->FSaving = false;
             form->EnableControls();
-            if (!success)
-                return; // the core library has told why; the text stays for another try
+            if (!success) {
+                // The core library has told why; the text stays for another try.
+                const QWidget *focus = QApplication::focusWidget();
+                if (hadKeyboard && (!focus || focus == movedTo || !focus->isEnabled()))
+                    form->FEEMemo->setFocus(Qt::OtherFocusReason);
+                return;
+            }
             form->FEdited = false;
             if (form->OnCloseEvent)
                 form->OnCloseEvent(form);

@@ -1,6 +1,7 @@
 #include "BaseForm.h"
 
 #include "DarkTheme.h"
+#include "DialogServices.h"
 #include "ImageCollections.h"
 #include "ScaledFont.h"
 #include "WindowList.h"
@@ -690,8 +691,10 @@ int TBaseForm::ShowModal()
     AfterConstruction();
     FModalResult = mrNone;
     FModalLoop = true;
+    TKeyboardReturn keyboard(*this);
     exec();
     FModalLoop = false;
+    keyboard.Done(*this);
     return FModalResult;
 }
 

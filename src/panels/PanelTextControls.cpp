@@ -6,6 +6,7 @@
 #include "CCZelmora.h"
 #include "DarkTheme.h"
 #include "DataSetFields.h"
+#include "DialogServices.h"
 #include "ExEditor.h"
 #include "ImageCollections.h"
 #include "ImageLoadFunctions.h"
@@ -170,7 +171,7 @@ void TControlEdit::toolClick()
         dialog.setFileMode(QFileDialog::Directory);
         dialog.setOption(QFileDialog::ShowDirsOnly);
         dialog.setLabelText(QFileDialog::Accept, Localization::rsPanelSelect);
-        if (dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
+        if (ExecKeepingKeyboard(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty()) {
             FPath = dialog.selectedFiles().first();
             setTextByUser(FPath);
         }

@@ -6,6 +6,7 @@
 #include "CCZelmora.h"
 #include "CMBase.h"
 #include "CONotificationCenter.h"
+#include "DialogServices.h"
 #include "EEMemo.h"
 #include "Localization.h"
 #include "MessageDialogs.h"
@@ -154,7 +155,7 @@ TAggregationPipelineMONGODBForm::TAggregationPipelineMONGODBForm(QWidget *AOwner
                            ScriptFileFilter());
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setDefaultSuffix(QStringLiteral("js"));
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        if (ExecKeepingKeyboard(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return;
         QString error;
         if (!ExportScriptFile(dialog.selectedFiles().first(), error))

@@ -1,6 +1,7 @@
 // The workspace window's File commands that start or end work on whole
 // workspaces: a new workspace, opening a file or the sample, and Exit.
 #include "ChartsWorkspaceDesignForm.h"
+#include "DialogServices.h"
 
 #include "WorkspaceActions.h"
 
@@ -31,9 +32,11 @@ void SetWorkspaceExitHandler(std::function<void()> handler) { exitHandler() = st
 
 void TChartsWorkspaceDesignForm::ChooseAndOpenWorkspaceFile()
 {
-    const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), WorkspaceFileDialogFilter());
-    if (!path.isEmpty())
-        OpenWorkspaceFile(path, nullptr, false);
+    QFileDialog dialog(this, QString(), QString(), WorkspaceFileDialogFilter());
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (ExecKeepingKeyboard(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return;
+    OpenWorkspaceFile(dialog.selectedFiles().constFirst(), nullptr, false);
 }
 
 void TChartsWorkspaceDesignForm::setupFileCommands()

@@ -2,6 +2,7 @@
 
 #include "CCZelmora.h"
 #include "ChartsWorkspaceDesignForm.h"
+#include "DialogServices.h"
 #include "Localization.h"
 #include "WorkspaceDesignerTabs.h"
 #include "ZelmoraOptions.h"
@@ -41,7 +42,7 @@ QString ChooseFileDefault(QWidget *owner, const QString &filter, const QString &
     dialog.setDefaultSuffix(extension);
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     dialog.selectFile(proposedName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (ExecKeepingKeyboard(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
 }

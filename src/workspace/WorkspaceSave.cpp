@@ -10,6 +10,7 @@
 #include "CMChartsWorkspace.h"
 #include "CMProject.h"
 #include "ChartsSaveDialog.h"
+#include "DialogServices.h"
 #include "LibkorBaseForm.h"
 #include "MessageDialogs.h"
 #include "PasswordPrompt.h"
@@ -56,7 +57,7 @@ QString chooseFileDefault(QWidget *parent, const QString &folder, const QString 
     dialog.setDefaultSuffix(QStringLiteral("zbi"));
     dialog.setOption(QFileDialog::DontConfirmOverwrite, false);
     dialog.selectFile(fileName);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    if (ExecKeepingKeyboard(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
 }

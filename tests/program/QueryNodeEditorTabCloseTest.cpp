@@ -4,6 +4,7 @@
 #include "WorkspaceWindowDesignerFixture.h"
 
 #include "CCZelmora.h"
+#include "CoreCallbacksRegistration.h"
 #include "DarkThemeControls.h"
 #include "ChartsDataSourceDesignForm.h"
 #include "ChartsWorkspaceDesignForm.h"
@@ -12,6 +13,7 @@
 #include "Popover.h"
 #include "QueryNodeEditor.h"
 #include "QueryNodeEditorMemo.h"
+#include "OptionForm.h"
 #include "WDialogForm.h"
 #include "WorkspaceDesignerTabs.h"
 #include "WorkspaceObjectOperations.h"
@@ -21,6 +23,8 @@
 #include "libolm.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFileDialog>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -40,8 +44,7 @@ struct CloseCase {
     bool saved; // the typed text became the node's query
 };
 
-class QueryNodeEditorTabCloseTest : public designertest::WorkspaceWindowEditorTest,
-                                    public ::testing::WithParamInterface<CloseCase> {
+class QueryNodeEditorKeyboardTest : public designertest::WorkspaceWindowEditorTest {
 protected:
     void TearDown() override
     {
@@ -106,6 +109,12 @@ protected:
         ASSERT_FALSE(close.isEmpty());
         QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, close.center());
     }
+    static void closeTourHints()
+    {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *hint = qobject_cast<TPopover *>(top); hint && hint->isVisible())
+                hint->close();
+    }
     ModalDialogHook previousHook;
     void *monthly = nullptr;
     void *node = nullptr;
@@ -114,6 +123,9 @@ protected:
     QString stored;
     QPointer<QWidget> editor;
 };
+
+class QueryNodeEditorTabCloseTest : public QueryNodeEditorKeyboardTest,
+                                    public ::testing::WithParamInterface<CloseCase> {};
 
 TEST_P(QueryNodeEditorTabCloseTest, ClosingTheTabOverUnsavedQueryTextAsksFirst)
 {
@@ -156,9 +168,7 @@ TEST_P(QueryNodeEditorTabCloseTest, TheQuestionsButtonGivesTheKeyboardBackToTheW
     // The test platform activates every window it shows: a tour hint's
     // arrow, shown again as the window comes back, would take the keyboard
     // that a desktop leaves with the window. The user closes the hint first.
-    for (QWidget *top : QApplication::topLevelWidgets())
-        if (auto *hint = qobject_cast<TPopover *>(top); hint && hint->isVisible())
-            hint->close();
+    closeTourHints();
     int asked = 0;
     previousHook = SetModalDialogHook([&](QDialog &dialog) {
         ++asked;
@@ -193,5 +203,160 @@ INSTANTIATE_TEST_SUITE_P(Answers, QueryNodeEditorTabCloseTest,
                                            CloseCase{"Discard", mrNo, true, false},
                                            CloseCase{"Apply", mrYes, true, true}),
                          [](const ::testing::TestParamInfo<CloseCase> &info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// A key pressed on the program's window as the desktop hands it over: to
+// whichever control of the window has the keyboard, or to the window itself.
+void pressOnWindow(QWidget *window, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTest::keyClick(window->windowHandle(), key, modifiers);
+}
+
+// The question boxes of the program, answered by a click on the button that
+// answer picks; each box's text is noted in asked.
+ModalDialogHook clickingAnswer(QStringList &asked, std::function<QPushButton *(TWDialogForm &)> answer)
+{
+    return [&asked, answer](QDialog &dialog) {
+        auto *form = qobject_cast<TWDialogForm *>(&dialog);
+        asked << (form ? form->laMessage->text() : dialog.windowTitle());
+        if (!form)
+            return int(mrCancel);
+        QPointer<QPushButton> button = answer(*form);
+        QTimer::singleShot(0, form, [form, button] {
+            if (form->isVisible() && button)
+                QTest::mouseClick(button, Qt::LeftButton);
+        });
+        return dialog.exec();
+    };
+}
+
+QPushButton *okOrCancel(TWDialogForm &form) { return form.btOK->isVisible() ? form.btOK : form.btCancel; }
+
+// Clicks, once it shows, the button of the modal dialog that button picks.
+void clickInModalDialog(std::function<QAbstractButton *(QWidget *)> button)
+{
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, button] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        if (QAbstractButton *target = button(modal)) {
+            poll->deleteLater();
+            QTest::mouseClick(target, Qt::LeftButton);
+        }
+    });
+    poll->start(50);
+}
+
+// Saving a query the core library refuses shows its error box; after OK the
+// keyboard is back in the editor the user typed in, though the button that
+// was clicked was disabled meanwhile: typing goes on, and Ctrl+W asks once.
+TEST_F(QueryNodeEditorKeyboardTest, TheSaveQueryErrorBoxLeavesTheKeyboardInTheEditor)
+{
+    ASSERT_NO_FATAL_FAILURE(openQueryWithTypedText(QStringLiteral(" 5")));
+    QPointer<TChartsDataSourceQueryForm> view = host->QueryView();
+    closeTourHints();
+    // The core library's error routine, as the program registers it, shows
+    // the box itself, not the suite's stand-in answer.
+    RegisterCoreCallbacks();
+    const zplatform::MessageDialogHook boxHook = zplatform::SetMessageDialogHook({});
+    QStringList asked;
+    previousHook = SetModalDialogHook(clickingAnswer(asked, okOrCancel));
+    QTest::mouseClick(view->btApply, Qt::LeftButton);
+    const bool refused = waitUntil([&] { return !asked.isEmpty() && view->btApply->isEnabled(); });
+    zplatform::SetMessageDialogHook(boxHook);
+    ASSERT_TRUE(refused);
+    ASSERT_TRUE(asked.constFirst().startsWith(QStringLiteral("The query cannot be used"))) << asked.join('|').toStdString();
+
+    EXPECT_TRUE(waitUntil([&] { return QApplication::activeWindow() == workspace; }));
+    EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == editor.data(); }))
+        << "the keyboard is on " << (QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName()) : "no control");
+    pressOnWindow(workspace, Qt::Key_Q);
+    EXPECT_EQ(view->QueryText().toStdString(), (stored + QStringLiteral(" 5q")).toStdString());
+    asked.clear();
+    pressOnWindow(workspace, Qt::Key_W, Qt::ControlModifier);
+    QTest::qWait(300);
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Do you want to apply changes?")});
+}
+
+struct DialogCase {
+    const char *name;
+    const char *action;  // the window's command that asks
+    bool fileDialog;     // else the Options dialog
+    bool ok;             // the Options dialog's OK, else its Cancel
+};
+
+class ModalDialogKeyboardTest : public QueryNodeEditorKeyboardTest,
+                                public ::testing::WithParamInterface<DialogCase> {};
+
+// The Options dialog and the file dialogs hand the keyboard back to the
+// window and the editor they were asked over, however they are left.
+TEST_P(ModalDialogKeyboardTest, ClosingTheDialogGivesTheKeyboardBackToTheEditor)
+{
+    const DialogCase &c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(openQueryWithTypedText(QStringLiteral(" -- 5")));
+    QPointer<TChartsDataSourceQueryForm> view = host->QueryView();
+    closeTourHints();
+    bool shown = false;
+    clickInModalDialog([&](QWidget *modal) -> QAbstractButton * {
+        if (auto *options = qobject_cast<TOptionForm *>(modal); options && !c.fileDialog) {
+            shown = true;
+            return c.ok ? options->btOK : options->btCancel;
+        }
+        if (auto *files = qobject_cast<QFileDialog *>(modal); files && c.fileDialog) {
+            shown = true;
+            const auto *buttons = files->findChild<QDialogButtonBox *>();
+            return buttons ? buttons->button(QDialogButtonBox::Cancel) : nullptr;
+        }
+        return nullptr;
+    });
+    // An answer the Options dialog gives after OK (a restart notice) is
+    // answered by the suite's box hook.
+    workspace->WorkspaceActions()->Action(QString::fromLatin1(c.action))->trigger();
+    ASSERT_TRUE(waitUntil([&] { return shown && !QApplication::activeModalWidget(); }));
+
+    EXPECT_TRUE(waitUntil([&] { return QApplication::activeWindow() == workspace; }))
+        << "the keyboard is on no window of the program";
+    EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == editor.data(); }));
+    pressOnWindow(workspace, Qt::Key_Q);
+    EXPECT_EQ(view->QueryText().toStdString(), (stored + QStringLiteral(" -- 5q")).toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialogs, ModalDialogKeyboardTest,
+                         ::testing::Values(DialogCase{"OptionsCancel", "acOptions", false, false},
+                                           DialogCase{"OptionsOK", "acOptions", false, true},
+                                           DialogCase{"OpenWorkspaceCancel", "acOpenLocalWorkspace", true, false},
+                                           DialogCase{"SaveAsCancel", "acSaveToFile", true, false}),
+                         [](const ::testing::TestParamInfo<DialogCase> &info) { return std::string(info.param.name); });
+
+// Escape in the editor asks before its typed text is dropped; Cancel leaves
+// the keyboard in the editor of the workspace window, also after the Options
+// dialog was left just before.
+TEST_F(QueryNodeEditorKeyboardTest, CancelOnTheDiscardQuestionKeepsTheKeyboardInTheEditor)
+{
+    ASSERT_NO_FATAL_FAILURE(openQueryWithTypedText(QStringLiteral(" -- 5")));
+    QPointer<TChartsDataSourceQueryForm> view = host->QueryView();
+    closeTourHints();
+    clickInModalDialog([](QWidget *modal) -> QAbstractButton * {
+        auto *options = qobject_cast<TOptionForm *>(modal);
+        return options ? options->btCancel : nullptr;
+    });
+    workspace->WorkspaceActions()->Action(QStringLiteral("acOptions"))->trigger();
+    ASSERT_TRUE(waitUntil([] { return !QApplication::activeModalWidget(); }));
+
+    QStringList asked;
+    previousHook = SetModalDialogHook(clickingAnswer(asked, [](TWDialogForm &form) { return form.btCancel; }));
+    pressOnWindow(workspace, Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return !asked.isEmpty() && !QApplication::activeModalWidget(); }));
+    EXPECT_EQ(asked, QStringList{QStringLiteral("Are you sure to discard the changes?")});
+    EXPECT_TRUE(waitUntil([&] { return QApplication::activeWindow() == workspace; }))
+        << "the keyboard went to " << (QApplication::activeWindow() ? qPrintable(QApplication::activeWindow()->windowTitle()) : "no window");
+    EXPECT_TRUE(waitUntil([&] { return QApplication::focusWidget() == editor.data(); }));
+    pressOnWindow(workspace, Qt::Key_Q);
+    EXPECT_EQ(view->QueryText().toStdString(), (stored + QStringLiteral(" -- 5q")).toStdString());
+}
 
 } // namespace
