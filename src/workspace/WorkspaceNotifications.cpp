@@ -85,11 +85,16 @@ bool isModelessResponse(qint32 type) { return type == 0 || type == 2 || type == 
 TUIResponseInfo ReadUIResponse(void *response)
 {
     TUIResponseInfo info;
+    info.Type = -1;
     if (!response)
         return info;
     TCMObject object;
     object.FCCHandle = response;
     TCMAccessBracket bracket(object, TCMAccessBracket::Read);
+    // A response already gone reads as nothing to show, never as an empty
+    // information dialog.
+    if (!object.CSAccessorHandle())
+        return info;
     info.Type = object.readInt(0, -1);
     info.Title = object.readString(1, -1);
     info.ChartObject = object.readObject(2, -1);
@@ -512,11 +517,17 @@ void TWorkspaceNotificationHandlers::OnChartsUIResponseRequired(QObject *, const
 
 void TWorkspaceNotificationHandlers::ShowResponse(const TUIResponseInfo &info)
 {
+    if (info.Type < 0)
+        return;
     if (isDesignerResponse(info.Type)) {
         if (FHost.ShowDesignerResponse)
             FHost.ShowDesignerResponse(info);
         return;
     }
+    // A modeless dialog locks the window until its question is completed: one
+    // with nothing to read or answer would only lock it.
+    if (isModelessResponse(info.Type) && info.Title.isEmpty() && info.Message.isEmpty() && info.Actions.isEmpty())
+        return;
     CloseCustomDialog();
     void *service = formService();
     FCustomDialog = TBaseForm::Create<TCustomWDialogForm>(FHost.Window);
@@ -533,6 +544,7 @@ void TWorkspaceNotificationHandlers::ShowResponse(const TUIResponseInfo &info)
     FCustomDialog->SetupControls(info.Title, info.Message, info.CheckBoxText, info.CheckBoxDefault,
                                  TCustomWDialogForm::IconForResponseType(info.Type), buttons, info.URL);
     FCustomDialogModal = !isModelessResponse(info.Type);
+    FCustomDialogObject = info.ChartObject;
     if (!FCustomDialogModal) {
         if (FHost.Window)
             FHost.Window->setEnabled(false);
@@ -576,7 +588,10 @@ void TWorkspaceNotificationHandlers::responseCompleted(void *object, qint32 flag
     if (object) {
         if (FHost.DesignerResponseCompleted)
             FHost.DesignerResponseCompleted(object, flags);
-        return;
+        // The open dialog's question may be about that object: its end gives
+        // the window back as well.
+        if (object != FCustomDialogObject)
+            return;
     }
     if (!FCustomDialog)
         return;

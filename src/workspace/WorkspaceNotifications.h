@@ -29,6 +29,7 @@ class TCustomWDialogForm;
 
 // A question of the core library, read on the notifying thread.
 struct TUIResponseInfo {
+    // -1: nothing read, nothing to show.
     qint32 Type = 0;
     QString Title;
     void *ChartObject = nullptr;
@@ -40,7 +41,7 @@ struct TUIResponseInfo {
     // Description and core handle of each answer, in order.
     QList<QPair<QString, void *>> Actions;
 };
-// Reads a UI response object; type 0 and no answers for nil.
+// Reads a UI response object; type -1 for nil or one already gone.
 TUIResponseInfo ReadUIResponse(void *response);
 
 // The answer buttons of a message-dialog question. A question without
@@ -176,4 +177,6 @@ private:
     bool FUndoBegun = false;
     TCustomWDialogForm *FCustomDialog = nullptr;
     bool FCustomDialogModal = false;
+    // The object the open dialog's question is about (nil for none).
+    void *FCustomDialogObject = nullptr;
 };

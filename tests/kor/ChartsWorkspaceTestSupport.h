@@ -74,6 +74,10 @@ struct Recorder {
     std::condition_variable changed;
     std::vector<std::string> errors;
     std::vector<Posted> posts;
+    // Called on the notifying thread as each post arrives, before it is kept;
+    // set through Listening.
+    std::mutex heardLock;
+    std::function<void(const std::string &name, void *info)> heard;
 };
 
 inline Recorder &recorder()
@@ -81,6 +85,22 @@ inline Recorder &recorder()
     static Recorder made;
     return made;
 }
+
+// Hears each post on the notifying thread while it lives.
+struct Listening {
+    explicit Listening(std::function<void(const std::string &name, void *info)> heard)
+    {
+        std::lock_guard locker(recorder().heardLock);
+        recorder().heard = std::move(heard);
+    }
+    ~Listening()
+    {
+        std::lock_guard locker(recorder().heardLock);
+        recorder().heard = nullptr;
+    }
+    Listening(const Listening &) = delete;
+    Listening &operator=(const Listening &) = delete;
+};
 
 inline void captureError(void *, std::intptr_t, const char *text)
 {
@@ -103,6 +123,11 @@ inline bool carriesAHandle(const std::string &notification)
 inline void capturePost(void *, void *, const char *, const char *name, void *subject, void *info, void *)
 {
     const std::string notification = name ? name : "";
+    {
+        std::lock_guard heardLocker(recorder().heardLock);
+        if (recorder().heard)
+            recorder().heard(notification, info);
+    }
     std::size_t size = 0;
     if (info && !carriesAHandle(notification)) {
         if (notification == "UndoInfoChanged" || notification.rfind("ChartsObject", 0) == 0)

@@ -105,6 +105,42 @@ TEST_F(UIResponseRetryTest, AnUnreachableSourceOffersRetryAndTheOverlayGoesOnceI
     settle(service);
 }
 
+TEST_F(UIResponseRetryTest, AQuestionAskedAgainBeforeItIsHeardStillReadsWhole)
+{
+    // The notifying thread is held in the first question's delivery until the
+    // same question has been asked again, which replaces the first.
+    std::atomic<void *> first{nullptr};
+    std::atomic<bool> release{false};
+    std::atomic<qint32> typeHeard{-1};
+    std::string messageHeard;
+    Listening listening([&](const std::string &name, void *info) {
+        void *none = nullptr;
+        if (name != "ChartsUIResponseRequired" || !first.compare_exchange_strong(none, info))
+            return;
+        for (int i = 0; i < 1000 && !release; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        typeHeard = readInt(info, ResponseType);
+        messageHeard = readString(info, ResponseMessage);
+    });
+    forgetPosts();
+    EXPECT_TRUE(facade.chartsWorkspaceFormRefreshData(service, dataSource));
+    for (int i = 0; i < 1000 && !first; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    ASSERT_NE(first.load(), nullptr);
+    EXPECT_TRUE(facade.chartsWorkspaceFormRefreshData(service, dataSource));
+    // Until the second failure has replaced it, or a while.
+    for (int i = 0; i < 300 && readInt(first, ResponseType) == ErrorOverlay; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    release = true;
+    ASSERT_TRUE(waitFor([](const std::vector<Posted> &posts) {
+        return std::count_if(posts.begin(), posts.end(),
+                             [](const Posted &p) { return p.name == "ChartsUIResponseRequired"; }) >= 2;
+    }));
+    EXPECT_EQ(typeHeard.load(), ErrorOverlay);
+    EXPECT_NE(messageHeard.find("does not exist"), std::string::npos);
+    settle(service);
+}
+
 TEST_F(UIResponseRetryTest, AnActionRunsOnlyForItsOwnServiceAndOnlyOnce)
 {
     forgetPosts();

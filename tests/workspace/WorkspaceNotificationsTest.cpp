@@ -199,17 +199,54 @@ TEST_F(NotificationsTest, QuestionWithoutAnswersStillOffersClose)
 
 TEST_F(NotificationsTest, ModelessQuestionDisablesTheWindowUntilCompleted)
 {
-    TUIResponseInfo info;
-    info.Type = 0;
-    // A question read from nil has type 0 and no answers.
-    post([&] { handlers->OnChartsUIResponseRequired(nullptr, QString(), nullptr, nullptr, nullptr); });
-    ASSERT_NE(handlers->CustomDialog(), nullptr);
-    EXPECT_FALSE(window.isEnabled());
-    EXPECT_EQ(handlers->CustomDialog()->Buttons().size(), 1);
+    const auto completed = [this](void *object) {
+        unsigned char record[16] = {};
+        std::memcpy(record, &object, sizeof object);
+        post([&] { handlers->OnChartsUIResponseCompleted(nullptr, QString(), nullptr, record, nullptr); });
+    };
+    // Completed with no object, or naming the object the question is about.
+    for (void *about : {static_cast<void *>(nullptr), notificationHandle(0x77)}) {
+        SCOPED_TRACE(about != nullptr);
+        TUIResponseInfo info;
+        info.Type = 0;
+        info.Message = QStringLiteral("Saved.");
+        info.ChartObject = about;
+        handlers->ShowResponse(info);
+        ASSERT_NE(handlers->CustomDialog(), nullptr);
+        EXPECT_FALSE(window.isEnabled());
+        EXPECT_EQ(handlers->CustomDialog()->Buttons().size(), 1);
 
-    post([&] { handlers->OnChartsUIResponseCompleted(nullptr, QString(), nullptr, nullptr, nullptr); });
-    EXPECT_TRUE(window.isEnabled());
+        // Another object's question ending leaves this one standing.
+        completed(notificationHandle(0x78));
+        EXPECT_FALSE(window.isEnabled());
+        ASSERT_NE(handlers->CustomDialog(), nullptr);
+
+        if (about)
+            completed(about);
+        else
+            post([&] { handlers->OnChartsUIResponseCompleted(nullptr, QString(), nullptr, nullptr, nullptr); });
+        EXPECT_TRUE(window.isEnabled());
+        EXPECT_EQ(handlers->CustomDialog(), nullptr);
+    }
+}
+
+TEST_F(NotificationsTest, AQuestionWithNothingToReadNeverLocksTheWindow)
+{
+    // Nothing could be read (nil, or a response already gone).
+    post([&] { handlers->OnChartsUIResponseRequired(nullptr, QString(), nullptr, nullptr, nullptr); });
     EXPECT_EQ(handlers->CustomDialog(), nullptr);
+    EXPECT_TRUE(window.isEnabled());
+
+    // An information dialog without a title, a message or an answer.
+    for (qint32 type : {0, 2, 4}) {
+        SCOPED_TRACE(type);
+        TUIResponseInfo empty;
+        empty.Type = type;
+        handlers->ShowResponse(empty);
+        QApplication::processEvents();
+        EXPECT_EQ(handlers->CustomDialog(), nullptr);
+        EXPECT_TRUE(window.isEnabled());
+    }
 }
 
 TEST_F(NotificationsTest, EachKindOfQuestionHasItsPresentation)

@@ -108,7 +108,7 @@ void postHeldBack(std::string_view notificationName, void *subject)
         if (!standing->heldBack || standing->service->charts() != subject)
             continue;
         standing->heldBack = false;
-        standing->service->postInfo(Required, subject, standing->response.get());
+        standing->service->postHeldInfo(Required, subject, std::shared_ptr<void>(standing->response));
     }
 }
 
@@ -155,9 +155,10 @@ void requireResponse(WorkspaceService &ws, ResponseRequest request)
         takeLocked(ws, request.chartObject);
         standingRegistry().push_back(standing);
     }
-    // The response outlives the post: the registry keeps it until answered.
+    // The post keeps the response whole until it is heard, even when a later
+    // question about the same object replaces it or it is answered first.
     if (!request.whenHeard)
-        ws.postInfo(Required, ws.charts(), standing->response.get());
+        ws.postHeldInfo(Required, ws.charts(), std::shared_ptr<void>(standing->response));
 }
 
 void completeResponse(WorkspaceService &ws, void *object, std::int32_t flags)

@@ -626,6 +626,14 @@ void WorkspaceService::postInfo(const char *name, void *subject, void *info)
     });
 }
 
+void WorkspaceService::postHeldInfo(const char *name, void *subject, std::shared_ptr<void> info)
+{
+    const void *context = m_context;
+    notifier().post([context, name = std::string(name), subject, info = std::move(info)] {
+        NotificationHub::post(context, name, subject, info.get());
+    });
+}
+
 void WorkspaceService::postValue(const char *name, void *subject, std::intptr_t value)
 {
     postInfo(name, subject, reinterpret_cast<void *>(value));

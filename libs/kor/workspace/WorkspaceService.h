@@ -230,6 +230,9 @@ public:
     void post(const char *name, void *subject, std::vector<unsigned char> record = {});
     // The same with info itself as the notification's information.
     void postInfo(const char *name, void *subject, void *info);
+    // The same with info kept alive until it is delivered: an object the
+    // sender may drop meanwhile (a question replaced or answered).
+    void postHeldInfo(const char *name, void *subject, std::shared_ptr<void> info);
     // The same with a number as the information itself (a row count, a
     // code), not the address of one.
     void postValue(const char *name, void *subject, std::intptr_t value);
