@@ -7,8 +7,10 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <cmath>
+#include <cstdio>
 #include <map>
 
 namespace tarnimpl {
@@ -154,24 +156,38 @@ int ChartDiagram::runningHeight() const
     return std::max(DefaultHeight, int(std::ceil(height)));
 }
 
-bool ChartDiagram::writePicture(const QString &path, const QSize &size, const QString &format) const
+bool ChartDiagram::writePicture(const QString &path, const QSize &size, const QString &format, Keep keep) const
 {
     if (path.isEmpty() || size.width() <= 0 || size.height() <= 0)
         return false;
     const QString suffix = format.isEmpty() ? QFileInfo(path).suffix().toLower() : format;
+    const auto writeInto = [&](QIODevice &file) {
+        if (suffix == QLatin1String("png") || suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")) {
+            const QImage image = tarn::renderChartImage(table(), style(), size);
+            return !image.isNull() && image.save(&file, suffix == QLatin1String("png") ? "PNG" : "JPG");
+        }
+        if (suffix == QLatin1String("svg"))
+            return tarn::writeChartSvg(file, table(), style(), size);
+        if (suffix == QLatin1String("pdf"))
+            return tarn::writeChartPdf(file, table(), style(), size);
+        return false;
+    };
+    if (keep == Keep::Scratch) {
+        // Beside the target, so the rename stays on one file system and a
+        // reader sees the old picture or the new one, never half of it.
+        QTemporaryFile file(path + QStringLiteral(".XXXXXX"));
+        if (!file.open() || !writeInto(file) || !file.flush())
+            return false;
+        file.close();
+        if (std::rename(QFile::encodeName(file.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
+            return false;
+        file.setAutoRemove(false);
+        return true;
+    }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    bool written = false;
-    if (suffix == QLatin1String("png") || suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")) {
-        const QImage image = tarn::renderChartImage(table(), style(), size);
-        written = !image.isNull() && image.save(&file, suffix == QLatin1String("png") ? "PNG" : "JPG");
-    } else if (suffix == QLatin1String("svg")) {
-        written = tarn::writeChartSvg(file, table(), style(), size);
-    } else if (suffix == QLatin1String("pdf")) {
-        written = tarn::writeChartPdf(file, table(), style(), size);
-    }
-    if (!written) {
+    if (!writeInto(file)) {
         file.cancelWriting();
         return false;
     }

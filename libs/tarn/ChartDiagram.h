@@ -59,8 +59,13 @@ public:
     int runningHeight() const;
     // PNG, JPG or JPEG, SVG or PDF by format ("png", "jpg", "svg", "pdf"),
     // else by the path's extension; written whole or not at all. False for
-    // another kind or a failed write.
-    bool writePicture(const QString &path, const QSize &size, const QString &format = QString()) const;
+    // another kind or a failed write. A scratch picture (the object lists'
+    // thumbnails, made again whenever they are missing) is put in place
+    // without waiting for the disk: it is written on the window's thread,
+    // where a flush to a busy disk stalls every window for its length.
+    enum class Keep { Durable, Scratch };
+    bool writePicture(const QString &path, const QSize &size, const QString &format = QString(),
+                      Keep keep = Keep::Durable) const;
 
 private:
     static void attach(void *owner, void *diagram, const TVFDiagramHost *host);

@@ -228,6 +228,11 @@ TEST_F(TarnWorkspace, SnapshotFormatsFollowTheExtension)
         }
     }
     EXPECT_FALSE(snapshot(&chartB, folder.filePath(QStringLiteral("none.png")))) << "a chart never seen has no diagram";
+    // Written again over itself, a picture leaves nothing beside it: no
+    // half-written or temporary file, also of the kind refused.
+    EXPECT_TRUE(snapshot(&chartA, folder.filePath(QStringLiteral("a.png"))));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files, QDir::Name),
+              QStringList({QStringLiteral("a.jpg"), QStringLiteral("a.pdf"), QStringLiteral("a.png"), QStringLiteral("a.svg")}));
 }
 
 TEST_F(TarnWorkspace, MalformedResultIsRefusedAndTheLastOneKept)

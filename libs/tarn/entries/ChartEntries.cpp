@@ -53,7 +53,9 @@ extern "C" ZBool dv_korChartWriteSnapshot(void *workspace, void *chart, const ch
     const ChartDiagram *diagram = chartOf(liveWorkspace(workspace), chart, false);
     if (!diagram || !path)
         return 0;
-    return diagram->writePicture(QString::fromUtf8(path), QSize(width, height)) ? 1 : 0;
+    return diagram->writePicture(QString::fromUtf8(path), QSize(width, height), QString(), ChartDiagram::Keep::Scratch)
+               ? 1
+               : 0;
 }
 
 extern "C" void dv_chartDiagramRefresh(void *diagram)
