@@ -31,28 +31,9 @@ class QueryNodeEditorKeysTest : public designertest::WorkspaceWindowEditorTest {
 
 TEST_F(QueryNodeEditorKeysTest, CtrlZAndCtrlYInTheEditorActOnItsTextAlone)
 {
-    TCoreWorkspaceObjectSource source(workspace->FormServiceHandle(), workspace->ChartsHandle());
-    void *monthly = nullptr;
-    for (void *dataSource : source.DataSources())
-        if (facade.chartsWorkspaceFormObtainDataSourceName(service, dataSource) == QStringLiteral("Monthly Sales"))
-            monthly = dataSource;
-    ASSERT_NE(monthly, nullptr);
-    workspace->ObjectOperations()->Design(TChartsObjectKind::DataSource, monthly);
-    TChartsDataSourceDesignForm *designer = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        TWorkspaceDesignerTabs *tabs = workspace->DesignerTabs();
-        for (int i = 0; i < tabs->TabCount(); ++i)
-            if (auto *found = dynamic_cast<TChartsDataSourceDesignForm *>(tabs->TabDesigner(i)))
-                designer = found;
-        return designer && !designer->IsPreparing();
-    }));
-    void *accessor = facade.beginReadAccess(monthly);
-    void *node = kor::objectReadObject(accessor, 45, 0);
-    facade.endAccess(accessor);
-    ASSERT_NE(node, nullptr);
-    TNodeEditorHost *host = designer->NodeEditorHost();
-    host->EditQueryNode(node);
-    ASSERT_TRUE(waitUntil([&] { return host->QueryView() && !host->QueryView()->IsLoading(); }));
+    OpenedQueryNode opened;
+    ASSERT_NO_FATAL_FAILURE(openMonthlySalesQueryNode(opened));
+    TNodeEditorHost *host = opened.host;
     TChartsDataSourceQueryForm *view = host->QueryView();
     const QString stored = view->QueryText();
 
@@ -82,7 +63,7 @@ TEST_F(QueryNodeEditorKeysTest, CtrlZAndCtrlYInTheEditorActOnItsTextAlone)
     QTest::keyClick(editor, Qt::Key_Y, Qt::ControlModifier);
     EXPECT_EQ(view->QueryText(), stored + QStringLiteral(" x")) << "Ctrl+Y redoes it";
     EXPECT_TRUE(ran.isEmpty()) << ran.join(QLatin1Char(' ')).toStdString();
-    EXPECT_EQ(workspace->DesignerTabs()->TabDesigner(workspace->DesignerTabs()->ActiveTab()), designer);
+    EXPECT_EQ(workspace->DesignerTabs()->TabDesigner(workspace->DesignerTabs()->ActiveTab()), opened.designer);
 
     // Outside the editor the keys are the window's again.
     view->btCancel->setFocus();

@@ -63,26 +63,12 @@ protected:
     // end of the query and leaves the keyboard in the editor.
     void openQueryWithTypedText(const QString &ATyped = QStringLiteral(" LIMIT 5"))
     {
-        TCoreWorkspaceObjectSource source(workspace->FormServiceHandle(), workspace->ChartsHandle());
-        for (void *dataSource : source.DataSources())
-            if (facade.chartsWorkspaceFormObtainDataSourceName(service, dataSource) == QStringLiteral("Monthly Sales"))
-                monthly = dataSource;
-        ASSERT_NE(monthly, nullptr);
-        workspace->ObjectOperations()->Design(TChartsObjectKind::DataSource, monthly);
-        ASSERT_TRUE(waitUntil([&] {
-            TWorkspaceDesignerTabs *tabs = workspace->DesignerTabs();
-            for (int i = 0; i < tabs->TabCount(); ++i)
-                if (auto *found = dynamic_cast<TChartsDataSourceDesignForm *>(tabs->TabDesigner(i)))
-                    designer = found;
-            return designer && !designer->IsPreparing();
-        }));
-        void *accessor = facade.beginReadAccess(monthly);
-        node = kor::objectReadObject(accessor, 45, 0);
-        facade.endAccess(accessor);
-        ASSERT_NE(node, nullptr);
-        host = designer->NodeEditorHost();
-        host->EditQueryNode(node);
-        ASSERT_TRUE(waitUntil([&] { return host->QueryView() && !host->QueryView()->IsLoading(); }));
+        OpenedQueryNode opened;
+        ASSERT_NO_FATAL_FAILURE(openMonthlySalesQueryNode(opened));
+        monthly = opened.dataSource;
+        designer = opened.designer;
+        node = opened.node;
+        host = opened.host;
         QPointer<TChartsDataSourceQueryForm> view = host->QueryView();
         stored = view->QueryText();
 

@@ -8,13 +8,17 @@
 
 #include "../common/DesignerSampleFixture.h"
 
+#include "ChartsDataSourceDesignForm.h"
 #include "ChartsWorkspaceDesignForm.h"
 #include "MessageDialog.h"
+#include "NodeEditorHost.h"
 #include "PasswordPrompt.h"
+#include "QueryNodeEditor.h"
 #include "WorkspaceDesignerFactory.h"
 #include "WorkspaceDesignerTabs.h"
 #include "WorkspaceObjectList.h"
 #include "WorkspaceObjectOperations.h"
+#include "WorkspaceObjectSource.h"
 #include "ZelmoraRkSmartTabs.h"
 #include "ZelmoraThreadCenter.h"
 #include "libkor.h"
@@ -180,6 +184,37 @@ protected:
     {
         UnloadLibolm();
         WorkspaceWindowDesignerTest::TearDownTestSuite();
+    }
+    struct OpenedQueryNode {
+        void *dataSource = nullptr;
+        TChartsDataSourceDesignForm *designer = nullptr;
+        void *node = nullptr;
+        TNodeEditorHost *host = nullptr;
+    };
+    // Opens the sample's "Monthly Sales" in its designer and its query node
+    // in the node editor, and waits until the editor has read the query.
+    void openMonthlySalesQueryNode(OpenedQueryNode &opened)
+    {
+        TCoreWorkspaceObjectSource source(workspace->FormServiceHandle(), workspace->ChartsHandle());
+        for (void *dataSource : source.DataSources())
+            if (facade.chartsWorkspaceFormObtainDataSourceName(service, dataSource) == QStringLiteral("Monthly Sales"))
+                opened.dataSource = dataSource;
+        ASSERT_NE(opened.dataSource, nullptr);
+        workspace->ObjectOperations()->Design(TChartsObjectKind::DataSource, opened.dataSource);
+        ASSERT_TRUE(waitUntil([&] {
+            TWorkspaceDesignerTabs *tabs = workspace->DesignerTabs();
+            for (int i = 0; i < tabs->TabCount(); ++i)
+                if (auto *found = dynamic_cast<TChartsDataSourceDesignForm *>(tabs->TabDesigner(i)))
+                    opened.designer = found;
+            return opened.designer && !opened.designer->IsPreparing();
+        }));
+        void *accessor = facade.beginReadAccess(opened.dataSource);
+        opened.node = kor::objectReadObject(accessor, 45, 0);
+        facade.endAccess(accessor);
+        ASSERT_NE(opened.node, nullptr);
+        opened.host = opened.designer->NodeEditorHost();
+        opened.host->EditQueryNode(opened.node);
+        ASSERT_TRUE(waitUntil([&] { return opened.host->QueryView() && !opened.host->QueryView()->IsLoading(); }));
     }
 };
 
