@@ -43,6 +43,17 @@ QTreeWidgetItem *Child(QTreeWidgetItem *ANode, const QString &AText)
     return nullptr;
 }
 
+// The names of what Attach would take, in its order.
+QStringList AttachedNames(const TAIAssistantAttachSchemaDialog &ADialog)
+{
+    QStringList names;
+    for (TCMBase *object : ADialog.SelectedObjects()) {
+        FetchInBracket(*object);
+        names << object->FName_Cache;
+    }
+    return names;
+}
+
 class AttachSchemaDialogTest : public SqliteSampleTest {
 protected:
     void SetUp() override
@@ -116,12 +127,7 @@ TEST_F(AttachSchemaDialogTest, ListsTheConnectionsSchemaAndTablesAndAttachesWhat
     Child(tables, QStringLiteral("customers"))->setCheckState(0, Qt::Checked);
     Child(tables, QStringLiteral("orders"))->setCheckState(0, Qt::Checked);
     EXPECT_TRUE(dialog.AttachButton()->isEnabled());
-    QStringList names;
-    for (TCMBase *object : dialog.SelectedObjects()) {
-        FetchInBracket(*object);
-        names << object->FName_Cache;
-    }
-    EXPECT_EQ(names, (QStringList{QStringLiteral("customers"), QStringLiteral("orders")}));
+    EXPECT_EQ(AttachedNames(dialog), (QStringList{QStringLiteral("customers"), QStringLiteral("orders")}));
 
     // A checked schema goes whole, without its tables.
     main->setCheckState(0, Qt::Checked);
@@ -242,12 +248,7 @@ TEST_F(AttachSchemaDialogTest, WhatIsCheckedBeforeItIsExpandedComesCheckedWithIt
             EXPECT_EQ(tables->child(i)->checkState(0), Qt::Checked) << tables->child(i)->text(0).toStdString();
         EXPECT_EQ(checked->checkState(0), Qt::Checked);
         EXPECT_TRUE(dialog.AttachButton()->isEnabled());
-        QStringList names;
-        for (TCMBase *object : dialog.SelectedObjects()) {
-            FetchInBracket(*object);
-            names << object->FName_Cache;
-        }
-        EXPECT_EQ(names, c.attached);
+        EXPECT_EQ(AttachedNames(dialog), c.attached);
     }
 }
 
@@ -335,16 +336,6 @@ TEST_F(AttachSchemaDialogTest, TheIncludeOptionsStandInRowsOfTwentyEightPixels)
 } // namespace
 
 namespace {
-
-QStringList AttachedNames(const TAIAssistantAttachSchemaDialog &ADialog)
-{
-    QStringList names;
-    for (TCMBase *object : ADialog.SelectedObjects()) {
-        FetchInBracket(*object);
-        names << object->FName_Cache;
-    }
-    return names;
-}
 
 // A group ticked under an opened schema and never opened itself: Attach
 // takes the group's objects, which the user never saw listed.
