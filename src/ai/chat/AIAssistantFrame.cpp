@@ -152,9 +152,11 @@ void TAIAssistantFrame::BuildFindBar()
     edChatFindBar->setPlaceholderText(Localization::rsAIChatFind);
     edChatFindBar->setFrame(false);
     edChatFindBar->installEventFilter(this);
-    btChatFindBarPrevious = new TAIAssistantBarButton(plChatFindBar, Localization::rsAIChatPrevious, QStringLiteral("\u25B2"));
+    btChatFindBarPrevious =
+        new TAIAssistantBarButton(plChatFindBar, Localization::rsAIChatPrevious, QStringLiteral("\u25B2"));
     btChatFindBarNext = new TAIAssistantBarButton(plChatFindBar, Localization::rsAIChatNext, QStringLiteral("\u25BC"));
-    btChatFindBarClose = new TAIAssistantBarButton(plChatFindBar, Localization::rsAIChatClose, QStringLiteral("\u2715"));
+    btChatFindBarClose =
+        new TAIAssistantBarButton(plChatFindBar, Localization::rsAIChatClose, QStringLiteral("\u2715"));
     findLayout->addWidget(edChatFindBar, 1);
     findLayout->addWidget(btChatFindBarPrevious);
     findLayout->addWidget(btChatFindBarNext);
