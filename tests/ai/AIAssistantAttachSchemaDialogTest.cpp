@@ -43,6 +43,17 @@ QTreeWidgetItem *Child(QTreeWidgetItem *ANode, const QString &AText)
     return nullptr;
 }
 
+// The names of what Attach would take, in its order.
+QStringList AttachedNames(const TAIAssistantAttachSchemaDialog &ADialog)
+{
+    QStringList names;
+    for (TCMBase *object : ADialog.SelectedObjects()) {
+        FetchInBracket(*object);
+        names << object->FName_Cache;
+    }
+    return names;
+}
+
 class AttachSchemaDialogTest : public SqliteSampleTest {
 protected:
     void SetUp() override
@@ -116,12 +127,7 @@ TEST_F(AttachSchemaDialogTest, ListsTheConnectionsSchemaAndTablesAndAttachesWhat
     Child(tables, QStringLiteral("customers"))->setCheckState(0, Qt::Checked);
     Child(tables, QStringLiteral("orders"))->setCheckState(0, Qt::Checked);
     EXPECT_TRUE(dialog.AttachButton()->isEnabled());
-    QStringList names;
-    for (TCMBase *object : dialog.SelectedObjects()) {
-        FetchInBracket(*object);
-        names << object->FName_Cache;
-    }
-    EXPECT_EQ(names, (QStringList{QStringLiteral("customers"), QStringLiteral("orders")}));
+    EXPECT_EQ(AttachedNames(dialog), (QStringList{QStringLiteral("customers"), QStringLiteral("orders")}));
 
     // A checked schema goes whole, without its tables.
     main->setCheckState(0, Qt::Checked);
@@ -219,13 +225,16 @@ TEST_F(AttachSchemaDialogTest, WhatIsCheckedBeforeItIsExpandedComesCheckedWithIt
             ASSERT_NO_FATAL_FAILURE(Expand(main));
         QTreeWidgetItem *checked = schemaFirst ? main : Child(main, QStringLiteral("Tables"));
         ASSERT_NE(checked, nullptr);
-        ASSERT_EQ(checked->childCount(), 0) << "not expanded yet";
+        ASSERT_FALSE(checked->isExpanded()) << "not expanded yet";
+        if (schemaFirst)
+            ASSERT_EQ(checked->childCount(), 0) << "a schema's groups come when it opens";
         // Space on the current row ticks it; the Right key expands it.
         tree->setFocus();
         tree->setCurrentItem(checked);
         QTest::keyClick(tree, Qt::Key_Space);
         ASSERT_EQ(checked->checkState(0), Qt::Checked);
-        EXPECT_TRUE(dialog.AttachButton()->isEnabled());
+        // A group's tables may still be on their way.
+        EXPECT_TRUE(WaitFor([&] { return dialog.AttachButton()->isEnabled(); }));
         QTest::keyClick(tree, Qt::Key_Right);
         ASSERT_TRUE(WaitFor([&] { return checked->childCount() > 0 && checked->isExpanded(); }));
         QTreeWidgetItem *tables = schemaFirst ? Child(main, QStringLiteral("Tables")) : checked;
@@ -239,12 +248,7 @@ TEST_F(AttachSchemaDialogTest, WhatIsCheckedBeforeItIsExpandedComesCheckedWithIt
             EXPECT_EQ(tables->child(i)->checkState(0), Qt::Checked) << tables->child(i)->text(0).toStdString();
         EXPECT_EQ(checked->checkState(0), Qt::Checked);
         EXPECT_TRUE(dialog.AttachButton()->isEnabled());
-        QStringList names;
-        for (TCMBase *object : dialog.SelectedObjects()) {
-            FetchInBracket(*object);
-            names << object->FName_Cache;
-        }
-        EXPECT_EQ(names, c.attached);
+        EXPECT_EQ(AttachedNames(dialog), c.attached);
     }
 }
 
@@ -327,6 +331,100 @@ TEST_F(AttachSchemaDialogTest, TheIncludeOptionsStandInRowsOfTwentyEightPixels)
         EXPECT_EQ(box->geometry(), QRect(8, 8 + 28 * i, box->parentWidget()->width() - 16, 28))
             << box->text().toStdString();
     }
+}
+
+} // namespace
+
+namespace {
+
+// A group ticked under an opened schema and never opened itself: Attach
+// takes the group's objects, which the user never saw listed.
+TEST_F(AttachSchemaDialogTest, AGroupTickedButNeverOpenedAttachesItsObjects)
+{
+    struct Case {
+        const char *group;
+        QStringList attached;
+    };
+    const Case cases[] = {
+        {"Tables", {QStringLiteral("customers"), QStringLiteral("orders"), QStringLiteral("products")}},
+        {"Views", {QStringLiteral("big_orders")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.group);
+        TAIAssistantAttachSchemaDialog dialog;
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        QTreeWidget *tree = dialog.Tree();
+        QTreeWidgetItem *connection = tree->topLevelItem(0);
+        ASSERT_NO_FATAL_FAILURE(Expand(connection, true));
+        QTreeWidgetItem *main = Child(connection, QStringLiteral("main"));
+        ASSERT_NE(main, nullptr);
+        ASSERT_NO_FATAL_FAILURE(Expand(main, true));
+        QTreeWidgetItem *group = Child(main, QString::fromLatin1(c.group));
+        ASSERT_NE(group, nullptr);
+        tree->setFocus();
+        tree->setCurrentItem(group);
+        QTest::keyClick(tree, Qt::Key_Space);
+        ASSERT_EQ(group->checkState(0), Qt::Checked);
+        ASSERT_TRUE(WaitFor([&] { return dialog.AttachButton()->isEnabled(); }));
+        EXPECT_FALSE(group->isExpanded());
+        QTest::mouseClick(dialog.AttachButton(), Qt::LeftButton);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(AttachedNames(dialog), c.attached);
+    }
+}
+
+// A database whose schema holds tables but no view.
+class AttachSchemaWithoutViewsTest : public SqliteSampleTest {
+protected:
+    void SetUp() override
+    {
+        SqliteSampleTest::SetUp();
+        StartCentres(facade.FCCHandle);
+        OpenSample("CREATE TABLE customers (id INTEGER PRIMARY KEY);");
+    }
+    void TearDown() override
+    {
+        StopCentres();
+        SqliteSampleTest::TearDown();
+    }
+};
+
+// Ticking a group that turns out empty offers nothing to attach: Attach
+// stays disabled until a tick holds an object.
+TEST_F(AttachSchemaWithoutViewsTest, AnEmptyGroupTickedLeavesAttachDisabled)
+{
+    TAIAssistantAttachSchemaDialog dialog;
+    dialog.show();
+    QTreeWidget *tree = dialog.Tree();
+    QTreeWidgetItem *connection = tree->topLevelItem(0);
+    connection->setExpanded(true);
+    ASSERT_TRUE(WaitFor([&] { return Child(connection, QStringLiteral("main")); }));
+    QTreeWidgetItem *main = Child(connection, QStringLiteral("main"));
+    main->setExpanded(true);
+    QTreeWidgetItem *views = Child(main, QStringLiteral("Views"));
+    QTreeWidgetItem *tables = Child(main, QStringLiteral("Tables"));
+    ASSERT_NE(views, nullptr);
+    ASSERT_NE(tables, nullptr);
+    // Known empty once its expand mark goes.
+    ASSERT_TRUE(WaitFor([&] {
+        return views->childIndicatorPolicy() == QTreeWidgetItem::DontShowIndicatorWhenChildless &&
+               tables->childCount() == 1;
+    }));
+    tree->setFocus();
+    tree->setCurrentItem(views);
+    QTest::keyClick(tree, Qt::Key_Space);
+    ASSERT_EQ(views->checkState(0), Qt::Checked);
+    EXPECT_FALSE(dialog.AttachButton()->isEnabled());
+    QTest::mouseClick(dialog.AttachButton(), Qt::LeftButton);
+    EXPECT_TRUE(dialog.isVisible()) << "a disabled Attach closes nothing";
+
+    // With the other group ticked too, the schema goes whole.
+    tree->setCurrentItem(tables);
+    QTest::keyClick(tree, Qt::Key_Space);
+    EXPECT_TRUE(dialog.AttachButton()->isEnabled());
+    EXPECT_EQ(AttachedNames(dialog), QStringList{QStringLiteral("main")});
 }
 
 } // namespace

@@ -28,6 +28,8 @@
 #include "TextHintMemo.h"
 #include "ThemeColors.h"
 #include "ZelmoraOptions.h"
+#include "common/PictureStandsOut.h"
+#include "common/ThemeRestore.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -658,6 +660,111 @@ TEST_F(SessionPanelTest, CtrlWheelOverTheChatZoomsAtEveryNotch)
                           Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(window->windowHandle(), &wheel);
         EXPECT_EQ(ZelmoraOptions.AIAssistantChatZoom, notch.zoom) << "after a notch of " << notch.delta;
+    }
+}
+
+// Ctrl with the wheel over the chat: a step that is not down zooms in,
+// whether it goes up, sideways or nowhere, and a step down zooms out.
+TEST_F(SessionPanelTest, CtrlWheelWithoutAStepDownZoomsIn)
+{
+    NewSession(QStringLiteral("Chat 1"), config);
+    OpenFrame();
+    ASSERT_NE(frame->SessionPanel(), nullptr);
+    QCoreApplication::processEvents();
+    QWidget *window = frame->window();
+    const QPoint at = frame->SessionPanel()->mapTo(window, frame->SessionPanel()->rect().center());
+    struct Step {
+        QPoint delta;
+        qint32 zoom;
+    };
+    for (const Step &step : {Step{QPoint(0, 0), 110}, Step{QPoint(120, 0), 125}, Step{QPoint(-120, 0), 150},
+                             Step{QPoint(0, -120), 125}, Step{QPoint(0, 120), 150}}) {
+        QWheelEvent wheel(QPointF(at), QPointF(window->mapToGlobal(at)), QPoint(), step.delta, Qt::NoButton,
+                          Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(window->windowHandle(), &wheel);
+        EXPECT_EQ(ZelmoraOptions.AIAssistantChatZoom, step.zoom)
+            << "after a step of " << step.delta.x() << "," << step.delta.y();
+    }
+}
+
+// In both themes the pictures of Manage Chats and New Chat stand out from
+// the bar while they can be pressed, and fade, still seen, while they
+// cannot.
+TEST_F(SessionPanelTest, TheChatBarPicturesStandOutWhileEnabledAndFadeWhileDisabled)
+{
+    const TThemeRestore back;
+    NewSession(QStringLiteral("Chat 1"), config);
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        ZelmoraOptions.ZelmoraTheme = dark ? themeDark : themeWindows;
+        SetAppDarkMode(dark);
+        ZelmoraOptions.AIAssistantEnable = true;
+        TBaseForm host;
+        host.resize(420, 700);
+        OpenFrameIn(host);
+        host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        ASSERT_TRUE(WaitFor([&] { return !frame->Preparing(); }));
+        QToolButton *buttons[] = {frame->ManageChatsButton(), frame->NewChatButton()};
+        int enabled[2] = {};
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_TRUE(buttons[i]->isEnabled()) << i;
+            ASSERT_FALSE(buttons[i]->icon().isNull()) << i;
+            enabled[i] = PictureStandsOut(buttons[i]->grab().toImage());
+            EXPECT_GE(enabled[i], 60) << "enabled picture " << i << " is plainly seen";
+        }
+        // With the assistant switched off neither can be pressed.
+        ZelmoraOptions.AIAssistantEnable = false;
+        frame->ApplyTheme();
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_FALSE(buttons[i]->isEnabled()) << i;
+            const int disabled = PictureStandsOut(buttons[i]->grab().toImage());
+            EXPECT_LT(disabled, enabled[i]) << "disabled picture " << i << " is fainter";
+            EXPECT_GE(disabled, 15) << "disabled picture " << i << " is still seen";
+        }
+        delete frame;
+        frame = nullptr;
+    }
+}
+
+// When a click on Expand or Collapse makes the panel move away from the
+// pointer, the button no longer shows the pointer over it; where the
+// button stays under the pointer, it keeps showing it.
+TEST_F(SessionPanelTest, TheExpandButtonDropsItsHoverWhenAClickMovesItFromThePointer)
+{
+    struct Case {
+        int from;
+        int to;
+        bool stillUnder;
+    };
+    for (const Case &c : {Case{700, 420, false}, Case{420, 700, false}, Case{700, 700, true}}) {
+        SCOPED_TRACE(c.from);
+        TBaseForm host;
+        host.resize(900, 700);
+        frame = new TAIAssistantFrame(&host);
+        frame->setGeometry(0, 0, c.from, 700);
+        frame->ApplyTheme();
+        frame->PrepareShow();
+        host.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+        QToolButton *button = frame->ExpandCollapseButton();
+        // The host gives the click its meaning: here the panel's new width.
+        QObject::connect(button, &QToolButton::clicked, frame, [&] { frame->resize(c.to, 700); });
+        const QPoint centre = button->rect().center();
+        QTest::mouseMove(button, centre);
+        ASSERT_TRUE(WaitFor([&] { return button->underMouse(); }));
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, centre);
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(WaitFor([&] { return button->underMouse() == c.stillUnder; }))
+            << "the pointer over the button: " << button->underMouse();
+        // The hover box: the button's edge in another colour than the bar
+        // beside it.
+        const QImage bar = frame->grab().toImage();
+        const QPoint inside = button->mapTo(frame, QPoint(2, button->height() / 2));
+        const QPoint beside = button->mapTo(frame, QPoint(-3, button->height() / 2));
+        EXPECT_EQ(bar.pixelColor(inside) != bar.pixelColor(beside), c.stillUnder);
+        delete frame;
+        frame = nullptr;
     }
 }
 

@@ -38,6 +38,7 @@
 #include <QTreeWidget>
 #include <QWheelEvent>
 #include "PanelButton.h"
+#include "common/PictureStandsOut.h"
 #include "common/ThemeRestore.h"
 
 #include <gtest/gtest.h>
@@ -561,6 +562,44 @@ TEST_F(ProjectDialogsTest, TheDarkThemePaintsTheListItsRowsAndTheInviteEditorDar
     dialog->Free();
 }
 
+// While an invitation is sent the invite editor stays dark, its text
+// dimmed but still there; once sent it is as it was.
+TEST_F(ProjectDialogsTest, TheInviteEditorStaysDarkWhileAnInvitationIsSent)
+{
+    const TThemeRestore back;
+    ZelmoraOptions.ZelmoraTheme = themeDark;
+    SetAppDarkMode(true);
+    TZelmoraSyncManageProjectMembersForm *dialog = openTeam(0);
+    QTest::mouseClick(dialog->btAddMembers, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return dialog->FEEMembersInfoBorder->isVisible(); }));
+    QWidget *typing = dialog->FEEMembersInfo->EditingWindow();
+    ASSERT_NE(typing, nullptr);
+    QTest::mouseClick(typing, Qt::LeftButton);
+    QTest::keyClicks(typing, QStringLiteral("new1@test.org"));
+    const QColor dark = ColorToQColor(ZelmoraOptions.EditorBackgroundColorDark);
+    // The darkest and the lightest grey of the editor's picture.
+    const auto greys = [&] {
+        const QImage shown = dialog->FEEMembersInfo->grab().toImage();
+        int darkest = 255, lightest = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x) {
+                darkest = qMin(darkest, qGray(shown.pixel(x, y)));
+                lightest = qMax(lightest, qGray(shown.pixel(x, y)));
+            }
+        return std::pair{darkest, lightest};
+    };
+    const int enabledLightest = greys().second;
+    QTest::mouseClick(dialog->btApply, Qt::LeftButton);
+    ASSERT_FALSE(dialog->FEEMembersInfo->isEnabled()) << "sending";
+    const QImage sending = dialog->FEEMembersInfo->grab().toImage();
+    EXPECT_EQ(QColor(sending.pixel(sending.width() - 4, sending.height() - 4)), dark) << "the ground stays dark";
+    const auto [sendingDarkest, sendingLightest] = greys();
+    EXPECT_LT(sendingLightest, enabledLightest) << "the text is dimmed";
+    EXPECT_GE(sendingLightest - sendingDarkest, 40) << "and still seen";
+    ASSERT_TRUE(waitUntil([&] { return dialog->btClose->isEnabled(); }));
+    dialog->Free();
+}
+
 // An address anywhere in a piece passes; the piece is sent as typed and the
 // cloud decides. A failed add leaves the panel open and the rows locked.
 TEST_F(ProjectDialogsTest, APieceHoldingAnAddressIsSentAsTypedAndAFailedAddKeepsTheRowsLocked)
@@ -630,17 +669,6 @@ TEST_F(ProjectDialogsTest, LoweringOnesOwnRightsTakesAwayInvitingAndRemovingOthe
     dialog->Free();
 }
 
-// How far a picture stands out from what it is drawn on: the largest grey
-// difference between any pixel and the pixel at the left end of its row.
-static int standsOut(const QImage &picture)
-{
-    int most = 0;
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            most = qMax(most, qAbs(qGray(picture.pixel(x, y)) - qGray(picture.pixel(0, y))));
-    return most;
-}
-
 // In the dark theme a member who may only view sees her own remove button
 // (to quit) stand out more than the disabled ones, which are still seen, and
 // the disabled Add Members keeps a caption that can be read.
@@ -658,10 +686,10 @@ TEST_F(ProjectDialogsTest, InTheDarkThemeDisabledButtonsAreFainterThanEnabledOne
     ASSERT_TRUE(waitUntil([&] { return dialog->btClose->isEnabled() && !dialog->FLoadingLabel->isVisible(); }));
 
     ASSERT_TRUE(dialog->RowRemove(1)->isEnabled()) << "her own row: quitting";
-    const int enabled = standsOut(dialog->RowRemove(1)->grab().toImage());
+    const int enabled = PictureStandsOut(dialog->RowRemove(1)->grab().toImage());
     for (const int row : {0, 2}) {
         ASSERT_FALSE(dialog->RowRemove(row)->isEnabled()) << row;
-        const int disabled = standsOut(dialog->RowRemove(row)->grab().toImage());
+        const int disabled = PictureStandsOut(dialog->RowRemove(row)->grab().toImage());
         EXPECT_GT(enabled, disabled) << "row " << row;
         EXPECT_GT(disabled, 20) << "a disabled button is still seen, row " << row;
     }

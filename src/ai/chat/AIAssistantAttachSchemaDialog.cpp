@@ -346,10 +346,20 @@ void TAIAssistantAttachSchemaDialog::NodeExpanding(QTreeWidgetItem *ANode)
     if (kind == nkSchema) {
         ANode->setData(0, LoadedRole, true);
         AddSchemaGroups(ANode);
-        for (int i = 0; i < ANode->childCount(); ++i)
+        // The groups ask for their objects at once, without opening: a
+        // group the user ticks then holds what Attach takes.
+        for (int i = 0; i < ANode->childCount(); ++i) {
             SetNodePicture(ANode->child(i));
+            OpenNode(ANode->child(i), false);
+        }
         return;
     }
+    OpenNode(ANode, true);
+}
+
+void TAIAssistantAttachSchemaDialog::OpenNode(QTreeWidgetItem *ANode, bool AExpand)
+{
+    const auto kind = TNodeKind(ANode->data(0, KindRole).toInt());
     void *server = ServerOf(ANode);
     void *handle = HandleOf(ANode);
     const TCCConnType connType = ConnTypeOf(server);
@@ -418,7 +428,7 @@ void TAIAssistantAttachSchemaDialog::NodeExpanding(QTreeWidgetItem *ANode)
             ANode->setData(0, LoadingRole, false);
             if (success) {
                 ANode->setData(0, LoadedRole, true);
-                self->FillNode(ANode, items);
+                self->FillNode(ANode, items, AExpand);
             } else {
                 // Expanding once more tries again.
                 ANode->setExpanded(false);
@@ -427,7 +437,8 @@ void TAIAssistantAttachSchemaDialog::NodeExpanding(QTreeWidgetItem *ANode)
     });
 }
 
-void TAIAssistantAttachSchemaDialog::FillNode(QTreeWidgetItem *ANode, const QList<QPair<QString, void *>> &AItems)
+void TAIAssistantAttachSchemaDialog::FillNode(QTreeWidgetItem *ANode, const QList<QPair<QString, void *>> &AItems,
+                                              bool AExpand)
 {
     const QSignalBlocker blocker(vtSchema);
     qDeleteAll(ANode->takeChildren());
@@ -441,7 +452,8 @@ void TAIAssistantAttachSchemaDialog::FillNode(QTreeWidgetItem *ANode, const QLis
     ANode->sortChildren(0, Qt::AscendingOrder);
     if (AItems.isEmpty())
         ANode->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicatorWhenChildless);
-    ANode->setExpanded(true);
+    if (AExpand)
+        ANode->setExpanded(true);
     RevealActiveHolder(ANode);
     UpdateAttachButton();
 }
@@ -489,12 +501,11 @@ void TAIAssistantAttachSchemaDialog::AddSchemaGroups(QTreeWidgetItem *ASchemaNod
     UpdateAttachButton();
 }
 
+// A ticked group whose objects are not known yet, or that has none, holds
+// nothing to attach: Attach waits for what it would really take.
 void TAIAssistantAttachSchemaDialog::UpdateAttachButton()
 {
-    bool any = false;
-    for (QTreeWidgetItemIterator it(vtSchema, QTreeWidgetItemIterator::Checked); *it && !any; ++it)
-        any = true;
-    btAttach->setEnabled(any);
+    btAttach->setEnabled(!SelectedObjects().isEmpty());
 }
 
 QList<TCMBase *> TAIAssistantAttachSchemaDialog::SelectedObjects() const

@@ -4,9 +4,11 @@
 // MongoDB or Redis, whose objects cannot go into a chat) its databases and
 // schemas, and under each schema the groups "Tables",
 // "Views" and, where the system has them, "Materialized Views". A node is
-// filled when the user expands it: a thread-centre thread opens the
-// connection and asks the core library for the list. A checked schema is
-// attached whole; otherwise its checked tables and views one by one.
+// filled when the user expands it, a schema's groups as soon as the schema
+// is opened: a thread-centre thread opens the connection and asks the core
+// library for the list. A checked schema is attached whole; otherwise its
+// checked tables and views one by one. Attach is offered while the ticks
+// hold something to attach.
 //
 // The three include options are read from the chat settings when the dialog
 // opens (a missing value counts as checked) and written only by Attach.
@@ -59,7 +61,10 @@ private:
     void LoadIncludeOptions();
     void SaveIncludeOptions();
     void NodeExpanding(QTreeWidgetItem *ANode);
-    void FillNode(QTreeWidgetItem *ANode, const QList<QPair<QString, void *>> &AItems);
+    // Asks for the node's children on a thread-centre thread; AExpand opens
+    // the node once they are there.
+    void OpenNode(QTreeWidgetItem *ANode, bool AExpand);
+    void FillNode(QTreeWidgetItem *ANode, const QList<QPair<QString, void *>> &AItems, bool AExpand);
     void AddSchemaGroups(QTreeWidgetItem *ASchemaNode);
     // The node's picture from the 16-pixel list, by what it stands for.
     void SetNodePicture(QTreeWidgetItem *ANode);

@@ -1,5 +1,6 @@
 #include "AIAssistantChatListPanel.h"
 
+#include "AIAssistantBarButton.h"
 #include "AIAssistantChatMessagePanel.h"
 #include "AIAssistantChatMessageValuePanel.h"
 #include "AIAssistantChatRoutines.h"
@@ -292,20 +293,13 @@ void TAIAssistantChatListPanel::BuildSearchBar(TAIAssistantFrame *AFrame)
     plChatSearchBar = new QWidget(AFrame);
     auto *barLayout = new QHBoxLayout(plChatSearchBar);
     barLayout->setContentsMargins(0, 0, 0, 0);
-    btChatSearchBarClose = new QToolButton(plChatSearchBar);
-    btChatSearchBarClose->setAutoRaise(true);
-    btChatSearchBarClose->setText(QStringLiteral("\u2190"));
-    btChatSearchBarClose->setToolTip(Localization::rsAIChatClose);
-    btChatSearchBarClose->setFocusPolicy(Qt::NoFocus);
+    btChatSearchBarClose =
+        new TAIAssistantBarButton(plChatSearchBar, Localization::rsAIChatClose, QStringLiteral("\u2190"));
     beChatSearchBar = new QLineEdit(plChatSearchBar);
     beChatSearchBar->setPlaceholderText(Localization::rsAIChatSearch);
     beChatSearchBar->setClearButtonEnabled(true);
     beChatSearchBar->installEventFilter(this);
-    btChatSearchBarNew = new QToolButton(plChatSearchBar);
-    btChatSearchBarNew->setAutoRaise(true);
-    btChatSearchBarNew->setText(QStringLiteral("+"));
-    btChatSearchBarNew->setToolTip(Localization::rsAIChatNewChat);
-    btChatSearchBarNew->setFocusPolicy(Qt::NoFocus);
+    btChatSearchBarNew = new TAIAssistantBarButton(plChatSearchBar, Localization::rsAIChatNewChat, QStringLiteral("+"));
     barLayout->addWidget(btChatSearchBarClose);
     barLayout->addWidget(beChatSearchBar, 1);
     barLayout->addWidget(btChatSearchBarNew);

@@ -1,5 +1,6 @@
 #include "AIAssistantFrame.h"
 
+#include "AIAssistantBarButton.h"
 #include "AIAssistantChatListPanel.h"
 #include "AIAssistantChatMessagePanel.h"
 #include "AIAssistantChatRoutines.h"
@@ -40,16 +41,6 @@ using zplatform::SettingsKey;
 using zplatform::SettingsRoot;
 
 namespace {
-
-QToolButton *BarButton(QWidget *AParent, const QString &AHint, const QString &AText)
-{
-    auto *button = new QToolButton(AParent);
-    button->setAutoRaise(true);
-    button->setToolTip(AHint);
-    button->setText(AText);
-    button->setFocusPolicy(Qt::NoFocus);
-    return button;
-}
 
 QWidget *Panel(QWidget *AParent)
 {
@@ -110,7 +101,7 @@ void TAIAssistantFrame::BuildTopBar(QVBoxLayout *layout)
     plChatList = new TAIAssistantChatListPanel(this, this);
     plChatList->SearchBar()->setParent(plTop);
     topLayout->addWidget(plChatList->SearchBar(), 1);
-    btExpandCollapse = BarButton(plTop, Localization::rsAIChatExpand, QString());
+    btExpandCollapse = new TAIAssistantBarButton(plTop, Localization::rsAIChatExpand, QString());
     btExpandCollapse->setFixedSize(25, 25);
     topLayout->addWidget(btExpandCollapse);
 }
@@ -121,7 +112,7 @@ void TAIAssistantFrame::BuildChatBar()
     plChatBar = Panel(plTop);
     auto *barLayout = new QHBoxLayout(plChatBar);
     barLayout->setContentsMargins(0, 0, 0, 0);
-    btChatBarManage = BarButton(plChatBar, Localization::rsAIChatManageChats, QStringLiteral("\u2261"));
+    btChatBarManage = new TAIAssistantBarButton(plChatBar, Localization::rsAIChatManageChats, QStringLiteral("\u2261"));
     barLayout->addWidget(btChatBarManage);
     plChatBarSeparator = Panel(plChatBar);
     plChatBarSeparator->setFixedWidth(1);
@@ -138,8 +129,8 @@ void TAIAssistantFrame::BuildChatBar()
     cbChatList->DrawHover = true;
     cbChatList->Flat = true;
     connect(cbChatList, qOverload<int>(&QComboBox::activated), this, [this] { ChatListChange(); });
-    btChatBarNew = BarButton(plChatBar, Localization::rsAIChatNewChat, QStringLiteral("+"));
-    btChatBarMore = BarButton(plChatBar, Localization::rsAIChatMoreActions, QStringLiteral("\u22EF"));
+    btChatBarNew = new TAIAssistantBarButton(plChatBar, Localization::rsAIChatNewChat, QStringLiteral("+"));
+    btChatBarMore = new TAIAssistantBarButton(plChatBar, Localization::rsAIChatMoreActions, QStringLiteral("\u22EF"));
     barLayout->addWidget(cbChatList);
     barLayout->addStretch(1);
     barLayout->addWidget(btChatBarNew);
@@ -161,9 +152,11 @@ void TAIAssistantFrame::BuildFindBar()
     edChatFindBar->setPlaceholderText(Localization::rsAIChatFind);
     edChatFindBar->setFrame(false);
     edChatFindBar->installEventFilter(this);
-    btChatFindBarPrevious = BarButton(plChatFindBar, Localization::rsAIChatPrevious, QStringLiteral("\u25B2"));
-    btChatFindBarNext = BarButton(plChatFindBar, Localization::rsAIChatNext, QStringLiteral("\u25BC"));
-    btChatFindBarClose = BarButton(plChatFindBar, Localization::rsAIChatClose, QStringLiteral("\u2715"));
+    btChatFindBarPrevious =
+        new TAIAssistantBarButton(plChatFindBar, Localization::rsAIChatPrevious, QStringLiteral("\u25B2"));
+    btChatFindBarNext = new TAIAssistantBarButton(plChatFindBar, Localization::rsAIChatNext, QStringLiteral("\u25BC"));
+    btChatFindBarClose =
+        new TAIAssistantBarButton(plChatFindBar, Localization::rsAIChatClose, QStringLiteral("\u2715"));
     findLayout->addWidget(edChatFindBar, 1);
     findLayout->addWidget(btChatFindBarPrevious);
     findLayout->addWidget(btChatFindBarNext);
@@ -675,8 +668,11 @@ void TAIAssistantFrame::keyPressEvent(QKeyEvent *AEvent)
 
 bool TAIAssistantFrame::ChatZoomWheel(QObject *AReceiver, QWheelEvent *AEvent)
 {
-    if (!(AEvent->modifiers() & Qt::ControlModifier) || AEvent->angleDelta().y() == 0 || FMode > afmChatFind ||
-        !FSessionPanel || !FSessionPanel->isVisible())
+    // A touch pad's gesture opens and closes with marks that turn nothing;
+    // every other step counts, one that is not down zooming in.
+    const bool mark = AEvent->phase() == Qt::ScrollBegin || AEvent->phase() == Qt::ScrollEnd;
+    if (!(AEvent->modifiers() & Qt::ControlModifier) || mark || FMode > afmChatFind || !FSessionPanel ||
+        !FSessionPanel->isVisible())
         return false;
     auto *receiver = qobject_cast<QWidget *>(AReceiver);
     if (!receiver || (receiver != FSessionPanel && !FSessionPanel->isAncestorOf(receiver)))
