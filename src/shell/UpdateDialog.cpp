@@ -315,8 +315,11 @@ void TUpdateDialogForm::CheckUpdate()
     // the program's own to fall back on.
     FNoFeed = feedAddress().isEmpty();
     if (FNoFeed) {
+        // Still a check the user started, and its answer is given at once.
+        StatSendEvent(this, "Event:OnlineUpdater:OpenForm");
         FError = UpdaterNoError;
         SetStage(usNoUpdate);
+        StatSendEvent(this, "Event:OnlineUpdater:CloseForm");
         return;
     }
     UpdaterSetFeed(feedAddress(), readUpdateString(UpdatePublicKeyValue).value_or(QString()));

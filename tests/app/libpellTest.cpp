@@ -2,6 +2,7 @@
 
 #include "MessageDialog.h"
 #include "RuntimeLibrary.h"
+#include "../common/UsageRun.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -18,15 +19,8 @@ using namespace zplatform;
 
 namespace {
 
-QJsonObject readJson(const QByteArray &bytes) { return QJsonDocument::fromJson(bytes).object(); }
-
-QStringList eventNames(const QJsonObject &run)
-{
-    QStringList names;
-    for (const QJsonValue &event : run.value(QStringLiteral("events")).toArray())
-        names << event.toObject().value(QStringLiteral("name")).toString();
-    return names;
-}
+using usagerun::eventNames;
+using usagerun::readJson;
 
 const QStringList AppEvents = {QStringLiteral("Event:App:Launch"), QStringLiteral("Event:App:LaunchCompleted"),
                                QStringLiteral("Event:App:Quit"), QStringLiteral("Event:App:QuitCompleted")};
@@ -67,17 +61,7 @@ protected:
         return runs;
     }
 
-    // The run in progress, as the usage-data viewer reads it.
-    static QJsonObject currentRun()
-    {
-        void *records = pell::statObtainCurrentData();
-        const char *label = nullptr;
-        const char *data = nullptr;
-        pell::statDataItem(records, 0, &label, &data);
-        const QJsonObject run = readJson(QByteArray(data));
-        pell::statFreeData(records);
-        return run;
-    }
+    static QJsonObject currentRun() { return usagerun::currentRun(); }
     // The application properties of the run in progress.
     static QJsonObject currentProperties() { return currentRun().value(QStringLiteral("properties")).toObject(); }
 

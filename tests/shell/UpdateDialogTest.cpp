@@ -5,9 +5,11 @@
 
 #include "../common/LoopbackHttpServer.h"
 #include "../common/UpdateSigningKey.h"
+#include "../common/UsageRun.h"
 #include "DarkThemeControls.h"
 #include "RuntimeLibrary.h"
 #include "libpatchy.h"
+#include "libpell.h"
 #include "PlotforgeMainForm.h"
 #include "SettingsStore.h"
 #include "ZelmoraOptions.h"
@@ -232,6 +234,37 @@ TEST_F(UpdateDialogTest, WithoutAFeedNothingIsAskedAndTheDialogSaysSo)
     FreeUpdateDialog();
     ShowUpdateDialog(true, nullptr);
     EXPECT_FALSE(dialog().isVisible());
+}
+
+// Every check the user starts is recorded as the updater window opening and
+// closing, with or without a feed to ask.
+TEST_F(UpdateDialogTest, EveryCheckIsRecordedAsTheUpdaterOpeningAndClosing)
+{
+    QTemporaryDir documents;
+    ASSERT_TRUE(documents.isValid());
+    const QByteArray savedDocuments = qgetenv("ZELMORA_DOCUMENTS_DIR");
+    qputenv("ZELMORA_DOCUMENTS_DIR", documents.path().toUtf8());
+    LoadLibpell();
+    ASSERT_EQ(LibpellLoadStatus(), zplatform::LoadStatusLoaded);
+    StatSendLaunchEvent();
+
+    const QStringList checked = {QStringLiteral("Event:OnlineUpdater:OpenForm"),
+                                 QStringLiteral("Event:OnlineUpdater:CloseForm")};
+    for (const bool withFeed : {false, true}) {
+        write(UpdateFeedURLValue, withFeed ? QStringLiteral("https://updates.invalid/feed") : QString());
+        release(3, 0, 8);
+        ShowUpdateDialog(false, nullptr);
+        EXPECT_EQ(dialog().Stage(), usNoUpdate) << withFeed;
+        FreeUpdateDialog();
+    }
+    const QJsonObject run = usagerun::currentRun();
+    EXPECT_EQ(usagerun::eventNames(run).join(QLatin1Char('|')).toStdString(),
+              (QStringList{QStringLiteral("Event:App:Launch")} + checked + checked).join(QLatin1Char('|')).toStdString());
+    EXPECT_EQ(run.value(QStringLiteral("formsOpened")).toInt(), 2);
+    EXPECT_EQ(run.value(QStringLiteral("formsClosed")).toInt(), 2);
+
+    UnloadLibpell();
+    qputenv("ZELMORA_DOCUMENTS_DIR", savedDocuments);
 }
 
 // The program's own icon stands beside the dialog's texts, and the system
