@@ -20,7 +20,6 @@ QColor Themed(TColor AColor) { return ColorToQColor(AColor); }
 bool IsDark() { return CurrentTheme() == themeDark; }
 
 // How much of its normal picture a disabled button still shows.
-constexpr double DisabledPictureOpacity = 0.45;
 
 } // namespace
 
@@ -211,24 +210,11 @@ QPixmap TPanelButton::StatePicture() const
     case pbsNormal: return picture(FImage, FBitmap);
     case pbsHot: return picture(FImageHot, FBitmapHot);
     case pbsDown: return picture(FImageDown, FBitmapDown);
-    case pbsDisabled: {
-        // A checked button keeps showing pressed; any other shows its
-        // normal picture faded towards the background, so that a disabled
-        // button is seen and, in either theme, fainter than an enabled one
-        // (the style's greyed picture comes out lighter on a dark window).
-        if (FChecked)
-            return picture(FImageDown, FBitmapDown);
-        const QPixmap normal = picture(FImage, FBitmap);
-        if (normal.isNull())
-            return {};
-        QPixmap faded(normal.size());
-        faded.setDevicePixelRatio(normal.devicePixelRatio());
-        faded.fill(Qt::transparent);
-        QPainter painter(&faded);
-        painter.setOpacity(DisabledPictureOpacity);
-        painter.drawPixmap(0, 0, normal);
-        return faded;
-    }
+    case pbsDisabled:
+        // A checked button keeps showing pressed, so a mark the user set
+        // stays in sight while the row is held; any other disabled button
+        // draws nothing.
+        return FChecked ? picture(FImageDown, FBitmapDown) : QPixmap();
     default: return {};
     }
 }
@@ -259,7 +245,13 @@ void TPanelButton::paintEvent(QPaintEvent *)
     if (FHasLeftSeparator)
         r.setLeft(r.left() + 1);
     painter.setFont(font());
-    painter.fillRect(r, palette().color(backgroundRole()));
+    // The parent's colour, as the parent paints it: a disabled button on an
+    // enabled row would otherwise show the greyed colour of its own palette.
+    const QWidget *ground = parentWidget() && parentWidget()->isEnabled() ? parentWidget() : this;
+    const QPalette::ColorGroup group = !ground->isEnabled()     ? QPalette::Disabled
+                                       : ground->isActiveWindow() ? QPalette::Active
+                                                                  : QPalette::Inactive;
+    painter.fillRect(r, palette().color(group, backgroundRole()));
     const bool dark = IsDark();
     const bool hot = FButtonState == pbsHot;
     const bool down = FButtonState == pbsDown;

@@ -521,12 +521,13 @@ TEST_F(ProjectDialogsTest, ARowShowsItsSeparatorGreyIDAndButtonsWhereTheyBelong)
     TPanelButton *ownerRemove = dialog->RowRemove(0);
     ASSERT_TRUE(ownerRemove->isVisible());
     EXPECT_FALSE(ownerRemove->isEnabled());
+    // Shown but disabled: it draws no picture, only the row's white.
     const QImage button = ownerRemove->grab().toImage();
     bool drawn = false;
     for (int y = 0; y < button.height(); ++y)
         for (int x = 0; x < button.width(); ++x)
-            drawn = drawn || button.pixel(x, y) != button.pixel(0, 0);
-    EXPECT_TRUE(drawn) << "the owner's disabled remove button is not drawn";
+            drawn = drawn || QColor(button.pixel(x, y)) != QColor(Qt::white);
+    EXPECT_FALSE(drawn) << "the owner's disabled remove button draws something";
 
     EXPECT_FALSE(dialog->windowIcon().pixmap(16).isNull());
     const int projectImage = dialog->CMProject()->ImageIndex();
@@ -670,9 +671,10 @@ TEST_F(ProjectDialogsTest, LoweringOnesOwnRightsTakesAwayInvitingAndRemovingOthe
 }
 
 // In the dark theme a member who may only view sees her own remove button
-// (to quit) stand out more than the disabled ones, which are still seen, and
-// the disabled Add Members keeps a caption that can be read.
-TEST_F(ProjectDialogsTest, InTheDarkThemeDisabledButtonsAreFainterThanEnabledOnesAndStillReadable)
+// (to quit) stand out on the list, while the disabled ones draw nothing but
+// the list's colour, and the disabled Add Members keeps a caption that can
+// be read.
+TEST_F(ProjectDialogsTest, InTheDarkThemeOnlyTheUsableRemoveButtonIsSeenAndDisabledCaptionsStayReadable)
 {
     const TThemeRestore back;
     ZelmoraOptions.ZelmoraTheme = themeDark;
@@ -689,9 +691,7 @@ TEST_F(ProjectDialogsTest, InTheDarkThemeDisabledButtonsAreFainterThanEnabledOne
     const int enabled = PictureStandsOut(dialog->RowRemove(1)->grab().toImage());
     for (const int row : {0, 2}) {
         ASSERT_FALSE(dialog->RowRemove(row)->isEnabled()) << row;
-        const int disabled = PictureStandsOut(dialog->RowRemove(row)->grab().toImage());
-        EXPECT_GT(enabled, disabled) << "row " << row;
-        EXPECT_GT(disabled, 20) << "a disabled button is still seen, row " << row;
+        EXPECT_EQ(PictureStandsOut(dialog->RowRemove(row)->grab().toImage()), 0) << "row " << row;
     }
     EXPECT_GT(enabled, 100) << "the enabled button stands out on the dark list";
 

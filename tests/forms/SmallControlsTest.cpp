@@ -28,6 +28,8 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "../common/PictureStandsOut.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -158,6 +160,37 @@ TEST(PanelButton, CloseButtonWithoutPictureShowsOnlyItsBackground)
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             ASSERT_EQ(image.pixelColor(x, y), QColor(0x30, 0x30, 0x30)) << x << "," << y;
+}
+
+// A disabled close button draws no picture: the row it stands on shows
+// through, in the colour the row itself is painted with (not the greyed
+// colour of a disabled control), in either theme.
+TEST(PanelButton, ADisabledCloseButtonShowsOnlyTheColourOfWhatItStandsOn)
+{
+    for (const TZelmoraTheme theme : {themeWindows, themeDark}) {
+        ThemeScope scope(theme);
+        QWidget row;
+        row.resize(40, 40);
+        SetControlColor(&row, clWindow);
+        auto *button = new TPanelButton(&row);
+        button->setGeometry(10, 10, 16, 16);
+        QImage cross(16, 16, QImage::Format_ARGB32);
+        cross.fill(Qt::transparent);
+        for (int i = 2; i < 14; ++i) {
+            cross.setPixelColor(i, i, Qt::black);
+            cross.setPixelColor(15 - i, i, Qt::black);
+        }
+        button->SetImage(cross);
+        row.show();
+        ASSERT_GT(PictureStandsOut(button->grab().toImage()), 100) << "the enabled cross is seen";
+
+        button->setEnabled(false);
+        const QColor ground = row.grab().toImage().pixelColor(2, 2);
+        const QImage image = button->grab().toImage();
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ASSERT_EQ(image.pixelColor(x, y), ground) << theme << " " << x << "," << y;
+    }
 }
 
 TEST(PanelButton, OnSetVisibleFollowsChanges)
