@@ -687,6 +687,39 @@ TEST_F(SessionPanelTest, CtrlWheelWithoutAStepDownZoomsIn)
     }
 }
 
+// Ctrl with the wheel zooms the chat only while the pointer is over the chat
+// itself: a turn over the frame's bar, which its buttons and the bar leave
+// to the frame, does nothing.
+TEST_F(SessionPanelTest, CtrlWheelZoomsOnlyOverTheChat)
+{
+    NewSession(QStringLiteral("Chat 1"), config);
+    OpenFrame();
+    ASSERT_NE(frame->SessionPanel(), nullptr);
+    QCoreApplication::processEvents();
+    ZelmoraOptions.AIAssistantChatZoom = 100;
+    const QWidget *manage = frame->ManageChatsButton();
+    const QWidget *newChat = frame->NewChatButton();
+    const QPoint manageAt = manage->mapTo(frame, manage->rect().center());
+    const QPoint newChatAt = newChat->mapTo(frame, newChat->rect().center());
+    const struct {
+        const char *where;
+        QPoint at;
+        qint32 zoom;
+    } cases[] = {
+        {"Manage Chats", manageAt, 100},
+        {"the chat bar between its buttons", QPoint((manageAt.x() + newChatAt.x()) / 2, manageAt.y()), 100},
+        {"the chat", frame->SessionPanel()->mapTo(frame, frame->SessionPanel()->rect().center()), 110},
+    };
+    for (const auto &c : cases) {
+        // What the bar leaves unhandled reaches the frame; a wheel event sent
+        // by hand is not passed on by Qt, so it is given to the frame here.
+        QWheelEvent wheel(QPointF(c.at), QPointF(frame->mapToGlobal(c.at)), QPoint(), QPoint(0, 120), Qt::NoButton,
+                          Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(frame, &wheel);
+        EXPECT_EQ(ZelmoraOptions.AIAssistantChatZoom, c.zoom) << "Ctrl+wheel over " << c.where;
+    }
+}
+
 // In both themes the pictures of Manage Chats and New Chat stand out from
 // the bar while they can be pressed, and fade, still seen, while they
 // cannot.

@@ -687,12 +687,13 @@ bool TAIAssistantFrame::ChatZoomWheel(QObject *AReceiver, QWheelEvent *AEvent)
 
 void TAIAssistantFrame::wheelEvent(QWheelEvent *AEvent)
 {
-    if (FSessionPanel && (AEvent->modifiers() & Qt::ControlModifier) && FMode <= afmChatFind) {
-        if (AEvent->angleDelta().y() < 0)
-            ZoomOut();
-        else
-            ZoomIn();
-        AEvent->accept();
+    // What reaches the frame itself was left by the control under the
+    // pointer; it zooms only when that lies in the chat, and a Ctrl turn over
+    // the bars or the frame's edges does nothing at all.
+    if ((AEvent->modifiers() & Qt::ControlModifier) && FMode <= afmChatFind && FSessionPanel) {
+        QWidget *under = childAt(AEvent->position().toPoint());
+        if (!ChatZoomWheel(under ? under : this, AEvent))
+            AEvent->accept();
         return;
     }
     QWidget::wheelEvent(AEvent);
