@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -25,6 +26,8 @@
 #include "MongoStandIn.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace connections_ConnectionAdvancedTest {
 
@@ -99,7 +102,7 @@ TEST_F(ConnectionAdvancedTest, JapaneseAndRussianCaptionsGetTheirOwnColumns)
 {
     const TLanguageID saved = ZelmoraOptions.UILanguage;
     struct Layout {
-        int pingLeft, socketLeft, settingsWidth, socketBoxWidth;
+        int pingLeft, socketLeft, settingsWidth, socketBoxWidth, captionsRight;
     };
     const auto measure = [this](TLanguageID language, TCCConnType type) {
         ZelmoraOptions.UILanguage = language;
@@ -107,8 +110,16 @@ TEST_F(ConnectionAdvancedTest, JapaneseAndRussianCaptionsGetTheirOwnColumns)
         editor->tsAdvanced->resize(860, 640);
         editor->tsAdvanced->layout()->activate();
         const auto left = [editor](QWidget *field) { return field->mapTo(editor->tsAdvanced, QPoint()).x(); };
+        // Where the widest shown caption ends: a caption wider than its
+        // column takes the fields further right.
+        int captionsRight = 0;
+        auto *rows = static_cast<QFormLayout *>(editor->tsAdvanced->layout());
+        for (int row = 0; row < rows->rowCount(); ++row)
+            if (QLayoutItem *item = rows->itemAt(row, QFormLayout::LabelRole); item && item->widget() &&
+                                                                               !item->widget()->isHidden())
+                captionsRight = std::max(captionsRight, left(item->widget()) + item->widget()->sizeHint().width());
         return Layout{left(editor->edPingInterval), left(editor->edSocket), editor->edSettingSavePath->width(),
-                      editor->ckSocket->width()};
+                      editor->ckSocket->width(), captionsRight};
     };
     const Layout english = measure(langEnglish, ccMYSQL);
     const Layout japanese = measure(langJapanese, ccMYSQL);
@@ -116,7 +127,8 @@ TEST_F(ConnectionAdvancedTest, JapaneseAndRussianCaptionsGetTheirOwnColumns)
     EXPECT_EQ(japanese.socketLeft, form->ScaleValue(200));
     EXPECT_EQ(japanese.settingsWidth, form->ScaleValue(308));
     EXPECT_EQ(japanese.socketBoxWidth, form->ScaleValue(183));
-    EXPECT_NE(english.pingLeft, japanese.pingLeft);
+    // English keeps the page's own column at 180, unless a caption needs more.
+    EXPECT_EQ(english.pingLeft, std::max(form->ScaleValue(180), english.captionsRight + form->ScaleValue(8)));
     EXPECT_NE(english.settingsWidth, japanese.settingsWidth);
     // The Japanese layout is MySQL's and MariaDB's only.
     EXPECT_EQ(measure(langJapanese, ccPGSQL).pingLeft, measure(langEnglish, ccPGSQL).pingLeft);
