@@ -578,6 +578,8 @@ void TConnectionForm::WireOptionControls()
         edEncryptedPassword->setEnabled(on);
         edEncryptedPasswordConfirm->setEnabled(on && newFile);
         ckEncryptedSavePassword->setEnabled(on);
+        // A new SQLite 2 file is never encrypted: it names no format.
+        SetFieldEnabled(cbSQLiteCipherName, on && !rbSQLite2->isChecked());
     });
 }
 void TConnectionForm::ApplyTheme()

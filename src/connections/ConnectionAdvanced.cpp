@@ -363,10 +363,9 @@ void TConnectionForm::SetupAdvancedPage(TCCConnType AType, qint32 AProvider)
     SetRowVisible(btCompatibility, AType == ccMYSQL || (AType == ccREDIS && FServiceProvider != spMicrosoftGarnet));
     SetRowVisible(ckRetryReads, AType == ccMONGODB);
     SetRowVisible(ckRetryWrites, AType == ccMONGODB);
-    // The cipher library encrypts with its own cipher, which a connection
-    // does not choose: there is no cipher name to pick.
-    SetRowVisible(cbSQLiteCipherName, false);
-    SetRowVisible(edSQLiteCipherLegacyPageSize, false);
+    // The cipher library's file format; a legacy one shows its page size.
+    SetRowVisible(cbSQLiteCipherName, AType == ccSQLITE);
+    SetRowVisible(edSQLiteCipherLegacyPageSize, AType == ccSQLITE);
     SetRowVisible(edConnectionParameters, In(AType, {ccPGSQL, ccMSSQL, ccMONGODB, ccSNOWFLAKE, ccDAMENG}));
     SetRowVisible(edInitialQueries, AType != ccODBC && AType != ccREDIS);
     // MongoDB and Redis count the connection timeout in milliseconds.

@@ -73,8 +73,8 @@ TEST_F(ConnectionAdvancedTest, EachSystemShowsItsOwnAdvancedRows)
         {ccORA, "cbOracleCharsetID cbRole ckOSAuthentication edPingInterval", "edConnectionTimeout cbClientCharacterSet"},
         {ccMSSQL, "cbNativeClientDriver edConnectionTimeout edExecutionTimeout ckTrustServerCertificate ckUseEncryption",
          "edReadTimeout cbEncoding"},
-        {ccSQLITE, "ckSQLiteEncrypted edInitialQueries",
-         "edSessionLimit edPingInterval cbSQLiteCipherName edSQLiteCipherLegacyPageSize"},
+        {ccSQLITE, "ckSQLiteEncrypted cbSQLiteCipherName edInitialQueries",
+         "edSessionLimit edPingInterval edSQLiteCipherLegacyPageSize"},
         {ccMONGODB, "cbClientDriverVersion edServerSelectionTimeout edSocketTimeout ckRetryReads ckRetryWrites",
          "edReadTimeout btCompatibility"},
         {ccREDIS, "edPingInterval edConnectionTimeout btCompatibility", "edInitialQueries cbEncoding"},
@@ -144,6 +144,49 @@ TEST_F(ConnectionAdvancedTest, JapaneseAndRussianCaptionsGetTheirOwnColumns)
     EXPECT_EQ(again.pingLeft, english.pingLeft);
     EXPECT_EQ(again.socketBoxWidth, english.socketBoxWidth);
     ZelmoraOptions.UILanguage = saved;
+}
+
+// SQLite names the cipher library's file format, the library's own first;
+// a legacy format shows its page size. The name is chosen for an encrypted
+// file only, and never for a new SQLite 2 file.
+TEST_F(ConnectionAdvancedTest, TheCipherNameOffersTheFormatsAndALegacyOneItsPageSize)
+{
+    TConnectionForm *editor = Prepared(ccSQLITE);
+    editor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
+    editor->Pages()->setCurrentWidget(editor->tsAdvanced);
+    QComboBox *names = editor->cbSQLiteCipherName;
+    // On the box or the button itself, not the empty width beside it.
+    const auto click = [](QAbstractButton *button) {
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(8, button->height() / 2));
+    };
+    ASSERT_TRUE(editor->IsRowVisible(names));
+    QStringList offered;
+    for (int item = 0; item < names->count(); ++item)
+        offered << names->itemText(item);
+    EXPECT_EQ(offered, QStringList({QStringLiteral("SQLCipher 3"), QStringLiteral("SQLCipher 2 (legacy)"),
+                                    QStringLiteral("SQLCipher 1 (legacy)")}));
+    EXPECT_EQ(names->currentIndex(), 0);
+    EXPECT_FALSE(editor->IsRowVisible(editor->edSQLiteCipherLegacyPageSize));
+    EXPECT_FALSE(names->isEnabled()) << "the file is not encrypted";
+
+    click(editor->ckSQLiteEncrypted);
+    ASSERT_TRUE(editor->ckSQLiteEncrypted->isChecked());
+    EXPECT_TRUE(names->isEnabled());
+    names->setFocus();
+    QTest::keyClick(names, Qt::Key_Down);
+    ASSERT_EQ(names->currentText(), QStringLiteral("SQLCipher 2 (legacy)"));
+    EXPECT_TRUE(editor->IsRowVisible(editor->edSQLiteCipherLegacyPageSize));
+    QTest::keyClick(names, Qt::Key_Up);
+    EXPECT_FALSE(editor->IsRowVisible(editor->edSQLiteCipherLegacyPageSize));
+
+    click(editor->rbSQLite2);
+    ASSERT_TRUE(editor->rbSQLite2->isChecked());
+    EXPECT_FALSE(names->isEnabled());
+    click(editor->rbSQLite3);
+    click(editor->ckSQLiteEncrypted);
+    ASSERT_TRUE(editor->ckSQLiteEncrypted->isChecked());
+    EXPECT_TRUE(names->isEnabled());
 }
 
 TEST_F(ConnectionAdvancedTest, AutoLeadsOnlyTheOwnSystemsCharacterSetBox)
