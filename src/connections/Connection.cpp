@@ -6,6 +6,7 @@
 #include "CMServerSettings.h"
 #include "CONotificationCenter.h"
 #include "ConnectionDialog.h"
+#include "ConnectionPageGrid.h"
 #include "ConnectionPanels.h"
 #include "DarkTheme.h"
 #include "EditorOptionLists.h"
@@ -30,6 +31,7 @@
 #include <QEvent>
 #include <QFormLayout>
 #include <QFrame>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -63,6 +65,7 @@ TConnectionForm::TConnectionForm(QWidget *AOwner) : TWindowBaseForm(AOwner)
     BuildAddToRows();
     BuildOverlayPanels();
     SetLocalization();
+    ApplyPageGrid();
     SetBackEvent(nullptr);
     SetLoadSettingsEvent(nullptr);
     resize(900, 700);
@@ -285,11 +288,15 @@ void TConnectionForm::BuildGeneralSentinelRows()
     auto *masterName = new QWidget(this);
     auto *masterNameRow = new QHBoxLayout(masterName);
     masterNameRow->setContentsMargins(0, 0, 0, 0);
+    masterNameRow->setSpacing(ScaleValue(ConnectionPageGrid::ButtonGap));
     edSentinelMasterName = MakeEdit(QStringLiteral("edSentinelMasterName"));
     btSentinelMasterName = new TButton(QStringLiteral("..."), masterName);
     btSentinelMasterName->setObjectName(QStringLiteral("btSentinelMasterName"));
-    masterNameRow->addWidget(edSentinelMasterName, 1);
+    btSentinelMasterName->setFixedSize(ScaleValue(ConnectionPageGrid::ButtonSize),
+                                       ScaleValue(ConnectionPageGrid::ButtonSize));
+    masterNameRow->addWidget(edSentinelMasterName);
     masterNameRow->addWidget(btSentinelMasterName);
+    masterNameRow->addStretch();
     PageForm(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdMasterName), this), masterName);
     cbSentinelMasterAuthentication = MakeCombo(QStringLiteral("cbSentinelMasterAuthentication"));
     PageForm(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdMasterAuthentication), this),
@@ -416,11 +423,58 @@ void TConnectionForm::BuildHTTPPage()
     PageForm(tsHTTP)->addRow(QString(), ckSaveProxyPass);
 }
 
+// The caption over the memo, the memo one row below it down to the remark,
+// which BuildPageGroups adds 8 under the memo.
 void TConnectionForm::BuildRemarksPage()
 {
-    FRemarksMemo = new TMemo(this);
+    auto *caption = new TLabel(Colon(Localization::rsConnEdRemarks), this);
+    caption->setObjectName(QStringLiteral("laRemarks"));
+    caption->setFixedHeight(ScaleValue(ConnectionPageGrid::RowPitch) - PageForm(tsRemarks)->verticalSpacing());
+    PageForm(tsRemarks)->addRow(caption);
+    plRemarksBody = new QWidget(this);
+    plRemarksBody->setObjectName(QStringLiteral("plRemarksBody"));
+    plRemarksBody->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    auto *memo = new QVBoxLayout(plRemarksBody);
+    memo->setContentsMargins(0, 0, 0, 0);
+    memo->setSpacing(ScaleValue(8));
+    FRemarksMemo = new TMemo(plRemarksBody);
     FRemarksMemo->setObjectName(QStringLiteral("FRemarksMemo"));
-    PageForm(tsRemarks)->addRow(new TLabel(Colon(Localization::rsConnEdRemarks), this), FRemarksMemo);
+    memo->addWidget(FRemarksMemo, 1);
+    PageForm(tsRemarks)->addRow(plRemarksBody);
+}
+
+// Every page, group box and inner page on one grid of captions, fields and
+// field widths; the member list four rows high.
+void TConnectionForm::ApplyPageGrid()
+{
+    using namespace ConnectionPageGrid;
+    const TScale scale = [this](int AValue) { return ScaleValue(AValue); };
+    for (QLineEdit *port : {edPort, edSshPort, edProxyPort, edSentinelPort})
+        MarkField(port, TFieldKind::Port);
+    for (QWidget *page : FPageOrder) {
+        PlaceColumns(PageForm(page), FieldLeft, scale);
+        SizeFields(PageForm(page), LongWidth, scale);
+        const QMargins margins = PageForm(page)->contentsMargins();
+        PageForm(page)->setContentsMargins(margins.left(), margins.top(), margins.right(), scale(RowsTop));
+    }
+    for (QGroupBox *box : {gbSSLAuthen, gbSentinelSSLAuthen}) {
+        // The box reaches down to the page's bottom margin.
+        box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+        PlaceColumns(PageForm(box), BoxFieldLeft, scale);
+        SizeFields(PageForm(box), BoxLongWidth, scale);
+    }
+    for (QWidget *inner : {tsAuthentication, tsProxy}) {
+        PlaceColumns(PageForm(inner), BoxFieldLeft, scale);
+        const QMargins margins = PageForm(inner)->contentsMargins();
+        PageForm(inner)->setContentsMargins(margins.left(), scale(12), margins.right(), margins.bottom());
+        SizeFields(PageForm(inner), InnerPageLongWidth, scale);
+    }
+    // The remark stands 8 under the memo and as far above the page's edge.
+    const QMargins remarks = PageForm(tsRemarks)->contentsMargins();
+    PageForm(tsRemarks)->setContentsMargins(remarks.left(), remarks.top(), remarks.right(), scale(8));
+    // A fixed list must not claim the page's spare height for its row.
+    lvMemberList->setSizePolicy(lvMemberList->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+    lvMemberList->setFixedHeight(scale(4 * RowPitch));
 }
 
 // The profile switch, the test and load commands, and the closing buttons.
@@ -524,6 +578,8 @@ void TConnectionForm::WireOptionControls()
         edEncryptedPassword->setEnabled(on);
         edEncryptedPasswordConfirm->setEnabled(on && newFile);
         ckEncryptedSavePassword->setEnabled(on);
+        // A new SQLite 2 file is never encrypted: it names no format.
+        SetFieldEnabled(cbSQLiteCipherName, on && !rbSQLite2->isChecked());
     });
 }
 void TConnectionForm::ApplyTheme()
@@ -576,6 +632,8 @@ void TConnectionForm::WireSecretEdit(QLineEdit *AEdit)
 
 bool TConnectionForm::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
+    if (AWatched == lvCustomDatabase && AEvent->type() == QEvent::Resize)
+        SizeDatabaseColumns();
     if (AEvent->type() == QEvent::MouseButtonDblClick) {
         if (AWatched == edConnectionParameters) {
             btConnectionParametersClick();
@@ -781,6 +839,13 @@ void TConnectionForm::SetupGeneralRows(TCCConnType AType, qint32 AProvider)
                           (AType == ccPGSQL && (AProvider == spRedshift || AProvider == spAurora_PGSQL)) ||
                           (AType == ccMONGODB && AProvider == spDocumentDB);
     laHost->setText(endpoint ? Colon(Localization::rsConnEdEndpoint) : Colon(Localization::rsConnEdHost));
+    // MongoDB's rows need a taller window; embedded, the host decides.
+    if (AType == ccMONGODB && isWindow()) {
+        if (minimumHeight() == maximumHeight())
+            setFixedHeight(ScaleValue(720));
+        else
+            resize(width(), ScaleValue(720));
+    }
 }
 
 void TConnectionForm::SetupOverlayPanels(TCCConnType AType)

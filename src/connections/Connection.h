@@ -184,11 +184,13 @@ public:
     QWidget *tsAuthentication = nullptr, *tsProxy = nullptr;
     QRadioButton *rbServiceName = nullptr, *rbSID = nullptr;
     QLabel *laRemarksRemark = nullptr;
+    QWidget *plRemarksBody = nullptr; // the remarks memo and the remark under it
     // The project a new or duplicated connection goes into, offered while a
     // cloud is signed in, with an entry per cloud that creates a project;
     // the remark that a cloud keeps no passwords.
     TZelmoraComboBox *cbAddTo = nullptr;
     QLabel *laAddTo = nullptr, *laSavePasswordRemark = nullptr;
+    QWidget *plAddToGap = nullptr; // the empty row kept where Add To is not offered
     void RefillAddTo();
     void cbAddToChange();
     void cbAddToChangeImmediate();
@@ -445,6 +447,7 @@ private:
     void BuildSSHPage();
     void BuildHTTPPage();
     void BuildRemarksPage();
+    void ApplyPageGrid();
     QHBoxLayout *BuildBottomPanel();
     void WireOptionControls();
     void BuildAdvancedPage(QWidget *APage);
@@ -525,6 +528,7 @@ private:
     bool FRefillingAddTo = false;
 
     void SetupDatabasePanels(libkorInterface::TCCConnType AType);
+    void SizeDatabaseColumns();
     void LoadDatabaseLists(TCMServerSettings &ASettings);
     void SaveDatabaseLists(TCMServerSettings &ASettings);
     void LoadSentinelControls(TCMServerSettings &ASettings);

@@ -11,6 +11,7 @@
 #include "CMServer.h"
 #include "CMHolder.h"
 #include "CONotificationCenter.h"
+#include "ConnectionPageGrid.h"
 #include "CCZelmora.h"
 #include "DarkThemeControls.h"
 #include "Localization.h"
@@ -42,6 +43,12 @@ void TConnectionForm::BuildAddToRows()
     QFormLayout::ItemRole role;
     general->getWidgetPosition(edConnectionName, &nameRow, &role);
     general->insertRow(nameRow + 1, laAddTo, cbAddTo);
+    // Where Add To is not offered its row stays empty, so the rows below
+    // stand where they do when it is.
+    plAddToGap = new QWidget(this);
+    plAddToGap->setObjectName(QStringLiteral("plAddToGap"));
+    plAddToGap->setFixedHeight(ScaleValue(ConnectionPageGrid::RowPitch) - general->verticalSpacing());
+    general->insertRow(nameRow + 2, QString(), plAddToGap);
     cbAddTo->OnChange = [this](QObject *) { cbAddToChange(); };
     cbAddTo->OnChangeImmediate = [this](QObject *) { cbAddToChangeImmediate(); };
     cbAddTo->Images = DefaultImageList16x16();
@@ -75,6 +82,7 @@ void TConnectionForm::SetupAddTo(TCCConnType AType)
                          (FMode == cfNewConnection || FMode == cfDuplicateConnection) && AType != ccODBC;
     cbAddTo->setEnabled(offered);
     SetRowVisible(cbAddTo, offered);
+    SetRowVisible(plAddToGap, !offered);
     if (offered)
         RefillAddTo();
 }

@@ -13,6 +13,7 @@
 #include "Localization.h"
 #include "ZelmoraOptions.h"
 #include "ConnectionDialog.h"
+#include "ConnectionPageGrid.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,35 +34,31 @@ namespace {
 
 QFormLayout *FormOf(QWidget *APage) { return static_cast<QFormLayout *>(APage->layout()); }
 
-// Puts the field column of a form at ALeft from the page's left edge (a
-// caption column at least that wide); 0 leaves it to the captions.
-void SetFieldColumnLeft(QFormLayout *AForm, int ALeft)
-{
-    const int caption = ALeft > 0 ? ALeft - AForm->contentsMargins().left() - AForm->horizontalSpacing() : 0;
-    for (int row = 0; row < AForm->rowCount(); ++row)
-        if (QLayoutItem *item = AForm->itemAt(row, QFormLayout::LabelRole); item && item->widget())
-            item->widget()->setMinimumWidth(std::max(caption, 0));
-}
-
 // The Advanced page for the longer captions of two interface languages:
 // Japanese puts the MySQL and MariaDB fields at 200 with the long fields
 // 308 wide; Russian widens the socket and session-limit boxes to 253 with
-// their fields at 270. Other languages keep the page's own layout.
+// their fields at 270. MongoDB's captions take the fields to 230, its texts
+// ending where the others do. Other pages keep the grid.
 void ApplyAdvancedLanguageLayout(TConnectionForm *AForm, TCCConnType AType, TLanguageID ALanguage)
 {
+    using namespace ConnectionPageGrid;
     QFormLayout *form = FormOf(AForm->tsAdvanced);
     const bool japanese = ALanguage == langJapanese && In(AType, {ccMYSQL, ccMARIADB});
     const bool russian = ALanguage == langRussian;
-    const auto scaled = [AForm](int value) { return AForm->ScaleValue(value); };
-    SetFieldColumnLeft(form, japanese ? scaled(200) : russian ? scaled(270) : 0);
+    const bool mongo = AType == ccMONGODB && !japanese && !russian;
+    const TScale scaled = [AForm](int value) { return AForm->ScaleValue(value); };
+    const int fieldLeft = japanese ? 200 : russian ? 270 : mongo ? 230 : FieldLeft;
+    PlaceColumns(form, fieldLeft, scaled);
+    SizeFields(form, mongo ? LongWidth - (fieldLeft - FieldLeft) : LongWidth, scaled);
     // A width of 0 gives a control its own width back.
     const auto setWidth = [](QWidget *control, int width) {
         control->setMinimumWidth(width);
         control->setMaximumWidth(width > 0 ? width : QWIDGETSIZE_MAX);
     };
-    for (QWidget *field : std::initializer_list<QWidget *>{AForm->edSettingSavePath, AForm->cbClientDriverVersion,
-                                                           AForm->cbEncoding, AForm->edInitialQueries})
-        setWidth(field, japanese ? scaled(308) : 0);
+    if (japanese)
+        for (QWidget *field : std::initializer_list<QWidget *>{AForm->edSettingSavePath, AForm->cbClientDriverVersion,
+                                                               AForm->cbEncoding, AForm->edInitialQueries})
+            setWidth(field, scaled(308));
     for (QCheckBox *box : {AForm->ckSocket, AForm->ckSessionLimit})
         setWidth(box, japanese ? scaled(183) : russian && box->isVisibleTo(AForm->tsAdvanced) ? scaled(253) : 0);
 }
@@ -97,7 +94,7 @@ std::unique_ptr<TCMServerCompatibility> CompatibilityOf(TCCConnType AType, void 
 // The width of a field that holds a number.
 QLineEdit *NarrowField(QLineEdit *AField)
 {
-    AField->setMaximumWidth(90);
+    ConnectionPageGrid::MarkField(AField, ConnectionPageGrid::TFieldKind::Number);
     return AField;
 }
 
@@ -211,11 +208,13 @@ void TConnectionForm::BuildAdvancedSessionRows(QFormLayout *AForm)
         auto *row = new QWidget(this);
         auto *layout = new QHBoxLayout(row);
         layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(ScaleValue(ConnectionPageGrid::ButtonGap));
         button = new TButton(QStringLiteral("..."), row);
         button->setObjectName(name);
-        button->setFixedWidth(28);
-        layout->addWidget(field, 1);
+        button->setFixedSize(ScaleValue(ConnectionPageGrid::ButtonSize), ScaleValue(ConnectionPageGrid::ButtonSize));
+        layout->addWidget(field);
         layout->addWidget(button);
+        layout->addStretch();
         field->installEventFilter(this);
         return row;
     };
@@ -299,7 +298,7 @@ void TConnectionForm::BuildCompatibilityPage()
     form->addRow(ckOverrideViewListingMethod, cbViewListingMethod);
     ckOverrideServerVersion =
         check(QStringLiteral("ckOverrideServerVersion"), Localization::rsConnEdOverrideServerVersion);
-    edServerVersion = Named<TEdit>(this, QStringLiteral("edServerVersion"));
+    edServerVersion = NarrowField(Named<TEdit>(this, QStringLiteral("edServerVersion")));
     edServerVersion->setValidator(new QIntValidator(0, 2147483647, edServerVersion));
     form->addRow(ckOverrideServerVersion, edServerVersion);
     connect(ckCompatibilityMode, &QCheckBox::toggled, this, [this] { ckCompatibilityModeClick(); });
@@ -364,10 +363,9 @@ void TConnectionForm::SetupAdvancedPage(TCCConnType AType, qint32 AProvider)
     SetRowVisible(btCompatibility, AType == ccMYSQL || (AType == ccREDIS && FServiceProvider != spMicrosoftGarnet));
     SetRowVisible(ckRetryReads, AType == ccMONGODB);
     SetRowVisible(ckRetryWrites, AType == ccMONGODB);
-    // The cipher library encrypts with its own cipher, which a connection
-    // does not choose: there is no cipher name to pick.
-    SetRowVisible(cbSQLiteCipherName, false);
-    SetRowVisible(edSQLiteCipherLegacyPageSize, false);
+    // The cipher library's file format; a legacy one shows its page size.
+    SetRowVisible(cbSQLiteCipherName, AType == ccSQLITE);
+    SetRowVisible(edSQLiteCipherLegacyPageSize, AType == ccSQLITE);
     SetRowVisible(edConnectionParameters, In(AType, {ccPGSQL, ccMSSQL, ccMONGODB, ccSNOWFLAKE, ccDAMENG}));
     SetRowVisible(edInitialQueries, AType != ccODBC && AType != ccREDIS);
     // MongoDB and Redis count the connection timeout in milliseconds.
@@ -415,6 +413,11 @@ void TConnectionForm::SetupHostMode(TCCConnType AType, qint32 AProvider)
     const bool listsHosts = hostMode || (AType == ccPGSQL && AProvider == spHuaweiCloudGaussDBDistributed);
     if (QLabel *members = findChild<QLabel *>(QStringLiteral("laMemberList")))
         members->setText(Colon(listsHosts ? Localization::rsConnEdHosts : Localization::rsConnEdMember));
+    // A host list has no state column: the host takes the room.
+    if (listsHosts) {
+        lvMemberList->setColumnWidth(0, ScaleValue(400));
+        lvMemberList->setColumnWidth(1, ScaleValue(70));
+    }
     if (AType == ccPGSQL && AProvider == spHuaweiCloudGaussDBDistributed) {
         SetRowVisible(edHost, false);
         SetRowVisible(edPort, false);

@@ -77,9 +77,9 @@ void TConnectionForm::BuildDatabasePanels()
     lvCustomDatabase->setObjectName(QStringLiteral("lvCustomDatabase"));
     lvCustomDatabase->setRootIsDecorated(false);
     lvCustomDatabase->setHeaderLabels({Localization::rsDatabase, Localization::rsConnEdAutoOpen});
-    lvCustomDatabase->header()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
-    lvCustomDatabase->header()->setSectionResizeMode(AutoOpenColumn, QHeaderView::ResizeToContents);
     lvCustomDatabase->header()->setStretchLastSection(false);
+    // The columns follow the list's width (SizeDatabaseColumns).
+    lvCustomDatabase->installEventFilter(this);
     lvCustomDatabase->setContextMenuPolicy(Qt::CustomContextMenu);
     custom->addWidget(lvCustomDatabase, 1);
     auto *customButtons = new QHBoxLayout;
@@ -153,6 +153,28 @@ void TConnectionForm::SetupDatabasePanels(TCCConnType AType)
 {
     PanelCustomDatabase->setVisible(DatabaseListKind(AType).has_value());
     PanelAttachDatabase->setVisible(AType == ccSQLITE);
+    SizeDatabaseColumns();
+}
+
+// Each column at least as wide as its caption; the custom list's name
+// column takes what the Auto Open column leaves, less a margin on the right.
+void TConnectionForm::SizeDatabaseColumns()
+{
+    const auto fitCaption = [](QTreeWidget *list, int column) {
+        const int caption =
+            list->header()->fontMetrics().horizontalAdvance(list->headerItem()->text(column)) + 20;
+        if (list->columnWidth(column) < caption)
+            list->setColumnWidth(column, caption);
+    };
+    if (lvCustomDatabase->columnCount() < 2) {
+        lvCustomDatabase->setColumnWidth(NameColumn, lvCustomDatabase->width() - ScaleValue(30));
+    } else {
+        fitCaption(lvCustomDatabase, AutoOpenColumn);
+        lvCustomDatabase->setColumnWidth(
+            NameColumn, lvCustomDatabase->width() - lvCustomDatabase->columnWidth(AutoOpenColumn) - ScaleValue(30));
+    }
+    for (int column = 0; column < lvAttachDatabase->columnCount(); ++column)
+        fitCaption(lvAttachDatabase, column);
 }
 
 void TConnectionForm::RefreshCustomDatabaseView()

@@ -110,9 +110,9 @@ void TConnectionForm::BuildPageGroups()
         connect(radio, &QRadioButton::clicked, this, [this] { resetConnStatus(); });
 
     // Remarks: the memo fills the page, the remark stands under it.
-    auto *remarks = pageForm(tsRemarks);
-    laRemarksRemark = new TLabel(QStringLiteral("* ") + Localization::rsConnEdChangesApplyToAllProfiles, tsRemarks);
+    laRemarksRemark =
+        new TLabel(QStringLiteral("* ") + Localization::rsConnEdChangesApplyToAllProfiles, plRemarksBody);
     laRemarksRemark->setObjectName(QStringLiteral("laRemarksRemark"));
     laRemarksRemark->setWordWrap(true);
-    remarks->addRow(QString(), laRemarksRemark);
+    plRemarksBody->layout()->addWidget(laRemarksRemark);
 }

@@ -333,8 +333,11 @@ int TListViewHeader::ColumnAt(const QPoint &position) const
 
 void TListViewHeader::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton)
+    // The held column darkens at once, not at the next move of the mouse.
+    if (event->button() == Qt::LeftButton) {
         FClickedColumn = ColumnAt(event->position().toPoint());
+        viewport()->update();
+    }
     QHeaderView::mousePressEvent(event);
 }
 

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -25,6 +26,8 @@
 #include "MongoStandIn.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace connections_ConnectionAdvancedTest {
 
@@ -70,8 +73,8 @@ TEST_F(ConnectionAdvancedTest, EachSystemShowsItsOwnAdvancedRows)
         {ccORA, "cbOracleCharsetID cbRole ckOSAuthentication edPingInterval", "edConnectionTimeout cbClientCharacterSet"},
         {ccMSSQL, "cbNativeClientDriver edConnectionTimeout edExecutionTimeout ckTrustServerCertificate ckUseEncryption",
          "edReadTimeout cbEncoding"},
-        {ccSQLITE, "ckSQLiteEncrypted edInitialQueries",
-         "edSessionLimit edPingInterval cbSQLiteCipherName edSQLiteCipherLegacyPageSize"},
+        {ccSQLITE, "ckSQLiteEncrypted cbSQLiteCipherName edInitialQueries",
+         "edSessionLimit edPingInterval edSQLiteCipherLegacyPageSize"},
         {ccMONGODB, "cbClientDriverVersion edServerSelectionTimeout edSocketTimeout ckRetryReads ckRetryWrites",
          "edReadTimeout btCompatibility"},
         {ccREDIS, "edPingInterval edConnectionTimeout btCompatibility", "edInitialQueries cbEncoding"},
@@ -99,7 +102,7 @@ TEST_F(ConnectionAdvancedTest, JapaneseAndRussianCaptionsGetTheirOwnColumns)
 {
     const TLanguageID saved = ZelmoraOptions.UILanguage;
     struct Layout {
-        int pingLeft, socketLeft, settingsWidth, socketBoxWidth;
+        int pingLeft, socketLeft, settingsWidth, socketBoxWidth, captionsRight;
     };
     const auto measure = [this](TLanguageID language, TCCConnType type) {
         ZelmoraOptions.UILanguage = language;
@@ -107,8 +110,16 @@ TEST_F(ConnectionAdvancedTest, JapaneseAndRussianCaptionsGetTheirOwnColumns)
         editor->tsAdvanced->resize(860, 640);
         editor->tsAdvanced->layout()->activate();
         const auto left = [editor](QWidget *field) { return field->mapTo(editor->tsAdvanced, QPoint()).x(); };
+        // Where the widest shown caption ends: a caption wider than its
+        // column takes the fields further right.
+        int captionsRight = 0;
+        auto *rows = static_cast<QFormLayout *>(editor->tsAdvanced->layout());
+        for (int row = 0; row < rows->rowCount(); ++row)
+            if (QLayoutItem *item = rows->itemAt(row, QFormLayout::LabelRole); item && item->widget() &&
+                                                                               !item->widget()->isHidden())
+                captionsRight = std::max(captionsRight, left(item->widget()) + item->widget()->sizeHint().width());
         return Layout{left(editor->edPingInterval), left(editor->edSocket), editor->edSettingSavePath->width(),
-                      editor->ckSocket->width()};
+                      editor->ckSocket->width(), captionsRight};
     };
     const Layout english = measure(langEnglish, ccMYSQL);
     const Layout japanese = measure(langJapanese, ccMYSQL);
@@ -116,7 +127,8 @@ TEST_F(ConnectionAdvancedTest, JapaneseAndRussianCaptionsGetTheirOwnColumns)
     EXPECT_EQ(japanese.socketLeft, form->ScaleValue(200));
     EXPECT_EQ(japanese.settingsWidth, form->ScaleValue(308));
     EXPECT_EQ(japanese.socketBoxWidth, form->ScaleValue(183));
-    EXPECT_NE(english.pingLeft, japanese.pingLeft);
+    // English keeps the page's own column at 180, unless a caption needs more.
+    EXPECT_EQ(english.pingLeft, std::max(form->ScaleValue(180), english.captionsRight + form->ScaleValue(8)));
     EXPECT_NE(english.settingsWidth, japanese.settingsWidth);
     // The Japanese layout is MySQL's and MariaDB's only.
     EXPECT_EQ(measure(langJapanese, ccPGSQL).pingLeft, measure(langEnglish, ccPGSQL).pingLeft);
@@ -132,6 +144,49 @@ TEST_F(ConnectionAdvancedTest, JapaneseAndRussianCaptionsGetTheirOwnColumns)
     EXPECT_EQ(again.pingLeft, english.pingLeft);
     EXPECT_EQ(again.socketBoxWidth, english.socketBoxWidth);
     ZelmoraOptions.UILanguage = saved;
+}
+
+// SQLite names the cipher library's file format, the library's own first;
+// a legacy format shows its page size. The name is chosen for an encrypted
+// file only, and never for a new SQLite 2 file.
+TEST_F(ConnectionAdvancedTest, TheCipherNameOffersTheFormatsAndALegacyOneItsPageSize)
+{
+    TConnectionForm *editor = Prepared(ccSQLITE);
+    editor->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(editor));
+    editor->Pages()->setCurrentWidget(editor->tsAdvanced);
+    QComboBox *names = editor->cbSQLiteCipherName;
+    // On the box or the button itself, not the empty width beside it.
+    const auto click = [](QAbstractButton *button) {
+        QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(8, button->height() / 2));
+    };
+    ASSERT_TRUE(editor->IsRowVisible(names));
+    QStringList offered;
+    for (int item = 0; item < names->count(); ++item)
+        offered << names->itemText(item);
+    EXPECT_EQ(offered, QStringList({QStringLiteral("SQLCipher 3"), QStringLiteral("SQLCipher 2 (legacy)"),
+                                    QStringLiteral("SQLCipher 1 (legacy)")}));
+    EXPECT_EQ(names->currentIndex(), 0);
+    EXPECT_FALSE(editor->IsRowVisible(editor->edSQLiteCipherLegacyPageSize));
+    EXPECT_FALSE(names->isEnabled()) << "the file is not encrypted";
+
+    click(editor->ckSQLiteEncrypted);
+    ASSERT_TRUE(editor->ckSQLiteEncrypted->isChecked());
+    EXPECT_TRUE(names->isEnabled());
+    names->setFocus();
+    QTest::keyClick(names, Qt::Key_Down);
+    ASSERT_EQ(names->currentText(), QStringLiteral("SQLCipher 2 (legacy)"));
+    EXPECT_TRUE(editor->IsRowVisible(editor->edSQLiteCipherLegacyPageSize));
+    QTest::keyClick(names, Qt::Key_Up);
+    EXPECT_FALSE(editor->IsRowVisible(editor->edSQLiteCipherLegacyPageSize));
+
+    click(editor->rbSQLite2);
+    ASSERT_TRUE(editor->rbSQLite2->isChecked());
+    EXPECT_FALSE(names->isEnabled());
+    click(editor->rbSQLite3);
+    click(editor->ckSQLiteEncrypted);
+    ASSERT_TRUE(editor->ckSQLiteEncrypted->isChecked());
+    EXPECT_TRUE(names->isEnabled());
 }
 
 TEST_F(ConnectionAdvancedTest, AutoLeadsOnlyTheOwnSystemsCharacterSetBox)

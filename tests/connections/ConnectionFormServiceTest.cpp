@@ -371,6 +371,34 @@ TEST_F(ConnectionFormServiceTest, ANewEncryptedSQLite3FileOpensWithItsPasswordOn
     }
 }
 
+// A new encrypted file is written in the cipher format its connection
+// names, and a test reads it in the format named then.
+TEST_F(ConnectionFormServiceTest, ANewEncryptedFileKeepsTheCipherFormatItsConnectionNames)
+{
+    constexpr qint32 SQLiteIsEncrypted = 26, SQLiteEncryptPassword = 28, SQLiteCipherName = 29;
+    const auto encrypt = [&](void *service, const char *cipherName) {
+        write(handleOf(facade.designFormGetDirtyObjectRef(service), FormServiceActiveSettings), [&](void *a) {
+            kor::objectWriteBool(a, SQLiteIsEncrypted, 1, -1);
+            kor::objectWriteString(a, SQLiteEncryptPassword, "old format", -1);
+            kor::objectWriteString(a, SQLiteCipherName, cipherName, -1);
+        });
+    };
+    const QString fresh = dir.filePath(QStringLiteral("legacy.db"));
+    void *service = newSQLiteService(fresh, 2);
+    write(facade.designFormGetDirtyObjectRef(service), [](void *a) { kor::objectWriteString(a, ServerName, "old", -1); });
+    encrypt(service, "SQLCipher 2 (legacy)");
+    ASSERT_EQ(facade.connFormSave(service, true), 0);
+    ASSERT_TRUE(QFile::exists(fresh));
+
+    const std::pair<const char *, qint32> opens[] = {{"SQLCipher 2 (legacy)", 1}, {"SQLCipher 3", 2}, {"", 2}};
+    for (const auto &[cipherName, result] : opens) {
+        SCOPED_TRACE(cipherName);
+        void *existing = newSQLiteService(fresh);
+        encrypt(existing, cipherName);
+        EXPECT_EQ(facade.connFormTestConnnection(existing, nullptr, nullptr), result);
+    }
+}
+
 // A copied profile is the working copy's own, with parts of its own, and a
 // test of it reads it rather than the active settings.
 TEST_F(ConnectionFormServiceTest, ACopiedProfileIsTestedByItself)

@@ -305,6 +305,81 @@ TEST_F(EncryptedSqlite, AttachesAnEncryptedFileWithItsOwnKey)
     EXPECT_EQ(rowsOf(*connection, "SELECT count(*) FROM archive.old"), "1");
 }
 
+// A connection names the cipher library's file format; a legacy one may
+// also give its page size. An empty or unknown name is the library's own.
+TEST(CipherFileFormats, ANameGivesItsFormatAndOnlyALegacyOneItsPageSize)
+{
+    struct Case {
+        const char *name;
+        int pageSize;
+        CipherFileFormat expected;
+    };
+    const Case cases[] = {
+        {"SQLCipher 3", 4096, {0, false, 0}},          {"SQLCipher 2 (legacy)", 4096, {4000, false, 4096}},
+        {"SQLCipher 1 (legacy)", 0, {4000, true, 0}},  {"SQLCipher 2 (legacy)", -5, {4000, false, 0}},
+        {"", 4096, {0, false, 0}},                     {"AES 256", 1024, {0, false, 0}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.pageSize));
+        const CipherFileFormat format = cipherFileFormatOf(c.name, c.pageSize);
+        EXPECT_EQ(format.kdfIterations, c.expected.kdfIterations);
+        EXPECT_EQ(format.withoutHmac, c.expected.withoutHmac);
+        EXPECT_EQ(format.pageSize, c.expected.pageSize);
+    }
+    ASSERT_FALSE(cipherFormats().empty());
+    EXPECT_EQ(std::string_view(cipherFormats().front().name).find("legacy"), std::string_view::npos)
+        << "a new connection takes the library's own format";
+}
+
+// A file of an older format, or with other pages than its format's usual
+// ones, opens only when its connection names both; the library's own
+// format does not read it.
+TEST_F(EncryptedSqlite, AFileOfAnOlderFormatOpensWhenItsFormatIsNamed)
+{
+    ZELMORA_REQUIRE_CIPHER(api);
+    const std::string two = folder.file("two.db"), one = folder.file("one.db"), pages = folder.file("pages.db");
+    const auto make = [&](const std::string &path, const char *format) {
+        makeEncrypted(*api, path, "old key", (std::string(format) + PeopleSql).c_str());
+    };
+    ASSERT_NO_FATAL_FAILURE(make(two, "PRAGMA kdf_iter = 4000;"));
+    ASSERT_NO_FATAL_FAILURE(make(one, "PRAGMA kdf_iter = 4000; PRAGMA cipher_use_hmac = OFF;"));
+    ASSERT_NO_FATAL_FAILURE(make(pages, "PRAGMA kdf_iter = 4000; PRAGMA cipher_page_size = 4096;"));
+    struct Case {
+        const std::string *path;
+        const char *name;
+        int pageSize;
+        bool opens;
+    };
+    const Case cases[] = {
+        {&two, "SQLCipher 2 (legacy)", 0, true},      {&two, "", 0, false},
+        {&two, "SQLCipher 3", 0, false},              {&two, "SQLCipher 1 (legacy)", 0, false},
+        {&one, "SQLCipher 1 (legacy)", 0, true},      {&one, "SQLCipher 2 (legacy)", 0, false},
+        {&pages, "SQLCipher 2 (legacy)", 4096, true}, {&pages, "SQLCipher 2 (legacy)", 0, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(*c.path + " " + c.name + " " + std::to_string(c.pageSize));
+        ConnectionSettings settings = encryptedSettings(*c.path, "old key");
+        settings.cipherName = c.name;
+        settings.cipherLegacyPageSize = c.pageSize;
+        Status status;
+        auto connection = openSqliteFile(settings, status);
+        ASSERT_EQ(bool(connection), c.opens) << status.message;
+        if (connection)
+            EXPECT_EQ(rowsOf(*connection, "SELECT name FROM people ORDER BY id"), "Ada;Grace");
+        else
+            EXPECT_NE(status.message.find(sqlite::WrongKeyMessage), std::string::npos) << status.message;
+    }
+
+    // A new file is written in the format named, and read back in it only.
+    const std::string made = folder.file("made.db");
+    ASSERT_TRUE(sqlite::createEncryptedDatabaseFile(made, "new key", cipherFileFormatOf("SQLCipher 2 (legacy)", 0)).ok);
+    Status status;
+    EXPECT_FALSE(openSqliteFile(encryptedSettings(made, "new key"), status));
+    ConnectionSettings named = encryptedSettings(made, "new key");
+    named.cipherName = "SQLCipher 2 (legacy)";
+    EXPECT_TRUE(openSqliteFile(named, status)) << status.message;
+}
+
 namespace {
 
 // Runs rewrite in a child process and kills it after delay; answers whether

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -226,6 +227,25 @@ TEST_F(DarkListViewTest, TheColumnUnderTheMouseLightensAndDarkensWhileHeld)
     SendToHeader(QEvent::MouseButtonRelease, {200, 5}, Qt::LeftButton, Qt::NoButton);
     EXPECT_EQ(static_cast<TListViewHeader &>(header()).ClickedColumn(), -1);
     EXPECT_EQ(HeaderPixel({200, 2}), rgb(Hot));
+}
+
+// What the screen shows, not a fresh paint: a held column must be drawn in
+// its pressed colour without waiting for the next move of the mouse.
+TEST_F(DarkListViewTest, AHeldColumnIsShownInThePressedColourAtOnce)
+{
+    QWidget *cells = header().viewport();
+    QTest::mouseMove(cells, {200, 5});
+    QApplication::processEvents();
+    const auto shown = [&] {
+        QApplication::processEvents();
+        const QPoint at = cells->mapTo(&list, QPoint(200, 2));
+        return list.screen()->grabWindow(list.winId()).toImage().pixelColor(at);
+    };
+    ASSERT_EQ(shown(), rgb(Hot));
+    QTest::mousePress(cells, Qt::LeftButton, Qt::NoModifier, {200, 5});
+    EXPECT_EQ(shown(), rgb(Click));
+    QTest::mouseRelease(cells, Qt::LeftButton, Qt::NoModifier, {200, 5});
+    EXPECT_EQ(shown(), rgb(Hot));
 }
 
 TEST_F(DarkListViewTest, ADisabledDarkListShowsItsTextInTheDisabledColour)

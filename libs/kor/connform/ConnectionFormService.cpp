@@ -698,7 +698,9 @@ std::int32_t save(forms::FormService &service, bool saveAs)
                     return forms::SaveFail;
                 }
                 const drivers::Status made =
-                    drivers::sqlite::createEncryptedDatabaseFile(file, settings.encryptionKey);
+                    drivers::sqlite::createEncryptedDatabaseFile(
+                        file, settings.encryptionKey,
+                        drivers::cipherFileFormatOf(settings.cipherName, settings.cipherLegacyPageSize));
                 if (!made) {
                     forms::showError("The encrypted database file \"%s\" could not be created: %s", {file, made.message});
                     return forms::SaveFail;

@@ -2,6 +2,7 @@
 
 #include "KorInterface.h"
 #include "drivers/MongoDriver.h"
+#include "drivers/SqliteCipher.h"
 
 #include <mysql.h>
 
@@ -30,6 +31,18 @@ constexpr std::uint32_t MiscCipherName_SQLITE = 410;
 constexpr std::uint32_t MiscConnectionRole_SNOWFLAKE = 539;
 constexpr std::uint32_t MiscConfigMethod_SNOWFLAKE = 543;
 constexpr std::uint32_t MiscConfigMethod_DAMENG = 577;
+
+// The cipher library's file formats by name; the setting stores the name.
+const std::vector<OptionItem> &cipherNames_SQLITE()
+{
+    static const std::vector<OptionItem> names = [] {
+        std::vector<OptionItem> items;
+        for (const drivers::CipherFormat &format : drivers::cipherFormats())
+            items.push_back({format.name, std::intptr_t(items.size())});
+        return items;
+    }();
+    return names;
+}
 
 // The character sets a MySQL or MariaDB client can ask for; the setting
 // stores the name, the value is the server's number of the set.
@@ -148,9 +161,7 @@ std::optional<std::span<const OptionItem>> connectionOptionList(std::uint32_t mi
     case MiscCharsetID_ORA:
         return std::span<const OptionItem>(charsets_ORA);
     case MiscCipherName_SQLITE:
-        // Encrypted SQLite files are read and written by the cipher library
-        // with its own cipher: there is no other to offer.
-        return std::span<const OptionItem>();
+        return std::span<const OptionItem>(cipherNames_SQLITE());
     case MiscClientDriverVersion_MONGODB:
         return clientDriverVersions_MONGODB();
     case MiscConfigMethod_SNOWFLAKE:

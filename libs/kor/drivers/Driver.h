@@ -101,6 +101,11 @@ struct ConnectionSettings {
     // logged).
     bool encrypted = false;
     std::string encryptionKey;
+    // SQLite: the cipher library's file format by name (cipherFormats),
+    // empty for the library's own, and a legacy format's page size, 0 for
+    // its usual one.
+    std::string cipherName;
+    int cipherLegacyPageSize = 0;
     // SQLite: the connection is one thread's alone (a run's own, say), so
     // that SQLite need not lock it around every call, of which an import
     // makes over a dozen a row. Another thread may still cancel it.

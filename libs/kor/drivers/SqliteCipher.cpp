@@ -96,4 +96,29 @@ void setCipherHelperPathForTesting(const std::string &path)
     state.error.clear();
 }
 
+namespace {
+
+// The library's own format first: a new connection takes the first name.
+// SQLCipher 2 derived its key in 4000 rounds; SQLCipher 1 did so too and
+// kept no checksum on its pages.
+constexpr CipherFormat Formats[] = {
+    {"SQLCipher 3", 0, false},
+    {"SQLCipher 2 (legacy)", 4000, false},
+    {"SQLCipher 1 (legacy)", 4000, true},
+};
+
+} // namespace
+
+std::span<const CipherFormat> cipherFormats() { return Formats; }
+
+CipherFileFormat cipherFileFormatOf(std::string_view name, int legacyPageSize)
+{
+    for (const CipherFormat &format : Formats)
+        if (name == format.name) {
+            const bool legacy = std::string_view(format.name).find("legacy") != std::string_view::npos;
+            return {format.kdfIterations, format.withoutHmac, legacy && legacyPageSize > 0 ? legacyPageSize : 0};
+        }
+    return {};
+}
+
 } // namespace korlib::drivers

@@ -211,7 +211,8 @@ std::unique_ptr<DriverConnection> SqliteDriver::open(const ConnectionSettings &s
     sqlite::removeLeftoverCopies(settings.database);
     sqlite3 *db = sqlite::openDatabaseFile(*api, settings.database, settings.readOnly,
                                            settings.encrypted ? &settings.encryptionKey : nullptr, status,
-                                           settings.oneThread);
+                                           settings.oneThread,
+                                           cipherFileFormatOf(settings.cipherName, settings.cipherLegacyPageSize));
     if (!db)
         return nullptr;
     std::unique_ptr<SqliteConnection> connection(new SqliteConnection(*api, db, settings.readOnly));

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -284,8 +285,29 @@ std::string absolutePath(const std::string &path)
     return error ? path : absolute.string();
 }
 
+namespace {
+
+// Tells the cipher library the file's format, after its key and before its
+// first page is read or written; only numbers go into the statements.
+int applyCipherFormat(const SqliteApi &api, sqlite3 *db, const CipherFileFormat &format)
+{
+    const auto pragma = [&api, db](const std::string &setting) {
+        return api.exec(db, ("PRAGMA " + setting).c_str(), nullptr, nullptr, nullptr);
+    };
+    int rc = SQLITE_OK;
+    if (format.kdfIterations > 0)
+        rc = pragma("kdf_iter = " + std::to_string(format.kdfIterations));
+    if (rc == SQLITE_OK && format.withoutHmac)
+        rc = pragma("cipher_use_hmac = OFF");
+    if (rc == SQLITE_OK && format.pageSize > 0)
+        rc = pragma("cipher_page_size = " + std::to_string(format.pageSize));
+    return rc;
+}
+
+} // namespace
+
 sqlite3 *openDatabaseFile(const SqliteApi &api, const std::string &path, bool readOnly, const std::string *key,
-                          Status &status, bool oneThread)
+                          Status &status, bool oneThread, const CipherFileFormat &format)
 {
     status = Status::success();
     if (key && key->empty()) {
@@ -304,6 +326,8 @@ sqlite3 *openDatabaseFile(const SqliteApi &api, const std::string &path, bool re
     int rc = api.open_v2(absolutePath(path).c_str(), &db, flags, nullptr);
     if (rc == SQLITE_OK && key)
         rc = api.key(db, key->data(), int(key->size()));
+    if (rc == SQLITE_OK && key)
+        rc = applyCipherFormat(api, db, format);
     if (rc != SQLITE_OK) {
         status = Status::failure("The database file \"" + path +
                                      "\" could not be opened: " + (db ? api.errmsg(db) : api.errstr(rc)),
@@ -348,7 +372,7 @@ Status decryptDatabaseFile(const std::string &path, const std::string &key)
     return rewrite(path, &key, std::string());
 }
 
-Status createEncryptedDatabaseFile(const std::string &path, const std::string &key)
+Status createEncryptedDatabaseFile(const std::string &path, const std::string &key, const CipherFileFormat &format)
 {
     if (key.empty())
         return Status::failure("A database is encrypted only with a password that is not empty.");
@@ -371,6 +395,8 @@ Status createEncryptedDatabaseFile(const std::string &path, const std::string &k
     int rc = api->open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc == SQLITE_OK)
         rc = api->key(db, key.data(), int(key.size()));
+    if (rc == SQLITE_OK)
+        rc = applyCipherFormat(*api, db, format);
     // Writing once gives the file its first, encrypted page.
     if (rc == SQLITE_OK)
         rc = api->exec(db, "CREATE TABLE zelmora_new_file(a); DROP TABLE zelmora_new_file;", nullptr, nullptr,
@@ -381,7 +407,7 @@ Status createEncryptedDatabaseFile(const std::string &path, const std::string &k
                                                       rc);
     api->close_v2(db);
     if (status) {
-        if (sqlite3 *check = openDatabaseFile(*api, file, true, &key, status))
+        if (sqlite3 *check = openDatabaseFile(*api, file, true, &key, status, false, format))
             api->close_v2(check);
     }
     if (status && !flushToDisk(file))

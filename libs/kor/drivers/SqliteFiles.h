@@ -6,6 +6,7 @@
 
 #include "Driver.h"
 #include "SqliteApi.h"
+#include "SqliteCipher.h"
 
 #include <string>
 
@@ -28,10 +29,10 @@ std::string absolutePath(const std::string &path);
 // Opens path through api, with key when it is given (an encrypted file),
 // and reads its schema, which is where SQLite finds out what the file is;
 // without SQLite's own locks for a connection of one thread
-// (ConnectionSettings::oneThread). Null with status set when it cannot;
-// nothing is left open then.
+// (ConnectionSettings::oneThread); an encrypted file is read in format.
+// Null with status set when it cannot; nothing is left open then.
 sqlite3 *openDatabaseFile(const SqliteApi &api, const std::string &path, bool readOnly, const std::string *key,
-                          Status &status, bool oneThread = false);
+                          Status &status, bool oneThread = false, const CipherFileFormat &format = {});
 
 // Rewrites the file at path encrypted with key, or in the clear with
 // decryptDatabaseFile. The copy is written beside the file (".<name>.XXXXXX"),
@@ -49,8 +50,9 @@ Status encryptDatabaseFile(const std::string &path, const std::string &key);
 Status decryptDatabaseFile(const std::string &path, const std::string &key);
 
 // Makes an empty database at path, which must not exist, encrypted with key
-// by the cipher library; it is kept only once it opens with the key, and
-// nothing is left at path on failure.
-Status createEncryptedDatabaseFile(const std::string &path, const std::string &key);
+// by the cipher library in format; it is kept only once it opens with the
+// key, and nothing is left at path on failure.
+Status createEncryptedDatabaseFile(const std::string &path, const std::string &key,
+                                   const CipherFileFormat &format = {});
 
 } // namespace korlib::drivers::sqlite

@@ -288,8 +288,13 @@ drivers::ConnectionSettings sqliteSettingsOf(void *settingsObject)
         settings.database = textOf(*object, SettingsProp::DatabaseFile);
         settings.encrypted = boolOf(*object, SettingsProp::IsEncrypted);
         settings.useHttp = usesHttpTunnelLocked(*object, servers::System::SQLITE);
-        if (settings.encrypted)
+        if (settings.encrypted) {
             key = storedText(*object, SettingsProp::EncryptPassword);
+            settings.cipherName = textOf(*object, SettingsProp::CipherName);
+            const StoredValue *pageSize = object->properties().find(SettingsProp::CipherLegacyPageSize);
+            const auto *size = pageSize ? std::get_if<std::int32_t>(pageSize) : nullptr;
+            settings.cipherLegacyPageSize = size ? *size : 0;
+        }
         if (ObjectElements *attached = listOf(*object, SettingsProp::AttachedDbList)) {
             for (const std::shared_ptr<KorObject> &entry : *attached) {
                 drivers::Attachment attachment;

@@ -118,6 +118,9 @@ enum : std::int32_t {
     IsEncrypted = sqliteNumber(servers::Setting::IsEncrypted),
     SaveEncryptPassword = sqliteNumber(servers::Setting::SaveEncryptPassword),
     EncryptPassword = sqliteNumber(servers::Setting::EncryptPassword),
+    // The cipher library's file format by name, and a legacy format's page size.
+    CipherName = sqliteNumber(servers::Setting::CipherName),
+    CipherLegacyPageSize = sqliteNumber(servers::Setting::CipherLegacyPageSize),
     // SQLite settings have no host: -1, which reads as empty and takes no
     // value.
     Host = sqliteNumber(servers::Setting::Hostname),
