@@ -1328,6 +1328,26 @@ TEST_F(ChatListTest, ManageChatsOpensTheListOrTheKeptSearch)
     EXPECT_FALSE(frame->ManageChatsButton()->isEnabled()) << "no chat to manage";
 }
 
+// A search kept from a hit that was opened filters no list once the search
+// box is emptied: New Chat, then Manage Chats, lists every chat.
+TEST_F(ChatListTest, AKeptSearchClearedByNewChatLeavesTheListWhole)
+{
+    ShowFrame({QStringLiteral("Orders"), QStringLiteral("Budget"), QStringLiteral("Plans")});
+    frame->JumpToSession(frame->Session()->FCCHandle);
+    ASSERT_EQ(frame->Mode(), afmChat);
+    list->SearchEdit()->setText(QStringLiteral("ord"));
+    QCoreApplication::processEvents();
+    QToolButton *newChat = frame->NewChatButton();
+    ASSERT_TRUE(newChat->isVisible() && newChat->isEnabled());
+    QTest::mouseClick(newChat, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return list->ChatList()->count() == 4; }));
+    ASSERT_TRUE(list->SearchEdit()->text().isEmpty()) << "New Chat empties the kept search";
+
+    QTest::mouseClick(frame->ManageChatsButton(), Qt::LeftButton);
+    ASSERT_EQ(frame->Mode(), afmChatList);
+    EXPECT_EQ(Names(true), Names()) << "every chat is listed";
+}
+
 // Inside a window the list's way back to the chat shows its picture, and
 // the manage button shows the kept search's picture while a search is kept
 // and its menu picture otherwise.

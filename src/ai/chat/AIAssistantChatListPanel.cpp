@@ -682,10 +682,12 @@ void TAIAssistantChatListPanel::SearchTimerStep()
         FFrame->FMode = afmChatSearch;
     else if (!hasText && FFrame->Mode() == afmChatSearch)
         FFrame->FMode = afmChatList;
-    if (FFrame->Mode() == afmChatList || FFrame->Mode() == afmChatListManage)
-        FilterVtChatList();
-    else if (FFrame->Mode() == afmChatSearch)
+    // The list follows the box in every other mode too: a list filtered
+    // while a chat was shown must not keep a text the box no longer holds.
+    if (FFrame->Mode() == afmChatSearch)
         UpdateVtChatSearch();
+    else
+        FilterVtChatList();
     FFrame->UpdateControls();
 }
 
