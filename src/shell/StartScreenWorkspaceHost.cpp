@@ -1,5 +1,7 @@
 #include "StartScreenWorkspaceHost.h"
 
+#include "ZelmoraRoutines_ConnectionTree.h"
+
 #include "AboutForm.h"
 #include "DropSourceZelmora.h"
 #include "FeatureTourCatalogue.h"
@@ -196,9 +198,10 @@ TStartupScreenFrame *CreateWorkspaceStartScreen(TChartsWorkspaceDesignForm *wind
                                              return source->ObjectList(holder, filter);
                                          });
     frame->SetupObtainObjectCountCallback([source](TCMBase *project) { return source->ObjectCount(project); });
-    // Program objects and files are dropped here; text alone is not.
+    // Only workspaces are dropped here: a file from outside must be one, and
+    // a workspace dragged within the screen carries its file too.
     frame->SetDropTargetIsValidCallback(
-        [](TCustomDropTarget *target) { return !target->Items.isEmpty() || !target->Files.isEmpty(); });
+        [](TCustomDropTarget *target) { return IsChartsWorkspaceFileItem(target->Files); });
     frame->SetupObtainRecentObjectListCallback([source](const TCMBaseFilter &filter) { return source->RecentList(filter); });
     frame->SetupFetchObjectCallback([source](TCMBase *holder) { source->Fetch(holder); });
     frame->SetupInitObjectInfoItemCallback(InitWorkspaceListItem);

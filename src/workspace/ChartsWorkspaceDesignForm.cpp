@@ -826,6 +826,15 @@ void TChartsWorkspaceDesignForm::setupNotificationsAndClosing()
         FCanClose = true;
         CloseWorkspace(closeAll);
     };
+    FCloseProtocol->MayDesignersClose = [this](const std::function<void()> &askAgain) {
+        return FDesignerTabs->MayAllDesignersClose(askAgain);
+    };
+    FCloseProtocol->RequestClose = [this](bool closeAll) {
+        if (closeAll)
+            close();
+        else
+            FWorkspaceActions->Action(QStringLiteral("acCloseWorkspace"))->trigger();
+    };
     FCloseProtocol->CommitEditors = [this] {
         if (QWidget *focused = focusWidget())
             focused->clearFocus();

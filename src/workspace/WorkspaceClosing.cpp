@@ -80,6 +80,21 @@ bool TWorkspaceCloseProtocol::FormCloseQuery(bool closeAll)
     void *formService = FormService ? FormService() : nullptr;
     if (FCanCloseNow || !formService || !ThreadCenter)
         return true;
+    if (MayDesignersClose) {
+        // The text of an open editor is not in the document yet, so the core
+        // library knows nothing of it: its question comes first.
+        QPointer<QWidget> window = FWindow;
+        TWorkspaceCloseProtocol *self = this;
+        const auto askAgain = [window, self, closeAll] {
+            // Queued: the editor's close that calls this is still running.
+            QTimer::singleShot(0, window.data(), [window, self, closeAll] {
+                if (window && self->RequestClose)
+                    self->RequestClose(closeAll);
+            });
+        };
+        if (!MayDesignersClose(askAgain))
+            return false;
+    }
 
     if (QWidget *window = FWindow) {
         window->raise();

@@ -54,6 +54,13 @@ public:
     // Saves before closing: save routine with the determined target;
     // closeAfterSave: the core library lets the window close once saved.
     std::function<void(bool closeAfterSave)> SaveBeforeClose;
+    // Asked before the core library: false while a designer holds an edit
+    // the user has not saved and the question about it did not let the close
+    // go on; askAgain repeats the close request once that edit is closed.
+    std::function<bool(const std::function<void()> &askAgain)> MayDesignersClose;
+    // Makes the close request again: the window's close (closeAll) or the
+    // close of its workspace.
+    std::function<void(bool closeAll)> RequestClose;
     // Closes the window (closeAll) or returns it to its start screen.
     std::function<void(bool closeAll)> CloseWorkspace;
     // Clears the focus so an editor commits.

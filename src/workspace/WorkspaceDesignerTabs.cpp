@@ -332,6 +332,18 @@ QList<void *> TWorkspaceDesignerTabs::HandlesThatMayClose(const QList<int> &inde
     return handles;
 }
 
+bool TWorkspaceDesignerTabs::MayAllDesignersClose(const std::function<void()> &closeLater)
+{
+    QList<IWorkspaceDesigner *> designers = FDesigners;
+    for (const TTornOff &tornOff : FTornOff)
+        if (tornOff.Widget && tornOff.Designer && !designers.contains(tornOff.Designer))
+            designers << tornOff.Designer;
+    for (IWorkspaceDesigner *designer : designers)
+        if (!designer->MayCloseTab(closeLater))
+            return false;
+    return true;
+}
+
 void TWorkspaceDesignerTabs::CloseForm(int index)
 {
     const QList<void *> handles = HandlesThatMayClose({index});

@@ -161,6 +161,11 @@ public:
     void CloseOtherTabs(int popupTab);
     void CloseRightTabs(int popupTab);
     void CloseAllTabs();
+    // Before the whole workspace closes: true when no designer, docked or
+    // torn off, holds an edit it has not saved. Otherwise the first such
+    // designer asks the user; false then, and closeLater runs once an Apply
+    // or Discard answer has closed that edit.
+    bool MayAllDesignersClose(const std::function<void()> &closeLater);
 
     // The tab the tab popup menu was opened on; -1 for none.
     int PopUpTab() const { return FPopUpTab; }

@@ -45,6 +45,7 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDesktopServices>
+#include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileDialog>
@@ -1430,6 +1431,59 @@ public:
     QStringList links;
 };
 } // namespace
+
+// Export Logs... under the log folder button: a folder with logs gives an
+// archive that is then shown; a folder without any log file writes no archive
+// and says so, rather than passing an empty archive off as the logs.
+TEST_F(OptionFormTest, ExportLogsWritesTheLogFolderOrSaysThereIsNothingToExport)
+{
+    HelpLinkRecorder shown;
+    QDesktopServices::setUrlHandler(QStringLiteral("file"), &shown, "open");
+    const struct {
+        const char *name;
+        const char *logFile; // written into the log folder; null for none
+        bool written;
+    } cases[] = {{"empty folder", nullptr, false}, {"one log", "history.log", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString logs = m_dir.filePath(QStringLiteral("logs-") + QString::fromLatin1(c.name).replace(' ', '-'));
+        ASSERT_TRUE(QDir().mkpath(logs));
+        if (c.logFile) {
+            QFile file(logs + QLatin1Char('/') + QString::fromLatin1(c.logFile));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("SELECT 1;\n");
+        }
+        ZelmoraOptions.EffectiveLogsPath = logs;
+        ApplyOptionsToLibKor();
+        const QString archive = logs + QStringLiteral(".tar");
+        TOptionForm *form = open();
+        form->AskLogExportPath = [archive] { return archive; };
+        form->show();
+        clickCategory(form, form->plLogging);
+        QAction *exportLogs = nullptr;
+        for (QAction *action : form->btOpenLogFolder->menu()->actions())
+            if (action->objectName() == QLatin1String("miExportLogs"))
+                exportLogs = action;
+        ASSERT_NE(exportLogs, nullptr);
+        m_messages.clear();
+        shown.links.clear();
+        exportLogs->trigger();
+
+        EXPECT_EQ(QFile::exists(archive), c.written);
+        if (c.written) {
+            EXPECT_TRUE(m_messages.isEmpty()) << m_messages.join('|').toStdString();
+            EXPECT_EQ(shown.links, QStringList{QUrl::fromLocalFile(m_dir.path()).toString()});
+        } else {
+            ASSERT_EQ(m_messages.size(), 1);
+            EXPECT_TRUE(m_messages.first().contains(QStringLiteral("no log files to export")))
+                << m_messages.first().toStdString();
+            EXPECT_TRUE(shown.links.isEmpty());
+        }
+        m_form->Free();
+        m_form = nullptr;
+    }
+    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
+}
 
 // A provider's help icon opens the provider's article on the maker's site;
 // while no address is configured it is disabled and says why.

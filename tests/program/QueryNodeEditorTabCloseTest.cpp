@@ -346,3 +346,56 @@ TEST_F(QueryNodeEditorKeyboardTest, CancelOnTheDiscardQuestionKeepsTheKeyboardIn
 }
 
 } // namespace
+
+namespace {
+
+struct QuitCase {
+    const char *name;
+    int answer;          // to "Do you want to apply changes?"
+    bool windowCloses;
+    const char *asked;   // every question, in order
+};
+
+class QueryNodeEditorQuitTest : public QueryNodeEditorKeyboardTest, public ::testing::WithParamInterface<QuitCase> {};
+
+// Ctrl+Q while the query editor holds typed text: the program asks about
+// that text before anything closes. Cancel keeps the window and the text;
+// Discard closes; Apply saves the query first, which changes the workspace,
+// so the workspace's own save question follows (answered Don't Save here).
+TEST_P(QueryNodeEditorQuitTest, QuittingOverUnsavedQueryTextAsksFirst)
+{
+    const QuitCase &c = GetParam();
+    // A comment opens no completion list: the keys go to the window.
+    ASSERT_NO_FATAL_FAILURE(openQueryWithTypedText(QStringLiteral(" -- 5")));
+    QPointer<TChartsDataSourceQueryForm> view = host->QueryView();
+    closeTourHints();
+    QStringList asked;
+    previousHook = SetModalDialogHook([&](QDialog &dialog) {
+        auto *form = qobject_cast<TWDialogForm *>(&dialog);
+        asked << (form ? form->laMessage->text() : dialog.windowTitle());
+        return asked.size() == 1 ? c.answer : int(mrNo);
+    });
+    pressOnWindow(workspace, Qt::Key_Q, Qt::ControlModifier);
+
+    if (c.windowCloses) {
+        EXPECT_TRUE(waitUntil([&] { return workspace.isNull() || !workspace->isVisible(); }, 10000))
+            << asked.join('|').toStdString();
+    } else {
+        QTest::qWait(500);
+        ASSERT_FALSE(workspace.isNull());
+        EXPECT_TRUE(workspace->isVisible());
+        ASSERT_FALSE(view.isNull());
+        EXPECT_EQ(view->QueryText(), stored + QStringLiteral(" -- 5"));
+    }
+    EXPECT_EQ(asked.join('|').toStdString(), c.asked);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, QueryNodeEditorQuitTest,
+    ::testing::Values(QuitCase{"Cancel", mrCancel, false, "Do you want to apply changes?"},
+                      QuitCase{"Discard", mrNo, true, "Do you want to apply changes?"},
+                      QuitCase{"Apply", mrYes, true,
+                               "Do you want to apply changes?|Do you want to save your changes to the Workspace?"}),
+    [](const ::testing::TestParamInfo<QuitCase> &info) { return std::string(info.param.name); });
+
+} // namespace

@@ -22,6 +22,9 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDragEnterEvent>
+#include <QMimeData>
+#include <QApplication>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -974,6 +977,98 @@ TEST(StartScreenHosting, WorkspaceWindowEmbedsTheRegisteredStartScreen)
     // New, Open and Sign in act on their pictures; the sample has its button.
     for (const char *name : {"imgIntro0", "imgIntro1", "imgIntro2"})
         EXPECT_EQ(frame->plIntroView->findChild<QLabel *>(name)->cursor().shape(), Qt::PointingHandCursor) << name;
+    SetWorkspaceStartScreenFactory({});
+    delete window;
+}
+
+namespace {
+// A signed-in cloud with one project holding one workspace file.
+class OneProjectSource : public TStartScreenObjectSource {
+public:
+    OneProjectSource()
+    {
+        cloud.FName_Cache = cloud.FDisplayName_Cache = QStringLiteral("Cloud");
+        cloud.setStatus(libkorInterface::ssOpened);
+        project.FName_Cache = project.FDisplayName_Cache = QStringLiteral("Project");
+        project.FCCHandle = &handles[0];
+        workspace.FName_Cache = workspace.FDisplayName_Cache = QStringLiteral("Sales");
+        workspace.FCCHandle = &handles[1];
+        workspace.FPath_Cache = QStringLiteral("/data/Sales.zbi");
+    }
+    TCMContext *Context() override { return &context; }
+    std::unique_ptr<TCMBaseList> ObjectList(TCMBase *holder, const TCMBaseFilter &filter) override
+    {
+        auto list = std::make_unique<TCMBaseList>();
+        TCMBase *child = holder == &context ? static_cast<TCMBase *>(&cloud)
+                         : holder == &cloud ? static_cast<TCMBase *>(&project)
+                         : holder == &project ? static_cast<TCMBase *>(&workspace)
+                                              : nullptr;
+        if (child && (!filter || filter(child)))
+            list->append(child);
+        return list;
+    }
+    std::unique_ptr<TCMBaseList> RecentList(const TCMBaseFilter &) override { return std::make_unique<TCMBaseList>(); }
+    int ObjectCount(TCMBase *) override { return 1; }
+    void Fetch(TCMBase *) override {}
+
+    int handles[2] = {};
+    TCMContext context;
+    TCMCloud cloud;
+    TCMProject project;
+    TCMChartsWorkspace workspace;
+};
+} // namespace
+
+// Files dragged from the desktop over a project's list on the start screen
+// of a workspace window: the drag is taken only when the first file is a
+// workspace file.
+TEST(StartScreenHosting, OnlyAWorkspaceFileMayBeDroppedOnTheStartScreen)
+{
+    // The information pane reads the listed objects through the core library.
+    LoadLibkor();
+    auto source = std::make_shared<OneProjectSource>();
+    SetWorkspaceStartScreenFactory(
+        [source](TChartsWorkspaceDesignForm *window) -> QWidget * { return CreateWorkspaceStartScreen(window, source); });
+    auto *window = new TChartsWorkspaceDesignForm(nullptr);
+    auto *frame = qobject_cast<TStartupScreenFrame *>(window->StartScreen());
+    ASSERT_NE(frame, nullptr);
+    frame->SetCMContext(&source->context);
+    window->resize(1200, 800);
+    window->show();
+    frame->btListView->click();
+    frame->SetCurrentViewTarget(&source->cloud);
+    frame->NavigateToObject(&source->project);
+    ASSERT_EQ(frame->GetCurrentViewBase(), &source->project);
+    QAbstractItemView *view = frame->GetCurrentListControl();
+    ASSERT_NE(view, nullptr);
+    const QPoint at(5, view->viewport()->height() - 5);
+
+    const struct {
+        QStringList files;
+        bool taken;
+    } cases[] = {
+        {{QStringLiteral("/tmp/Sales.zbi")}, true},
+        {{QStringLiteral("/tmp/Old.ZCHARTS")}, true},
+        {{QStringLiteral("/tmp/notes.txt")}, false},
+        {{QStringLiteral("/tmp/Sales.zbi.bak")}, false},
+        {{QStringLiteral("/tmp/notes.txt"), QStringLiteral("/tmp/Sales.zbi")}, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.files.join(' ').toStdString());
+        QMimeData mime;
+        QList<QUrl> urls;
+        for (const QString &file : c.files)
+            urls << QUrl::fromLocalFile(file);
+        mime.setUrls(urls);
+        const Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction;
+        QDragEnterEvent enter(at, actions, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &enter);
+        QDragMoveEvent move(at, actions, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &move);
+        EXPECT_EQ(move.isAccepted(), c.taken);
+        QDragLeaveEvent leave;
+        QApplication::sendEvent(view->viewport(), &leave);
+    }
     SetWorkspaceStartScreenFactory({});
     delete window;
 }

@@ -163,6 +163,11 @@ extern "C" ZBool kor_loggingExportLogs(void *context, const char *path, char **e
                 entries.push_back({relative, it->path().string()});
         }
     }
+    // An archive without a file would pass for logs that are not there.
+    if (entries.empty()) {
+        handOutTo(error, "There are no log files to export in the log folder \"" + settings.logPath + "\".");
+        return 0;
+    }
     std::sort(entries.begin(), entries.end(),
               [](const TarEntry &a, const TarEntry &b) { return a.nameInArchive < b.nameInArchive; });
     std::string message;
