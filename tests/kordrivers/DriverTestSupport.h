@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -21,7 +24,13 @@ public:
     TempFolder()
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "kordrivers-XXXXXX").string();
-        m_path = ::mkdtemp(pattern.data());
+        if (!::mkdtemp(pattern.data())) {
+            // Said plainly: a test reading a file in a folder never made
+            // would fail far from the cause.
+            std::fprintf(stderr, "cannot make a temporary folder at %s: %s\n", pattern.c_str(), std::strerror(errno));
+            std::abort();
+        }
+        m_path = pattern;
     }
     ~TempFolder()
     {

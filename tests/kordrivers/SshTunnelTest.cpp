@@ -1012,9 +1012,13 @@ Rerun rerunWithoutSshServer(const std::string &filter, uid_t uid)
     std::vector<std::string> variables;
     for (char **variable = environ; *variable; ++variable)
         if (std::string_view(*variable).rfind("ZELMORA_TEST_SSH_", 0) != 0 &&
-            std::string_view(*variable).rfind("ZELMORA_REQUIRE_TEST_SERVERS=", 0) != 0)
+            std::string_view(*variable).rfind("ZELMORA_REQUIRE_TEST_SERVERS=", 0) != 0 &&
+            (uid == ::geteuid() || std::string_view(*variable).rfind("TMPDIR=", 0) != 0))
             variables.emplace_back(*variable);
     variables.emplace_back("ZELMORA_REQUIRE_TEST_SERVERS=1");
+    // Another user may not write in this user's temporary folder.
+    if (uid != ::geteuid())
+        variables.emplace_back("TMPDIR=/tmp");
     std::vector<char *> environment;
     for (std::string &variable : variables)
         environment.push_back(variable.data());
