@@ -1027,9 +1027,16 @@ void TCustomDBGrid::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
         if (FOptions & dgTabs) {
+            // Tab goes to the next column that takes edits; in a grid where
+            // none does (a read-only result), every column that shows is one,
+            // so that the key still moves the current cell.
+            bool anyTabStop = false;
+            for (int col = FFixedCols; col < ColCount() && !anyTabStop; ++col)
+                anyTabStop = TabStops(col);
+            const auto stop = [&](int col) { return anyTabStop ? TabStops(col) : ColWidths(col) > 0; };
             const int step = event->key() == Qt::Key_Backtab ? -1 : 1;
             int col = FCol + step;
-            while (col >= FFixedCols && col < ColCount() && !TabStops(col))
+            while (col >= FFixedCols && col < ColCount() && !stop(col))
                 col += step;
             if (col >= FFixedCols && col < ColCount())
                 SetCol(col);

@@ -20,7 +20,11 @@ namespace {
 
 TCCFieldDefType text(int size) { return {true, ftWideString, size, 0}; }
 TCCFieldDefType blobType(TFieldType type) { return {true, type, 0, 0}; }
-TCCFieldDefType none() { return {}; }
+// A column that no type of its own fits (a Boolean kept as TINYINT(1) on
+// MySQL and MariaDB, the columns of an ODBC source) is shown as the text the
+// core library gives: without a type the result would not open at all and
+// the grid would stay blank.
+TCCFieldDefType asText() { return text(65536); }
 
 TCCFieldDefType numberText(bool forReport) { return forReport ? blobType(ftInteger) : text(100); }
 TCCFieldDefType decimalText(bool forReport) { return forReport ? blobType(ftFloat) : text(100); }
@@ -65,7 +69,7 @@ TCCFieldDefType CCDatasetFieldDefType(TCCConnType connType, TCMDatasetFieldType 
     case ccREDIS: return text(65536);
     case ccODBC:
     case ccConceptual:
-    case ccLogical: return none();
+    case ccLogical: return asText();
     default: break;
     }
 
@@ -75,10 +79,10 @@ TCCFieldDefType CCDatasetFieldDefType(TCCConnType connType, TCMDatasetFieldType 
     const TCCFieldDefType other = mssql ? byLength(length) : text(65536);
     switch (coreType) {
     case DatasetFieldTypeDefault:
-    case DatasetFieldTypeFile: return mysql ? none() : other;
+    case DatasetFieldTypeFile: return mysql ? asText() : other;
     case DatasetFieldTypeBool:
         if (mysql)
-            return connType == ccUnknown ? blobType(ftBoolean) : none();
+            return connType == ccUnknown ? blobType(ftBoolean) : asText();
         return other;
     case DatasetFieldTypeInt:
     case DatasetFieldTypeUInt:
@@ -104,11 +108,11 @@ TCCFieldDefType CCDatasetFieldDefType(TCCConnType connType, TCMDatasetFieldType 
     case DatasetFieldTypeBinary: return mysql ? blobType(ftBlob) : other;
     case DatasetFieldTypeGUID:
         if (mysql)
-            return none();
+            return asText();
         if (mssql)
             return length > 0 && length <= 65536 ? text(65536) : blobType(ftWideMemo);
         return other;
-    default: return none();
+    default: return asText();
     }
 }
 

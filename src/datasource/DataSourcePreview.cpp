@@ -208,11 +208,10 @@ void TDataSourcePreview::BuildDataViewer(QVBoxLayout *gridLayout)
     FDataEditFrame->OnGetPagingUseLimit = [this](TDataEditFrame *) { return ObtainPagingUseLimit(); };
 
     // The record position of the viewer and the grid's own status texts go
-    // to the designer's status bar.
-    FDataEditFrame->UpdateStatusBar = [this] {
-        if (TDataSourceStatusBar *bar = FForm->StatusBarPanels())
-            bar->UpdateRecordPositionPanel();
-    };
+    // to the designer's status bar. A record reached without the grid's
+    // keys (the wheel, the navigator) asks the grid too, so that a
+    // selection keeps its summary there and the position shows otherwise.
+    FDataEditFrame->UpdateStatusBar = [this] { FDataEditFrame->NGrid->TriggerUpdateStatusBar(); };
     FDataEditFrame->NGrid->UpdateStatusBar = [this](const QString &text) {
         if (TDataSourceStatusBar *bar = FForm->StatusBarPanels())
             bar->ShowGridStatusText(text);

@@ -47,8 +47,28 @@ using namespace libkorInterface;
 using dataeditframe::barButton;
 using dataeditframe::makePanel;
 
+class TDataEditFrame::TStatusDataLink : public TDataLink {
+public:
+    explicit TStatusDataLink(TDataEditFrame *frame) : FFrame(frame) {}
+
+protected:
+    // A move, a new layout and an edited cell all end here.
+    void RecordChanged(TField *) override { tell(); }
+    void EditingChanged() override { tell(); }
+    void ActiveChanged() override { tell(); }
+
+private:
+    void tell()
+    {
+        if (FFrame->UpdateStatusBar && !FFrame->FDestroying)
+            FFrame->UpdateStatusBar();
+    }
+    TDataEditFrame *FFrame;
+};
+
 TDataEditFrame::TDataEditFrame(QWidget *owner, QWidget *parent)
-    : QFrame(parent ? parent : owner), FAliveToken(std::make_shared<bool>(true))
+    : QFrame(parent ? parent : owner), FAliveToken(std::make_shared<bool>(true)),
+      FStatusDataLink(std::make_unique<TStatusDataLink>(this))
 {
     Limit = DataEditOptionNoOfRows();
     UseLimit = DataEditOptionLimitRecord();
@@ -258,6 +278,7 @@ void TDataEditFrame::freeDataset(TCCDataset *dataset)
 void TDataEditFrame::unbind()
 {
     FCCDatasetForDisplay = nullptr;
+    FStatusDataLink->SetDataSet(nullptr);
     TovelDBNavigator1->SetDataSet(nullptr);
     NGrid->SetDataSet(nullptr);
     NavigationGrid->SetDataSet(nullptr);
@@ -269,6 +290,7 @@ void TDataEditFrame::bindDisplay(TCCDataset *dataset)
     NGrid->SetDataSet(dataset);
     NavigationGrid->SetDataSet(dataset);
     TovelDBNavigator1->SetDataSet(dataset);
+    FStatusDataLink->SetDataSet(dataset);
     searchBarAfterBinding();
 }
 

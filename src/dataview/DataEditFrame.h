@@ -940,6 +940,10 @@ private:
     TSearchBar2HandlerForEEMemo *FSearchBar2HandlerForJsonView = nullptr;
     TSearchBar2HandlerForMemoAndTreeView *FSearchBar2HandlerForTreeView = nullptr;
     std::unique_ptr<TFetchingOverlay> FFetchingOverlay;
+    // Tells the host's status bar of every data and state change of the
+    // shown dataset (a record reached by the wheel, the navigator or code).
+    class TStatusDataLink;
+    std::unique_ptr<TStatusDataLink> FStatusDataLink;
     QElapsedTimer FFetchProgressStart;
     void fetchProgressTick();
     void fetchProgressEnded();

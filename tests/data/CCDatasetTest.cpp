@@ -46,9 +46,10 @@ TEST(CCDatasetFieldDefs, TypeByConnectionAndCoreType)
         TFieldType type;
         int size;
     } const cases[] = {
-        {ccMYSQL, DatasetFieldTypeDefault, 10, false, false, false, ftUnknown, 0},
+        {ccMYSQL, DatasetFieldTypeDefault, 10, false, false, true, ftWideString, 65536},
         {ccUnknown, DatasetFieldTypeBool, 1, false, false, true, ftBoolean, 0},
-        {ccMARIADB, DatasetFieldTypeBool, 1, false, false, false, ftUnknown, 0},
+        {ccMARIADB, DatasetFieldTypeBool, 1, false, false, true, ftWideString, 65536},
+        {ccMYSQL, DatasetFieldTypeGUID, 36, false, false, true, ftWideString, 65536},
         {ccPGSQL, DatasetFieldTypeBool, 1, false, false, true, ftWideString, 65536},
         {ccMYSQL, DatasetFieldTypeInt64, 20, false, false, true, ftWideString, 100},
         {ccMYSQL, DatasetFieldTypeInt64, 20, true, false, true, ftInteger, 0},
@@ -71,7 +72,7 @@ TEST(CCDatasetFieldDefs, TypeByConnectionAndCoreType)
         {ccSQLITE, DatasetFieldTypeString, 40, true, false, true, ftWideString, 65536},
         {ccSQLITE, DatasetFieldTypeFloat, 24, true, false, true, ftFloat, 0},
         {ccMONGODB, DatasetFieldTypeBlob, 0, false, false, true, ftWideString, 65536},
-        {ccODBC, DatasetFieldTypeString, 10, false, false, false, ftUnknown, 0},
+        {ccODBC, DatasetFieldTypeString, 10, false, false, true, ftWideString, 65536},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(testing::Message() << "conn " << c.conn << " core " << c.core << " report " << c.forReport);
@@ -93,6 +94,28 @@ TEST_F(CCDatasetTest, EmptyResultOpensBeforeTheFirstRow)
     EXPECT_TRUE(dataset->Eof());
     dataset->Next();
     EXPECT_EQ(dataset->RecNo(), -1);
+}
+
+TEST_F(CCDatasetTest, ColumnsWithoutATypeOfTheirOwnStillShowTheirRows)
+{
+    // A MySQL or MariaDB BOOLEAN arrives as a Boolean column of TINYINT(1)
+    // numbers; an ODBC source's columns have no type of their own.
+    struct Case {
+        TCCConnType conn;
+        TCMDatasetFieldType core;
+    } const cases[] = {{ccMARIADB, DatasetFieldTypeBool}, {ccMYSQL, DatasetFieldTypeBool},
+                       {ccODBC, DatasetFieldTypeInt}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << "conn " << c.conn << " core " << c.core);
+        auto dataset = open(resultSet(c.conn, {column("id", DatasetFieldTypeInt, 11), column("b", c.core, 1)},
+                                      {"1", "1", "2", "0"}));
+        ASSERT_TRUE(dataset->Active());
+        EXPECT_EQ(dataset->RecordCount(), 2);
+        ASSERT_EQ(dataset->FieldCount(), 2);
+        EXPECT_EQ(dataset->Fields(1)->AsString(), "1");
+        dataset->Next();
+        EXPECT_EQ(dataset->Fields(1)->AsString(), "0");
+    }
 }
 
 TEST_F(CCDatasetTest, DuplicateNamesAndTheRowIdColumn)

@@ -1794,3 +1794,60 @@ TEST_F(DanglingConnectionTest, RecreateInWorkspaceSaysWhyANotFoundConnectionCann
         << datasourcetest::ShownCoreErrors::Text();
     EXPECT_EQ(danglingConnection(form), connection);
 }
+
+// In the table preview, "Freeze Column" from a title's menu and then
+// "Unfreeze All Columns": the column that was frozen scrolls with the others
+// again and takes the current cell.
+TEST_F(SourceTreeTest, AColumnUnfrozenInThePreviewScrollsAndTakesTheCurrentCell)
+{
+    QPointer<TChartsDataSourcePreviewDataForm> preview = openCustomersPreview();
+    ASSERT_NE(preview, nullptr);
+    preview->resize(420, 400);
+    TZelmoraGrid *grid = preview->Frame()->NGrid;
+    QApplication::processEvents();
+    auto gridCol = [&](const QString &name) {
+        for (int i = 0; i < grid->ColumnCount(); ++i)
+            if (grid->Column(i)->FieldName == name)
+                return i + grid->IndicatorOffset();
+        return -1;
+    };
+    auto *header = qobject_cast<QMenu *>(grid->HeaderPopupMenu);
+    ASSERT_NE(header, nullptr);
+    // The title's menu, as a right-click on the title builds it.
+    auto choose = [&](int col, const QString &caption) {
+        grid->PopupFreezedCol = col - grid->IndicatorOffset() < grid->FixedCols() ? col : -1;
+        emit header->aboutToShow();
+        QAction *item = nullptr;
+        for (QAction *action : header->actions())
+            if (action->text() == caption)
+                item = action;
+        ASSERT_NE(item, nullptr) << caption.toStdString();
+        item->trigger();
+        QApplication::processEvents();
+    };
+    QStringList shown;
+    for (int i = 0; i < grid->ColumnCount(); ++i)
+        if (grid->Column(i)->Visible)
+            shown << grid->Column(i)->FieldName;
+    ASSERT_GE(shown.size(), 4);
+    const QString third = shown[2];
+    grid->setFocus();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(gridCol(third), 1).center());
+    ASSERT_EQ(grid->Col(), gridCol(third));
+    choose(gridCol(third), "Freeze Column");
+    ASSERT_EQ(grid->FixedCols(), 1);
+    const int was = gridCol(third);
+    choose(was, "Unfreeze All Columns");
+    ASSERT_EQ(grid->FixedCols(), 0);
+
+    QTest::keyClick(grid, Qt::Key_End);
+    EXPECT_TRUE(grid->CellRect(was, 1).isEmpty()) << third.toStdString() << " stays at the left after End";
+    for (int i = 0; i < grid->ColumnCount() + 1; ++i)
+        QTest::keyClick(grid, Qt::Key_Left);
+    EXPECT_EQ(grid->Col(), was) << "Left reaches the column that was frozen";
+    QTest::keyClick(grid, Qt::Key_Right);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(was, 1).center());
+    EXPECT_EQ(grid->Col(), was) << "a click puts the current cell on it";
+    preview->close();
+    delete preview.data();
+}

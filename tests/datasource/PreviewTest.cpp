@@ -30,6 +30,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWheelEvent>
 
 #include <sqlite3.h>
 
@@ -79,6 +80,16 @@ protected:
         EXPECT_TRUE(waitUntil([&] { return !fresh.form->IsPreparing(); }));
         settle();
         return fresh;
+    }
+    // The designer of the sample's data source name, shown and active, its
+    // preview read.
+    TChartsDataSourceDesignForm *shownDesigner(const QString &name)
+    {
+        TChartsDataSourceDesignForm *form = openDesigner(name);
+        form->show();
+        QApplication::setActiveWindow(form);
+        settle();
+        return form;
     }
     // The table of the sample connection, as a drop hands it over.
     static void *table(const TFreshDesigner &fresh, const char *name)
@@ -674,11 +685,8 @@ TEST_F(PreviewTest, NextOnTheOnlyMatchInThePreviewFindsItAgain)
 // user clicked, also when an earlier refresh left a position of its own.
 TEST_F(PreviewTest, RefreshDataKeepsTheCellTheUserClicked)
 {
-    TChartsDataSourceDesignForm *form = openDesigner(QStringLiteral("Order Lines"));
+    TChartsDataSourceDesignForm *form = shownDesigner(QStringLiteral("Order Lines"));
     TDataSourcePreview *preview = form->Preview();
-    form->show();
-    QApplication::setActiveWindow(form);
-    settle();
     TDataEditFrame *frame = preview->DataEditFrame();
     TZelmoraGrid *grid = frame->NGrid;
     for (const int visualRow : {3, 5}) {
@@ -800,4 +808,69 @@ TEST_F(PreviewTest, TheRefreshErrorBarFollowsEachLaterRefresh)
     refresh();
     ASSERT_NE(preview->Dataset(), nullptr);
     EXPECT_TRUE(waitUntil([&] { return !form->IsNotificationBarErrorShown(); })) << barText().toStdString();
+}
+
+// The wheel moves the current record of the preview grid: the status bar
+// shows the record reached at once, and a selected block keeps its summary.
+TEST_F(PreviewTest, TheStatusBarFollowsTheRecordTheWheelReaches)
+{
+    TChartsDataSourceDesignForm *form = shownDesigner(QStringLiteral("Order Lines"));
+    TDataSourcePreview *preview = form->Preview();
+    TDataEditFrame *frame = preview->DataEditFrame();
+    TZelmoraGrid *grid = frame->NGrid;
+    QLabel *position = form->StatusBarPanels()->Panel(1);
+    const int col = grid->IndicatorOffset() + 1;
+    auto cell = [&](int visualRow) { return grid->CellRect(col, grid->TopRow() + visualRow - 1).center(); };
+    auto wheel = [&](int notches, Qt::KeyboardModifiers modifiers = {}) {
+        const QPoint at = cell(1);
+        QWheelEvent event(at, grid->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                          modifiers, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(grid->viewport(), &event);
+        QApplication::processEvents();
+    };
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell(3));
+    QApplication::processEvents();
+    ASSERT_EQ(frame->CCDatasetForDisplay()->RecNo(), 3);
+    ASSERT_TRUE(position->text().startsWith(QStringLiteral("Record 3 of"))) << position->text().toStdString();
+    struct Step {
+        int notches;
+        int record;
+    } const steps[] = {{1, 2}, {-2, 4}, {3, 1}};
+    for (const Step &step : steps) {
+        wheel(step.notches);
+        EXPECT_EQ(frame->CCDatasetForDisplay()->RecNo(), step.record);
+        EXPECT_TRUE(position->text().startsWith(QStringLiteral("Record %1 of").arg(step.record)))
+            << "after " << step.notches << " notches: " << position->text().toStdString();
+    }
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::ShiftModifier, cell(2));
+    QApplication::processEvents();
+    const QString summary = position->text();
+    ASSERT_TRUE(summary.endsWith(QStringLiteral("selected"))) << summary.toStdString();
+    wheel(-1);
+    EXPECT_EQ(position->text(), summary);
+}
+
+// The preview's columns take no edits; Tab and Shift+Tab still walk the
+// current cell from column to column.
+TEST_F(PreviewTest, TabAndShiftTabMoveThroughTheColumnsOfTheReadOnlyPreview)
+{
+    TChartsDataSourceDesignForm *form = shownDesigner(QStringLiteral("Order Lines"));
+    TDataSourcePreview *preview = form->Preview();
+    TZelmoraGrid *grid = preview->DataEditFrame()->NGrid;
+    ASSERT_GE(grid->ColumnCount(), 3);
+    const int first = grid->IndicatorOffset();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(first, grid->TopRow()).center());
+    QApplication::processEvents();
+    ASSERT_EQ(grid->Col(), first);
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int col; // after the key, from the first column
+    } const steps[] = {{Qt::Key_Tab, {}, 1}, {Qt::Key_Tab, {}, 2}, {Qt::Key_Backtab, Qt::ShiftModifier, 1},
+                       {Qt::Key_Backtab, Qt::ShiftModifier, 0}};
+    for (const Step &step : steps) {
+        QTest::keyClick(grid, step.key, step.modifiers);
+        EXPECT_EQ(grid->Col(), first + step.col) << "after " << QKeySequence(step.key).toString().toStdString();
+        EXPECT_TRUE(grid->hasFocus());
+    }
 }

@@ -1,7 +1,8 @@
 // The data grid over tables of the PostgreSQL and MariaDB test servers,
 // opened as the table viewer opens them: the selection gestures, the
 // statement copies with names and values quoted by each system's rules, and
-// a MariaDB ENUM column dropping down the values its table declares.
+// a MariaDB ENUM column dropping down the values its table declares, and a
+// MariaDB BOOLEAN column shown with its rows.
 #include "../common/KorFacadeTest.h"
 #include "../data/GridGestureCases.h"
 #include "CCDataset.h"
@@ -62,7 +63,7 @@ protected:
             script = {"DROP SCHEMA IF EXISTS " + schema() + " CASCADE", "CREATE SCHEMA " + schema()};
         else
             script = {"DROP TABLE IF EXISTS " + qualified()};
-        const std::string extra = postgres() ? "" : ", size ENUM('small','it''s','large')";
+        const std::string extra = postgres() ? "" : ", size ENUM('small','it''s','large'), flag BOOLEAN";
         script.push_back("CREATE TABLE " + qualified() + " (c1 VARCHAR(40), c2 VARCHAR(40), c3 VARCHAR(40), "
                          "c4 VARCHAR(40), c5 VARCHAR(40), id INTEGER PRIMARY KEY" + extra + ")");
         std::string rows = "INSERT INTO " + qualified() + " (c1, c2, c3, c4, c5, id) VALUES ('O''Reilly', NULL, "
@@ -71,7 +72,7 @@ protected:
             rows += ", ('r" + std::to_string(r) + "', 'b', 'c', 'd', 'e', " + std::to_string(r) + ")";
         script.push_back(rows);
         if (!postgres())
-            script.push_back("UPDATE " + qualified() + " SET size = 'large' WHERE id = 1");
+            script.push_back("UPDATE " + qualified() + " SET size = 'large', flag = TRUE WHERE id = 1");
         std::string error;
         ASSERT_TRUE(wysetest::runOnServer(postgres(), server, script, error)) << error;
         made = true;
@@ -258,4 +259,24 @@ TEST_P(MariaDbEnumTest, AnEnumColumnDropsDownTheValuesItsTableDeclares)
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, MariaDbEnumTest, ::testing::Values(&MariaDb),
+                         [](const auto &info) { return std::string(info.param->name); });
+
+class MariaDbBooleanTest : public GridServerTablesTest {};
+
+TEST_P(MariaDbBooleanTest, ATableWithABooleanColumnShowsItsRows)
+{
+    ASSERT_NO_FATAL_FAILURE(openFrame());
+    TCCDataset *shown = frame->CCDatasetForDisplay();
+    ASSERT_TRUE(shown->Active()) << "a BOOLEAN (TINYINT(1)) column kept the result from opening";
+    EXPECT_EQ(shown->RecordCount(), 8);
+    TZelmoraGrid *viewerGrid = frame->NGrid;
+    ASSERT_EQ(viewerGrid->ColumnCount(), 8);
+    EXPECT_EQ(viewerGrid->Column(7)->FieldName, QStringLiteral("flag"));
+    shown->First();
+    EXPECT_EQ(shown->FieldByName(QStringLiteral("flag"))->AsString(), QStringLiteral("1"));
+    shown->Next();
+    EXPECT_TRUE(shown->FieldByName(QStringLiteral("flag"))->IsNull());
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, MariaDbBooleanTest, ::testing::Values(&MariaDb),
                          [](const auto &info) { return std::string(info.param->name); });
