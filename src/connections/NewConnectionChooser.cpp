@@ -1254,8 +1254,12 @@ void TConnectionDialogForm::ConnFormAfterOK()
     if (TCMBase *server = CreateCMObjectForHandle(NewServerHandle())) {
         server->beginReadAccess();
         type = server->ConnType();
-        if (auto *connection = dynamic_cast<TCMServer *>(server))
+        // A fresh wrapper has read nothing yet: the provider comes from the
+        // connection's settings.
+        if (auto *connection = dynamic_cast<TCMServer *>(server)) {
+            connection->FetchServiceProvider();
             provider = connection->FServiceProvider_Cache;
+        }
         server->endAccess();
         delete server;
     }
