@@ -550,6 +550,7 @@ void TConnectionForm::WireOptionControls()
     connect(cbConnType_REDIS, &QComboBox::activated, this, [this] { cbConnType_REDISChange(); });
     connect(cbAuthentication_REDIS, &QComboBox::activated, this, [this] { cbAuthentication_REDISChange(); });
     connect(cbSshAuthenMethod, &QComboBox::activated, this, [this] {
+        resetConnStatus();
         edSshPassword->clear();
         edSshPrivateKey->clear();
         edSshPassphrase->clear();

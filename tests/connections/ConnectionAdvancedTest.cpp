@@ -825,34 +825,43 @@ TEST_F(ConnectionAdvancedTest, TypingIntoAFieldThatWasTestedPutsTheResultAway)
     editor->hide();
 }
 
-// Choosing another way to sign in, or another kind of Oracle address,
-// changes what a test would try: a failed result goes.
+// Choosing another way to sign in, to the server or to its SSH tunnel, or
+// another kind of Oracle address, changes what a test would try: a failed
+// result goes.
 TEST_F(ConnectionAdvancedTest, ChoosingAnotherSignInOrOracleKindPutsAFailedResultAway)
 {
     struct Case {
         TCCConnType type;
         QComboBox *TConnectionForm::*choice;
+        bool tunnel;
     };
-    for (const Case c : {Case{ccMSSQL, &TConnectionForm::cbAuthentication}, Case{ccORA, &TConnectionForm::cbConnTypeOra}}) {
+    const Case cases[] = {{ccMSSQL, &TConnectionForm::cbAuthentication, false},
+                          {ccORA, &TConnectionForm::cbConnTypeOra, false},
+                          {ccPGSQL, &TConnectionForm::cbSshAuthenMethod, true}};
+    for (const Case &c : cases) {
         SCOPED_TRACE(int(c.type));
         TConnectionForm *editor = Prepared(c.type);
         editor->show();
-        editor->Pages()->setCurrentWidget(editor->tsGeneral);
+        editor->Pages()->setCurrentWidget(c.tunnel ? editor->tsSSH : editor->tsGeneral);
+        if (c.tunnel)
+            QTest::mouseClick(editor->ckSSH, Qt::LeftButton, {}, QPoint(6, editor->ckSSH->height() / 2));
         QComboBox *choice = editor->*c.choice;
+        ASSERT_TRUE(choice->isEnabled());
         ASSERT_GE(choice->count(), 2);
         TConnStatusDiagram *diagram = editor->PanelConnStatus;
+        QLabel *line = c.tunnel ? diagram->imageZelmoraToTunnel : diagram->imageZelmoraToServer;
         editor->resetConnStatus();
-        const int untested = diagram->LinePicture(diagram->imageZelmoraToServer);
+        const int untested = diagram->LinePicture(line);
         for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up}) {
             editor->FIsReseted = false;
             editor->UpdateConnStatus(2);
             editor->NotificationBar()->show();
-            ASSERT_NE(diagram->LinePicture(diagram->imageZelmoraToServer), untested);
+            ASSERT_NE(diagram->LinePicture(line), untested);
             const int before = choice->currentIndex();
             choice->setFocus();
             QTest::keyClick(choice, key);
             ASSERT_NE(choice->currentIndex(), before);
-            EXPECT_EQ(diagram->LinePicture(diagram->imageZelmoraToServer), untested);
+            EXPECT_EQ(diagram->LinePicture(line), untested);
             EXPECT_FALSE(editor->NotificationBar()->isVisible());
         }
         editor->hide();
