@@ -550,6 +550,7 @@ void TConnectionForm::WireOptionControls()
     connect(cbConnType_REDIS, &QComboBox::activated, this, [this] { cbConnType_REDISChange(); });
     connect(cbAuthentication_REDIS, &QComboBox::activated, this, [this] { cbAuthentication_REDISChange(); });
     connect(cbSshAuthenMethod, &QComboBox::activated, this, [this] {
+        resetConnStatus();
         edSshPassword->clear();
         edSshPrivateKey->clear();
         edSshPassphrase->clear();
@@ -573,14 +574,8 @@ void TConnectionForm::WireOptionControls()
     onToggle(ckHTTPProxy, &TConnectionForm::ckHTTPProxyClick);
     onToggle(ckSaveProxyPass, &TConnectionForm::ckSaveProxyPassClick);
     onToggle(ckSavePassword, &TConnectionForm::ckSavePasswordClick);
-    connect(ckSQLiteEncrypted, &QCheckBox::toggled, this, [this](bool on) {
-        const bool newFile = rbSQLite3->isChecked();
-        edEncryptedPassword->setEnabled(on);
-        edEncryptedPasswordConfirm->setEnabled(on && newFile);
-        ckEncryptedSavePassword->setEnabled(on);
-        // A new SQLite 2 file is never encrypted: it names no format.
-        SetFieldEnabled(cbSQLiteCipherName, on && !rbSQLite2->isChecked());
-    });
+    onToggle(ckSQLiteEncrypted, &TConnectionForm::ckSQLiteEncryptedClick);
+    onToggle(ckEncryptedSavePassword, &TConnectionForm::ckEncryptedSavePasswordClick);
 }
 void TConnectionForm::ApplyTheme()
 {
@@ -832,7 +827,7 @@ void TConnectionForm::SetupGeneralRows(TCCConnType AType, qint32 AProvider)
     SetRowVisible(edPassword, true);
     SetRowVisible(ckSavePassword, true);
     ckSavePassword->setEnabled(true);
-    edPassword->setEnabled(true);
+    FollowSavePassword();
 
     const bool endpoint = (In(AType, {ccMYSQL, ccPGSQL, ccORA, ccMSSQL, ccMARIADB}) && AProvider == spRDS) ||
                           (AType == ccMYSQL && AProvider == spAurora_MYSQL) ||

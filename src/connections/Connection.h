@@ -401,6 +401,8 @@ public:
     void LayoutConnStatus();
     void ErrorStatusImageClick();
     void ckSavePasswordClick();
+    void ckEncryptedSavePasswordClick();
+    void ckSQLiteEncryptedClick();
     void ckSaveClientKeyPasswordClick();
     void ckSshSavePasswordClick();
     void ckSshSavePassphraseClick();
@@ -559,6 +561,9 @@ private:
     // Enables a field together with its row's label.
     void SetFieldEnabled(QWidget *AField, bool AEnabled);
     void GuardPasswordEdit(QCheckBox *ASaveBox, QLineEdit *AEdit, bool AFeatureOn);
+    // The general password edit takes typing while its box is ticked and
+    // enabled.
+    void FollowSavePassword();
     void SetPageVisible(QWidget *APage, bool AVisible, const QString &ACaption = QString());
     void MaskPasswordEdit(QLineEdit *AEdit);
     void WireSecretEdit(QLineEdit *AEdit);

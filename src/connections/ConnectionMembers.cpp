@@ -14,6 +14,7 @@
 #include "Localization.h"
 #include "ZelmoraThreadCenter.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -54,6 +55,14 @@ public:
             line->setValidator(new QIntValidator(0, 65535, line));
         return editor;
     }
+    // A cell keeps no blanks around its host or port.
+    void setModelData(QWidget *AEditor, QAbstractItemModel *AModel, const QModelIndex &AIndex) const override
+    {
+        if (auto *line = qobject_cast<QLineEdit *>(AEditor))
+            AModel->setData(AIndex, line->text().trimmed(), Qt::EditRole);
+        else
+            QStyledItemDelegate::setModelData(AEditor, AModel, AIndex);
+    }
 
 protected:
     bool eventFilter(QObject *AEditor, QEvent *AEvent) override
@@ -63,7 +72,10 @@ protected:
             const int key = static_cast<QKeyEvent *>(AEvent)->key();
             const bool arrow = key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up || key == Qt::Key_Down;
             const bool wholeText = line->selectedText().size() == line->text().size();
-            if (key == Qt::Key_Tab || (arrow && wholeText)) {
+            // Enter within a partly selected text commits the cell and
+            // goes on editing it; with the whole text it ends the edit.
+            const bool enter = (key == Qt::Key_Return || key == Qt::Key_Enter) && !wholeText;
+            if (key == Qt::Key_Tab || (arrow && wholeText) || enter) {
                 const QPointer<QLineEdit> editor(line);
                 FNavigate(key, [this, editor] {
                     if (!editor)
@@ -105,8 +117,8 @@ void TConnectionForm::BuildMemberButtons()
 {
     lvMemberList->setItemDelegate(new TMemberCellDelegate(
         lvMemberList, [this](int AKey, const std::function<void()> &ACommit) { return NavigateMemberEdit(AKey, ACommit); }));
-    lvMemberList->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                                  QAbstractItemView::SelectedClicked);
+    // Clicks open the editor through the press below.
+    lvMemberList->setEditTriggers(QAbstractItemView::EditKeyPressed);
     btInsertServer = new TButton(Localization::rsConnEdAdd, this);
     btInsertServer->setObjectName(QStringLiteral("btInsertServer"));
     btRemoveServer = new TButton(Localization::rsConnEdRemove, this);
@@ -128,6 +140,13 @@ void TConnectionForm::BuildMemberButtons()
     connect(btRemoveServer, &QPushButton::clicked, this, [this] { btRemoveClick(); });
     connect(btDiscoverServer_MONGODB, &QPushButton::clicked, this, [this] { btDiscoverClick(); });
     connect(lvMemberList, &QTreeWidget::itemChanged, this, [this] { resetConnStatus(); });
+    // One left click on a host or port cell edits it, selected before or not.
+    connect(lvMemberList, &QTreeWidget::itemPressed, this, [this](QTreeWidgetItem *AItem, int AColumn) {
+        if (!(QApplication::mouseButtons() & Qt::LeftButton) || (AColumn != HostColumn && AColumn != PortColumn))
+            return;
+        lvMemberList->setCurrentItem(AItem, AColumn);
+        lvMemberList->editItem(AItem, AColumn);
+    });
 }
 
 void TConnectionForm::UpdateDiscoverButton()
@@ -225,6 +244,8 @@ bool TConnectionForm::NavigateMemberEdit(int AKey, const std::function<void()> &
             return false;
         column = PortColumn;
         break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: break;
     default: return false;
     }
     ACommit();

@@ -55,13 +55,14 @@ void TConnectionForm::rbExistingClick()
     SetRowVisible(edPassword, true);
     SetRowVisible(edUserName, true);
     SetRowVisible(ckSavePassword, true);
-    edPassword->setEnabled(true);
     edUserName->setEnabled(true);
     ckSavePassword->setEnabled(true);
+    FollowSavePassword();
     btTestConnection->setEnabled(true);
     ckSQLiteEncrypted->setEnabled(true);
     SetRowVisible(edEncryptedPasswordConfirm, false);
-    emit ckSQLiteEncrypted->toggled(ckSQLiteEncrypted->isChecked());
+    ckSQLiteEncryptedClick();
+    cbSQLiteCipherNameChange();
 }
 
 void TConnectionForm::rbSQLite3Click()
@@ -76,7 +77,8 @@ void TConnectionForm::rbSQLite3Click()
     btTestConnection->setEnabled(false);
     ckSQLiteEncrypted->setEnabled(true);
     SetRowVisible(edEncryptedPasswordConfirm, true);
-    emit ckSQLiteEncrypted->toggled(ckSQLiteEncrypted->isChecked());
+    ckSQLiteEncryptedClick();
+    cbSQLiteCipherNameChange();
 }
 
 void TConnectionForm::rbSQLite2Click()
@@ -86,9 +88,32 @@ void TConnectionForm::rbSQLite2Click()
     rbSQLite3Click();
     ckSQLiteEncrypted->setChecked(false);
     ckSQLiteEncrypted->setEnabled(false);
-    edEncryptedPassword->setEnabled(false);
-    edEncryptedPasswordConfirm->setEnabled(false);
-    ckEncryptedSavePassword->setEnabled(false);
+    ckSQLiteEncryptedClick();
+}
+
+void TConnectionForm::ckSQLiteEncryptedClick()
+{
+    if (FConnType != ccSQLITE)
+        return;
+    const bool on = ckSQLiteEncrypted->isChecked();
+    for (QWidget *field : {static_cast<QWidget *>(edEncryptedPassword), static_cast<QWidget *>(edEncryptedPasswordConfirm)})
+        SetFieldEnabled(field, on);
+    ckEncryptedSavePassword->setEnabled(on);
+    // An existing file's key is typed here only when it is kept; a new
+    // file needs it to be made.
+    if (on && rbExisting->isChecked())
+        edEncryptedPassword->setEnabled(ckEncryptedSavePassword->isChecked());
+    SetFieldEnabled(cbSQLiteCipherName, on && !rbSQLite2->isChecked());
+}
+
+void TConnectionForm::ckEncryptedSavePasswordClick()
+{
+    // A new file's key is always typed: the file is made with it.
+    if (FConnType == ccSQLITE && rbSQLite3->isChecked())
+        return;
+    if (!ckEncryptedSavePassword->isChecked())
+        edEncryptedPassword->clear();
+    edEncryptedPassword->setEnabled(ckSQLiteEncrypted->isChecked() && ckEncryptedSavePassword->isChecked());
 }
 
 void TConnectionForm::cbConnTypeOraChange()
@@ -97,6 +122,7 @@ void TConnectionForm::cbConnTypeOraChange()
     const qint32 provider = FCMServer ? FCMServer->FServiceProvider_Cache : FServiceProvider;
     if (FConnType != ccORA || provider == spOceanBaseEnterprise_ORA || provider == spAliyunOceanBase_ORA)
         return;
+    resetConnStatus();
     const bool tns = cbConnTypeOra->currentIndex() == 1;
     SetRowVisible(cbTNS, tns);
     cbTNS->setEnabled(tns);
@@ -116,12 +142,13 @@ void TConnectionForm::cbAuthenticationChange()
     const int position = cbAuthentication->currentIndex();
     const bool user = position == 0 || position == 2 || position == 4 || position == 5 || position == 6;
     const bool password = position == 0 || position == 2 || position == 6;
+    resetConnStatus();
     SetRowVisible(edUserName, user);
     edUserName->setEnabled(user);
     SetRowVisible(edPassword, password);
     SetRowVisible(ckSavePassword, password);
     ckSavePassword->setEnabled(password);
-    edPassword->setEnabled(password);
+    FollowSavePassword();
 }
 
 QList<QWidget *> TConnectionForm::MongoDBRows() const
@@ -295,12 +322,19 @@ void TConnectionForm::GuardPasswordEdit(QCheckBox *ASaveBox, QLineEdit *AEdit, b
     SetFieldEnabled(AEdit, AFeatureOn && ASaveBox->isChecked());
 }
 
+void TConnectionForm::FollowSavePassword()
+{
+    // The box is enabled exactly where a password is asked for; a password
+    // that is not kept is asked when the connection is used.
+    edPassword->setEnabled(ckSavePassword->isEnabled() && ckSavePassword->isChecked());
+}
+
 void TConnectionForm::ckSavePasswordClick()
 {
-    // The box only decides whether the password outlives the session: a
-    // password that is not kept is still typed, and used until the program
-    // ends.
     resetConnStatus();
+    if (!ckSavePassword->isChecked())
+        edPassword->clear();
+    FollowSavePassword();
 }
 
 void TConnectionForm::ckSaveClientKeyPasswordClick()

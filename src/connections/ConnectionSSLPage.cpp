@@ -157,4 +157,5 @@ void TConnectionForm::ckOSAuthenticationClick()
     SetFieldEnabled(edUserName, !os);
     ckSavePassword->setEnabled(!os);
     SetFieldEnabled(edPassword, !os);
+    FollowSavePassword();
 }

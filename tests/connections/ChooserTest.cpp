@@ -459,6 +459,35 @@ TEST_F(ChooserTest, NewSQLiteConnectionIsSavedRememberedAndHandedBack)
     EXPECT_EQ(Slots(), (QList<QPair<TCCConnType, qint32>>{{ccSQLITE, 0}}));
 }
 
+// A connection of a hosted service is remembered with its service, not as
+// the plain system.
+TEST_F(ChooserTest, ANewHostedConnectionIsRememberedWithItsServiceProvider)
+{
+    for (const TCCConnType type : {ccPGSQL, ccMYSQL}) {
+        SCOPED_TRACE(int(type));
+        zplatform::SettingsStore::deleteKey(SettingsRoot::CurrentUser, ConnectionChooserKeyPath() + QStringLiteral("\\Recents"));
+        Open();
+        TConnectionButton *tile = Tile(type, ServiceProviders::spRDS);
+        ASSERT_NE(tile, nullptr);
+        QTest::mouseClick(tile, Qt::LeftButton);
+        QTest::mouseClick(chooser->btNext, Qt::LeftButton);
+        TConnectionForm *editor = chooser->ConnForm();
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(EditorReady());
+        editor->edConnectionName->setText(QStringLiteral("hosted %1").arg(int(type)));
+        editor->edHost->setText(QStringLiteral("db.example"));
+        QTest::mouseClick(editor->btOK, Qt::LeftButton);
+        ASSERT_TRUE(WaitFor([&] { return chooser->ModalResult() == mrOk; })) << messages.join('\n').toStdString();
+        EXPECT_EQ(Slots(), (QList<QPair<TCCConnType, qint32>>{{type, ServiceProviders::spRDS}}));
+        chooser->Free();
+        chooser = nullptr;
+        Open();
+        EXPECT_EQ(RecentTiles(), (QList<QPair<TCCConnType, qint32>>{{type, ServiceProviders::spRDS}}));
+        chooser->Free();
+        chooser = nullptr;
+    }
+}
+
 TEST_F(ChooserTest, ConnectionLinkOpensTheEditorFilledInAndSavesNothing)
 {
     Open();

@@ -406,6 +406,37 @@ TEST_F(ConnectionAdvancedTest, MemberRowsAreSavedAsTheSettingsMembersAndReadBack
     EXPECT_EQ(MemberRows(editor->lvMemberList), QStringLiteral("m2.example:27019 localhost:27017"));
 }
 
+// Shows a MongoDB replica set's editor on the page of its member list, with
+// 27017 as the port that new members take.
+QTreeWidget *ShowMemberList(TConnectionForm *editor)
+{
+    editor->show();
+    editor->Pages()->setCurrentWidget(editor->tsGeneral);
+    editor->cbConnMethod_MONGODB->setCurrentIndex(
+        editor->cbConnMethod_MONGODB->findData(qint32(ConnMethodReplicaSet_MONGODB)));
+    editor->cbConnMethodChange_MONGODB();
+    editor->edPort->setText(QStringLiteral("27017"));
+    return editor->lvMemberList;
+}
+
+// The member cell's edit box that has the focus, once one has; null when
+// none comes.
+QLineEdit *MemberCellInEdit(QTreeWidget *list)
+{
+    QLineEdit *typing = nullptr;
+    WaitFor([&] {
+        typing = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+        return typing && list->isAncestorOf(typing);
+    }, 2000);
+    return typing;
+}
+
+// Row and column of the member list's current cell.
+std::pair<int, int> CurrentMemberCell(QTreeWidget *list)
+{
+    return {list->indexOfTopLevelItem(list->currentItem()), list->currentColumn()};
+}
+
 // The member cells are typed one after another with the keyboard: Tab goes
 // from the host to the port and on to the next row's host, Tab in the last
 // port adds a row, and an arrow moves to the neighbouring cell once the
@@ -413,22 +444,9 @@ TEST_F(ConnectionAdvancedTest, MemberRowsAreSavedAsTheSettingsMembersAndReadBack
 TEST_F(ConnectionAdvancedTest, MemberCellsAreWalkedWithTabAndTheArrows)
 {
     TConnectionForm *editor = Prepared(ccMONGODB);
-    editor->show();
-    editor->Pages()->setCurrentWidget(editor->tsGeneral);
-    editor->cbConnMethod_MONGODB->setCurrentIndex(
-        editor->cbConnMethod_MONGODB->findData(qint32(ConnMethodReplicaSet_MONGODB)));
-    editor->cbConnMethodChange_MONGODB();
-    editor->edPort->setText(QStringLiteral("27017"));
-    QTreeWidget *list = editor->lvMemberList;
-    const auto cell = [&]() -> QLineEdit * {
-        QLineEdit *typing = nullptr;
-        WaitFor([&] {
-            typing = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-            return typing && list->isAncestorOf(typing);
-        }, 2000);
-        return typing;
-    };
-    const auto at = [&] { return std::pair(list->indexOfTopLevelItem(list->currentItem()), list->currentColumn()); };
+    QTreeWidget *list = ShowMemberList(editor);
+    const auto cell = [list] { return MemberCellInEdit(list); };
+    const auto at = [list] { return CurrentMemberCell(list); };
     QTest::mouseClick(editor->btInsertServer, Qt::LeftButton);
     QLineEdit *typing = cell();
     ASSERT_NE(typing, nullptr);
@@ -463,6 +481,46 @@ TEST_F(ConnectionAdvancedTest, MemberCellsAreWalkedWithTabAndTheArrows)
     EXPECT_EQ(at(), std::pair(0, 1));
     QTest::keyClick(typing, Qt::Key_Escape);
     EXPECT_EQ(MemberRows(list), QStringLiteral("h1.example:27018 h2.example:27017"));
+    editor->hide();
+}
+
+// One click on a cell that was not selected edits it; Enter within a text
+// not wholly selected commits and goes on editing the same cell; what is
+// committed carries no blanks around it.
+TEST_F(ConnectionAdvancedTest, OneClickEditsAMemberCellAndEnterCommitsItTrimmed)
+{
+    TConnectionForm *editor = Prepared(ccMONGODB);
+    QTreeWidget *list = ShowMemberList(editor);
+    const auto cell = [list] { return MemberCellInEdit(list); };
+    const auto at = [list] { return CurrentMemberCell(list); };
+    for (int row = 0; row < 2; ++row) {
+        QTest::mouseClick(editor->btInsertServer, Qt::LeftButton);
+        ASSERT_NE(cell(), nullptr);
+        QTest::keyClick(cell(), Qt::Key_Escape);
+    }
+    ASSERT_EQ(at(), std::pair(1, 0));
+    const auto centre = [&](int row, int column) {
+        const QRect rect = list->visualRect(list->model()->index(row, column));
+        return rect.center();
+    };
+    struct Click {
+        int row, column;
+    };
+    for (const Click c : {Click{0, 1}, Click{1, 0}, Click{0, 0}}) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, centre(c.row, c.column));
+        QLineEdit *typing = cell();
+        ASSERT_NE(typing, nullptr) << c.row << c.column;
+        EXPECT_EQ(at(), std::pair(c.row, c.column));
+    }
+    QLineEdit *typing = cell();
+    typing->selectAll();
+    QTest::keyClicks(typing, QStringLiteral("  db2  "));
+    QTest::keyClick(typing, Qt::Key_Return);
+    ASSERT_NE(typing = cell(), nullptr) << "Enter with nothing selected keeps the cell in edit";
+    EXPECT_EQ(at(), std::pair(0, 0));
+    EXPECT_EQ(list->topLevelItem(0)->text(0), QStringLiteral("db2"));
+    QTest::keyClick(typing, Qt::Key_Escape);
+    EXPECT_EQ(MemberRows(list), QStringLiteral("db2:27017 localhost:27017"));
     editor->hide();
 }
 
@@ -765,6 +823,102 @@ TEST_F(ConnectionAdvancedTest, TypingIntoAFieldThatWasTestedPutsTheResultAway)
         EXPECT_FALSE(editor->NotificationBar()->isVisible());
     }
     editor->hide();
+}
+
+// Choosing another way to sign in, to the server or to its SSH tunnel, or
+// another kind of Oracle address, changes what a test would try: a failed
+// result goes.
+TEST_F(ConnectionAdvancedTest, ChoosingAnotherSignInOrOracleKindPutsAFailedResultAway)
+{
+    struct Case {
+        TCCConnType type;
+        QComboBox *TConnectionForm::*choice;
+        bool tunnel;
+    };
+    const Case cases[] = {{ccMSSQL, &TConnectionForm::cbAuthentication, false},
+                          {ccORA, &TConnectionForm::cbConnTypeOra, false},
+                          {ccPGSQL, &TConnectionForm::cbSshAuthenMethod, true}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(int(c.type));
+        TConnectionForm *editor = Prepared(c.type);
+        editor->show();
+        editor->Pages()->setCurrentWidget(c.tunnel ? editor->tsSSH : editor->tsGeneral);
+        if (c.tunnel)
+            QTest::mouseClick(editor->ckSSH, Qt::LeftButton, {}, QPoint(6, editor->ckSSH->height() / 2));
+        QComboBox *choice = editor->*c.choice;
+        ASSERT_TRUE(choice->isEnabled());
+        ASSERT_GE(choice->count(), 2);
+        TConnStatusDiagram *diagram = editor->PanelConnStatus;
+        QLabel *line = c.tunnel ? diagram->imageZelmoraToTunnel : diagram->imageZelmoraToServer;
+        editor->resetConnStatus();
+        const int untested = diagram->LinePicture(line);
+        for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Up}) {
+            editor->FIsReseted = false;
+            editor->UpdateConnStatus(2);
+            editor->NotificationBar()->show();
+            ASSERT_NE(diagram->LinePicture(line), untested);
+            const int before = choice->currentIndex();
+            choice->setFocus();
+            QTest::keyClick(choice, key);
+            ASSERT_NE(choice->currentIndex(), before);
+            EXPECT_EQ(diagram->LinePicture(line), untested);
+            EXPECT_FALSE(editor->NotificationBar()->isVisible());
+        }
+        editor->hide();
+    }
+}
+
+// A password is typed only where it is kept: unticking its Save password
+// box empties the edit and locks it, ticking it frees the edit again. A new
+// SQLite file's key is always typed, as the file is made with it.
+TEST_F(ConnectionAdvancedTest, PasswordEditsFollowTheirSavePasswordBoxes)
+{
+    const auto tick = [](QAbstractButton *box) { QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(6, box->height() / 2)); };
+    struct Case {
+        TCCConnType type;
+        QCheckBox *TConnectionForm::*save;
+        QLineEdit *TConnectionForm::*password;
+        bool newFile;
+        bool lockedWhenNotKept;
+    };
+    const Case cases[] = {
+        {ccMSSQL, &TConnectionForm::ckSavePassword, &TConnectionForm::edPassword, false, true},
+        {ccPGSQL, &TConnectionForm::ckSavePassword, &TConnectionForm::edPassword, false, true},
+        {ccSQLITE, &TConnectionForm::ckSavePassword, &TConnectionForm::edPassword, false, true},
+        {ccSQLITE, &TConnectionForm::ckEncryptedSavePassword, &TConnectionForm::edEncryptedPassword, false, true},
+        {ccSQLITE, &TConnectionForm::ckEncryptedSavePassword, &TConnectionForm::edEncryptedPassword, true, false},
+    };
+    for (const Case &c : cases) {
+        QCheckBox *save = nullptr;
+        QLineEdit *password = nullptr;
+        TConnectionForm *editor = Prepared(c.type);
+        save = editor->*c.save;
+        password = editor->*c.password;
+        SCOPED_TRACE(int(c.type) * 10 + int(c.newFile));
+        editor->show();
+        if (c.type == ccSQLITE) {
+            tick(c.newFile ? editor->rbSQLite3 : editor->rbExisting);
+            if (password == editor->edEncryptedPassword) {
+                editor->Pages()->setCurrentWidget(editor->tsAdvanced);
+                tick(editor->ckSQLiteEncrypted);
+                ASSERT_TRUE(editor->ckSQLiteEncrypted->isChecked());
+            }
+        }
+        if (save == editor->ckSavePassword)
+            editor->Pages()->setCurrentWidget(editor->tsGeneral);
+        if (!save->isChecked())
+            tick(save);
+        ASSERT_TRUE(save->isChecked());
+        ASSERT_TRUE(password->isEnabled());
+        QTest::keyClicks(password, QStringLiteral("typed"));
+        tick(save);
+        ASSERT_FALSE(save->isChecked());
+        EXPECT_EQ(password->isEnabled(), !c.lockedWhenNotKept);
+        EXPECT_EQ(password->text().isEmpty(), c.lockedWhenNotKept);
+        tick(save);
+        EXPECT_TRUE(password->isEnabled());
+        editor->hide();
+    }
 }
 
 TEST_F(ConnectionAdvancedTest, ATunnelShowsItsServerInTheDiagram)

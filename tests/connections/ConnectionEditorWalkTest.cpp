@@ -98,6 +98,15 @@ protected:
             QApplication::sendEvent(edit, &release);
         }
     }
+    // The account's password, typed where it is kept: the edit takes it only
+    // while "Save password" is ticked.
+    void TypePassword(TConnectionForm &editor, const QString &text)
+    {
+        if (!editor.ckSavePassword->isChecked())
+            QTest::mouseClick(editor.ckSavePassword, Qt::LeftButton, {}, QPoint(6, editor.ckSavePassword->height() / 2));
+        EXPECT_TRUE(editor.ckSavePassword->isChecked());
+        Type(editor.edPassword, text);
+    }
     QString Name(void *server)
     {
         TCMBase *wrapper = ObtainCMBaseByHandle(server, true);
@@ -176,7 +185,7 @@ TEST_F(ConnectionEditorWalkTest, StoredSecretsAreMaskedKeptAndReplacedByAKey)
         Type(editor->edConnectionName, QStringLiteral("pg"));
         Type(editor->edHost, QStringLiteral("db.example"));
         editor->ckSavePassword->setChecked(false);
-        EXPECT_TRUE(editor->edPassword->isEnabled());
+        EXPECT_FALSE(editor->edPassword->isEnabled());
         editor->ckSavePassword->setChecked(true);
         EXPECT_TRUE(editor->edPassword->isEnabled());
         Type(editor->edPassword, QStringLiteral("s3cr3t"));
@@ -265,7 +274,7 @@ TEST_F(ConnectionEditorWalkTest, SqlServerTestConnectionGivesTheServersRefusalTh
     editor->cbAuthentication->setCurrentIndex(0);
     editor->edUserName->clear();
     Type(editor->edUserName, QStringLiteral("sa"));
-    Type(editor->edPassword, QStringLiteral("wrong-one"));
+    TypePassword(*editor, QStringLiteral("wrong-one"));
     editor->edInitialDatabase->clear();
     Type(editor->edInitialDatabase, QStringLiteral("shop"));
     QTest::mouseClick(editor->btTestConnection, Qt::LeftButton);
@@ -320,7 +329,7 @@ TEST_F(ConnectionEditorWalkTest, SqlServerTestConnectionEndsWithinItsTimeoutWhen
     editor->cbAuthentication->setCurrentIndex(0);
     editor->edUserName->clear();
     Type(editor->edUserName, QStringLiteral("sa"));
-    Type(editor->edPassword, QStringLiteral("right-one"));
+    TypePassword(*editor, QStringLiteral("right-one"));
     editor->ckUseConnectionTimeout->setChecked(true);
     editor->edConnectionTimeout->clear();
     Type(editor->edConnectionTimeout, QStringLiteral("3"));
@@ -421,6 +430,56 @@ TEST_F(ConnectionEditorWalkTest, WithTheCipherKeyAFolderTypedPasswordsServeTheRu
     EXPECT_TRUE(QFileInfo(keyFolder + QStringLiteral("/inside")).isDir()) << "the folder is left alone";
 }
 
+// Against a server without encryption, "Use SSL" connects exactly in the
+// modes that may fall back to a plain link.
+TEST_F(ConnectionEditorWalkTest, PostgreSqlSslModesThatMayFallBackConnectToAPlainServer)
+{
+    const QString port = QString::fromLocal8Bit(qgetenv("ZELMORA_TEST_PG_PORT"));
+    if (port.isEmpty())
+        GTEST_SKIP() << "no test PostgreSQL server (scripts/test-servers)";
+    auto editor = Open(ccPGSQL);
+    editor->edHost->clear();
+    Type(editor->edHost, QString::fromLocal8Bit(qgetenv("ZELMORA_TEST_PG_HOST")));
+    editor->edPort->clear();
+    Type(editor->edPort, port);
+    editor->edUserName->clear();
+    Type(editor->edUserName, QString::fromLocal8Bit(qgetenv("ZELMORA_TEST_PG_USER")));
+    TypePassword(*editor, QString::fromLocal8Bit(qgetenv("ZELMORA_TEST_PG_PASSWORD")));
+    editor->edInitialDatabase->clear();
+    Type(editor->edInitialDatabase, QString::fromLocal8Bit(qgetenv("ZELMORA_TEST_PG_DATABASE")));
+    editor->PageControl1->setCurrentWidget(editor->tsSSL);
+    QTest::mouseClick(editor->ckSSL, Qt::LeftButton, {}, QPoint(6, editor->ckSSL->height() / 2));
+    ASSERT_TRUE(editor->ckSSL->isChecked());
+    struct Case {
+        const char *mode;
+        bool connects;
+    };
+    const Case cases[] = {{"disable", true},  {"allow", true},      {"prefer", true},
+                          {"require", false}, {"verify-ca", false}, {"verify-full", false}};
+    for (const Case &c : cases) {
+        const int index = editor->cbPGSSLMode->findText(QLatin1String(c.mode));
+        ASSERT_GE(index, 0) << c.mode;
+        ASSERT_TRUE(WaitFor([&] { return editor->btTestConnection->isEnabled(); }, 20000));
+        editor->cbPGSSLMode->setFocus();
+        while (editor->cbPGSSLMode->currentIndex() != index) {
+            const int before = editor->cbPGSSLMode->currentIndex();
+            QTest::keyClick(editor->cbPGSSLMode, before < index ? Qt::Key_Down : Qt::Key_Up);
+            ASSERT_NE(editor->cbPGSSLMode->currentIndex(), before) << c.mode;
+        }
+        // The choice hid the last answer; the next one is the new test's.
+        ASSERT_FALSE(editor->NotificationBar()->isVisible()) << c.mode;
+        QTest::mouseClick(editor->btTestConnection, Qt::LeftButton);
+        ASSERT_TRUE(WaitFor([&] {
+            const auto style = editor->NotificationBar()->GetStyle();
+            return editor->NotificationBar()->isVisible() && (style == nbsReady || style == nbsError);
+        }, 20000)) << c.mode;
+        const QString said = editor->NotificationBar()->Message();
+        EXPECT_EQ(editor->NotificationBar()->GetStyle() == nbsReady, c.connects) << c.mode << ": " << said.toStdString();
+        if (!c.connects)
+            EXPECT_TRUE(said.contains(QStringLiteral("does not support SSL"))) << c.mode << ": " << said.toStdString();
+    }
+}
+
 // Test Connection with an Azure Active Directory sign-in chosen: the refusal
 // names the entry as the list shows it, and the sign-ins it suggests instead
 // are all entries of that list, not Azure ones.
@@ -478,7 +537,7 @@ TEST_F(ConnectionEditorWalkTest, SqlServerInstanceThatNoBrowserAnswersIsSaidNotF
     editor->cbAuthentication->setCurrentIndex(0);
     editor->edUserName->clear();
     Type(editor->edUserName, QStringLiteral("sa"));
-    Type(editor->edPassword, QStringLiteral("x"));
+    TypePassword(*editor, QStringLiteral("x"));
     QTest::mouseClick(editor->btTestConnection, Qt::LeftButton);
     ASSERT_TRUE(WaitFor([&] { return editor->NotificationBar()->GetStyle() == nbsError; }, 60000))
         << editor->NotificationBar()->Message().toStdString();

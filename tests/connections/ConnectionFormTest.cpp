@@ -267,19 +267,13 @@ TEST_F(ConnectionFormTest, UncheckingASaveBoxEmptiesItsPassword)
     }
 }
 
-// The account's password is typed whether or not it is kept: the box only
-// says whether it outlives the session. Unticked, it still connects.
-TEST_F(ConnectionFormTest, ThePasswordIsTypedWhetherOrNotItIsKept)
+// A kept password is typed into the editor, key by key, and a test
+// connects with it.
+TEST_F(ConnectionFormTest, AKeptPasswordIsTypedAndConnects)
 {
     TConnectionForm *editor = Prepared(ccPGSQL);
-    for (const bool keep : {false, true, false}) {
-        editor->ckSavePassword->setChecked(keep);
-        EXPECT_TRUE(editor->edPassword->isEnabled()) << keep;
-    }
     editor->ckSavePassword->setChecked(true);
-    editor->edPassword->setText(QStringLiteral("typed"));
-    editor->ckSavePassword->setChecked(false);
-    EXPECT_EQ(editor->edPassword->text(), QStringLiteral("typed")) << "unticking keeps what was typed";
+    ASSERT_TRUE(editor->edPassword->isEnabled());
 
     if (qEnvironmentVariableIsEmpty("ZELMORA_TEST_PG_HOST"))
         GTEST_SKIP() << "no PostgreSQL test server";
@@ -293,7 +287,7 @@ TEST_F(ConnectionFormTest, ThePasswordIsTypedWhetherOrNotItIsKept)
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(character));
         QApplication::sendEvent(editor->edPassword, &press);
     }
-    editor->btTestConnectionClick();
+    editor->btTestConnection->click();
     ASSERT_TRUE(WaitFor([&] {
         const auto style = editor->NotificationBar()->GetStyle();
         return style == nbsReady || style == nbsError;

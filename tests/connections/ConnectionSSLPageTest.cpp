@@ -113,9 +113,12 @@ TEST_F(ConnectionSSLPageTest, OSAuthenticationGreysTheAccountRowsOut)
         EXPECT_EQ(editor->edPassword->isEnabled(), c.enabled);
         EXPECT_EQ(editor->ckSavePassword->isEnabled(), c.enabled);
     }
-    // A password that is not kept is still typed.
+    // A password that is not kept is not typed either.
     editor->ckSavePassword->setChecked(false);
-    EXPECT_TRUE(editor->edPassword->isEnabled());
+    EXPECT_FALSE(editor->edPassword->isEnabled());
+    editor->ckOSAuthentication->setChecked(true);
+    editor->ckOSAuthentication->setChecked(false);
+    EXPECT_FALSE(editor->edPassword->isEnabled());
     ZelmoraOptions.ZelmoraTheme = saved;
 }
 

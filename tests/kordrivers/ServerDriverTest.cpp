@@ -810,7 +810,7 @@ TEST_F(PostgresServerTest, PasswordsAndNamesGoAsSeparateValues)
     m_checker->exec("DROP ROLE \"" + role + "\"");
 }
 
-TEST(PostgresSettings, SslModeChecksTheServerUnlessTurnedOff)
+TEST(PostgresSettings, SslModeIsTheChosenOneAndChecksTheServerWhenNoneWasChosen)
 {
     struct Case {
         bool ssl;
@@ -819,10 +819,12 @@ TEST(PostgresSettings, SslModeChecksTheServerUnlessTurnedOff)
         const char *mode;
     };
     const Case cases[] = {
-        {false, true, "", "prefer"},         {false, true, "verify-full", "prefer"},
-        {true, true, "", "verify-full"},     {true, true, "require", "verify-full"},
-        {true, true, "Verify-CA", "verify-ca"}, {true, false, "", "require"},
-        {true, false, "verify-full", "require"}, {true, false, "allow", "allow"},
+        {false, true, "", "prefer"},           {false, true, "verify-full", "prefer"},
+        {true, true, "", "verify-full"},       {true, true, "require", "require"},
+        {true, true, "prefer", "prefer"},      {true, true, "Verify-CA", "verify-ca"},
+        {true, true, "disable", "disable"},    {true, true, "bogus", "verify-full"},
+        {true, false, "", "require"},          {true, false, "verify-full", "verify-full"},
+        {true, false, "allow", "allow"},
     };
     for (const Case &c : cases) {
         ConnectionSettings settings;

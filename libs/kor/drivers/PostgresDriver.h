@@ -31,8 +31,9 @@ namespace postgres {
 std::optional<std::string> quoteIdentifier(std::string_view name);
 
 // The libpq sslmode for the settings: without ssl, the client library's
-// own choice ("prefer"); with it, a mode that checks the server's
-// certificate unless the check was turned off.
+// own choice ("prefer"); with it, the mode chosen for the connection, or,
+// when none was, one that checks the server's certificate unless the check
+// was turned off.
 std::string sslModeFor(const ConnectionSettings &settings);
 
 // The keyword-value pairs handed to the client library.

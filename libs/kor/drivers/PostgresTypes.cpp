@@ -95,13 +95,14 @@ std::string sslModeFor(const ConnectionSettings &settings)
 {
     if (!settings.ssl)
         return "prefer";
+    // A mode the user chose is the one the client library gets: each of
+    // them says itself whether a plain link is taken when the server has
+    // no encryption, and how far the certificate is checked.
     const std::string mode = lower(settings.sslMode);
-    const bool verifying = mode == "verify-ca" || mode == "verify-full";
-    if (settings.sslVerify)
-        return verifying ? mode : "verify-full";
-    if (mode == "disable" || mode == "allow" || mode == "prefer" || mode == "require")
-        return mode;
-    return "require";
+    for (const char *known : {"disable", "allow", "prefer", "require", "verify-ca", "verify-full"})
+        if (mode == known)
+            return mode;
+    return settings.sslVerify ? "verify-full" : "require";
 }
 
 std::vector<std::pair<std::string, std::string>> connectionParameters(const ConnectionSettings &settings)
