@@ -127,9 +127,9 @@ TZelmoraSyncActivityLog::TZelmoraSyncActivityLog(bool forProjectActivity, QWidge
     laShare = new QLabel(Localization::rsShare, plTitle);
     laShare->setObjectName(QStringLiteral("laShare"));
     laShare->setCursor(Qt::PointingHandCursor);
-    QPalette shareColour = laShare->palette();
-    shareColour.setColor(QPalette::WindowText, QColor(0x00, 0x92, 0xFF));
-    laShare->setPalette(shareColour);
+    // The link's blue in both themes, whatever colours the host's style
+    // sheet gives the pane.
+    laShare->setStyleSheet(QStringLiteral("color: #0092FF;"));
     laShare->installEventFilter(this);
     shareRow->addWidget(imgShare);
     shareRow->addWidget(laShare, 1);
