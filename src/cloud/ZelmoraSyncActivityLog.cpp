@@ -26,6 +26,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
@@ -113,6 +114,29 @@ TZelmoraSyncActivityLog::TZelmoraSyncActivityLog(bool forProjectActivity, QWidge
     laSubtitle = new QLabel(plTitle);
     titleLayout->addWidget(laTitle);
     titleLayout->addWidget(laSubtitle);
+    // The share link, offered for what the core library can describe by a
+    // link.
+    auto *shareRow = new QHBoxLayout;
+    shareRow->setContentsMargins(0, 2, 0, 0);
+    shareRow->setSpacing(4);
+    imgShare = new QLabel(plTitle);
+    imgShare->setObjectName(QStringLiteral("imgShare"));
+    imgShare->setFixedSize(16, 16);
+    imgShare->setScaledContents(true);
+    LoadPictureByName(this, imgShare, QStringLiteral("SHARE"), true);
+    laShare = new QLabel(Localization::rsShare, plTitle);
+    laShare->setObjectName(QStringLiteral("laShare"));
+    laShare->setCursor(Qt::PointingHandCursor);
+    // The link's blue in both themes, whatever colours the host's style
+    // sheet gives the pane.
+    laShare->setStyleSheet(QStringLiteral("color: #0092FF;"));
+    laShare->installEventFilter(this);
+    shareRow->addWidget(imgShare);
+    shareRow->addWidget(laShare, 1);
+    titleLayout->addLayout(shareRow);
+    FTitleLayout = titleLayout;
+    imgShare->hide();
+    laShare->hide();
     layout->addWidget(plTitle);
     plEmpty = new QLabel(this);
     plEmpty->setAlignment(Qt::AlignCenter);
@@ -295,10 +319,9 @@ void TZelmoraSyncActivityLog::SetMultipleObject(const QList<TCMBase *> &objects)
 
 void TZelmoraSyncActivityLog::RefreshTitle()
 {
-    TCMBase *target = FMode == TMode::Project ? static_cast<TCMBase *>(FCMProject)
-                                              : FMode == TMode::Object ? FCMObject : nullptr;
     if (FMode == TMode::Multiple)
         return;
+    TCMBase *target = ShownTarget();
     const QString picture = target ? target->Image64Str() : QString();
     LoadTitleImages(picture, picture.isEmpty() ? QString() : target->Image64OverlayStr());
     laTitle->setText(target && !target->FDisplayName_Cache.isEmpty() ? target->FDisplayName_Cache
@@ -310,6 +333,33 @@ void TZelmoraSyncActivityLog::RefreshTitle()
     else
         laSubtitle->setText(target ? target->ObjectTypeString() : QString());
     FObjectActivityFrame->SetTitle(ObjectActivitiesTitle(FCMObject));
+    const bool share = target && CoreFacade && CoreFacade->isSupportZelmoraURI(target->FCCHandle);
+    imgShare->setVisible(share);
+    laShare->setVisible(share);
+    // The title moves up to make room for the link.
+    FTitleLayout->setContentsMargins(0, share ? 2 : 10, 0, 0);
+}
+
+TCMBase *TZelmoraSyncActivityLog::ShownTarget() const
+{
+    return FMode == TMode::Project ? static_cast<TCMBase *>(FCMProject) : FMode == TMode::Object ? FCMObject : nullptr;
+}
+
+bool TZelmoraSyncActivityLog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == laShare) {
+        if (event->type() == QEvent::Enter || event->type() == QEvent::Leave) {
+            QFont font = laShare->font();
+            font.setUnderline(event->type() == QEvent::Enter);
+            laShare->setFont(font);
+        } else if (event->type() == QEvent::MouseButtonRelease &&
+                   static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+            if (TCMBase *target = ShownTarget(); target && OnShare)
+                OnShare(target);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TZelmoraSyncActivityLog::LoadTitleImages(const QString &picture, const QString &overlay)

@@ -18,6 +18,7 @@
 
 class QLabel;
 class QScrollArea;
+class QVBoxLayout;
 class TCMBase;
 class TCMCloud;
 class TCMProject;
@@ -87,6 +88,10 @@ public:
     // that is not well formed or has no avatar file.
     QPixmap ObtainAvatar(const QString &userUUID);
 
+    // The title's Share link, with the project or object shown; unassigned,
+    // a click does nothing.
+    std::function<void(TCMBase *target)> OnShare;
+
     // The member strip's add-member button, with the shown project's core
     // handle; unassigned, the button does nothing.
     std::function<void(void *projectHandle)> OnAddMember;
@@ -131,6 +136,9 @@ private:
     enum class TMode { Empty, Project, Object, Multiple };
     void ShowMode(TMode mode);
     void RefreshTitle();
+    // The project in project mode, the object in object mode, else nil.
+    TCMBase *ShownTarget() const;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     // The title's picture and the mark over it; an empty name clears one.
     void LoadTitleImages(const QString &picture, const QString &overlay);
     void HandleAction(const QString &actionJson);
@@ -143,6 +151,9 @@ private:
     QLabel *TitleImageOverlap = nullptr;
     QLabel *laTitle = nullptr;
     QLabel *laSubtitle = nullptr;
+    QLabel *imgShare = nullptr;
+    QLabel *laShare = nullptr;
+    QVBoxLayout *FTitleLayout = nullptr;
     QLabel *plEmpty = nullptr;
     QScrollArea *sbContent = nullptr;
     TZelmoraSyncActivityLogMemberFrame *FMemberFrame = nullptr;

@@ -10,11 +10,12 @@ using namespace libkorInterface;
 
 QString ValueOrDash(const QString &AValue) { return AValue.isEmpty() ? QStringLiteral("--") : AValue; }
 
-void ShowConnectionInformation(const TConnectionInformationLabels &ALabels, TCMServer *AServer)
+void ShowConnectionInformation(const TConnectionInformationLabels &ALabels, TCMServer *AServer,
+                               const QString &ATypeName)
 {
     const QString dash = QStringLiteral("--");
     const TCCConnType type = AServer->ConnType();
-    ALabels.typeValue->setText(ValueOrDash(ObtainServerTypeDisplayName(type, AServer->FServiceProvider_Cache, QString())));
+    ALabels.typeValue->setText(ValueOrDash(ATypeName));
     AServer->beginReadAccess();
     ALabels.nameValue->setText(ValueOrDash(AServer->Name()));
     AServer->endAccess();

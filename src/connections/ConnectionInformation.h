@@ -18,5 +18,7 @@ struct TConnectionInformationLabels {
 QString ValueOrDash(const QString &AValue);
 
 // Fills the rows from the connection's cached properties (its name is read
-// from the core library).
-void ShowConnectionInformation(const TConnectionInformationLabels &ALabels, TCMServer *AServer);
+// from the core library); the type row shows ATypeName, the name of its
+// database type as the window names it.
+void ShowConnectionInformation(const TConnectionInformationLabels &ALabels, TCMServer *AServer,
+                               const QString &ATypeName);

@@ -428,7 +428,10 @@ void TChartsAddDataSourceConnectionForm::UpdateObjectInformation()
                                    laHostNameIpAddress, laHostNameIpAddressValue, laPortValue, laUserNameValue,
                                    laEncodingValue, laSSHHostNameIpAddressValue, laHTTPTunnelURLValue,
                                    laConnectionCloudObjectUUID, laConnectionCloudObjectUUIDValue},
-                                  server);
+                                  server,
+                                  CoreFacade ? CoreFacade->databaseBrandNameFromEnum(server->ConnType(),
+                                                                                      server->FServiceProvider_Cache)
+                                             : QString());
     } else if (auto *project = dynamic_cast<TCMProject *>(object)) {
         plConnectionInformation->hide();
         plProjectInformation->show();

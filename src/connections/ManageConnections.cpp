@@ -17,6 +17,7 @@
 #include "ManageConnectionsNodes.h"
 #include "ZelmoraRoutines_ChildLists.h"
 #include "ZelmoraRoutines_LibKor.h"
+#include "ZelmoraRoutines_Pickers.h"
 #include "ZelmoraRoutines_ServerTypes.h"
 #include "ZelmoraRoutines_Strings.h"
 #include "ZelmoraThreadCenter.h"
@@ -401,143 +402,92 @@ void TManageConnectionsForm::RefreshConnectionsTree()
 void TManageConnectionsForm::FillConnectionsTree()
 {
     FFilling = true;
-    const QSignalBlocker blocker(vtConns);
-    vtConns->clear();
-    // The local project first, then every signed-in cloud with its projects.
-    if (CoreFacade) {
-        if (auto *context = dynamic_cast<TCMContext *>(ObtainCMBaseByHandle(CoreFacade->getZelmoraContext(), true))) {
-            context->beginReadAccess();
-            void *local = context->LocalProject();
-            context->endAccess();
-            if (auto *project = dynamic_cast<TCMProject *>(RefetchedWrapper(local)))
-                AddProjectNode(project, nullptr);
-            const QList<void *> clouds = context->CloudList().LockList();
-            context->CloudList().UnlockList();
-            for (void *handle : clouds) {
-                auto *cloud = dynamic_cast<TCMCloud *>(RefetchedWrapper(handle));
-                if (cloud && CloudAccountIsSignedIn(cloud->FCloudInstanceUUID_Cache))
-                    AddCloudNode(cloud);
-            }
+    {
+        const QSignalBlocker blocker(vtConns);
+        // The tree is brought in step, not rebuilt: nodes that still stand for
+        // a listed object keep their place, their opened or closed state and
+        // the selection.
+        if (TCMContext *context = ManagerContext()) {
+            BringListsUpToDate(context);
+            FillConnectionTree(vtConns, context, true, true, ccUnknown, -1, NodeSetup());
+            DecorateNodes(vtConns->invisibleRootItem());
+        } else {
+            vtConns->clear();
         }
     }
     FFilling = false;
     ApplyTextFilter();
+    UpdateObjectInformation();
 }
 
-QTreeWidgetItem *TManageConnectionsForm::AddCloudNode(TCMCloud *ACloud)
+TCMContext *TManageConnectionsForm::ManagerContext() const
 {
-    auto *node = new QTreeWidgetItem(vtConns);
-    node->setData(0, KindRole, int(nkCloud));
-    node->setData(0, HandleRole, QVariant::fromValue(reinterpret_cast<quintptr>(ACloud->FCCHandle)));
-    node->setText(0, ACloud->FDisplayName_Cache);
-    node->setSizeHint(0, QSize(0, 30));
-    node->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    UpdateNodeIcon(node);
-    const QList<void *> projects = ACloud->ChildList().LockList();
-    ACloud->ChildList().UnlockList();
-    QList<TCMProject *> listed;
-    for (void *handle : projects)
-        if (auto *project = dynamic_cast<TCMProject *>(RefetchedWrapper(handle)))
-            listed.append(project);
-    // The user's own projects first, then those shared by others by their
-    // owner's name; each kind by name.
-    std::stable_sort(listed.begin(), listed.end(), [](TCMProject *a, TCMProject *b) {
-        if (a->FCloudProjectIsSharedByOthers_Cache != b->FCloudProjectIsSharedByOthers_Cache)
-            return !a->FCloudProjectIsSharedByOthers_Cache;
-        if (a->FCloudProjectIsSharedByOthers_Cache) {
-            const qint32 owner = NaturalCompareStr(a->FCloudOwnerFullName_Cache, b->FCloudOwnerFullName_Cache);
-            if (owner != 0)
-                return owner < 0;
-        }
-        return NaturalCompareStr(a->FName_Cache, b->FName_Cache) < 0;
-    });
-    for (TCMProject *project : listed)
-        AddProjectNode(project, node);
-    node->setExpanded(true);
-    return node;
+    auto *context = CoreFacade ? dynamic_cast<TCMContext *>(ObtainFilledCMBaseByHandle(CoreFacade->getZelmoraContext()))
+                               : nullptr;
+    if (context) {
+        // Where the local project is, read now: the context may have been
+        // filled before it had one.
+        TCMAccessBracket bracket(*context, TCMAccessBracket::Read);
+        context->fetchProperties();
+    }
+    return context;
 }
 
-QTreeWidgetItem *TManageConnectionsForm::AddProjectNode(TCMProject *AProject, QTreeWidgetItem *AParent)
+void TManageConnectionsForm::BringListsUpToDate(TCMContext *AContext)
 {
-    auto *node = AParent ? new QTreeWidgetItem(AParent) : new QTreeWidgetItem(vtConns);
-    node->setData(0, KindRole, int(nkProject));
-    node->setData(0, HandleRole, QVariant::fromValue(reinterpret_cast<quintptr>(AProject->FCCHandle)));
-    const bool local = AProject->FProjectType_Cache == ProjectTypeLocal;
-    QString text = local ? Localization::rsMyConnections : AProject->FName_Cache;
-    // A project shared by another user names its owner.
-    if (const QString owner = TCMProject::SharedOwnerText(AProject); !owner.isEmpty())
-        text += QLatin1Char(' ') + owner;
-    node->setText(0, text);
-    node->setSizeHint(0, QSize(0, local ? 30 : 20));
-    node->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    UpdateNodeIcon(node);
-    FillProjectNode(node, AProject);
-    node->setExpanded(true);
-    return node;
+    // The lists the tree follows, as the core library holds them now, and
+    // their objects' names and states read again.
+    for (void *handle : AContext->CloudList().LockList())
+        RefetchedWrapper(handle);
+    AContext->CloudList().UnlockList();
+    QList<TCMBase *> projects;
+    if (TCMBase *local = ObtainFilledCMBaseByHandle(AContext->FLocalProjectHandle_Cache))
+        projects.append(local);
+    for (TCMCloud *cloud : SignedInClouds(AContext)) {
+        SyncObjectChildList(cloud, gnProject);
+        projects.append(CloudProjects(cloud));
+    }
+    for (TCMBase *project : std::as_const(projects)) {
+        RefetchObjectProperties(dynamic_cast<TCMObject *>(project));
+        SyncObjectChildList(project, gnServer);
+    }
 }
 
-void TManageConnectionsForm::FillProjectNode(QTreeWidgetItem *ANode, TCMProject *AProject)
+TConnectionTreeNodeSetup TManageConnectionsForm::NodeSetup()
 {
-    const bool filling = FFilling;
-    FFilling = true;
-    QList<void *> expandedGroups;
+    return [this](QTreeWidgetItem *node, TCMBase *) { DecorateNode(node); };
+}
+
+void TManageConnectionsForm::DecorateNode(QTreeWidgetItem *ANode)
+{
+    TCMBase *object = ObtainCMBaseByHandle(HandleOf(ANode), false);
+    const int kind = KindOf(ANode);
+    QString text;
+    if (auto *project = dynamic_cast<TCMProject *>(object)) {
+        const bool local = project->FProjectType_Cache == ProjectTypeLocal;
+        text = local ? Localization::rsMyConnections : project->FName_Cache;
+        // A project shared by another user names its owner.
+        if (const QString owner = TCMProject::SharedOwnerText(project); !owner.isEmpty())
+            text += QLatin1Char(' ') + owner;
+        ANode->setSizeHint(0, QSize(0, local ? 30 : 20));
+    } else if (kind == nkGroup) {
+        text = ReadName(HandleOf(ANode));
+        ANode->setSizeHint(0, QSize(0, 20));
+    } else if (object) {
+        text = object->FDisplayName_Cache.isEmpty() ? object->FName_Cache : object->FDisplayName_Cache;
+        ANode->setSizeHint(0, QSize(0, kind == nkCloud ? 30 : 20));
+    }
+    if (ANode->text(0) != text)
+        ANode->setText(0, text);
+    UpdateNodeIcon(ANode);
+}
+
+void TManageConnectionsForm::DecorateNodes(QTreeWidgetItem *ANode)
+{
+    if (ANode != vtConns->invisibleRootItem())
+        DecorateNode(ANode);
     for (int i = 0; i < ANode->childCount(); ++i)
-        if (KindOf(ANode->child(i)) == nkGroup && ANode->child(i)->isExpanded())
-            expandedGroups.append(HandleOf(ANode->child(i)));
-    qDeleteAll(ANode->takeChildren());
-    QList<void *> groupHandles, serverHandles;
-    AProject->beginReadAccess();
-    for (qint32 index = 0, count = ObtainObjectVirtualGroupCount(AProject, gnServer); index < count; ++index)
-        groupHandles.append(ObtainObjectVirtualGroupAtIndex(AProject, gnServer, index));
-    for (qint32 index = 0, count = ObtainObjectChildCount(AProject, gnServer); index < count; ++index)
-        serverHandles.append(ObtainObjectChildAtIndex(AProject, gnServer, index));
-    AProject->endAccess();
-
-    struct Group {
-        void *handle;
-        QString name;
-    };
-    QList<Group> groups;
-    for (void *handle : groupHandles)
-        if (handle)
-            groups.append({handle, ReadName(handle)});
-    std::stable_sort(groups.begin(), groups.end(),
-                     [](const Group &a, const Group &b) { return NaturalCompareStr(a.name, b.name) < 0; });
-    QHash<void *, QTreeWidgetItem *> groupNodes;
-    for (const Group &group : groups) {
-        auto *node = new QTreeWidgetItem(ANode);
-        node->setData(0, KindRole, int(nkGroup));
-        node->setData(0, HandleRole, QVariant::fromValue(reinterpret_cast<quintptr>(group.handle)));
-        node->setText(0, group.name);
-        node->setSizeHint(0, QSize(0, 20));
-        node->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsEditable);
-        UpdateNodeIcon(node);
-        groupNodes.insert(group.handle, node);
-    }
-    QList<TCMServer *> servers;
-    for (void *handle : serverHandles)
-        if (auto *server = dynamic_cast<TCMServer *>(RefetchedWrapper(handle)))
-            servers.append(server);
-    std::stable_sort(servers.begin(), servers.end(), [](TCMServer *a, TCMServer *b) {
-        const qint32 order = a->compareWith(b, loName);
-        return order != 0 ? order < 0 : NaturalCompareStr(a->FDisplayName_Cache, b->FDisplayName_Cache) < 0;
-    });
-    for (TCMServer *server : servers) {
-        QTreeWidgetItem *parent = groupNodes.value(GroupOfServer(server->FCCHandle), ANode);
-        auto *node = new QTreeWidgetItem(parent);
-        node->setData(0, KindRole, int(nkServer));
-        node->setData(0, HandleRole, QVariant::fromValue(reinterpret_cast<quintptr>(server->FCCHandle)));
-        node->setText(0, server->FDisplayName_Cache.isEmpty() ? server->FName_Cache : server->FDisplayName_Cache);
-        node->setSizeHint(0, QSize(0, 20));
-        node->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        UpdateNodeIcon(node);
-    }
-    // Groups stay open as the user left them; a group that gained its first
-    // connection opens.
-    for (QTreeWidgetItem *node : groupNodes)
-        node->setExpanded(true);
-    Q_UNUSED(expandedGroups);
-    FFilling = filling;
+        DecorateNodes(ANode->child(i));
 }
 
 void TManageConnectionsForm::RefreshProjectNode(void *AProjectHandle)
@@ -547,30 +497,33 @@ void TManageConnectionsForm::RefreshProjectNode(void *AProjectHandle)
         return;
     // A cloud project stands below its cloud's node; without that node the
     // project waits for the cloud's list.
-    QTreeWidgetItem *parent = nullptr;
+    QTreeWidgetItem *parent = vtConns->invisibleRootItem();
     if (void *cloud = project->CCCloud()) {
         parent = FindNodeByHandle(cloud);
         if (!parent)
             return;
     }
+    SyncObjectChildList(project, gnServer);
     void *selected = HandleOf(SelectedNode());
     QTreeWidgetItem *node = nullptr;
-    const int count = parent ? parent->childCount() : vtConns->topLevelItemCount();
-    for (int i = 0; i < count; ++i) {
-        QTreeWidgetItem *child = parent ? parent->child(i) : vtConns->topLevelItem(i);
-        if (HandleOf(child) == AProjectHandle)
-            node = child;
-    }
+    for (int i = 0; i < parent->childCount() && !node; ++i)
+        if (HandleOf(parent->child(i)) == AProjectHandle)
+            node = parent->child(i);
     {
         const QSignalBlocker blocker(vtConns);
         FFilling = true;
-        if (node)
-            FillProjectNode(node, project);
-        else
-            AddProjectNode(project, parent);
+        const bool added = !node;
+        if (added)
+            node = AddConnectionTreeNode(parent, project, ctnProject, NodeSetup());
+        UpdateProjectConnectionNodes(vtConns, node, project, true, ccUnknown, -1, nullptr, nullptr, NodeSetup());
+        if (added) {
+            node->setExpanded(true);
+            parent->sortChildren(0, Qt::AscendingOrder);
+        }
+        DecorateNodes(node);
         FFilling = false;
     }
-    if (QTreeWidgetItem *again = FindNodeByHandle(selected)) {
+    if (QTreeWidgetItem *again = FindNodeByHandle(selected); again && again != vtConns->currentItem()) {
         const QSignalBlocker blocker(vtConns);
         vtConns->setCurrentItem(again);
     }
@@ -734,7 +687,8 @@ void TManageConnectionsForm::UpdateObjectInformation()
                                    laHostNameIpAddress, laHostNameIpAddressValue, laPortValue, laUserNameValue,
                                    laEncodingValue, laSSHHostNameIpAddressValue, laHTTPTunnelURLValue,
                                    rowConnectionCloudObjectUUID, laConnectionCloudObjectUUIDValue},
-                                  server);
+                                  server, ObtainServerTypeDisplayName(server->ConnType(), server->FServiceProvider_Cache,
+                                                                      QString()));
     } else if (kind == nkProject) {
         auto *project = dynamic_cast<TCMProject *>(ObtainCMBaseByHandle(HandleOf(node), false));
         const bool cloud = project && project->FProjectType_Cache == ProjectTypeCloud;

@@ -19,6 +19,7 @@
 
 #include "BaseForm.h"
 #include "KorInterface.h"
+#include "ZelmoraRoutines_ConnectionTree.h"
 
 #include <QList>
 #include <functional>
@@ -37,6 +38,7 @@ class QTreeWidgetItem;
 class QVBoxLayout;
 class TCMBase;
 class TCMCloud;
+class TCMContext;
 class TCMProject;
 class TCMServer;
 class TCustomDropSource;
@@ -152,10 +154,13 @@ private:
     void SetLocalization();
     void RefreshConnectionsTree();
     void FillConnectionsTree();
-    QTreeWidgetItem *AddCloudNode(TCMCloud *ACloud);
-    // A project's node below AParent, a cloud's node; at the top without one.
-    QTreeWidgetItem *AddProjectNode(TCMProject *AProject, QTreeWidgetItem *AParent);
-    void FillProjectNode(QTreeWidgetItem *ANode, TCMProject *AProject);
+    TCMContext *ManagerContext() const;
+    void BringListsUpToDate(TCMContext *AContext);
+    // What a node shows (its text, size and picture) by the manager's rules.
+    TConnectionTreeNodeSetup NodeSetup();
+    void DecorateNode(QTreeWidgetItem *ANode);
+    // ANode and everything below it.
+    void DecorateNodes(QTreeWidgetItem *ANode);
     void RefreshProjectNode(void *AProjectHandle);
     void ResolvePendingSelection();
     void SelectAndFocusNode(QTreeWidgetItem *ANode);

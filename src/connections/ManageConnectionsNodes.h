@@ -3,12 +3,15 @@
 // connection is in.
 #pragma once
 
+#include "ZelmoraRoutines_ConnectionTree.h"
+
 #include <QTreeWidgetItem>
 
 namespace ManageConnectionsNodes {
 
-constexpr int KindRole = Qt::UserRole;
-constexpr int HandleRole = Qt::UserRole + 1;
+// The roles of the shared connection tree, which fills the manager's.
+constexpr int KindRole = ConnectionTreeKindRole;
+constexpr int HandleRole = ConnectionTreeHandleRole;
 
 inline void *HandleOf(const QTreeWidgetItem *node)
 {

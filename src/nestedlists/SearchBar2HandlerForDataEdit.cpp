@@ -400,7 +400,11 @@ void TSearchBar2HandlerForDataEdit::SearchDataCompleted(const TSearchDatasetResu
     bool found = false;
     if (OnSearchBarEvent)
         OnSearchBarEvent(stSearchEnd);
-    if (SetFocusToMainControl && !FZGrid->GridFocused() && FZGrid->isVisible() && FZGrid->isEnabled())
+    // A hit goes into the cell editor, which takes the focus; rows that
+    // cannot be edited have no editor, and the find box keeps the focus so
+    // that the next Enter finds the next hit.
+    if (SetFocusToMainControl && !dataset->ReadOnly() && !FZGrid->GridFocused() && FZGrid->isVisible() &&
+        FZGrid->isEnabled())
         FZGrid->setFocus();
     // A row the dataset does not have is no hit: the answer may belong to
     // rows that were since replaced.

@@ -636,6 +636,7 @@ void TStartupScreenFrame::createActivityLogs()
             ActivityOpenModel(cloud, project, model);
         };
         log->SetRevealObject([this](void *handle) { RevealInNavigationPane(handle); });
+        log->OnShare = [log](TCMBase *target) { ShowURIShareDialog(log->window(), target); };
     }
 }
 

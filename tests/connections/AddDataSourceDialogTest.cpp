@@ -4,6 +4,7 @@
 // connections a data source has already, OK handing over only the new ones,
 // a SQLite connection made inside the workspace through the embedded editor,
 // and the one-project rule of the tree of cloud projects.
+#include "../common/EntrySwap.h"
 #include "../common/NarrowSplitterProbe.h"
 #include "../korimport/ParquetTestWriter.h"
 #include "AddDataSourceDialog.h"
@@ -53,6 +54,7 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
 #include <functional>
 
 namespace connections_AddDataSourceDialogTest {
@@ -1211,6 +1213,33 @@ TEST_F(AddDataSourceDialogTest, TheOwnProjectShowsItsFoldersAndARefreshKeepsWhat
     QList<void *> collected;
     dialog->CollectCheckedServers(collected, true);
     EXPECT_EQ(collected, QList<void *>{second});
+}
+
+// The core library's own name of a database brand, told apart from the
+// program's names.
+void brandOfCore(void *, std::uint32_t connType, std::int32_t, char **name)
+{
+    *name = strdup(connType == ccSQLITE ? "SQLite as the core library names it" : "");
+}
+
+// The information pane names a chosen connection's type as the core library
+// names its brand.
+TEST_F(AddDataSourceDialogTest, TheInformationPaneNamesTheConnectionTypeAsTheCoreLibraryNamesItsBrand)
+{
+    EntrySwap brands(kor::databaseBrandNameFromEnum, &brandOfCore);
+    void *service = Workspace(true);
+    NewConnection("first");
+    Open(service, nullptr, nullptr, nullptr);
+    NextOn(ccSQLITE);
+    ASSERT_TRUE(WaitFor([this] { return !dialog->plServers->isHidden(); }));
+    QTreeWidgetItem *node = Node(dialog->vtLinkServers, QStringLiteral("first"));
+    ASSERT_NE(node, nullptr);
+    dialog->vtLinkServers->scrollToItem(node);
+    const QRect row = dialog->vtLinkServers->visualItemRect(node);
+    QTest::mouseClick(dialog->vtLinkServers->viewport(), Qt::LeftButton, {}, QPoint(row.right() - 4, row.center().y()));
+    ASSERT_EQ(dialog->vtLinkServers->currentItem(), node);
+    EXPECT_EQ(dialog->laConnectionTypeValue->text(), QStringLiteral("SQLite as the core library names it"));
+    EXPECT_EQ(dialog->laConnectionNameValue->text(), QStringLiteral("first"));
 }
 
 // A connection that a data source keeps in the workspace is offered beside

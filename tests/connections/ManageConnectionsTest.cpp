@@ -168,6 +168,19 @@ protected:
         manager = TBaseForm::Create<TManageConnectionsForm>();
         manager->PrepareShow(select, false, false);
     }
+    // A new group from the New menu with the top node chosen; the editor of
+    // its name once it has the focus, nil when it never gets it.
+    QLineEdit *StartNewGroup()
+    {
+        manager->vtConns->setCurrentItem(manager->vtConns->topLevelItem(0));
+        manager->miPopupNewNewVirtualGroup->trigger();
+        QLineEdit *editor = nullptr;
+        const bool editing = WaitFor([&] {
+            editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            return editor && manager->vtConns->isAncestorOf(editor);
+        });
+        return editing ? editor : nullptr;
+    }
     QStringList VisibleEntries(QMenu *menu)
     {
         QStringList shown;
@@ -455,13 +468,8 @@ TEST_F(ManageConnectionsTest, ANewGroupSettlesUnderTheNameItIsLeftWith)
         SCOPED_TRACE(c.listed);
         Open();
         manager->show();
-        manager->vtConns->setCurrentItem(manager->vtConns->topLevelItem(0));
-        manager->miPopupNewNewVirtualGroup->trigger();
-        QLineEdit *editor = nullptr;
-        ASSERT_TRUE(WaitFor([&] {
-            editor = qobject_cast<QLineEdit *>(QApplication::focusWidget());
-            return editor && manager->vtConns->isAncestorOf(editor);
-        }));
+        QLineEdit *editor = StartNewGroup();
+        ASSERT_NE(editor, nullptr);
         EXPECT_EQ(editor->text(), QStringLiteral("New Group"));
         void *group = ManageConnectionsNodes::HandleOf(manager->vtConns->currentItem());
         ASSERT_NE(group, nullptr);
@@ -488,6 +496,60 @@ TEST_F(ManageConnectionsTest, ANewGroupSettlesUnderTheNameItIsLeftWith)
         manager->Free();
         manager = nullptr;
     }
+}
+
+// A list that changes under the open manager (a connection saved elsewhere)
+// brings the tree in step: the nodes that stay are the same nodes, so a
+// folder the user closed stays closed and the chosen connection stays chosen.
+TEST_F(ManageConnectionsTest, ALaterListChangeKeepsTheNodesTheirStateAndTheSelection)
+{
+    void *alpha = saveNew(FormTypeConnForm_PGSQL, Server_PGSQL, "alpha");
+    void *beta = saveNew(FormTypeConnForm_PGSQL, Server_PGSQL, "beta");
+    Open();
+    manager->show();
+    QLineEdit *editor = StartNewGroup();
+    ASSERT_NE(editor, nullptr);
+    void *group = ManageConnectionsNodes::HandleOf(manager->vtConns->currentItem());
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("Reports"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    ASSERT_TRUE(WaitFor([&] { return !manager->IsLoading(group); }));
+    manager->AddToVirtualGroup(alpha, group);
+    ASSERT_TRUE(WaitFor([&] {
+        QTreeWidgetItem *node = manager->FindNodeByHandle(alpha);
+        return node && node->parent() == manager->FindNodeByHandle(group) && !manager->IsLoading(alpha);
+    }));
+
+    // The user closes the folder with the keyboard and clicks beta.
+    QTreeWidgetItem *folder = manager->FindNodeByHandle(group);
+    manager->SelectNodeByHandle(group);
+    ASSERT_TRUE(folder->isExpanded());
+    QTest::keyClick(manager->vtConns, Qt::Key_Left);
+    ASSERT_FALSE(folder->isExpanded());
+    const QRect betaRow = manager->vtConns->visualItemRect(manager->FindNodeByHandle(beta));
+    QTest::mouseClick(manager->vtConns->viewport(), Qt::LeftButton, {}, betaRow.center());
+    ASSERT_EQ(manager->SelectedServerHandle(), beta);
+    constexpr int Mark = Qt::UserRole + 40;
+    for (void *handle : {group, alpha, beta})
+        manager->FindNodeByHandle(handle)->setData(0, Mark, true);
+
+    void *gamma = saveNew(FormTypeConnForm_PGSQL, Server_PGSQL, "gamma");
+    ASSERT_TRUE(WaitFor([&] { return manager->FindNodeByHandle(gamma) != nullptr; }));
+    for (void *handle : {group, alpha, beta}) {
+        QTreeWidgetItem *node = manager->FindNodeByHandle(handle);
+        ASSERT_NE(node, nullptr);
+        EXPECT_TRUE(node->data(0, Mark).toBool()) << node->text(0).toStdString() << " was made anew";
+    }
+    EXPECT_FALSE(manager->FindNodeByHandle(group)->isExpanded()) << "the closed folder opened again";
+    EXPECT_EQ(manager->FindNodeByHandle(alpha)->parent(), manager->FindNodeByHandle(group));
+    EXPECT_EQ(manager->SelectedServerHandle(), beta);
+    // Folders come before the connections, each kind by name.
+    QTreeWidgetItem *project = manager->vtConns->topLevelItem(0);
+    QStringList order;
+    for (int i = 0; i < project->childCount(); ++i)
+        order << project->child(i)->text(0);
+    EXPECT_EQ(order, (QStringList{QStringLiteral("Reports"), QStringLiteral("beta"), QStringLiteral("gamma"),
+                              QStringLiteral("Zelmora Sample")}));
 }
 
 // The tree that gets the focus as the picker opens has a current row but no

@@ -354,6 +354,30 @@ TEST_F(DataEditSearchTest, NextOnTheOnlyMatchFindsItAgain)
     }
 }
 
+// Rows that cannot be edited (the previews) keep the focus in the find box:
+// a text typed after one that found nothing searches again, and each Enter
+// goes on to the next hit, round past the last.
+TEST_F(DataEditSearchTest, InAReadOnlyGridEachEnterInTheFindBoxFindsTheNextHit)
+{
+    TCCDataset *dataset = open();
+    dataset->SetReadOnly(true);
+    place(dataset, 1, "id");
+    TSearchBar2Frame *bar = openBarFocused();
+    ASSERT_TRUE(run([bar] { QTest::keyClicks(bar->cbFind, QStringLiteral("zebra")); }));
+    EXPECT_EQ(warning(), QStringLiteral("Phrase not found"));
+    ASSERT_TRUE(run([bar] {
+        bar->cbFind->lineEdit()->selectAll();
+        QTest::keyClicks(bar->cbFind, QStringLiteral("cat"));
+    }));
+    EXPECT_EQ(current(), QLatin1String("name 1"));
+    for (const char *at : {"note 2", "name 1", "note 2"}) {
+        SCOPED_TRACE(at);
+        ASSERT_TRUE(run([] { typeRouted(Qt::Key_Return); }));
+        EXPECT_EQ(current(), QLatin1String(at));
+        EXPECT_TRUE(warning().isEmpty()) << warning().toStdString();
+    }
+}
+
 TEST_F(DataEditSearchTest, AFieldNameThatMatchesNoFieldCanBeTypedWholeAndIsNotFound)
 {
     TCCDataset *dataset = open();

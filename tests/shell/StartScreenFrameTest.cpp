@@ -1,4 +1,5 @@
 #include "../common/EntrySwap.h"
+#include "BaseForm.h"
 #include "CCZelmora.h"
 #include "CMChartsWorkspace.h"
 #include "CMCloud.h"
@@ -20,6 +21,7 @@
 #include "ResourcePictures.h"
 #include "libkor.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDragEnterEvent>
@@ -52,6 +54,7 @@
 #include <mutex>
 #include <memory>
 #include <vector>
+#include <tuple>
 
 namespace {
 
@@ -776,6 +779,61 @@ TEST_F(StartScreenFrameTest, ListThatCannotBeObtainedGoesBackOneEntry)
 namespace {
 
 // The group the core library makes for "New Group".
+int linkableObject = 0;
+ZBool linkOnlyFor(void *, void *object) { return object == &linkableObject ? 1 : 0; }
+
+// The title of the information pane offers "Share" for what the core library
+// can describe by a link, and nothing for the rest; a click opens the share
+// dialog over the window.
+TEST_F(StartScreenFrameTest, TheInformationPaneOffersShareOnlyForWhatALinkCanDescribe)
+{
+    std::unique_ptr<TCMChartsWorkspace> linkable(frameNamed<TCMChartsWorkspace>("a", "A Linkable"));
+    std::unique_ptr<TCMChartsWorkspace> plain(frameNamed<TCMChartsWorkspace>("b", "B Plain"));
+    linkable->FCCHandle = &linkableObject;
+    contents[projects[0].get()] = {linkable.get(), plain.get()};
+    TCCZelmora facade;
+    EntrySwap<TCCZelmora *> facadeInUse(CoreFacade, &facade);
+    EntrySwap supports(kor::isSupportZelmoraURI, &linkOnlyFor);
+    prepare();
+    frame->btListView->click();
+    frame->SetCurrentViewTarget(cloud9.get());
+    frame->NavigateToObject(projects[0].get());
+    QTreeView *view = frame->lvCloudObjectInfo;
+    QLabel *share = nullptr;
+    for (const auto &[row, name, offered] : {std::tuple{1, "B Plain", false}, std::tuple{0, "A Linkable", true}}) {
+        SCOPED_TRACE(name);
+        view->clearSelection();
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(row, 0)).center());
+        TZelmoraSyncActivityLog *pane = nullptr;
+        for (auto *candidate : frame->findChildren<TZelmoraSyncActivityLog *>())
+            if (candidate->TitleText() == QLatin1String(name))
+                pane = candidate;
+        ASSERT_NE(pane, nullptr);
+        share = pane->findChild<QLabel *>(QStringLiteral("laShare"));
+        ASSERT_NE(share, nullptr);
+        EXPECT_EQ(share->isVisibleTo(pane), offered);
+        EXPECT_EQ(pane->findChild<QLabel *>(QStringLiteral("imgShare"))->isVisibleTo(pane), offered);
+        EXPECT_EQ(share->text(), QStringLiteral("Share"));
+    }
+    // The share dialog runs its own loop: it is looked at and closed once it
+    // shows.
+    QStringList opened;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        auto *window = dynamic_cast<TBaseForm *>(QApplication::activeModalWidget());
+        if (!window)
+            return;
+        watch.stop();
+        opened << QString::fromLatin1(window->metaObject()->className());
+        window->SetModalResult(mrCancel);
+    });
+    watch.start();
+    QTest::mouseClick(share, Qt::LeftButton);
+    watch.stop();
+    EXPECT_EQ(opened, QStringList{QStringLiteral("TURIShareDialogForm")});
+}
+
 void *madeGroup = nullptr;
 void *makeGroup(void *, void *, std::uint32_t) { return madeGroup; }
 
