@@ -836,3 +836,41 @@ TEST_F(DataEditMenusTest, UnfreezingFromTheHeaderMenuKeepsTheColumnInView)
     }
     frame->NGrid->HeaderPopupMenu = nullptr;
 }
+
+// The host's cell menu opens from the grid's context-menu request; the
+// right click that asks for it first makes the clicked cell current, so the
+// menu's command writes there and not to the cell that was current before.
+TEST_F(DataEditMenusTest, ARightClickMakesTheClickedCellTheOneTheCellMenuActsOn)
+{
+    TCCDataset *dataset = open();
+    QMenu cell;
+    QObject::connect(&cell, &QMenu::aboutToShow, &cell, [&] {
+        cell.clear();
+        frame->ObtainCellActions(&cell, false);
+    });
+    TZelmoraGrid *grid = frame->NGrid;
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(grid, &QWidget::customContextMenuRequested, &cell, [&] { grid->PopupMenuAtCursor(&cell); });
+    frame->show();
+    QApplication::processEvents();
+    at(1, "a");
+
+    const QPoint point = grid->CellRect(gridCol("n"), grid->TitleOffset() + 2).center();
+    QCursor::setPos(grid->viewport()->mapToGlobal(point));
+    QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, point);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, point, grid->viewport()->mapToGlobal(point));
+    QApplication::sendEvent(grid->viewport(), &request);
+    QApplication::processEvents();
+    EXPECT_EQ(dataset->RecNo(), 3);
+    EXPECT_EQ(grid->Column(grid->Col() - grid->IndicatorOffset())->FieldName, QStringLiteral("n"));
+    ASSERT_TRUE(cell.isVisible());
+    QAction *setNull = menuItem(cell, QStringLiteral("Set to NULL"));
+    ASSERT_NE(setNull, nullptr) << captions(cell).join('|').toStdString();
+    setNull->trigger();
+    cell.close();
+
+    dataset->GotoMyBookmark(3);
+    EXPECT_TRUE(dataset->FieldByName("n")->IsNull());
+    dataset->GotoMyBookmark(1);
+    EXPECT_EQ(dataset->FieldByName("a")->AsString(), QStringLiteral("a1"));
+}
