@@ -1000,7 +1000,7 @@ private:
     // The displayed fields' names when the diagrams were last made, in
     // field order: the columns the job's figures speak of.
     QStringList FProfiledFieldNames;
-    // The profiled column whose statistics belong to the current field; -1
+    // The job's column whose statistics belong to the current field; -1
     // when the job has none under that field's name.
     int profiledStatisticsColumn() const;
     TZDPDiagramControl *FDataStatControl = nullptr;

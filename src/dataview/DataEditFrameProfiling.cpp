@@ -128,7 +128,8 @@ int TDataEditFrame::profiledStatisticsColumn() const
     int column = field ? field->FieldNo - 1 : -1;
     if (column < 0 || column >= dataset->FieldCount())
         column = 0;
-    return FProfiledFieldNames.value(column) == dataset->Fields(column)->FieldName ? column : -1;
+    // The job numbers the columns as the dataset had them when it ran.
+    return int(FProfiledFieldNames.indexOf(dataset->Fields(column)->FieldName));
 }
 
 void TDataEditFrame::FollowDisplayedDatasetWithProfiling()

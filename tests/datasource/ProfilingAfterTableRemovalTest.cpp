@@ -9,6 +9,7 @@
 #include "ZDPControls.h"
 #include "ZelmoraGrid.h"
 
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -82,10 +83,23 @@ TEST_F(ProfilingAfterTableRemovalTest, TheRemovedTablesColumnsLoseTheirDiagramsA
     for (const QString &name : before)
         if (!after.contains(name))
             EXPECT_EQ(shownDiagram(name), nullptr) << name.toStdString();
-    // The statistics show a column only under the name the profiling gave it.
-    const int current = viewer->NGrid->Col() - viewer->NGrid->IndicatorOffset();
-    ASSERT_TRUE(current >= 0 && current < after.size());
-    const bool profiledHere = before.value(current) == after[current];
-    EXPECT_EQ(viewer->DataStatControl() && viewer->DataStatControl()->isVisible(), profiledHere)
-        << after[current].toStdString();
+    // A diagram that shows stands in its own column's title.
+    TZelmoraGrid *grid = viewer->NGrid;
+    for (int i = 0; i < after.size(); ++i)
+        if (TZDPDiagramControl *diagram = shownDiagram(after[i])) {
+            const QRect title = grid->CellRect(i + grid->IndicatorOffset(), 0);
+            EXPECT_EQ(diagram->x(), title.left()) << after[i].toStdString();
+            EXPECT_EQ(diagram->width(), title.width()) << after[i].toStdString();
+        }
+    // The statistics show for every column the profiling saw under that
+    // name, wherever the column stands now: the user walks the columns.
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->CellRect(grid->Col(), grid->TitleOffset()).center());
+    QTest::keyClick(grid, Qt::Key_Home);
+    for (int i = 0; i < after.size(); ++i) {
+        const int current = grid->Col() - grid->IndicatorOffset();
+        ASSERT_TRUE(current >= 0 && current < after.size());
+        EXPECT_EQ(viewer->DataStatControl() && viewer->DataStatControl()->isVisible(), before.contains(after[current]))
+            << after[current].toStdString();
+        QTest::keyClick(grid, Qt::Key_Right);
+    }
 }
