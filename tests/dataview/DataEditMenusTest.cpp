@@ -874,3 +874,30 @@ TEST_F(DataEditMenusTest, ARightClickMakesTheClickedCellTheOneTheCellMenuActsOn)
     dataset->GotoMyBookmark(1);
     EXPECT_EQ(dataset->FieldByName("a")->AsString(), QStringLiteral("a1"));
 }
+
+// Once the cell menu's "Discard Changes" has taken the last cached change
+// back, the navigator offers neither to apply nor to discard.
+TEST_F(DataEditMenusTest, DiscardingEveryChangeLeavesTheNavigatorNothingToApply)
+{
+    TCCDataset *dataset = open();
+    ZelmoraOptions.AutoApplyChanges = false;
+    frame->show();
+    QApplication::processEvents();
+    TTovelDBNavigator *navigator = frame->TovelDBNavigator1;
+    at(2, "a");
+    editCell(dataset, 2, "a", "changed");
+    at(2, "a");
+    ASSERT_TRUE(navigator->Button(nbPost)->isEnabled());
+    QMenu cell;
+    frame->ObtainCellActions(&cell, false);
+    QAction *discard = menuItem(cell, QStringLiteral("Discard Changes"));
+    ASSERT_NE(discard, nullptr) << captions(cell).join('|').toStdString();
+    discard->trigger();
+    QApplication::processEvents();
+    ASSERT_FALSE(dataset->GetCachedUpdateContentChanged());
+    EXPECT_FALSE(barShown());
+    EXPECT_FALSE(navigator->Button(nbPost)->isEnabled());
+    EXPECT_FALSE(navigator->Button(nbCancel)->isEnabled());
+    dataset->GotoMyBookmark(2);
+    EXPECT_EQ(dataset->FieldByName("a")->AsString(), QStringLiteral("a2"));
+}
