@@ -874,8 +874,9 @@ void TCustomDBGrid::mousePressEvent(QMouseEvent *event)
         // are the left button's.
         const QPoint cell = MouseCoord(event->position().toPoint());
         if (FDataLink->Active() && cell.x() >= 0 && cell.y() >= TitleOffset()) {
+            // As for the left button: leaving the cell writes what its
+            // editor holds.
             setFocus();
-            HideEditor();
             if (cell.x() >= FFixedCols)
                 SetCol(cell.x());
             SetRow(cell.y());

@@ -875,6 +875,46 @@ TEST_F(DataEditMenusTest, ARightClickMakesTheClickedCellTheOneTheCellMenuActsOn)
     EXPECT_EQ(dataset->FieldByName("a")->AsString(), QStringLiteral("a1"));
 }
 
+// Text typed into a cell's editor is kept when a right click moves to
+// another cell, in the same column or in the same row.
+TEST_F(DataEditMenusTest, ARightClickAwayFromAnOpenEditorKeepsWhatWasTyped)
+{
+    struct Case {
+        const char *name;
+        int record;
+        const char *field;
+    };
+    for (const Case c : {Case{"another row", 3, "a"}, Case{"another column", 1, "n"}}) {
+        SCOPED_TRACE(c.name);
+        TCCDataset *dataset = open();
+        ZelmoraOptions.AutoApplyChanges = false;
+        TZelmoraGrid *grid = frame->NGrid;
+        frame->show();
+        QApplication::processEvents();
+        at(1, "a");
+        const QPoint typed = grid->CellRect(gridCol("a"), grid->TitleOffset()).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, typed);
+        if (!grid->EditorMode())
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, typed);
+        ASSERT_TRUE(grid->EditorMode() && grid->InplaceEditorW());
+        QWidget *editor = grid->InplaceEditorW();
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, QStringLiteral("typed"));
+
+        const QPoint other = grid->CellRect(gridCol(c.field), grid->TitleOffset() + c.record - 1).center();
+        QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, other);
+        QApplication::processEvents();
+        EXPECT_EQ(dataset->RecNo(), c.record);
+        // An editor still open shows the clicked cell, not the typed text.
+        if (grid->EditorMode())
+            EXPECT_EQ(grid->InplaceEditorW()->text(), dataset->FieldByName(c.field)->AsString());
+        if (dataset->State() == dsEdit)
+            dataset->Post();
+        dataset->GotoMyBookmark(1);
+        EXPECT_EQ(dataset->FieldByName("a")->AsString(), QStringLiteral("typed"));
+    }
+}
+
 // Once the cell menu's "Discard Changes" has taken the last cached change
 // back, the navigator offers neither to apply nor to discard.
 TEST_F(DataEditMenusTest, DiscardingEveryChangeLeavesTheNavigatorNothingToApply)
