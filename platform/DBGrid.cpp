@@ -869,6 +869,18 @@ void TCustomDBGrid::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton) {
         QAbstractScrollArea::mousePressEvent(event);
+        // Any button makes the pressed data cell current, so that a context
+        // menu acts on the cell under the mouse; sizing, titles and editing
+        // are the left button's.
+        const QPoint cell = MouseCoord(event->position().toPoint());
+        if (FDataLink->Active() && cell.x() >= 0 && cell.y() >= TitleOffset()) {
+            // As for the left button: leaving the cell writes what its
+            // editor holds.
+            setFocus();
+            if (cell.x() >= FFixedCols)
+                SetCol(cell.x());
+            SetRow(cell.y());
+        }
         return;
     }
     setFocus();

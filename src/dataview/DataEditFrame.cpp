@@ -314,6 +314,7 @@ void TDataEditFrame::bindingSteps(TCCDataset *dataset)
     NGrid->AllowMouseDrag = dataset && dataset->Active();
     if (!dataset || !dataset->Active())
         TovelDBNavigator1->EnableStopRefreshBtnsOnly();
+    FollowDisplayedDatasetWithProfiling();
 }
 
 int TDataEditFrame::stackIndexOf(TCCDataset *dataset) const

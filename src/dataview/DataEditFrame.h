@@ -473,6 +473,10 @@ public:
     TDataProfilingNotifications *ProfilingNotifications() const { return FProfilingNotifications; }
     TZDPDiagramControl *DataStatControl() const { return FDataStatControl; }
     QWidget *PanelColumnStat = nullptr;
+    // A dataset bound while a job is attached need not be the one the job
+    // profiled: the title diagrams of fields it lacks go, and the statistics
+    // show only for a column the job profiled under the same name.
+    void FollowDisplayedDatasetWithProfiling();
 
     // --- Right-click menus (DataEditFramePopupActions.cpp) -------------------------------
     // A host empties its menu when it opens and asks for the commands it
@@ -997,6 +1001,12 @@ private:
     void *FCSDataProfiling = nullptr;
     TZDPContext *FZDPContext = nullptr;
     QHash<QString, TZDPDiagramControl *> FHeaderControls;
+    // The displayed fields' names when the diagrams were last made, in
+    // field order: the columns the job's figures speak of.
+    QStringList FProfiledFieldNames;
+    // The job's column whose statistics belong to the current field; -1
+    // when the job has none under that field's name.
+    int profiledStatisticsColumn() const;
     TZDPDiagramControl *FDataStatControl = nullptr;
     TDataProfilingNotifications *FProfilingNotifications = nullptr;
 };

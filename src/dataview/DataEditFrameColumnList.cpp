@@ -280,9 +280,14 @@ void TDataEditFrame::showHideGridColumn(TZelmoraGrid *grid, TColPropList *colPro
     placeColumn(grid, column, show, width);
     if (refreeze)
         grid->SetFixedCols(frozen);
+    // The grid shows a column's title diagram where the column's title is,
+    // and only while that title is in view.
     if (grid->HasHeaderInfo(ghiCustomControl))
-        if (QWidget *control = HeaderDiagramControl(column->FieldName))
-            control->setVisible(show);
+        if (QWidget *control = HeaderDiagramControl(column->FieldName)) {
+            control->setVisible(false);
+            if (show)
+                grid->UpdateHeaderCustomControl(column->Index());
+        }
 }
 
 void TDataEditFrame::afterColumnVisibilityChange()

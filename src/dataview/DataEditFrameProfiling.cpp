@@ -64,6 +64,9 @@ void TDataEditFrame::UpdateDataProfilingDiagrams()
     TCCDataset *dataset = FCCDatasetForDisplay;
     if (!FCSDataProfiling || !CoreFacade || !dataset || !dataset->Active())
         return;
+    FProfiledFieldNames.clear();
+    for (int i = 0; i < dataset->FieldCount(); ++i)
+        FProfiledFieldNames << dataset->Fields(i)->FieldName;
     for (int i = 0; i < dataset->FieldCount(); ++i) {
         void *diagram = CoreFacade->obtainDataQualityDiagram(FCSDataProfiling, i);
         if (!diagram)
@@ -104,14 +107,42 @@ void TDataEditFrame::ShowDataStatForCurrentColumn()
     TCCDataset *dataset = FCCDatasetForDisplay;
     if (!FCSDataProfiling || !CoreFacade || ViewMode() != vmGrid || !IsShowingDataProfilerBottom() || !dataset)
         return;
-    TField *field = gridSelectedField();
-    int column = field ? field->FieldNo - 1 : -1;
-    if (column < 0 || column >= dataset->FieldCount())
-        column = 0;
+    const int column = profiledStatisticsColumn();
+    // Figures of a column the grid no longer has would mislead.
+    if (FDataStatControl)
+        FDataStatControl->setVisible(column >= 0);
+    if (column < 0)
+        return;
     CoreFacade->showDataProfilingDataStatistics(FCSDataProfiling, column);
     // Each column has a statistics diagram of its own.
     if (FDataStatControl)
         FDataStatControl->SetupControl(FZDPContext, CoreFacade->obtainDataStatisticsDiagram(FCSDataProfiling));
+}
+
+int TDataEditFrame::profiledStatisticsColumn() const
+{
+    TCCDataset *dataset = FCCDatasetForDisplay;
+    if (!dataset || dataset->FieldCount() == 0)
+        return -1;
+    TField *field = gridSelectedField();
+    int column = field ? field->FieldNo - 1 : -1;
+    if (column < 0 || column >= dataset->FieldCount())
+        column = 0;
+    // The job numbers the columns as the dataset had them when it ran.
+    return int(FProfiledFieldNames.indexOf(dataset->Fields(column)->FieldName));
+}
+
+void TDataEditFrame::FollowDisplayedDatasetWithProfiling()
+{
+    if (!FCSDataProfiling)
+        return;
+    // The grid places again the diagrams of the fields it shows; the others
+    // stay hidden.
+    for (TZDPDiagramControl *control : std::as_const(FHeaderControls))
+        control->hide();
+    NGrid->UpdateHeaderCustomControls();
+    if (FDataStatControl && profiledStatisticsColumn() < 0)
+        FDataStatControl->hide();
 }
 
 TZDPDiagramControl *TDataEditFrame::HeaderDiagramControlOf(void *diagram) const
@@ -130,6 +161,7 @@ void TDataEditFrame::FinalizeDataProfilingControls()
     NGrid->OnObtainCustomHeaderControlMinWidth = nullptr;
     const QList<TZDPDiagramControl *> controls = FHeaderControls.values();
     FHeaderControls.clear();
+    FProfiledFieldNames.clear();
     qDeleteAll(controls);
     TZDPDiagramControl *stat = FDataStatControl;
     FDataStatControl = nullptr;

@@ -28,6 +28,10 @@ void TDataEditFrame::buildSearchBar()
     PanelSearchBar->hide();
     FSearchBarFrame->OnVisibleChanged = [this](QObject *) {
         PanelSearchBar->setVisible(!FSearchBarFrame->isHidden());
+        // The record view marks hits only while the bar is open: closing
+        // it takes the marks away at once.
+        if (PanelFormView && !PanelFormView->isHidden())
+            ChangeFormColor();
     };
 
     // The JSON handler first: the last handler made keeps the bar's

@@ -189,7 +189,7 @@ void TDarkScrollingStyle::drawComplexControl(ComplexControl Control, const QStyl
         }
     }
     const auto *slider = qstyleoption_cast<const QStyleOptionSlider *>(Option);
-    if (Control != CC_ScrollBar || !slider || !TStyleManager::HandlesMessages()) {
+    if (Control != CC_ScrollBar || !slider) {
         QProxyStyle::drawComplexControl(Control, Option, Painter, Widget);
         return;
     }
@@ -198,6 +198,8 @@ void TDarkScrollingStyle::drawComplexControl(ComplexControl Control, const QStyl
         paintHighlightMarks(slider, Painter, Widget, false);
         return;
     }
+    // The platform bar of the light theme shows the marks as well: a grid's
+    // spotlighted rows are found on its bar in either theme.
     QProxyStyle::drawComplexControl(Control, Option, Painter, Widget);
     paintHighlightMarks(slider, Painter, Widget, true);
 }

@@ -17,9 +17,9 @@
 // position in ten-thousandths of the track and a colour. The style draws them
 // once into a picture per control and blends that picture over the bar; the
 // picture is rebuilt when the grid asks for it or when the bar's height
-// changes. In the dark theme only the grid's own class shows marks; while the
-// style handles messages in the light theme every control that publishes
-// them does.
+// changes. In the dark theme only the grid's own class shows marks; over the
+// platform bar of the light theme every control that publishes them does.
+// The program installs the style in either theme for this.
 //
 // The header of a tree that paints dark (its DarkTheme) is flat, with grid
 // lines in the tree's GridLineColor and chevron sort arrows.

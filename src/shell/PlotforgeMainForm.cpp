@@ -4,6 +4,7 @@
 #include "CCZelmoraFetchObjects.h"
 #include "CMContext.h"
 #include "CONotificationCenter.h"
+#include "DarkScrollingStyle.h"
 #include "DarkTheme.h"
 #include "HandOverBlock.h"
 #include "InstanceChannel.h"
@@ -154,6 +155,8 @@ void TPlotforgeMainForm::FormCreate()
             NotificationCenter->addObserver(this, this, QString::fromLatin1(handler),
                                             QString::fromLatin1(notification), nullptr, nullptr);
     refreshAll();
+    // The style draws the grids' scroll-bar marks in the light theme too.
+    TDarkScrollingStyle::Install();
     if (CurrentTheme() == themeDark)
         EnableDarkVclStyle(true);
 }

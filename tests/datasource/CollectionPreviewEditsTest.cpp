@@ -367,3 +367,53 @@ TEST_F(CollectionPreviewEditsTest, AnEditAppliedAfterAQuestionWasCancelledIsOnly
         delete preview.data();
     }
 }
+
+// Once the edits are taken back the navigator offers neither to apply nor
+// to discard: from the bar's Discard, from the navigator's own, and from the
+// bar's Discard after the server refused the write.
+TEST_F(CollectionPreviewEditsTest, DiscardingTheEditsLeavesTheNavigatorNothingToApplyOrDiscard)
+{
+    struct Case {
+        const char *name;
+        bool refusedFirst;
+        int by; // 0 the bar's Discard, 1 the navigator's, 2 Refresh's question
+        TViewMode view;
+    };
+    for (const Case c : {Case{"the bar's Discard", false, 0, vmGrid}, Case{"the navigator's Discard", false, 1, vmGrid},
+                         Case{"Discard after a refused write", true, 0, vmGrid},
+                         Case{"Refresh answered Discard", false, 2, vmGrid},
+                         Case{"the navigator's Discard in the tree", false, 1, vmTree},
+                         Case{"the bar's Discard in the JSON view", false, 0, vmJson},
+                         Case{"the navigator's Discard in the JSON view", false, 1, vmJson}}) {
+        SCOPED_TRACE(c.name);
+        mongo.refuseWrites(c.refusedFirst ? "not authorized on shop to execute command update" : "");
+        runPreview([&] {
+            TTovelDBNavigator *navigator = frame()->TovelDBNavigator1;
+            typeInto(4, "customer", QStringLiteral("Dagny"));
+            ASSERT_TRUE(navigator->Button(nbPost)->isEnabled());
+            if (c.refusedFirst) {
+                QTest::mouseClick(frame()->FPostAllApplyButton, Qt::LeftButton);
+                ASSERT_TRUE(waitUntil([&] { return mongo.commandCount("update") > 0 && !frame()->PostRunning(); }));
+                QApplication::processEvents();
+                ASSERT_FALSE(pendingText().isEmpty());
+            }
+            frame()->SetViewMode(c.view);
+            QApplication::processEvents();
+            pressing = QStringLiteral("Discard");
+            QWidget *button = c.by == 0   ? static_cast<QWidget *>(frame()->FPostAllCancelButton)
+                              : c.by == 1 ? navigator->Button(nbCancel)
+                                          : navigator->Button(nbRefresh);
+            QTest::mouseClick(button, Qt::LeftButton);
+            waitUntil([&] { return !preview->ThreadOpened(); });
+            QApplication::processEvents();
+            EXPECT_FALSE(dataset()->GetCachedUpdateContentChanged());
+            EXPECT_TRUE(pendingText().isEmpty()) << pendingText().toStdString();
+            EXPECT_FALSE(navigator->Button(nbPost)->isEnabled());
+            EXPECT_FALSE(navigator->Button(nbCancel)->isEnabled());
+            preview->close();
+        });
+        EXPECT_FALSE(leftOpen);
+        EXPECT_EQ(storedCustomer(4), "Dag");
+        delete preview.data();
+    }
+}

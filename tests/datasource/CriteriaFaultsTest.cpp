@@ -46,9 +46,7 @@ class CriteriaFaultsTest : public jointreetest::JoinDiagramTest {
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(startCore({.settingsFolder = true, .objectFetcher = true}));
-        ASSERT_NO_FATAL_FAILURE(openSampleWorkspace());
-        ASSERT_NO_FATAL_FAILURE(openDesigner(dataSourceNamed(QStringLiteral("Sales Orders"))));
+        ASSERT_NO_FATAL_FAILURE(openSalesOrdersDesigner());
         form->SetOwnerWorkspaceWindow(workspace);
         criteria = form->Criteria();
         panel = form->Preview()->InfoStatusPanel();

@@ -104,6 +104,15 @@ protected:
         stopCore();
     }
 
+    // The sample workspace's "Sales Orders" in a shown designer, on a core
+    // with settings and an object fetcher.
+    void openSalesOrdersDesigner()
+    {
+        ASSERT_NO_FATAL_FAILURE(startCore({.settingsFolder = true, .objectFetcher = true}));
+        ASSERT_NO_FATAL_FAILURE(openSampleWorkspace());
+        ASSERT_NO_FATAL_FAILURE(openDesigner(dataSourceNamed(QStringLiteral("Sales Orders"))));
+    }
+
     // A shown designer on the data source whose design is open and whose
     // diagram is placed.
     void openDesigner(void *designed)

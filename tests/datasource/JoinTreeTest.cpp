@@ -121,9 +121,7 @@ class JoinTreeTest : public jointreetest::JoinDiagramTest {
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(startCore({.settingsFolder = true, .objectFetcher = true}));
-        ASSERT_NO_FATAL_FAILURE(openSampleWorkspace());
-        ASSERT_NO_FATAL_FAILURE(openDesigner(dataSourceNamed(QStringLiteral("Sales Orders"))));
+        ASSERT_NO_FATAL_FAILURE(openSalesOrdersDesigner());
         schema = openSchema(serverNode(QStringLiteral("Zelmora Sample")));
         ASSERT_NE(schema, nullptr);
         // Every case starts from an empty tree.

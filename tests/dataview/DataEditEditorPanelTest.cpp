@@ -101,6 +101,14 @@ protected:
         frame->show();
         QCoreApplication::processEvents();
     }
+    // The record view's editor of a field; nil when it has none.
+    TDBControlLink *editorNamed(const char *name) const
+    {
+        for (TDBControlLink *editor : frame->FFormEditors)
+            if (editor->FieldName == QLatin1String(name))
+                return editor;
+        return nullptr;
+    }
     // Columns by name: a SQLite table's grid starts with its hidden ROWID.
     void goToCell(int record, const char *fieldName)
     {
@@ -605,10 +613,7 @@ TEST_F(EditorPanelTest, RecordViewFollowsFocusColoursChangesAndOpensTheTextPane)
     showFrame();
     frame->SetViewMode(vmForm);
     ASSERT_FALSE(frame->FFormEditors.empty());
-    TDBControlLink *note = nullptr;
-    for (TDBControlLink *editor : frame->FFormEditors)
-        if (editor->FieldName == QLatin1String("note"))
-            note = editor;
+    TDBControlLink *note = editorNamed("note");
     ASSERT_NE(note, nullptr);
     frame->activateWindow();
     note->Widget()->setFocus();
@@ -660,10 +665,7 @@ TEST_F(EditorPanelTest, TheRecordViewOfReadOnlyRowsTakesTheFocusButNoTyping)
     dataset->SetReadOnly(true);
     showFrame();
     frame->SetViewMode(vmForm);
-    TDBControlLink *note = nullptr;
-    for (TDBControlLink *editor : frame->FFormEditors)
-        if (editor->FieldName == QLatin1String("note"))
-            note = editor;
+    TDBControlLink *note = editorNamed("note");
     ASSERT_NE(note, nullptr);
     auto *memo = dynamic_cast<QPlainTextEdit *>(note->Widget());
     auto *line = dynamic_cast<QLineEdit *>(note->Widget());
@@ -690,13 +692,7 @@ TEST_F(EditorPanelTest, RecordViewMarksSearchHitsOnlyWithHighlightAll)
     show(sqliteTable(valuesTable("x"), "cells"));
     showFrame();
     frame->SetViewMode(vmForm);
-    const auto editorOf = [this](const char *name) -> TDBControlLink * {
-        for (TDBControlLink *editor : frame->FFormEditors)
-            if (editor->FieldName == QLatin1String(name))
-                return editor;
-        return nullptr;
-    };
-    TDBControlLink *note = editorOf("note"), *doc = editorOf("doc");
+    TDBControlLink *note = editorNamed("note"), *doc = editorNamed("doc");
     ASSERT_TRUE(note && doc);
     const QColor normal = frame->FormEditorColor(doc->FieldIndex);
     const QColor hit = ColorToQColor(frame->NGrid->FindHighlightColor);
@@ -722,6 +718,28 @@ TEST_F(EditorPanelTest, RecordViewMarksSearchHitsOnlyWithHighlightAll)
     frame->SearchBarFrame()->btClose->click();
     ASSERT_FALSE(frame->SearchBarFrame()->isVisibleTo(frame));
     frame->ChangeFormColor();
+    EXPECT_EQ(frame->FormEditorColor(note->FieldIndex), normal);
+}
+
+// Escape in the find box closes the bar, and the record view's hit marks go
+// with it at once, not at the next focus change.
+TEST_F(EditorPanelTest, ClosingTheSearchBarWithEscapeTakesTheRecordViewsHitMarksAway)
+{
+    show(sqliteTable(valuesTable("x"), "cells"));
+    showFrame();
+    frame->SetViewMode(vmForm);
+    TDBControlLink *note = editorNamed("note");
+    ASSERT_NE(note, nullptr);
+    const QColor normal = frame->FormEditorColor(note->FieldIndex);
+    frame->ShowFind();
+    TSearchBar2Frame *bar = frame->SearchBarFrame();
+    bar->miHighlightAll->setChecked(true);
+    bar->cbFind->setEditText(QStringLiteral("plain"));
+    frame->ChangeFormColor();
+    ASSERT_EQ(frame->FormEditorColor(note->FieldIndex), ColorToQColor(frame->NGrid->FindHighlightColor));
+
+    QTest::keyClick(bar->cbFind->lineEdit(), Qt::Key_Escape);
+    ASSERT_FALSE(bar->isVisibleTo(frame));
     EXPECT_EQ(frame->FormEditorColor(note->FieldIndex), normal);
 }
 

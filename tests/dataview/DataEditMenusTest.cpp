@@ -836,3 +836,108 @@ TEST_F(DataEditMenusTest, UnfreezingFromTheHeaderMenuKeepsTheColumnInView)
     }
     frame->NGrid->HeaderPopupMenu = nullptr;
 }
+
+// The host's cell menu opens from the grid's context-menu request; the
+// right click that asks for it first makes the clicked cell current, so the
+// menu's command writes there and not to the cell that was current before.
+TEST_F(DataEditMenusTest, ARightClickMakesTheClickedCellTheOneTheCellMenuActsOn)
+{
+    TCCDataset *dataset = open();
+    QMenu cell;
+    QObject::connect(&cell, &QMenu::aboutToShow, &cell, [&] {
+        cell.clear();
+        frame->ObtainCellActions(&cell, false);
+    });
+    TZelmoraGrid *grid = frame->NGrid;
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(grid, &QWidget::customContextMenuRequested, &cell, [&] { grid->PopupMenuAtCursor(&cell); });
+    frame->show();
+    QApplication::processEvents();
+    at(1, "a");
+
+    const QPoint point = grid->CellRect(gridCol("n"), grid->TitleOffset() + 2).center();
+    QCursor::setPos(grid->viewport()->mapToGlobal(point));
+    QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, point);
+    QContextMenuEvent request(QContextMenuEvent::Mouse, point, grid->viewport()->mapToGlobal(point));
+    QApplication::sendEvent(grid->viewport(), &request);
+    QApplication::processEvents();
+    EXPECT_EQ(dataset->RecNo(), 3);
+    EXPECT_EQ(grid->Column(grid->Col() - grid->IndicatorOffset())->FieldName, QStringLiteral("n"));
+    ASSERT_TRUE(cell.isVisible());
+    QAction *setNull = menuItem(cell, QStringLiteral("Set to NULL"));
+    ASSERT_NE(setNull, nullptr) << captions(cell).join('|').toStdString();
+    setNull->trigger();
+    cell.close();
+
+    dataset->GotoMyBookmark(3);
+    EXPECT_TRUE(dataset->FieldByName("n")->IsNull());
+    dataset->GotoMyBookmark(1);
+    EXPECT_EQ(dataset->FieldByName("a")->AsString(), QStringLiteral("a1"));
+}
+
+// Text typed into a cell's editor is kept when a right click moves to
+// another cell, in the same column or in the same row.
+TEST_F(DataEditMenusTest, ARightClickAwayFromAnOpenEditorKeepsWhatWasTyped)
+{
+    struct Case {
+        const char *name;
+        int record;
+        const char *field;
+    };
+    for (const Case c : {Case{"another row", 3, "a"}, Case{"another column", 1, "n"}}) {
+        SCOPED_TRACE(c.name);
+        TCCDataset *dataset = open();
+        ZelmoraOptions.AutoApplyChanges = false;
+        TZelmoraGrid *grid = frame->NGrid;
+        frame->show();
+        QApplication::processEvents();
+        at(1, "a");
+        const QPoint typed = grid->CellRect(gridCol("a"), grid->TitleOffset()).center();
+        QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, typed);
+        if (!grid->EditorMode())
+            QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, typed);
+        ASSERT_TRUE(grid->EditorMode() && grid->InplaceEditorW());
+        QWidget *editor = grid->InplaceEditorW();
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, QStringLiteral("typed"));
+
+        const QPoint other = grid->CellRect(gridCol(c.field), grid->TitleOffset() + c.record - 1).center();
+        QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, other);
+        QApplication::processEvents();
+        EXPECT_EQ(dataset->RecNo(), c.record);
+        // An editor still open shows the clicked cell, not the typed text.
+        if (grid->EditorMode())
+            EXPECT_EQ(grid->InplaceEditorW()->text(), dataset->FieldByName(c.field)->AsString());
+        if (dataset->State() == dsEdit)
+            dataset->Post();
+        dataset->GotoMyBookmark(1);
+        EXPECT_EQ(dataset->FieldByName("a")->AsString(), QStringLiteral("typed"));
+    }
+}
+
+// Once the cell menu's "Discard Changes" has taken the last cached change
+// back, the navigator offers neither to apply nor to discard.
+TEST_F(DataEditMenusTest, DiscardingEveryChangeLeavesTheNavigatorNothingToApply)
+{
+    TCCDataset *dataset = open();
+    ZelmoraOptions.AutoApplyChanges = false;
+    frame->show();
+    QApplication::processEvents();
+    TTovelDBNavigator *navigator = frame->TovelDBNavigator1;
+    at(2, "a");
+    editCell(dataset, 2, "a", "changed");
+    at(2, "a");
+    ASSERT_TRUE(navigator->Button(nbPost)->isEnabled());
+    QMenu cell;
+    frame->ObtainCellActions(&cell, false);
+    QAction *discard = menuItem(cell, QStringLiteral("Discard Changes"));
+    ASSERT_NE(discard, nullptr) << captions(cell).join('|').toStdString();
+    discard->trigger();
+    QApplication::processEvents();
+    ASSERT_FALSE(dataset->GetCachedUpdateContentChanged());
+    EXPECT_FALSE(barShown());
+    EXPECT_FALSE(navigator->Button(nbPost)->isEnabled());
+    EXPECT_FALSE(navigator->Button(nbCancel)->isEnabled());
+    dataset->GotoMyBookmark(2);
+    EXPECT_EQ(dataset->FieldByName("a")->AsString(), QStringLiteral("a2"));
+}

@@ -1,6 +1,12 @@
 // Spotlighted rows of the data viewer: the rows and scroll-bar markers a
 // spotlight sets, and stepping through them with wrap-around.
 #include "DataEditFrameFixture.h"
+#include "DarkScrollingStyle.h"
+#include "ThemeColors.h"
+
+#include <QApplication>
+#include <QScrollBar>
+#include <QStyleFactory>
 
 namespace {
 
@@ -115,4 +121,36 @@ TEST_F(DataEditFrameTest, ColourMapsKeepTheirRules)
     frame->SetColumnColors({2}, {5}, false);
     frame->ResetAllColumnColors(true);
     EXPECT_TRUE(columns.isEmpty());
+}
+
+// In the light theme the spotlighted records show as marks on the grid's
+// vertical scroll bar too: one line of the spotlight colour per record.
+TEST_F(SpotlightTest, TheLightThemesScrollBarMarksEachSpotlightedRecord)
+{
+    const bool installedHere = !dynamic_cast<TDarkScrollingStyle *>(QApplication::style());
+    const QString platformStyle = QApplication::style()->name();
+    TDarkScrollingStyle::Install();
+    TStyleManager::TrySetStyle(QString(), false);
+    open();
+    frame->resize(600, 150);
+    frame->NGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QApplication::processEvents();
+    frame->SetupSpotlightOn({2, 5, 8}, 1);
+    frame->NGrid->SetScrollBarHighlightOn(true);
+    ASSERT_EQ(frame->NGrid->ScrollBarHighlightColorsList.size(), 3);
+    const QColor mark = ColorToQColor(frame->NGrid->ScrollBarHighlightColorsList[0].second);
+
+    QScrollBar *bar = frame->NGrid->verticalScrollBar();
+    const QImage picture = bar->grab().toImage();
+    int lines = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        lines += picture.pixelColor(picture.width() - 1, y) == mark ? 1 : 0;
+    EXPECT_EQ(lines, 3);
+
+    frame->NGrid->SetScrollBarHighlightOn(false);
+    const QImage off = bar->grab().toImage();
+    for (int y = 0; y < off.height(); ++y)
+        ASSERT_NE(off.pixelColor(off.width() - 1, y), mark) << y;
+    if (installedHere)
+        QApplication::setStyle(QStyleFactory::create(platformStyle));
 }
