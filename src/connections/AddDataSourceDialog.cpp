@@ -154,6 +154,8 @@ void TChartsAddDataSourceConnectionForm::FormCreate()
 {
     resize(800, 680);
     setMinimumSize(800, 680);
+    // The data source icon until a chosen connection type names its own.
+    LoadImageFromResourceName(this, this, QStringLiteral("ZICON_DATASOURCE"), false, false);
     plMainContainer = new QWidget(this);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);

@@ -190,6 +190,14 @@ void TImageLoadFunctions::loadResourceIntoControl(TBaseForm *form, QWidget *cont
             info.Init(name + QLatin1Char('-'), nullptr);
             form->ImageCollector()->ImageDict.insert(control, {control, info});
         }
+    } else if (control->isWindow()) {
+        // A window takes the picture as its icon.
+        const auto found = FindResourceInModules(name, scale);
+        if (!found)
+            return;
+        const QImage picture = LoadResourcePicture(*found);
+        if (!picture.isNull())
+            control->setWindowIcon(QIcon(QPixmap::fromImage(picture)));
     }
 }
 

@@ -298,6 +298,7 @@ TEST_F(AddDataSourceDialogTest, EachCallerFindsItsCaptionAndFirstPage)
         SCOPED_TRACE(c.caller);
         Open(service, c.dataSource, c.server, c.checked);
         EXPECT_EQ(dialog->windowTitle(), c.caption);
+        EXPECT_FALSE(dialog->windowIcon().availableSizes().isEmpty()) << "the window carries an icon";
         // The connections and the picked one's facts share a narrow handle.
         const auto *links = dialog->findChild<QSplitter *>(QStringLiteral("Splitter1"));
         ASSERT_NE(links, nullptr);

@@ -357,6 +357,7 @@ TEST_F(ManageConnectionsTest, ThePickerListsOnlyLocalConnectionsOfTheTypeAsAPlai
     saveNew(FormTypeConnForm_REDIS, Server_REDIS, "cache");
     auto *picker = TBaseForm::Create<TChartsListConnectionsForm>();
     picker->PrepareShow(ccPGSQL, -1);
+    EXPECT_FALSE(picker->windowIcon().availableSizes().isEmpty()) << "the picker carries the data source icon";
     ASSERT_EQ(picker->vtConnections->topLevelItemCount(), 1);
     EXPECT_EQ(picker->vtConnections->topLevelItem(0)->text(0), QStringLiteral("sales"));
     EXPECT_FALSE(picker->vtConnections->rootIsDecorated());

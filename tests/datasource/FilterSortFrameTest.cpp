@@ -195,6 +195,33 @@ TEST_F(FilterSortFrameTest, ShowApplyHintOffShowsNoHint)
     QToolTip::hideText();
 }
 
+// The sort strip's add button shows its picture at rest, not only while
+// the pointer is over it, in either theme.
+TEST_F(FilterSortFrameTest, TheSortStripsAddButtonShowsItsPictureAtRestAndHovered)
+{
+    for (const bool dark : {false, true}) {
+        SCOPED_TRACE(dark ? "dark" : "light");
+        const TZelmoraTheme theme = ZelmoraOptions.ZelmoraTheme;
+        ZelmoraOptions.ZelmoraTheme = dark ? themeDark : themeWindows;
+        TBaseForm *form = TBaseForm::Create<TBaseForm>(nullptr);
+        host->setParent(form);
+        setUpSorts();
+        const QList<TZelmoraCollectionActionButton *> buttons = frame->findChildren<TZelmoraCollectionActionButton *>();
+        ASSERT_FALSE(buttons.isEmpty());
+        for (TZelmoraCollectionActionButton *button : buttons) {
+            EXPECT_FALSE(button->Image()->pixmap().isNull()) << "no picture at rest";
+            EXPECT_FALSE(button->HoveringImage()->pixmap().isNull()) << "no picture under the pointer";
+        }
+        host->setParent(nullptr);
+        delete form;
+        ZelmoraOptions.ZelmoraTheme = theme;
+        delete host;
+        host = new QWidget;
+        host->resize(800, 300);
+        frame = new TFilterSortFrame(host);
+    }
+}
+
 TEST_F(FilterSortFrameTest, AddPicksTheFirstUnusedFieldThenTheFirst)
 {
     setUpSorts();

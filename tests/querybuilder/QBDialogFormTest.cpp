@@ -53,6 +53,14 @@ TEST(QBDialogForm, EnterInTheEditorBreaksTheLineAndCtrlEnterConfirms)
     EXPECT_EQ(d.okClicks, 1);
 }
 
+// The query builder's dialogs carry its icon.
+TEST(QBDialogForm, TheDialogCarriesTheQueryBuildersIcon)
+{
+    QPointer<TQBDialogForm> dialog = TBaseForm::Create<TQBDialogForm>(nullptr);
+    EXPECT_FALSE(dialog->windowIcon().availableSizes().isEmpty());
+    delete dialog.data();
+}
+
 TEST(QBDialogForm, WithoutAFrameTheDialogIsAsHighAsItsButtonBar)
 {
     QPointer<TQBDialogForm> form = TBaseForm::Create<TQBDialogForm>(nullptr);

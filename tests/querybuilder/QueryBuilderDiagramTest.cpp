@@ -257,6 +257,13 @@ TEST_F(DiagramTest, TheRelationModeIsReadFromTheSettingsAndWrittenBack)
     EXPECT_EQ(StoredRelation().value_or(QString()), QStringLiteral("Field"));
 }
 
+TEST_F(DiagramTest, TheBuildersWindowCarriesItsIcon)
+{
+    TQueryBuilderForm *window = TBaseForm::Create<TQueryBuilderForm>(nullptr);
+    EXPECT_FALSE(window->windowIcon().availableSizes().isEmpty());
+    delete window;
+}
+
 TEST_F(DiagramTest, BoxPositionsRoundTripThroughTheLayoutJson)
 {
     load("SELECT * FROM t INNER JOIN u ON t.a = u.x", 2);

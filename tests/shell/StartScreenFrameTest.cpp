@@ -812,7 +812,9 @@ TEST_F(StartScreenFrameTest, TheInformationPaneOffersShareOnlyForWhatALinkCanDes
         share = pane->findChild<QLabel *>(QStringLiteral("laShare"));
         ASSERT_NE(share, nullptr);
         EXPECT_EQ(share->isVisibleTo(pane), offered);
-        EXPECT_EQ(pane->findChild<QLabel *>(QStringLiteral("imgShare"))->isVisibleTo(pane), offered);
+        const QLabel *shareImage = pane->findChild<QLabel *>(QStringLiteral("imgShare"));
+        EXPECT_EQ(shareImage->isVisibleTo(pane), offered);
+        EXPECT_FALSE(shareImage->pixmap().isNull()) << "Share shows its picture";
         EXPECT_EQ(share->text(), QStringLiteral("Share"));
     }
     // The share dialog runs its own loop: it is looked at and closed once it
