@@ -159,6 +159,15 @@ protected:
         return names;
     }
 
+    // The editor of Finance's first connection.
+    TConnectionForm *EditorOfFinancesConnection()
+    {
+        TCMBase *holder = ObtainCMBaseByHandle(financeHandle, true);
+        void *connection = ObtainObjectChildList(holder, gnServer)->LockList().value(0);
+        ObtainObjectChildList(holder, gnServer)->UnlockList();
+        return Prepared(ccSQLITE, connection, financeHandle);
+    }
+
     CloudStandIn cloudServer;
     void *cloudHandle = nullptr;
     void *financeHandle = nullptr;
@@ -265,15 +274,63 @@ TEST_F(ConnectionAddToTest, AConnectionSavedIntoACloudProjectIsThereInTheNextSes
     ASSERT_FALSE(HasFatalFailure());
     ASSERT_EQ(ConnectionsIn(financeHandle), QStringList{QStringLiteral("ledger")});
     EXPECT_FALSE(ConnectionsIn(localProject()).contains(QStringLiteral("ledger")));
-    TCMBase *holder = ObtainCMBaseByHandle(financeHandle, true);
-    void *ledger = ObtainObjectChildList(holder, gnServer)->LockList().value(0);
-    ObtainObjectChildList(holder, gnServer)->UnlockList();
-    Prepared(ccSQLITE, ledger, financeHandle);
+    EditorOfFinancesConnection();
     EXPECT_EQ(form->edConnectionName->text(), QStringLiteral("ledger"));
     EXPECT_EQ(form->edDatabaseFile->text(), files.filePath(QStringLiteral("ledger.db")));
     // A further synchronisation makes no second copy.
     ASSERT_TRUE(facade.zelmoraSyncBigSync(cloudHandle, true, false, false, nullptr));
     EXPECT_EQ(ConnectionsIn(financeHandle), QStringList{QStringLiteral("ledger")});
+}
+
+// A cloud project's connection edited and saved again is kept by the cloud
+// as it is now: the next session finds the change, and a single copy.
+TEST_F(ConnectionAddToTest, AnEditedCloudConnectionIsFoundAsEditedInTheNextSession)
+{
+    SignIn();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(SaveNewSQLite(PreparedForFinance(), QStringLiteral("ledger"))) << CoreErrors().join(u'\n').toStdString();
+    void *ledger = facade.designFormGetContextObjectRef(form->CSFormHandle());
+    TConnectionForm *editor = Prepared(ccSQLITE, ledger, financeHandle);
+    const QString moved = files.filePath(QStringLiteral("books.db"));
+    editor->edDatabaseFile->setText(moved);
+    bool saved = false;
+    editor->AfterOKEvent = [&saved](QObject *) { saved = true; };
+    QTest::mouseClick(editor->btOK, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return saved; }, 15000)) << CoreErrors().join(u'\n').toStdString();
+    const QString financeUUID = cloudServer.projectUUID(QStringLiteral("Finance"));
+    EXPECT_EQ(cloudServer.connectionNames(financeUUID), QStringList{QStringLiteral("ledger")});
+
+    Restart();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(ConnectionsIn(financeHandle), QStringList{QStringLiteral("ledger")});
+    EditorOfFinancesConnection();
+    EXPECT_EQ(form->edDatabaseFile->text(), moved);
+}
+
+// What another computer changes in the cloud reaches this one with the
+// next synchronisation: a new revision replaces the connection, a deletion
+// takes it away.
+TEST_F(ConnectionAddToTest, ASynchronisationBringsInWhatAnotherComputerChanged)
+{
+    SignIn();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(SaveNewSQLite(PreparedForFinance(), QStringLiteral("ledger"))) << CoreErrors().join(u'\n').toStdString();
+    delete form.data();
+    const QString financeUUID = cloudServer.projectUUID(QStringLiteral("Finance"));
+    QByteArray changed = cloudServer.connectionContent(financeUUID, QStringLiteral("ledger"));
+    ASSERT_TRUE(changed.contains("ledger.db"));
+    changed.replace("ledger.db", "books.db");
+    cloudServer.changeConnection(financeUUID, QStringLiteral("ledger"), changed);
+
+    ASSERT_TRUE(facade.zelmoraSyncBigSync(cloudHandle, true, false, false, nullptr));
+    ASSERT_EQ(ConnectionsIn(financeHandle), QStringList{QStringLiteral("ledger")});
+    EditorOfFinancesConnection();
+    EXPECT_EQ(form->edDatabaseFile->text(), files.filePath(QStringLiteral("books.db")));
+    delete form.data();
+
+    cloudServer.removeConnection(financeUUID, QStringLiteral("ledger"));
+    ASSERT_TRUE(facade.zelmoraSyncBigSync(cloudHandle, true, false, false, nullptr));
+    EXPECT_TRUE(ConnectionsIn(financeHandle).isEmpty());
 }
 
 // A save the cloud refuses (ann may only read the project now) says so,

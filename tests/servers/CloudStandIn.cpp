@@ -239,6 +239,23 @@ QByteArray CloudStandIn::connectionContent(const QString &projectUUID, const QSt
     return {};
 }
 
+void CloudStandIn::changeConnection(const QString &projectUUID, const QString &name, const QByteArray &content)
+{
+    QMutexLocker locker(&m_lock);
+    for (File &connection : m_connections[projectUUID])
+        if (connection.name == name) {
+            connection.content = content;
+            connection.modified = nextMoment();
+            ++connection.revision;
+        }
+}
+
+void CloudStandIn::removeConnection(const QString &projectUUID, const QString &name)
+{
+    QMutexLocker locker(&m_lock);
+    m_connections[projectUUID].removeIf([&](const File &connection) { return connection.name == name; });
+}
+
 int CloudStandIn::revisionOf(const QString &projectUUID, const QString &fileName) const
 {
     QMutexLocker locker(&m_lock);

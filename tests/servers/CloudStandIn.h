@@ -81,6 +81,9 @@ public:
     // The names of the connections a project keeps, in the order they came.
     QStringList connectionNames(const QString &projectUUID) const;
     QByteArray connectionContent(const QString &projectUUID, const QString &name) const;
+    // Another client saves the connection anew as content, or deletes it.
+    void changeConnection(const QString &projectUUID, const QString &name, const QByteArray &content);
+    void removeConnection(const QString &projectUUID, const QString &name);
     int revisionOf(const QString &projectUUID, const QString &fileName) const;
     QByteArray contentOf(const QString &projectUUID, const QString &fileName) const;
     // A new revision by another client (by the user byUserUUID when given).

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <set>
 
 namespace korlib::cloud {
 
@@ -164,15 +165,15 @@ bool syncConnections(const void *context, KorObject *project)
                     held[dbtree::textOf(*child, ServerProp::CloudObjectUUID)] = child;
     }
     bool complete = true;
-    std::vector<std::string> listed;
+    std::set<std::string> listed;
     // A new or newer copy replaces what is held; an unchanged one stays as
     // it is (with its sessions and fetched catalogue).
     std::vector<std::pair<std::shared_ptr<KorObject>, std::shared_ptr<KorObject>>> replaced; // old (or none), new
     for (const json::Value &facts : itemsOf(reply.body, "connections")) {
         const std::string uuid = textMember(facts, "uuid");
-        if (uuid.empty())
+        // A connection the list names twice is taken once.
+        if (uuid.empty() || !listed.insert(uuid).second)
             continue;
-        listed.push_back(uuid);
         const std::int64_t revision = numberMember(facts, "revision");
         const auto known = held.find(uuid);
         if (known != held.end() && revisionOf(uuid) == revision)
@@ -202,7 +203,7 @@ bool syncConnections(const void *context, KorObject *project)
         }
         // What another member removed from the cloud goes here too.
         for (const auto &[uuid, server] : held)
-            if (std::find(listed.begin(), listed.end(), uuid) == listed.end())
+            if (!listed.contains(uuid))
                 workspace::takeOut(
                     *children, [&](const std::shared_ptr<KorObject> &child) { return child == server; }, garbage);
     });
