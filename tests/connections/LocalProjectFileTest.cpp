@@ -198,6 +198,20 @@ TEST_F(LocalProjectFileTest, RenamesAndDeletesOfConnectionsSurviveARestart)
     EXPECT_EQ(text(handleOf(primary, LocalFileActiveSettings), PGSQLHostname), "one.example");
 }
 
+// A connection copied into the local project is written like a saved one.
+TEST_F(LocalProjectFileTest, ACopiedConnectionSurvivesARestart)
+{
+    ASSERT_EQ(saveNew(FormTypeConnForm_PGSQL, Server_PGSQL, "first", PGSQLHostname, "one.example"), 0);
+    ASSERT_TRUE(facade.copyServer(connectionNamed("first"), project(), false, true));
+    ASSERT_NE(connectionNamed("first copy"), nullptr);
+
+    restart();
+    void *copy = connectionNamed("first copy");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(text(handleOf(copy, LocalFileActiveSettings), PGSQLHostname), "one.example");
+    EXPECT_NE(connectionNamed("first"), nullptr);
+}
+
 // Every list orders connections by their display names: a saved one has
 // its name as display name, and so has one of a file an older run wrote
 // with the display name left empty.

@@ -465,7 +465,8 @@ Status copyServer(const void *context, void *server, void *targetPlace, bool isM
         return Status::failure("The connection could not be saved into the cloud project: " + error);
     }
     postListFetched(context, targetPlace, copy->type());
-    return isMove ? removeServer(context, server) : Status::success();
+    // A copy into the local project is on disk like a saved connection.
+    return isMove ? removeServer(context, server) : persistLocalProject(context);
 }
 
 std::optional<drivers::ObjectRef> objectRefOf(void *object)
