@@ -549,9 +549,12 @@ QWidget *TCustomDropTarget::ControlAt(const QPoint &AGlobalPos, TCustomDropTarge
     QWidget *best = nullptr;
     TCustomDropTarget *bestTarget = nullptr;
     int bestDepth = -1;
+    // Only the window the pointer is over takes the drop: a control of a
+    // window beneath it, however deep, is hidden there.
+    const QWidget *top = QApplication::topLevelAt(AGlobalPos);
     for (TCustomDropTarget *target : AllTargets()) {
         for (const auto &control : target->FTargets) {
-            if (!control || !ShowsPoint(control, AGlobalPos))
+            if (!control || !ShowsPoint(control, AGlobalPos) || (top && control->window() != top))
                 continue;
             const int depth = Depth(control);
             if (depth > bestDepth) {

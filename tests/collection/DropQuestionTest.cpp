@@ -72,3 +72,42 @@ TEST(CollectionDropQuestion, AQuestionOfTheDropTakesTheClickOrKeyThatAnswersIt)
         EXPECT_FALSE(TCustomDropSource::IsDragging());
     }
 }
+
+// A window over another takes the drop on the part of it that covers the
+// other, however deep the other's target lies inside it.
+TEST(CollectionDropQuestion, TheWindowOnTopTakesTheDrop)
+{
+    QWidget below;
+    below.setGeometry(100, 100, 400, 300);
+    auto *frame = new QWidget(&below);
+    frame->setGeometry(0, 0, 400, 300);
+    auto *inner = new QWidget(frame);
+    inner->setGeometry(0, 0, 400, 300);
+    auto *deepest = new QWidget(inner);
+    deepest->setGeometry(0, 0, 400, 300);
+    below.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&below));
+    QWidget above;
+    above.setGeometry(150, 150, 200, 150);
+    above.show();
+    above.raise();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&above));
+
+    TCustomDropTarget belowTarget, aboveTarget;
+    belowTarget.Register(deepest);
+    aboveTarget.Register(&above);
+    QString droppedOn;
+    belowTarget.OnDrop = [&](QObject *, TShiftState, QPoint, qint32 &) { droppedOn = QStringLiteral("below"); };
+    aboveTarget.OnDrop = [&](QObject *, TShiftState, QPoint, qint32 &) { droppedOn = QStringLiteral("above"); };
+
+    TCustomDropSource source;
+    source.Items = {TDragObject::FromObject(&below)};
+    QWindow *handle = above.windowHandle();
+    QTest::mouseMove(handle, QPoint(20, 20));
+    QTimer::singleShot(0, [&] {
+        QTest::mouseMove(handle, QPoint(100, 75));
+        QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, QPoint(100, 75));
+    });
+    source.Execute();
+    EXPECT_EQ(droppedOn, QStringLiteral("above"));
+}
