@@ -346,7 +346,9 @@ bool TCustomDropSource::CopyToClipboard(bool ACut)
 
 bool TCustomDropSource::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
-    if (!FLoop)
+    // While the drop runs, what it opens (a question, a dialog) has the
+    // pointer and the keys.
+    if (!FLoop || FDropping)
         return false;
     switch (AEvent->type()) {
     case QEvent::MouseMove: {
@@ -464,9 +466,16 @@ void TCustomDropSource::Finish(bool ADrop)
     FCurrentTarget = nullptr;
     FCurrentControl = nullptr;
     FResult = drCancel;
+    if (ScreenCursor::Cursor() == ScreenCursor::crNo || ScreenCursor::Cursor() == ScreenCursor::crDrag)
+        ScreenCursor::SetCursor(ScreenCursor::crDefault);
     if (ADrop && target && control && effect != DROPEFFECT_NONE) {
         qint32 dropEffect = effect;
+        const QPointer<TCustomDropSource> self(this);
+        FDropping = true;
         target->DoDrop(control, TargetClientPoint(control, FLastPos), FLastShift, dropEffect);
+        if (!self)
+            return;
+        FDropping = false;
         if (dropEffect & DROPEFFECT_MOVE)
             FResult = drDropMove;
         else if (dropEffect & DROPEFFECT_COPY)
@@ -476,8 +485,6 @@ void TCustomDropSource::Finish(bool ADrop)
     } else if (target) {
         target->DoLeave();
     }
-    if (ScreenCursor::Cursor() == ScreenCursor::crNo || ScreenCursor::Cursor() == ScreenCursor::crDrag)
-        ScreenCursor::SetCursor(ScreenCursor::crDefault);
     if (FLoop)
         FLoop->quit();
 }
@@ -542,9 +549,12 @@ QWidget *TCustomDropTarget::ControlAt(const QPoint &AGlobalPos, TCustomDropTarge
     QWidget *best = nullptr;
     TCustomDropTarget *bestTarget = nullptr;
     int bestDepth = -1;
+    // Only the window the pointer is over takes the drop: a control of a
+    // window beneath it, however deep, is hidden there.
+    const QWidget *top = QApplication::topLevelAt(AGlobalPos);
     for (TCustomDropTarget *target : AllTargets()) {
         for (const auto &control : target->FTargets) {
-            if (!control || !ShowsPoint(control, AGlobalPos))
+            if (!control || !ShowsPoint(control, AGlobalPos) || (top && control->window() != top))
                 continue;
             const int depth = Depth(control);
             if (depth > bestDepth) {

@@ -128,6 +128,7 @@ private:
 
     bool FLeftProgram = false;
     bool FReleaseHandled = false;
+    bool FDropping = false;
     QList<TDragObjectId> FIds;
     QByteArray FData;
     QPointer<TCustomDropTarget> FCurrentTarget;

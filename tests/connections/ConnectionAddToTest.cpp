@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include "CloudStandIn.h"
@@ -57,8 +58,10 @@ protected:
         SetUserCipherKey({});
     }
 
-    // Signs ann in and makes the project "Finance"; the wrappers follow.
-    void SignIn()
+    // Signs ann in and makes the project "Finance" (or, when it is made
+    // already, finds it after the synchronisation that follows a sign-in);
+    // the wrappers follow.
+    void SignIn(bool makeFinance = true)
     {
         void *product = facade.getZelmoraContext();
         void *reader = facade.beginReadAccess(product);
@@ -68,7 +71,10 @@ protected:
         facade.zelmoraSyncSignIn(cloudHandle, QStringLiteral("ann@example.com"), QStringLiteral("secret-pass-1"),
                                  nullptr);
         ASSERT_TRUE(WaitFor([&] { return facade.zelmoraSyncIsSignedIn(PublicCloudInstance); }));
-        ASSERT_TRUE(facade.zelmoraSyncProjectAdd(cloudHandle, QStringLiteral("Finance"), financeHandle, nullptr));
+        if (makeFinance)
+            ASSERT_TRUE(facade.zelmoraSyncProjectAdd(cloudHandle, QStringLiteral("Finance"), financeHandle, nullptr));
+        else
+            ASSERT_TRUE(facade.zelmoraSyncBigSync(cloudHandle, true, false, true, nullptr));
         auto *context = dynamic_cast<TCMContext *>(ObtainCMBaseByHandle(product, true));
         ASSERT_NE(context, nullptr);
         SyncObjectChildList(context, gnCloud);
@@ -76,6 +82,26 @@ protected:
         ASSERT_NE(cloud, nullptr);
         ASSERT_EQ(cloud->Status(), ssOpened);
         SyncObjectChildList(cloud, gnProject);
+        if (!makeFinance) {
+            financeHandle = nullptr;
+            for (void *handle : cloud->ChildList().LockList())
+                if (TCMBase *project = ObtainCMBaseByHandle(handle, true);
+                    project && project->FName_Cache == QLatin1String("Finance"))
+                    financeHandle = handle;
+            cloud->ChildList().UnlockList();
+            ASSERT_NE(financeHandle, nullptr);
+        }
+    }
+
+    // The program ends and starts again on the same settings, while the
+    // cloud runs on; ann signs in again.
+    void Restart()
+    {
+        delete form.data();
+        ProjectWindowTest::TearDown();
+        ProjectWindowTest::SetUp();
+        ASSERT_FALSE(HasFatalFailure());
+        SignIn(false);
     }
 
     TConnectionForm *Prepared(TCCConnType type, void *object = nullptr, void *parent = nullptr)
@@ -85,17 +111,31 @@ protected:
         return form;
     }
 
+    // A new SQLite connection's editor with Finance chosen under Add To.
+    TConnectionForm *PreparedForFinance()
+    {
+        TConnectionForm *editor = Prepared(ccSQLITE);
+        editor->cbAddTo->setCurrentIndex(1);
+        editor->cbAddToChange();
+        return editor;
+    }
+
     // Names the connection, gives it a new SQLite 3 file and saves it;
     // false when the save did not end well.
     bool SaveNewSQLite(TConnectionForm *editor, const QString &name)
     {
-        editor->edConnectionName->setText(name);
-        editor->edDatabaseFile->setText(files.filePath(name + QStringLiteral(".db")));
-        editor->rbSQLite3->click();
+        FillNewSQLite(editor, name);
         bool saved = false;
         editor->AfterOKEvent = [&saved](QObject *) { saved = true; };
         editor->btOKClick();
         return WaitFor([&] { return saved; }, 15000);
+    }
+
+    void FillNewSQLite(TConnectionForm *editor, const QString &name)
+    {
+        editor->edConnectionName->setText(name);
+        editor->edDatabaseFile->setText(files.filePath(name + QStringLiteral(".db")));
+        editor->rbSQLite3->click();
     }
 
     static QStringList Entries(TZelmoraComboBox *box)
@@ -117,6 +157,15 @@ protected:
                 names.append(server->FName_Cache);
         ObtainObjectChildList(holder, gnServer)->UnlockList();
         return names;
+    }
+
+    // The editor of Finance's first connection.
+    TConnectionForm *EditorOfFinancesConnection()
+    {
+        TCMBase *holder = ObtainCMBaseByHandle(financeHandle, true);
+        void *connection = ObtainObjectChildList(holder, gnServer)->LockList().value(0);
+        ObtainObjectChildList(holder, gnServer)->UnlockList();
+        return Prepared(ccSQLITE, connection, financeHandle);
     }
 
     CloudStandIn cloudServer;
@@ -208,6 +257,139 @@ TEST_F(ConnectionAddToTest, AnEditedConnectionIsNotOfferedAnotherProject)
     // Its cloud keeps no passwords, which the remark says.
     ASSERT_TRUE(form->IsRowVisible(form->laSavePasswordRemark));
     EXPECT_EQ(form->laSavePasswordRemark->text(), QStringLiteral("* All passwords will not be saved to Zelmora Cloud."));
+}
+
+// What is saved into a cloud project is kept by the cloud: the next session
+// finds it there with its settings, under the same name.
+TEST_F(ConnectionAddToTest, AConnectionSavedIntoACloudProjectIsThereInTheNextSession)
+{
+    SignIn();
+    ASSERT_FALSE(HasFatalFailure());
+    TConnectionForm *editor = PreparedForFinance();
+    ASSERT_TRUE(SaveNewSQLite(editor, QStringLiteral("ledger"))) << CoreErrors().join(u'\n').toStdString();
+    const QString financeUUID = cloudServer.projectUUID(QStringLiteral("Finance"));
+    EXPECT_EQ(cloudServer.connectionNames(financeUUID), QStringList{QStringLiteral("ledger")});
+
+    Restart();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(ConnectionsIn(financeHandle), QStringList{QStringLiteral("ledger")});
+    EXPECT_FALSE(ConnectionsIn(localProject()).contains(QStringLiteral("ledger")));
+    EditorOfFinancesConnection();
+    EXPECT_EQ(form->edConnectionName->text(), QStringLiteral("ledger"));
+    EXPECT_EQ(form->edDatabaseFile->text(), files.filePath(QStringLiteral("ledger.db")));
+    // A further synchronisation makes no second copy.
+    ASSERT_TRUE(facade.zelmoraSyncBigSync(cloudHandle, true, false, false, nullptr));
+    EXPECT_EQ(ConnectionsIn(financeHandle), QStringList{QStringLiteral("ledger")});
+}
+
+// A cloud project's connection edited and saved again is kept by the cloud
+// as it is now: the next session finds the change, and a single copy.
+TEST_F(ConnectionAddToTest, AnEditedCloudConnectionIsFoundAsEditedInTheNextSession)
+{
+    SignIn();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(SaveNewSQLite(PreparedForFinance(), QStringLiteral("ledger"))) << CoreErrors().join(u'\n').toStdString();
+    void *ledger = facade.designFormGetContextObjectRef(form->CSFormHandle());
+    TConnectionForm *editor = Prepared(ccSQLITE, ledger, financeHandle);
+    const QString moved = files.filePath(QStringLiteral("books.db"));
+    editor->edDatabaseFile->setText(moved);
+    bool saved = false;
+    editor->AfterOKEvent = [&saved](QObject *) { saved = true; };
+    QTest::mouseClick(editor->btOK, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return saved; }, 15000)) << CoreErrors().join(u'\n').toStdString();
+    const QString financeUUID = cloudServer.projectUUID(QStringLiteral("Finance"));
+    EXPECT_EQ(cloudServer.connectionNames(financeUUID), QStringList{QStringLiteral("ledger")});
+
+    Restart();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_EQ(ConnectionsIn(financeHandle), QStringList{QStringLiteral("ledger")});
+    EditorOfFinancesConnection();
+    EXPECT_EQ(form->edDatabaseFile->text(), moved);
+}
+
+// What another computer changes in the cloud reaches this one with the
+// next synchronisation: a new revision replaces the connection, a deletion
+// takes it away.
+TEST_F(ConnectionAddToTest, ASynchronisationBringsInWhatAnotherComputerChanged)
+{
+    SignIn();
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(SaveNewSQLite(PreparedForFinance(), QStringLiteral("ledger"))) << CoreErrors().join(u'\n').toStdString();
+    delete form.data();
+    const QString financeUUID = cloudServer.projectUUID(QStringLiteral("Finance"));
+    QByteArray changed = cloudServer.connectionContent(financeUUID, QStringLiteral("ledger"));
+    ASSERT_TRUE(changed.contains("ledger.db"));
+    changed.replace("ledger.db", "books.db");
+    cloudServer.changeConnection(financeUUID, QStringLiteral("ledger"), changed);
+
+    ASSERT_TRUE(facade.zelmoraSyncBigSync(cloudHandle, true, false, false, nullptr));
+    ASSERT_EQ(ConnectionsIn(financeHandle), QStringList{QStringLiteral("ledger")});
+    EditorOfFinancesConnection();
+    EXPECT_EQ(form->edDatabaseFile->text(), files.filePath(QStringLiteral("books.db")));
+    delete form.data();
+
+    cloudServer.removeConnection(financeUUID, QStringLiteral("ledger"));
+    ASSERT_TRUE(facade.zelmoraSyncBigSync(cloudHandle, true, false, false, nullptr));
+    EXPECT_TRUE(ConnectionsIn(financeHandle).isEmpty());
+}
+
+// A save the cloud refuses (ann may only read the project now) says so,
+// leaves the editor open with what was entered and saves nothing anywhere;
+// OK again, once she may write, saves it.
+TEST_F(ConnectionAddToTest, ASaveTheCloudRefusesSaysSoAndKeepsTheConnectionInTheEditor)
+{
+    SignIn();
+    ASSERT_FALSE(HasFatalFailure());
+    TConnectionForm *editor = PreparedForFinance();
+    const QString financeUUID = cloudServer.projectUUID(QStringLiteral("Finance"));
+    cloudServer.addMember(financeUUID, QStringLiteral("u1"), 1);
+    FillNewSQLite(editor, QStringLiteral("ledger"));
+    QTest::mouseClick(editor->btOK, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return !CoreErrors().isEmpty(); }));
+    EXPECT_TRUE(CoreErrors().join(u'\n').contains(
+        QStringLiteral("The connection \"ledger\" could not be saved into the cloud project \"Finance\"")))
+        << CoreErrors().join(u'\n').toStdString();
+    ASSERT_TRUE(WaitFor([&] { return editor->btOK->isEnabled(); }));
+    EXPECT_TRUE(form);
+    EXPECT_EQ(editor->edConnectionName->text(), QStringLiteral("ledger"));
+    EXPECT_TRUE(ConnectionsIn(financeHandle).isEmpty());
+    EXPECT_TRUE(cloudServer.connectionNames(financeUUID).isEmpty());
+
+    cloudServer.addMember(financeUUID, QStringLiteral("u1"), 4);
+    CoreErrors().clear();
+    bool saved = false;
+    editor->AfterOKEvent = [&saved](QObject *) { saved = true; };
+    QTest::mouseClick(editor->btOK, Qt::LeftButton);
+    ASSERT_TRUE(WaitFor([&] { return saved; }, 15000)) << CoreErrors().join(u'\n').toStdString();
+    EXPECT_EQ(ConnectionsIn(financeHandle), QStringList{QStringLiteral("ledger")});
+    EXPECT_EQ(cloudServer.connectionNames(financeUUID), QStringList{QStringLiteral("ledger")});
+}
+
+// A cloud project's connection renamed or deleted here is renamed or
+// deleted in the cloud, and no secret of it ever goes there.
+TEST_F(ConnectionAddToTest, TheCloudFollowsARenameAndADeleteAndHoldsNoSecret)
+{
+    SignIn();
+    ASSERT_FALSE(HasFatalFailure());
+    TConnectionForm *editor = PreparedForFinance();
+    editor->ckSQLiteEncrypted->setChecked(true);
+    editor->edEncryptedPassword->setText(QStringLiteral("hush-7731"));
+    editor->edEncryptedPasswordConfirm->setText(QStringLiteral("hush-7731"));
+    editor->ckEncryptedSavePassword->setChecked(true);
+    ASSERT_TRUE(SaveNewSQLite(editor, QStringLiteral("ledger"))) << CoreErrors().join(u'\n').toStdString();
+    void *ledger = facade.designFormGetContextObjectRef(editor->CSFormHandle());
+    const QString financeUUID = cloudServer.projectUUID(QStringLiteral("Finance"));
+    const QByteArray kept = cloudServer.connectionContent(financeUUID, QStringLiteral("ledger"));
+    ASSERT_FALSE(kept.isEmpty());
+    EXPECT_FALSE(kept.contains("\"encrypted\"")) << kept.toStdString();
+
+    ASSERT_TRUE(facade.renameObject(ledger, QStringLiteral("books")));
+    EXPECT_EQ(cloudServer.connectionNames(financeUUID), QStringList{QStringLiteral("books")});
+    delete form.data();
+    ASSERT_TRUE(facade.deleteObject(ledger, false, TCMForeignKeyChecksType(0)));
+    EXPECT_TRUE(cloudServer.connectionNames(financeUUID).isEmpty());
+    ASSERT_TRUE(facade.zelmoraSyncBigSync(cloudHandle, true, false, false, nullptr));
+    EXPECT_TRUE(ConnectionsIn(financeHandle).isEmpty());
 }
 
 TEST_F(ConnectionAddToTest, TheRemarkTakesARowOfItsOwnBelowEveryShownRow)

@@ -7,6 +7,7 @@
 #include "libkor.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -20,6 +21,7 @@ namespace connections_LocalProjectFileTest {
 using namespace libkorInterface;
 
 constexpr qint32 LocalFileServerName = 0;
+constexpr qint32 LocalFileServerDisplayName = 2;
 constexpr qint32 LocalFileActiveSettings = 10;
 constexpr qint32 LocalFileProjectConnections = 10;
 constexpr qint32 SQLiteDatabaseFile = 22;
@@ -194,6 +196,47 @@ TEST_F(LocalProjectFileTest, RenamesAndDeletesOfConnectionsSurviveARestart)
     void *primary = connectionNamed("primary");
     ASSERT_NE(primary, nullptr);
     EXPECT_EQ(text(handleOf(primary, LocalFileActiveSettings), PGSQLHostname), "one.example");
+}
+
+// A connection copied into the local project is written like a saved one.
+TEST_F(LocalProjectFileTest, ACopiedConnectionSurvivesARestart)
+{
+    ASSERT_EQ(saveNew(FormTypeConnForm_PGSQL, Server_PGSQL, "first", PGSQLHostname, "one.example"), 0);
+    ASSERT_TRUE(facade.copyServer(connectionNamed("first"), project(), false, true));
+    ASSERT_NE(connectionNamed("first copy"), nullptr);
+
+    restart();
+    void *copy = connectionNamed("first copy");
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(text(handleOf(copy, LocalFileActiveSettings), PGSQLHostname), "one.example");
+    EXPECT_NE(connectionNamed("first"), nullptr);
+}
+
+// Every list orders connections by their display names: a saved one has
+// its name as display name, and so has one of a file an older run wrote
+// with the display name left empty.
+TEST_F(LocalProjectFileTest, AConnectionIsShownUnderItsNameAlsoFromAnOlderFile)
+{
+    ASSERT_EQ(saveNew(FormTypeConnForm_PGSQL, Server_PGSQL, "sales 10", PGSQLHostname, "one.example"), 0);
+    EXPECT_EQ(text(connectionNamed("sales 10"), LocalFileServerDisplayName), "sales 10");
+    stop();
+    QFile file(settings.filePath(QStringLiteral("LocalConnections.json")));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QString content = QString::fromUtf8(file.readAll());
+    file.close();
+    // Its display name (property 2) written empty, as older runs did.
+    const QRegularExpression displayName(QStringLiteral("(\"number\"\\s*:\\s*2\\s*,\\s*\"kind\"\\s*:\\s*\"[^\"]*\"\\s*,"
+                                                        "\\s*\"value\"\\s*:\\s*)\"sales 10\""));
+    ASSERT_TRUE(content.contains(displayName));
+    content.replace(displayName, QStringLiteral("\\1\"\""));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content.toUtf8());
+    file.close();
+
+    start();
+    void *sales = connectionNamed("sales 10");
+    ASSERT_NE(sales, nullptr);
+    EXPECT_EQ(text(sales, LocalFileServerDisplayName), "sales 10");
 }
 
 // A password that the user did not ask to keep serves the session only: the

@@ -215,6 +215,30 @@ TEST_F(ManageConnectionsTest, ListsMyConnectionsAndSelectsTheConnectionAskedFor)
     EXPECT_TRUE(manager->vtConns->topLevelItem(0)->isHidden());
 }
 
+// My Connections lists its connections by system (MySQL, PostgreSQL, SQL
+// Server, ..., MongoDB, Redis) and those of one system by name in natural
+// order, when the window opens and after a save alike.
+TEST_F(ManageConnectionsTest, ConnectionsAreListedBySystemThenByName)
+{
+    ASSERT_NE(saveNew(FormTypeConnForm_REDIS, Server_REDIS, "a cache"), nullptr);
+    ASSERT_NE(saveNew(FormTypeConnForm_PGSQL, Server_PGSQL, "sales 10"), nullptr);
+    ASSERT_NE(saveNew(FormTypeConnForm_MONGODB, Server_MONGODB, "docs"), nullptr);
+    ASSERT_NE(saveNew(FormTypeConnForm_MYSQL, Server_MYSQL, "shop"), nullptr);
+    ASSERT_NE(saveNew(FormTypeConnForm_PGSQL, Server_PGSQL, "sales 9"), nullptr);
+    Open();
+    const auto listed = [this] {
+        QStringList names;
+        QTreeWidgetItem *local = manager->vtConns->topLevelItem(0);
+        for (int i = 0; local && i < local->childCount(); ++i)
+            names.append(local->child(i)->text(0));
+        return names;
+    };
+    EXPECT_EQ(listed(), (QStringList{"shop", "sales 9", "sales 10", "Zelmora Sample", "docs", "a cache"}));
+    ASSERT_NE(saveNew(FormTypeConnForm_MSSQL, Server_MSSQL, "ledger"), nullptr);
+    const QStringList expected{"shop", "sales 9", "sales 10", "ledger", "Zelmora Sample", "docs", "a cache"};
+    EXPECT_TRUE(WaitFor([&] { return listed() == expected; })) << listed().join(u',').toStdString();
+}
+
 // Escape closes the window from wherever the focus is, but in the search
 // box, where it belongs to the search.
 TEST_F(ManageConnectionsTest, EscapeClosesTheWindowUnlessTheSearchBoxHasTheFocus)

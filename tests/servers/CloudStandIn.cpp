@@ -221,6 +221,41 @@ int CloudStandIn::fileCount(const QString &projectUUID) const
     return int(m_files.value(projectUUID).size());
 }
 
+QStringList CloudStandIn::connectionNames(const QString &projectUUID) const
+{
+    QMutexLocker locker(&m_lock);
+    QStringList names;
+    for (const File &connection : m_connections.value(projectUUID))
+        names.append(connection.name);
+    return names;
+}
+
+QByteArray CloudStandIn::connectionContent(const QString &projectUUID, const QString &name) const
+{
+    QMutexLocker locker(&m_lock);
+    for (const File &connection : m_connections.value(projectUUID))
+        if (connection.name == name)
+            return connection.content;
+    return {};
+}
+
+void CloudStandIn::changeConnection(const QString &projectUUID, const QString &name, const QByteArray &content)
+{
+    QMutexLocker locker(&m_lock);
+    for (File &connection : m_connections[projectUUID])
+        if (connection.name == name) {
+            connection.content = content;
+            connection.modified = nextMoment();
+            ++connection.revision;
+        }
+}
+
+void CloudStandIn::removeConnection(const QString &projectUUID, const QString &name)
+{
+    QMutexLocker locker(&m_lock);
+    m_connections[projectUUID].removeIf([&](const File &connection) { return connection.name == name; });
+}
+
 int CloudStandIn::revisionOf(const QString &projectUUID, const QString &fileName) const
 {
     QMutexLocker locker(&m_lock);
@@ -526,6 +561,7 @@ StandInResponse CloudStandIn::routeProject(const QString &userUUID, const QStrin
             return failure(403, QStringLiteral("Only the owner of the project can delete it."));
         const QString uuid = project->uuid;
         m_files.remove(uuid);
+        m_connections.remove(uuid);
         m_activities.remove(uuid);
         m_projects.removeIf([&](const Project &p) { return p.uuid == uuid; });
         return json(200, {});
@@ -609,6 +645,54 @@ StandInResponse CloudStandIn::routeProject(const QString &userUUID, const QStrin
         return QJsonObject{{"uuid", file.uuid}, {"name", file.name}, {"revision", file.revision},
                            {"modified", file.modified}, {"modifiedBy", file.modifiedBy}};
     };
+    // The file or connection that the path names (parts[3]), and its next
+    // revision as the body gives it (a new one when there is none yet).
+    const auto itemOf = [&](QList<File> &list) -> File * {
+        for (File &candidate : list)
+            if (parts.size() > 3 && candidate.uuid == parts[3])
+                return &candidate;
+        return nullptr;
+    };
+    const auto newRevision = [&](QList<File> &list, File *item) -> File & {
+        if (!item) {
+            list.append({parts[3], QString(), QString(), 0, {}, 0});
+            item = &list.last();
+        }
+        item->name = body.value("name").toString();
+        item->content = QByteArray::fromBase64(body.value("content").toString().toLatin1());
+        item->modifiedBy = userUUID;
+        item->modified = nextMoment();
+        ++item->revision;
+        return *item;
+    };
+    // A connection is kept as the client sent it, in revisions as a file is.
+    QList<File> &connections = m_connections[project->uuid];
+    if (what == QLatin1String("connections")) {
+        QJsonArray list;
+        for (const File &connection : connections) {
+            QJsonObject item = fileJson(connection);
+            item.insert("content", QString::fromLatin1(connection.content.toBase64()));
+            list.append(item);
+        }
+        return json(200, {{"connections", list}});
+    }
+    if (parts.size() == 5 && parts[2] == QLatin1String("connections") && parts[4] == QLatin1String("delete")) {
+        if (rights < 2)
+            return failure(403, QStringLiteral("You may not change the connections of this project."));
+        if (!connections.removeIf([&](const File &connection) { return connection.uuid == parts[3]; }))
+            return failure(404, QStringLiteral("There is no such connection."));
+        return json(200, {});
+    }
+    if (parts.size() == 4 && parts[2] == QLatin1String("connections") && request.method == "POST") {
+        if (rights < 2)
+            return failure(403, QStringLiteral("You may not change the connections of this project."));
+        File *connection = itemOf(connections);
+        const int base = body.value("baseRevision").toInt();
+        if ((connection ? connection->revision : 0) != base)
+            return json(409, {{"error", "The connection was changed in the cloud."},
+                              {"revision", connection ? connection->revision : 0}});
+        return json(200, fileJson(newRevision(connections, connection)));
+    }
     if (what == QLatin1String("files")) {
         QJsonArray list;
         for (const File &file : files)
@@ -616,10 +700,7 @@ StandInResponse CloudStandIn::routeProject(const QString &userUUID, const QStrin
         return json(200, {{"files", list}});
     }
     if (parts.size() == 4 && parts[2] == QLatin1String("files")) {
-        File *file = nullptr;
-        for (File &candidate : files)
-            if (candidate.uuid == parts[3])
-                file = &candidate;
+        File *file = itemOf(files);
         if (request.method == "GET") {
             if (!file)
                 return failure(404, QStringLiteral("There is no such file."));
@@ -632,15 +713,7 @@ StandInResponse CloudStandIn::routeProject(const QString &userUUID, const QStrin
         const int base = body.value("baseRevision").toInt();
         if (file && file->revision != base)
             return json(409, {{"error", "The file was changed in the cloud."}, {"revision", file->revision}});
-        if (!file) {
-            files.append({parts[3], QString(), QString(), 0, {}, 0});
-            file = &files.last();
-        }
-        file->name = body.value("name").toString();
-        file->content = QByteArray::fromBase64(body.value("content").toString().toLatin1());
-        file->modifiedBy = userUUID;
-        file->modified = nextMoment();
-        ++file->revision;
+        file = &newRevision(files, file);
         m_activities[project->uuid].append({nextMoment(), userUUID, QStringLiteral("file.saved"), file->uuid, file->name});
         return json(200, fileJson(*file));
     }

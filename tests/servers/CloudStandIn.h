@@ -78,6 +78,12 @@ public:
     // A project of another user; its UUID.
     QString addProject(const QString &name, const QString &ownerUUID);
     int fileCount(const QString &projectUUID) const;
+    // The names of the connections a project keeps, in the order they came.
+    QStringList connectionNames(const QString &projectUUID) const;
+    QByteArray connectionContent(const QString &projectUUID, const QString &name) const;
+    // Another client saves the connection anew as content, or deletes it.
+    void changeConnection(const QString &projectUUID, const QString &name, const QByteArray &content);
+    void removeConnection(const QString &projectUUID, const QString &name);
     int revisionOf(const QString &projectUUID, const QString &fileName) const;
     QByteArray contentOf(const QString &projectUUID, const QString &fileName) const;
     // A new revision by another client (by the user byUserUUID when given).
@@ -127,6 +133,7 @@ private:
     QMap<QString, QString> m_tokens; // token -> user UUID
     QList<Project> m_projects;
     QMap<QString, QList<File>> m_files; // project UUID -> files
+    QMap<QString, QList<File>> m_connections; // project UUID -> connections
     QMap<QString, QList<Activity>> m_activities;
     QMap<QString, QString> m_invited; // user UUID -> address of a person invited without an account
     int m_next = 1;

@@ -784,7 +784,7 @@ void updateCounts(const void *context, KorObject *cloud, const std::string &stat
 
 } // namespace
 
-bool bigSync(const void *context, void *hCloud, bool, bool, bool includeWorkspaces)
+bool bigSync(const void *context, void *hCloud, bool includeServers, bool, bool includeWorkspaces)
 {
     const std::optional<CloudEndpoint> endpoint = endpointOf(context, hCloud, true);
     KorObject *cloud = liveObjectOfCloud(hCloud);
@@ -821,6 +821,9 @@ bool bigSync(const void *context, void *hCloud, bool, bool, bool includeWorkspac
     });
     dbtree::postListFetched(context, cloud, Project);
     bool complete = true;
+    if (includeServers)
+        for (const std::shared_ptr<KorObject> &project : next)
+            complete &= syncConnections(context, project.get());
     if (includeWorkspaces)
         for (const std::shared_ptr<KorObject> &project : next)
             complete &= syncFiles(context, project.get());

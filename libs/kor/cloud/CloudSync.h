@@ -58,6 +58,20 @@ std::string cloudWorkspaceName(const void *context, const std::string &path);
 // saves, the pending changes go up at once, on a worker.
 void pushSavedFile(const void *context, void *hCloud);
 
+// A connection saved into a cloud project goes up first: the connection
+// (the editor's working copy) as a new revision of the cloud's connection
+// uuid, or as a new one when uuid is empty (uuid then names it). False with
+// the reason in error; the cloud then keeps what it had.
+bool uploadConnection(const void *context, void *hProject, void *connection, std::string &uuid, std::string &error);
+// The saved connection is the cloud's connection uuid.
+void adoptUploadedConnection(const void *context, void *server, const std::string &uuid);
+// A connection of a cloud project that changed here (renamed, copied or
+// moved in) goes up as it now is; true at once for any other connection.
+bool keepConnectionInCloud(const void *context, void *server, std::string &error);
+// A connection of a cloud project is removed from the cloud before it goes
+// here; true at once for any other connection.
+bool removeConnectionFromCloud(const void *context, void *server, std::string &error);
+
 void *projectAdd(const void *context, void *hCloud, const std::string &name);
 // What the server refuses comes back in error (its own text), and nothing
 // changes here.

@@ -49,6 +49,9 @@ struct ProjectCall {
 };
 
 ProjectCall projectCall(const void *context, const void *object);
+// Brings a project's connections in step with the cloud's list; false when
+// the list or one of its connections could not be read.
+bool syncConnections(const void *context, KorObject *project);
 std::string fileUUIDOf(const void *file);
 const std::vector<json::Value> &itemsOf(const json::Value &body, std::string_view key);
 // A member of a project from the facts the service gives of it.

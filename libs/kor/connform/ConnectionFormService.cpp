@@ -7,6 +7,7 @@
 #include "drivers/PostgresDriver.h"
 #include "drivers/SqliteFiles.h"
 #include "resultset/CellText.h"
+#include "cloud/CloudSync.h"
 #include "forms/FormMessages.h"
 #include "forms/FormService.h"
 #include "forms/FormTypes.h"
@@ -662,9 +663,56 @@ void updateParent(forms::FormService &service, void *parent)
     completeWorkingCopy(service);
 }
 
+namespace {
+
+// Uploads the working copy when it is saved into a cloud project; the
+// answer to give instead of saving when the cloud refused it, nothing
+// otherwise. uuid names the cloud's connection after an upload.
+std::optional<std::int32_t> uploadIntoCloudProject(forms::FormService &service, bool saveAs, std::string &uuid)
+{
+    void *working = service.workingCopy();
+    void *project = working ? korlib::tree::parentOf(working) : nullptr;
+    if (!project || !cloud::isCloudProject(project))
+        return std::nullopt;
+    const bool inPlace = !saveAs && service.mode() == forms::DesignMode::ExistingObject;
+    std::string name, projectName;
+    {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        KorObject *copy = ObjectStore::instance().findLocked(working);
+        name = copy ? db::textOf(*copy, db::ServerProp::Name) : std::string();
+        if (KorObject *holder = ObjectStore::instance().findLocked(project))
+            projectName = db::textOf(*holder, db::ProjectProp::Name);
+        KorObject *designed = inPlace ? ObjectStore::instance().findLocked(service.contextObject()) : nullptr;
+        if (designed && db::boolOf(*designed, db::ServerProp::IsCloudObject))
+            uuid = db::textOf(*designed, db::ServerProp::CloudObjectUUID);
+    }
+    // A name the project has already: the save says so, and nothing goes up.
+    if (!inPlace) {
+        const std::vector<std::string> taken =
+            forms::textsInList(project, db::ProjectProp::Children, db::ServerProp::Name, nullptr);
+        if (std::find(taken.begin(), taken.end(), name) != taken.end())
+            return std::nullopt;
+    }
+    std::string error;
+    if (!cloud::uploadConnection(service.context(), project, working, uuid, error)) {
+        uuid.clear();
+        forms::showError("The connection \"%s\" could not be saved into the cloud project \"%s\": %s",
+                         {name, projectName, error});
+        return forms::SaveFail;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 std::int32_t save(forms::FormService &service, bool saveAs)
 {
     completeWorkingCopy(service);
+    // The new SQLite 3 file to make, once everything else is in order.
+    std::optional<std::string> newFile;
+    bool encrypted = false;
+    std::string encryptionKey;
+    drivers::CipherFileFormat cipherFormat;
     if (connTypeOfFormType(service.formType()) == ccSQLITE) {
         const std::int32_t choice = fileChoiceOf(service);
         const std::string file = databaseFileOf(service, nullptr);
@@ -691,26 +739,41 @@ std::int32_t save(forms::FormService &service, bool saveAs)
                 held = settingsOfLocked(service, nullptr);
             }
             const drivers::ConnectionSettings settings = db::sqliteSettingsOf(held);
-            if (settings.encrypted) {
-                // An encrypted database is encrypted from its first page on.
-                if (settings.encryptionKey.empty()) {
-                    forms::showError("A new encrypted database needs a password.");
-                    return forms::SaveFail;
-                }
-                const drivers::Status made =
-                    drivers::sqlite::createEncryptedDatabaseFile(
-                        file, settings.encryptionKey,
-                        drivers::cipherFileFormatOf(settings.cipherName, settings.cipherLegacyPageSize));
-                if (!made) {
-                    forms::showError("The encrypted database file \"%s\" could not be created: %s", {file, made.message});
-                    return forms::SaveFail;
-                }
-            } else if (!createSQLite3File(file)) {
+            // An encrypted database is encrypted from its first page on.
+            if (settings.encrypted && settings.encryptionKey.empty()) {
+                forms::showError("A new encrypted database needs a password.");
                 return forms::SaveFail;
             }
+            newFile = file;
+            encrypted = settings.encrypted;
+            encryptionKey = settings.encryptionKey;
+            cipherFormat = drivers::cipherFileFormatOf(settings.cipherName, settings.cipherLegacyPageSize);
         }
     }
+    // Every list shows and orders a connection by its display name, which
+    // is its name.
+    db::commit(service.context(), [&](ObjectElements &) {
+        if (KorObject *copy = ObjectStore::instance().findLocked(service.workingCopy()))
+            db::setText(*copy, db::ServerProp::DisplayName, db::textOf(*copy, db::ServerProp::Name));
+    });
+    // Into a cloud project the connection goes up first: a save the cloud
+    // refuses changes nothing (no file is made either), and the editor keeps
+    // what was entered.
+    std::string cloudUUID;
+    if (const std::optional<std::int32_t> refused = uploadIntoCloudProject(service, saveAs, cloudUUID))
+        return *refused;
+    if (newFile && encrypted) {
+        const drivers::Status made = drivers::sqlite::createEncryptedDatabaseFile(*newFile, encryptionKey, cipherFormat);
+        if (!made) {
+            forms::showError("The encrypted database file \"%s\" could not be created: %s", {*newFile, made.message});
+            return forms::SaveFail;
+        }
+    } else if (newFile && !createSQLite3File(*newFile)) {
+        return forms::SaveFail;
+    }
     const std::int32_t result = service.save(saveAs);
+    if (result == forms::SaveSuccess && !cloudUUID.empty())
+        cloud::adoptUploadedConnection(service.context(), service.contextObject(), cloudUUID);
     if (result == forms::SaveSuccess) {
         completeWorkingCopy(service);
         // The saved connection is on disk before the editor hears of it.

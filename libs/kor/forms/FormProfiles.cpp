@@ -420,8 +420,7 @@ std::string pathFor(const std::string &folder, std::uint32_t formType, const std
     return path.string();
 }
 
-bool write(const std::string &path, std::uint32_t formType, const std::string &name, const ObjectCopy &object,
-           std::string &error, files::Privacy privacy)
+std::string textOf(std::uint32_t formType, const std::string &name, const ObjectCopy &object)
 {
     Value document = Value::object();
     document.add("format", Value::string(std::string(FormatName)));
@@ -429,7 +428,15 @@ bool write(const std::string &path, std::uint32_t formType, const std::string &n
     document.add("formType", Value::string(std::string(formTypeName(formType))));
     document.add("name", Value::string(name));
     document.add("object", objectValue(object));
-    const std::string text = json::write(document);
+    return json::write(document);
+}
+
+std::optional<Profile> fromText(const std::string &text, std::uint32_t formType) { return profileOf(text, formType); }
+
+bool write(const std::string &path, std::uint32_t formType, const std::string &name, const ObjectCopy &object,
+           std::string &error, files::Privacy privacy)
+{
+    const std::string text = textOf(formType, name, object);
     if (const std::string tooLarge = files::keptFileTooLarge(path, text.size()); !tooLarge.empty()) {
         error = "The profile could not be written: " + tooLarge + ".";
         return false;

@@ -53,6 +53,12 @@ struct Profile {
     std::string name;
     ObjectCopy object;
 };
+// A profile's document as the text a file of it holds, and the profile of
+// formType that such a text holds (nullopt for anything else): for a
+// profile that travels rather than lies in a file.
+std::string textOf(std::uint32_t formType, const std::string &name, const ObjectCopy &object);
+std::optional<Profile> fromText(const std::string &text, std::uint32_t formType);
+
 // Reads a profile of formType; nullopt with the reason in error.
 std::optional<Profile> read(const std::string &path, std::uint32_t formType, std::string &error);
 // The object of a file the library keeps for itself in the profile format;

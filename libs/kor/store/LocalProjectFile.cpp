@@ -175,6 +175,18 @@ void reencryptSecrets(forms::ObjectCopy &copy)
     }
 }
 
+// No secret leaves this computer: every cipher text goes.
+void dropSecrets(forms::ObjectCopy &copy)
+{
+    std::erase_if(copy.properties, [](const forms::ObjectCopy::Property &property) {
+        const auto *text = std::get_if<StoredText>(&property.value);
+        return text && text->encrypted;
+    });
+    for (forms::ObjectCopy::Property &property : copy.properties)
+        for (forms::ObjectCopy &inner : property.objects)
+            dropSecrets(inner);
+}
+
 } // namespace
 
 KorObject *localProjectIfMade(const void *context)
@@ -203,12 +215,12 @@ std::string settingsFolder()
 
 std::string filePath() { return (fs::path(settingsFolder()) / FileName).string(); }
 
-bool save(const void *context, std::string &error)
+namespace {
+
+// The document of the given connections (nullopt when one of them changed
+// while it was copied).
+std::optional<forms::ObjectCopy> documentOf(const std::vector<void *> &servers)
 {
-    KorObject *project = localProjectIfMade(context);
-    if (!project)
-        return true;
-    std::vector<void *> servers;
     forms::ObjectCopy document;
     document.type = Project;
     forms::ObjectCopy::Property connections{FileProp::Connections, ObjectElements{}, {}};
@@ -216,11 +228,6 @@ bool save(const void *context, std::string &error)
     std::vector<StoredText> links;
     {
         std::shared_lock locker(ObjectStore::instance().lock());
-        if (ObjectElements *children = db::listOf(*project, db::ProjectProp::Children))
-            for (const std::shared_ptr<KorObject> &child : *children)
-                if (kinds::isServer(child->type()) && !db::boolOf(*child, db::ServerProp::IsEmbeddedDefault) &&
-                    !db::boolOf(*child, db::ServerProp::IsCloudObject))
-                    servers.push_back(child.get());
         for (std::size_t index = 0; index < servers.size(); ++index) {
             auto *server = static_cast<KorObject *>(servers[index]);
             const ConnectionFacts known = server->connectionFacts().value_or(ConnectionFacts{});
@@ -236,18 +243,117 @@ bool save(const void *context, std::string &error)
         dropUnkeptPasswords(*copy);
         connections.objects.push_back(std::move(*copy));
     }
-    if (connections.objects.size() != servers.size()) {
-        error = "A connection changed while the local project was being written; it is written again at the next "
-                "save.";
-        return false;
-    }
+    if (connections.objects.size() != servers.size())
+        return std::nullopt;
     document.properties.push_back(std::move(connections));
     document.properties.push_back({FileProp::Facts, std::move(facts), {}});
     document.properties.push_back({FileProp::Links, std::move(links), {}});
     reencryptSecrets(document);
+    return document;
+}
+
+// The connections of a document, made below project (nullptr for an entry
+// that is none).
+ObjectElements makeConnections(const forms::ObjectCopy &read, KorObject &project)
+{
+    ObjectElements made;
+    if (const std::vector<forms::ObjectCopy> *copies = objectsOf(read, FileProp::Connections))
+        for (const forms::ObjectCopy &copy : *copies)
+            made.push_back(kinds::isServer(copy.type) ? forms::make(copy, &project) : nullptr);
+    return made;
+}
+
+// Their facts and the handles inside each, as the document gives them; the
+// caller commits.
+void linkUp(const forms::ObjectCopy &read, ObjectElements &made)
+{
+    const auto *facts = valueOf<std::vector<std::int32_t>>(read, FileProp::Facts);
+    const auto *links = valueOf<std::vector<StoredText>>(read, FileProp::Links);
+    for (std::size_t index = 0; index < made.size(); ++index) {
+        if (!made[index])
+            continue;
+        // Saves of older runs left the display name empty; it is the name.
+        if (db::textOf(*made[index], db::ServerProp::DisplayName).empty())
+            db::setText(*made[index], db::ServerProp::DisplayName, db::textOf(*made[index], db::ServerProp::Name));
+        if (facts && facts->size() >= (index + 1) * FactsPerConnection) {
+            const std::int32_t *at = facts->data() + index * FactsPerConnection;
+            made[index]->setConnectionFacts({std::uint32_t(at[0]), at[1], at[2]});
+        }
+    }
+    if (!links)
+        return;
+    for (const StoredText &link : *links) {
+        std::vector<std::string> parts;
+        std::istringstream in(link.bytes);
+        for (std::string part; std::getline(in, part, ';');)
+            parts.push_back(part);
+        while (parts.size() < 4)
+            parts.emplace_back();
+        const std::size_t connection = std::strtoul(parts[0].c_str(), nullptr, 10);
+        const std::optional<Path> ownerPath = pathOf(parts[1]);
+        const std::optional<Path> targetPath = pathOf(parts[3]);
+        if (connection >= made.size() || !made[connection] || !ownerPath || !targetPath)
+            continue;
+        KorObject *owner = followPath(*made[connection], *ownerPath);
+        KorObject *target = followPath(*made[connection], *targetPath);
+        StoredValue *value =
+            owner ? owner->properties().change(std::int32_t(std::strtol(parts[2].c_str(), nullptr, 10))) : nullptr;
+        if (auto *handle = value ? std::get_if<HandleRef>(value) : nullptr; handle && target)
+            handle->handle = target;
+    }
+}
+
+} // namespace
+
+bool save(const void *context, std::string &error)
+{
+    KorObject *project = localProjectIfMade(context);
+    if (!project)
+        return true;
+    std::vector<void *> servers;
+    {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        if (ObjectElements *children = db::listOf(*project, db::ProjectProp::Children))
+            for (const std::shared_ptr<KorObject> &child : *children)
+                if (kinds::isServer(child->type()) && !db::boolOf(*child, db::ServerProp::IsEmbeddedDefault) &&
+                    !db::boolOf(*child, db::ServerProp::IsCloudObject))
+                    servers.push_back(child.get());
+    }
+    std::optional<forms::ObjectCopy> document = documentOf(servers);
+    if (!document) {
+        error = "A connection changed while the local project was being written; it is written again at the next "
+                "save.";
+        return false;
+    }
     std::lock_guard serial(writeLock);
-    return forms::profiles::write(filePath(), DocumentFormType, DocumentName, document, error,
+    return forms::profiles::write(filePath(), DocumentFormType, DocumentName, *document, error,
                                   files::Privacy::Private);
+}
+
+std::optional<std::string> connectionText(void *server)
+{
+    std::optional<forms::ObjectCopy> document = documentOf({server});
+    if (!document)
+        return std::nullopt;
+    dropSecrets(*document);
+    std::string name;
+    {
+        std::shared_lock locker(ObjectStore::instance().lock());
+        name = db::textOf(*static_cast<KorObject *>(server), db::ServerProp::Name);
+    }
+    return forms::profiles::textOf(DocumentFormType, name, *document);
+}
+
+std::shared_ptr<KorObject> connectionFromText(const void *context, const std::string &text, KorObject &project)
+{
+    const std::optional<forms::profiles::Profile> read = forms::profiles::fromText(text, DocumentFormType);
+    if (!read)
+        return nullptr;
+    ObjectElements made = makeConnections(read->object, project);
+    if (made.size() != 1 || !made.front())
+        return nullptr;
+    db::commit(context, [&](ObjectElements &) { linkUp(read->object, made); });
+    return made.front();
 }
 
 void load(const void *context, KorObject &project)
@@ -255,46 +361,9 @@ void load(const void *context, KorObject &project)
     const std::optional<forms::ObjectCopy> read = forms::profiles::readKept(filePath(), DocumentFormType);
     if (!read)
         return;
-    const std::vector<forms::ObjectCopy> *copies = objectsOf(*read, FileProp::Connections);
-    const auto *facts = valueOf<std::vector<std::int32_t>>(*read, FileProp::Facts);
-    const auto *links = valueOf<std::vector<StoredText>>(*read, FileProp::Links);
-    if (!copies)
-        return;
-
-    ObjectElements made;
-    for (const forms::ObjectCopy &copy : *copies)
-        made.push_back(kinds::isServer(copy.type) ? forms::make(copy, &project) : nullptr);
-
+    ObjectElements made = makeConnections(*read, project);
     db::commit(context, [&](ObjectElements &) {
-        for (std::size_t index = 0; index < made.size(); ++index) {
-            if (!made[index])
-                continue;
-            if (facts && facts->size() >= (index + 1) * FactsPerConnection) {
-                const std::int32_t *at = facts->data() + index * FactsPerConnection;
-                made[index]->setConnectionFacts({std::uint32_t(at[0]), at[1], at[2]});
-            }
-        }
-        if (links) {
-            for (const StoredText &link : *links) {
-                std::vector<std::string> parts;
-                std::istringstream in(link.bytes);
-                for (std::string part; std::getline(in, part, ';');)
-                    parts.push_back(part);
-                while (parts.size() < 4)
-                    parts.emplace_back();
-                const std::size_t connection = std::strtoul(parts[0].c_str(), nullptr, 10);
-                const std::optional<Path> ownerPath = pathOf(parts[1]);
-                const std::optional<Path> targetPath = pathOf(parts[3]);
-                if (connection >= made.size() || !made[connection] || !ownerPath || !targetPath)
-                    continue;
-                KorObject *owner = followPath(*made[connection], *ownerPath);
-                KorObject *target = followPath(*made[connection], *targetPath);
-                StoredValue *value =
-                    owner ? owner->properties().change(std::int32_t(std::strtol(parts[2].c_str(), nullptr, 10))) : nullptr;
-                if (auto *handle = value ? std::get_if<HandleRef>(value) : nullptr; handle && target)
-                    handle->handle = target;
-            }
-        }
+        linkUp(*read, made);
         if (ObjectElements *children = db::listOf(project, db::ProjectProp::Children))
             for (const std::shared_ptr<KorObject> &server : made)
                 if (server)

@@ -21,6 +21,8 @@
 
 #include "store/ObjectStore.h"
 
+#include <memory>
+#include <optional>
 #include <string>
 
 namespace korlib::localfile {
@@ -43,5 +45,14 @@ void load(const void *context, KorObject &project);
 // Writes the connections of context's local project; false with the reason
 // in error. Nothing is written for a context without a local project.
 bool save(const void *context, std::string &error);
+
+// One connection as a document of the file's format holding it alone,
+// without any of its secrets: what a cloud project keeps of it. nullopt
+// when it changed while it was copied.
+std::optional<std::string> connectionText(void *server);
+
+// The connection that such a text holds, made below project but not yet in
+// its list; nullptr for a text that holds none.
+std::shared_ptr<KorObject> connectionFromText(const void *context, const std::string &text, KorObject &project);
 
 } // namespace korlib::localfile

@@ -16,6 +16,7 @@
 #include "store/ObjectKinds.h"
 #include "store/ObjectTree.h"
 #include "text/Identifiers.h"
+#include "workspace/WorkspaceService.h"
 
 #include <algorithm>
 #include <optional>
@@ -73,6 +74,10 @@ Status removeServer(const void *context, void *server)
     KorObject *owner = liveObject(project);
     if (!owner || !kinds::isProject(owner->type()))
         return Status::failure("The connection belongs to no project.");
+    // A cloud project's connection leaves the cloud first, or it would come
+    // back with the next synchronisation.
+    if (std::string error; !cloud::removeConnectionFromCloud(context, server, error))
+        return Status::failure("The connection could not be removed from the cloud project: " + error);
     closeServer(server);
     {
         ChangeScope scope(project);
@@ -215,12 +220,23 @@ Status renameObject(const void *context, void *object, const std::string &newNam
         }
         if (taken)
             return Status::failure("A connection named \"" + newName + "\" already exists in this project.");
-        commit(context, [&](ObjectElements &) {
-            if (KorObject *server = ObjectStore::instance().findLocked(object)) {
-                setText(*server, ServerProp::Name, newName);
-                setText(*server, ServerProp::DisplayName, newName);
-            }
-        });
+        std::string oldName, oldDisplayName;
+        const auto name = [&](const std::string &to, const std::string &display) {
+            commit(context, [&](ObjectElements &) {
+                if (KorObject *server = ObjectStore::instance().findLocked(object)) {
+                    oldName = textOf(*server, ServerProp::Name);
+                    oldDisplayName = textOf(*server, ServerProp::DisplayName);
+                    setText(*server, ServerProp::Name, to);
+                    setText(*server, ServerProp::DisplayName, display);
+                }
+            });
+        };
+        name(newName, newName);
+        // A cloud project's connection is renamed in the cloud too, or not at all.
+        if (std::string error; !cloud::keepConnectionInCloud(context, object, error)) {
+            name(std::string(oldName), std::string(oldDisplayName));
+            return Status::failure("The connection could not be renamed in the cloud project: " + error);
+        }
         postListFetched(context, tree::parentOf(object), tree::typeOf(object).value_or(Server_UNKNOWN));
         return persistLocalProject(context);
     }
@@ -439,8 +455,18 @@ Status copyServer(const void *context, void *server, void *targetPlace, bool isM
                 servers->push_back(copy);
         });
     }
+    // Into a cloud project the copy goes up, or it does not stay.
+    if (std::string error; !cloud::keepConnectionInCloud(context, copy.get(), error)) {
+        commit(context, [&](ObjectElements &garbage) {
+            if (ObjectElements *servers = listOf(*project, ProjectProp::Children))
+                workspace::takeOut(*servers, [&](const std::shared_ptr<KorObject> &child) { return child == copy; },
+                                   garbage);
+        });
+        return Status::failure("The connection could not be saved into the cloud project: " + error);
+    }
     postListFetched(context, targetPlace, copy->type());
-    return isMove ? removeServer(context, server) : Status::success();
+    // A copy into the local project is on disk like a saved connection.
+    return isMove ? removeServer(context, server) : persistLocalProject(context);
 }
 
 std::optional<drivers::ObjectRef> objectRefOf(void *object)

@@ -79,6 +79,8 @@ enum : std::int32_t {
     QueryVGroups = 14,
     QueryExportProfiles = 15,
     IsCloudObject = 16,
+    CloudObjectUUID = 24,    // the cloud's identifier of a cloud project's connection
+    CloudExistInServer = 26,
     CloudSyncStatus = 27,
     IsStarred = 33,
     IsHidden = 34,
