@@ -90,6 +90,8 @@ protected:
         // it is one press of the user's, and runs its command once (one
         // Ctrl+Z, one step undone). A press made up by the program has no time.
         const Press press{key->timestamp(), key->key(), key->modifiers()};
+        if (event == FActedOn.event && press == FActedOn.press)
+            return false;
         if (press.timestamp != 0 && press == FLastPress)
             return false;
         FLastPress = press;
@@ -102,8 +104,16 @@ protected:
         // the workspace.
         if (isTextUndo(key, focused))
             return false;
-        if (auto *window = qobject_cast<TChartsWorkspaceDesignForm *>(widget->window()))
+        if (auto *window = qobject_cast<TChartsWorkspaceDesignForm *>(widget->window())) {
             window->FormKeyDown(key->key(), key->modifiers());
+            // A command that asked in a dialog has let other keys through
+            // meanwhile (the Escape that closed it); this press then goes on
+            // up to the window, which has no focused control until it is
+            // active again, and must not run the command a second time. It
+            // is done with once the event loop turns.
+            FActedOn = {event, press};
+            QTimer::singleShot(0, this, [this] { FActedOn = {}; });
+        }
         return false;
     }
 
@@ -144,6 +154,10 @@ private:
         bool operator==(const Press &other) const = default;
     };
     Press FLastPress;
+    struct {
+        const QEvent *event = nullptr;
+        Press press;
+    } FActedOn;
 
     bool actOnSwitchKeys(const QKeyEvent *key)
     {

@@ -34,6 +34,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -421,6 +422,46 @@ TEST_F(WorkspaceShellTest, CommandKeysRunTheirCommandOnlyWhileItIsEnabled)
     ran.clear();
     type(open, Qt::Key_W, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_TRUE(ran.isEmpty()) << ran.join(QLatin1Char(' ')).toStdString();
+}
+
+// A command key whose command asks in a dialog, closed with Escape: the
+// key press goes on up to the window once the dialog has gone, while the
+// window has no focused control yet, and the dialog must not come again.
+TEST_F(WorkspaceShellTest, ACommandKeyWhoseDialogIsClosedWithEscapeAsksOnce)
+{
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char *command;
+    } cases[] = {
+        {Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, "acSaveAs"},
+        {Qt::Key_S, Qt::ControlModifier, "acSave"},
+        {Qt::Key_P, Qt::ControlModifier, "acPrint"},
+    };
+    TChartsWorkspaceDesignForm *open = newWorkspace();
+    ASSERT_NE(open, nullptr);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        QAction *command = open->WorkspaceActions()->Action(QString::fromLatin1(c.command));
+        QObject::disconnect(command, &QAction::triggered, nullptr, nullptr);
+        command->setVisible(true);
+        command->setEnabled(true);
+        int asked = 0;
+        QMetaObject::Connection asking = QObject::connect(command, &QAction::triggered, [&asked, open] {
+            ++asked;
+            QDialog dialog(open);
+            QTimer::singleShot(0, &dialog, [&dialog] { QTest::keyClick(&dialog, Qt::Key_Escape); });
+            dialog.exec();
+        });
+        open->activateWindow();
+        QApplication::processEvents();
+        QWidget *focused = QApplication::focusWidget();
+        QTest::keyClick(focused && focused->window() == open ? focused : static_cast<QWidget *>(open), c.key,
+                        c.modifiers);
+        QApplication::processEvents();
+        EXPECT_EQ(asked, 1);
+        QObject::disconnect(asking);
+    }
 }
 
 TEST_F(WorkspaceShellTest, MovingWritesThePlacementOnceASecondAfterTheLastMove)
