@@ -32,6 +32,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -492,6 +493,41 @@ TEST_F(WorkspaceShellTest, MovingWritesThePlacementOnceASecondAfterTheLastMove)
         ASSERT_TRUE(pixels && milli) << name;
         // At 96 DPI a pixel is a thousand milli-points.
         EXPECT_EQ(*milli, *pixels * 1000) << name;
+    }
+}
+
+// A new window takes the place stored by the last one, fitted into the
+// work area of its monitor: no larger than the area less 16 pixels and 8
+// pixels from each of its edges.
+TEST_F(WorkspaceShellTest, ANewWindowTakesItsStoredPlaceFittedIntoTheWorkArea)
+{
+    const QString path = QString::fromLatin1(OptionsKeyPath) + QStringLiteral("\\Pos");
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        const char *what;
+        QRect stored, expected;
+    } cases[] = {
+        {"past the right and bottom edges", QRect(work.right() - 300, work.bottom() - 200, 600, 400),
+         QRect(work.left() + work.width() - 608, work.top() + work.height() - 408, 600, 400)},
+        {"larger than the work area", QRect(work.left() + 100, work.top() + 100, work.width() + 50, work.height() + 50),
+         QRect(work.left() + 8, work.top() + 8, work.width() - 16, work.height() - 16)},
+        {"inside", QRect(work.left() + 40, work.top() + 50, 500, 300),
+         QRect(work.left() + 40, work.top() + 50, 500, 300)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        zplatform::SettingsStore::deleteKey(zplatform::SettingsRoot::CurrentUser, path);
+        {
+            zplatform::SettingsKey key;
+            ASSERT_TRUE(key.open(zplatform::SettingsRoot::CurrentUser, path, true));
+            for (const auto &[name, value] : {std::pair{"Left", c.stored.left()}, {"Top", c.stored.top()},
+                                              {"Width", c.stored.width()}, {"Height", c.stored.height()}})
+                ASSERT_TRUE(key.writeDWord(QString::fromLatin1(name), quint32(value)));
+        }
+        TChartsWorkspaceDesignForm *window = startScreenWindow();
+        EXPECT_EQ(QRect(window->frameGeometry().topLeft(), window->size()), c.expected);
+        // The next window must not be placed beside this one.
+        delete window;
     }
 }
 
