@@ -264,6 +264,56 @@ TEST_F(WorkspaceShellTest, ADesignersWindowMenuListsTheWorkspaceWindowButNotTheF
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// Ctrl+Tab counts a designer shown in focus mode as part of its workspace
+// window: past the last tab the key leads into the focus-mode window, and
+// from there back to the workspace's first tab, or backwards to its last.
+TEST_F(WorkspaceShellTest, CtrlTabLeadsIntoAFocusModeDesignerAndBackIntoItsWorkspace)
+{
+    TChartsWorkspaceDesignForm *window = newWorkspace();
+    ASSERT_NE(window, nullptr);
+    window->show();
+    TWorkspaceDesignerTabs *tabs = window->DesignerTabs();
+    auto *sales = TBaseForm::Create<DockableShellDesigner>(shellHandle(21), QStringLiteral("Sales"));
+    auto *chart = TBaseForm::Create<DockableShellDesigner>(shellHandle(22), QStringLiteral("Chart 1"));
+    tabs->DockFormAsTab(sales);
+    tabs->DockFormAsTab(chart);
+    const auto typeIn = [](QWidget *top, QWidget *fallback, int key, Qt::KeyboardModifiers modifiers) {
+        top->activateWindow();
+        QApplication::processEvents();
+        QWidget *focused = QApplication::focusWidget();
+        QTest::keyClick(focused && focused->window() == top ? focused : fallback, Qt::Key(key), modifiers);
+        QApplication::processEvents();
+    };
+    tabs->SetActiveTab(tabs->IndexOfObjectTab(shellHandle(22)));
+    QTest::keyClick(chart, Qt::Key_F11);
+    ASSERT_TRUE(waitUntil([chart] { return chart->IsFocusMode(); }));
+    QWidget *focusWindow = chart->window();
+    ASSERT_NE(focusWindow, window);
+    const int last = tabs->TabCount() - 1;
+    ASSERT_EQ(last, 1) << "the object list and Sales stay in the workspace";
+
+    typeIn(focusWindow, chart, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(tabs->ActiveTab(), 0) << "forward from the focus-mode window";
+    EXPECT_TRUE(waitUntil([window] { return QApplication::activeWindow() == window; }));
+
+    tabs->SetActiveTab(last);
+    typeIn(window, window, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([focusWindow] { return QApplication::activeWindow() == focusWindow; }))
+        << "forward past the workspace's last tab";
+    EXPECT_EQ(tabs->ActiveTab(), last);
+
+    typeIn(focusWindow, chart, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(tabs->ActiveTab(), last) << "backwards from the focus-mode window";
+    EXPECT_TRUE(waitUntil([window] { return QApplication::activeWindow() == window; }));
+
+    // Without a designer in focus mode the tabs wrap round.
+    QTest::keyClick(chart, Qt::Key_F11);
+    ASSERT_TRUE(waitUntil([chart] { return !chart->IsFocusMode(); }));
+    tabs->SetActiveTab(tabs->TabCount() - 1);
+    typeIn(window, window, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(tabs->ActiveTab(), 0);
+}
+
 TEST_F(WorkspaceShellTest, CtrlTabMovesBetweenTabsUnlessADialogIsModal)
 {
     TChartsWorkspaceDesignForm *window = startScreenWindow();
