@@ -314,6 +314,29 @@ TEST_F(WorkspaceShellTest, CtrlTabLeadsIntoAFocusModeDesignerAndBackIntoItsWorks
     EXPECT_EQ(tabs->ActiveTab(), 0);
 }
 
+// Ctrl+Tab acts on the window it is typed in, also when another workspace
+// window (one on the start screen, say) was opened after it.
+TEST_F(WorkspaceShellTest, CtrlTabMovesTheTabsOfTheWindowItIsTypedIn)
+{
+    TChartsWorkspaceDesignForm *older = newWorkspace();
+    ASSERT_NE(older, nullptr);
+    QStringList heard;
+    for (quintptr n = 1; n <= 2; ++n)
+        older->DesignerTabs()->DockFormAsTab(new RecordingDesigner(TChartsObjectKind::Chart, shellHandle(n), &heard));
+    older->DesignerTabs()->SetActiveTab(0);
+    TChartsWorkspaceDesignForm *newer = startScreenWindow();
+    newer->DesignerTabs()->DockFormAsTab(new RecordingDesigner(TChartsObjectKind::Chart, shellHandle(3), &heard));
+    newer->DesignerTabs()->SetActiveTab(0);
+    older->show();
+    older->activateWindow();
+    QApplication::processEvents();
+    QWidget *focused = QApplication::focusWidget();
+    QTest::keyClick(focused && focused->window() == older ? focused : static_cast<QWidget *>(older), Qt::Key_Tab,
+                    Qt::ControlModifier);
+    EXPECT_EQ(older->DesignerTabs()->ActiveTab(), 1);
+    EXPECT_EQ(newer->DesignerTabs()->ActiveTab(), 0);
+}
+
 TEST_F(WorkspaceShellTest, CtrlTabMovesBetweenTabsUnlessADialogIsModal)
 {
     TChartsWorkspaceDesignForm *window = startScreenWindow();
