@@ -9,12 +9,16 @@
 #include "ZelmoraOptions.h"
 
 #include <QBoxLayout>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QStyle>
+#include <QStyleHints>
 #include <QTimer>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -29,6 +33,9 @@ void setFrameless(QWidget *window, bool frameless)
     window->hide();
     window->setWindowFlag(Qt::FramelessWindowHint, frameless);
 }
+
+// Window-system time of the F11 press that last asked for a change.
+constexpr const char *FocusModeKeyTimeProperty = "FocusModeKeyTime";
 
 } // namespace
 
@@ -241,7 +248,18 @@ void TDockableBaseForm::keyPressEvent(QKeyEvent *AEvent)
 {
     TWindowBaseForm::keyPressEvent(AEvent);
     if (AEvent->key() == Qt::Key_F11 && AEvent->modifiers() == Qt::NoModifier && !IsTearOffWindow()) {
-        FocusModeExecute(this);
+        // A second press within the key-input interval belongs to the first:
+        // the change runs as soon as the first press has been handled, so
+        // the second would reach the moved form and undo it. Presses made up
+        // by the program carry no time and always count.
+        const quint64 time = AEvent->timestamp();
+        const quint64 last = property(FocusModeKeyTimeProperty).toULongLong();
+        const quint64 interval = quint64(std::max(0, QGuiApplication::styleHints()->keyboardInputInterval()));
+        const bool samePress = time != 0 && last != 0 && time >= last && time - last < interval;
+        if (!samePress) {
+            setProperty(FocusModeKeyTimeProperty, QVariant::fromValue(time));
+            FocusModeExecute(this);
+        }
         AEvent->accept();
     }
 }

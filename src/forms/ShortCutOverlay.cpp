@@ -2,6 +2,7 @@
 #include "Localization.h"
 
 #include "DarkTheme.h"
+#include "ImageCollections.h"
 #include "ThemeColors.h"
 
 #include <QAction>
@@ -165,7 +166,10 @@ TShortCutOverlay::TShortCutOverlay(QWidget *AParent, const TShortCutSheet &AShee
     FClose->setObjectName(QStringLiteral("ShortCutCloseButton"));
     FClose->setAutoRaise(true);
     FClose->setToolTip(Localization::rsAIChatClose);
-    FClose->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    const TImageCollection *images = ImageCollection16x16();
+    FClose->setIcon(CollectionIcon(images, images->IndexOf(ADark ? QStringLiteral("TB_Search_Close_DM")
+                                                                 : QStringLiteral("TB_Search_Close"))));
+    FClose->setIconSize(QSize(S(CloseSize), S(CloseSize)));
     FClose->setFocusPolicy(Qt::NoFocus);
     connect(FClose, &QToolButton::clicked, this, [this] { RequestClose(); });
     const int headerHeight = S(TitleTop) + qMax(FTitle->height(), S(CloseSize)) + S(TitleTop);
@@ -181,12 +185,14 @@ TShortCutOverlay::TShortCutOverlay(QWidget *AParent, const TShortCutSheet &AShee
     int rightEdge = 0;
     int columnHeight = 0;
     BuildSections(ASheet, content, rightEdge, columnHeight);
-    content->setFixedSize(rightEdge + SB + S(Indent), columnHeight);
+    // The card leaves room for the vertical scroll bar beside the columns,
+    // so the content never needs to scroll sideways.
+    content->setFixedSize(rightEdge + S(Indent), columnHeight);
     FScrollBox->setWidget(content);
     cardLayout->addWidget(FScrollBox, 1);
 
     FContentHeight = columnHeight + headerHeight;
-    FCardWidth = qMax(S(ColumnGap) + FTitle->width() + 2 * FTitle->x(), content->width());
+    FCardWidth = qMax(S(ColumnGap) + FTitle->width() + 2 * FTitle->x(), rightEdge + SB + S(Indent));
     FCard->resize(FCardWidth, FContentHeight);
     FClose->setGeometry(FCardWidth - S(Indent) - SB - S(CloseSize),
                         qMax(FTitle->y(), FTitle->y() + (FTitle->height() - S(CloseSize)) / 2), S(CloseSize),
@@ -202,11 +208,14 @@ TShortCutOverlay::TShortCutOverlay(QWidget *AParent, const TShortCutSheet &AShee
             if (label->property("ShortCutRole").toString() != QLatin1String("SectionTitle"))
                 SetControlFontColor(label, DarkTextColor);
         ApplyDarkThemeToControl(FScrollBox);
-        // The theme gives every label the text colour; section titles keep
-        // their accent.
+        // The theme gives every label the text colour and every frame its
+        // own; section titles keep their accent and the lines their grey.
         for (QLabel *label : content->findChildren<QLabel *>())
             if (label->property("ShortCutRole").toString() == QLatin1String("SectionTitle"))
                 SetControlFontColor(label, SectionTitleColorDark);
+        for (QFrame *line : content->findChildren<QFrame *>())
+            if (line->property("ShortCutRole").toString() == QLatin1String("Separator"))
+                SetControlColor(line, SeparatorColorDark);
     } else {
         for (QWidget *white : {static_cast<QWidget *>(FCard), FHeader, FScrollBox->viewport(), content})
             SetControlColor(white, clWhite);

@@ -100,6 +100,19 @@ void RegisterWorkspaceHost(QWidget *AWindow, std::function<bool()> AStartupShown
     workspaceHosts().append({AWindow, std::move(AStartupShown)});
 }
 
+QWidget *FocusModeWindowOf(QWidget *AHost, int ADirection)
+{
+    if (!AHost)
+        return nullptr;
+    const QList<TWindowBaseForm *> &cycle = WindowCycleList();
+    for (int i = 0; i < cycle.count(); ++i) {
+        TWindowBaseForm *entry = cycle[ADirection > 0 ? i : cycle.count() - 1 - i];
+        if (entry && focusModeOrigin(entry) == AHost)
+            return entry;
+    }
+    return nullptr;
+}
+
 QWidget *WindowOfMenuData(const QVariant &AData)
 {
     auto *widget = reinterpret_cast<QWidget *>(AData.value<quintptr>());
@@ -177,7 +190,11 @@ void TWindowBaseForm::ActivateAdjacentWindow(int ADirection)
     if (!top)
         return;
     TZelmoraRkSmartTabs *strip = ObtainDockTabStrip(top);
-    if (cycle.count() == 1 && strip && strip->TabCount() == 1)
+    // A workspace window of its own making is no entry of the cycle; its
+    // focus-mode windows lead back to it.
+    QWidget *origin = focusModeOrigin(top);
+    QWidget *outsideHost = origin && !cycle.contains(origin) && findWorkspaceHost(origin) ? origin : nullptr;
+    if (cycle.count() == 1 && strip && strip->TabCount() == 1 && !outsideHost)
         return;
 
     QWidget *window = top;
@@ -187,13 +204,16 @@ void TWindowBaseForm::ActivateAdjacentWindow(int ADirection)
     } else if (strip) {
         // Past the first or last tab: the next window in the cycle that is
         // this host or one of its focus-mode windows.
-        QWidget *origin = focusModeOrigin(top);
+        // A workspace window outside the cycle counts as its last entry.
         QWidget *target = origin ? origin : top;
+        QList<QWidget *> entries(cycle.begin(), cycle.end());
+        if (outsideHost)
+            entries.append(outsideHost);
         QWidget *found = nullptr;
-        const int count = int(cycle.count());
+        const int count = int(entries.count());
         for (int step = 1; step <= count && !found; ++step) {
             const int index = ((cycleIndex + ADirection * step) % count + count) % count;
-            QWidget *entry = cycle[index];
+            QWidget *entry = entries[index];
             if (entry == target || (entry && focusModeOrigin(entry) == target))
                 found = entry;
         }

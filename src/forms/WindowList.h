@@ -126,3 +126,8 @@ QWidget *WindowOfMenuData(const QVariant &AData);
 // and bringing one of them to the front shows its tab. The entry goes with
 // the window.
 void RegisterWorkspaceHost(QWidget *AWindow, std::function<bool()> AStartupShown);
+// A window that shows one form of AHost, a workspace window outside the
+// cycle, in focus mode: the first in cycle order for ADirection +1, the last
+// for -1; nil when there is none. Such a host counts as the cycle's last
+// entry, so Ctrl+Tab past its last tab leads to the first of them.
+QWidget *FocusModeWindowOf(QWidget *AHost, int ADirection);

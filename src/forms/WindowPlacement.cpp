@@ -179,7 +179,7 @@ bool LoadFormPlacement(const QString &Key, TBaseForm *AForm, bool ARestoreSize)
     return ReadFormPlacement(Key, AForm, ARestoreSize, maximized);
 }
 
-bool ReadFormPlacement(const QString &Key, TBaseForm *AForm, bool ARestoreSize, bool &AMaximized)
+bool ReadFormPlacement(const QString &Key, QWidget *AForm, bool ARestoreSize, bool &AMaximized)
 {
     if (!AForm)
         return false;
@@ -231,21 +231,28 @@ bool ReadFormPlacement(const QString &Key, TBaseForm *AForm, bool ARestoreSize, 
         }
 
         if (monitor) {
+            // The margins scale with the window, as its own sizes do.
+            const double scale = formScale(AForm);
+            const auto S = [AForm, scale](int value) {
+                if (auto *baseForm = qobject_cast<const TBaseForm *>(AForm))
+                    return baseForm->ScaleValue(value);
+                return int(roundHalfEven(value * scale));
+            };
             const QRect work = nativeRect(monitor->availableGeometry(), monitor);
             const int workRight = work.left() + work.width();
             const int workBottom = work.top() + work.height();
-            if (width > work.width() - AForm->ScaleValue(16))
-                width = work.width() - AForm->ScaleValue(16);
-            if (height > work.height() - AForm->ScaleValue(16))
-                height = work.height() - AForm->ScaleValue(16);
-            if (left + width + AForm->ScaleValue(8) > workRight)
-                left = workRight - width - AForm->ScaleValue(8);
-            if (left < work.left() + AForm->ScaleValue(8))
-                left = work.left() + AForm->ScaleValue(8);
-            if (top + height + AForm->ScaleValue(8) > workBottom)
-                top = workBottom - height - AForm->ScaleValue(8);
-            if (top < work.top() + AForm->ScaleValue(8))
-                top = work.top() + AForm->ScaleValue(8);
+            if (width > work.width() - S(16))
+                width = work.width() - S(16);
+            if (height > work.height() - S(16))
+                height = work.height() - S(16);
+            if (left + width + S(8) > workRight)
+                left = workRight - width - S(8);
+            if (left < work.left() + S(8))
+                left = work.left() + S(8);
+            if (top + height + S(8) > workBottom)
+                top = workBottom - height - S(8);
+            if (top < work.top() + S(8))
+                top = work.top() + S(8);
         }
 
         // A window maximized later restores to this rectangle: Qt keeps the

@@ -35,8 +35,9 @@ bool SaveFormPlacement(const QString &Key, QWidget *AForm);
 // exist or cannot be read, which tells the caller to apply its default size.
 // The maximized state is not restored.
 bool LoadFormPlacement(const QString &Key, TBaseForm *AForm, bool ARestoreSize);
-// The work of LoadFormPlacement, also answering the stored "Maximize" flag.
-bool ReadFormPlacement(const QString &Key, TBaseForm *AForm, bool ARestoreSize, bool &AMaximized);
+// The work of LoadFormPlacement, also answering the stored "Maximize" flag;
+// any top-level window can be placed by it.
+bool ReadFormPlacement(const QString &Key, QWidget *AForm, bool ARestoreSize, bool &AMaximized);
 
 // The conversions with a given scale factor (pixels per inch / 96), rounded
 // to nearest with ties to even.

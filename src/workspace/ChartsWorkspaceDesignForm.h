@@ -337,6 +337,7 @@ public:
     // Ctrl+Tab and Ctrl+Shift+Tab: the next or previous tab, wrapping.
     void ActivateNextWindow();
     void ActivatePreviousWindow();
+    void activateAdjacentTab(int direction);
     // The window's keyboard preview (the commands' keys); never consumes.
     void FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
     QToolBar *ActionToolBar() const { return FActionToolBar; }

@@ -247,35 +247,11 @@ void TChartsWorkspaceDesignForm::LoadRightPaneSize()
 
 void TChartsWorkspaceDesignForm::SetInitialPlacement(QWidget *reference)
 {
-    zplatform::SettingsKey key;
     const QString path = QString::fromLatin1(OptionsKeyPath) + QStringLiteral("\\Pos");
     QScreen *screen = reference && reference->screen() ? reference->screen() : QGuiApplication::primaryScreen();
-    const double scale = screen ? screen->devicePixelRatio() : 1.0;
-    bool placed = false;
-    if (key.openReadOnly(zplatform::SettingsRoot::CurrentUser, path)) {
-        const auto width = key.readDWord(QStringLiteral("Width"));
-        const auto height = key.readDWord(QStringLiteral("Height"));
-        if (width && height) {
-            const auto read = [&key, scale](const char *name, int pixels) {
-                if (const auto milli = key.readDWord(QString::fromLatin1(name) + QStringLiteral("MilliPt")))
-                    pixels = MilliPtToPixelForScale(qint32(*milli), float(scale));
-                return int(std::lround(pixels / scale));
-            };
-            const int left = read("Left", qint32(key.readDWord(QStringLiteral("Left")).value_or(0)));
-            const int top = read("Top", qint32(key.readDWord(QStringLiteral("Top")).value_or(0)));
-            QRect wanted(left, top, read("Width", qint32(*width)), read("Height", qint32(*height)));
-            if (screen) {
-                const QRect area = screen->availableGeometry();
-                wanted.setSize(wanted.size().boundedTo(area.size()));
-                if (!area.intersects(wanted))
-                    wanted.moveCenter(area.center());
-            }
-            resize(wanted.size());
-            move(wanted.topLeft());
-            FMaximizeNeeded = key.readDWord(QStringLiteral("Maximize")).value_or(0) != 0;
-            placed = true;
-        }
-    }
+    // A stored place is fitted into the work area of its monitor.
+    FMaximizeNeeded = false;
+    const bool placed = ReadFormPlacement(path, this, true, FMaximizeNeeded);
     if (!placed) {
         const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1366, 768);
         const TInitialPlacement placement = InitialPlacementForMonitor(area.size(), 1.0);

@@ -21,6 +21,7 @@
 #include "OverlayDialog.h"
 #include "PasswordPrompt.h"
 #include "VFBase.h"
+#include "WindowList.h"
 #include "WorkspaceActions.h"
 #include "WorkspaceDesignerTabs.h"
 #include "WorkspaceNotifications.h"
@@ -90,10 +91,12 @@ protected:
         // it is one press of the user's, and runs its command once (one
         // Ctrl+Z, one step undone). A press made up by the program has no time.
         const Press press{key->timestamp(), key->key(), key->modifiers()};
+        if (event == FActedOn.event && press == FActedOn.press)
+            return false;
         if (press.timestamp != 0 && press == FLastPress)
             return false;
         FLastPress = press;
-        if (actOnSwitchKeys(key))
+        if (actOnSwitchKeys(key, widget))
             return true;
         // A text being typed (a name being edited, a search) takes its own
         // undo and redo: Ctrl+Z there undoes the typing, not a step of the
@@ -102,8 +105,16 @@ protected:
         // the workspace.
         if (isTextUndo(key, focused))
             return false;
-        if (auto *window = qobject_cast<TChartsWorkspaceDesignForm *>(widget->window()))
+        if (auto *window = qobject_cast<TChartsWorkspaceDesignForm *>(widget->window())) {
             window->FormKeyDown(key->key(), key->modifiers());
+            // A command that asked in a dialog has let other keys through
+            // meanwhile (the Escape that closed it); this press then goes on
+            // up to the window, which has no focused control until it is
+            // active again, and must not run the command a second time. It
+            // is done with once the event loop turns.
+            FActedOn = {event, press};
+            QTimer::singleShot(0, this, [this] { FActedOn = {}; });
+        }
         return false;
     }
 
@@ -144,8 +155,12 @@ private:
         bool operator==(const Press &other) const = default;
     };
     Press FLastPress;
+    struct {
+        const QEvent *event = nullptr;
+        Press press;
+    } FActedOn;
 
-    bool actOnSwitchKeys(const QKeyEvent *key)
+    bool actOnSwitchKeys(const QKeyEvent *key, QWidget *typedIn)
     {
         TChartsWorkspaceDesignForm *window = Window;
         if (!window || QApplication::activeModalWidget())
@@ -153,12 +168,21 @@ private:
         const Qt::KeyboardModifiers exact =
             key->modifiers() & (Qt::ControlModifier | Qt::ShiftModifier | Qt::AltModifier | Qt::MetaModifier);
         const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
-        if (tab && exact == Qt::ControlModifier && key->key() == Qt::Key_Tab) {
-            window->ActivateNextWindow();
-            return true;
-        }
-        if (tab && exact == (Qt::ControlModifier | Qt::ShiftModifier)) {
-            window->ActivatePreviousWindow();
+        const bool next = tab && exact == Qt::ControlModifier && key->key() == Qt::Key_Tab;
+        const bool previous = tab && exact == (Qt::ControlModifier | Qt::ShiftModifier);
+        if (next || previous) {
+            // The keys step through the tabs of the window they are typed
+            // in: a workspace window's, or a tear-off or focus-mode window's,
+            // which leads back into the window it came from.
+            QWidget *top = typedIn ? typedIn->window() : nullptr;
+            if (auto *workspace = qobject_cast<TChartsWorkspaceDesignForm *>(top))
+                window = workspace;
+            else if (auto *form = qobject_cast<TWindowBaseForm *>(top)) {
+                WindowCycleIndex() = int(WindowCycleList().indexOf(form));
+                next ? form->NextWindow() : form->PreviousWindow();
+                return true;
+            }
+            next ? window->ActivateNextWindow() : window->ActivatePreviousWindow();
             return true;
         }
         // Handled only when the options window opens.
@@ -364,16 +388,30 @@ void TChartsWorkspaceDesignForm::invalidateObjectViews()
 
 void TChartsWorkspaceDesignForm::ActivateNextWindow()
 {
-    const int count = FDesignerTabs->TabCount();
-    if (count > 1)
-        FDesignerTabs->SetActiveTab((FDesignerTabs->ActiveTab() + 1) % count);
+    activateAdjacentTab(+1);
 }
 
 void TChartsWorkspaceDesignForm::ActivatePreviousWindow()
 {
+    activateAdjacentTab(-1);
+}
+
+void TChartsWorkspaceDesignForm::activateAdjacentTab(int direction)
+{
     const int count = FDesignerTabs->TabCount();
+    const int next = FDesignerTabs->ActiveTab() + direction;
+    if (next >= 0 && next < count) {
+        FDesignerTabs->SetActiveTab(next);
+        return;
+    }
+    // Past the first or the last tab a designer of this window shown in
+    // focus mode comes first; without one the tabs wrap round.
+    if (QWidget *focusWindow = FocusModeWindowOf(this, direction)) {
+        TWindowBaseForm::BringWindowToFront(focusWindow, direction < 0, false);
+        return;
+    }
     if (count > 1)
-        FDesignerTabs->SetActiveTab((FDesignerTabs->ActiveTab() + count - 1) % count);
+        FDesignerTabs->SetActiveTab(direction > 0 ? 0 : count - 1);
 }
 
 void TChartsWorkspaceDesignForm::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)

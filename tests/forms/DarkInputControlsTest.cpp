@@ -104,6 +104,43 @@ TEST(DarkInputControls, ComboListPaintsItsBorderAndPlaceholder)
     EXPECT_TRUE(hintInDisabledColour);
 }
 
+// The arrow of a dark combo box: a downward chevron two pixels thick, its
+// two arms alike, S(4) * 2 + S(5) from the right and centred in height.
+TEST(DarkInputControls, ComboArrowIsASymmetricTwoPixelChevron)
+{
+    TComboBox combo;
+    combo.resize(140, 24);
+    SetControlColor(&combo, 0x282828);
+    SetControlFontColor(&combo, 0xF0F0F0);
+    combo.setProperty("DarkTheme", true);
+    combo.setProperty("ColorBorder", QVariant::fromValue<TColor>(0x707070));
+    const QImage image = combo.grab().toImage();
+    const QPoint origin(combo.width() - 2 * 4 - 5, (combo.height() - 4) / 2);
+    // Rows from one above the origin to two below the chevron's tip.
+    const char *const expected[] = {
+        "..........",
+        ".#.....#..",
+        ".##...##..",
+        "..##.##...",
+        "...###....",
+        "....#.....",
+        "..........",
+    };
+    QStringList painted;
+    for (int row = 0; row < 7; ++row) {
+        QString line;
+        for (int column = 0; column < 10; ++column) {
+            const QPoint at = origin + QPoint(column - 1, row - 1);
+            line += image.pixelColor(at) == inputRgb(0xF0F0F0) ? QLatin1Char('#') : QLatin1Char('.');
+        }
+        painted << line;
+    }
+    QStringList wanted;
+    for (const char *line : expected)
+        wanted << QString::fromLatin1(line);
+    EXPECT_EQ(painted.join(QLatin1Char('\n')).toStdString(), wanted.join(QLatin1Char('\n')).toStdString());
+}
+
 TEST(DarkInputControls, RadioButtonCaptionTakesItsStateColour)
 {
     TRadioButton radio(QStringLiteral("MMMM"));

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QStyleHints>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -53,6 +54,12 @@ protected:
     static void pressF11(QWidget *form)
     {
         QKeyEvent key(QEvent::KeyPress, Qt::Key_F11, Qt::NoModifier);
+        QApplication::sendEvent(form, &key);
+    }
+    static void pressF11At(QWidget *form, quint64 time)
+    {
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_F11, Qt::NoModifier);
+        key.setTimestamp(time);
         QApplication::sendEvent(form, &key);
     }
     static void settle()
@@ -149,6 +156,46 @@ TEST_F(FocusMode, WithTheHostGoneTheFormStaysInANormalSizeableWindow)
     EXPECT_EQ(middle->window(), focusWindow);
     EXPECT_TRUE(focusWindow->isVisible());
     EXPECT_FALSE(focusWindow->windowFlags().testFlag(Qt::FramelessWindowHint));
+}
+
+// The window system stamps each press with its time. A second press close
+// behind the first belongs to it, even when the change has been made in
+// between (the second press then reaches the new focus window); one that
+// comes later leaves focus mode.
+TEST_F(FocusMode, ASecondF11WithinTheKeyIntervalIsIgnoredALaterOneLeaves)
+{
+    const quint64 interval = quint64(QGuiApplication::styleHints()->keyboardInputInterval());
+    const struct {
+        const char *when;
+        quint64 gap;
+        bool inFocusMode;
+    } cases[] = {
+        {"right behind the first", 30, true},
+        {"just inside the interval", interval - 1, true},
+        {"after the interval", interval + 100, false},
+    };
+    quint64 time = 1000;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.when);
+        FocusDesigner *middle = designers.at(1);
+        ASSERT_FALSE(middle->IsFocusMode());
+        pressF11At(middle, time);
+        settle();
+        ASSERT_TRUE(middle->IsFocusMode());
+        time += c.gap;
+        pressF11At(middle, time);
+        settle();
+        EXPECT_EQ(middle->IsFocusMode(), c.inFocusMode);
+        EXPECT_EQ(middle->window() == host, !c.inFocusMode);
+        if (middle->IsFocusMode()) {
+            time += interval + 100;
+            pressF11At(middle, time);
+            settle();
+        }
+        ASSERT_FALSE(middle->IsFocusMode());
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        time += interval + 100;
+    }
 }
 
 TEST_F(FocusMode, F11InATearOffWindowOwnKeysDoesNothing)

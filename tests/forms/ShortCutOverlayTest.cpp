@@ -2,9 +2,12 @@
 // a window opens and closes it.
 #include "ShortCutOverlay.h"
 
+#include "ImageCollections.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QFrame>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +15,7 @@
 #include <QPointer>
 #include <QVBoxLayout>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -230,4 +234,62 @@ TEST(ShortCutOverlay, WindowOpensItWithCtrlShiftSlashAndClosesItWithEnterEscapeO
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(watched.isNull());
     EXPECT_EQ(FormShortCutOverlay(form), nullptr);
+}
+
+// The sheet as it is painted in each theme: its lines, its title and
+// section titles, and the close picture of the theme.
+TEST(ShortCutOverlay, EachThemePaintsItsOwnLinesTitlesAndClosePicture)
+{
+    const struct {
+        bool dark;
+        QColor line, title, sectionTitle;
+        const char *closePicture;
+    } cases[] = {
+        {true, QColor(0x50, 0x50, 0x50), QColor(0xB0, 0xB0, 0xB0), QColor(0x3A, 0xAD, 0xDA), "TB_Search_Close_DM"},
+        {false, QColor(0xEB, 0xEB, 0xEB), QColor(0x40, 0x40, 0x40), QColor(), "TB_Search_Close"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.dark ? "dark" : "light");
+        QWidget host;
+        host.resize(1000, 700);
+        TShortCutOverlay overlay(&host, sheetOf({3}), c.dark, nullptr);
+        host.show();
+        QApplication::processEvents();
+        const QImage card = overlay.Card()->grab().toImage();
+        QWidget *panel = section(overlay, 0);
+        ASSERT_NE(panel, nullptr);
+        int lines = 0;
+        for (QFrame *frame : panel->findChildren<QFrame *>()) {
+            if (frame->property("ShortCutRole").toString() != QLatin1String("Separator"))
+                continue;
+            const QPoint middle = frame->mapTo(overlay.Card(), QPoint(frame->width() / 2, 0));
+            EXPECT_EQ(card.pixelColor(middle), c.line) << "line " << lines;
+            ++lines;
+        }
+        EXPECT_EQ(lines, 2);
+        EXPECT_EQ(overlay.TitleLabel()->palette().color(overlay.TitleLabel()->foregroundRole()), c.title);
+        QLabel *sectionTitle = labelsOf(panel, "SectionTitle").value(0);
+        ASSERT_NE(sectionTitle, nullptr);
+        const QColor accent = c.sectionTitle.isValid() ? c.sectionTitle : sectionTitle->palette().color(QPalette::Highlight);
+        EXPECT_EQ(sectionTitle->palette().color(sectionTitle->foregroundRole()), accent);
+        const TImageCollection *images = ImageCollection16x16();
+        const QImage expected =
+            CollectionIcon(images, images->IndexOf(QString::fromLatin1(c.closePicture))).pixmap(16, 16).toImage();
+        EXPECT_EQ(overlay.CloseButton()->icon().pixmap(16, 16).toImage(), expected);
+    }
+}
+
+// A sheet taller than the window scrolls up and down; its columns fit the
+// card beside the vertical scroll bar, so it never scrolls sideways.
+TEST(ShortCutOverlay, ATallSheetScrollsOnlyUpAndDown)
+{
+    QWidget host;
+    host.resize(1600, 400);
+    TShortCutOverlay overlay(&host, sheetOf({20, 20, 20}), false, nullptr);
+    host.show();
+    overlay.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(overlay.ScrollBox()->verticalScrollBar()->isVisible());
+    EXPECT_FALSE(overlay.ScrollBox()->horizontalScrollBar()->isVisible());
+    EXPECT_EQ(overlay.ScrollBox()->horizontalScrollBar()->maximum(), 0);
 }

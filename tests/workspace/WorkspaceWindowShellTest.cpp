@@ -32,8 +32,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -262,6 +264,79 @@ TEST_F(WorkspaceShellTest, ADesignersWindowMenuListsTheWorkspaceWindowButNotTheF
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
+// Ctrl+Tab counts a designer shown in focus mode as part of its workspace
+// window: past the last tab the key leads into the focus-mode window, and
+// from there back to the workspace's first tab, or backwards to its last.
+TEST_F(WorkspaceShellTest, CtrlTabLeadsIntoAFocusModeDesignerAndBackIntoItsWorkspace)
+{
+    TChartsWorkspaceDesignForm *window = newWorkspace();
+    ASSERT_NE(window, nullptr);
+    window->show();
+    TWorkspaceDesignerTabs *tabs = window->DesignerTabs();
+    auto *sales = TBaseForm::Create<DockableShellDesigner>(shellHandle(21), QStringLiteral("Sales"));
+    auto *chart = TBaseForm::Create<DockableShellDesigner>(shellHandle(22), QStringLiteral("Chart 1"));
+    tabs->DockFormAsTab(sales);
+    tabs->DockFormAsTab(chart);
+    const auto typeIn = [](QWidget *top, QWidget *fallback, int key, Qt::KeyboardModifiers modifiers) {
+        top->activateWindow();
+        QApplication::processEvents();
+        QWidget *focused = QApplication::focusWidget();
+        QTest::keyClick(focused && focused->window() == top ? focused : fallback, Qt::Key(key), modifiers);
+        QApplication::processEvents();
+    };
+    tabs->SetActiveTab(tabs->IndexOfObjectTab(shellHandle(22)));
+    QTest::keyClick(chart, Qt::Key_F11);
+    ASSERT_TRUE(waitUntil([chart] { return chart->IsFocusMode(); }));
+    QWidget *focusWindow = chart->window();
+    ASSERT_NE(focusWindow, window);
+    const int last = tabs->TabCount() - 1;
+    ASSERT_EQ(last, 1) << "the object list and Sales stay in the workspace";
+
+    typeIn(focusWindow, chart, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(tabs->ActiveTab(), 0) << "forward from the focus-mode window";
+    EXPECT_TRUE(waitUntil([window] { return QApplication::activeWindow() == window; }));
+
+    tabs->SetActiveTab(last);
+    typeIn(window, window, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_TRUE(waitUntil([focusWindow] { return QApplication::activeWindow() == focusWindow; }))
+        << "forward past the workspace's last tab";
+    EXPECT_EQ(tabs->ActiveTab(), last);
+
+    typeIn(focusWindow, chart, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(tabs->ActiveTab(), last) << "backwards from the focus-mode window";
+    EXPECT_TRUE(waitUntil([window] { return QApplication::activeWindow() == window; }));
+
+    // Without a designer in focus mode the tabs wrap round.
+    QTest::keyClick(chart, Qt::Key_F11);
+    ASSERT_TRUE(waitUntil([chart] { return !chart->IsFocusMode(); }));
+    tabs->SetActiveTab(tabs->TabCount() - 1);
+    typeIn(window, window, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(tabs->ActiveTab(), 0);
+}
+
+// Ctrl+Tab acts on the window it is typed in, also when another workspace
+// window (one on the start screen, say) was opened after it.
+TEST_F(WorkspaceShellTest, CtrlTabMovesTheTabsOfTheWindowItIsTypedIn)
+{
+    TChartsWorkspaceDesignForm *older = newWorkspace();
+    ASSERT_NE(older, nullptr);
+    QStringList heard;
+    for (quintptr n = 1; n <= 2; ++n)
+        older->DesignerTabs()->DockFormAsTab(new RecordingDesigner(TChartsObjectKind::Chart, shellHandle(n), &heard));
+    older->DesignerTabs()->SetActiveTab(0);
+    TChartsWorkspaceDesignForm *newer = startScreenWindow();
+    newer->DesignerTabs()->DockFormAsTab(new RecordingDesigner(TChartsObjectKind::Chart, shellHandle(3), &heard));
+    newer->DesignerTabs()->SetActiveTab(0);
+    older->show();
+    older->activateWindow();
+    QApplication::processEvents();
+    QWidget *focused = QApplication::focusWidget();
+    QTest::keyClick(focused && focused->window() == older ? focused : static_cast<QWidget *>(older), Qt::Key_Tab,
+                    Qt::ControlModifier);
+    EXPECT_EQ(older->DesignerTabs()->ActiveTab(), 1);
+    EXPECT_EQ(newer->DesignerTabs()->ActiveTab(), 0);
+}
+
 TEST_F(WorkspaceShellTest, CtrlTabMovesBetweenTabsUnlessADialogIsModal)
 {
     TChartsWorkspaceDesignForm *window = startScreenWindow();
@@ -423,6 +498,46 @@ TEST_F(WorkspaceShellTest, CommandKeysRunTheirCommandOnlyWhileItIsEnabled)
     EXPECT_TRUE(ran.isEmpty()) << ran.join(QLatin1Char(' ')).toStdString();
 }
 
+// A command key whose command asks in a dialog, closed with Escape: the
+// key press goes on up to the window once the dialog has gone, while the
+// window has no focused control yet, and the dialog must not come again.
+TEST_F(WorkspaceShellTest, ACommandKeyWhoseDialogIsClosedWithEscapeAsksOnce)
+{
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char *command;
+    } cases[] = {
+        {Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, "acSaveAs"},
+        {Qt::Key_S, Qt::ControlModifier, "acSave"},
+        {Qt::Key_P, Qt::ControlModifier, "acPrint"},
+    };
+    TChartsWorkspaceDesignForm *open = newWorkspace();
+    ASSERT_NE(open, nullptr);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.command);
+        QAction *command = open->WorkspaceActions()->Action(QString::fromLatin1(c.command));
+        QObject::disconnect(command, &QAction::triggered, nullptr, nullptr);
+        command->setVisible(true);
+        command->setEnabled(true);
+        int asked = 0;
+        QMetaObject::Connection asking = QObject::connect(command, &QAction::triggered, [&asked, open] {
+            ++asked;
+            QDialog dialog(open);
+            QTimer::singleShot(0, &dialog, [&dialog] { QTest::keyClick(&dialog, Qt::Key_Escape); });
+            dialog.exec();
+        });
+        open->activateWindow();
+        QApplication::processEvents();
+        QWidget *focused = QApplication::focusWidget();
+        QTest::keyClick(focused && focused->window() == open ? focused : static_cast<QWidget *>(open), c.key,
+                        c.modifiers);
+        QApplication::processEvents();
+        EXPECT_EQ(asked, 1);
+        QObject::disconnect(asking);
+    }
+}
+
 TEST_F(WorkspaceShellTest, MovingWritesThePlacementOnceASecondAfterTheLastMove)
 {
     const QString path = QString::fromLatin1(OptionsKeyPath) + QStringLiteral("\\Pos");
@@ -451,6 +566,41 @@ TEST_F(WorkspaceShellTest, MovingWritesThePlacementOnceASecondAfterTheLastMove)
         ASSERT_TRUE(pixels && milli) << name;
         // At 96 DPI a pixel is a thousand milli-points.
         EXPECT_EQ(*milli, *pixels * 1000) << name;
+    }
+}
+
+// A new window takes the place stored by the last one, fitted into the
+// work area of its monitor: no larger than the area less 16 pixels and 8
+// pixels from each of its edges.
+TEST_F(WorkspaceShellTest, ANewWindowTakesItsStoredPlaceFittedIntoTheWorkArea)
+{
+    const QString path = QString::fromLatin1(OptionsKeyPath) + QStringLiteral("\\Pos");
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    const struct {
+        const char *what;
+        QRect stored, expected;
+    } cases[] = {
+        {"past the right and bottom edges", QRect(work.right() - 300, work.bottom() - 200, 600, 400),
+         QRect(work.left() + work.width() - 608, work.top() + work.height() - 408, 600, 400)},
+        {"larger than the work area", QRect(work.left() + 100, work.top() + 100, work.width() + 50, work.height() + 50),
+         QRect(work.left() + 8, work.top() + 8, work.width() - 16, work.height() - 16)},
+        {"inside", QRect(work.left() + 40, work.top() + 50, 500, 300),
+         QRect(work.left() + 40, work.top() + 50, 500, 300)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        zplatform::SettingsStore::deleteKey(zplatform::SettingsRoot::CurrentUser, path);
+        {
+            zplatform::SettingsKey key;
+            ASSERT_TRUE(key.open(zplatform::SettingsRoot::CurrentUser, path, true));
+            for (const auto &[name, value] : {std::pair{"Left", c.stored.left()}, {"Top", c.stored.top()},
+                                              {"Width", c.stored.width()}, {"Height", c.stored.height()}})
+                ASSERT_TRUE(key.writeDWord(QString::fromLatin1(name), quint32(value)));
+        }
+        TChartsWorkspaceDesignForm *window = startScreenWindow();
+        EXPECT_EQ(QRect(window->frameGeometry().topLeft(), window->size()), c.expected);
+        // The next window must not be placed beside this one.
+        delete window;
     }
 }
 
