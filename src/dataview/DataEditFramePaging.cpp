@@ -584,6 +584,12 @@ void TDataEditFrame::SaveDataset(bool closeAfterFinish, bool needAsk)
     }
     FCanPostAll = true;
     RestoreToRootDatasetIfNeeded();
+    // Replacements of a replace-all are held back by the find bar's handler:
+    // it lets them go and leaves its replace-all mode, then saves through here.
+    if (FSearchBar2HandlerForGridViewAndFormView && FSearchBar2HandlerForGridViewAndFormView->ReplaceAllMode()) {
+        FSearchBar2HandlerForGridViewAndFormView->Apply(closeAfterFinish);
+        return;
+    }
     dataset = FCCDatasetForDisplay;
     // The grid's save: a post of all changes when there are any, else done at once.
     FCloseAfterPost = closeAfterFinish;
