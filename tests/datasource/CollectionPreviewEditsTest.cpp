@@ -472,3 +472,29 @@ TEST_F(CollectionPreviewEditsTest, EnterOnTheGridWritesNothing)
         delete preview.data();
     }
 }
+
+// The bar's buttons go with the bar: after Apply or Discard the keys typed
+// next reach the grid again, the first of them opening its cell's editor.
+TEST_F(CollectionPreviewEditsTest, AfterApplyOrDiscardTheNextKeyGoesToTheGrid)
+{
+    const char *buttons[] = {"Apply", "Discard"};
+    for (const char *button : buttons) {
+        SCOPED_TRACE(button);
+        runPreview([&] {
+            typeInto(2, "customer", QStringLiteral("Ann"));
+            ASSERT_TRUE(frame()->FPostAllApplyButton->isVisible());
+            QTest::mouseClick(std::string(button) == "Apply" ? frame()->FPostAllApplyButton
+                                                             : frame()->FPostAllCancelButton,
+                              Qt::LeftButton);
+            EXPECT_TRUE(waitUntil([&] { return !frame()->PostRunning() && !preview->ThreadOpened(); }));
+            QApplication::processEvents();
+            ASSERT_FALSE(frame()->FPostAllApplyButton->isVisible());
+            typeKeys(QStringLiteral("Q"));
+            ASSERT_TRUE(grid()->EditorMode()) << QApplication::focusWidget();
+            EXPECT_EQ(grid()->InplaceEditorW()->property("text").toString(), QStringLiteral("Q"));
+            pressing = QStringLiteral("Discard");
+            preview->close();
+        });
+        delete preview.data();
+    }
+}
