@@ -180,10 +180,15 @@ bool TZelmoraGrid::DisableUIBeforeCUDatasetThreadStart()
 
 void TZelmoraGrid::CUAfterDatasetDone(bool success, bool usedDataset)
 {
-    if (CUAfterDatasetDoneEvent)
-        CUAfterDatasetDoneEvent(success, usedDataset);
-    else if (CUAfterDatasetDoneRef)
-        CUAfterDatasetDoneRef(success, usedDataset);
+    // Handlers put the previous handler back while they run; the copy keeps
+    // the running one (and what it captured) alive until it returns.
+    if (CUAfterDatasetDoneEvent) {
+        const TCUAfterDatasetDoneEvent running = CUAfterDatasetDoneEvent;
+        running(success, usedDataset);
+    } else if (CUAfterDatasetDoneRef) {
+        const TCUAfterDatasetDoneRef running = CUAfterDatasetDoneRef;
+        running(success, usedDataset);
+    }
 }
 
 bool TZelmoraGrid::CUSaveDataset(bool closeAfterFinish)

@@ -277,12 +277,16 @@ void TChartsDataSourcePreviewDataForm::threadForRefreshDatasetAction(const std::
     UpdateCaption();
     FThreadOpened = true;
     const quint32 formID = FormID();
-    FFrame->QueryThreadForDataset(job, nullptr, [this, formID, completion](bool) {
+    // The service posts no notification of its own: the page it left is
+    // read as soon as the job is done, before the viewer enables its
+    // controls again, which puts the user back on the record and column
+    // where the reading began.
+    FFrame->QueryThreadForDataset(job, [this, formID](bool) {
+        if (IsFormAlive(formID))
+            showFetchedDataset();
+    }, [this, formID, completion](bool) {
         if (!IsFormAlive(formID))
             return;
-        // The service posts no notification of its own: the page it left
-        // is read as soon as the job is done.
-        showFetchedDataset();
         // The completion may leave a status of its own in the caption.
         FStatusCap.clear();
         if (completion)

@@ -592,6 +592,9 @@ void TDataEditFrame::SetupControlsForQueryThreadDone(bool fetchedNewDataset)
             SetIsFormView(IsFormView());
         }
     }
+    // The view was disabled while the work ran, and the focus went on to
+    // some button: keys typed next belong to the view.
+    TryFocusOnMain();
 }
 
 void TDataEditFrame::DisableControls()

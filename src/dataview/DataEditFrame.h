@@ -786,6 +786,7 @@ private:
     bool hostAlive() const;
     bool autoAppliesSingleChanges() const;
     void runSaveThenAct(const TCUAfterDatasetDoneEvent &done, bool needAsk);
+    void setPostAllPanelVisible(bool visible);
     void callDone(bool success, bool usedDataset);
     void postAllApply();
     // The tree view's edits, a replace-all waiting there with them, reach the row.
@@ -820,6 +821,8 @@ private:
     bool FPostHaveError = false;
     bool FNeedToAddRow = false;
     bool FPostRunning = false;
+    // The bar's Apply started the running post: the view takes the focus at its end.
+    bool FFocusViewAfterPost = false;
     bool FCloseAfterPost = false;
     int FPostAllUnsavedRecords = 0;
     qint32 FCurrentGoToRecord = -1;

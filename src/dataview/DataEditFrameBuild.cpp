@@ -165,6 +165,10 @@ void TDataEditFrame::buildPostAllPanel(QWidget *panelMain)
     FPostAllMsgLabel = new QLabel(PanelPostAll);
     FPostAllApplyButton = new QPushButton(Localization::rsDEApply, PanelPostAll);
     FPostAllCancelButton = new QPushButton(Localization::rsDEDiscard, PanelPostAll);
+    // In a dialog window Enter would press the first such button: Enter on
+    // the grid must not apply the edits.
+    for (QPushButton *button : {FPostAllApplyButton, FPostAllCancelButton})
+        button->setAutoDefault(false);
     bar->addWidget(FPostAllMsgLabel, 0, Qt::AlignVCenter);
     bar->addStretch();
     bar->addWidget(FPostAllApplyButton, 0, Qt::AlignVCenter);

@@ -19,6 +19,7 @@
 #include "DataViewPictures.h"
 #include "ZelmoraThreadCenter.h"
 #include "UIRoutines.h"
+#include <QApplication>
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -33,6 +34,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <utility>
 
 using namespace libkorInterface;
 using dataeditframe::barButton;
@@ -444,13 +447,24 @@ QString TDataEditFrame::PostAllMessage(int updated, int inserted, int deleted)
     return text + QStringLiteral(" (") + parts.join(QStringLiteral(", ")) + QLatin1Char(')');
 }
 
+void TDataEditFrame::setPostAllPanelVisible(bool visible)
+{
+    // A bar that goes while one of its buttons has the focus would hand the
+    // focus on to the next button of the window: the keys typed next belong
+    // to the view.
+    const bool heldFocus = !visible && PanelPostAll->isAncestorOf(QApplication::focusWidget());
+    PanelPostAll->setVisible(visible);
+    if (heldFocus)
+        TryFocusOnMain();
+}
+
 void TDataEditFrame::ShowHidePostAllPanel(bool forceToShow)
 {
     TCCDataset *dataset = FCCDatasetForDisplay;
     if (!dataset || !dataset->Active() || NGrid->CUUIDisabled || FPostRunning)
         return;
     if (NGrid->CUClosing || ViewMode() == vmJson) {
-        PanelPostAll->hide();
+        setPostAllPanelVisible(false);
         return;
     }
     const bool commitMode = ObtainNeedCommitRollback && ObtainNeedCommitRollback();
@@ -479,7 +493,7 @@ void TDataEditFrame::ShowHidePostAllPanel(bool forceToShow)
                      (SearchBar2Handler() && SearchBar2Handler()->ReplaceAllMode()))
                 visible = true;
         }
-        PanelPostAll->setVisible(visible);
+        setPostAllPanelVisible(visible);
         if (visible) {
             // The bar takes the colour of the changed cells it speaks of.
             QPalette colours = PanelPostAll->palette();
@@ -510,7 +524,12 @@ void TDataEditFrame::postAllApply()
             OnCommitAction();
         return;
     }
+    // The post locks the viewer, which takes the focus off the button
+    // pressed; the view has it back when the post is over.
+    FFocusViewAfterPost = PanelPostAll->isAncestorOf(QApplication::focusWidget());
     SaveDataset(false, false);
+    if (!FPostRunning)
+        FFocusViewAfterPost = false;
 }
 
 void TDataEditFrame::postAllCancel()
@@ -584,6 +603,12 @@ void TDataEditFrame::SaveDataset(bool closeAfterFinish, bool needAsk)
     }
     FCanPostAll = true;
     RestoreToRootDatasetIfNeeded();
+    // Replacements of a replace-all are held back by the find bar's handler:
+    // it lets them go and leaves its replace-all mode, then saves through here.
+    if (FSearchBar2HandlerForGridViewAndFormView && FSearchBar2HandlerForGridViewAndFormView->ReplaceAllMode()) {
+        FSearchBar2HandlerForGridViewAndFormView->Apply(closeAfterFinish);
+        return;
+    }
     dataset = FCCDatasetForDisplay;
     // The grid's save: a post of all changes when there are any, else done at once.
     FCloseAfterPost = closeAfterFinish;
@@ -662,6 +687,8 @@ void TDataEditFrame::datasetPostAllDone(bool success)
     NGrid->viewport()->update();
     reloadFormEdits();
     ShowHidePostAllPanel(false);
+    if (std::exchange(FFocusViewAfterPost, false) && PanelPostAll->isHidden())
+        TryFocusOnMain();
     if (TovelDBNavigator1)
         TovelDBNavigator1->UpdateButtons();
     unsubscribePoster();

@@ -67,6 +67,7 @@ void TFetchingOverlay::create()
     laFetchedValue->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     btFetchingStop = new QPushButton(Localization::rsDEStop, PanelFetching);
     btFetchingStop->setFixedSize(75, 25);
+    btFetchingStop->setAutoDefault(false);
     connect(btFetchingStop, &QPushButton::clicked, this, [this] {
         if (OnStop)
             OnStop();

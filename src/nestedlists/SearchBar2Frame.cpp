@@ -124,6 +124,10 @@ void TSearchBar2Frame::BuildReplaceRow(QVBoxLayout *layout)
     edReplace->installEventFilter(this);
     btReplace = new QPushButton(PanelReplace);
     btReplaceAll = new QPushButton(PanelReplace);
+    // Enter belongs to the boxes (and to the view the bar searches), not to
+    // the window that holds the bar.
+    for (QPushButton *button : {btReplace, btReplaceAll})
+        button->setAutoDefault(false);
     replaceRow->addSpacing(40 + Gap);
     replaceRow->addWidget(edReplace);
     replaceRow->addSpacing(Gap);

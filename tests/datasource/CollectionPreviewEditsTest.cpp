@@ -115,6 +115,15 @@ protected:
         QTest::keyClick(editor, Qt::Key_Return);
         QApplication::processEvents();
     }
+    // Keys typed one by one, each to where the focus is when it comes.
+    static void typeKeys(const QString &text)
+    {
+        for (const QChar c : text) {
+            QWidget *target = QApplication::focusWidget();
+            ASSERT_NE(target, nullptr);
+            QTest::keyClick(target, c.toLatin1());
+        }
+    }
     // The customer the server holds for the order id.
     std::string storedCustomer(int id) const
     {
@@ -414,6 +423,128 @@ TEST_F(CollectionPreviewEditsTest, DiscardingTheEditsLeavesTheNavigatorNothingTo
         });
         EXPECT_FALSE(leftOpen);
         EXPECT_EQ(storedCustomer(4), "Dag");
+        delete preview.data();
+    }
+}
+
+// Reading the documents again keeps the user's place: after the navigator's
+// Refresh and after the bar's Apply the current cell is the one it was.
+TEST_F(CollectionPreviewEditsTest, RefreshAndApplyKeepTheCurrentRecordAndColumn)
+{
+    const Way ways[] = {
+        {"Refresh", [this] { QTest::mouseClick(frame()->TovelDBNavigator1->Button(nbRefresh), Qt::LeftButton); }},
+        {"Apply",
+         [this] {
+             typeInto(4, "qty", QStringLiteral("9"));
+             QTest::mouseClick(frame()->FPostAllApplyButton, Qt::LeftButton);
+         }},
+    };
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
+        runPreview([&] {
+            const int record = std::string(way.name) == "Apply" ? 4 : 3;
+            // The first column frozen, the cell further right.
+            grid()->SetFixedCols(gridCol("_id") + 1);
+            dataset()->GotoMyBookmark(record);
+            grid()->SetCol(gridCol("qty"));
+            way.go();
+            EXPECT_TRUE(waitUntil([&] { return !preview->ThreadOpened() && !frame()->PostRunning(); }));
+            QApplication::processEvents();
+            ASSERT_NE(dataset(), nullptr);
+            EXPECT_EQ(dataset()->RecNo(), record);
+            EXPECT_EQ(grid()->Col(), gridCol("qty"));
+            EXPECT_EQ(grid()->FixedCols(), gridCol("_id") + 1);
+            pressing = QStringLiteral("Discard");
+            preview->close();
+        });
+        delete preview.data();
+    }
+}
+
+// A new document made with the navigator's "+" right after the window has
+// read its documents waits like every other edit: the grid has the focus,
+// so the first key typed is the new row's first character, Tab goes on to
+// the next field, Enter ends the row, and nothing reaches the server
+// before Apply.
+TEST_F(CollectionPreviewEditsTest, ANewDocumentIsTypedIntoAndWaitsUntilApplied)
+{
+    runPreview([&] {
+        grid()->SetCol(gridCol("_id"));
+        QTest::mouseClick(frame()->TovelDBNavigator1->Button(nbAppend), Qt::LeftButton);
+        ASSERT_EQ(dataset()->State(), dsInsert);
+        typeKeys(QStringLiteral("9"));
+        ASSERT_TRUE(grid()->EditorMode());
+        QWidget *editor = grid()->InplaceEditorW();
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->property("text").toString(), QStringLiteral("9")) << "the first key is kept";
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(grid()->Col(), gridCol("customer")) << "Tab leaves the cell";
+        typeKeys(QStringLiteral("Zed"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(mongo.commandCount("insert"), 0) << "nothing reaches the server before Apply";
+        EXPECT_EQ(mongo.documentsJson("shop", "orders").size(), 8u);
+        EXPECT_TRUE(pendingText().startsWith(QStringLiteral("1 pending record"))) << pendingText().toStdString();
+
+        QTest::mouseClick(frame()->FPostAllApplyButton, Qt::LeftButton);
+        EXPECT_TRUE(waitUntil([&] { return mongo.documentsJson("shop", "orders").size() == 9u && !frame()->PostRunning(); }));
+        const std::vector<std::string> documents = mongo.documentsJson("shop", "orders");
+        ASSERT_EQ(documents.size(), 9u);
+        EXPECT_NE(documents.back().find("\"customer\" : \"Zed\""), std::string::npos) << documents.back();
+        preview->close();
+    });
+}
+
+// Enter on the grid outside a cell's editor is the grid's key, never the
+// window's: the bar's Apply stays unpressed and the edits wait, be it a new
+// empty row or a changed cell.
+TEST_F(CollectionPreviewEditsTest, EnterOnTheGridWritesNothing)
+{
+    const Way ways[] = {
+        {"new row", [this] { QTest::mouseClick(frame()->TovelDBNavigator1->Button(nbAppend), Qt::LeftButton); }},
+        {"changed cell", [this] { typeInto(2, "customer", QStringLiteral("Ann")); }},
+    };
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
+        runPreview([&] {
+            const int writes = mongo.commandCount("insert") + mongo.commandCount("update");
+            const std::vector<std::string> stored = mongo.documentsJson("shop", "orders");
+            way.go();
+            ASSERT_FALSE(grid()->EditorMode());
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QTest::qWait(200);
+            EXPECT_FALSE(frame()->PostRunning());
+            EXPECT_EQ(mongo.commandCount("insert") + mongo.commandCount("update"), writes);
+            EXPECT_EQ(mongo.documentsJson("shop", "orders"), stored);
+            pressing = QStringLiteral("Discard");
+            preview->close();
+        });
+        delete preview.data();
+    }
+}
+
+// The bar's buttons go with the bar: after Apply or Discard the keys typed
+// next reach the grid again, the first of them opening its cell's editor.
+TEST_F(CollectionPreviewEditsTest, AfterApplyOrDiscardTheNextKeyGoesToTheGrid)
+{
+    const char *buttons[] = {"Apply", "Discard"};
+    for (const char *button : buttons) {
+        SCOPED_TRACE(button);
+        runPreview([&] {
+            typeInto(2, "customer", QStringLiteral("Ann"));
+            ASSERT_TRUE(frame()->FPostAllApplyButton->isVisible());
+            QTest::mouseClick(std::string(button) == "Apply" ? frame()->FPostAllApplyButton
+                                                             : frame()->FPostAllCancelButton,
+                              Qt::LeftButton);
+            EXPECT_TRUE(waitUntil([&] { return !frame()->PostRunning() && !preview->ThreadOpened(); }));
+            QApplication::processEvents();
+            ASSERT_FALSE(frame()->FPostAllApplyButton->isVisible());
+            typeKeys(QStringLiteral("Q"));
+            ASSERT_TRUE(grid()->EditorMode()) << QApplication::focusWidget();
+            EXPECT_EQ(grid()->InplaceEditorW()->property("text").toString(), QStringLiteral("Q"));
+            pressing = QStringLiteral("Discard");
+            preview->close();
+        });
         delete preview.data();
     }
 }

@@ -687,3 +687,46 @@ TEST_F(DataEditSearchTest, AHitInTheRecordViewShowsItsRecordUnchanged)
         renewFrame();
     }
 }
+
+// Closing the bar with its close button after Replace All (two rows) asks first;
+// "Apply" writes the replacements, then the host's own completion handler
+// runs once and is back in place, and the bar is closed.
+TEST_F(DataEditSearchTest, TheCloseButtonAfterReplaceAllAppliesThenClosesTheBar)
+{
+    TCCDataset *dataset = open();
+    postThroughLibkor();
+    place(dataset, 1, "name");
+    frame->ShowReplace();
+    TSearchBar2Frame *bar = frame->SearchBarFrame();
+    bar->cbFind->setEditText(QStringLiteral("cat"));
+    bar->edReplace->setText(QStringLiteral("lynx"));
+    ASSERT_TRUE(waitFor([bar] { return bar->btReplaceAll->isEnabled(); }));
+    ASSERT_TRUE(run([bar] { QTest::mouseClick(bar->btReplaceAll, Qt::LeftButton); }));
+    ASSERT_TRUE(handler->ReplaceAllMode()) << bar->laMessage->text().toStdString();
+
+    std::vector<Outcome> hostCalls;
+    std::optional<Outcome> outcome;
+    frame->NGrid->CUAfterDatasetDoneEvent = [&](bool success, bool used) {
+        hostCalls.push_back({success, used});
+        outcome = Outcome{success, used};
+    };
+    answer = zplatform::mrYes;
+    QTest::mouseClick(bar->btClose, Qt::LeftButton);
+    DataEditFrameTest::waitFor(outcome);
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_TRUE(questions[0].texts.contains(QStringLiteral("Apply Changes to 2 Records")))
+        << questions[0].texts.join('|').toStdString();
+    ASSERT_EQ(hostCalls.size(), 1u);
+    EXPECT_TRUE(hostCalls[0].success);
+    EXPECT_FALSE(bar->isVisibleTo(frame));
+    EXPECT_FALSE(handler->ReplaceAllMode());
+    EXPECT_FALSE(dataset->GetCachedUpdateContentChanged());
+
+    // The host's handler is the grid's again: the next save reaches it.
+    outcome.reset();
+    frame->NGrid->CUAfterDatasetDone(true, false);
+    EXPECT_EQ(hostCalls.size(), 2u);
+
+    // The table itself holds the replacement.
+    EXPECT_EQ(query(folder.filePath("data.db").toStdString(), "SELECT name FROM animals WHERE id = 1"), "lynx");
+}

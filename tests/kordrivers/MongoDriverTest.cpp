@@ -380,6 +380,26 @@ TEST(MongoDriver, ACollectionOpensAsDocumentsWithAColumnPerField)
     EXPECT_EQ(shop.connection->openTable({ObjectKind::Table, "shop", "orders", {}}, three).store->rowCount(), 3);
 }
 
+// A real inside an embedded document reads as the shortest text that gives
+// the same double back: never more digits than the value holds, a whole
+// real still with its point, integers and texts as they are.
+TEST(MongoDriver, RealsInsideDocumentsReadInTheirShortestForm)
+{
+    zelmora_test::MongoStandIn server;
+    ASSERT_TRUE(server.loadFixture(R"({"lab": {"m": [{"_id": 1, "geo": {
+        "lat": 59.9, "lon": 10.7, "neg": -0.1, "whole": 3.0, "count": 3, "big": 1e300, "tiny": 1.5e-7,
+        "text": "59.899999999999998579", "list": [0.3, {"x": 2.675}]}}]}})"));
+    Status status;
+    const auto connection = DriverRegistry::open(mongoSettings(server.port()), status);
+    ASSERT_TRUE(connection) << status.message;
+    const QueryResult lab = connection->openTable({ObjectKind::Table, "lab", "m", {}});
+    ASSERT_TRUE(lab.status) << lab.status.message;
+    ASSERT_EQ(columnsText(lab), "_id,geo");
+    EXPECT_EQ(lab.store->text(0, 1, korlib::resultset::TextForm::Full),
+              "{ \"lat\" : 59.9, \"lon\" : 10.7, \"neg\" : -0.1, \"whole\" : 3.0, \"count\" : 3, \"big\" : 1e+300, "
+              "\"tiny\" : 1.5e-07, \"text\" : \"59.899999999999998579\", \"list\" : [ 0.3, { \"x\" : 2.675 } ] }");
+}
+
 TEST(MongoDriver, PipelinesGiveTheDocumentsOfTheirLastStage)
 {
     ShopServer shop;
