@@ -203,9 +203,11 @@ bool syncConnections(const void *context, KorObject *project)
         }
         // What another member removed from the cloud goes here too.
         for (const auto &[uuid, server] : held)
-            if (!listed.contains(uuid))
+            if (!listed.contains(uuid)) {
+                const std::shared_ptr<KorObject> &gone = server;
                 workspace::takeOut(
-                    *children, [&](const std::shared_ptr<KorObject> &child) { return child == server; }, garbage);
+                    *children, [&gone](const std::shared_ptr<KorObject> &child) { return child == gone; }, garbage);
+            }
     });
     dbtree::postListFetched(context, project, Server_UNKNOWN);
     return complete;
