@@ -1,6 +1,8 @@
 #include "CodeCompletion.h"
 
 #include "EEMemo.h"
+#include "ThemeColors.h"
+#include "ZelmoraOptions.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -48,7 +50,12 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         const bool selected = option.state & QStyle::State_Selected;
-        painter->fillRect(option.rect, option.palette.brush(selected ? QPalette::Highlight : QPalette::Base));
+        // The dark theme has colours of its own; the light one the list's.
+        const bool dark = DarkThemeChosen();
+        if (dark)
+            painter->fillRect(option.rect, selected ? ColorToQColor(clHighlight) : QColor(40, 40, 40));
+        else
+            painter->fillRect(option.rect, option.palette.brush(selected ? QPalette::Highlight : QPalette::Base));
         const int h = FList->ItemHeight();
         const int entry = index.data(EntryRole).toInt();
         if (entry >= 0 && entry < FList->ItemList().size()) {
@@ -59,7 +66,8 @@ public:
                                     option.rect.top() + (h - scaled.height()) / 2, scaled);
             }
         }
-        painter->setPen(option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+        painter->setPen(dark ? QColor(240, 240, 240)
+                             : option.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
         painter->drawText(option.rect.adjusted(h + 5, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
                           index.data(Qt::DisplayRole).toString());
     }

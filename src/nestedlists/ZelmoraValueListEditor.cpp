@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMetaProperty>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -78,6 +80,8 @@ TZelmoraValueListEditor::TZelmoraValueListEditor(QWidget *AParent) : QTableWidge
     verticalHeader()->setVisible(false);
     verticalHeader()->setDefaultSectionSize(18);
     horizontalHeader()->setDefaultSectionSize(150);
+    // Scrolling goes by whole rows, as the wheel does.
+    setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
     resize(306, 300);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::AllEditTriggers);
@@ -281,6 +285,22 @@ void TZelmoraValueListEditor::FitColumnWidths()
         setColumnWidth(0, (client - 2) / 2);
         setColumnWidth(1, (client - 2) / 2 + (client - 2) % 2);
     }
+}
+
+void TZelmoraValueListEditor::wheelEvent(QWheelEvent *AEvent)
+{
+    // One notch moves the top row by one, keeping the last page full.
+    FWheelRest += AEvent->angleDelta().y();
+    QScrollBar *bar = verticalScrollBar();
+    const int rowHeight = std::max(1, verticalHeader()->defaultSectionSize());
+    const int visibleRows = viewport()->height() / rowHeight;
+    for (; FWheelRest <= -120; FWheelRest += 120)
+        if (bar->value() + 1 <= rowCount() - visibleRows)
+            bar->setValue(bar->value() + 1);
+    for (; FWheelRest >= 120; FWheelRest -= 120)
+        if (bar->value() > 0)
+            bar->setValue(bar->value() - 1);
+    AEvent->accept();
 }
 
 void TZelmoraValueListEditor::resizeEvent(QResizeEvent *AEvent)

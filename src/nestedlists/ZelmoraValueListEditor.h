@@ -145,6 +145,7 @@ protected:
     void resizeEvent(QResizeEvent *AEvent) override;
     void mousePressEvent(QMouseEvent *AEvent) override;
     void mouseReleaseEvent(QMouseEvent *AEvent) override;
+    void wheelEvent(QWheelEvent *AEvent) override;
     void currentChanged(const QModelIndex &ACurrent, const QModelIndex &APrevious) override;
 
 private:
@@ -170,6 +171,8 @@ private:
     bool FDeleting = false;
     bool FLeavingEmptyRow = false;
     bool FFilling = false;
+    // Wheel turn not yet a whole notch (fine-grained wheels and pads).
+    int FWheelRest = 0;
     bool FModified = false;
     int FUpdateCounter = 0;
     int FPropertyBuildCount = 0;

@@ -214,15 +214,25 @@ void TStartupScreenFrame::runPopupCommand(const TStartPopupItem &item)
     }
 }
 
+namespace {
+
+// The core library's handles of the objects that have one.
+QList<void *> handlesOf(const TCMBaseList &objects)
+{
+    QList<void *> handles;
+    for (TCMBase *object : objects)
+        if (object->FCCHandle)
+            handles.append(object->FCCHandle);
+    return handles;
+}
+
+} // namespace
+
 QList<void *> TStartupScreenFrame::selectedHandles() const
 {
     TCMBaseList selected;
     ObtainSelectedObjects(selected);
-    QList<void *> handles;
-    for (TCMBase *object : std::as_const(selected))
-        if (object->FCCHandle)
-            handles.append(object->FCCHandle);
-    return handles;
+    return handlesOf(selected);
 }
 
 void TStartupScreenFrame::runCoreCommand(std::function<bool()> work, const QString &failure,
@@ -342,14 +352,15 @@ void TStartupScreenFrame::deleteObject()
     dialog->PrepareShow();
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         dialog->move(screen->availableGeometry().center() - dialog->rect().center());
-    if (ExecModalDialog(*dialog) != mrOk)
+    // What is deleted is what the question named: the selection may change
+    // while it is open, and the objects themselves may be refreshed away.
+    const QList<void *> handles = handlesOf(selected);
+    if (ExecModalDialog(*dialog) != mrOk || handles.isEmpty())
         return;
-    // The selection may have changed while the question was open.
-    const QList<void *> handles = selectedHandles();
-    if (handles.isEmpty())
-        return;
-    runCoreCommand([handles] {
-        return CoreFacade->deleteMultipleObjects(&handles, false, libkorInterface::ForeignKeyChecksTypeDefault, false);
+    const bool cascade = dialog->IsDropCascade();
+    const libkorInterface::TCMForeignKeyChecksType keyChecks = dialog->FKeyChecks();
+    runCoreCommand([handles, cascade, keyChecks] {
+        return CoreFacade->deleteMultipleObjects(&handles, cascade, keyChecks, false);
     }, Localization::rsStartNotDeleted);
 }
 

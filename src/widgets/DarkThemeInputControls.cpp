@@ -165,6 +165,16 @@ void TComboBox::PaintButtonAndArrow(QPainter &painter, const QRect &client)
                          qc(isEnabled() ? ControlFontColor(this) : FColorTextDisabled));
 }
 
+TColor TComboBox::DarkBorderColor() const
+{
+    if (!isEnabled())
+        return FColorBorderDisabled;
+    // An open list holds the keyboard for the box, which still counts as focused.
+    if ((hasFocus() && window()->isActiveWindow()) || FDroppedDown)
+        return FColorBorderFocused;
+    return FIsHover ? FColorBorderHot : FColorBorder;
+}
+
 void TComboBox::paintEvent(QPaintEvent *event)
 {
     if (!FDarkTheme) {
@@ -177,15 +187,7 @@ void TComboBox::paintEvent(QPaintEvent *event)
     const int button = ButtonWidth();
     if (isEditable()) {
         TakeEditColours();
-        TColor border;
-        if (!isEnabled())
-            border = FColorBorderDisabled;
-        else if (hasFocus() && window()->isActiveWindow())
-            border = FColorBorderFocused;
-        else if (FIsHover)
-            border = FColorBorderHot;
-        else
-            border = FColorBorder;
+        const TColor border = DarkBorderColor();
         // The edit part paints its own text.
         QRegion region(client);
         if (QLineEdit *edit = lineEdit())
@@ -197,16 +199,7 @@ void TComboBox::paintEvent(QPaintEvent *event)
         painter.fillRect(client.adjusted(1, 1, -1, -1), qc(ControlColor(this)));
         PaintButtonAndArrow(painter, client);
     } else {
-        TColor border;
-        if (!isEnabled())
-            border = FColorBorderDisabled;
-        else if (FDroppedDown)
-            border = FColorBorderFocused;
-        else if (FIsHover)
-            border = FColorBorderHot;
-        else
-            border = FColorBorder;
-        painter.fillRect(client, qc(border));
+        painter.fillRect(client, qc(DarkBorderColor()));
         const QRect inner = client.adjusted(1, 1, -1, -1);
         painter.fillRect(inner, qc(ControlColor(this)));
         QRect textArea = inner.adjusted(LabelIndent(), 0, -button, 0);

@@ -67,6 +67,8 @@ protected:
 private:
     // The width of the button part at the right end.
     int ButtonWidth() const;
+    // The border of the dark painting: disabled, focused, hot or normal.
+    TColor DarkBorderColor() const;
     void PaintButtonAndArrow(QPainter &painter, const QRect &client);
     void TakeEditColours();
 

@@ -319,6 +319,14 @@ TZelmoraComboBoxPopup::~TZelmoraComboBoxPopup()
     delete FSatellite.data();
 }
 
+void TZelmoraComboBoxPopup::ApplyTheme()
+{
+    TBaseForm::ApplyTheme();
+    // The dark form colour would hide the one-pixel frame round the tree.
+    if (IsDarkThemeActive())
+        SetControlColor(this, clHighlight);
+}
+
 bool TZelmoraComboBoxPopup::CanChoose(const QTreeWidgetItem *ANode) const
 {
     if (!ANode)

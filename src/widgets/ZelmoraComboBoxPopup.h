@@ -61,6 +61,8 @@ class TZelmoraComboBoxPopup : public TBaseForm
 public:
     explicit TZelmoraComboBoxPopup(TZelmoraComboBox *AHostCombo);
     ~TZelmoraComboBoxPopup() override;
+    // The form's theme, keeping the highlight colour as the popup's frame.
+    void ApplyTheme() override;
 
     TZelmoraComboBox *HostCombo() const { return FHostCombo; }
     TVTFilterFrame *Frame() const { return FVTFrame; }

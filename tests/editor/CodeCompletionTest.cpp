@@ -2,12 +2,16 @@
 
 #include "EEMemo.h"
 #include "OlmLibraryFixture.h"
+#include "ThemeColors.h"
+#include "ZelmoraOptions.h"
 
 #include <QApplication>
 #include <QTest>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -135,6 +139,34 @@ TEST_F(CodeCompletionMemoTest, AClickOutsideHidesTheList)
                       Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(&host, &press);
     EXPECT_FALSE(list.isVisible());
+}
+
+// In the dark theme rows are drawn on 40 grey, the selected one on the
+// highlight colour, and every text in 240 grey.
+TEST_F(CodeCompletionMemoTest, TheDarkThemeDrawsTextsIn240GreyOnDarkRows)
+{
+    const TZelmoraTheme saved = ZelmoraOptions.ZelmoraTheme;
+    ZelmoraOptions.ZelmoraTheme = themeDark;
+    type("an");
+    list.PopupTimerFired();
+    ASSERT_TRUE(list.isVisible());
+    ASSERT_EQ(list.currentRow(), 0);
+    const QImage shot = list.viewport()->grab().toImage();
+    ZelmoraOptions.ZelmoraTheme = saved;
+    const QRect selected = list.visualItemRect(list.item(0));
+    const QRect other = list.visualItemRect(list.item(1));
+    EXPECT_EQ(shot.pixelColor(other.right() - 1, other.center().y()), QColor(40, 40, 40));
+    EXPECT_EQ(shot.pixelColor(selected.right() - 1, selected.center().y()), ColorToQColor(clHighlight));
+    int brightest = 0, lightPixels = 0;
+    for (const QRect &row : {selected, other})
+        for (int y = row.top(); y <= row.bottom(); ++y)
+            for (int x = row.left(); x <= row.right(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                brightest = std::max({brightest, c.red(), c.green(), c.blue()});
+                lightPixels += c.red() > 200;
+            }
+    EXPECT_GT(lightPixels, 0) << "the texts are drawn";
+    EXPECT_LE(brightest, 240) << "no text is whiter than 240 grey";
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "CMServer.h"
 #include "VirtualStringTree.h"
 #include "ZelmoraComboBox.h"
+#include "ZelmoraOptions.h"
+#include "ThemeColors.h"
 
 #include <QApplication>
 #include <QAbstractItemView>
@@ -214,6 +216,26 @@ TEST_F(ZelmoraComboBoxPopupTest, AClickOnTheDropButtonFocusesTheBoxAndOpensThePo
     EXPECT_TRUE(combo->CustomPopup()->IsOpen());
     EXPECT_FALSE(combo->view()->isVisible());
     EXPECT_TRUE(combo->hasFocus() || combo->CustomPopup()->Satellite()->Edit->hasFocus());
+}
+
+// The popup's one-pixel edge is the highlight colour in either theme.
+TEST_F(ZelmoraComboBoxPopupTest, ThePopupIsFramedInTheHighlightColourInBothThemes)
+{
+    const TZelmoraTheme saved = ZelmoraOptions.ZelmoraTheme;
+    for (TZelmoraTheme theme : {themeDark, themeWindows}) {
+        SCOPED_TRACE(int(theme));
+        ZelmoraOptions.ZelmoraTheme = theme;
+        combo->setFocus();
+        QTest::keyClick(combo, Qt::Key_F4);
+        TZelmoraComboBoxPopup *popup = combo->CustomPopup();
+        ASSERT_TRUE(popup && popup->IsOpen());
+        const QImage shot = popup->grab().toImage();
+        const QColor highlight = ColorToQColor(clHighlight);
+        for (const QPoint &edge : {QPoint(0, shot.height() / 2), QPoint(shot.width() / 2, shot.height() - 1)})
+            EXPECT_EQ(shot.pixelColor(edge), highlight) << edge.x() << "," << edge.y();
+        QTest::keyClick(popup->Satellite()->Edit, Qt::Key_Escape);
+    }
+    ZelmoraOptions.ZelmoraTheme = saved;
 }
 
 TEST_F(ZelmoraComboBoxPopupTest, EscapeClosesWithoutChoosing)

@@ -355,6 +355,29 @@ TEST_F(DarkComboBoxTest, PaintsItsBorderBackgroundAndChevronInItsColours)
     EXPECT_EQ(QColorToColor(disabled.pixelColor(chevron)), TColor(0x606060)) << "disabled chevron";
 }
 
+// A box with an edit and a pick list alike show the focused border while
+// they have the focus in the active window, and the normal one after.
+TEST_F(DarkComboBoxTest, FocusedBoxesOfEitherStyleShowTheFocusedBorder)
+{
+    auto *other = new QLineEdit(&window);
+    other->setGeometry(10, 50, 100, 24);
+    window.setTabOrder(other, combo);
+    shot();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    for (bool editable : {true, false}) {
+        SCOPED_TRACE(editable ? "with an edit" : "pick list");
+        combo->setEditable(editable);
+        other->setFocus();
+        QTest::keyClick(other, Qt::Key_Tab);
+        ASSERT_TRUE(combo->hasFocus());
+        EXPECT_EQ(QColorToColor(combo->grab().toImage().pixelColor(0, 0)), TColor(0xF0C080)) << "focused";
+        EXPECT_FALSE(combo->view()->isVisible()) << "with its list closed";
+        QTest::keyClick(combo, Qt::Key_Tab, Qt::ShiftModifier);
+        EXPECT_EQ(QColorToColor(combo->grab().toImage().pixelColor(0, 0)), TColor(0x707070)) << "left";
+    }
+}
+
 TEST_F(DarkComboBoxTest, TheCurrentItemsPictureStandsLeftOfTheEdit)
 {
     usePictures(1);

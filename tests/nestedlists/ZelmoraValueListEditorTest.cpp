@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTest>
+#include <QApplication>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -168,6 +170,34 @@ TEST(ZelmoraValueListEditor, EmptyRowsGoWhenLeftAndCtrlArrowsJumpToTheEnds)
     QTest::keyClick(&grid, Qt::Key_Up, Qt::ControlModifier);
     EXPECT_EQ(grid.currentRow(), 0);
     EXPECT_EQ(rows(grid), QStringList({"a=1", "b=2", "c=3"})) << "filled rows stay";
+}
+
+// One wheel notch moves the top row by one, and never past the last page
+// or above the first row.
+TEST(ZelmoraValueListEditor, EachWheelNotchMovesTheTopRowByOne)
+{
+    TZelmoraValueListEditor grid;
+    for (int i = 0; i < 20; ++i)
+        grid.Strings().Add(QStringLiteral("k%1=v").arg(i));
+    grid.resize(300, 18 * 5 + 2 * grid.frameWidth());
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    const auto wheel = [&grid](int notches) {
+        const QPoint at = grid.viewport()->rect().center();
+        QWheelEvent event(at, grid.viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(grid.viewport(), &event);
+        return grid.rowAt(0);
+    };
+    ASSERT_EQ(grid.rowAt(0), 0);
+    EXPECT_EQ(wheel(-1), 1) << "down one notch";
+    EXPECT_EQ(wheel(-1), 2);
+    EXPECT_EQ(wheel(1), 1) << "up one notch";
+    EXPECT_EQ(wheel(1), 0);
+    EXPECT_EQ(wheel(1), 0) << "not above the first row";
+    for (int i = 0; i < 30; ++i)
+        wheel(-1);
+    EXPECT_EQ(grid.rowAt(0), 20 - 5) << "the last page stays full";
 }
 
 TEST(ZelmoraValueListEditor, ColourTextsReadAndWriteRedInTheLowestByte)

@@ -7,6 +7,9 @@
 #include "CMFile.h"
 #include "CMProject.h"
 #include "CMVirtualGroup.h"
+#include "AskDeleteDialog.h"
+#include "DarkThemeControls.h"
+#include "DarkThemeInputControls.h"
 #include "DialogServices.h"
 #include "ChartsWorkspaceDesignForm.h"
 #include "GroupNames.h"
@@ -95,6 +98,21 @@ protected:
             projects.emplace_back(frameNamed<TCMProject>(QStringLiteral("p%1").arg(i), QStringLiteral("Project %1").arg(i)));
             projects.back()->FCloudProjectRole_Cache = QString::fromLatin1(roles[i]);
         }
+    }
+
+    // The list view of cloud 9 with its first project selected, and its
+    // menu's "Delete Project" (null when missing).
+    QAction *deleteFirstProject(QMenu &menu)
+    {
+        frame->btListView->click();
+        frame->SetCurrentViewTarget(cloud9.get());
+        QAbstractItemView *view = frame->lvCloudAllProjectsInfo;
+        view->setCurrentIndex(view->model()->index(0, 0));
+        frame->PopupMainPopup(&menu);
+        for (QAction *entry : menu.actions())
+            if (entry->text() == QStringLiteral("Delete Project"))
+                return entry;
+        return nullptr;
     }
 
     void prepare(bool supportNewObject = false)
@@ -338,16 +356,8 @@ TEST_F(StartScreenFrameTest, DeleteProjectAsksAboutTheSelectedProjectFirst)
     if (!ThreadCenter)
         ThreadCenter = new TZelmoraThreadCenter;
     prepare(true);
-    frame->btListView->click();
-    frame->SetCurrentViewTarget(cloud9.get());
-    QAbstractItemView *view = frame->lvCloudAllProjectsInfo;
-    view->setCurrentIndex(view->model()->index(0, 0));
     QMenu menu;
-    frame->PopupMainPopup(&menu);
-    QAction *remove = nullptr;
-    for (QAction *entry : menu.actions())
-        if (entry->text() == QStringLiteral("Delete Project"))
-            remove = entry;
+    QAction *remove = deleteFirstProject(menu);
     ASSERT_NE(remove, nullptr);
     ASSERT_TRUE(remove->isEnabled());
     QStringList asked;
@@ -367,6 +377,92 @@ TEST_F(StartScreenFrameTest, DeleteProjectAsksAboutTheSelectedProjectFirst)
     ASSERT_EQ(asked.size(), 1) << "one question";
     EXPECT_TRUE(asked.first().contains(projects[0]->FName_Cache)) << asked.first().toStdString();
     EXPECT_EQ(frame->lvCloudAllProjectsInfo->model()->rowCount(), int(projects.size())) << "nothing deleted";
+}
+
+namespace {
+
+// What the core library was last asked to delete, and how.
+struct DeleteAsked {
+    std::mutex lock;
+    QList<void *> handles;
+    bool cascade = false;
+    std::uint32_t keyChecks = 99;
+    int calls = 0;
+} deleteAsked;
+ZBool recordDelete(void *, void *objects, ZBool cascade, std::uint32_t keyChecks, ZBool)
+{
+    std::lock_guard locker(deleteAsked.lock);
+    ++deleteAsked.calls;
+    deleteAsked.handles.clear();
+    for (std::int32_t i = 0; i < kor::handleVectorCount(objects); ++i)
+        deleteAsked.handles << kor::handleVectorItem(objects, i);
+    deleteAsked.cascade = cascade != 0;
+    deleteAsked.keyChecks = keyChecks;
+    return 1;
+}
+
+} // namespace
+
+// OK deletes the objects the question named, with the choices made in it,
+// even when the selection moved while the question was open.
+TEST_F(StartScreenFrameTest, OKDeletesWhatTheQuestionNamedWithItsChoices)
+{
+    prepare(true);
+    TCCZelmora facade;
+    EntrySwap<TCCZelmora *> facadeInUse(CoreFacade, &facade);
+    TZelmoraThreadCenter threads;
+    EntrySwap<TZelmoraThreadCenter *> threadsInUse(ThreadCenter, &threads);
+    EntrySwap deletes(kor::deleteMultipleObjects, &recordDelete);
+    EntrySwap<bool> safe(ZelmoraOptions.UseSafeConfirmDialogInMainWindow, true);
+    // The objects look like views whose drop may cascade.
+    SetAskDeleteFactsSource([](TCMBase *object) {
+        TAskDeleteObjectFacts facts;
+        facts.Name = object->FName_Cache;
+        facts.ConnType = libkorInterface::ccPGSQL;
+        facts.ObjectType = libkorInterface::View_PGSQL;
+        facts.HasSchema = true;
+        facts.SchemaName = QStringLiteral("public");
+        return facts;
+    });
+    int first = 0, second = 0;
+    EntrySwap<void *> firstHandle(projects[0]->FCCHandle, &first);
+    EntrySwap<void *> secondHandle(projects[1]->FCCHandle, &second);
+    QAbstractItemView *view = frame->lvCloudAllProjectsInfo;
+    QMenu menu;
+    QAction *remove = deleteFirstProject(menu);
+    ASSERT_NE(remove, nullptr);
+    QString asked;
+    const ModalDialogHook saved = SetModalDialogHook([&](QDialog &dialog) {
+        auto *question = qobject_cast<TAskDeleteDialogForm *>(&dialog);
+        if (!question)
+            return 0;
+        QTimer::singleShot(0, &dialog, [&, question] {
+            QElapsedTimer wait;
+            wait.start();
+            while (question->windowTitle().contains(QLatin1String("Preparing")) && wait.elapsed() < 5000)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            asked = question->laMessage->text();
+            // Something else becomes selected behind the question.
+            view->setCurrentIndex(view->model()->index(1, 0));
+            QTest::keyClick(question->cbDropCascade, Qt::Key_Down);
+            QTest::mouseClick(question->ckConfirm, Qt::LeftButton, {}, QPoint(6, question->ckConfirm->height() / 2));
+            QTest::mouseClick(question->btOK, Qt::LeftButton);
+        });
+        return dialog.exec();
+    });
+    remove->trigger();
+    SetModalDialogHook(saved);
+    SetAskDeleteFactsSource({});
+    QElapsedTimer clock;
+    clock.start();
+    while (QApplication::overrideCursor() && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_TRUE(asked.contains(projects[0]->FName_Cache)) << asked.toStdString();
+    std::lock_guard locker(deleteAsked.lock);
+    ASSERT_EQ(deleteAsked.calls, 1);
+    EXPECT_EQ(deleteAsked.handles, QList<void *>{&first});
+    EXPECT_TRUE(deleteAsked.cascade) << "the cascade choice is kept";
+    EXPECT_EQ(deleteAsked.keyChecks, std::uint32_t(libkorInterface::ForeignKeyChecksTypeDefault));
 }
 
 TEST_F(StartScreenFrameTest, EnterOpensTheSelectedEntryOrEntersAProject)
