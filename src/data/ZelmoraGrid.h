@@ -358,6 +358,9 @@ public:
     void InplaceEditKillFocus(QObject *editor);
     // After an edit or a cancel: the host hears of it, the column repaints.
     void NotifyEditingChanged();
+    // Esc in the in-place editor, after the editor closed and the record's
+    // edit was cancelled: what was typed into the cells goes too.
+    void EditorEscaped();
     // Fills the search list with the pick-list values holding the editor's
     // text and completes the text with the first value starting with it.
     void UpdatePickListSearch(bool complete);
@@ -619,5 +622,6 @@ private:
     QImage FCacheDrawBMP;
     bool FIsScaling = false;
     bool FDestroying = false;
+    bool FEscapeDown = false; // an Esc from the in-place editor is being handled
     QFont FDefaultFont;
 };

@@ -317,8 +317,19 @@ void TZelmoraGrid::NotifyEditingChanged()
     TCCDataset *cc = ccDataset();
     if (cc && cc->ReadOnly())
         return;
+    // Typed text may already sit in the cells' cached changes, written there
+    // while the user paused; the Esc that ends the edit takes it back out.
+    if (cc && FEscapeDown && !EditorMode())
+        RestoreSelectedCellsForCUMultiEdit();
     if (OnEditingChanged)
         OnEditingChanged(this);
     if (cc)
         viewport()->update();
+}
+
+void TZelmoraGrid::EditorEscaped()
+{
+    FEscapeDown = true;
+    NotifyEditingChanged();
+    FEscapeDown = false;
 }

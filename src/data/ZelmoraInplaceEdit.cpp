@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QStyleOptionButton>
 #include <QListWidget>
 #include <QMenu>
@@ -320,7 +321,11 @@ void TZelmoraInplaceEdit::keyPressEvent(QKeyEvent *event)
     }
     if (event->matches(QKeySequence::Cut) && dynamic_cast<TCCDataset *>(FGrid->DataSet()))
         return; // nothing is cut out of a result-set cell
+    const bool escape = event->key() == Qt::Key_Escape && !FSearchListVisible;
+    QPointer<TZelmoraGrid> grid(FGrid);
     TInplaceEditList::keyPressEvent(event);
+    if (escape && grid)
+        grid->EditorEscaped();
 }
 
 void TZelmoraInplaceEdit::contextMenuEvent(QContextMenuEvent *event)

@@ -216,6 +216,19 @@ const QList<QWidget *> &TaskBarButtonForms()
     return baseFormsUnit.TaskBarButtonForms;
 }
 
+QWidget *UserWorkWindow(const QWidget *AExcept)
+{
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != AExcept)
+        return modal;
+    if (QWidget *active = QApplication::activeWindow(); active && active != AExcept)
+        return active;
+    const QList<QWidget *> &forms = baseFormsUnit.TaskBarButtonForms;
+    for (auto form = forms.crbegin(); form != forms.crend(); ++form)
+        if (*form && *form != AExcept && (*form)->isVisible())
+            return *form;
+    return nullptr;
+}
+
 namespace {
 
 // Takes AWindow off the list; the main form closes when the list is left
@@ -537,6 +550,14 @@ void TBaseForm::ApplyWindowParams()
             above = FOwnerForm->window()->windowHandle();
         else if (parentWidget())
             above = parentWidget()->window()->windowHandle();
+        else if (windowModality() != Qt::NonModal) {
+            // A modal window made without an owner still belongs to the
+            // window it blocks: left to itself it would stand above every
+            // window of the program at once, pulling them all to the front,
+            // and get a task-bar button of its own.
+            if (QWidget *work = UserWorkWindow(this); work && work->windowHandle())
+                above = work->windowHandle();
+        }
     }
     if (handle->transientParent() != above)
         handle->setTransientParent(above);

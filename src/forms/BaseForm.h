@@ -119,6 +119,10 @@ QWidget *ApplicationMainForm();
 
 // The windows with their own task-bar button, in the order they got it.
 const QList<QWidget *> &TaskBarButtonForms();
+// The window the user works in, other than AExcept: the open modal window,
+// else the active window, else the last shown window with its own task-bar
+// button; nothing when there is none.
+QWidget *UserWorkWindow(const QWidget *AExcept = nullptr);
 // A main window that is no base form (the workspace window) has its own
 // task-bar button as long as it is listed here. Listing it clears
 // CloseMainFormWithLastTaskBarForm, as a shown main form with a button does;

@@ -38,25 +38,11 @@ struct FreeDialog {
 };
 using DialogPtr = std::unique_ptr<TWDialogForm, FreeDialog>;
 
-// The window a box belongs to, so that it stands above the window the user
-// works in instead of behind it: the open modal window, else the active
-// window, else the last shown window with its own task-bar button.
-QWidget *ownerWindow()
-{
-    if (QWidget *modal = QApplication::activeModalWidget())
-        return modal;
-    if (QWidget *active = QApplication::activeWindow())
-        return active;
-    const QList<QWidget *> &forms = TaskBarButtonForms();
-    for (auto form = forms.crbegin(); form != forms.crend(); ++form)
-        if (*form && (*form)->isVisible())
-            return *form;
-    return nullptr;
-}
-
+// A box belongs to the window the user works in, so that it stands above
+// that window instead of behind it.
 DialogPtr createDialog()
 {
-    TWDialogForm *dialog = TBaseForm::Create<TWDialogForm>(ownerWindow());
+    TWDialogForm *dialog = TBaseForm::Create<TWDialogForm>(UserWorkWindow());
     return DialogPtr(dialog, FreeDialog{dialog});
 }
 

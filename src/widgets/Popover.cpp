@@ -145,8 +145,13 @@ STPopoverPlacement PlacePopover(const QRect &target, const QSize &popoverSize, c
 
 // ---- Arrow ------------------------------------------------------------------------------------------
 
+// A window manager lists every tool window it manages in a panel's task
+// bar, also one that stands above another window. A popover that takes no
+// focus, and its arrow, are therefore kept out of its hands altogether.
+
 TPopoverArrow::TPopoverArrow(QWidget *AOwner)
-    : QWidget(AOwner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint)
+    : QWidget(AOwner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint |
+                          Qt::X11BypassWindowManagerHint)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -207,7 +212,8 @@ void TPopoverArrow::paintEvent(QPaintEvent *)
 // ---- Popover ----------------------------------------------------------------------------------------
 
 TPopover::TPopover(QWidget *AOwner)
-    : TBaseForm(AOwner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus)
+    : TBaseForm(AOwner, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
+                            Qt::X11BypassWindowManagerHint)
 {
     setAttribute(Qt::WA_ShowWithoutActivating);
     FArrow = new TPopoverArrow(this);
@@ -224,6 +230,9 @@ void TPopover::SetWantFocus(bool AValue)
 {
     FWantFocus = AValue;
     setWindowFlag(Qt::WindowDoesNotAcceptFocus, !AValue);
+    // Focus comes through the window manager, so a popover that takes it
+    // stays a window it manages.
+    setWindowFlag(Qt::X11BypassWindowManagerHint, !AValue);
     setAttribute(Qt::WA_ShowWithoutActivating, !AValue);
 }
 

@@ -132,3 +132,24 @@ TEST_F(GridTabTest, AnEscThatDiscardsChangesDoesNotReachTheWindow)
         EXPECT_EQ(dataset->GetModifiedRecordCount(), c.modified == 2 && !c.confirm ? 2 : 0);
     }
 }
+
+TEST_F(GridTabTest, EscInTheEditorDropsTheTypedTextAndLeavesNothingPending)
+{
+    const int first = gridCol(QStringLiteral("c1"));
+    click(first, 2);
+    ASSERT_TRUE(grid->EditorMode());
+    const QString before = dataset->FieldByName(QStringLiteral("c1"))->AsString();
+    QLineEdit *editor = grid->InplaceEditor();
+    ASSERT_TRUE(editor);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("typed"));
+    escapes.count = 0;
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_FALSE(grid->EditorMode());
+    EXPECT_EQ(escapes.count, 0);
+    EXPECT_EQ(dataset->FieldByName(QStringLiteral("c1"))->AsString(), before);
+    EXPECT_EQ(dataset->GetModifiedRecordCount(), 0);
+    // Nothing is left for a second Esc to discard, so it goes on to the window.
+    QTest::keyClick(grid.get(), Qt::Key_Escape);
+    EXPECT_EQ(escapes.count, 1);
+}

@@ -502,30 +502,41 @@ TEST_F(MongoPanesTest, TypingInACellRefreshesThePaneAndFillsTheSelectedCells)
 // and a block typed over is written whole by the same Apply.
 TEST_F(MongoPanesTest, TypedTextDoesNotOutliveTheEditItWasTypedFor)
 {
+    // How the typing starts: in an editor opened by a second click, over
+    // the one current cell, or over a block of cells.
+    enum class Start { Editor, OneCell, Block };
     struct Case {
         const char *name;
-        bool block;
+        Start start;
         std::function<void(QWidget *editor)> end;
         const char *shown;  // the names of records 1 to 3 afterwards
         const char *stored; // and those the server holds
     };
     const auto press = [this](QAbstractButton *button) { clickAndWaitForPost(button); };
     const Case cases[] = {
-        {"Escape", false, [](QWidget *editor) { QTest::keyClick(editor, Qt::Key_Escape); }, "Ann Bob Cleo",
+        {"Escape", Start::Editor, [](QWidget *editor) { QTest::keyClick(editor, Qt::Key_Escape); }, "Ann Bob Cleo",
          "Ann Bob Cleo"},
-        {"Enter, then Discard", false,
+        {"a pause, then Escape", Start::Editor,
+         [&](QWidget *editor) {
+             waitTimer();
+             QTest::keyClick(editor, Qt::Key_Escape);
+         },
+         "Ann Bob Cleo", "Ann Bob Cleo"},
+        {"one cell typed over, Escape", Start::OneCell,
+         [](QWidget *editor) { QTest::keyClick(editor, Qt::Key_Escape); }, "Ann Bob Cleo", "Ann Bob Cleo"},
+        {"Enter, then Discard", Start::Editor,
          [&](QWidget *editor) {
              QTest::keyClick(editor, Qt::Key_Return);
              press(frame->FPostAllCancelButton);
          },
          "Ann Bob Cleo", "Ann Bob Cleo"},
-        {"Enter, then Apply", false,
+        {"Enter, then Apply", Start::Editor,
          [&](QWidget *editor) {
              QTest::keyClick(editor, Qt::Key_Return);
              press(frame->FPostAllApplyButton);
          },
          "Ann BobZ Cleo", "Ann BobZ Cleo"},
-        {"a block, Enter, then Apply", true,
+        {"a block, Enter, then Apply", Start::Block,
          [&](QWidget *editor) {
              QTest::keyClick(editor, Qt::Key_Return);
              press(frame->FPostAllApplyButton);
@@ -540,9 +551,12 @@ TEST_F(MongoPanesTest, TypedTextDoesNotOutliveTheEditItWasTypedFor)
         ASSERT_NO_FATAL_FAILURE(showItems());
         frame->SetViewMode(vmGrid);
         QCoreApplication::processEvents();
-        if (c.block) {
+        if (c.start == Start::Block) {
             clickCell(1, "name");
             clickCell(3, "name", Qt::ShiftModifier);
+            QTest::keyClicks(frame->NGrid, "Z");
+        } else if (c.start == Start::OneCell) {
+            clickCell(2, "name");
             QTest::keyClicks(frame->NGrid, "Z");
         } else {
             clickCell(2, "name");
@@ -553,7 +567,8 @@ TEST_F(MongoPanesTest, TypedTextDoesNotOutliveTheEditItWasTypedFor)
         }
         QWidget *editor = cellEditor();
         ASSERT_NE(editor, nullptr);
-        ASSERT_TRUE(frame->UpdateSelectedCellsTimer()->isActive()) << "the typed text is still on its way";
+        if (c.start != Start::OneCell)
+            ASSERT_TRUE(frame->UpdateSelectedCellsTimer()->isActive()) << "the typed text is still on its way";
         c.end(editor);
         waitTimer();
         QCoreApplication::processEvents();

@@ -415,6 +415,47 @@ TEST(BaseFormWindowRules, OwnedWindowStaysAboveItsOwnerAndATaskBarWindowAboveNot
     owner->Free();
 }
 
+// A modal window made without an owner belongs to the window the user works
+// in, not to the program as a whole (which would pull every window of it
+// forward and give the box a task-bar button of its own); a window that is
+// not modal is left alone.
+TEST(BaseFormWindowRules, AModalWindowWithoutAnOwnerStaysAboveTheWindowTheUserWorksIn)
+{
+    QWidget start, work;
+    AddTaskBarButtonWindow(&start);
+    AddTaskBarButtonWindow(&work);
+    start.show();
+    work.show();
+    struct Case {
+        const char *name;
+        QWidget *active;
+        QWidget *expected;
+    } const cases[] = {
+        {"the active window", &start, &start},
+        {"no active window: the last task-bar window shown", nullptr, &work},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QApplication::setActiveWindow(c.active);
+        auto *box = TBaseForm::Create<TBaseForm>();
+        QWindow *above = nullptr;
+        QTimer::singleShot(0, box, [&] {
+            above = box->windowHandle() ? box->windowHandle()->transientParent() : nullptr;
+            box->SetModalResult(mrOk);
+        });
+        EXPECT_EQ(box->ShowModal(), mrOk);
+        EXPECT_EQ(above, c.expected->windowHandle());
+        box->Free();
+    }
+    QApplication::setActiveWindow(&work);
+    auto *independent = TBaseForm::Create<TBaseForm>();
+    independent->show();
+    EXPECT_EQ(independent->windowHandle()->transientParent(), nullptr);
+    independent->Free();
+    RemoveTaskBarButtonWindow(&work);
+    RemoveTaskBarButtonWindow(&start);
+}
+
 class TMainFormProbe : public QWidget
 {
 public:

@@ -254,6 +254,30 @@ TEST_F(PopoverTest, OnPopupMayCloseAVisibleTarget)
     EXPECT_FALSE(popover->isVisible());
 }
 
+// A window the window manager handles gets a button in a panel's task bar;
+// only one that takes the focus needs it to be.
+TEST_F(PopoverTest, OnlyAPopoverThatTakesTheFocusIsLeftToTheWindowManager)
+{
+    for (const bool wantFocus : {false, true}) {
+        SCOPED_TRACE(wantFocus ? "takes the focus" : "takes no focus");
+        popover->SetWantFocus(wantFocus);
+        popover->Popup();
+        ASSERT_TRUE(popover->isVisible());
+        ASSERT_TRUE(popover->Arrow()->isVisible());
+        int shown = 0;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (top == window.get() || !top->isVisible())
+                continue;
+            ++shown;
+            EXPECT_EQ(top->windowHandle()->flags().testFlag(Qt::X11BypassWindowManagerHint),
+                      !(wantFocus && top == popover))
+                << top->metaObject()->className();
+        }
+        EXPECT_EQ(shown, 2) << "the popover and its arrow";
+        popover->hide();
+    }
+}
+
 // ---- Hints ----------------------------------------------------------------------------------------
 
 const QString HintKey = QStringLiteral("Software\\Brevandt\\ZelmoraPlotforge\\ChartsWorkspace");

@@ -39,6 +39,7 @@
 #include <QStringEncoder>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolBar>
 
 #include <optional>
 
@@ -797,5 +798,25 @@ TEST_F(AggregationPipelineWindowTest, TheStageBuildersAnswerEveryKeyTypedIntoThe
             QApplication::processEvents();
         };
         criteriakeys::ExpectKeysAct(stage.list, cases);
+    }
+}
+
+TEST_F(AggregationPipelineWindowTest, TheImportButtonStaysAfterAnImportReplacedTheStages)
+{
+    window = openWindow();
+    auto *bar = window->findChild<QToolBar *>();
+    ASSERT_NE(bar, nullptr);
+    const auto importShown = [&] {
+        QWidget *button = bar->widgetForAction(window->acImportQuery);
+        return button && button->isVisible();
+    };
+    ASSERT_TRUE(importShown());
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        window->ImportScriptFile(writeScript(QStringLiteral("two.js"), TwoStages));
+        ASSERT_TRUE(waitUntil([&] { return window->PipelineDesignFrame()->StageStates().Count() == 2; }));
+        QApplication::processEvents();
+        EXPECT_TRUE(importShown());
+        EXPECT_TRUE(window->acImportQuery->isEnabled());
     }
 }
