@@ -75,18 +75,18 @@ void TEEHoverInfoMainPanel::SetBorderColor(TColor Value)
 
 void TEEHoverInfoMainPanel::AddContentPanel(QWidget *Panel)
 {
-    Panel->move(1, 1 + FContentSize.height());
-    FContentSize = QSize(qMax(FContentSize.width(), Panel->width()), FContentSize.height() + Panel->height());
-    resize(FContentSize.width() + 2, FContentSize.height() + 2);
+    // A panel that opens expanded fits the window while it sets itself up,
+    // before it is added: only added panels are stacked, each once.
+    FContentPanels.append(Panel);
+    FitToPanels();
 }
 
 void TEEHoverInfoMainPanel::FitToPanels()
 {
     int y = 0;
     int width = 0;
-    for (QObject *child : children()) {
-        auto *panel = qobject_cast<QWidget *>(child);
-        if (!panel || panel->isWindow())
+    for (const QPointer<QWidget> &panel : std::as_const(FContentPanels)) {
+        if (!panel)
             continue;
         panel->move(1, 1 + y);
         y += panel->height();

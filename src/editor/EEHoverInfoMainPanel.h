@@ -11,6 +11,8 @@
 #include "BaseForm.h"
 #include "ColorTypes.h"
 
+#include <QList>
+#include <QPointer>
 #include <QRect>
 
 class QTimer;
@@ -64,4 +66,5 @@ private:
     bool FIsMenuOpen = false;
     QTimer *FMouseTimer = nullptr;
     QSize FContentSize;
+    QList<QPointer<QWidget>> FContentPanels;
 };

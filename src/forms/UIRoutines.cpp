@@ -4,6 +4,7 @@
 #include "ResourcePictures.h"
 
 #include <QGuiApplication>
+#include <QIconEngine>
 #include <QLabel>
 #include <QMetaObject>
 #include <QPixmap>
@@ -135,4 +136,27 @@ void LoadPngResourceIntoImage(QLabel *AImage, const QString &AName, bool AScaleT
         pixmap.setDevicePixelRatio(ControlScaleFactor(AImage));
         AImage->setPixmap(pixmap);
     }
+}
+
+namespace {
+
+// An icon that is there but has no picture at any size: a window given it
+// neither falls back to the program's icon nor hands the window manager one.
+class TNoPictureIconEngine : public QIconEngine
+{
+public:
+    void paint(QPainter *, const QRect &, QIcon::Mode, QIcon::State) override {}
+    QPixmap pixmap(const QSize &, QIcon::Mode, QIcon::State) override { return {}; }
+    QPixmap scaledPixmap(const QSize &, QIcon::Mode, QIcon::State, qreal) override { return {}; }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {}; }
+    bool isNull() override { return false; }
+    QIconEngine *clone() const override { return new TNoPictureIconEngine; }
+};
+
+} // namespace
+
+void ShowNoCaptionIcon(QWidget *AWindow)
+{
+    if (AWindow)
+        AWindow->setWindowIcon(QIcon(new TNoPictureIconEngine));
 }

@@ -29,6 +29,10 @@ int ScreenPixelsPerInch();
 // to nearest with ties to even.
 TColor BlendColors(TColor AColor1, TColor AColor2, double ARatio);
 
+// The window's caption bar shows no icon: neither one of its own nor the
+// program's, which a window without one would show in its place.
+void ShowNoCaptionIcon(QWidget *AWindow);
+
 // The caption without its accelerator marks: "&File" gives "File", a
 // translated group "Save (&S)" gives "Save ", and "&&" gives "&".
 QString RemoveAcceleratorChars(const QString &ACaption);

@@ -16,6 +16,7 @@
 #include "ZelmoraOptions.h"
 #include "ZelmoraRoutines_LibKor.h"
 #include "SnippetThreads.h"
+#include "UIRoutines.h"
 #include "libkor.h"
 
 #include <QComboBox>
@@ -74,6 +75,7 @@ TSnippetDesignForm::TSnippetDesignForm(QWidget *AOwner) : TBaseForm(AOwner, Qt::
     // The code box may shrink to the height of the remarks box, no further;
     // the window no narrower than it was made.
     setMinimumSize(384, 561 - (236 - 100));
+    ShowNoCaptionIcon(this);
     CreateControls();
 }
 

@@ -330,6 +330,14 @@ void TSnippetManagerFrame::SetupProjectCombo()
         auto *project = dynamic_cast<TCMProject *>(object);
         level = project && project->FProjectType_Cache == ProjectTypeCloud ? 1 : 0;
     };
+    // The first row is the local project: the connections picture; the
+    // clouds and their projects show their own.
+    cbProjects->OnGetImageIndex = [](QObject *, TCMBase *object, int &imageIndex) {
+        if (imageIndex == 0)
+            imageIndex = 128; // OV_Connect
+        else
+            imageIndex = dynamic_cast<TCMHolder *>(object) ? object->ImageIndex() : -1;
+    };
     cbProjects->OnCanSelect = [](QObject *, TCMBase *object, bool &canSelect) {
         canSelect = !object || dynamic_cast<TCMProject *>(object);
     };
@@ -399,6 +407,8 @@ void TSnippetManagerFrame::PrepareShow()
         TCMAccessBracket bracket(*context, TCMAccessBracket::Read);
         context->fetchProperties();
     }
+    if (!cbProjects->Images)
+        cbProjects->Images = ObtainImageList(il16x16, this);
     ZelmoraComboBoxSetupCMProjects(cbProjects, context, true);
     int current = 0;
     for (int i = 0; i < cbProjects->count(); ++i)

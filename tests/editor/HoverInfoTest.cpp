@@ -455,6 +455,26 @@ TEST_F(HoverMemoTest, AFieldsDDLIsItsTablesAndTheNextWindowOpensExpanded)
     EXPECT_FALSE(memo->HoveredInfoPanelDDLExpanded());
 }
 
+TEST_F(HoverMemoTest, AWindowReopenedExpandedIsAsLargeAsTheOneExpandedByHandAndItsPanelStartsAtTheTop)
+{
+    TEEHoveredInfoEventHandler::ObtainDDL = [](void *) { return QStringLiteral("CREATE TABLE orders (id int);"); };
+    TEEHoverInfoMainPanel *window = openAt(16);
+    auto *panel = panelOf<TEEHoverInfoIdentifierPanel>(window);
+    ASSERT_NE(panel, nullptr);
+    click(panel->DDLLabel()->Label());
+    ASSERT_TRUE(panel->DDLPanel()->isVisibleTo(panel));
+    const QSize expanded = window->size();
+    EXPECT_EQ(expanded, panel->size() + QSize(2, 2));
+
+    memo->HideHoveredInfoPanel();
+    window = openAt(16);
+    panel = panelOf<TEEHoverInfoIdentifierPanel>(window);
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->DDLPanel()->isVisibleTo(panel));
+    EXPECT_EQ(window->size(), expanded) << "the expanded panel's height is counted once";
+    EXPECT_EQ(panel->pos(), QPoint(1, 1)) << "no empty band above the panel";
+}
+
 TEST_F(HoverMemoTest, ACallersHandlerComesFirstAndPathClicksCarryTheirObject)
 {
     std::vector<std::pair<TEEEvent, void *>> seen;

@@ -25,6 +25,8 @@
 #include "CONotificationCenter.h"
 #include "DialogServices.h"
 #include "ZelmoraComboBox.h"
+#include "ZelmoraComboBoxPopup.h"
+#include "VTFilterFrame.h"
 #include "ZelmoraRoutines_ChildLists.h"
 #include "libolm.h"
 
@@ -39,6 +41,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 
 namespace {
 
@@ -591,6 +594,60 @@ TEST_F(SnippetPanelTest, TheWindowsPictureFollowsTheTypeAndAPresetShowsThePreset
     });
     panel->OpenSnippetDesignForm(panel->SnippetOf(panel->List()->item(0))->FCCHandle, false);
     EXPECT_TRUE(checked);
+}
+
+TEST_F(SnippetPanelTest, TheWindowsCaptionBarShowsNoIconNotEvenTheProgramsOwn)
+{
+    const QIcon savedIcon = QApplication::windowIcon();
+    QPixmap program(32, 32);
+    program.fill(Qt::red);
+    QApplication::setWindowIcon(QIcon(program));
+    show(ccSQLITE);
+    bool checked = false;
+    TSnippetManagerFrame::SetDesignFormHook([&](TSnippetDesignForm *form) {
+        ASSERT_TRUE(WaitFor([form] { return form->IsPrepared(); }));
+        form->show();
+        ASSERT_NE(form->windowHandle(), nullptr);
+        for (const QIcon &icon : {form->windowIcon(), form->windowHandle()->icon()})
+            for (int size : {16, 32, 48})
+                EXPECT_TRUE(icon.pixmap(size, size).isNull()) << size;
+        form->hide();
+        checked = true;
+    });
+    QTest::mouseClick(panel->NewSnippetButton(), Qt::LeftButton);
+    QApplication::setWindowIcon(savedIcon);
+    EXPECT_TRUE(checked);
+}
+
+TEST_F(SnippetPanelTest, TheProjectDropDownShowsTheConnectionsPictureOnTheLocalProjectsRow)
+{
+    TBaseForm *window = TBaseForm::Create<TBaseForm>();
+    window->resize(600, 400);
+    panel->setParent(window);
+    window->show();
+    show(ccSQLITE);
+    // A second project to choose, as a signed-in cloud brings one: the
+    // chooser then shows.
+    TZelmoraComboBox *projects = panel->Projects();
+    ASSERT_EQ(projects->count(), 1);
+    projects->AddItem(QStringLiteral("Sales"), project());
+    projects->setVisible(true);
+    projects->setFocus();
+    QTest::keyClick(projects, Qt::Key_F4);
+    TZelmoraComboBoxPopup *popup = projects->CustomPopup();
+    ASSERT_TRUE(popup && WaitFor([popup] { return popup->IsOpen(); }));
+    QTreeWidgetItem *first = popup->Frame()->VTree->topLevelItem(0);
+    ASSERT_NE(first, nullptr);
+    // The connections picture, the local project's everywhere it is shown.
+    constexpr int ConnectionsPicture = 128;
+    const QImage expected = ImageCollection16x16()
+                                ->GetSourceImage(ConnectionsPicture, 16, 16)
+                                .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_FALSE(expected.isNull());
+    EXPECT_EQ(first->icon(0).pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), expected);
+    QTest::keyClick(popup->Satellite()->Edit, Qt::Key_Escape);
+    panel->setParent(host);
+    window->Free();
 }
 
 TEST_F(SnippetPanelTest, TheSearchPictureIsMarkedWhileTheSearchHoldsText)
