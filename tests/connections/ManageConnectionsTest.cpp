@@ -14,10 +14,14 @@
 #include "CMProject.h"
 #include "CMServer.h"
 #include "Connection.h"
+#include "RkSmartTabs.h"
+#include "ThemeColors.h"
+#include "ZelmoraOptions.h"
 #include "ZelmoraRoutines_LibKor.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -275,6 +279,45 @@ TEST_F(ManageConnectionsTest, EscapeClosesTheWindowUnlessTheSearchBoxHasTheFocus
         manager->ShowModal();
         EXPECT_TRUE(focusTaken);
         EXPECT_EQ(closed, c.closes);
+        manager->Free();
+        manager = nullptr;
+    }
+}
+
+// The lines under the panel headings and over the bottom bar are painted in
+// the theme's separator colours: 0x505050 in the dark theme, the shadow
+// colours in the light one; never black.
+TEST_F(ManageConnectionsTest, TheSeparatorLinesTakeTheThemesColours)
+{
+    const TZelmoraTheme savedTheme = ZelmoraOptions.ZelmoraTheme;
+    struct Case {
+        TZelmoraTheme theme;
+        QRgb heading, bottom;
+    };
+    const Case cases[] = {
+        {themeDark, qRgb(0x50, 0x50, 0x50), qRgb(0x50, 0x50, 0x50)},
+        {themeWindows, ColorToQColor(clBtnShadow).rgb(),
+         ColorToQColor(ShiftColorLuminance(ColorToRGB(clBtnFace), -25)).rgb()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(int(c.theme));
+        ZelmoraOptions.ZelmoraTheme = c.theme;
+        Open();
+        ZelmoraOptions.ZelmoraTheme = savedTheme;
+        manager->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(manager));
+        const QImage shot = manager->grab().toImage();
+        const auto painted = [&](QWidget *line) {
+            EXPECT_EQ(line->height(), 1);
+            return shot.pixel(line->mapTo(manager, QPoint(line->width() / 2, 0)) * shot.devicePixelRatio());
+        };
+        // The project of the selected top node shows its panel.
+        QWidget *heading = manager->findChild<QWidget *>(QStringLiteral("plProjectInfoSeparator"));
+        ASSERT_NE(heading, nullptr);
+        ASSERT_TRUE(heading->isVisible());
+        EXPECT_EQ(painted(heading), c.heading);
+        EXPECT_EQ(painted(manager->PanelSeparator), c.bottom);
+        EXPECT_NE(painted(heading), qRgb(0, 0, 0));
         manager->Free();
         manager = nullptr;
     }
