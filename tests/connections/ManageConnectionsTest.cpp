@@ -444,6 +444,50 @@ TEST_F(ManageConnectionsTest, ThePickerListsOnlyLocalConnectionsOfTheTypeAsAPlai
     empty->Free();
 }
 
+// The Edit and Duplicate windows, with the profiles beside the pages, keep
+// the editor's width of 900 whatever the kind of connection.
+TEST_F(ManageConnectionsTest, EditAndDuplicateWindowsAreNineHundredWide)
+{
+    struct Case {
+        TCMFormType formType;
+        TCMObjectType serverType;
+        const char *name;
+    };
+    const Case cases[] = {{FormTypeConnForm_MYSQL, Server_MYSQL, "shop"},
+                          {FormTypeConnForm_MONGODB, Server_MONGODB, "docs"},
+                          {FormTypeConnForm_PGSQL, Server_PGSQL, "sales"}};
+    for (const Case &c : cases) {
+        void *saved = saveNew(c.formType, c.serverType, c.name);
+        ASSERT_NE(saved, nullptr);
+        for (const bool duplicate : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (duplicate ? " duplicate" : " edit"));
+            Open(saved);
+            manager->show();
+            int width = 0, wanted = 0;
+            QTimer timer;
+            timer.setInterval(20);
+            QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
+                auto *editor = dynamic_cast<TConnectionForm *>(QApplication::activeModalWidget());
+                if (!editor || editor->windowTitle() != editor->TitleCap())
+                    return;
+                timer.stop();
+                QApplication::processEvents();
+                width = editor->width();
+                wanted = editor->ScaleValue(900);
+                QTest::mouseClick(editor->btCancel, Qt::LeftButton);
+                if (editor->ModalResult() == mrNone)
+                    editor->SetModalResult(mrCancel);
+            });
+            timer.start();
+            (duplicate ? manager->miDuplicateConnection : manager->miEditConnection)->trigger();
+            EXPECT_GT(wanted, 0);
+            EXPECT_EQ(width, wanted);
+            manager->Free();
+            manager = nullptr;
+        }
+    }
+}
+
 // Editing or duplicating a saved connection shows its profiles beside the
 // pages: the Main Profile selected, and the button that hides the list.
 TEST_F(ManageConnectionsTest, EditAndDuplicateShowTheConnectionsProfiles)
