@@ -167,6 +167,31 @@ protected:
         }
         return nullptr;
     }
+    // Opens the saved connection's Edit or Duplicate window from the menu
+    // of a new manager; once its values are loaded, look runs on it and the
+    // window is cancelled.
+    void WithEditorOf(void *saved, bool duplicate, const std::function<void(TConnectionForm *)> &look)
+    {
+        Open(saved);
+        manager->show();
+        QTimer timer;
+        timer.setInterval(20);
+        QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
+            auto *editor = dynamic_cast<TConnectionForm *>(QApplication::activeModalWidget());
+            if (!editor || editor->windowTitle() != editor->TitleCap())
+                return;
+            timer.stop();
+            QApplication::processEvents();
+            look(editor);
+            QTest::mouseClick(editor->btCancel, Qt::LeftButton);
+            if (editor->ModalResult() == mrNone)
+                editor->SetModalResult(mrCancel);
+        });
+        timer.start();
+        (duplicate ? manager->miDuplicateConnection : manager->miEditConnection)->trigger();
+        manager->Free();
+        manager = nullptr;
+    }
     void Open(void *select = nullptr)
     {
         manager = TBaseForm::Create<TManageConnectionsForm>();
@@ -461,29 +486,13 @@ TEST_F(ManageConnectionsTest, EditAndDuplicateWindowsAreNineHundredWide)
         ASSERT_NE(saved, nullptr);
         for (const bool duplicate : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (duplicate ? " duplicate" : " edit"));
-            Open(saved);
-            manager->show();
             int width = 0, wanted = 0;
-            QTimer timer;
-            timer.setInterval(20);
-            QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
-                auto *editor = dynamic_cast<TConnectionForm *>(QApplication::activeModalWidget());
-                if (!editor || editor->windowTitle() != editor->TitleCap())
-                    return;
-                timer.stop();
-                QApplication::processEvents();
+            WithEditorOf(saved, duplicate, [&](TConnectionForm *editor) {
                 width = editor->width();
                 wanted = editor->ScaleValue(900);
-                QTest::mouseClick(editor->btCancel, Qt::LeftButton);
-                if (editor->ModalResult() == mrNone)
-                    editor->SetModalResult(mrCancel);
             });
-            timer.start();
-            (duplicate ? manager->miDuplicateConnection : manager->miEditConnection)->trigger();
             EXPECT_GT(wanted, 0);
             EXPECT_EQ(width, wanted);
-            manager->Free();
-            manager = nullptr;
         }
     }
 }
@@ -495,17 +504,8 @@ TEST_F(ManageConnectionsTest, EditAndDuplicateShowTheConnectionsProfiles)
     void *sales = saveNew(FormTypeConnForm_PGSQL, Server_PGSQL, "sales");
     for (const bool duplicate : {false, true}) {
         SCOPED_TRACE(duplicate ? "duplicate" : "edit");
-        Open(sales);
-        manager->show();
         bool shown = false, listed = false, toggles = false;
-        QTimer timer;
-        timer.setInterval(20);
-        QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
-            auto *editor = dynamic_cast<TConnectionForm *>(QApplication::activeModalWidget());
-            if (!editor || editor->windowTitle() != editor->TitleCap())
-                return;
-            timer.stop();
-            QApplication::processEvents();
+        WithEditorOf(sales, duplicate, [&](TConnectionForm *editor) {
             shown = editor->plLeft->isVisible();
             listed = editor->vtProfile->topLevelItemCount() == 1 && editor->vtProfile->currentItem() &&
                      editor->vtProfile->currentItem()->text(0) == QStringLiteral("Main Profile");
@@ -514,17 +514,10 @@ TEST_F(ManageConnectionsTest, EditAndDuplicateShowTheConnectionsProfiles)
             toggles = editor->btLeftPanel->isVisible() && editor->plLeft->isHidden();
             QTest::mouseClick(editor->btLeftPanel, Qt::LeftButton);
             toggles = toggles && editor->plLeft->isVisible();
-            QTest::mouseClick(editor->btCancel, Qt::LeftButton);
-            if (editor->ModalResult() == mrNone)
-                editor->SetModalResult(mrCancel);
         });
-        timer.start();
-        (duplicate ? manager->miDuplicateConnection : manager->miEditConnection)->trigger();
         EXPECT_TRUE(shown);
         EXPECT_TRUE(listed);
         EXPECT_TRUE(toggles);
-        manager->Free();
-        manager = nullptr;
     }
 }
 
