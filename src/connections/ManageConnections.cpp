@@ -2,6 +2,7 @@
 // information pane, the loading animation and the list notifications.
 #include "ManageConnections.h"
 
+#include "WindowlessPictures.h"
 #include "DarkThemeContainerControls.h"
 #include "CCZelmora.h"
 #include "CMCloud.h"
@@ -214,6 +215,8 @@ void TManageConnectionsForm::BuildTreePane(QSplitter *ASplitter)
     left->addWidget(vtConns, 1);
     beTextFilter = new QLineEdit(plConnectionLeft);
     beTextFilter->setClearButtonEnabled(true);
+    // The search picture at the box's left.
+    beTextFilter->addAction(ImageListIcon16(this, 708), QLineEdit::LeadingPosition);
     left->addWidget(beTextFilter);
 }
 

@@ -16,6 +16,7 @@
 #include "Connection.h"
 #include "RkSmartTabs.h"
 #include "ThemeColors.h"
+#include "WindowlessPictures.h"
 #include "ZelmoraOptions.h"
 #include "ZelmoraRoutines_LibKor.h"
 
@@ -441,6 +442,33 @@ TEST_F(ManageConnectionsTest, AListNotificationOfAnyKindOfConnectionRebuildsTheP
     ASSERT_TRUE(WaitFor([&] { return manager->FindNodeByHandle(redis) && manager->FindNodeByHandle(odbc); }));
     manager->SelectNodeByHandle(odbc);
     EXPECT_EQ(manager->laPortValue->text(), QStringLiteral("--"));
+}
+
+// The search boxes of the manager and of the picker show the search
+// picture at their left, before the text.
+TEST_F(ManageConnectionsTest, TheSearchBoxesShowTheSearchPictureAtTheirLeft)
+{
+    const auto pictureAtLeft = [](QLineEdit *box) {
+        const QImage search = ImageListIcon16(box, 708).pixmap(16, 16).toImage();
+        for (QToolButton *button : box->findChildren<QToolButton *>())
+            if (button->isVisible() && button->x() < box->width() / 2 &&
+                button->icon().pixmap(16, 16).toImage() == search)
+                return true;
+        return false;
+    };
+    Open();
+    manager->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(manager));
+    EXPECT_TRUE(pictureAtLeft(manager->beTextFilter));
+    manager->Free();
+    manager = nullptr;
+
+    auto *picker = TBaseForm::Create<TChartsListConnectionsForm>();
+    picker->PrepareShow(ccPGSQL, -1);
+    picker->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(picker));
+    EXPECT_TRUE(pictureAtLeft(picker->beTextFilter));
+    picker->Free();
 }
 
 TEST_F(ManageConnectionsTest, ThePickerListsOnlyLocalConnectionsOfTheTypeAsAPlainList)
