@@ -1,5 +1,6 @@
 #include "ChartsListConnections.h"
 
+#include "WindowlessPictures.h"
 #include "CCZelmora.h"
 #include "CMCloud.h"
 #include "CMContext.h"
@@ -58,6 +59,8 @@ void TChartsListConnectionsForm::FormCreate()
     emptyLayout->addWidget(laEmpty);
     beTextFilter = new QLineEdit(this);
     beTextFilter->setClearButtonEnabled(true);
+    // The search picture at the box's left.
+    beTextFilter->addAction(ImageListIcon16(this, 708), QLineEdit::LeadingPosition);
     layout->addWidget(beTextFilter);
     auto *bottom = new QHBoxLayout;
     bottom->setContentsMargins(0, 8, 0, 8);

@@ -21,6 +21,7 @@
 #include "ZelmoraRoutines_LibKor.h"
 #include "ZelmoraRoutines_ServerTypes.h"
 #include "StringListTarget.h"
+#include "WindowlessPictures.h"
 #include "ZelmoraThreadCenter.h"
 #include "libkor.h"
 
@@ -203,17 +204,22 @@ void TConnectionForm::BuildGeneralSourceRows()
     edConnectionName = MakeEdit(QStringLiteral("edConnectionName"));
     PageForm(tsGeneral)->addRow(new TLabel(Colon(Localization::rsConnEdConnectionName), this), edConnectionName);
     auto *modes = new QWidget(this);
-    auto *modesRow = new QHBoxLayout(modes);
+    // One choice a row, each a row of the page high, so that the file row
+    // stands three rows under "Type".
+    auto *modesRow = new QVBoxLayout(modes);
     modesRow->setContentsMargins(0, 0, 0, 0);
+    const int modeSpacing = PageForm(tsGeneral)->verticalSpacing();
+    modesRow->setSpacing(modeSpacing);
     rbExisting = new TRadioButton(Localization::rsConnEdExistingDatabaseFile, modes);
     rbSQLite3 = new TRadioButton(Localization::rsConnEdNewSQLite3, modes);
     rbSQLite2 = new TRadioButton(Localization::rsConnEdNewSQLite2, modes);
     rbExisting->setObjectName(QStringLiteral("rbExisting"));
     rbSQLite3->setObjectName(QStringLiteral("rbSQLite3"));
     rbSQLite2->setObjectName(QStringLiteral("rbSQLite2"));
-    for (QRadioButton *radio : {rbExisting, rbSQLite3, rbSQLite2})
+    for (QRadioButton *radio : {rbExisting, rbSQLite3, rbSQLite2}) {
+        radio->setFixedHeight(ScaleValue(ConnectionPageGrid::RowPitch) - modeSpacing);
         modesRow->addWidget(radio);
-    modesRow->addStretch();
+    }
     rbExisting->setChecked(true);
     connect(rbExisting, &QRadioButton::clicked, this, &TConnectionForm::rbExistingClick);
     connect(rbSQLite3, &QRadioButton::clicked, this, &TConnectionForm::rbSQLite3Click);
@@ -738,6 +744,8 @@ void TConnectionForm::SetupControls()
     const qint32 provider = FCMServer ? FCMServer->FServiceProvider_Cache : FServiceProvider;
 
     SetupHelpKeyword(type);
+    // The window shows the connection's own open-state picture.
+    setWindowIcon(ImageListIcon16(this, ObtainServerImageIndex(type, provider, true)));
     SetupPageTabs(type);
     SetupGeneralRows(type, provider);
     SetupAddTo(type);

@@ -1,5 +1,6 @@
 #include "ConnectionPageGrid.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QLayout>
@@ -59,9 +60,21 @@ void PlaceColumns(QFormLayout *AForm, int AFieldLeft, const TScale &AScale)
 
 void SizeFields(QFormLayout *AForm, int ALongWidth, const TScale &AScale)
 {
+    // A text keeps its width while the page has room; where a wide caption
+    // pushed the fields right it gives up the difference, so the window
+    // keeps its width. The others keep theirs.
     const auto size = [&](QWidget *field) {
-        if (const int width = FieldWidth(field, ALongWidth, AScale); width > 0)
-            field->setFixedWidth(width);
+        const int width = FieldWidth(field, ALongWidth, AScale);
+        if (width <= 0)
+            return false;
+        if (FieldKind(field) == TFieldKind::Long) {
+            field->setMinimumWidth(width * 3 / 4);
+            field->setMaximumWidth(width);
+            field->setSizePolicy(QSizePolicy::Expanding, field->sizePolicy().verticalPolicy());
+            return true;
+        }
+        field->setFixedWidth(width);
+        return false;
     };
     for (int row = 0; row < AForm->rowCount(); ++row) {
         // A row across the page (a list's panel, a group box) keeps its size.
@@ -78,10 +91,16 @@ void SizeFields(QFormLayout *AForm, int ALongWidth, const TScale &AScale)
         // A field beside its "..." button stands in a holder of the row,
         // which keeps the row's height when the page has room to spare.
         if (QLayout *holder = field->layout()) {
-            field->setSizePolicy(field->sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+            bool shrinks = false;
             for (int index = 0; index < holder->count(); ++index)
-                if (QWidget *inner = holder->itemAt(index)->widget())
-                    size(inner);
+                if (QWidget *inner = holder->itemAt(index)->widget(); inner && size(inner)) {
+                    // The text, not the row's spare room, takes the width.
+                    if (auto *row = qobject_cast<QBoxLayout *>(holder))
+                        row->setStretchFactor(inner, 1);
+                    shrinks = true;
+                }
+            field->setSizePolicy(shrinks ? QSizePolicy::Expanding : field->sizePolicy().horizontalPolicy(),
+                                 QSizePolicy::Fixed);
         }
     }
 }

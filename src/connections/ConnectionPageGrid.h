@@ -4,7 +4,8 @@
 // editable list 428, a drop-down list 200, a port 49, a number 74; inside a
 // group box the fields stand at 172 and texts are 416 wide, on the HTTP
 // tunnel's inner pages 412). A caption wider than its column pushes the
-// fields right rather than being cut. Main thread only; nothing here fails.
+// fields right rather than being cut, and the texts give up that room so
+// the page keeps its width. Main thread only; nothing here fails.
 #pragma once
 
 #include <functional>

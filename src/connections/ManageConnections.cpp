@@ -2,6 +2,7 @@
 // information pane, the loading animation and the list notifications.
 #include "ManageConnections.h"
 
+#include "WindowlessPictures.h"
 #include "DarkThemeContainerControls.h"
 #include "CCZelmora.h"
 #include "CMCloud.h"
@@ -15,6 +16,8 @@
 #include "Localization.h"
 #include "LvMainColumns.h"
 #include "ManageConnectionsNodes.h"
+#include "RkSmartTabs.h"
+#include "ThemeColors.h"
 #include "ZelmoraRoutines_ChildLists.h"
 #include "ZelmoraRoutines_LibKor.h"
 #include "ZelmoraRoutines_Pickers.h"
@@ -86,7 +89,7 @@ QLabel *AddInfoRow(QGridLayout *grid, const QString &caption, QLabel **captionLa
     return value;
 }
 
-QWidget *InfoPanel(QWidget *parent, const QString &heading, QGridLayout **grid)
+QWidget *InfoPanel(QWidget *parent, const QString &heading, const char *separatorName, QGridLayout **grid)
 {
     auto *panel = new QWidget(parent);
     auto *layout = new QVBoxLayout(panel);
@@ -96,8 +99,10 @@ QWidget *InfoPanel(QWidget *parent, const QString &heading, QGridLayout **grid)
     font.setBold(true);
     title->setFont(font);
     layout->addWidget(title);
-    auto *separator = new QFrame(panel);
-    separator->setFrameShape(QFrame::HLine);
+    // A one-pixel line of the theme's colour (ApplyTheme).
+    auto *separator = new QWidget(panel);
+    separator->setObjectName(QString::fromLatin1(separatorName));
+    separator->setFixedHeight(1);
     layout->addWidget(separator);
     *grid = new QGridLayout;
     (*grid)->setColumnStretch(1, 1);
@@ -210,6 +215,8 @@ void TManageConnectionsForm::BuildTreePane(QSplitter *ASplitter)
     left->addWidget(vtConns, 1);
     beTextFilter = new QLineEdit(plConnectionLeft);
     beTextFilter->setClearButtonEnabled(true);
+    // The search picture at the box's left.
+    beTextFilter->addAction(ImageListIcon16(this, 708), QLineEdit::LeadingPosition);
     left->addWidget(beTextFilter);
 }
 
@@ -219,7 +226,7 @@ void TManageConnectionsForm::BuildInformationPane(QSplitter *ASplitter)
     auto *right = new QVBoxLayout(plConnectionRight);
     right->setContentsMargins(0, 0, 0, 0);
     QGridLayout *grid = nullptr;
-    plConnInfo = InfoPanel(plConnectionRight, Localization::rsAddDSConnectionInformation, &grid);
+    plConnInfo = InfoPanel(plConnectionRight, Localization::rsAddDSConnectionInformation, "plConnectionInfoSeparator", &grid);
     laConnectionTypeValue = AddInfoRow(grid, Localization::rsConnEdConnectionType);
     laConnectionNameValue = AddInfoRow(grid, Localization::rsConnEdConnectionName);
     laServerVersionValue = AddInfoRow(grid, Localization::rsConnEdServerVersion);
@@ -231,16 +238,16 @@ void TManageConnectionsForm::BuildInformationPane(QSplitter *ASplitter)
     laHTTPTunnelURLValue = AddInfoRow(grid, Localization::rsAddDSHTTPTunnelURL);
     laConnectionCloudObjectUUIDValue =
         AddInfoRow(grid, Localization::rsAddDSCloudObjectUUID, &rowConnectionCloudObjectUUID);
-    plProjectInfo = InfoPanel(plConnectionRight, Localization::rsAddDSProjectInformation, &grid);
+    plProjectInfo = InfoPanel(plConnectionRight, Localization::rsAddDSProjectInformation, "plProjectInfoSeparator", &grid);
     laProjectNameValue = AddInfoRow(grid, Localization::rsAddDSProjectName);
     laProjectOwnerValue = AddInfoRow(grid, Localization::rsAddDSProjectOwner, &rowProjectOwner);
     laProjectCloudObjectUUIDValue =
         AddInfoRow(grid, Localization::rsAddDSCloudObjectUUID, &rowProjectCloudObjectUUID);
-    plVGroupInfo = InfoPanel(plConnectionRight, Localization::rsMCVirtualGroupInfo, &grid);
+    plVGroupInfo = InfoPanel(plConnectionRight, Localization::rsMCVirtualGroupInfo, "plVGroupInfoSeparator", &grid);
     laVGroupNameValue = AddInfoRow(grid, Localization::rsMCVirtualGroupName);
     laVGroupCloudObjectUUIDValue =
         AddInfoRow(grid, Localization::rsAddDSCloudObjectUUID, &rowVGroupCloudObjectUUID);
-    plCloudInfo = InfoPanel(plConnectionRight, Localization::rsAddDSCloudInformation, &grid);
+    plCloudInfo = InfoPanel(plConnectionRight, Localization::rsAddDSCloudInformation, "plCloudInfoSeparator", &grid);
     laCloudNameValue = AddInfoRow(grid, Localization::rsAddDSCloudName, &laCloudName);
     laCloudHostValue = AddInfoRow(grid, Localization::rsConnEdHost);
     laCloudPortValue = AddInfoRow(grid, Localization::rsConnEdPort);
@@ -250,8 +257,9 @@ void TManageConnectionsForm::BuildInformationPane(QSplitter *ASplitter)
 
 void TManageConnectionsForm::BuildBottomBar(QVBoxLayout *AOuter)
 {
-    PanelSeparator = new QFrame(this);
-    static_cast<QFrame *>(PanelSeparator)->setFrameShape(QFrame::HLine);
+    PanelSeparator = new QWidget(this);
+    PanelSeparator->setObjectName(QStringLiteral("PanelSeparator"));
+    PanelSeparator->setFixedHeight(1);
     AOuter->addWidget(PanelSeparator);
     plBottom = new QWidget(this);
     plBottom->setFixedHeight(41);
@@ -311,6 +319,12 @@ void TManageConnectionsForm::SetLocalization()
 void TManageConnectionsForm::ApplyTheme()
 {
     TBaseForm::ApplyTheme();
+    const bool dark = IsDarkThemeActive();
+    for (const char *name :
+         {"plConnectionInfoSeparator", "plProjectInfoSeparator", "plVGroupInfoSeparator", "plCloudInfoSeparator"})
+        if (auto *separator = findChild<QWidget *>(QString::fromLatin1(name)))
+            SetControlColor(separator, dark ? TColor(0x505050) : ColorToRGB(clBtnShadow));
+    SetControlColor(PanelSeparator, dark ? TColor(0x505050) : ShiftColorLuminance(ColorToRGB(clBtnFace), -25));
 }
 
 void TManageConnectionsForm::PrepareShow(void *ACCHandleToSelect, bool ADblClickApply, bool editSelectedServerAfterShow)

@@ -190,6 +190,8 @@ void TConnectionDialogForm::OpenConnectionForm(TCCConnType AConnType, qint32 ASe
             // The editor's Cancel is the chooser's: it ends the chooser
             // instead of leaving an empty window behind.
             connect(FConnForm->btCancel, &QPushButton::clicked, this, [this] { SetModalResult(mrCancel); });
+            // The editor takes its connection's picture once prepared.
+            connect(FConnForm, &QWidget::windowIconChanged, this, [this] { UpdateIcon(); });
             FConnForm->SetVirtualGroup(FCMVirtualGroup);
             FConnForm->SetURI(AURI);
             FConnForm->SetURIIsZelmora(AURIIsZelmora);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QChildEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionTab>
@@ -193,6 +194,25 @@ void TPageControl::showEvent(QShowEvent *event)
     }
     FShownOnce = true;
     QTabWidget::showEvent(event);
+}
+
+void TPageControl::keyPressEvent(QKeyEvent *event)
+{
+    const bool stepKey = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if (!stepKey || !(event->modifiers() & Qt::ControlModifier) || count() < 2) {
+        QTabWidget::keyPressEvent(event);
+        return;
+    }
+    const int step = (event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier)) ? -1 : 1;
+    int page = currentIndex();
+    for (int pass = 1; pass < count(); ++pass) {
+        page = (page + step + count()) % count();
+        if (isTabVisible(page) && isTabEnabled(page)) {
+            setCurrentIndex(page);
+            break;
+        }
+    }
+    event->accept();
 }
 
 void TPageControl::paintEvent(QPaintEvent *event)

@@ -77,6 +77,9 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    // Ctrl+Tab and Ctrl+Shift+Tab step only through the tabs that are shown
+    // and enabled; a hidden page is never opened from the keyboard.
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     bool FDarkTheme = false;

@@ -22,6 +22,7 @@
 #include "ZelmoraRoutines_LibKor.h"
 #include "ZelmoraRoutines_ServerTypes.h"
 #include "ZelmoraOptions.h"
+#include "WindowlessPictures.h"
 #include "ZelmoraThreadCenter.h"
 #include "libkor.h"
 
@@ -432,6 +433,30 @@ TEST_F(ChooserTest, CancelInTheEditorClosesTheChooser)
         ASSERT_TRUE(EditorReady());
         QTest::mouseClick(editor->btCancel, Qt::LeftButton);
         EXPECT_TRUE(WaitFor([&] { return chooser->ModalResult() == mrCancel; }));
+        chooser->Free();
+        chooser = nullptr;
+    }
+}
+
+// Once a kind is chosen, the chooser and its editor show that kind's open
+// connection picture instead of the chooser's folder.
+TEST_F(ChooserTest, TheEditorsWindowShowsItsConnectionsPicture)
+{
+    const auto picture = [](const QIcon &icon) { return icon.pixmap(16, 16).toImage(); };
+    for (const TCCConnType type : {ccREDIS, ccMYSQL}) {
+        SCOPED_TRACE(int(type));
+        Open();
+        const QImage folder = picture(chooser->windowIcon());
+        chooser->ConnectionButtonClick(Tile(type, 0));
+        QTest::mouseClick(chooser->btNext, Qt::LeftButton);
+        TConnectionForm *editor = chooser->ConnForm();
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(EditorReady());
+        QApplication::processEvents();
+        EXPECT_FALSE(editor->windowIcon().isNull());
+        EXPECT_NE(picture(editor->windowIcon()), folder);
+        EXPECT_EQ(picture(chooser->windowIcon()), picture(editor->windowIcon()));
+        EXPECT_EQ(picture(editor->windowIcon()), picture(ImageListIcon16(editor, ObtainServerImageIndex(type, 0, true))));
         chooser->Free();
         chooser = nullptr;
     }

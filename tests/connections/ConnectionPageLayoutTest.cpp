@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTest>
@@ -244,6 +245,49 @@ TEST_F(ConnectionPageLayoutTest, TheDatabaseListsColumnsFitTheirList)
     Shown(ccSQLITE, "tsDatabases");
     for (int column = 0; column < form->lvAttachDatabase->columnCount(); ++column)
         EXPECT_TRUE(captionFits(form->lvAttachDatabase, column)) << column;
+}
+
+// SQLite's three choices stand one under another, a row apart, and the
+// database file's row three rows under the first.
+TEST_F(ConnectionPageLayoutTest, SQLitesChoicesStandInThreeRows)
+{
+    Shown(ccSQLITE, "tsGeneral");
+    const QRect existing = On(form->rbExisting, form->tsGeneral);
+    const QRect version3 = On(form->rbSQLite3, form->tsGeneral);
+    const QRect version2 = On(form->rbSQLite2, form->tsGeneral);
+    const int row = form->ScaleValue(28);
+    EXPECT_EQ(version3.left(), existing.left());
+    EXPECT_EQ(version2.left(), existing.left());
+    EXPECT_EQ(version3.top() - existing.top(), row);
+    EXPECT_EQ(version2.top() - existing.top(), 2 * row);
+    EXPECT_EQ(On(form->edDatabaseFile, form->tsGeneral).top() - existing.top(), 3 * row);
+}
+
+// Ctrl+Tab and Ctrl+Shift+Tab walk round the shown pages only, each once a
+// round; the pages a type has no use for are never opened.
+TEST_F(ConnectionPageLayoutTest, CtrlTabStepsOnlyThroughTheShownPages)
+{
+    for (const TCCConnType type : {ccMONGODB, ccODBC, ccPGSQL, ccREDIS, ccMYSQL}) {
+        SCOPED_TRACE(int(type));
+        Shown(type, "tsGeneral");
+        QTabWidget *pages = form->Pages();
+        QSet<int> shown;
+        for (int index = 0; index < pages->count(); ++index)
+            if (pages->isTabVisible(index))
+                shown.insert(index);
+        ASSERT_LT(shown.size(), pages->count());
+        for (const Qt::KeyboardModifiers modifiers :
+             {Qt::KeyboardModifiers(Qt::ControlModifier), Qt::ControlModifier | Qt::ShiftModifier}) {
+            QSet<int> reached;
+            for (int press = 0; press < shown.size(); ++press) {
+                QTest::keyClick(pages->currentWidget(), Qt::Key_Tab, modifiers);
+                ASSERT_TRUE(pages->isTabVisible(pages->currentIndex())) << pages->currentWidget()->objectName().toStdString();
+                reached.insert(pages->currentIndex());
+            }
+            EXPECT_EQ(reached, shown);
+            EXPECT_EQ(pages->currentWidget(), form->tsGeneral);
+        }
+    }
 }
 
 } // namespace connections_ConnectionPageLayoutTest

@@ -14,10 +14,15 @@
 #include "CMProject.h"
 #include "CMServer.h"
 #include "Connection.h"
+#include "RkSmartTabs.h"
+#include "ThemeColors.h"
+#include "WindowlessPictures.h"
+#include "ZelmoraOptions.h"
 #include "ZelmoraRoutines_LibKor.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -163,6 +168,31 @@ protected:
         }
         return nullptr;
     }
+    // Opens the saved connection's Edit or Duplicate window from the menu
+    // of a new manager; once its values are loaded, look runs on it and the
+    // window is cancelled.
+    void WithEditorOf(void *saved, bool duplicate, const std::function<void(TConnectionForm *)> &look)
+    {
+        Open(saved);
+        manager->show();
+        QTimer timer;
+        timer.setInterval(20);
+        QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
+            auto *editor = dynamic_cast<TConnectionForm *>(QApplication::activeModalWidget());
+            if (!editor || editor->windowTitle() != editor->TitleCap())
+                return;
+            timer.stop();
+            QApplication::processEvents();
+            look(editor);
+            QTest::mouseClick(editor->btCancel, Qt::LeftButton);
+            if (editor->ModalResult() == mrNone)
+                editor->SetModalResult(mrCancel);
+        });
+        timer.start();
+        (duplicate ? manager->miDuplicateConnection : manager->miEditConnection)->trigger();
+        manager->Free();
+        manager = nullptr;
+    }
     void Open(void *select = nullptr)
     {
         manager = TBaseForm::Create<TManageConnectionsForm>();
@@ -280,6 +310,45 @@ TEST_F(ManageConnectionsTest, EscapeClosesTheWindowUnlessTheSearchBoxHasTheFocus
     }
 }
 
+// The lines under the panel headings and over the bottom bar are painted in
+// the theme's separator colours: 0x505050 in the dark theme, the shadow
+// colours in the light one; never black.
+TEST_F(ManageConnectionsTest, TheSeparatorLinesTakeTheThemesColours)
+{
+    const TZelmoraTheme savedTheme = ZelmoraOptions.ZelmoraTheme;
+    struct Case {
+        TZelmoraTheme theme;
+        QRgb heading, bottom;
+    };
+    const Case cases[] = {
+        {themeDark, qRgb(0x50, 0x50, 0x50), qRgb(0x50, 0x50, 0x50)},
+        {themeWindows, ColorToQColor(clBtnShadow).rgb(),
+         ColorToQColor(ShiftColorLuminance(ColorToRGB(clBtnFace), -25)).rgb()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(int(c.theme));
+        ZelmoraOptions.ZelmoraTheme = c.theme;
+        Open();
+        ZelmoraOptions.ZelmoraTheme = savedTheme;
+        manager->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(manager));
+        const QImage shot = manager->grab().toImage();
+        const auto painted = [&](QWidget *line) {
+            EXPECT_EQ(line->height(), 1);
+            return shot.pixel(line->mapTo(manager, QPoint(line->width() / 2, 0)) * shot.devicePixelRatio());
+        };
+        // The project of the selected top node shows its panel.
+        QWidget *heading = manager->findChild<QWidget *>(QStringLiteral("plProjectInfoSeparator"));
+        ASSERT_NE(heading, nullptr);
+        ASSERT_TRUE(heading->isVisible());
+        EXPECT_EQ(painted(heading), c.heading);
+        EXPECT_EQ(painted(manager->PanelSeparator), c.bottom);
+        EXPECT_NE(painted(heading), qRgb(0, 0, 0));
+        manager->Free();
+        manager = nullptr;
+    }
+}
+
 TEST_F(ManageConnectionsTest, MenusOfferTheCommandsOfEachKindOfNode)
 {
     void *sales = saveNew(FormTypeConnForm_PGSQL, Server_PGSQL, "sales");
@@ -375,6 +444,33 @@ TEST_F(ManageConnectionsTest, AListNotificationOfAnyKindOfConnectionRebuildsTheP
     EXPECT_EQ(manager->laPortValue->text(), QStringLiteral("--"));
 }
 
+// The search boxes of the manager and of the picker show the search
+// picture at their left, before the text.
+TEST_F(ManageConnectionsTest, TheSearchBoxesShowTheSearchPictureAtTheirLeft)
+{
+    const auto pictureAtLeft = [](QLineEdit *box) {
+        const QImage search = ImageListIcon16(box, 708).pixmap(16, 16).toImage();
+        for (QToolButton *button : box->findChildren<QToolButton *>())
+            if (button->isVisible() && button->x() < box->width() / 2 &&
+                button->icon().pixmap(16, 16).toImage() == search)
+                return true;
+        return false;
+    };
+    Open();
+    manager->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(manager));
+    EXPECT_TRUE(pictureAtLeft(manager->beTextFilter));
+    manager->Free();
+    manager = nullptr;
+
+    auto *picker = TBaseForm::Create<TChartsListConnectionsForm>();
+    picker->PrepareShow(ccPGSQL, -1);
+    picker->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(picker));
+    EXPECT_TRUE(pictureAtLeft(picker->beTextFilter));
+    picker->Free();
+}
+
 TEST_F(ManageConnectionsTest, ThePickerListsOnlyLocalConnectionsOfTheTypeAsAPlainList)
 {
     void *sales = saveNew(FormTypeConnForm_PGSQL, Server_PGSQL, "sales");
@@ -401,6 +497,34 @@ TEST_F(ManageConnectionsTest, ThePickerListsOnlyLocalConnectionsOfTheTypeAsAPlai
     empty->Free();
 }
 
+// The Edit and Duplicate windows, with the profiles beside the pages, keep
+// the editor's width of 900 whatever the kind of connection.
+TEST_F(ManageConnectionsTest, EditAndDuplicateWindowsAreNineHundredWide)
+{
+    struct Case {
+        TCMFormType formType;
+        TCMObjectType serverType;
+        const char *name;
+    };
+    const Case cases[] = {{FormTypeConnForm_MYSQL, Server_MYSQL, "shop"},
+                          {FormTypeConnForm_MONGODB, Server_MONGODB, "docs"},
+                          {FormTypeConnForm_PGSQL, Server_PGSQL, "sales"}};
+    for (const Case &c : cases) {
+        void *saved = saveNew(c.formType, c.serverType, c.name);
+        ASSERT_NE(saved, nullptr);
+        for (const bool duplicate : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (duplicate ? " duplicate" : " edit"));
+            int width = 0, wanted = 0;
+            WithEditorOf(saved, duplicate, [&](TConnectionForm *editor) {
+                width = editor->width();
+                wanted = editor->ScaleValue(900);
+            });
+            EXPECT_GT(wanted, 0);
+            EXPECT_EQ(width, wanted);
+        }
+    }
+}
+
 // Editing or duplicating a saved connection shows its profiles beside the
 // pages: the Main Profile selected, and the button that hides the list.
 TEST_F(ManageConnectionsTest, EditAndDuplicateShowTheConnectionsProfiles)
@@ -408,17 +532,8 @@ TEST_F(ManageConnectionsTest, EditAndDuplicateShowTheConnectionsProfiles)
     void *sales = saveNew(FormTypeConnForm_PGSQL, Server_PGSQL, "sales");
     for (const bool duplicate : {false, true}) {
         SCOPED_TRACE(duplicate ? "duplicate" : "edit");
-        Open(sales);
-        manager->show();
         bool shown = false, listed = false, toggles = false;
-        QTimer timer;
-        timer.setInterval(20);
-        QObject::connect(&timer, &QTimer::timeout, &timer, [&] {
-            auto *editor = dynamic_cast<TConnectionForm *>(QApplication::activeModalWidget());
-            if (!editor || editor->windowTitle() != editor->TitleCap())
-                return;
-            timer.stop();
-            QApplication::processEvents();
+        WithEditorOf(sales, duplicate, [&](TConnectionForm *editor) {
             shown = editor->plLeft->isVisible();
             listed = editor->vtProfile->topLevelItemCount() == 1 && editor->vtProfile->currentItem() &&
                      editor->vtProfile->currentItem()->text(0) == QStringLiteral("Main Profile");
@@ -427,17 +542,10 @@ TEST_F(ManageConnectionsTest, EditAndDuplicateShowTheConnectionsProfiles)
             toggles = editor->btLeftPanel->isVisible() && editor->plLeft->isHidden();
             QTest::mouseClick(editor->btLeftPanel, Qt::LeftButton);
             toggles = toggles && editor->plLeft->isVisible();
-            QTest::mouseClick(editor->btCancel, Qt::LeftButton);
-            if (editor->ModalResult() == mrNone)
-                editor->SetModalResult(mrCancel);
         });
-        timer.start();
-        (duplicate ? manager->miDuplicateConnection : manager->miEditConnection)->trigger();
         EXPECT_TRUE(shown);
         EXPECT_TRUE(listed);
         EXPECT_TRUE(toggles);
-        manager->Free();
-        manager = nullptr;
     }
 }
 
