@@ -222,6 +222,7 @@ constexpr IndexedName collection16x16[] = {
     {655, "TB_New_Parameter"},
     {664, "TB_Chat_List_Back"},
     {666, "TB_Chat_List_Searched"},
+    {669, "TB_Parameter_Feature"},
     {670, "Breadcrumb_Arrow"},
     {672, "AI_Pinned"},
     {674, "AI_Pin"},

@@ -2,12 +2,17 @@
 
 #include "BaseForm.h"
 #include "CodePage.h"
+#include "DarkScrollingStyle.h"
 #include "DarkTheme.h"
 #include "DarkThemeInputControls.h"
 #include "Localization.h"
 #include "ZelmoraRoutines_Controls.h"
 
+#include <QApplication>
 #include <QFontMetrics>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QStyleFactory>
 
 #include <cstring>
 
@@ -25,6 +30,37 @@ QString decodedText(const char *text) { return text ? DecodeFromCodePage(QByteAr
 bool present(const char *text) { return text && *text; }
 
 QString titled(const char *title) { return decodedText(title) + QLatin1Char(':'); }
+
+// The prompt's secret edits show "*" for each character, whatever the
+// platform's own mask character is.
+class TStarPasswordStyle : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
+                  QStyleHintReturn *returnData) const override
+    {
+        if (hint == SH_LineEdit_PasswordCharacter)
+            return '*';
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+QStyle *starPasswordStyle()
+{
+    // One style for every prompt, living as long as the application, so that
+    // no edit outlives the style it paints with.
+    static QPointer<QStyle> style;
+    if (!style) {
+        // Built over the same painting as every other edit of the program.
+        QStyle *base = dynamic_cast<TDarkScrollingStyle *>(QApplication::style())
+                           ? static_cast<QStyle *>(new TDarkScrollingStyle)
+                           : QStyleFactory::create(QApplication::style()->name());
+        style = new TStarPasswordStyle(base);
+        style->setParent(qApp);
+    }
+    return style;
+}
 
 } // namespace
 
@@ -58,6 +94,7 @@ TAskPasswordPanel::TAskPasswordPanel(QWidget *AOwner) : QFrame(AOwner)
         made->hide();
         if (secret) {
             made->setEchoMode(QLineEdit::Password);
+            made->setStyle(starPasswordStyle());
             connect(made, &QLineEdit::textChanged, this, [this] { PasswordValueChange(); });
             if (auto *form = qobject_cast<TBaseForm *>(parentWidget()))
                 SetupPasswordRevealEdit(made, form->DefaultImageList16x16());

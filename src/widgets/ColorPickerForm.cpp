@@ -141,6 +141,13 @@ TColorPickerForm::TColorPickerForm(QWidget *AOwner) : TBaseForm(AOwner, Qt::Dial
     connect(btCancel, &QPushButton::clicked, this, [this] { done(mrCancel); });
 }
 
+void TColorPickerForm::FormShow()
+{
+    // Enter then confirms the colour rather than opening the system dialog.
+    if (btOK->isVisible() && btOK->isEnabled())
+        btOK->setFocus(Qt::OtherFocusReason);
+}
+
 void TColorPickerForm::FormCreate()
 {
     setWindowTitle(Localization::rsColorPickerCaption);

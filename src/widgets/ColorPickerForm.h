@@ -86,6 +86,7 @@ public:
 
 protected:
     void FormCreate() override;
+    void FormShow() override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

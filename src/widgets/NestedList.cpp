@@ -451,6 +451,18 @@ bool TNestedList::focusNextPrevChild(bool)
     return false; // arrows and Tab stay with the list
 }
 
+void TNestedList::keyPressEvent(QKeyEvent *event)
+{
+    // A Tab the list keeps must not travel on to the parent, whose own
+    // focus chain would otherwise take the focus away from the rows.
+    if ((event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab)
+        && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        event->accept();
+        return;
+    }
+    TScrollBox::keyPressEvent(event);
+}
+
 void TNestedList::FocusNestedList()
 {
     if (!hasFocus() && isEnabled() && focusPolicy() != Qt::NoFocus)

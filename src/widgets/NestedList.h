@@ -317,6 +317,7 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
     // Rows are appended here by DrawDataNode and DrawExtraRows.
     QList<TNestedListRow *> FDisplayRows;

@@ -199,12 +199,17 @@ void TPopoverArrow::paintEvent(QPaintEvent *)
         return;
     const QPolygonF points = Triangle();
     QPainter painter(this);
+    // The shape's edge pixels that the smoothed triangle covers only in part
+    // blend into a colour a step darker than the border rather than into
+    // whatever an uncomposited desktop shows through them.
+    const QColor border = ColorToQColor(BorderColor);
+    painter.fillRect(rect(), QColor(qMax(border.red() - 1, 0), qMax(border.green() - 1, 0), qMax(border.blue() - 1, 0)));
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(ColorToQColor(BackgroundColor));
     painter.drawPolygon(points);
     // Only the slanted sides: the base lies on the popover's border.
-    painter.setPen(QPen(ColorToQColor(BorderColor), 1.0));
+    painter.setPen(QPen(border, 1.0));
     painter.setBrush(Qt::NoBrush);
     painter.drawPolyline(points);
 }

@@ -50,6 +50,19 @@ bool reachable(const QTreeWidgetItem *node)
     return true;
 }
 
+// The node shown after Target's subtree: the next visible sibling of Target
+// or of its nearest ancestor that has one.
+QTreeWidgetItem *followingVisibleNode(QTreeWidgetItem *Target)
+{
+    for (QTreeWidgetItem *node = Target; node; node = node->parent()) {
+        QTreeWidgetItem *parent = node->parent() ? node->parent() : node->treeWidget()->invisibleRootItem();
+        for (int i = parent->indexOfChild(node) + 1; i < parent->childCount(); ++i)
+            if (!parent->child(i)->isHidden())
+                return parent->child(i);
+    }
+    return nullptr;
+}
+
 // A custom button of the bar: a picture that hands its mouse to the host.
 class TFilterCustomButton : public QLabel
 {
@@ -507,11 +520,24 @@ void TVTFilterFrame::ScrollToSelectedNode()
     QTreeWidgetItem *target = VTree->currentItem();
     while (target && !reachable(target))
         target = target->parent();
-    if (!target) {
-        VTree->scrollToTop();
+    VTree->scrollToTop();
+    if (!target)
         return;
-    }
+    // Bring the end of the target's subtree into view first, so that as much
+    // of it as fits shows below the target.
+    if (QTreeWidgetItem *following = followingVisibleNode(target))
+        VTree->scrollToItem(following, QAbstractItemView::EnsureVisible);
+    else
+        VTree->scrollToItem(target, QAbstractItemView::PositionAtTop);
     VTree->scrollToItem(target, QAbstractItemView::EnsureVisible);
+
+    // Keep the target near the top, where the eye looks after filtering.
+    const int gap = qMin(VTree->height() / 5, VTree->ScaleValue(100));
+    QScrollBar *bar = VTree->verticalScrollBar();
+    const bool perPixel = VTree->verticalScrollMode() == QAbstractItemView::ScrollPerPixel;
+    for (int top = VTree->visualItemRect(target).top(); top > gap && bar->value() < bar->maximum();
+         top = VTree->visualItemRect(target).top())
+        bar->setValue(bar->value() + (perPixel ? top - gap : 1));
 }
 
 void TVTFilterFrame::ApplyHighlightedText(const QString &HighlightedText) { VTree->SetHighlightedText(HighlightedText); }

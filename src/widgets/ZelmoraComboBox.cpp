@@ -358,6 +358,14 @@ void TZelmoraComboBox::focusOutEvent(QFocusEvent *event)
         PostPendingChanges();
 }
 
+void TZelmoraComboBox::changeEvent(QEvent *event)
+{
+    // A box the user can no longer reach must not report typing later.
+    if (event->type() == QEvent::EnabledChange && !isEnabled())
+        FTimer->stop();
+    TComboBox::changeEvent(event);
+}
+
 int TZelmoraComboBox::IndentLevelOf(int index) const
 {
     int level = itemData(index, LevelRole).isValid() ? itemData(index, LevelRole).toInt() : 0;

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -167,6 +168,29 @@ TEST_F(ColorPickerFormTest, WithoutOpacityAPastedOpacityIsIgnoredAndTheWindowIsL
     EXPECT_TRUE(form->PasteText(QStringLiteral("255,128,0,50%")));
     EXPECT_EQ(form->ColorPicked(), Orange);
     EXPECT_EQ(form->Opacity(), 100);
+}
+
+TEST_F(ColorPickerFormTest, OnOpeningEnterConfirmsTheColour)
+{
+    open(0x0000FF, true, 50);
+    bool otherDialog = false;
+    QTimer guard; // a system colour dialog opened by mistake must not hang the test
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != form) {
+            otherDialog = true;
+            modal->close();
+        }
+    });
+    guard.start(50);
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    EXPECT_EQ(QApplication::focusWidget(), form->btOK);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::qWait(120);
+    EXPECT_FALSE(otherDialog);
+    EXPECT_EQ(form->result(), int(mrOk));
+    EXPECT_EQ(stored(0), QStringLiteral("FF00007F"));
 }
 
 // Ctrl+V pastes a colour and Ctrl+C copies it wherever the focus is in the

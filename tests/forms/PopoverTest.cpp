@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -61,6 +62,42 @@ TEST(PopoverPlacement, SidesEdgesAndFallbacks)
         EXPECT_EQ(placed.Popover, c.expectedPopover);
         EXPECT_EQ(placed.Arrow, c.expectedArrow);
         EXPECT_EQ(placed.Direction, c.expectedDirection);
+    }
+}
+
+// Where no compositor blends translucent windows, whatever the arrow paints
+// only in part shows the desktop through it: every pixel it paints must be
+// opaque and no darker than its own colours.
+TEST(PopoverArrowPainting, EveryPaintedPixelIsOpaqueAndNoDarkerThanItsColours)
+{
+    const struct {
+        TColor background, border;
+    } themes[] = {{0xFFFFFF, 0xC8C8C8}, {0x303030, 0x505050}};
+    const QColor desktop(Qt::red); // no colour of the arrow
+    for (const auto &theme : themes) {
+        for (const TPopoverArrowDirection direction : {poadLeft, poadTop, poadRight, poadBottom}) {
+            SCOPED_TRACE(testing::Message() << "direction " << int(direction) << " border " << theme.border);
+            TPopoverArrow arrow(nullptr);
+            arrow.BackgroundColor = theme.background;
+            arrow.BorderColor = theme.border;
+            arrow.Direction = direction;
+            arrow.SetupControls();
+            QImage screen(arrow.size(), QImage::Format_ARGB32_Premultiplied);
+            screen.fill(desktop);
+            arrow.render(&screen, QPoint(), QRegion(), QWidget::DrawChildren);
+            const int darkest = qMin(int(theme.background & 0xFF), int(theme.border & 0xFF) - 1);
+            int painted = 0;
+            for (int y = 0; y < screen.height(); ++y)
+                for (int x = 0; x < screen.width(); ++x) {
+                    const QColor pixel = screen.pixelColor(x, y);
+                    if (pixel == desktop)
+                        continue;
+                    ++painted;
+                    ASSERT_GE(qMin(pixel.green(), pixel.blue()), darkest)
+                        << "at " << x << "," << y << ": " << pixel.name().toStdString();
+                }
+            EXPECT_GT(painted, 40);
+        }
     }
 }
 
@@ -430,6 +467,19 @@ TEST_F(HintPopoverTest, AHintWithoutAnIconPlacesItsCaptionAtTheMargin)
     EXPECT_TRUE(hint->imgFeature->isHidden());
     EXPECT_EQ(hint->laFeature->x(), hint->ScaleValue(8));
     EXPECT_EQ(hint->laFeature->text(), QStringLiteral("Parameters can be used here"));
+}
+
+TEST_F(HintPopoverTest, TheParameterHintShowsItsFeatureIconThenItsCaption)
+{
+    THintPopoverInfo *parameters = info();
+    parameters->ImageIndex = 669;
+    ASSERT_TRUE(manager->TryCreateHint(parameters, window.get(), controls[0], true));
+    THintPopover *hint = manager->Caches().first().HintPopoverForm;
+    const int m = hint->ScaleValue(8);
+    ASSERT_FALSE(hint->imgFeature->isHidden());
+    EXPECT_FALSE(hint->imgFeature->pixmap().isNull()) << "the feature icon has a picture";
+    EXPECT_EQ(hint->imgFeature->pos(), QPoint(m, m));
+    EXPECT_EQ(hint->laFeature->x(), m + hint->ScaleValue(16) + m);
 }
 
 // A hint over a control at its window's edge stays inside the window, with

@@ -340,3 +340,42 @@ TEST_F(VTFilterFrameTest, AFloatingBarLiesOverTheTreesBandAndItsButtonsKeepTheir
 }
 
 } // namespace
+
+TEST_F(VTFilterFrameTest, FilteringBringsTheSelectionToWithinAFifthOfTheTreeFromTheTop)
+{
+    frame->VTree->clear();
+    for (int i = 0; i < 60; ++i)
+        new QTreeWidgetItem(frame->VTree, {QStringLiteral("c%1").arg(i, 2, 10, QLatin1Char('0'))});
+    frame->resize(300, 260);
+    frame->ShowTextFilter();
+    QApplication::processEvents();
+    const int rowHeight = frame->VTree->visualItemRect(frame->VTree->topLevelItem(0)).height();
+    ASSERT_GT(rowHeight, 0);
+    const int gap = qMin(frame->VTree->height() / 5, frame->VTree->ScaleValue(100));
+    ASSERT_GT(gap, 2 * rowHeight) << "the tree must be tall enough for the gap to show";
+
+    const struct {
+        int selected;
+        int rowsFromTopBefore; // where the user left it
+        bool movesToTheGap;
+    } cases[] = {{20, 6, true}, {30, 8, true}, {1, 1, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.selected);
+        frame->beTextFilter->clear();
+        QTreeWidgetItem *target = frame->VTree->topLevelItem(c.selected);
+        frame->VTree->setCurrentItem(target);
+        frame->VTree->scrollToItem(frame->VTree->topLevelItem(c.selected - c.rowsFromTopBefore),
+                                   QAbstractItemView::PositionAtTop);
+        const int topBefore = frame->VTree->visualItemRect(target).top();
+        ASSERT_GT(topBefore, c.movesToTheGap ? gap : 0);
+
+        QTest::keyClicks(frame->beTextFilter, QStringLiteral("c"));
+        const int top = frame->VTree->visualItemRect(target).top();
+        if (c.movesToTheGap) {
+            EXPECT_LE(top, gap);
+            EXPECT_GT(top, gap - rowHeight);
+        } else {
+            EXPECT_EQ(top, topBefore);
+        }
+    }
+}

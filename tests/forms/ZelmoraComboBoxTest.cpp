@@ -121,6 +121,20 @@ TEST_F(ZelmoraComboBoxTest, TheTimerFiresOnlyForAnItemsText)
     EXPECT_EQ(box.InitText(), QStringLiteral("alpha"));
 }
 
+TEST_F(ZelmoraComboBoxTest, DisablingTheBoxStopsAPendingDelayedChange)
+{
+    box.TimerEnabled = true;
+    box.SetTimerInterval(5);
+    type(QStringLiteral("alpha"));
+    box.setEnabled(false);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 60)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(changes, 0) << "a disabled box reports no typing";
+    EXPECT_EQ(box.InitText(), QStringLiteral("Alpha"));
+}
+
 TEST_F(ZelmoraComboBoxTest, TypingFiltersTheListUntilItCloses)
 {
     auto *list = qobject_cast<QListView *>(box.view());

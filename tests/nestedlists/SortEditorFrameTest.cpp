@@ -2,7 +2,9 @@
 #include "SortEditorFrame.h"
 #include "SortRows.h"
 
+#include <QApplication>
 #include <QPushButton>
+#include <QTest>
 #include <QToolButton>
 
 using namespace filtertest;
@@ -145,4 +147,31 @@ TEST_F(SortFrameTest, SortedNeedsAnEnabledItemEvenWithoutName)
     EXPECT_TRUE(frame->Sorted());
     frame->AddSortItem({"z", cstDescending, true, {}});
     EXPECT_EQ(frame->SortNestedList()->RootNode()->ChildNodesCount(), 1);
+}
+
+TEST_F(SortFrameTest, TabKeepsTheFocusAndTheSelectionInTheList)
+{
+    frame->SetFieldList(Fields({"name", "age"}), true, nullptr);
+    frame->PrepareShow(NewList(Sorts));
+    TSortNestedList *list = frame->SortNestedList();
+    list->AddNewSortNode(-1);
+    list->AddNewSortNode(-1);
+    frame->show();
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+
+    const QList<TNestedListRow *> &rows = list->DisplayRows();
+    ASSERT_GE(rows.size(), 2);
+    const QPoint spot(rows[0]->width() - 3, rows[0]->height() / 2);
+    QWidget *under = rows[0]->childAt(spot);
+    QWidget *target = under ? under : rows[0];
+    QTest::mouseClick(target, Qt::LeftButton, {}, target->mapFrom(rows[0], spot));
+    ASSERT_TRUE(list->hasFocus());
+    ASSERT_TRUE(rows[0]->Selected());
+
+    for (const Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        EXPECT_TRUE(list->hasFocus()) << "after key " << key;
+        EXPECT_TRUE(rows[0]->Selected()) << "after key " << key;
+    }
 }

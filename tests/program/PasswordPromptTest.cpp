@@ -410,6 +410,29 @@ TEST_F(PasswordPromptTest, ANewPasswordMustMatchItsConfirmationBeforeOk)
     EXPECT_EQ(seen, expected);
 }
 
+TEST_F(PasswordPromptTest, EverySecretEditShowsAStarForEachTypedCharacter)
+{
+    std::vector<char> fresh(libkorInterface::AskPasswordValueCapacity, '\0');
+    database.newPasswordTitle = "New Password";
+    database.newPasswordValue = fresh.data();
+    requests = {&database, &tunnel};
+    QStringList shown;
+    answer = [&](QDialog &dialog) {
+        for (TAskPasswordPanel *panel : dialog.findChildren<TAskPasswordPanel *>())
+            for (QLineEdit *edit : {panel->edPasswordValue, panel->edPassphraseValue, panel->edNewPasswordValue,
+                                    panel->edConfirmPasswordValue}) {
+                if (edit->isHidden())
+                    continue;
+                QTest::keyClicks(edit, QStringLiteral("S3cr"));
+                shown.append(edit->objectName() + QLatin1Char('=') + edit->displayText());
+            }
+        return int(QDialog::Rejected);
+    };
+    runPromptOnLibraryThread([&] { AskPasswordCallback(&general, &requests); });
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{"confirmPassword=****", "newPassword=****", "passphrase=****", "password=****"}));
+}
+
 TEST(PasswordBufferTest, AValueLongerThanItsBufferIsCutOnACharacterBoundary)
 {
     struct Case {
