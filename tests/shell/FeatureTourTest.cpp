@@ -141,6 +141,29 @@ TEST_F(FeatureTourTest, ButtonsPageTextAndKeys)
     EXPECT_EQ(ReadFeatureTourProgress(FeatureTourTypeBIDashboard), -2);
 }
 
+// Every card with a title icon shows it before its title, whether the icon
+// comes from the program's image list or from a named picture.
+TEST_F(FeatureTourTest, EachCardsTitleIconStandsBeforeItsTitle)
+{
+    std::unique_ptr<TFeatureTour> tour(sixCardTour(owner));
+    tour->PrepareShow(true, true);
+    tour->show();
+    int fromImageList = 0;
+    for (int card = 1; card <= 6; ++card) {
+        ASSERT_EQ(cardNumber(*tour), card);
+        const TFeatureCard *shown = tour->CurrentCard();
+        const bool hasIcon = shown->TitleImageIndex >= 0 || !shown->TitleResourceName.isEmpty();
+        fromImageList += shown->TitleImageIndex >= 0 ? 1 : 0;
+        EXPECT_EQ(tour->imgTitle->isVisible(), hasIcon) << "card " << card;
+        if (hasIcon) {
+            EXPECT_FALSE(tour->imgTitle->pixmap().isNull()) << "card " << card;
+            EXPECT_EQ(tour->laTitle->x(), tour->imgTitle->geometry().right() + 1 + 8) << "card " << card;
+        }
+        QTest::keyClick(tour.get(), Qt::Key_Right);
+    }
+    EXPECT_GE(fromImageList, 2) << "the tour no longer has cards whose icon comes from the image list";
+}
+
 TEST_F(FeatureTourTest, SingleCardShowsNeitherPageTextNorPrevious)
 {
     // With the maker's address the card ends with its "Learn More" link.
