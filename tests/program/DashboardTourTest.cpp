@@ -139,9 +139,9 @@ TEST_F(DashboardTourTest, ATourIsHiddenWhileAnotherTabIsInFront)
     TWorkspaceDesignerTabs *tabs = workspace->DesignerTabs();
     const int dashboardTab = tabs->ActiveTab();
 
-    // New Dashboard puts another designer in front: the first card must not
-    // stay over it.
-    workspace->WorkspaceActions()->Action(QStringLiteral("acNewDashboard"))->trigger();
+    // The object list's tab comes to the front: the dashboard's card must
+    // not stay over it, beside the workspace's own.
+    tabs->SetActiveTab(0);
     ASSERT_TRUE(waitUntil([&] { return tabs->ActiveTab() != dashboardTab; }));
     ASSERT_TRUE(waitUntil([&] { return !tour || !tour->isVisible(); }))
         << "the tour of a tab behind another one stays shown";

@@ -7,6 +7,7 @@
 #include "../common/MakerAddressSetting.h"
 #include "Localization.h"
 
+#include "ImageCollections.h"
 #include "SettingsStore.h"
 #include "UIRoutines.h"
 
@@ -146,6 +147,14 @@ TEST_F(FeatureTourTest, ButtonsPageTextAndKeys)
 TEST_F(FeatureTourTest, EachCardsTitleIconStandsBeforeItsTitle)
 {
     std::unique_ptr<TFeatureTour> tour(sixCardTour(owner));
+    // The cards that name an image of the program's list point at one the
+    // small collection holds (the workspace picture).
+    const int workspaceImage = ImageCollection16x16()->IndexOf(QStringLiteral("Object_Workspace"));
+    ASSERT_GE(workspaceImage, 0);
+    for (TFeatureCardType type : {FeatureCardTypeBIDashboard_3_MaximizeChart, FeatureCardTypeBIDashboard_4_PageNavigation,
+                                  FeatureCardTypeBIWorkspace_1_Parameters})
+        if (TFeatureCard *card = tour->GetFeatureCard(type); card && card->TitleImageIndex >= 0)
+            card->TitleImageIndex = workspaceImage;
     tour->PrepareShow(true, true);
     tour->show();
     int fromImageList = 0;

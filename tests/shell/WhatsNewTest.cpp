@@ -321,6 +321,7 @@ TEST_F(WhatsNewTest, ManageCloudOnTheCollaborationStepOpensTheWindowsCloudManage
     QString caption;
     SetModalDialogHook([&](QDialog &dialog) {
         auto &w = dynamic_cast<TWhatsNew &>(dialog);
+        w.show();
         visibleOnFirstStep = w.plManageCloudButtonContainer->isVisibleTo(&w);
         click(w.plNextButtonContainer);
         EXPECT_EQ(w.CurrentStep(), wsCloud);
