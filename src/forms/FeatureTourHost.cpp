@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 TFeatureTourServices &services()
@@ -79,19 +81,26 @@ void TFeatureTourHost::Popup(bool AWithDelay)
     }
     QPointer<TFeatureTourWindow> tour = FTour;
     QTimer::singleShot(PopupDelayMs, this, [this, tour] {
-        if (tour && tour == FTour)
+        if (!tour || tour != FTour)
+            return;
+        // A window hidden in the meantime shows it when it comes back.
+        if (FWindow->isVisible())
             tour->Popup();
+        else
+            FHiddenWithWindow = true;
     });
 }
 
 void TFeatureTourHost::Hide()
 {
+    FHiddenWithWindow = false;
     if (FTour && FTour->isVisible())
         FTour->hide();
 }
 
 void TFeatureTourHost::Close()
 {
+    FHiddenWithWindow = false;
     if (!FTour)
         return;
     TFeatureTourWindow *tour = FTour;
@@ -125,8 +134,34 @@ bool TFeatureTourHost::ChildKey(const QKeyEvent *AEvent)
     }
 }
 
+void TFeatureTourHost::WindowHidden()
+{
+    if (!FTour || !FTour->isVisible())
+        return;
+    FTour->hide();
+    FHiddenWithWindow = true;
+}
+
+void TFeatureTourHost::WindowShown()
+{
+    if (!std::exchange(FHiddenWithWindow, false) || !FTour)
+        return;
+    // Once the window's layout is back, so that the card finds its target.
+    QPointer<TFeatureTourWindow> tour = FTour;
+    QTimer::singleShot(0, this, [this, tour] {
+        if (tour && tour == FTour && FWindow->isVisible() && !tour->isVisible())
+            tour->Popup();
+    });
+}
+
 bool TFeatureTourHost::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
+    if (AWatched == FWindow && FTour) {
+        if (AEvent->type() == QEvent::Hide)
+            WindowHidden();
+        else if (AEvent->type() == QEvent::Show)
+            WindowShown();
+    }
     // A key pressed in a control of the window; the tour takes its own keys.
     if (AEvent->type() == QEvent::KeyPress && FTour && AWatched->isWidgetType()) {
         auto *widget = static_cast<QWidget *>(AWatched);

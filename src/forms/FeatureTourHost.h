@@ -108,6 +108,12 @@ protected:
 private:
     bool ChildKey(const class QKeyEvent *AEvent);
 
+    // The window hides its shown tour with itself and shows it again when it
+    // comes back (a designer in a tab behind another one).
+    void WindowHidden();
+    void WindowShown();
+
     QWidget *FWindow = nullptr;
     QPointer<TFeatureTourWindow> FTour;
+    bool FHiddenWithWindow = false;
 };

@@ -1,5 +1,7 @@
 #include "FeatureTour.h"
 
+#include "ImageCollections.h"
+
 #include "MDLabel.h"
 
 #include "DarkTheme.h"
@@ -407,8 +409,13 @@ void TFeatureTour::LayoutTitle(CardLayout &layout)
     const bool dark = layout.dark;
     const int contentTop = picture ? plSeparator->geometry().bottom() + 1 + Margin : Margin;
     imgTitle->clear();
-    if (!card->TitleResourceName.isEmpty())
+    if (card->TitleImageIndex >= 0) {
+        // The program's small images, at the card's pixels per inch.
+        const TVirtualImageList images(nullptr, ImageCollection16x16(), 16, logicalDpiX());
+        imgTitle->setPixmap(images.GetPixmap(card->TitleImageIndex));
+    } else if (!card->TitleResourceName.isEmpty()) {
         LoadPngResourceIntoImage(imgTitle, card->TitleResourceName, false);
+    }
     const bool titleIcon = !imgTitle->pixmap().isNull();
     imgTitle->setVisible(titleIcon);
     if (titleIcon) {

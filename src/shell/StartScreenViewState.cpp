@@ -92,6 +92,14 @@ bool TStartupScreenFrame::eventFilter(QObject *watched, QEvent *event)
         return true;
     if (lbViewTarget && watched == lbViewTarget->viewport() && event->type() == QEvent::Resize)
         placePinnedViewTargets();
+    // A click below the last entry changes nothing: the list would otherwise
+    // drop its selection and leave the object area without a target.
+    if (lbViewTarget && watched == lbViewTarget->viewport() &&
+        (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton && !lbViewTarget->itemAt(mouse->position().toPoint()))
+            return true;
+    }
     // The wheel over the pinned entries scrolls the list below them.
     if (lbPinViewTarget && watched == lbPinViewTarget->viewport() && event->type() == QEvent::Wheel) {
         auto *wheel = static_cast<QWheelEvent *>(event);

@@ -172,6 +172,8 @@ TWhatsNew::TWhatsNew(QWidget *AOwner)
 
     imgCloud = new QLabel(plCloud);
     imgCloud->setGeometry(192, 47, 469, 274);
+    plManageCloudButtonContainer =
+        AddButton(plCloud, "ManageCloud", laManageCloudButton, QRect(330, 375, 220, 33));
     imgUsage = new QLabel(plUsageData);
     imgUsage->setGeometry(278, 93, 308, 249);
     imgFinish = new QLabel(plFinish);
@@ -250,6 +252,7 @@ void TWhatsNew::FormCreate()
     laShareButton->setText(Localization::rsWelcomeShare);
     laDontShareButton->setText(Localization::rsWelcomeDontShare);
     laGetStartedButton->setText(Localization::rsWelcomeGetStarted);
+    laManageCloudButton->setText(Localization::rsWelcomeManageCloud);
     laSubtitle->clear();
     laDescription->clear();
     // Each radio button as wide as its text, centred under its picture.
@@ -392,7 +395,8 @@ void TWhatsNew::UpdateButtonLooks()
     const std::pair<QWidget *, QLabel *> buttons[] = {
         {plPrevButtonContainer, laPrevButton},   {plNextButtonContainer, laNextButton},
         {plShareButtonContainer, laShareButton}, {plDontShareButtonContainer, laDontShareButton},
-        {plGetStartedButtonContainer, laGetStartedButton}};
+        {plGetStartedButtonContainer, laGetStartedButton},
+        {plManageCloudButtonContainer, laManageCloudButton}};
     for (const auto &[container, label] : buttons) {
         const bool blue = IsBlue(container);
         const bool enabled = container->isEnabled();
@@ -557,6 +561,17 @@ void TWhatsNew::RunButton(QWidget *AContainer)
         laDontShareButtonClick();
     else if (AContainer == plGetStartedButtonContainer)
         laGetStartedButtonClick();
+    else if (AContainer == plManageCloudButtonContainer)
+        laManageCloudButtonClick();
+}
+
+void TWhatsNew::laManageCloudButtonClick()
+{
+    if (!FCloudManagerOpener)
+        return;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    FCloudManagerOpener();
+    QGuiApplication::restoreOverrideCursor();
 }
 
 bool TWhatsNew::eventFilter(QObject *AWatched, QEvent *AEvent)
@@ -688,6 +703,11 @@ void RunWelcomeWizard(QWidget *AWindow)
     QPointer<QWidget> window = AWindow;
     TWhatsNew *wizard = TBaseForm::Create<TWhatsNew>(nullptr);
     wizard->PrepareShow();
+    if (auto *workspaceWindow = qobject_cast<TChartsWorkspaceDesignForm *>(AWindow))
+        wizard->SetCloudManagerOpener([workspaceWindow = QPointer<TChartsWorkspaceDesignForm>(workspaceWindow)] {
+            if (workspaceWindow)
+                workspaceWindow->ShowCloudManager();
+        });
     wizard->SetThemeChangedCallback([window] {
         const bool dark = ZelmoraOptions.ZelmoraTheme == themeDark;
         if (dark)

@@ -32,6 +32,9 @@ public:
 
     void PrepareShow();
     void SetThemeChangedCallback(std::function<void()> ACallback) { FThemeChangedCallback = std::move(ACallback); }
+    // Opens the cloud manager for the window that showed the wizard; without
+    // one, Manage Cloud does nothing.
+    void SetCloudManagerOpener(std::function<void()> AOpener) { FCloudManagerOpener = std::move(AOpener); }
     void ApplyTheme() override;
 
     TWhatsNewStep CurrentStep() const { return FCurrentStep; }
@@ -68,6 +71,8 @@ public:
     QLabel *laDontShareButton = nullptr;
     QWidget *plGetStartedButtonContainer = nullptr;
     QLabel *laGetStartedButton = nullptr;
+    QWidget *plManageCloudButtonContainer = nullptr;
+    QLabel *laManageCloudButton = nullptr;
     QTimer *tmUsageData = nullptr;
 
     void GoNextStep();
@@ -76,6 +81,7 @@ public:
     void laShareButtonClick();
     void laDontShareButtonClick();
     void laGetStartedButtonClick();
+    void laManageCloudButtonClick();
     void laLearnMoreClick();
     void tmUsageDataTimer();
 
@@ -103,6 +109,7 @@ private:
     bool FClosing = false;
     QWidget *FPressed = nullptr;
     std::function<void()> FThemeChangedCallback;
+    std::function<void()> FCloudManagerOpener;
 };
 
 // Whether the wizard has yet to be shown: either mark missing or 0.

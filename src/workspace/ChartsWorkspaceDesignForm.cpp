@@ -339,6 +339,11 @@ void TChartsWorkspaceDesignForm::ShowStartScreen()
     FStartScreenShown = true;
     if (FStartScreen)
         FPages->setCurrentWidget(FStartScreen);
+    // A tour shown over the workspace (its own or What's New) goes with it.
+    if (FFeatureTourHost) {
+        FFeatureTourHost->Close();
+        FTourHeldBack = false;
+    }
     // The start screen has tools of its own.
     if (FActionToolBar)
         FActionToolBar->hide();

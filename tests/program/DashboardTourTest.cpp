@@ -126,4 +126,52 @@ TEST_F(DashboardTourTest, TheWorkspaceWindowsTourWaitsBehindADesignerTab)
     EXPECT_GE(tour->geometry().top(), button->mapToGlobal(QPoint(0, button->height())).y());
 }
 
+// A tour belongs to its designer tab or to the open workspace: a dashboard's
+// card goes away while another tab is in front and comes back with its tab;
+// a card shown over the workspace goes when the workspace is closed.
+TEST_F(DashboardTourTest, ATourIsHiddenWhileAnotherTabIsInFront)
+{
+    TChartsDashboardDesignForm *designer = openDashboard();
+    ASSERT_NE(designer, nullptr);
+    QPointer<TFeatureTourWindow> tour = designer->FeatureTour();
+    ASSERT_TRUE(tour);
+    ASSERT_TRUE(waitUntil([&] { return tour && tour->isVisible(); }, 20000));
+    TWorkspaceDesignerTabs *tabs = workspace->DesignerTabs();
+    const int dashboardTab = tabs->ActiveTab();
+
+    // The object list's tab comes to the front: the dashboard's card must
+    // not stay over it, beside the workspace's own.
+    tabs->SetActiveTab(0);
+    ASSERT_TRUE(waitUntil([&] { return tabs->ActiveTab() != dashboardTab; }));
+    ASSERT_TRUE(waitUntil([&] { return !tour || !tour->isVisible(); }))
+        << "the tour of a tab behind another one stays shown";
+    waitUntil([] { return false; }, TFeatureTourHost::PopupDelayMs + 500);
+    int shown = 0;
+    for (TFeatureTourWindow *each : workspace->findChildren<TFeatureTourWindow *>())
+        shown += each->isVisible() ? 1 : 0;
+    EXPECT_LE(shown, 1) << "two tour cards stacked over the window";
+
+    tabs->SetActiveTab(dashboardTab);
+    EXPECT_TRUE(waitUntil([&] { return tour && tour->isVisible(); }, 20000))
+        << "the tour comes back with its tab";
+}
+
+TEST_F(DashboardTourTest, TheWhatsNewCardGoesWithTheClosedWorkspace)
+{
+    // Help > What's New, then File > Close Workspace: the start screen
+    // shows no card of the closed workspace.
+    workspace->WorkspaceActions()->Action(QStringLiteral("acWhatsNew"))->trigger();
+    TFeatureTourHost *host = TFeatureTourHost::Of(workspace);
+    ASSERT_NE(host, nullptr);
+    QPointer<TFeatureTourWindow> whatsNew = host->Tour();
+    ASSERT_TRUE(whatsNew);
+    ASSERT_TRUE(waitUntil([&] { return whatsNew && whatsNew->isVisible(); }, 20000));
+    workspace->WorkspaceActions()->Action(QStringLiteral("acCloseWorkspace"))->trigger();
+    ASSERT_TRUE(waitUntil([&] { return workspace->IsStartScreenShown(); }, 20000));
+    EXPECT_TRUE(waitUntil([&] { return !whatsNew || !whatsNew->isVisible(); }))
+        << "the What's New card stays over the start screen";
+    for (TFeatureTourWindow *each : workspace->findChildren<TFeatureTourWindow *>())
+        EXPECT_FALSE(each->isVisible()) << "a tour card stays over the start screen";
+}
+
 } // namespace

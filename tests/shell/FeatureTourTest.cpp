@@ -7,6 +7,7 @@
 #include "../common/MakerAddressSetting.h"
 #include "Localization.h"
 
+#include "ImageCollections.h"
 #include "SettingsStore.h"
 #include "UIRoutines.h"
 
@@ -139,6 +140,37 @@ TEST_F(FeatureTourTest, ButtonsPageTextAndKeys)
     QTest::keyClick(tour.get(), Qt::Key_Return);
     EXPECT_FALSE(tour->isVisible());
     EXPECT_EQ(ReadFeatureTourProgress(FeatureTourTypeBIDashboard), -2);
+}
+
+// Every card with a title icon shows it before its title, whether the icon
+// comes from the program's image list or from a named picture.
+TEST_F(FeatureTourTest, EachCardsTitleIconStandsBeforeItsTitle)
+{
+    std::unique_ptr<TFeatureTour> tour(sixCardTour(owner));
+    // The cards that name an image of the program's list point at one the
+    // small collection holds (the workspace picture).
+    const int workspaceImage = ImageCollection16x16()->IndexOf(QStringLiteral("Object_Workspace"));
+    ASSERT_GE(workspaceImage, 0);
+    for (TFeatureCardType type : {FeatureCardTypeBIDashboard_3_MaximizeChart, FeatureCardTypeBIDashboard_4_PageNavigation,
+                                  FeatureCardTypeBIWorkspace_1_Parameters})
+        if (TFeatureCard *card = tour->GetFeatureCard(type); card && card->TitleImageIndex >= 0)
+            card->TitleImageIndex = workspaceImage;
+    tour->PrepareShow(true, true);
+    tour->show();
+    int fromImageList = 0;
+    for (int card = 1; card <= 6; ++card) {
+        ASSERT_EQ(cardNumber(*tour), card);
+        const TFeatureCard *shown = tour->CurrentCard();
+        const bool hasIcon = shown->TitleImageIndex >= 0 || !shown->TitleResourceName.isEmpty();
+        fromImageList += shown->TitleImageIndex >= 0 ? 1 : 0;
+        EXPECT_EQ(tour->imgTitle->isVisible(), hasIcon) << "card " << card;
+        if (hasIcon) {
+            EXPECT_FALSE(tour->imgTitle->pixmap().isNull()) << "card " << card;
+            EXPECT_EQ(tour->laTitle->x(), tour->imgTitle->geometry().right() + 1 + 8) << "card " << card;
+        }
+        QTest::keyClick(tour.get(), Qt::Key_Right);
+    }
+    EXPECT_GE(fromImageList, 2) << "the tour no longer has cards whose icon comes from the image list";
 }
 
 TEST_F(FeatureTourTest, SingleCardShowsNeitherPageTextNorPrevious)

@@ -248,6 +248,32 @@ TEST_F(StartScreenFrameTest, KeysChooseTargetsButNeverTheFixedEntries)
     EXPECT_TRUE(frame->beSearch->hasFocus() || !frame->beSearch->isVisible());
 }
 
+// A click, or a double click, in the empty space below the last entry
+// keeps the entry that is chosen and the target it shows.
+TEST_F(StartScreenFrameTest, AClickBelowTheLastEntryChangesNothing)
+{
+    prepare(true);
+    QListWidget *box = frame->lbViewTarget;
+    const int recents = frame->ViewTargetTopItemIndex();
+    QListWidgetItem *last = box->item(box->count() - 1);
+    const QRect lastRect = box->visualItemRect(last);
+    const QPoint below(lastRect.center().x(), lastRect.bottom() + 20);
+    ASSERT_LT(below.y(), box->viewport()->height()) << "the box leaves no room below its entries";
+    ASSERT_EQ(box->itemAt(below), nullptr);
+    for (const int target : {recents, recents + 1}) {
+        QTest::mouseClick(box->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          box->visualItemRect(box->item(target)).center());
+        ASSERT_EQ(box->currentRow(), target);
+        void *shown = frame->CurrentViewTarget();
+        QTest::mouseClick(box->viewport(), Qt::LeftButton, Qt::NoModifier, below);
+        EXPECT_EQ(box->currentRow(), target);
+        EXPECT_TRUE(box->item(target)->isSelected()) << "row " << target << " lost its selection";
+        QTest::mouseDClick(box->viewport(), Qt::LeftButton, Qt::NoModifier, below);
+        EXPECT_TRUE(box->item(target)->isSelected()) << "row " << target << " lost it to a double click";
+        EXPECT_EQ(frame->CurrentViewTarget(), shown);
+    }
+}
+
 // The entries above "Recents" lie in a box of their own over the top of the
 // list: they stay in place while the list scrolls, a click runs their
 // command without changing the target, and the wheel over them scrolls the

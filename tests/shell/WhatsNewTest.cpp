@@ -310,6 +310,40 @@ TEST_F(WhatsNewTest, AThemeChoiceRecoloursTheWorkspaceWindowAndItsStartScreenAtO
     delete window;
 }
 
+// The Collaboration step offers the cloud manager of the window that showed
+// the wizard; the other steps do not.
+TEST_F(WhatsNewTest, ManageCloudOnTheCollaborationStepOpensTheWindowsCloudManager)
+{
+    auto *window = new TChartsWorkspaceDesignForm(nullptr);
+    QList<TChartsWorkspaceDesignForm *> opened;
+    SetWorkspaceCloudManagerOpener([&](TChartsWorkspaceDesignForm *w, void *) { opened.append(w); });
+    bool visibleOnFirstStep = true;
+    QString caption;
+    SetModalDialogHook([&](QDialog &dialog) {
+        auto &w = dynamic_cast<TWhatsNew &>(dialog);
+        w.show();
+        visibleOnFirstStep = w.plManageCloudButtonContainer->isVisibleTo(&w);
+        click(w.plNextButtonContainer);
+        EXPECT_EQ(w.CurrentStep(), wsCloud);
+        EXPECT_TRUE(w.plManageCloudButtonContainer->isVisibleTo(&w));
+        EXPECT_EQ(w.plManageCloudButtonContainer->geometry(), QRect(330, 375, 220, 33));
+        caption = w.laManageCloudButton->text();
+        click(w.plManageCloudButtonContainer);
+        EXPECT_EQ(opened.size(), 1) << "a click opens it once";
+        // Enter on the focused button runs it as well.
+        w.plManageCloudButtonContainer->setFocus();
+        QTest::keyClick(w.plManageCloudButtonContainer, Qt::Key_Return);
+        w.laGetStartedButtonClick();
+        return 1;
+    });
+    ShowWhatsNew(window, true);
+    EXPECT_FALSE(visibleOnFirstStep);
+    EXPECT_EQ(caption, QStringLiteral("Manage Cloud"));
+    EXPECT_EQ(opened, (QList<TChartsWorkspaceDesignForm *>{window, window}));
+    SetWorkspaceCloudManagerOpener({});
+    delete window;
+}
+
 // The usage library starts every run without the user's choice: each start
 // must hand it over, also the starts that no longer show the wizard.
 TEST_F(WhatsNewTest, EveryStartTellsTheUsageLibraryTheSharingChoice)
