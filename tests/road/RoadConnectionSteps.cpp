@@ -4,6 +4,8 @@
 #include "../common/TreeClicks.h"
 
 #include "AddDataSourceDialog.h"
+#include "AskPasswordDialogForm.h"
+#include "AskPasswordPanel.h"
 #include "CCZelmora.h"
 #include "CMObject.h"
 #include "ChartsDataSourceDesignForm.h"
@@ -111,9 +113,22 @@ void fillSessionPasswordConnection(TChartsAddDataSourceConnectionForm *dialog)
     editor->edUserName->setText(testServer("USER"));
     if (editor->ckSavePassword->isChecked())
         editor->ckSavePassword->click();
-    typeInto(editor->edPassword, testServer("PASSWORD"));
-    ROAD_CHECK(editor->edPassword->text() == testServer("PASSWORD"),
-               QStringLiteral("the password could not be typed with \"Save password\" unticked"));
+    // A password that is not kept is not typed into the editor: the test
+    // of the connection asks for it, for this session only.
+    ROAD_CHECK(!editor->edPassword->isEnabled() && editor->edPassword->text().isEmpty(),
+               QStringLiteral("the password edit takes typing with \"Save password\" unticked"));
+    WhenModal<TAskPasswordDialogForm>([](TAskPasswordDialogForm *prompt) {
+        const QList<TAskPasswordPanel *> panels = prompt->findChildren<TAskPasswordPanel *>();
+        if (panels.isEmpty()) {
+            ROAD_CHECK(false, QStringLiteral("the password prompt holds no password"));
+            prompt->reject();
+            return;
+        }
+        typeInto(panels.first()->edPasswordValue, testServer("PASSWORD"));
+        if (auto *keep = prompt->findChild<QCheckBox *>(QStringLiteral("ckSavePassword")))
+            ROAD_CHECK(!keep->isChecked(), QStringLiteral("the prompt offers to keep the password"));
+        prompt->findChild<QPushButton *>(QStringLiteral("btOK"))->click();
+    });
     editor->btTestConnection->click();
     WaitUntil([editor] {
         const auto style = editor->NotificationBar()->GetStyle();
