@@ -154,6 +154,18 @@ protected:
         kor::notificationCenterAddObserver(relationCenter, this, this, "On", "ChartsObjectRelationFetched", nullptr,
                                            nullptr);
     }
+    // Whether a reading for subject with that using tree comes within the
+    // time; other posts for it may come before or after.
+    bool readAs(void *subject, const std::string &usingTree)
+    {
+        std::unique_lock locker(reading().lock);
+        return waitServingMainThread(locker, reading().done, std::chrono::seconds(20), [&] {
+            for (const auto &[readFor, tree] : reading().usingTrees)
+                if (readFor == subject && tree == usingTree)
+                    return true;
+            return false;
+        });
+    }
     // The trees read for subject, waiting for count readings of it.
     std::pair<std::string, std::string> relationsOf(void *subject, std::size_t count = 1)
     {
@@ -464,20 +476,24 @@ TEST_F(ChartsValidityTest, AWorkspaceOfManyObjectsGivesEachObjectsOwnReasonInThe
 TEST_F(ChartsValidityTest, RelationsAreReadUnderTheLockOnTheNotifyingThread)
 {
     void *service = openSample();
-    listenToRelations(service);
     void *charts = chartsOf(service);
     void *monthly = named(service, ValidityDataSources, "Monthly Sales");
     void *revenue = named(service, ValidityCharts, "Revenue by Month");
     void *board = named(service, ValidityDashboards, "Sales Overview");
     void *year = named(service, ValidityParameters, "Year");
     writeString(monthly, DataSourceRemarks, "Sales of {{Year}}");
+    // The edit posts the relations it changed on its own; they are in before
+    // the fetches below are listened to, or one of them could be read as
+    // a fetch's answer.
+    settle(service);
+    listenToRelations(service);
 
     facade.chartsWorkspaceFormFetchObjectRelation(service, revenue, false);
     EXPECT_EQ(relationsOf(revenue),
               (std::pair<std::string, std::string>{"Revenue by Month(Monthly Sales(Year))",
                                                    "Revenue by Month(Sales Overview)"}));
     // The same node goes to the windows that watch the charts container.
-    EXPECT_EQ(relationsOf(charts).first, "Revenue by Month(Monthly Sales(Year))");
+    EXPECT_TRUE(readAs(charts, "Revenue by Month(Monthly Sales(Year))"));
 
     facade.chartsWorkspaceFormFetchObjectRelation(service, year, false);
     EXPECT_EQ(relationsOf(year), (std::pair<std::string, std::string>{
@@ -494,7 +510,7 @@ TEST_F(ChartsValidityTest, RelationsAreReadUnderTheLockOnTheNotifyingThread)
     // A later fetch sees the document as it is then.
     ASSERT_TRUE(facade.chartsWorkspaceFormDeleteDataSources(service, {monthly}));
     facade.chartsWorkspaceFormFetchObjectRelation(service, revenue, false);
-    EXPECT_EQ(relationsOf(revenue, 3).first, "Revenue by Month");
+    EXPECT_TRUE(readAs(revenue, "Revenue by Month"));
     // Objects outside the workspace are not fetched.
     int stranger = 0;
     facade.chartsWorkspaceFormFetchObjectRelation(service, &stranger, true);
