@@ -81,10 +81,7 @@ void TChartsListConnectionsForm::FormCreate()
             SetModalResult(mrOk);
     });
     connect(beTextFilter, &QLineEdit::textChanged, this, [this] { ApplyTextFilter(); });
-    QImage icon;
-    LoadImageFromResourceName(this, &icon, QStringLiteral("ZICON_DATASOURCE"), false, false);
-    if (!icon.isNull())
-        setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+    LoadImageFromResourceName(this, this, QStringLiteral("ZICON_DATASOURCE"), false, false);
 }
 
 void TChartsListConnectionsForm::SetLocalization()

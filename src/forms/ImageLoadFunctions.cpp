@@ -178,10 +178,7 @@ void TImageLoadFunctions::loadResourceIntoControl(TBaseForm *form, QWidget *cont
         }
     } else if (auto *button = qobject_cast<QAbstractButton *>(control)) {
         // A button shows the picture at its own size.
-        const auto found = FindResourceInModules(name, scale);
-        if (!found)
-            return;
-        const QImage picture = LoadResourcePicture(*found);
+        const QImage picture = LoadScaledResourcePicture(name, scale);
         if (picture.isNull())
             return;
         showInButton(button, toPixmap(picture, scale));
@@ -192,12 +189,8 @@ void TImageLoadFunctions::loadResourceIntoControl(TBaseForm *form, QWidget *cont
         }
     } else if (control->isWindow()) {
         // A window takes the picture as its icon.
-        const auto found = FindResourceInModules(name, scale);
-        if (!found)
-            return;
-        const QImage picture = LoadResourcePicture(*found);
-        if (!picture.isNull())
-            control->setWindowIcon(QIcon(QPixmap::fromImage(picture)));
+        if (const QIcon icon = ResourceIcon(name); !icon.isNull())
+            control->setWindowIcon(icon);
     }
 }
 
